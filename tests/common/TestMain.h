@@ -1,0 +1,17 @@
+#pragma once
+// Runs several QtTest classes from one executable; fails when any of them fails.
+#include <QApplication>
+#include <QtTest>
+
+template <typename... Tests>
+int runTests(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int status = 0;
+    auto runOne = [&](QObject&& test) { status |= QTest::qExec(&test, argc, argv); };
+    (runOne(Tests()), ...);
+    return status;
+}
+
+#define TM_TEST_MAIN(...) \
+    int main(int argc, char** argv) { return runTests<__VA_ARGS__>(argc, argv); }
