@@ -1,0 +1,39 @@
+#include "Thread.h"
+
+#include "LogUtils.h"
+
+Thread::Thread(QObject* parent) : QThread(parent)
+{
+    connect(this, &QThread::finished, this, &Thread::onFinished);
+}
+
+Thread::~Thread()
+{
+    if (isRunning()) {
+        LOG_STREAM(4) << "thread destroyed while running; waiting for it to stop";
+        QThread::requestInterruption();
+        quit();
+        wait();
+    }
+}
+
+void Thread::enableThreadDeleteOnFinished(bool enable)
+{
+    mDeleteOnFinished = enable;
+}
+
+void Thread::emitThreadProgress(const QString& text, const QString& detail)
+{
+    emit threadProgress(text, detail);
+}
+
+void Thread::requestInterruption()
+{
+    QThread::requestInterruption();
+}
+
+void Thread::onFinished()
+{
+    if (mDeleteOnFinished)
+        deleteLater();
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "ErrorableCode.h"
+
+#include <QObject>
+#include <QStack>
+#include <QStringList>
+
+// Process-wide events of the framework, on the GUI thread: the current edition language and
+// its changes, the project's languages, the project opening and closing, and data changes.
+class GlobalNexaDBEventDispatcher : public QObject
+{
+    Q_OBJECT
+public:
+    static GlobalNexaDBEventDispatcher* instance();
+
+    // The current edition language (SQL id of a language row); -1 when unset. Readable from
+    // any thread.
+    static long long currentIdLang();
+    // Changes it without any signal; emit_currentLangChange() tells the listeners.
+    static void setCurrentIdLang(long long idLang);
+    // True when the open project has more than one language.
+    static bool isShopMultiLang();
+
+    void emit_currentLangChange() { emit currentLangChanged(); }
+    void emit_langUpdated() { emit langUpdated(); }
+    void emit_projectOpened() { emit projectOpened(); }
+    void emit_projectClosed() { emit projectClosed(); }
+    void emit_tableDatasChanged(const QString& tableName) { emit tableDatasChanged(tableName); }
+
+signals:
+    void currentLangChanged();
+    // The project's languages were added, removed or changed.
+    void langUpdated();
+    void projectOpened();
+    void projectClosed();
+    // Rows of a table (logical name) were written outside the editor that shows them.
+    void tableDatasChanged(const QString& tableName);
+    void serverErrorSended(const QStack<ErrorableCode>& errors);
+    void errorIncoherentPackHash(const QStringList& files);
+    void progressUpdatePack(qreal progress);
+
+private:
+    GlobalNexaDBEventDispatcher() = default;
+};

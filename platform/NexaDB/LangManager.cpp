@@ -1,0 +1,82 @@
+#include "LangManager.h"
+
+#include "Errorable.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
+#include "SqliteQueryMultiThread.h"
+#include "SystemTables.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const NetSqlTable* langTable(const LocalSqlDatabase* database)
+{
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    return model ? model->getNsTable(TableLang::TABLE_NAME) : nullptr;
+}
+
+bool fail(Errorable* error, const QString& message)
+{
+    if (error)
+        error->setError(message);
+    else
+        LOG_STREAM(2) << message;
+    return false;
+}
+
+} // namespace
+
+LangManager::LangManager(const LocalSqlDatabase* database) : mDatabase(database)
+{
+}
+
+QString LangManager::normalizedCode(const QString& code)
+{
+    return code.trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+bool LangManager::getLangRecords(QList<LangRecord>& records, Errorable* error) const
+{
+    const NetSqlTable* table = langTable(mDatabase);
+    QSqlQuery query;
+    if (!table || !SqliteQueryMultiThread::initQuery(query, mDatabase))
+        return fail(error, QStringLiteral("no project database to read the languages from"));
+    const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table->sqlName(), table->fieldId()->sqlName());
+    if (!query.exec(sql))
+        return fail(error, QStringLiteral("can't read the languages: ") + query.lastError().text());
+    records.clear();
+    while (query.next()) {
+        LangRecord record(mDatabase);
+        record.fromSqlRecord(query.record());
+        record.setModified(false);
+        records << record;
+    }
+    return true;
+}
+
+bool LangManager::checkIsoExists(const QString& code, bool& exists, LangRecord* record, Errorable* error) const
+{
+    exists = false;
+    const NetSqlTable* table = langTable(mDatabase);
+    QSqlQuery query;
+    if (!table || !SqliteQueryMultiThread::initQuery(query, mDatabase))
+        return fail(error, QStringLiteral("no project database to read the languages from"));
+    const QString column = table->getField(TableLang::F_LANG_CODE)->sqlName();
+    query.prepare(QStringLiteral("SELECT * FROM %1 WHERE lower(replace(trim(%2), '_', '-')) = ? ORDER BY %3 LIMIT 1")
+                      .arg(table->sqlName(), column, table->fieldId()->sqlName()));
+    query.addBindValue(normalizedCode(code));
+    if (!query.exec())
+        return fail(error, QStringLiteral("can't read the languages: ") + query.lastError().text());
+    exists = query.next();
+    if (exists && record) {
+        *record = LangRecord(mDatabase);
+        record->fromSqlRecord(query.record());
+        record->setModified(false);
+    }
+    return true;
+}

@@ -1,0 +1,299 @@
+#include "LocalSqlDatabase.h"
+
+#include "Errorable.h"
+#include "LogUtils.h"
+#include "NetSqlDatabase.h"
+#include "SqliteQueryMultiThread.h"
+#include "Table.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+void report(Errorable* error, LocalSqlDatabase::OpenError code, const QString& message)
+{
+    if (error)
+        error->setError(code, message);
+    else
+        LOG_STREAM(2) << message;
+}
+
+QString quoted(const QString& identifier)
+{
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString sqlLiteral(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QStringLiteral("NULL");
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 17);
+    default:
+        return QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+}
+
+QString columnDefinition(const Field* field, bool primaryKey)
+{
+    QString sql = quoted(field->sqlName()) + QLatin1Char(' ') + field->sqliteType();
+    if (primaryKey)
+        sql += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+    const QVariant defaultValue = FieldTypeDef::toSqlValue(field->type(), field->defaultValue());
+    if (!defaultValue.isNull())
+        sql += QStringLiteral(" DEFAULT ") + sqlLiteral(defaultValue);
+    return sql;
+}
+
+QString createIndexSql(const Table* table, const Table::Index& index)
+{
+    QStringList columns;
+    QStringList quotedColumns;
+    for (const Field* field : index.fields) {
+        columns << field->sqlName();
+        quotedColumns << quoted(field->sqlName());
+    }
+    const QString name = (index.unique ? QStringLiteral("uidx_") : QStringLiteral("idx_")) + table->sqlName() +
+                         QLatin1Char('_') + columns.join(QLatin1Char('_'));
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(name), quoted(table->sqlName()),
+             quotedColumns.join(QStringLiteral(", ")));
+}
+
+const QStringList SIDE_SUFFIXES = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+} // namespace
+
+LocalSqlDatabase::LocalSqlDatabase(const QString& filePath, NetSqlDatabase* model, const QString& projectName)
+    : mFilePath(QFileInfo(filePath).absoluteFilePath()), mModel(model), mProjectName(projectName)
+{
+    static QAtomicInteger<quint64> counter;
+    mConnectionPrefix = QStringLiteral("nexadb_") + QString::number(++counter);
+}
+
+LocalSqlDatabase::~LocalSqlDatabase()
+{
+    close();
+}
+
+bool LocalSqlDatabase::hasSqliteHeader(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray magic("SQLite format 3\0", 16);
+    return file.read(16) == magic;
+}
+
+bool LocalSqlDatabase::isWritablePath(const QString& path)
+{
+    const QFileInfo info(path);
+    // Not WriteUser: Qt answers it with access(), which is always true for root.
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & writeBits);
+}
+
+bool LocalSqlDatabase::open(bool create, Errorable* error)
+{
+    if (mOpen)
+        return true;
+    const QFileInfo file(mFilePath);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.exists() || !folder.isDir()) {
+        report(error, ERROR_FOLDER_MISSING, tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder.filePath())));
+        return false;
+    }
+    const bool existed = file.exists();
+    if (existed) {
+        if (!file.isFile()) {
+            report(error, ERROR_NOT_A_DATABASE, tr("%1 is not a database file.").arg(QDir::toNativeSeparators(mFilePath)));
+            return false;
+        }
+        // An empty file is what SQLite leaves when a creation stopped before its first write.
+        if (!(create && file.size() == 0) && !hasSqliteHeader(mFilePath)) {
+            report(error, ERROR_NOT_A_DATABASE,
+                   tr("%1 is not a database file: it was left unchanged.").arg(QDir::toNativeSeparators(mFilePath)));
+            return false;
+        }
+    } else if (!create) {
+        report(error, ERROR_FILE_MISSING, tr("The database file %1 is missing.").arg(QDir::toNativeSeparators(mFilePath)));
+        return false;
+    }
+    if (!isWritablePath(folder.filePath()) || (existed && !isWritablePath(mFilePath))) {
+        report(error, ERROR_READ_ONLY,
+               tr("The project folder %1 is read-only: the database can't be opened for writing.")
+                   .arg(QDir::toNativeSeparators(folder.filePath())));
+        return false;
+    }
+    if (existed && file.size() > 0 && !checkIntegrity(error))
+        return false;
+
+    QString sqlError;
+    const QSqlDatabase db = SqliteQueryMultiThread::openConnection(this, !existed || file.size() == 0, &sqlError);
+    if (!db.isOpen()) {
+        if (!existed)
+            removeCreatedFiles();
+        report(error, ERROR_SQL, tr("The database %1 can't be opened: %2").arg(QDir::toNativeSeparators(mFilePath), sqlError));
+        return false;
+    }
+    mOpen = true;
+    LOG_STREAM(1) << "database opened " << mFilePath;
+    return true;
+}
+
+bool LocalSqlDatabase::checkIntegrity(Errorable* error) const
+{
+    const QString name = mConnectionPrefix + QStringLiteral("_check");
+    // Without a -wal file the main file holds everything: "immutable" reads it without any
+    // lock or side file. A -wal left by a crash must be read too: plain read-only mode.
+    const bool hasWal = QFileInfo::exists(mFilePath + QStringLiteral("-wal"));
+    const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(mFilePath, "/")) +
+                        (hasWal ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=ro&immutable=1"));
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(uri);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        if (!db.open()) {
+            problem = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+                problem = query.lastError().text();
+            } else {
+                QStringList lines;
+                while (query.next())
+                    lines << query.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                if (lines != QStringList{QStringLiteral("ok")})
+                    problem = lines.mid(0, 3).join(QStringLiteral("; "));
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (problem.isEmpty())
+        return true;
+    report(error, ERROR_DAMAGED,
+           tr("The database %1 is damaged (%2): it was left unchanged.").arg(QDir::toNativeSeparators(mFilePath), problem));
+    return false;
+}
+
+void LocalSqlDatabase::removeCreatedFiles() const
+{
+    QFile::remove(mFilePath);
+    for (const QString& suffix : SIDE_SUFFIXES)
+        QFile::remove(mFilePath + suffix);
+}
+
+bool LocalSqlDatabase::isOpen() const
+{
+    return mOpen;
+}
+
+QString LocalSqlDatabase::createTableSql(const Table* table)
+{
+    QStringList columns;
+    for (const Field* field : table->fields())
+        columns << columnDefinition(field, field == table->fieldId());
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table->sqlName()), columns.join(QStringLiteral(", ")));
+}
+
+bool LocalSqlDatabase::updateSchema(Errorable* error)
+{
+    if (!mOpen || !mModel) {
+        report(error, ERROR_SQL, tr("No open database to update."));
+        return false;
+    }
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    // IMMEDIATE: take the write lock now rather than fail half-way on another writer.
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        report(error, ERROR_SQL, tr("The database can't be updated: %1").arg(query.lastError().text()));
+        return false;
+    }
+    auto fail = [&](const QString& sql, const QSqlQuery& failed) {
+        const QString text = failed.lastError().text();
+        QSqlQuery rollback(db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        LOG_STREAM(2) << "schema update failed on " << sql;
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(text));
+        return false;
+    };
+
+    int createdTables = 0;
+    int addedColumns = 0;
+    for (const Table* table : mModel->tables()) {
+        QSet<QString> existing;
+        const QString info = QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table->sqlName()));
+        if (!query.exec(info))
+            return fail(info, query);
+        while (query.next())
+            existing.insert(query.value(1).toString());
+        if (existing.isEmpty()) {
+            const QString sql = createTableSql(table);
+            if (!query.exec(sql))
+                return fail(sql, query);
+            ++createdTables;
+        } else {
+            for (const Field* field : table->fields()) {
+                if (existing.contains(field->sqlName()))
+                    continue;
+                if (field == table->fieldId()) {
+                    QSqlQuery none(db);
+                    none.exec(QStringLiteral("ROLLBACK"));
+                    report(error, ERROR_SQL,
+                           tr("The table %1 has no row id column and can't be updated.").arg(table->sqlName()));
+                    return false;
+                }
+                const QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                        .arg(quoted(table->sqlName()), columnDefinition(field, false));
+                if (!query.exec(sql))
+                    return fail(sql, query);
+                ++addedColumns;
+            }
+        }
+        for (const Table::Index& index : table->indexes()) {
+            const QString sql = createIndexSql(table, index);
+            if (!query.exec(sql))
+                return fail(sql, query);
+        }
+    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(QStringLiteral("COMMIT"), query);
+    LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << createdTables << " tables created, " << addedColumns
+                  << " columns added";
+    return true;
+}
+
+void LocalSqlDatabase::close()
+{
+    SqliteQueryMultiThread::closeAllConnexions(this);
+    if (mOpen)
+        LOG_STREAM(1) << "database closed " << mFilePath;
+    mOpen = false;
+}
+
+QSqlDatabase LocalSqlDatabase::database() const
+{
+    return SqliteQueryMultiThread::connection(this);
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QString>
+
+class Errorable;
+class NetSqlDatabase;
+class Table;
+
+// An open project database file: SQLite in WAL mode with a busy timeout, one connection
+// per thread (SqliteQueryMultiThread), the SQL functions CONCAT and FORMAT registered on
+// each connection, and the model that describes it. Does not own the model.
+//
+// Foreign keys are not enforced (PRAGMA foreign_keys OFF, no REFERENCES clause): rows come
+// from the server by synchronisation in any order (a child before its parent, a category
+// before its parent category) and a model may name a table it does not declare. The key
+// options of the model (ForeignKey) are metadata: deleting the rows that depend on a row is
+// the job of the records layer.
+//
+// A file that is refused (missing, not an SQLite database, damaged, read-only, in a read-only
+// folder) is left exactly as it was: it is checked before SQLite opens it for writing, and the
+// integrity check runs on a read-only, immutable connection that creates no -wal/-shm file.
+class LocalSqlDatabase
+{
+    Q_DECLARE_TR_FUNCTIONS(LocalSqlDatabase)
+
+public:
+    // Typed codes of the errors open() and updateSchema() record.
+    enum OpenError {
+        ERROR_FOLDER_MISSING = 1,
+        ERROR_FILE_MISSING = 2,
+        ERROR_NOT_A_DATABASE = 3,
+        ERROR_DAMAGED = 4,
+        ERROR_READ_ONLY = 5,
+        ERROR_SQL = 6
+    };
+
+    LocalSqlDatabase(const QString& filePath, NetSqlDatabase* model, const QString& projectName = QString());
+    ~LocalSqlDatabase();
+    LocalSqlDatabase(const LocalSqlDatabase&) = delete;
+    LocalSqlDatabase& operator=(const LocalSqlDatabase&) = delete;
+
+    // Opens the main connection. Without `create`, a missing file is an error. A file that
+    // is not an SQLite database, or a damaged one, is refused and left untouched. A file
+    // this call created is removed again when the opening fails.
+    bool open(bool create, Errorable* error);
+    bool isOpen() const;
+    // Creates missing tables, columns and indexes of the model in one transaction. Existing
+    // rows and columns the model no longer declares are kept.
+    bool updateSchema(Errorable* error);
+    // Closes every connection of every thread.
+    void close();
+
+    // The connection of the calling thread (opened on first use).
+    QSqlDatabase database() const;
+    NetSqlDatabase* base_modele() const { return mModel; }
+    QString filePath() const { return mFilePath; }
+    QString currentProjectName() const { return mProjectName; }
+    // Unique key of this database in connection names.
+    QString connectionPrefix() const { return mConnectionPrefix; }
+
+    // "CREATE TABLE ..." of a table of the model (local SQL names).
+    static QString createTableSql(const Table* table);
+    // True when the file starts with the 16-byte SQLite header.
+    static bool hasSqliteHeader(const QString& filePath);
+    // Write access that also honours the permission bits: a file or folder marked read-only
+    // is refused even for a user (root) whom the system would let write.
+    static bool isWritablePath(const QString& path);
+
+private:
+    bool checkIntegrity(Errorable* error) const;
+    void removeCreatedFiles() const;
+
+    QString mFilePath;
+    NetSqlDatabase* mModel;
+    QString mProjectName;
+    QString mConnectionPrefix;
+    bool mOpen = false;
+};

@@ -1,0 +1,48 @@
+#pragma once
+#include "Database.h"
+#include "DocumentInfos.h"
+#include "NetSqlProjectManager.h"
+
+#include <QStringList>
+
+class NetSqlTable;
+class NetSqlTableLocalized;
+class QWidget;
+class InstallContextForGeneratedFile;
+
+// The model of a project database: declares its tables, relations and document types and
+// supplies the hooks the framework calls while it opens, creates and updates the project.
+// Its constructor creates the framework's own tables first (languages, generated code and
+// its localized table, e-mail pooling, change log); a subclass then declares its own (a
+// subclass that declares one of the framework's tables again moves it to its own place).
+class NetSqlDatabase : public Database
+{
+    Q_OBJECT
+public:
+    explicit NetSqlDatabase(const QString& name = QString(), QObject* parent = nullptr);
+    ~NetSqlDatabase() override;
+
+    // "T_loc" for the main table T.
+    static QString localizedTableName(const QString& mainTableName);
+
+    NetSqlTable* getNsTable(const QString& name) const;
+    NetSqlTableLocalized* getNsTableLocalized(const QString& mainTableName) const;
+    // The synchronised tables, in declaration order.
+    QList<NetSqlTable*> nsTables() const;
+
+    DocumentInfos& documentInfos() { return mDocumentInfos; }
+    const DocumentInfos& documentInfos() const { return mDocumentInfos; }
+
+    // Hooks, called by Project in this order when a project is opened or created:
+    // initializeDocuments(), then (schema created or updated) initializeBasicDatas(),
+    // then onDatasReady(creating, type); triggerUpdatePack() when server packs change.
+    virtual bool checkValidityProjectToSynchronize(QWidget* parent) const;
+    virtual bool initializeBasicDatas();
+    virtual void onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type);
+    virtual void triggerUpdatePack(const QStringList& packs) const;
+    virtual bool initializeDocuments();
+    virtual void initializeVersionInfos(const InstallContextForGeneratedFile* context) const;
+
+private:
+    DocumentInfos mDocumentInfos;
+};

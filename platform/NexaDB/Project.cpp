@@ -1,0 +1,335 @@
+#include "Project.h"
+
+#include "BaseThreadSynchroGlobal.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "GlobalSyncSettings.h"
+#include "LangManager.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "NetSqlDatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QSaveFile>
+
+Project* Project::mProjectInstance = nullptr;
+
+const QString Project::DESCRIPTOR_FILE_NAME = QStringLiteral("project.nexadb");
+const QString Project::DATABASE_FILE_NAME = QStringLiteral("local.sqlite");
+const QString Project::RESOURCES_FOLDER = QStringLiteral("resources/");
+
+namespace {
+
+// How long closing waits for the global thread to stop.
+const int THREAD_STOP_TIMEOUT_MS = 30000;
+
+const QStringList SQLITE_SIDE_FILES = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+bool refuse(Errorable* error, Project::ProjectError code, const QString& message)
+{
+    if (error)
+        error->setError(code, message);
+    else
+        LOG_STREAM(2) << message;
+    return false;
+}
+
+} // namespace
+
+Project* Project::instance()
+{
+    return mProjectInstance;
+}
+
+Project::Project(QObject* parent) : QObject(parent)
+{
+}
+
+Project::~Project()
+{
+    closeProject();
+    if (mProjectInstance == this)
+        mProjectInstance = nullptr;
+}
+
+QString Project::normalizedDir(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return QString();
+    QString dir = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+bool Project::isProjectDir(const QString& path)
+{
+    const QString dir = normalizedDir(path);
+    return !dir.isEmpty() && QFileInfo(dir + DESCRIPTOR_FILE_NAME).isFile();
+}
+
+bool Project::checkValidProjectDir(QWidget* parent, const QString& path, bool create)
+{
+    Errorable local;
+    Errorable* error = mProjectInstance ? static_cast<Errorable*>(mProjectInstance) : &local;
+    if (mProjectInstance)
+        mProjectInstance->clearError();
+    if (checkValidProjectDir(path, create, error))
+        return true;
+    if (parent)
+        QMessageBox::warning(parent, QString(), error->errorMessage());
+    return false;
+}
+
+bool Project::checkValidProjectDir(const QString& path, bool create, Errorable* error)
+{
+    const QString dir = normalizedDir(path);
+    if (dir.isEmpty())
+        return refuse(error, ERROR_NO_FOLDER, tr("No project folder was given."));
+    const QString shown = QDir::toNativeSeparators(dir);
+    const QFileInfo folder(dir);
+    if (!folder.exists())
+        return refuse(error, ERROR_NO_FOLDER, tr("The folder %1 does not exist.").arg(shown));
+    if (!folder.isDir())
+        return refuse(error, ERROR_NO_FOLDER, tr("%1 is not a folder.").arg(shown));
+    if (!LocalSqlDatabase::isWritablePath(dir))
+        return refuse(error, ERROR_READ_ONLY, tr("The folder %1 is read-only: a project needs to write in its folder.").arg(shown));
+
+    const QString descriptorPath = dir + DESCRIPTOR_FILE_NAME;
+    if (!QFileInfo::exists(descriptorPath)) {
+        if (!create)
+            return refuse(error, ERROR_NOT_A_PROJECT, tr("The folder %1 is not a project.").arg(shown));
+        if (!QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            return refuse(error, ERROR_NOT_EMPTY,
+                          tr("The folder %1 is not empty: a new project needs an empty folder.").arg(shown));
+        return true;
+    }
+
+    QFile descriptor(descriptorPath);
+    QJsonParseError parseError;
+    const QJsonDocument json =
+        descriptor.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(descriptor.readAll(), &parseError) : QJsonDocument();
+    if (!json.isObject() || !json.object().value(QStringLiteral("format")).isDouble())
+        return refuse(error, ERROR_NOT_A_PROJECT, tr("The project description in %1 can't be read.").arg(shown));
+    if (json.object().value(QStringLiteral("format")).toInt() > DESCRIPTOR_FORMAT)
+        return refuse(error, ERROR_TOO_NEW, tr("The project %1 was made by a later version of the application.").arg(shown));
+    if (!QFileInfo::exists(dir + DATABASE_FILE_NAME))
+        return refuse(error, ERROR_NOT_A_PROJECT, tr("The database of the project %1 is missing.").arg(shown));
+    return true;
+}
+
+bool Project::openProject(const QString& path, bool create, QWidget* parent)
+{
+    NetSqlProjectManager::TypeProjectInitialisation type = NetSqlProjectManager::TYPE_INIT_OPEN;
+    if (create)
+        type = isProjectDir(path) ? NetSqlProjectManager::TYPE_INIT_FROM_COPY : NetSqlProjectManager::TYPE_INIT_CREATE;
+    return openProject(path, create, parent, type);
+}
+
+bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProjectManager::TypeProjectInitialisation type)
+{
+    clearError();
+    if ((mOpen || mLocalDB) && !closeProject())
+        return failOpening(parent, ERROR_MODEL, tr("The open project can't be closed."));
+
+    const bool creating = type != NetSqlProjectManager::TYPE_INIT_OPEN;
+    const bool empty = type == NetSqlProjectManager::TYPE_INIT_CREATE;
+    Errorable check;
+    if (!checkValidProjectDir(path, creating, &check))
+        return failOpening(parent, check.errorCode(), check.errorMessage());
+    const QString dir = normalizedDir(path);
+    if (empty == isProjectDir(dir)) {
+        return empty ? failOpening(parent, ERROR_NOT_EMPTY, tr("The folder %1 already holds a project.").arg(QDir::toNativeSeparators(dir)))
+                     : failOpening(parent, ERROR_NOT_A_PROJECT, tr("The folder %1 is not a project.").arg(QDir::toNativeSeparators(dir)));
+    }
+    LOG_STREAM(1) << "open project " << dir << " type " << int(type);
+
+    mCreatedFiles.clear();
+    mCreatedFolders.clear();
+    const QString databasePath = dir + DATABASE_FILE_NAME;
+    if (empty) {
+        mCreatedFiles << databasePath << dir + DESCRIPTOR_FILE_NAME;
+        for (const QString& suffix : SQLITE_SIDE_FILES)
+            mCreatedFiles << databasePath + suffix;
+    }
+
+    mModel = newInstanceOfDatabaseModele();
+    if (!mModel)
+        return failOpening(parent, ERROR_MODEL, tr("No database model for the project."));
+    mLocalDB = new LocalSqlDatabase(databasePath, mModel, QDir(dir).dirName());
+    Errorable dbError;
+    if (!mLocalDB->open(empty, &dbError))
+        return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
+    if (empty && !QFileInfo::exists(dir + RESOURCES_FOLDER)) {
+        if (QDir().mkdir(dir + RESOURCES_FOLDER))
+            mCreatedFolders << dir + RESOURCES_FOLDER;
+    }
+    mProjectDir = dir;
+    LocalDatabaseGuiThread::instance()->setActiveDatabase(mLocalDB);
+
+    if (!mModel->initializeDocuments())
+        return failOpening(parent, ERROR_MODEL, tr("The document types of the project can't be prepared."));
+    if (!mLocalDB->updateSchema(&dbError))
+        return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
+    if (!mModel->initializeBasicDatas())
+        return failOpening(parent, ERROR_MODEL, tr("The basic data of the project can't be prepared."));
+    loadLangObjects();
+    checkCurrenLangValidity();
+    mModel->onDatasReady(creating, type);
+
+    if (empty) {
+        // Written last: a folder whose creation stopped half-way is not taken for a project.
+        QJsonObject descriptor;
+        descriptor.insert(QStringLiteral("format"), DESCRIPTOR_FORMAT);
+        descriptor.insert(QStringLiteral("application"), GlobalSyncSettings::codeNexaDBApp());
+        descriptor.insert(QStringLiteral("database"), DATABASE_FILE_NAME);
+        descriptor.insert(QStringLiteral("created"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        QSaveFile file(dir + DESCRIPTOR_FILE_NAME);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(descriptor).toJson()) < 0 || !file.commit())
+            return failOpening(parent, ERROR_READ_ONLY, tr("The project description can't be written in %1.").arg(QDir::toNativeSeparators(dir)));
+    }
+    mCreatedFiles.clear();
+    mCreatedFolders.clear();
+    mOpen = true;
+    LOG_STREAM(1) << "project opened " << dir;
+    emit projectOpened();
+    GlobalNexaDBEventDispatcher::instance()->emit_projectOpened();
+    return true;
+}
+
+bool Project::failOpening(QWidget* parent, int code, const QString& message)
+{
+    setError(ErrorableCode(ProjectError(code), message));
+    releaseDatabase();
+    for (const QString& file : qAsConst(mCreatedFiles))
+        QFile::remove(file);
+    for (const QString& folder : qAsConst(mCreatedFolders))
+        QDir().rmdir(folder); // only when still empty
+    mCreatedFiles.clear();
+    mCreatedFolders.clear();
+    mLangObjects.clear();
+    if (parent)
+        QMessageBox::warning(parent, QString(), message);
+    return false;
+}
+
+void Project::releaseDatabase()
+{
+    if (LocalDatabaseGuiThread::instance()->activeDatabase() == mLocalDB)
+        LocalDatabaseGuiThread::instance()->setActiveDatabase(nullptr);
+    if (mLocalDB)
+        mLocalDB->close();
+    delete mLocalDB;
+    mLocalDB = nullptr;
+    delete mModel;
+    mModel = nullptr;
+    mProjectDir.clear();
+}
+
+bool Project::closeProject()
+{
+    if (!mLocalDB) {
+        mOpen = false;
+        return true;
+    }
+    if (mThread && mThread->isRunning()) {
+        mThread->requestInterruption();
+        if (!mThread->wait(THREAD_STOP_TIMEOUT_MS)) {
+            setError(ErrorableCode(ERROR_MODEL, tr("The synchronisation is still running: the project stays open.")));
+            return false;
+        }
+    }
+    const bool wasOpen = mOpen;
+    const QString dir = mProjectDir;
+    mOpen = false;
+    releaseDatabase();
+    mWebServiceSettings = WebServiceSettings();
+    mLangObjects.clear();
+    // A language id of this project means nothing in the next one.
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(-1);
+    if (wasOpen) {
+        LOG_STREAM(1) << "project closed " << dir;
+        emit projectClosed();
+        GlobalNexaDBEventDispatcher::instance()->emit_projectClosed();
+    }
+    return true;
+}
+
+QString Project::currentProjectName() const
+{
+    return mProjectDir.isEmpty() ? QString() : QDir(mProjectDir).dirName();
+}
+
+NetSqlDatabase* Project::newInstanceOfDatabaseModele()
+{
+    return new NetSqlDatabase();
+}
+
+void Project::loadNexaDBInformation()
+{
+    emit stateNexaDBChanged();
+}
+
+void Project::setWebServiceSettings(const WebServiceSettings& settings)
+{
+    mWebServiceSettings = settings;
+}
+
+bool Project::checkValidityProjectToSynchronize(QWidget* parent) const
+{
+    return mOpen && mModel && mModel->checkValidityProjectToSynchronize(parent);
+}
+
+void Project::setGlobalThread(BaseThreadSynchroGlobal* thread)
+{
+    mThread = thread;
+}
+
+BaseThreadSynchroGlobal* Project::threadSync() const
+{
+    return mThread;
+}
+
+bool Project::operationThreadRunning() const
+{
+    return mThread && mThread->isRunning();
+}
+
+QList<long long> Project::langIds() const
+{
+    QList<long long> ids;
+    if (!mLocalDB)
+        return ids;
+    QList<LangRecord> records;
+    if (!LangManager(mLocalDB).getLangRecords(records))
+        return ids;
+    for (const LangRecord& record : qAsConst(records))
+        ids << record.idlang();
+    return ids;
+}
+
+void Project::loadLangObjects()
+{
+    mLangObjects.clear();
+    if (mLocalDB)
+        LangManager(mLocalDB).getLangRecords(mLangObjects);
+}
+
+void Project::checkCurrenLangValidity()
+{
+    const QList<long long> ids = langIds();
+    const long long current = GlobalNexaDBEventDispatcher::currentIdLang();
+    if (ids.contains(current))
+        return;
+    const long long valid = ids.isEmpty() ? -1 : ids.first();
+    if (valid == current)
+        return;
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(valid);
+    GlobalNexaDBEventDispatcher::instance()->emit_currentLangChange();
+}

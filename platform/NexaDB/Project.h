@@ -1,0 +1,137 @@
+#pragma once
+#include "Errorable.h"
+#include "LangRecord.h"
+#include "NetSqlProjectManager.h"
+#include "WebServiceSettings.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class BaseThreadSynchroGlobal;
+class LocalSqlDatabase;
+class NetSqlDatabase;
+class QWidget;
+
+// The open project (one at a time). The application's singleton derives from it and is held
+// in mProjectInstance. Failures are recorded in the project's Errorable and, when a parent
+// widget is given, shown in a warning box on it.
+//
+// Project folder layout:
+//   <folder>/project.nexadb   descriptor marking the folder as a project: JSON object
+//                             {"format": 1, "application": <GlobalSyncSettings code>,
+//                              "database": "local.sqlite", "created": <ISO date-time>}
+//   <folder>/local.sqlite     the SQLite database (with -wal/-shm beside it while open)
+//   <folder>/resources/       files attached to rows (paths stored relative to the folder)
+// Other files of the folder belong to the application (e.g. its own settings files).
+//
+// Opening (openProject) runs, in this order: the model from newInstanceOfDatabaseModele(),
+// the database file opened (created for a new project), model->initializeDocuments(), the
+// schema created or updated, model->initializeBasicDatas(), the current language checked,
+// model->onDatasReady(creating, type), then projectOpened(). `creating` is true only when the
+// project is being created: an empty folder (TYPE_INIT_CREATE) or a folder freshly copied
+// from another project, e.g. a demo (TYPE_INIT_FROM_COPY). A failing step closes the project;
+// a project being created in an empty folder leaves the folder empty again.
+class Project : public QObject, public Errorable
+{
+    Q_OBJECT
+public:
+    static const QString DESCRIPTOR_FILE_NAME; // "project.nexadb"
+    static const QString DATABASE_FILE_NAME;   // "local.sqlite"
+    static const QString RESOURCES_FOLDER;     // "resources/"
+    static const int DESCRIPTOR_FORMAT = 1;
+
+    enum ProjectError {
+        ERROR_NO_FOLDER = 1,   // empty path, missing folder, a file instead of a folder
+        ERROR_NOT_A_PROJECT,   // no or unreadable descriptor, or no database file
+        ERROR_NOT_EMPTY,       // a new project in a folder holding other files
+        ERROR_READ_ONLY,
+        ERROR_TOO_NEW,         // descriptor of a later format
+        ERROR_DATABASE,        // the database refused (see LocalSqlDatabase::OpenError)
+        ERROR_MODEL            // no model, or a hook of the model failed
+    };
+
+    static Project* mProjectInstance;
+    // The application's project singleton (null before it is made).
+    static Project* instance();
+
+    explicit Project(QObject* parent = nullptr);
+    ~Project() override;
+
+    // Whether `path` can be opened as a project: an existing project folder, or with
+    // `create` a folder for a new project (empty, or holding a copied project). Shows the
+    // reason on `parent` when there is one, and records it in the singleton.
+    static bool checkValidProjectDir(QWidget* parent, const QString& path, bool create);
+    // The same check recording the reason in `error` (may be null) without any box.
+    static bool checkValidProjectDir(const QString& path, bool create, Errorable* error);
+    // True when the folder holds a project descriptor.
+    static bool isProjectDir(const QString& path);
+
+    // Opens the project of `path`; with `create`, makes a new project there (an empty folder,
+    // TYPE_INIT_CREATE) or takes a copied project as new (TYPE_INIT_FROM_COPY). Closes the
+    // project open before.
+    bool openProject(const QString& path, bool create, QWidget* parent);
+    // Opens with an explicit initialisation type: TYPE_INIT_FROM_COPY opens a copied project
+    // folder as a creation whatever `create` says; TYPE_INIT_CREATE needs an empty folder.
+    bool openProject(const QString& path, bool create, QWidget* parent,
+                     NetSqlProjectManager::TypeProjectInitialisation type);
+    bool isOpen() const { return mOpen; }
+    // The open project's database (null when none; also set while the model's hooks run).
+    LocalSqlDatabase* activeLocalDB() const { return mLocalDB; }
+    NetSqlDatabase* base_modele() const { return mModel; }
+    // The project folder, ending with "/" (empty when none).
+    QString currentProjectDir() const { return mProjectDir; }
+    // The folder's name.
+    QString currentProjectName() const;
+
+    QString activeWebAppUrl() const { return mWebServiceSettings.url(); }
+    WebServiceSettings webServiceSettings() const { return mWebServiceSettings; }
+    void setWebServiceSettings(const WebServiceSettings& settings);
+
+    // The model's check-up before a synchronisation (false when no project is open).
+    bool checkValidityProjectToSynchronize(QWidget* parent) const;
+
+    void setGlobalThread(BaseThreadSynchroGlobal* thread);
+    BaseThreadSynchroGlobal* threadSync() const;
+    bool operationThreadRunning() const;
+
+    // SQL ids of the project's languages, read from the database (empty when none).
+    QList<long long> langIds() const;
+    void loadLangObjects();
+    // The languages as of the last loadLangObjects() (done when the project opens).
+    QList<LangRecord> langObjects() const { return mLangObjects; }
+    // Makes the current edition language one of the project's (the first one when it is not,
+    // -1 without languages) and tells the listeners when it changed.
+    void checkCurrenLangValidity();
+
+public slots:
+    // Closes the open project (waits for the global thread first). True when no project is
+    // left open.
+    virtual bool closeProject();
+    // A new model for a project being opened; the project owns it.
+    virtual NetSqlDatabase* newInstanceOfDatabaseModele();
+    // Reloads what the project knows of its server.
+    void loadNexaDBInformation();
+
+signals:
+    void projectOpened();
+    void projectClosed();
+    void stateNexaDBChanged();
+    void datasToSynchronizeChanged();
+
+private:
+    bool failOpening(QWidget* parent, int code, const QString& message);
+    void releaseDatabase();
+    static QString normalizedDir(const QString& path);
+
+    bool mOpen = false;
+    QString mProjectDir;
+    LocalSqlDatabase* mLocalDB = nullptr;
+    NetSqlDatabase* mModel = nullptr;
+    WebServiceSettings mWebServiceSettings;
+    QPointer<BaseThreadSynchroGlobal> mThread;
+    QList<LangRecord> mLangObjects;
+    // What a creation in an empty folder made, removed again when it fails.
+    QStringList mCreatedFiles;
+    QStringList mCreatedFolders;
+};

@@ -1,0 +1,196 @@
+#include "SqlSession.h"
+
+#include "Database.h"
+#include "Errorable.h"
+#include "Field.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "SqliteQueryMultiThread.h"
+#include "SystemTables.h"
+#include "Table.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+TableSqlInfo::TableSqlInfo(const Table* table)
+    : table(table)
+    , sqlName(table->sqlName())
+{
+    const Field* idField = table->fieldId();
+    const QString logicalTable = table->name();
+    QStringList selectColumns;
+    QStringList insertColumns;
+    for (const Field* field : table->fields()) {
+        const int index = fields.size();
+        const QString column = field->sqlName();
+        fields.append(field);
+        columns.append(column);
+        if (field == idField)
+            idIndex = index;
+        else
+            insertColumns.append(column);
+        selectColumns.append(sqlName + QLatin1Char('.') + column);
+        mIndexByName.insert(field->name(), index);
+        mIndexByColumn.insert(column, index);
+        mIndexByColumn.insert(field->name(), index);
+        mIndexByColumn.insert(sqlName + QLatin1String("__") + field->name(), index);
+        mIndexByColumn.insert(logicalTable + QLatin1String("__") + field->name(), index);
+        mIndexByColumn.insert(sqlName + QLatin1String("__") + column, index);
+    }
+    selectList = selectColumns.join(QLatin1String(", "));
+    if (insertColumns.isEmpty()) {
+        insertSql = QLatin1String("INSERT INTO ") + sqlName + QLatin1String(" DEFAULT VALUES");
+    } else {
+        QStringList marks;
+        for (int i = 0; i < insertColumns.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        insertSql = QLatin1String("INSERT INTO ") + sqlName + QLatin1String(" (") + insertColumns.join(QLatin1String(", "))
+            + QLatin1String(") VALUES (") + marks.join(QLatin1String(", ")) + QLatin1Char(')');
+    }
+    if (idIndex >= 0) {
+        const QString where = QLatin1String(" WHERE ") + columns.at(idIndex) + QLatin1String(" = ?");
+        selectByIdSql = QLatin1String("SELECT ") + selectList + QLatin1String(" FROM ") + sqlName + where;
+        deleteByIdSql = QLatin1String("DELETE FROM ") + sqlName + where;
+    }
+}
+
+int TableSqlInfo::indexOfColumn(const QString& columnName) const
+{
+    return mIndexByColumn.value(columnName, -1);
+}
+
+const QString& TableSqlInfo::updateSql(const QByteArray& mask)
+{
+    auto it = mUpdateSql.constFind(mask);
+    if (it != mUpdateSql.constEnd())
+        return it.value();
+    QStringList sets;
+    for (int i = 0; i < fields.size() && i < mask.size(); ++i) {
+        if (mask.at(i) == '1' && i != idIndex)
+            sets.append(columns.at(i) + QLatin1String(" = ?"));
+    }
+    QString sql = QLatin1String("UPDATE ") + sqlName + QLatin1String(" SET ") + sets.join(QLatin1String(", "))
+        + QLatin1String(" WHERE ") + columns.value(idIndex) + QLatin1String(" = ?");
+    return mUpdateSql.insert(mask, sql).value();
+}
+
+// The calling thread's sessions, finalized when the thread ends.
+class SqlSessionRegistry
+{
+public:
+    ~SqlSessionRegistry() { clear(); }
+    void clear()
+    {
+        qDeleteAll(sessions);
+        sessions.clear();
+    }
+    QHash<const LocalSqlDatabase*, SqlSession*> sessions;
+};
+
+static thread_local SqlSessionRegistry tlsRegistry;
+
+SqlSession::SqlSession(const LocalSqlDatabase* database, QSqlDriver* driver)
+    : mDatabase(database)
+    , mDriver(driver)
+{
+}
+
+SqlSession::~SqlSession()
+{
+    qDeleteAll(mQueries);
+    qDeleteAll(mTables);
+}
+
+void SqlSession::reportError(Errorable* error, const QString& message)
+{
+    // Errorable logs what it records.
+    if (error)
+        error->setError(message);
+    else
+        LOG_STREAM(2) << message;
+}
+
+SqlSession* SqlSession::get(const LocalSqlDatabase* database, Errorable* error)
+{
+    if (!database) {
+        reportError(error, QStringLiteral("no database"));
+        return nullptr;
+    }
+    QSqlDatabase connection = SqliteQueryMultiThread::connection(database);
+    if (!connection.isValid() || !connection.isOpen()) {
+        reportError(error, QStringLiteral("no open connection to ") + database->filePath());
+        return nullptr;
+    }
+    SqlSession* session = tlsRegistry.sessions.value(database);
+    if (session && (session->mDriver.isNull() || session->mDriver != connection.driver()
+                    || session->mConnectionName != connection.connectionName())) {
+        // The connection was closed or replaced: its statements are gone with it.
+        tlsRegistry.sessions.remove(database);
+        delete session;
+        session = nullptr;
+    }
+    if (!session) {
+        session = new SqlSession(database, connection.driver());
+        session->mConnectionName = connection.connectionName();
+        tlsRegistry.sessions.insert(database, session);
+        // Every save runs in a savepoint: keep the savepoint journal in memory rather than
+        // in a temporary file written page by page.
+        QSqlQuery pragma(connection);
+        if (!pragma.exec(QStringLiteral("PRAGMA temp_store = MEMORY")))
+            LOG_STREAM(4) << "temp_store: " << pragma.lastError().text();
+    }
+    return session;
+}
+
+void SqlSession::clearCurrentThread()
+{
+    tlsRegistry.clear();
+}
+
+QSqlQuery* SqlSession::prepared(const QString& sql, Errorable* error)
+{
+    QSqlQuery* query = mQueries.value(sql);
+    if (query)
+        return query;
+    QSqlDatabase connection = SqliteQueryMultiThread::connection(mDatabase);
+    query = new QSqlQuery(connection);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql)) {
+        reportError(error, QStringLiteral("can't prepare ") + sql + QStringLiteral(": ") + query->lastError().text());
+        delete query;
+        return nullptr;
+    }
+    mQueries.insert(sql, query);
+    return query;
+}
+
+bool SqlSession::exec(QSqlQuery* query, Errorable* error, const QString& context)
+{
+    if (query->exec())
+        return true;
+    reportError(error, context + QStringLiteral(": ") + query->lastError().text());
+    return false;
+}
+
+TableSqlInfo* SqlSession::tableInfo(const Table* table)
+{
+    TableSqlInfo* info = mTables.value(table);
+    if (!info) {
+        info = new TableSqlInfo(table);
+        mTables.insert(table, info);
+    }
+    return info;
+}
+
+const Table* SqlSession::changeLogTable(const Table* anyTable)
+{
+    const Database* model = anyTable ? anyTable->database() : nullptr;
+    if (!model)
+        return nullptr;
+    auto it = mChangeLogTables.constFind(model);
+    if (it != mChangeLogTables.constEnd())
+        return it.value();
+    const Table* table = model->getTable(TableChangeLog::TABLE_NAME);
+    mChangeLogTables.insert(model, table);
+    return table;
+}

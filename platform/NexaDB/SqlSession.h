@@ -1,0 +1,101 @@
+#pragma once
+// Per-thread state of one connection to a LocalSqlDatabase: prepared statements kept for
+// reuse, the SQL texts of each table (built once from the schema), and the depth of nested
+// TransactionSqlTokens. Internal to the document and record layer.
+//
+// A session belongs to the calling thread and lives as long as its connection: when the
+// connection is closed or replaced, the next get() starts a fresh session.
+
+#include <QHash>
+#include <QPointer>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Database;
+class Errorable;
+class Field;
+class LocalSqlDatabase;
+class NetSqlTable;
+class QSqlRecord;
+class Table;
+
+// SQL of one table, built once per session.
+class TableSqlInfo
+{
+public:
+    explicit TableSqlInfo(const Table* table);
+
+    const Table* table;
+    QString sqlName;
+    QVector<const Field*> fields;      // declaration order
+    QStringList columns;               // SQL names, same order
+    int idIndex = -1;                  // row id column (-1 when none)
+    QString selectList;                // "t.c1, t.c2, ..." in field order
+    QString insertSql;                 // every column but the id, in field order
+    QString selectByIdSql;
+    QString deleteByIdSql;
+
+    // Index of a field by logical name (-1 when absent).
+    int indexOf(const QString& fieldName) const { return mIndexByName.value(fieldName, -1); }
+    // Index of a result column: "table__name" alias, SQL column name or logical name.
+    int indexOfColumn(const QString& columnName) const;
+    // "UPDATE ... SET" the fields flagged in `mask` ('1' per field, id excluded) "WHERE id = ?".
+    const QString& updateSql(const QByteArray& mask);
+    // Further SQL texts of the table, built once by their users, by purpose.
+    QHash<QString, QString> statements;
+
+private:
+    QHash<QString, int> mIndexByName;
+    QHash<QString, int> mIndexByColumn;
+    QHash<QByteArray, QString> mUpdateSql;
+};
+
+class SqlSession
+{
+public:
+    // The calling thread's session for `database`; null (error set) when it has no open connection.
+    static SqlSession* get(const LocalSqlDatabase* database, Errorable* error = nullptr);
+    // Drops every session of the calling thread (their statements are finalized).
+    static void clearCurrentThread();
+
+    ~SqlSession();
+
+    const LocalSqlDatabase* database() const { return mDatabase; }
+    // A statement prepared once for this text and reused; null when it cannot be prepared.
+    QSqlQuery* prepared(const QString& sql, Errorable* error = nullptr);
+    // Runs a prepared statement; on failure records the driver's message and returns false.
+    static bool exec(QSqlQuery* query, Errorable* error, const QString& context);
+    TableSqlInfo* tableInfo(const Table* table);
+    // The model's change-log table (null when the model has none).
+    const Table* changeLogTable(const Table* anyTable);
+
+    int transactionDepth = 0;
+
+private:
+    explicit SqlSession(const LocalSqlDatabase* database, QSqlDriver* driver);
+    static void reportError(Errorable* error, const QString& message);
+    friend class SqlSessionRegistry;
+
+    const LocalSqlDatabase* mDatabase;
+    QPointer<QSqlDriver> mDriver;
+    QString mConnectionName;
+    QHash<QString, QSqlQuery*> mQueries;
+    QHash<const Table*, TableSqlInfo*> mTables;
+    QHash<const Database*, const Table*> mChangeLogTables;
+};
+
+// Resets a query that read rows so it holds no read snapshot once the reader is done.
+class QueryFinisher
+{
+public:
+    explicit QueryFinisher(QSqlQuery* query) : mQuery(query) {}
+    ~QueryFinisher() { if (mQuery) mQuery->finish(); }
+    QueryFinisher(const QueryFinisher&) = delete;
+    QueryFinisher& operator=(const QueryFinisher&) = delete;
+
+private:
+    QSqlQuery* mQuery;
+};

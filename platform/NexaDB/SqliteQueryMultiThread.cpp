@@ -1,0 +1,359 @@
+#include "SqliteQueryMultiThread.h"
+
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+
+#include <QAtomicInteger>
+#include <QByteArray>
+#include <QHash>
+#include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace {
+
+// ---- connection registry ------------------------------------------------------------------
+
+struct OpenConnection
+{
+    QString name;
+    QSqlDatabase db; // kept so that another thread can close it (Qt looks names up per thread)
+};
+
+QMutex& registryMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Connections by database prefix.
+QHash<QString, QList<OpenConnection>>& registry()
+{
+    static QHash<QString, QList<OpenConnection>> connections;
+    return connections;
+}
+
+quint64 threadSerial()
+{
+    static QAtomicInteger<quint64> counter;
+    thread_local const quint64 serial = ++counter;
+    return serial;
+}
+
+// Takes the named connection out of the registry and closes it.
+void closeConnection(const QString& prefix, const QString& name)
+{
+    QSqlDatabase db;
+    {
+        QMutexLocker lock(&registryMutex());
+        auto it = registry().find(prefix);
+        if (it == registry().end())
+            return;
+        for (int i = 0; i < it->size(); ++i) {
+            if (it->at(i).name == name) {
+                db = it->at(i).db;
+                it->removeAt(i);
+                break;
+            }
+        }
+        if (it->isEmpty())
+            registry().erase(it);
+    }
+    if (!db.isValid())
+        return;
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Closes the connections a thread still holds when it ends.
+struct ThreadConnections
+{
+    QList<QPair<QString, QString>> prefixAndNames;
+    ~ThreadConnections()
+    {
+        for (const auto& entry : qAsConst(prefixAndNames))
+            closeConnection(entry.first, entry.second);
+    }
+};
+
+thread_local ThreadConnections tThreadConnections;
+
+// ---- SQL functions ------------------------------------------------------------------------
+
+void sqlConcat(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc == 0) {
+        sqlite3_result_error(context, "wrong number of arguments to function CONCAT()", -1);
+        return;
+    }
+    QByteArray result;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        result.append(text, sqlite3_value_bytes(argv[i]));
+    }
+    sqlite3_result_text(context, result.constData(), result.size(), SQLITE_TRANSIENT);
+}
+
+// A number as decimal digits without exponent.
+struct Decimal
+{
+    bool negative = false;
+    QByteArray integer;  // at least one digit
+    QByteArray fraction; // may be empty
+};
+
+// Reads "[+-]digits[.digits][e[+-]digits]"; false when the text is not such a number.
+bool parseDecimal(const QByteArray& text, Decimal& out)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?$"));
+    const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(text));
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return false;
+    QByteArray digits = m.captured(2).toLatin1() + m.captured(3).toLatin1();
+    int pointPos = m.captured(2).size();
+    if (!m.captured(4).isEmpty()) {
+        bool ok = false;
+        const int exponent = m.captured(4).toInt(&ok);
+        if (!ok || std::abs(exponent) > 400)
+            return false;
+        pointPos += exponent;
+    }
+    if (pointPos < 0) {
+        digits.prepend(QByteArray(-pointPos, '0'));
+        pointPos = 0;
+    } else if (pointPos > digits.size()) {
+        digits.append(QByteArray(pointPos - digits.size(), '0'));
+    }
+    out.negative = m.captured(1) == QLatin1String("-");
+    out.integer = digits.left(pointPos);
+    out.fraction = digits.mid(pointPos);
+    if (out.integer.isEmpty())
+        out.integer = "0";
+    return true;
+}
+
+// Adds one unit to the last digit of a digit string; false when it carries past the first.
+bool incrementDigits(QByteArray& digits)
+{
+    for (int i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] == '9') {
+            digits[i] = '0';
+        } else {
+            digits[i] = char(digits[i] + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+// MySQL's FORMAT(X, D): X rounded half away from zero to D decimals, thousands grouped with
+// "," and "." as the decimal point.
+QByteArray formatNumber(Decimal number, int decimals)
+{
+    QByteArray fraction = number.fraction;
+    if (fraction.size() <= decimals)
+        fraction.append(QByteArray(decimals + 1 - fraction.size(), '0'));
+    const bool roundUp = fraction.at(decimals) >= '5';
+    QByteArray kept = number.integer + fraction.left(decimals);
+    if (roundUp && !incrementDigits(kept))
+        kept.prepend('1');
+    QByteArray integer = kept.left(kept.size() - decimals);
+    const QByteArray decimalsText = kept.right(decimals);
+    int firstDigit = 0;
+    while (firstDigit < integer.size() - 1 && integer.at(firstDigit) == '0')
+        ++firstDigit;
+    integer = integer.mid(firstDigit);
+
+    QByteArray grouped;
+    for (int i = 0; i < integer.size(); ++i) {
+        if (i > 0 && (integer.size() - i) % 3 == 0)
+            grouped.append(',');
+        grouped.append(integer.at(i));
+    }
+    const QByteArray allDigits = integer + decimalsText;
+    const bool isZero = allDigits.count('0') == allDigits.size();
+    QByteArray result;
+    if (number.negative && !isZero)
+        result.append('-');
+    result.append(grouped);
+    if (decimals > 0)
+        result.append('.').append(decimalsText);
+    return result;
+}
+
+void sqlFormat(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const int decimals = int(qBound<sqlite3_int64>(0, sqlite3_value_int64(argv[1]), 30));
+    Decimal number;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+        parseDecimal(QByteArray::number(qlonglong(sqlite3_value_int64(argv[0]))), number);
+        break;
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_value_double(argv[0]);
+        if (!std::isfinite(value)) {
+            sqlite3_result_null(context);
+            return;
+        }
+        // The shortest text that reads back as the same double: 1.005 rounds like MySQL's
+        // decimal 1.005, not like the binary 1.00499999...
+        parseDecimal(QString::number(value, 'g', QLocale::FloatingPointShortest).toLatin1(), number);
+        break;
+    }
+    default: {
+        // Text: its leading number, as MySQL converts it; 0 when there is none.
+        const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const QByteArray text = QByteArray(raw, sqlite3_value_bytes(argv[0])).trimmed();
+        static const QRegularExpression leading(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+        const QRegularExpressionMatch m = leading.match(QString::fromLatin1(text));
+        if (!m.hasMatch() || !parseDecimal(m.captured(0).toLatin1(), number))
+            parseDecimal("0", number);
+        break;
+    }
+    }
+    const QByteArray result = formatNumber(number, decimals);
+    sqlite3_result_text(context, result.constData(), result.size(), SQLITE_TRANSIENT);
+}
+
+QString uriOf(const QString& path, const char* query)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QLatin1Char('?') +
+           QLatin1String(query);
+}
+
+} // namespace
+
+QString SqliteQueryMultiThread::connectionName(const LocalSqlDatabase* database)
+{
+    return database->connectionPrefix() + QStringLiteral("_t") + QString::number(threadSerial());
+}
+
+QSqlDatabase SqliteQueryMultiThread::openConnection(const LocalSqlDatabase* database, bool create, QString* errorText)
+{
+    const QString name = connectionName(database);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase existing = QSqlDatabase::database(name, false);
+        if (existing.isOpen())
+            return existing;
+        closeConnection(database->connectionPrefix(), name);
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        // "mode=rw" never creates a file: a project file that went away is not made again empty.
+        db.setDatabaseName(uriOf(database->filePath(), create ? "mode=rwc" : "mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BUSY_TIMEOUT_MS));
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.next() ||
+                query.value(0).toString().toLower() != QLatin1String("wal"))
+                error = QStringLiteral("WAL journal mode refused: ") + query.lastError().text();
+            else if (!query.exec(QStringLiteral("PRAGMA foreign_keys = OFF")))
+                error = query.lastError().text();
+            else if (!registerSqlFunctions(db))
+                error = QStringLiteral("SQL functions not registered");
+        }
+        if (error.isEmpty()) {
+            {
+                QMutexLocker lock(&registryMutex());
+                registry()[database->connectionPrefix()].append({name, db});
+            }
+            tThreadConnections.prefixAndNames.append(qMakePair(database->connectionPrefix(), name));
+            return db;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    LOG_STREAM(2) << "can't open " << database->filePath() << ": " << error;
+    if (errorText)
+        *errorText = error;
+    return QSqlDatabase();
+}
+
+QSqlDatabase SqliteQueryMultiThread::connection(const LocalSqlDatabase* database)
+{
+    if (!database || !database->isOpen()) {
+        LOG_STREAM(2) << "no open database for a connection";
+        return QSqlDatabase();
+    }
+    const QString name = connectionName(database);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            return db;
+    }
+    return openConnection(database, false, nullptr);
+}
+
+bool SqliteQueryMultiThread::initQuery(QSqlQuery& query, const LocalSqlDatabase* database)
+{
+    QSqlDatabase db = connection(database);
+    if (!db.isOpen())
+        return false;
+    query = QSqlQuery(db);
+    return true;
+}
+
+void SqliteQueryMultiThread::closeThreadConnexion(const LocalSqlDatabase* database)
+{
+    if (!database)
+        return;
+    const QString name = connectionName(database);
+    closeConnection(database->connectionPrefix(), name);
+    tThreadConnections.prefixAndNames.removeAll(qMakePair(database->connectionPrefix(), name));
+}
+
+void SqliteQueryMultiThread::closeAllConnexions(const LocalSqlDatabase* database)
+{
+    if (!database)
+        return;
+    QStringList names;
+    {
+        QMutexLocker lock(&registryMutex());
+        for (const OpenConnection& c : registry().value(database->connectionPrefix()))
+            names << c.name;
+    }
+    for (const QString& name : qAsConst(names))
+        closeConnection(database->connectionPrefix(), name);
+    tThreadConnections.prefixAndNames.removeAll(qMakePair(database->connectionPrefix(), connectionName(database)));
+}
+
+bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (!sqlite)
+        return false;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function_v2(sqlite, "CONCAT", -1, flags, nullptr, sqlConcat, nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_create_function_v2(sqlite, "FORMAT", 2, flags, nullptr, sqlFormat, nullptr, nullptr, nullptr) ==
+               SQLITE_OK;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+class LocalSqlDatabase;
+
+// One SQLite connection per thread and database: queries are bound to the calling thread's.
+// Connections are named "<database prefix>_t<thread serial>"; a thread's connections are
+// closed when it calls closeThreadConnexion() or, at the latest, when the thread ends.
+// Each connection gets a 5 s busy timeout, WAL journal mode, foreign_keys OFF (see
+// LocalSqlDatabase.h) and the SQL functions CONCAT and FORMAT.
+class SqliteQueryMultiThread
+{
+public:
+    static const int BUSY_TIMEOUT_MS = 5000;
+
+    // Makes `query` a query on the calling thread's connection to `database`.
+    static bool initQuery(QSqlQuery& query, const LocalSqlDatabase* database);
+    static bool initQuery(const LocalSqlDatabase* database, QSqlQuery& query) { return initQuery(query, database); }
+    // The calling thread's connection, opened and configured on first use; an invalid
+    // connection when `database` is not open.
+    static QSqlDatabase connection(const LocalSqlDatabase* database);
+    // Closes the calling thread's connection (threads call it before they end).
+    static void closeThreadConnexion(const LocalSqlDatabase* database);
+    // Closes every connection to `database` (all threads must be done with it).
+    static void closeAllConnexions(const LocalSqlDatabase* database);
+    // Registers CONCAT(a, b, ...) and FORMAT(number, decimals) on an open SQLite connection,
+    // with MySQL's meaning: CONCAT is NULL when any argument is; FORMAT rounds half away
+    // from zero and groups thousands ("1,234,567.89"), NULL for a NULL argument.
+    static bool registerSqlFunctions(QSqlDatabase& db);
+
+private:
+    friend class LocalSqlDatabase;
+    // Opens the calling thread's connection; `create` lets SQLite create a missing file.
+    static QSqlDatabase openConnection(const LocalSqlDatabase* database, bool create, QString* errorText);
+    static QString connectionName(const LocalSqlDatabase* database);
+};

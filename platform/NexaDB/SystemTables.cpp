@@ -1,0 +1,69 @@
+#include "SystemTables.h"
+
+const QString TableLang::TABLE_NAME = QStringLiteral("system_lang");
+const QString TableLang::F_LANG_CODE = QStringLiteral("lang_code");
+const QString TableLang::FIELD_LNG_CODE = TableLang::F_LANG_CODE;
+
+const QString TableGeneratedCode::TABLE_NAME = QStringLiteral("system_gencode");
+const QString TableGeneratedCode::FIELD_TYPE_PROCESSOR = QStringLiteral("type_processor");
+const QString TableGeneratedCode::F_TYPE_GROUP = QStringLiteral("type_group");
+const QString TableGeneratedCode::F_KEYFILE = QStringLiteral("keyfile");
+const QString TableGeneratedCode::F_UNID_GENCODE = QStringLiteral("unid_gencode");
+const QString TableGeneratedCode::FIELD_SOURCE_CODE = QStringLiteral("source_code");
+
+const QString TableGeneratedCodeLocalized::F_LOC_SOURCE_CODE = QStringLiteral("loc_source_code");
+const QString TableGeneratedCodeLocalized::F_LOC_NAME = QStringLiteral("loc_name");
+
+const QString TableEmailPooling::TABLE_NAME = QStringLiteral("system_email_pooling");
+const QString TableEmailPooling::F_RECIPIENT = QStringLiteral("recipient");
+const QString TableEmailPooling::F_SUBJECT = QStringLiteral("subject");
+const QString TableEmailPooling::F_BODY = QStringLiteral("body");
+const QString TableEmailPooling::F_STATE = QStringLiteral("state");
+
+const QString TableChangeLog::TABLE_NAME = QStringLiteral("system_change_log");
+const QString TableChangeLog::F_TABLE = QStringLiteral("table_name");
+const QString TableChangeLog::F_ROW_ID = QStringLiteral("row_id");
+const QString TableChangeLog::F_UNID = QStringLiteral("unid");
+const QString TableChangeLog::F_OPERATION = QStringLiteral("operation");
+const QString TableChangeLog::F_TIME = QStringLiteral("time");
+
+TableLang::TableLang(Database* database) : NetSqlTable(TABLE_NAME, database)
+{
+    addIndex(new Field(this, F_LANG_CODE, FieldTypeDef::TypeVarchar, 16), false);
+    addFieldsImportExternal(this);
+}
+
+TableGeneratedCode::TableGeneratedCode(Database* database) : NetSqlTable(TABLE_NAME, database)
+{
+    Field* typeProcessor = new Field(this, FIELD_TYPE_PROCESSOR, FieldTypeDef::TypeInt);
+    Field* typeGroup = new Field(this, F_TYPE_GROUP, FieldTypeDef::TypeInt);
+    Field* keyFile = new Field(this, F_KEYFILE, FieldTypeDef::TypeVarchar, 255);
+    new Field(this, F_UNID_GENCODE, FieldTypeDef::TypeVarchar, 64);
+    new Field(this, FIELD_SOURCE_CODE, FieldTypeDef::TypeText);
+    addIndex(QList<Field*>() << typeProcessor << typeGroup << keyFile, false);
+}
+
+TableGeneratedCodeLocalized::TableGeneratedCodeLocalized(Database* database)
+    : NetSqlTableLocalized(TableGeneratedCode::TABLE_NAME, database)
+{
+    new Field(this, F_LOC_NAME, FieldTypeDef::TypeVarchar, 255);
+    new Field(this, F_LOC_SOURCE_CODE, FieldTypeDef::TypeText);
+}
+
+TableEmailPooling::TableEmailPooling(Database* database) : NetSqlTable(TABLE_NAME, database)
+{
+    new Field(this, F_RECIPIENT, FieldTypeDef::TypeVarchar, 255);
+    new Field(this, F_SUBJECT, FieldTypeDef::TypeText);
+    new Field(this, F_BODY, FieldTypeDef::TypeText);
+    new Field(this, F_STATE, FieldTypeDef::TypeInt);
+}
+
+TableChangeLog::TableChangeLog(Database* database) : Table(TABLE_NAME, database)
+{
+    Field* table = new Field(this, F_TABLE, FieldTypeDef::TypeVarchar, 128);
+    Field* rowId = new Field(this, F_ROW_ID, FieldTypeDef::TypeInt);
+    new Field(this, F_UNID, FieldTypeDef::TypeVarchar, 64);
+    new Field(this, F_OPERATION, FieldTypeDef::TypeInt);
+    new Field(this, F_TIME, FieldTypeDef::TypeDateTime);
+    addIndex(QList<Field*>() << table << rowId, true);
+}

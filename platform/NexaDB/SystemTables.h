@@ -1,0 +1,62 @@
+#pragma once
+// The framework's own tables, created by NetSqlDatabase before any table of the model.
+#include "NetSqlTable.h"
+#include "NetSqlTableLocalized.h"
+
+// Languages of the project: "system_lang".
+class TableLang : public NetSqlTable
+{
+public:
+    static const QString TABLE_NAME;   // "system_lang"
+    static const QString F_LANG_CODE;    // "lang_code" (varchar 16, e.g. "fr-fr")
+    static const QString FIELD_LNG_CODE; // the same column
+    explicit TableLang(Database* database);
+};
+
+// Generated-code records (shop modules and other code-generated documents): "system_gencode".
+class TableGeneratedCode : public NetSqlTable
+{
+public:
+    static const QString TABLE_NAME;           // "system_gencode"
+    static const QString FIELD_TYPE_PROCESSOR; // "type_processor" (int)
+    static const QString F_TYPE_GROUP;         // "type_group" (int)
+    static const QString F_KEYFILE;            // "keyfile" (varchar 255)
+    static const QString F_UNID_GENCODE;       // "unid_gencode" (varchar 64)
+    static const QString FIELD_SOURCE_CODE;    // "source_code" (text)
+    explicit TableGeneratedCode(Database* database);
+};
+
+class TableGeneratedCodeLocalized : public NetSqlTableLocalized
+{
+public:
+    static const QString F_LOC_SOURCE_CODE;    // "loc_source_code" (text)
+    static const QString F_LOC_NAME;           // "loc_name" (varchar 255): the row's name in a language
+    explicit TableGeneratedCodeLocalized(Database* database);
+};
+
+// E-mails waiting to be sent by the server: "system_email_pooling".
+class TableEmailPooling : public NetSqlTable
+{
+public:
+    static const QString TABLE_NAME;    // "system_email_pooling"
+    static const QString F_RECIPIENT;   // "recipient" (varchar 255)
+    static const QString F_SUBJECT;     // "subject" (text)
+    static const QString F_BODY;        // "body" (text)
+    static const QString F_STATE;       // "state" (int)
+    explicit TableEmailPooling(Database* database);
+};
+
+// Pending changes for the next synchronisation: one row per changed record (unique on
+// table name and row id, so a later change of the same record replaces the earlier one).
+class TableChangeLog : public Table
+{
+public:
+    enum Operation { OPERATION_UPDATE = 1, OPERATION_TRASH = 2 };
+    static const QString TABLE_NAME;     // "system_change_log"
+    static const QString F_TABLE;        // "table_name" (varchar 128)
+    static const QString F_ROW_ID;       // "row_id" (int): local row id
+    static const QString F_UNID;         // "unid" (varchar 64): the row's unique id
+    static const QString F_OPERATION;    // "operation" (int): Operation
+    static const QString F_TIME;         // "time" (datetime)
+    explicit TableChangeLog(Database* database);
+};

@@ -1,0 +1,67 @@
+#pragma once
+#include "DescriptionSqlObject.h"
+#include "Field.h"
+#include "ForeignKey.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QVariant>
+
+class Database;
+class SqlValidationInfos;
+
+// A table of the schema. Built with its database as parent: the database registers it in
+// declaration order, owns it and deletes it. Fields are declared by building Field objects
+// on the table (or through the helpers below) and are owned by it.
+class Table : public DescriptionSqlObject
+{
+public:
+    struct Index
+    {
+        QList<Field*> fields;
+        bool unique = false;
+    };
+
+    Table(const QString& name, Database* database);
+    ~Table() override;
+
+    Database* database() const { return mDatabase; }
+
+    virtual QJsonObject toJsonObject() const;
+    void freeSqlChildren() override;
+    // PHP constants describing the table to the server code; empty by default.
+    virtual QMap<QString, QVariant> phpDefinition() const;
+    virtual bool isStructureSynchronizableOnWebServer() const { return false; }
+    virtual bool isDatasSynchronizableOnWebServer() const { return false; }
+    virtual void computeTableIdentifier(SqlValidationInfos*) {}
+    // Fixed identifier of the table; invalid by default.
+    virtual QVariant tableIdentifier() const { return QVariant(); }
+
+    QString sqlName(NetSqlManager::SqlFormat format = NetSqlManager::LOCAL_DB_FORMAT) const;
+
+    const QList<Field*>& fields() const { return mFields; }
+    Field* getField(const QString& name) const;
+    // The first foreign key on the given table (null when none).
+    Field* foreignKeyOnTable(const QString& tableName) const;
+    QList<Field*> foreignKeys() const;
+
+    // Adds "fk_" + table + "_id" (or `name` when given) referencing that table's row id.
+    Field* addFieldForeignKeyOnTable(const QString& tableName, int options, const QString& name = QString());
+    void addIndex(Field* field, bool unique);
+    void addIndex(const QList<Field*>& fields, bool unique);
+    const QList<Index>& indexes() const { return mIndexes; }
+
+    // The row id column, when the table has one (NetSqlTable and its subclasses).
+    virtual Field* fieldId() const { return nullptr; }
+
+protected:
+    friend class Field;
+    friend class Database;
+    void registerField(Field* field);
+
+private:
+    Database* mDatabase;
+    QList<Field*> mFields;
+    QList<Index> mIndexes;
+};

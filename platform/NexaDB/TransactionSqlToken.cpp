@@ -1,0 +1,100 @@
+#include "TransactionSqlToken.h"
+
+#include "Errorable.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LogUtils.h"
+#include "SqlSession.h"
+
+#include <QSqlQuery>
+
+static bool runStatement(SqlSession* session, const QString& sql, Errorable* error)
+{
+    QSqlQuery* query = session->prepared(sql, error);
+    return query && SqlSession::exec(query, error, sql);
+}
+
+TransactionSqlToken::TransactionSqlToken(const LocalSqlDatabase* database, const QString& name)
+    : mDatabase(database)
+    , mName(name)
+{
+    begin();
+}
+
+TransactionSqlToken::TransactionSqlToken(const QString& name)
+    : mDatabase(LocalDatabaseGuiThread::instance() ? LocalDatabaseGuiThread::instance()->activeDatabase() : nullptr)
+    , mName(name)
+{
+    begin();
+}
+
+void TransactionSqlToken::begin()
+{
+    SqlSession* session = SqlSession::get(mDatabase);
+    if (!session)
+        return;
+    mDepth = session->transactionDepth + 1;
+    if (session->transactionDepth == 0) {
+        // IMMEDIATE takes the write lock now (waiting on the busy timeout) instead of failing
+        // later when a reader upgrades. A transaction begun outside the tokens makes this
+        // fail; the token then nests in it through a savepoint.
+        QSqlQuery* begin = session->prepared(QStringLiteral("BEGIN IMMEDIATE"));
+        mActive = begin && begin->exec();
+    }
+    if (!mActive) {
+        mNested = true;
+        mSavepoint = QStringLiteral("tm_token_%1").arg(mDepth);
+        mActive = runStatement(session, QStringLiteral("SAVEPOINT ") + mSavepoint, nullptr);
+    }
+    if (mActive)
+        session->transactionDepth = mDepth;
+    else
+        LOG_STREAM(2) << "can't begin transaction " << mName;
+}
+
+TransactionSqlToken::~TransactionSqlToken()
+{
+    if (mActive)
+        rollback();
+}
+
+bool TransactionSqlToken::commit(Errorable* error)
+{
+    if (!mActive) {
+        if (error)
+            error->setError(QStringLiteral("transaction not active"));
+        return false;
+    }
+    SqlSession* session = SqlSession::get(mDatabase, error);
+    if (!session) {
+        mActive = false;
+        return false;
+    }
+    const QString sql = mNested ? QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint : QStringLiteral("COMMIT");
+    if (!runStatement(session, sql, error)) {
+        rollback();
+        return false;
+    }
+    mActive = false;
+    session->transactionDepth = mDepth - 1;
+    return true;
+}
+
+void TransactionSqlToken::rollback()
+{
+    if (!mActive)
+        return;
+    mActive = false;
+    SqlSession* session = SqlSession::get(mDatabase);
+    if (!session)
+        return;
+    bool done;
+    if (mNested) {
+        done = runStatement(session, QStringLiteral("ROLLBACK TO SAVEPOINT ") + mSavepoint, nullptr)
+            && runStatement(session, QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint, nullptr);
+    } else {
+        done = runStatement(session, QStringLiteral("ROLLBACK"), nullptr);
+    }
+    if (!done)
+        LOG_STREAM(2) << "can't roll back transaction " << mName;
+    session->transactionDepth = mDepth - 1;
+}

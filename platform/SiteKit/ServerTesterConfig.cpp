@@ -1,0 +1,8 @@
+#include "ServerTesterConfig.h"
+
+ServerTesterConfig ServerTesterConfig::allTests()
+{
+    ServerTesterConfig config;
+    config.mAllTests = true;
+    return config;
+}

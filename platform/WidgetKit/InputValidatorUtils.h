@@ -1,0 +1,27 @@
+#pragma once
+#include <QCoreApplication>
+#include <QString>
+
+class QLineEdit;
+
+// Checks of a line edit before a dialog accepts it. A refused edit takes the focus, gets
+// the message as its tool tip and in its "inputError" property (shown beside it), and
+// keeps its text; an accepted edit loses any earlier message.
+class InputValidatorUtils
+{
+    Q_DECLARE_TR_FUNCTIONS(InputValidatorUtils)
+public:
+    // False when the edit's text is empty or blank. An empty message gives the standard one.
+    static bool validateNoEmpty(QLineEdit* edit, const QString& message);
+    // False when the edit's text is shorter than minLength or longer than maxLength.
+    static bool validateRangeLength(QLineEdit* edit, int minLength, int maxLength,
+                                    const QString& message = QString());
+    // False when the edit's own validator does not find its text acceptable.
+    static bool validateLineEdit(QLineEdit* edit, const QString& message);
+
+    // The message of the edit's last refused check (empty once a check passes).
+    static QString inputError(const QLineEdit* edit);
+
+private:
+    static bool report(QLineEdit* edit, bool valid, const QString& message);
+};

@@ -1,0 +1,11 @@
+#include "WidgetKitFileResources.h"
+
+QString WidgetKitFileResources::iconToolbarPath()
+{
+    return QStringLiteral(":/widgetkit/toolbar/");
+}
+
+QString WidgetKitFileResources::iconItemViewPath()
+{
+    return QStringLiteral(":/widgetkit/item_view/");
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Resource paths of the widget library's own pictures.
+
+#include <QString>
+
+class WidgetKitFileResources
+{
+public:
+    // Folder of the toolbar icons, ending with "/" (e.g. "back.png" inside).
+    static QString iconToolbarPath();
+    // Folder of the list item icons ("remove_icon.png", "rename_icon.png").
+    static QString iconItemViewPath();
+};

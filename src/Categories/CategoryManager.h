@@ -1,0 +1,13 @@
+#pragma once
+#include "GenericDocumentManager.h"
+
+// Category documents of one local database.
+class CategoryManager : public GenericDocumentManager
+{
+public:
+    explicit CategoryManager(const LocalSqlDatabase* database);
+
+    // The SQL id of the root category (the category without parent) into `id`; `id` is left
+    // unchanged when there is none. False when the query fails.
+    bool retrieveRootCategoryItemId(long long& id) const;
+};

@@ -1,0 +1,270 @@
+#include "MarketDatabaseModel.h"
+
+#include "AuthenticationWidget.h"
+#include "CategoryManager.h"
+#include "ConnexionWalletDialog.h"
+#include "DocumentCategory.h"
+#include "DocumentGlobalShopParameters.h"
+#include "DocumentModuleGlobalSerializableWrapper.h"
+#include "DrawGuiElement.h"
+#include "FormProduct.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "GlobalSyncSettings.h"
+#include "LangManager.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LogUtils.h"
+#include "ModulePayment.h"
+#include "PhpAppShopGlobalConstants.h"
+#include "Project.h"
+#include "ServerTesterConfig.h"
+#include "SystemTables.h"
+#include "TableAttribute.h"
+#include "TableAttributeGroup.h"
+#include "TableAttributeGroupLocalized.h"
+#include "TableAttributeLocalized.h"
+#include "TableCaracteristic.h"
+#include "TableCaracteristicLocalized.h"
+#include "TableCaracteristicValue.h"
+#include "TableCaracteristicValueLocalized.h"
+#include "TableCategory.h"
+#include "TableCategoryImage.h"
+#include "TableCategoryLocalized.h"
+#include "TableCustomer.h"
+#include "TableCustomerAddress.h"
+#include "TableCustomerPasswordReset.h"
+#include "TableDeclinaison.h"
+#include "TableDeclinaisonStock.h"
+#include "TableGlobalShopParameters.h"
+#include "TableModificationDeclinaisonStock.h"
+#include "TableModificationProductStock.h"
+#include "TableOrder.h"
+#include "TableOrderAddress.h"
+#include "TableOrderCartRow.h"
+#include "TablePostalAddress.h"
+#include "TableProduct.h"
+#include "TableProductCaracteristicLocalized.h"
+#include "TableProductLocalized.h"
+#include "TableProductStock.h"
+#include "TablePromoCode.h"
+#include "TableRelation.h"
+#include "TableRelationProductCaracteristic.h"
+#include "TableResourceFile.h"
+#include "ThemeConstants.h"
+#include "WebServiceSettings.h"
+#include "WizardInstallDialog.h"
+#include "WizardJoinDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+MarketDatabaseModel::MarketDatabaseModel(QObject* parent)
+    : NetSqlDatabase(QString(), parent)
+{
+    // The order of declaration is the order of the tables in the model (and of their PHP
+    // definitions on the server).
+    auto* productFiles = new TableResourceFile(this, TableProduct::TABLE_NAME);
+    new TableResourceFileGlobal(this);
+    auto* product = new TableProduct(this);
+    new TableProductLocalized(this);
+    auto* attributeGroup = new TableAttributeGroup(this);
+    new TableAttributeGroupLocalized(this);
+    auto* combination = new TableDeclinaison(this);
+    auto* attribute = new TableAttribute(this);
+    new TableAttributeLocalized(this);
+    new TableCaracteristic(this);
+    new TableCaracteristicLocalized(this);
+    new TableCaracteristicValue(this);
+    new TableCaracteristicValueLocalized(this);
+    new TableRelationProductCaracteristic(this);
+    new TableProductCaracteristicLocalized(this);
+    new TableGlobalShopParameters(this);
+    new TableProductStock(this);
+    new TableDeclinaisonStock(this);
+    new TableModificationProductStock(this);
+    new TableModificationDeclinaisonStock(this);
+
+    // Products ↔ module records (the delivery ways of a product); no import columns.
+    if (auto* genCode = dynamic_cast<TableGeneratedCode*>(getNsTable(TableGeneratedCode::TABLE_NAME)))
+        new TableRelation(this, product, genCode, true);
+    else
+        LOG_STREAM(4) << "no generated-code table: no relation to products";
+
+    auto* category = new TableCategory(this);
+    new TableCategoryLocalized(this);
+    new TableCategoryImage(this);
+    new TableOrder(this);
+    new TableOrderCartRow(this);
+    new TableOrderAddress(this);
+    new TableCustomer(this);
+    new TableCustomerAddress(this);
+    new TableCustomerPasswordReset(this);
+    new TablePromoCode(this);
+    new TableEmailPooling(this);
+
+    auto* productGroups = new TableRelation(this, product, attributeGroup, true);
+    NetSqlTable::addFieldsImportExternal(productGroups);
+    auto* combinationAttributes = new TableRelation(this, combination, attribute, true);
+    NetSqlTable::addFieldsImportExternal(combinationAttributes);
+    // A combination's files are ordered.
+    auto* combinationFiles = new TableRelation(this, combination, productFiles, true);
+    combinationFiles->addFieldIndexForOrderedElement();
+    NetSqlTable::addFieldsImportExternal(combinationFiles);
+    auto* productCategories = new TableRelation(this, product, category, true);
+    NetSqlTable::addFieldsImportExternal(productCategories);
+}
+
+MarketDatabaseModel::~MarketDatabaseModel() = default;
+
+bool MarketDatabaseModel::initializeDocuments()
+{
+    prepareDocumentRefs();
+    return true;
+}
+
+void MarketDatabaseModel::prepareDocumentRefs()
+{
+    DocumentInfos::initSystemDocumentDefs(this);
+    DocumentInfos& infos = documentInfos();
+
+    // Types whose label is the localized name of their main table.
+    const auto addNamedDef = [this, &infos](DocumentID::TypeDocument type, const QString& mainTableName) {
+        const NetSqlTable* main = getNsTable(mainTableName);
+        if (!main)
+            return;
+        infos << (DocumentDef(type, main) << DocumentField(QStringLiteral("loc_name"), getNsTableLocalized(mainTableName)));
+    };
+    // Types labelled by fields of their main table.
+    const auto addDef = [this, &infos](DocumentID::TypeDocument type, const QString& mainTableName, const QStringList& labels) {
+        const NetSqlTable* main = getNsTable(mainTableName);
+        if (!main)
+            return;
+        DocumentDef def(type, main);
+        for (const QString& label : labels)
+            def << DocumentField(label, main);
+        infos << def;
+    };
+
+    const NetSqlTable* product = getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTableLocalized* productLocalized = getNsTableLocalized(TableProduct::TABLE_NAME);
+    if (product && productLocalized) {
+        infos << (DocumentDef(DOCUMENT_PRODUCT, product) << DocumentField(FormProduct::F_LOC_NAME, productLocalized)
+                                                         << DocumentField(TableProduct::F_REFERENCE, product));
+    }
+    addNamedDef(DOCUMENT_PROD_ATTRIBUTE_GROUP, QStringLiteral("attribute_group"));
+    addNamedDef(DOCUMENT_PROD_ATTRIBUTE, QStringLiteral("attribute"));
+    addNamedDef(DOCUMENT_CARACTERISTIC, TableCaracteristic::TABLE_NAME);
+    addNamedDef(DOCUMENT_CARACTERISTIC_VALUE, TableCaracteristicValue::TABLE_NAME);
+    addDef(DOCUMENT_PROD_DECLINAISON, TableDeclinaison::TABLE_NAME, {TableProduct::F_REFERENCE});
+    addNamedDef(DOCUMENT_PRODUCT_CARACTERISTIC, TableRelationProductCaracteristic::TABLE_NAME);
+    addDef(DOCUMENT_CUSTOMER_ACCOUNT, TableCustomer::TABLE_NAME, {TableCustomer::F_EMAIL});
+    addDef(DOCUMENT_CUSTOMER_ADDRESS, TableCustomerAddress::TABLE_NAME, {TablePostalAddress::F_FULLNAME});
+    addDef(DOCUMENT_ORDER_ADDRESS, TableOrderAddress::TABLE_NAME, {TablePostalAddress::F_FULLNAME});
+    addDef(DOCUMENT_ORDER, TableOrder::TABLE_NAME, {TableOrder::F_EMAIL, TableOrder::F_ORDER_IDENTIFIER});
+    addDef(DOCUMENT_ORDER_CART_ROW, TableOrderCartRow::TABLE_NAME, {});
+    addDef(DOCUMENT_GLOBAL_SHOP_PARAMETERS, TableGlobalShopParameters::TABLE_NAME, {});
+}
+
+bool MarketDatabaseModel::initializeBasicDatas()
+{
+    const LocalSqlDatabase* db = LocalDatabaseGuiThread::instance()->activeDatabase();
+    if (!db)
+        return false;
+    long long idLang = GlobalNexaDBEventDispatcher::currentIdLang();
+
+    QList<LangRecord> languages;
+    if (!LangManager(db).getLangRecords(languages))
+        return false;
+    if (languages.isEmpty()) {
+        LangRecord language(db);
+        language.setLangCode(QStringLiteral("fr-fr"));
+        if (!language.saveAndMarkAsUpdated())
+            return false;
+        idLang = language.idlang();
+    } else if (idLang == -1) {
+        idLang = languages.first().idlang();
+    }
+
+    long long rootId = -1;
+    if (!CategoryManager(db).retrieveRootCategoryItemId(rootId))
+        return false;
+    if (rootId == -1) {
+        LOG_STREAM(1) << "Creation category root";
+        DocumentCategory root(db, idLang);
+        root.setLocalizedName(QCoreApplication::translate("TreeCategoriesWidget", "Home category"));
+        if (!root.saveAndMarkAsUpdated())
+            return false;
+    }
+    return true;
+}
+
+void MarketDatabaseModel::onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type)
+{
+    const LocalSqlDatabase* db = LocalDatabaseGuiThread::instance()->activeDatabase();
+    DocumentGlobalShopParameters parameters(db, -1);
+    // A new shop, or a copy of another one, is not at the other shop's address.
+    if (type == NetSqlProjectManager::TYPE_INIT_FROM_COPY || creating)
+        parameters.setShopCustomUrl(QString());
+    FormProduct::setDefaultCurrency(parameters.currency());
+    if (creating) {
+        if (!parameters.contactEmail().isEmpty()) {
+            parameters.setContactEmail(QString());
+            parameters.saveAndMarkAsUpdated();
+        }
+        ModulePayment::createDemoPayments(db);
+    } else if (!parameters.shopCustomUrl().isEmpty() && Project::instance()) {
+        Project::instance()->setWebServiceSettings(WebServiceSettings(parameters.shopCustomUrl()));
+    }
+    parameters.saveAndMarkAsUpdated();
+}
+
+void MarketDatabaseModel::triggerUpdatePack(const QStringList&) const
+{
+    const LocalSqlDatabase* db = LocalDatabaseGuiThread::instance()->activeDatabase();
+    if (!db)
+        return;
+    DocumentModuleGlobalSerializableWrapper wrapper(db);
+    wrapper.clearCache(DocumentModuleGlobalSerializableWrapper::TYPE_CACHE_TEMPLATE);
+    wrapper.clearCache(DocumentModuleGlobalSerializableWrapper::TYPE_CACHE_RESOURCES);
+    wrapper.clearCache(DocumentModuleGlobalSerializableWrapper::TYPE_CACHE_IMAGE);
+}
+
+void MarketDatabaseModel::initSettingsNexaDBForShop()
+{
+    GlobalSyncSettings::setCodeNexaDBApp(QStringLiteral("tlshop"));
+    GlobalSyncSettings::setNoSynchronizedFolders(
+        QStringList() << ThemeConstants::relativeFolder()
+                      << GlobalSyncSettings::serverAppFolder() + QStringLiteral("/")
+                             + QDir::cleanPath(PhpAppShopGlobalConstants::SUB_FOLDER_CACHE) + QStringLiteral("/"));
+    GlobalSyncSettings::setForcedSynchronizedFiles(QStringList() << ThemeConstants::relativeFolder() + QStringLiteral(".htaccess"));
+    GlobalSyncSettings::setForcedSynchronizedFolders(ThemeConstants::predefinedFolderThemes());
+
+    ServerTesterConfig config = ServerTesterConfig::allTests();
+    config.setMinPhpVersion(QStringLiteral("7.1.0"));
+    ConnexionWalletDialog::setDefaultServerTesterConfig(config);
+}
+
+void MarketDatabaseModel::initCustomTranslationNexaDBForShop()
+{
+    AuthenticationWidget::setCustomSettings(
+        CustomSettingAuthentication(QCoreApplication::translate("ShopAuthentication", "title Shop Authentication"),
+                                    QCoreApplication::translate("ShopAuthentication", "Type shop password")));
+
+    const QString synchronize = QCoreApplication::translate("DashboardWidget", "Synchronize");
+    WizardInstallDialog::setCustomSettings(CustomSettingNexaDBInstall(
+        QCoreApplication::translate("WizardShopInstallDialog", "title install cloud"),
+        QCoreApplication::translate("WizardShopInstallDialog", "Description shop install sync with button '%1'").arg(synchronize),
+        QStringLiteral(":/illustrations_panel/portrait/cloud.jpg"),
+        QCoreApplication::translate("WizardShopInstallDialog", "Choose Shop admin Password"),
+        QCoreApplication::translate("WizardShopInstallDialog", "The project is actually connected to server,Are you sure you "
+                                                               "want to detach it in order to do new installation?")));
+    WizardJoinDialog::setCustomSettings(CustomSettingNexaDBJoin(
+        QCoreApplication::translate("WizardShopJoinDialog", "title join cloud"),
+        QCoreApplication::translate("WizardShopJoinDialog", "Description shop join, sync with button '%1'").arg(synchronize),
+        QStringLiteral(":/illustrations_panel/portrait/cloud_several_users.jpg"),
+        QCoreApplication::translate("WizardShopJoinDialog", "Fill server admin password"),
+        QCoreApplication::translate("WizardShopJoinDialog", "The project is actually connected to server,Are you sure you "
+                                                            "want to detach it in order to do join operation?")));
+
+    DrawGuiElement::setCustomTooltipMultilangElement(
+        QCoreApplication::translate("CustomMultilangMessage", "Tooltip icon multilang:This element is dependant of shop language"));
+}

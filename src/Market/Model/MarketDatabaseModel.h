@@ -1,0 +1,46 @@
+#pragma once
+#include "DocumentID.h"
+#include "NetSqlDatabase.h"
+
+// The shop's database model: every table, relation and document type of a shop project, and
+// the hooks the framework runs while it opens, creates and updates a project.
+class MarketDatabaseModel : public NetSqlDatabase
+{
+    Q_OBJECT
+public:
+    // Document types of the shop's records (there is no type 105; categories use the
+    // framework's type 4).
+    static constexpr DocumentID::TypeDocument DOCUMENT_PRODUCT = 101;
+    static constexpr DocumentID::TypeDocument DOCUMENT_PROD_ATTRIBUTE_GROUP = 102;
+    static constexpr DocumentID::TypeDocument DOCUMENT_PROD_ATTRIBUTE = 103;
+    static constexpr DocumentID::TypeDocument DOCUMENT_PROD_DECLINAISON = 104;
+    static constexpr DocumentID::TypeDocument DOCUMENT_CARACTERISTIC = 106;
+    static constexpr DocumentID::TypeDocument DOCUMENT_CARACTERISTIC_VALUE = 107;
+    static constexpr DocumentID::TypeDocument DOCUMENT_PRODUCT_CARACTERISTIC = 108;
+    static constexpr DocumentID::TypeDocument DOCUMENT_CUSTOMER_ACCOUNT = 109;
+    static constexpr DocumentID::TypeDocument DOCUMENT_CUSTOMER_ADDRESS = 110;
+    static constexpr DocumentID::TypeDocument DOCUMENT_ORDER = 111;
+    static constexpr DocumentID::TypeDocument DOCUMENT_ORDER_ADDRESS = 112;
+    static constexpr DocumentID::TypeDocument DOCUMENT_ORDER_CART_ROW = 113;
+    static constexpr DocumentID::TypeDocument DOCUMENT_GLOBAL_SHOP_PARAMETERS = 114;
+
+    explicit MarketDatabaseModel(QObject* parent = nullptr);
+    ~MarketDatabaseModel() override;
+
+    // A new project gets the language "fr-fr" when it has none and a root category when it
+    // has none. False when the languages or the root category cannot be read or written.
+    bool initializeBasicDatas() override;
+    // `creating` is true only for a project being created (empty or copied folder).
+    void onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type) override;
+    // Asks the server to clear its template, resource and image caches.
+    void triggerUpdatePack(const QStringList& packs) const override;
+    bool initializeDocuments() override;
+
+    // Registers the framework's system document types, then the shop's.
+    void prepareDocumentRefs();
+
+    // The shop's synchronisation settings; called before the application object exists.
+    static void initSettingsNexaDBForShop();
+    // The wording of the framework's server dialogs; called once the translations are loaded.
+    static void initCustomTranslationNexaDBForShop();
+};

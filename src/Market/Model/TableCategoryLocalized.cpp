@@ -1,0 +1,31 @@
+#include "TableCategoryLocalized.h"
+#include "FormCategory.h"
+#include "TableCategory.h"
+
+const QString TableCategoryLocalized::F_LOC_NAME = QStringLiteral("loc_name");
+const QString TableCategoryLocalized::F_META_TITLE = QStringLiteral("meta_title");
+const QString TableCategoryLocalized::F_META_DESCRIPTION = QStringLiteral("meta_description");
+
+TableCategoryLocalized::TableCategoryLocalized(Database* db)
+    : NetSqlTableLocalized(TableCategory::TABLE_NAME, db)
+{
+    {
+        FormCategory form(nullptr, nullptr);
+        form.declareDatabaseFields(this, FormFieldType::MultiLang);
+    }
+    NetSqlTable::addFieldsImportExternal(this);
+}
+
+QMap<QString, QVariant> TableCategoryLocalized::phpDefinition() const
+{
+    QMap<QString, QVariant> map;
+    map.insert(QStringLiteral("F_LOC_NAME"), F_LOC_NAME);
+    map.insert(QStringLiteral("F_META_TITLE"), F_META_TITLE);
+    map.insert(QStringLiteral("F_META_DESCRIPTION"), F_META_DESCRIPTION);
+    return map;
+}
+
+QVariant TableCategoryLocalized::tableIdentifier() const
+{
+    return QVariant(TABLE_IDENTIFIER);
+}

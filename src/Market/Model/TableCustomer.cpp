@@ -1,0 +1,78 @@
+#include "TableCustomer.h"
+
+#include <QCoreApplication>
+
+const QString TableCustomer::TABLE_NAME = QStringLiteral("customer_account");
+const QString TableCustomer::F_PWD = QStringLiteral("pwd");
+const QString TableCustomer::F_EMAIL = QStringLiteral("email");
+const QString TableCustomer::F_PREFERED_LANG = QStringLiteral("prefered_lang");
+const QString TableCustomer::F_FULLNAME = QStringLiteral("fullname");
+const QString TableCustomer::F_VAT_NUMBER = QStringLiteral("tva_number");
+const QString TableCustomer::F_DATA_BASKET = QStringLiteral("data_basket");
+const QString TableCustomer::F_CONSENT_IP_ADDRESS = QStringLiteral("consent_ip_address");
+const QString TableCustomer::F_CONSENT_DATETIME = QStringLiteral("consent_datetime");
+const QString TableCustomer::F_AUTOMATIC_REMOVE_PRIVATE_INFOS_DATETIME = QStringLiteral("auto_remove_private_datetime");
+const QString TableCustomer::F_CONSENT_VERSION = QStringLiteral("consent_version");
+
+TableCustomer::TableCustomer(Database* db)
+    : NetSqlTable(TABLE_NAME, db)
+{
+    new Field(this, F_PWD, FieldTypeDef::TypeVarchar, 64);
+    Field* email = new Field(this, F_EMAIL, FieldTypeDef::TypeVarchar, 128);
+    email->setEnabledIndexationFT(2, 1);
+    addIndex(email, true);
+    new Field(this, F_PREFERED_LANG, FieldTypeDef::TypeVarchar, 5);
+    Field* fullname = new Field(this, F_FULLNAME, FieldTypeDef::TypeVarchar, 32);
+    fullname->setEnabledIndexationFT(2, 1);
+    Field* vatNumber = new Field(this, F_VAT_NUMBER, FieldTypeDef::TypeVarchar, TVA_NUMBER_MAX_LENGTH);
+    vatNumber->setEnabledIndexationFT(2, 1);
+    new Field(this, F_DATA_BASKET, FieldTypeDef::TypeText, -1);
+    new Field(this, F_CONSENT_IP_ADDRESS, FieldTypeDef::TypeVarchar, 64);
+    new Field(this, F_CONSENT_DATETIME, FieldTypeDef::TypeDateTime, -1);
+    new Field(this, F_AUTOMATIC_REMOVE_PRIVATE_INFOS_DATETIME, FieldTypeDef::TypeDateTime, -1);
+    new Field(this, F_CONSENT_VERSION, FieldTypeDef::TypeInt, -1);
+}
+
+QMap<QString, QVariant> TableCustomer::phpDefinition() const
+{
+    QMap<QString, QVariant> map;
+    map.insert(QStringLiteral("F_PREFERED_LANG"), F_PREFERED_LANG);
+    map.insert(QStringLiteral("F_PWD"), F_PWD);
+    map.insert(QStringLiteral("F_EMAIL"), F_EMAIL);
+    map.insert(QStringLiteral("F_FULLNAME"), F_FULLNAME);
+    map.insert(QStringLiteral("F_VAT_NUMBER"), F_VAT_NUMBER);
+    map.insert(QStringLiteral("F_DATA_BASKET"), F_DATA_BASKET);
+    map.insert(QStringLiteral("F_CONSENT_IP_ADDRESS"), F_CONSENT_IP_ADDRESS);
+    map.insert(QStringLiteral("F_CONSENT_DATETIME"), F_CONSENT_DATETIME);
+    map.insert(QStringLiteral("F_CONSENT_VERSION"), F_CONSENT_VERSION);
+    map.insert(QStringLiteral("F_AUTOMATIC_REMOVE_PRIVATE_INFOS_DATETIME"), F_AUTOMATIC_REMOVE_PRIVATE_INFOS_DATETIME);
+    map.insert(QStringLiteral("TVA_NUMBER_MAX_LENGTH"), TVA_NUMBER_MAX_LENGTH);
+    return map;
+}
+
+QVariant TableCustomer::tableIdentifier() const
+{
+    return QVariant(119);
+}
+
+QString TableCustomer::labelField(const QString& fieldName) const
+{
+    if (fieldName == ID_MAIN_NAME || fieldName == RESERVED_TIME_CREATION || fieldName == RESERVED_TIME_MODIFICATION)
+        return NetSqlTable::labelField(fieldName);
+    if (fieldName == F_PREFERED_LANG)
+        return QCoreApplication::translate("TableCustomer", "F_PREFERED_LANG");
+    if (fieldName == F_VAT_NUMBER)
+        return QCoreApplication::translate("TableCustomer", "F_VAT_NUMBER");
+    // The titles of the address and customer editors (EditionAddressDialog::label_Fullname(),
+    // WidgetEditionCustomer::label_EmailCustomer()), read through their translation contexts.
+    if (fieldName == F_FULLNAME)
+        return QCoreApplication::translate("EditionAddressDialog", "Fullname");
+    if (fieldName == F_EMAIL)
+        return QCoreApplication::translate("WidgetEditionCustomer", "Email");
+    return fieldName;
+}
+
+bool TableCustomer::isSecretField(const QString& fieldName)
+{
+    return fieldName == F_PWD;
+}

@@ -1,0 +1,22 @@
+#include "TableOrderAddress.h"
+#include "TableOrder.h"
+
+const QString TableOrderAddress::TABLE_NAME = QStringLiteral("order_address");
+
+TableOrderAddress::TableOrderAddress(Database* db)
+    : TablePostalAddress(TABLE_NAME, db)
+    , mFieldFkOwner(addFieldForeignKeyOnTable(TableOrder::TABLE_NAME, 0, QString()))
+{
+}
+
+QMap<QString, QVariant> TableOrderAddress::phpDefinition() const
+{
+    QMap<QString, QVariant> map = staticPhpDefinition();
+    map.insert(QStringLiteral("F_ID_ORDER"), mFieldFkOwner->name());
+    return map;
+}
+
+QVariant TableOrderAddress::tableIdentifier() const
+{
+    return QVariant(124);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "NetSqlTableLocalized.h"
+
+// Per-language texts of products: the multi-language fields of FormProduct.
+class TableProductLocalized : public NetSqlTableLocalized
+{
+public:
+    static constexpr int TABLE_IDENTIFIER = 104;
+
+    explicit TableProductLocalized(Database* db);
+
+    QMap<QString, QVariant> phpDefinition() const override;
+    QVariant tableIdentifier() const override;
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include "Document.h"
+
+#include <memory>
+
+class LocalSqlDatabase;
+class ModuleGlobalSerializableSettings;
+
+// The single global settings row of a project database, with its settings record.
+class DocumentModuleGlobalSerializableWrapper
+{
+public:
+    enum TypeCache { TYPE_CACHE_IMAGE = 0, TYPE_CACHE_TEMPLATE = 1, TYPE_CACHE_RESOURCES = 2 };
+
+    // Opens (or creates) the row at once when `db` is given.
+    explicit DocumentModuleGlobalSerializableWrapper(const LocalSqlDatabase* db);
+    ~DocumentModuleGlobalSerializableWrapper();
+
+    // Opens the single global settings row, creating it when there is none yet. False when
+    // the rows cannot be read or a new row cannot be written.
+    bool initializeSingle(const LocalSqlDatabase* db);
+    // Null while no row is held.
+    ModuleGlobalSerializableSettings* settings() const { return mSettings.get(); }
+    // Writes the settings into the row and saves the row.
+    bool save();
+    // Raises the counter of that cache so that the server clears it, and saves. Does
+    // nothing (false) without settings.
+    bool clearCache(TypeCache type);
+
+private:
+    Document mRow;
+    std::unique_ptr<ModuleGlobalSerializableSettings> mSettings;
+};

@@ -1,0 +1,3 @@
+#include "ModuleGlobalSerializable.h"
+
+const QString ModuleGlobalSerializable::ID_MODULE_GLOBAL_SERIALIZABLE = QStringLiteral("global_serializable");

@@ -1,0 +1,10 @@
+#pragma once
+#include "ModuleShop.h"
+
+// The global settings module: one row per project holding the shop's global settings.
+class ModuleGlobalSerializable : public ModuleShop
+{
+public:
+    // "global_serializable".
+    static const QString ID_MODULE_GLOBAL_SERIALIZABLE;
+};

@@ -1,0 +1,11 @@
+#include "ModuleGlobalSerializableSettings.h"
+
+ModuleGlobalSerializableSettings::ModuleGlobalSerializableSettings()
+    : Serializable(false)
+{
+}
+
+void ModuleGlobalSerializableSettings::sync()
+{
+    SContext::syncMember(context(), QStringLiteral("cache"), mCache);
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "Serializable.h"
+#include "ShopCacheControl.h"
+
+// The shop's global settings record.
+class ModuleGlobalSerializableSettings : public Serializable
+{
+public:
+    ModuleGlobalSerializableSettings();
+
+    void sync() override;
+
+    ShopCacheControl& cacheControl() { return mCache; }
+    const ShopCacheControl& cacheControl() const { return mCache; }
+
+private:
+    ShopCacheControl mCache;
+};

@@ -1,0 +1,8 @@
+#include "ModuleShop.h"
+
+ModuleShop::~ModuleShop() = default;
+
+QString ModuleShop::relativeFolderModules()
+{
+    return QStringLiteral("Modules/");
+}

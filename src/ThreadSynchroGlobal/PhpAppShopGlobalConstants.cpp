@@ -1,0 +1,3 @@
+#include "PhpAppShopGlobalConstants.h"
+
+const QString PhpAppShopGlobalConstants::SUB_FOLDER_CACHE = QStringLiteral("cache");

@@ -1,0 +1,339 @@
+#include "tst_project.h"
+
+#include "GlobalNexaDBEventDispatcher.h"
+#include "LangManager.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
+#include "Project.h"
+#include "SqliteQueryMultiThread.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A model that records the framework's calls to its hooks.
+class RecordingModel : public NetSqlDatabase
+{
+public:
+    static QStringList calls;
+    static bool failBasicData;
+
+    RecordingModel()
+    {
+        auto* item = new NetSqlTable("item", this);
+        new Field(item, "level", FieldTypeDef::TypeInt);
+    }
+
+    bool initializeDocuments() override
+    {
+        calls << "initializeDocuments";
+        return NetSqlDatabase::initializeDocuments();
+    }
+
+    bool initializeBasicDatas() override
+    {
+        LocalSqlDatabase* db = LocalDatabaseGuiThread::instance()->activeDatabase();
+        QSqlQuery query;
+        const bool schemaReady = db && SqliteQueryMultiThread::initQuery(query, db) &&
+                                 query.exec("SELECT int_level FROM item") && (query.finish(), true);
+        calls << QString("initializeBasicDatas(schema=%1)").arg(schemaReady);
+        if (failBasicData)
+            return false;
+        // As an application model does: a new project gets a first language.
+        QList<LangRecord> langs;
+        if (!LangManager(db).getLangRecords(langs))
+            return false;
+        if (langs.isEmpty()) {
+            LangRecord lang(db);
+            lang.setLangCode("fr-fr");
+            return lang.saveAndMarkAsUpdated();
+        }
+        return true;
+    }
+
+    void onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type) override
+    {
+        calls << QString("onDatasReady(%1,%2,lang=%3)")
+                     .arg(creating)
+                     .arg(int(type))
+                     .arg(GlobalNexaDBEventDispatcher::currentIdLang() >= 0 ? "set" : "unset");
+    }
+};
+
+QStringList RecordingModel::calls;
+bool RecordingModel::failBasicData = false;
+
+class TestableProject : public Project
+{
+public:
+    NetSqlDatabase* newInstanceOfDatabaseModele() override { return new RecordingModel; }
+};
+
+QStringList snapshot(const QString& dir)
+{
+    QStringList entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QString entry = QDir(dir).relativeFilePath(path) + " " + QString::number(int(info.permissions()), 16);
+        if (info.isFile()) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            entry += " " + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+        entries << entry;
+    }
+    entries.sort();
+    return entries;
+}
+
+// Makes a closed project in `folder`.
+bool makeProject(const QString& folder)
+{
+    QDir().mkpath(folder);
+    TestableProject project;
+    const bool ok = project.openProject(folder, true, nullptr) && project.closeProject();
+    RecordingModel::calls.clear();
+    return ok;
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& info : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (info.isDir())
+            copyFolder(info.filePath(), to + "/" + info.fileName());
+        else
+            QFile::copy(info.filePath(), to + "/" + info.fileName());
+    }
+}
+
+const QString DOCS = "initializeDocuments";
+const QString BASIC = "initializeBasicDatas(schema=1)";
+
+} // namespace
+
+void TestProject::init()
+{
+    RecordingModel::calls.clear();
+    RecordingModel::failBasicData = false;
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(-1);
+}
+
+void TestProject::hooksInOrderWithCreationFlag_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<int>("forcedType"); // -1: the 3-argument openProject
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("new empty project") << "empty" << true << -1
+                                       << QStringList{DOCS, BASIC, "onDatasReady(1,1,lang=set)"};
+    QTest::newRow("ordinary open") << "project" << false << -1
+                                   << QStringList{DOCS, BASIC, "onDatasReady(0,0,lang=set)"};
+    QTest::newRow("demo copy as new project") << "copy" << true << -1
+                                              << QStringList{DOCS, BASIC, "onDatasReady(1,2,lang=set)"};
+    QTest::newRow("copy with explicit type") << "copy" << false << int(NetSqlProjectManager::TYPE_INIT_FROM_COPY)
+                                             << QStringList{DOCS, BASIC, "onDatasReady(1,2,lang=set)"};
+}
+
+void TestProject::hooksInOrderWithCreationFlag()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, create);
+    QFETCH(int, forcedType);
+    QFETCH(QStringList, calls);
+    QTemporaryDir root;
+    QString folder = root.filePath("shop");
+    if (setup == "empty") {
+        QVERIFY(QDir().mkpath(folder));
+    } else {
+        QVERIFY(makeProject(folder));
+        if (setup == "copy") {
+            copyFolder(folder, root.filePath("demo copy"));
+            folder = root.filePath("demo copy");
+        }
+    }
+
+    TestableProject project;
+    QSignalSpy opened(&project, &Project::projectOpened);
+    QVERIFY(Project::checkValidProjectDir(nullptr, folder, create || forcedType >= 0));
+    const bool ok = forcedType < 0
+        ? project.openProject(folder, create, nullptr)
+        : project.openProject(folder, create, nullptr, NetSqlProjectManager::TypeProjectInitialisation(forcedType));
+    QVERIFY2(ok, qPrintable(project.errorMessage()));
+    QCOMPARE(RecordingModel::calls, calls);
+    QCOMPARE(opened.count(), 1);
+    QVERIFY(project.isOpen());
+    QCOMPARE(project.currentProjectDir(), QDir(folder).absolutePath() + "/");
+    QVERIFY(project.activeLocalDB());
+    QCOMPARE(LocalDatabaseGuiThread::instance()->activeDatabase(), project.activeLocalDB());
+    QVERIFY(QFileInfo(folder + "/" + Project::DESCRIPTOR_FILE_NAME).isFile());
+    QVERIFY(LocalSqlDatabase::hasSqliteHeader(folder + "/" + Project::DATABASE_FILE_NAME));
+    QCOMPARE(project.langIds().size(), 1);
+    QVERIFY(project.closeProject());
+    QVERIFY(!project.isOpen());
+    QVERIFY(!LocalDatabaseGuiThread::instance()->activeDatabase());
+    // A project made in an empty folder opens as a plain project afterwards.
+    RecordingModel::calls.clear();
+    QVERIFY(project.openProject(folder, false, nullptr));
+    QCOMPARE(RecordingModel::calls.last(), QString("onDatasReady(0,0,lang=set)"));
+}
+
+void TestProject::hookFailureClosesProject()
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath("shop");
+    QVERIFY(QDir().mkpath(folder));
+    RecordingModel::failBasicData = true;
+    TestableProject project;
+    QSignalSpy opened(&project, &Project::projectOpened);
+    QVERIFY(!project.openProject(folder, true, nullptr));
+    QCOMPARE(RecordingModel::calls, (QStringList{DOCS, BASIC}));
+    QCOMPARE(opened.count(), 0);
+    QVERIFY(!project.isOpen());
+    QVERIFY(!project.activeLocalDB());
+    QVERIFY(!LocalDatabaseGuiThread::instance()->activeDatabase());
+    QVERIFY(project.lastError().is(Project::ERROR_MODEL));
+    // The creation is undone: the folder is empty again and can be used for a new try.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    RecordingModel::failBasicData = false;
+    QVERIFY2(project.openProject(folder, true, nullptr), qPrintable(project.errorMessage()));
+    QVERIFY(project.closeProject());
+
+    // The same failure on an existing project keeps its files.
+    RecordingModel::failBasicData = true;
+    QVERIFY(!project.openProject(folder, false, nullptr));
+    QVERIFY(!project.isOpen());
+    QVERIFY(QFileInfo(folder + "/" + Project::DATABASE_FILE_NAME).isFile());
+    QVERIFY(Project::isProjectDir(folder));
+}
+
+void TestProject::refusesBadFoldersUntouched_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("folderAccepted");
+    QTest::addColumn<int>("code");
+    QTest::newRow("missing folder") << "missing" << false << false << int(Project::ERROR_NO_FOLDER);
+    QTest::newRow("missing folder, new project") << "missing" << true << false << int(Project::ERROR_NO_FOLDER);
+    QTest::newRow("a file, not a folder") << "file" << false << false << int(Project::ERROR_NO_FOLDER);
+    QTest::newRow("folder that is not a project") << "other" << false << false << int(Project::ERROR_NOT_A_PROJECT);
+    QTest::newRow("new project in a used folder") << "other" << true << false << int(Project::ERROR_NOT_EMPTY);
+    QTest::newRow("unreadable descriptor") << "baddescriptor" << false << false << int(Project::ERROR_NOT_A_PROJECT);
+    QTest::newRow("later format") << "newer" << false << false << int(Project::ERROR_TOO_NEW);
+    QTest::newRow("database missing") << "nodatabase" << false << false << int(Project::ERROR_NOT_A_PROJECT);
+    QTest::newRow("database not SQLite") << "notsqlite" << false << true << int(Project::ERROR_DATABASE);
+    QTest::newRow("read-only project folder") << "readonly" << false << false << int(Project::ERROR_READ_ONLY);
+}
+
+void TestProject::refusesBadFoldersUntouched()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, create);
+    QFETCH(bool, folderAccepted);
+    QFETCH(int, code);
+    QTemporaryDir root;
+    QString folder = root.filePath("shop");
+    auto write = [](const QString& path, const QByteArray& data) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    if (kind == "missing") {
+        folder = root.filePath("nowhere");
+    } else if (kind == "file") {
+        QVERIFY(write(folder, "not a folder"));
+    } else if (kind == "other") {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(write(folder + "/notes.txt", "my own notes"));
+    } else {
+        QVERIFY(makeProject(folder));
+        const QString descriptor = folder + "/" + Project::DESCRIPTOR_FILE_NAME;
+        const QString database = folder + "/" + Project::DATABASE_FILE_NAME;
+        if (kind == "baddescriptor")
+            QVERIFY(write(descriptor, "<xml>not json</xml>"));
+        else if (kind == "newer")
+            QVERIFY(write(descriptor, "{\"format\": 99}"));
+        else if (kind == "nodatabase")
+            QVERIFY(QFile::remove(database));
+        else if (kind == "notsqlite")
+            QVERIFY(write(database, "id;name\n1;shirt\n"));
+        else if (kind == "readonly")
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QStringList before = snapshot(root.path());
+
+    TestableProject project;
+    Project::mProjectInstance = &project;
+    QCOMPARE(Project::checkValidProjectDir(nullptr, folder, create), folderAccepted);
+    if (!folderAccepted)
+        QVERIFY2(project.lastError().matches(ErrorableCode::typeNameOf<Project::ProjectError>(), code),
+                 qPrintable(project.errorMessage()));
+    QVERIFY(!project.openProject(folder, create, nullptr));
+    Project::mProjectInstance = nullptr;
+    QVERIFY(!project.isOpen());
+    QVERIFY(!project.errorMessage().isEmpty());
+    QVERIFY2(project.lastError().matches(ErrorableCode::typeNameOf<Project::ProjectError>(), code),
+             qPrintable(project.errorMessage()));
+    QVERIFY(RecordingModel::calls.isEmpty());
+    QCOMPARE(snapshot(root.path()), before);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestProject::languagesAndClosing()
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath("shop");
+    QVERIFY(QDir().mkpath(folder));
+    TestableProject project;
+    Project::mProjectInstance = &project;
+    QVERIFY2(project.openProject(folder, true, nullptr), qPrintable(project.errorMessage()));
+    const QList<long long> first = project.langIds();
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), first.first());
+    QVERIFY(!GlobalNexaDBEventDispatcher::isShopMultiLang());
+
+    LangRecord english(project.activeLocalDB());
+    english.setLangCode("en-us");
+    QVERIFY(english.saveAndMarkAsUpdated());
+    QVERIFY(GlobalNexaDBEventDispatcher::isShopMultiLang());
+    QCOMPARE(project.langIds(), (QList<long long>{first.first(), english.idlang()}));
+    project.loadLangObjects();
+    QCOMPARE(project.langObjects().size(), 2);
+    QCOMPARE(project.langObjects().at(1).langCode(), QString("en-us"));
+
+    bool exists = false;
+    LangRecord found;
+    QVERIFY(LangManager(project.activeLocalDB()).checkIsoExists(" FR_fr", exists, &found));
+    QVERIFY(exists);
+    QCOMPARE(found.idlang(), first.first());
+    QVERIFY(LangManager(project.activeLocalDB()).checkIsoExists("de-de", exists, nullptr));
+    QVERIFY(!exists);
+
+    // A current language that is not the project's falls back to the first, with a signal.
+    QSignalSpy langChanged(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged);
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(english.idlang());
+    project.checkCurrenLangValidity();
+    QCOMPARE(langChanged.count(), 0);
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(12345);
+    project.checkCurrenLangValidity();
+    QCOMPARE(langChanged.count(), 1);
+    QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), first.first());
+
+    QSignalSpy closed(&project, &Project::projectClosed);
+    QVERIFY(project.closeProject());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), -1LL);
+    QVERIFY(project.currentProjectDir().isEmpty());
+    QVERIFY(project.langIds().isEmpty());
+    QVERIFY(!GlobalNexaDBEventDispatcher::isShopMultiLang());
+    QVERIFY(!QFile::exists(folder + "/" + Project::DATABASE_FILE_NAME + "-wal"));
+    Project::mProjectInstance = nullptr;
+}

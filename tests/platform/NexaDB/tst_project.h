@@ -1,0 +1,17 @@
+#pragma once
+#include <QObject>
+
+// Opening, creating and closing projects: the model's hooks and their order, demo copies,
+// refused folders, languages.
+class TestProject : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void hooksInOrderWithCreationFlag_data();
+    void hooksInOrderWithCreationFlag();
+    void hookFailureClosesProject();
+    void refusesBadFoldersUntouched_data();
+    void refusesBadFoldersUntouched();
+    void languagesAndClosing();
+};

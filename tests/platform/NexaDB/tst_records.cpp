@@ -1,0 +1,552 @@
+#include "tst_records.h"
+
+#include "Document.h"
+#include "DocumentID.h"
+#include "DocumentSingle.h"
+#include "Errorable.h"
+#include "GenericDocumentManager.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlRecord.h"
+#include "NetSqlTableLocalized.h"
+#include "RelationRecord.h"
+#include "RelationRecordComputation.h"
+#include "SqliteQueryMultiThread.h"
+#include "SystemTables.h"
+#include "TableRelation.h"
+#include "TableResourceFile.h"
+#include "TransactionSqlToken.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const int DOC_PRODUCT = 101;
+const int DOC_COMBINATION = 104;
+const int DOC_PARAMS = 114;
+
+// A small shop: products with a localized table, categories linked to products through a
+// relation, product files, combinations keyed to a product and a one-row settings table.
+class RecordsModel : public NetSqlDatabase
+{
+public:
+    RecordsModel()
+    {
+        auto* category = new NetSqlTable("category", this);
+        category->addFieldIndexForOrderedElement();
+        auto* categoryLocalized = new NetSqlTableLocalized("category", this);
+        new Field(categoryLocalized, "loc_name", FieldTypeDef::TypeVarchar, 128);
+
+        auto* product = new NetSqlTable("product", this);
+        new Field(product, "reference", FieldTypeDef::TypeVarchar, 32);
+        new Field(product, "price", FieldTypeDef::TypeDouble);
+        new Field(product, "stock_enabled", FieldTypeDef::TypeBool);
+        product->addFieldForeignKeyOnTable("category", ForeignKey::ON_DELETE(ForeignKey::SET_NULL));
+        auto* localized = new NetSqlTableLocalized("product", this);
+        new Field(localized, "loc_name", FieldTypeDef::TypeVarchar, 128);
+        new TableResourceFile(this, "product");
+        new TableRelation(this, product, category, true);
+
+        auto* combination = new NetSqlTable("combination", this);
+        new Field(combination, "reference", FieldTypeDef::TypeVarchar, 32);
+        combination->addFieldForeignKeyOnTable("product", 0);
+        combination->addFieldIndexForOrderedElement();
+
+        auto* stock = new NetSqlTable("stock_prod", this);
+        new Field(stock, "stock_physical", FieldTypeDef::TypeInt);
+        stock->addFieldForeignKeyOnTable("product", 0);
+
+        auto* params = new NetSqlTable("shop_params", this);
+        new Field(params, "currency", FieldTypeDef::TypeVarchar, 3);
+    }
+
+    bool initializeDocuments() override
+    {
+        DocumentInfos::initSystemDocumentDefs(this);
+        documentInfos() << (DocumentDef(DOC_PRODUCT, getNsTable("product"))
+                            << DocumentField("loc_name", getNsTableLocalized("product")));
+        documentInfos() << DocumentDef(DOC_COMBINATION, getNsTable("combination"));
+        documentInfos() << DocumentDef(DOC_PARAMS, getNsTable("shop_params"));
+        return true;
+    }
+};
+
+// An open database of the model in a temporary folder, with two languages.
+struct Fixture
+{
+    QTemporaryDir dir;
+    RecordsModel model;
+    std::unique_ptr<LocalSqlDatabase> db;
+    long long lang1 = -1;
+    long long lang2 = -1;
+
+    bool open()
+    {
+        model.initializeDocuments();
+        db.reset(new LocalSqlDatabase(dir.filePath("shop.db"), &model));
+        Errorable error;
+        if (!db->open(true, &error) || !db->updateSchema(&error)) {
+            qWarning() << error.errorMessage();
+            return false;
+        }
+        lang1 = addLang("fr-fr");
+        lang2 = addLang("en-gb");
+        clearChangeLog();
+        return lang1 >= 0 && lang2 >= 0;
+    }
+
+    long long addLang(const QString& code)
+    {
+        NetSqlRecord lang(model.getNsTable(TableLang::TABLE_NAME), db.get());
+        lang.setValue(TableLang::F_LANG_CODE, code);
+        return lang.saveAndMarkAsUpdated() ? lang.sqlId() : -1;
+    }
+
+    QVariant scalar(const QString& sql) const
+    {
+        QSqlQuery query(db->database());
+        if (!query.exec(sql) || !query.next()) {
+            qWarning() << sql << query.lastError().text();
+            return QVariant();
+        }
+        return query.value(0);
+    }
+
+    bool exec(const QString& sql) const
+    {
+        QSqlQuery query(db->database());
+        const bool ok = query.exec(sql);
+        if (!ok)
+            qWarning() << sql << query.lastError().text();
+        return ok;
+    }
+
+    int count(const QString& table, const QString& where = QString()) const
+    {
+        return scalar("SELECT COUNT(*) FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where)).toInt();
+    }
+
+    // Pending operation recorded for a row (0 when none).
+    int pendingOperation(const QString& table, long long rowId) const
+    {
+        return scalar(QString("SELECT COALESCE(MAX(int_operation), 0) FROM system_change_log "
+                              "WHERE vc_128_table_name = '%1' AND int_row_id = %2")
+                          .arg(table)
+                          .arg(rowId))
+            .toInt();
+    }
+
+    void clearChangeLog() const { exec("DELETE FROM system_change_log"); }
+
+    Document newProduct(const QString& reference, const QString& name1, const QString& name2)
+    {
+        Document product(db.get(), DOC_PRODUCT, lang1);
+        product.setValue("reference", reference);
+        product.setValue("price", 12.5);
+        product.setValue("stock_enabled", true);
+        product.setValue("loc_name", name1);
+        product.setIdLang(lang2);
+        product.setValue("loc_name", name2);
+        product.setIdLang(lang1);
+        return product;
+    }
+
+    Document newCategory(const QString& name)
+    {
+        Document category(db.get(), DocumentInfos::DOCUMENT_CATEGORY, lang1);
+        category.setValue("loc_name", name);
+        return category;
+    }
+};
+
+} // namespace
+
+void TestRecords::documentIdText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<qlonglong>("sqlId");
+    QTest::newRow("stored") << "101:42" << true << 101 << 42LL;
+    QTest::newRow("unsaved") << "101:-1" << true << 101 << -1LL;
+    QTest::newRow("no id") << "101:" << false << -1 << -1LL;
+    QTest::newRow("no type") << ":42" << false << -1 << -1LL;
+    QTest::newRow("words") << "product 42" << false << -1 << -1LL;
+}
+
+void TestRecords::documentIdText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, type);
+    QFETCH(qlonglong, sqlId);
+    DocumentID id;
+    QCOMPARE(id.fromString(text), valid);
+    QCOMPARE(id.typeDocument(), type);
+    QCOMPARE(id.sqlId(), sqlId);
+    if (valid)
+        QCOMPARE(id.toString(), text);
+    QCOMPARE(id.isValid(), valid && sqlId >= 0);
+}
+
+void TestRecords::documentRoundTripsTwoLanguages()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    Document product = f.newProduct("REF-1", "Chaise", "Chair");
+    Errorable error;
+    QVERIFY2(product.saveAndMarkAsUpdated(&error), qPrintable(error.errorMessages()));
+    QVERIFY(product.sqlId() >= 0);
+    QVERIFY(!product.modified());
+    QVERIFY(!product.mainRecord().unid().isEmpty());
+    QVERIFY(product.value(NetSqlTable::RESERVED_TIME_CREATION).toLongLong() > 0);
+    // Localized values live in the localized table, one row per language.
+    QCOMPARE(f.count("product_loc", QString("sqlid_fk_product_id = %1").arg(product.sqlId())), 2);
+
+    // Reopening drops every cached statement of the old connection.
+    f.db->close();
+    Errorable openError;
+    QVERIFY2(f.db->open(false, &openError), qPrintable(openError.errorMessage()));
+
+    Document loaded(f.db.get(), DOC_PRODUCT, f.lang1);
+    QVERIFY(loaded.load(product.sqlId()));
+    QCOMPARE(loaded.id(), product.id());
+    QCOMPARE(loaded.valueString("reference"), QString("REF-1"));
+    QCOMPARE(loaded.value("price").toDouble(), 12.5);
+    QVERIFY(loaded.boolValue("stock_enabled", false));
+    QCOMPARE(loaded.intValue("no_such_field", -7), -7LL);
+    QCOMPARE(loaded.valueString("loc_name"), QString("Chaise"));
+    QCOMPARE(loaded.mainRecord().unid(), product.mainRecord().unid());
+    loaded.setIdLang(f.lang2); // loads the other language on demand
+    QCOMPARE(loaded.valueString("loc_name"), QString("Chair"));
+    QVERIFY(!loaded.modified());
+
+    // Edits in two languages are kept apart and saved together.
+    loaded.setValue("loc_name", "Armchair");
+    loaded.setIdLang(f.lang1);
+    loaded.setValue("loc_name", "Fauteuil");
+    QVERIFY(loaded.saveAndMarkAsUpdated());
+    Document again(f.db.get(), DOC_PRODUCT, f.lang2);
+    QVERIFY(again.load(product.sqlId()));
+    QVERIFY(again.loadLocalizedDatas({f.lang1, f.lang2}));
+    QCOMPARE(again.valueString("loc_name"), QString("Armchair"));
+    QCOMPARE(again.localizedValue("loc_name", f.lang1).toString(), QString("Fauteuil"));
+
+    // A copy is independent.
+    Document copy;
+    copy.copyDoc(again);
+    copy.setValue("reference", "REF-2");
+    QCOMPARE(again.valueString("reference"), QString("REF-1"));
+}
+
+void TestRecords::changeLogKeepsOnePendingEntryPerRow()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    Document product = f.newProduct("REF-1", "Chaise", "Chair");
+    QVERIFY(product.saveAndMarkAsUpdated());
+    const long long id = product.sqlId();
+    // The main row and its two localized rows.
+    QCOMPARE(f.count("system_change_log"), 3);
+    QCOMPARE(f.pendingOperation("product", id), int(TableChangeLog::OPERATION_UPDATE));
+
+    product.setValue("price", 13.0);
+    product.setValue("loc_name", "Tabouret");
+    QVERIFY(product.saveAndMarkAsUpdated());
+    QVERIFY(product.saveAndMarkAsUpdated()); // nothing changed: nothing written
+    QCOMPARE(f.count("system_change_log"), 3);
+    QCOMPARE(f.count("system_change_log", QString("vc_128_table_name = 'product' AND int_row_id = %1").arg(id)), 1);
+
+    QList<long long> localizedIds;
+    QSqlQuery query(f.db->database());
+    QVERIFY(query.exec(QString("SELECT sqlid_reserved_id FROM product_loc WHERE sqlid_fk_product_id = %1").arg(id)));
+    while (query.next())
+        localizedIds << query.value(0).toLongLong();
+    QCOMPARE(localizedIds.size(), 2);
+
+    QVERIFY(product.removeAndMarkAsTrashed());
+    QCOMPARE(product.sqlId(), -1LL);
+    QCOMPARE(f.count("product"), 0);
+    QCOMPARE(f.count("product_loc"), 0);
+    // The removal replaced the pending updates, one entry per row still.
+    QCOMPARE(f.count("system_change_log"), 3);
+    QCOMPARE(f.pendingOperation("product", id), int(TableChangeLog::OPERATION_TRASH));
+    for (long long localizedId : localizedIds)
+        QCOMPARE(f.pendingOperation("product_loc", localizedId), int(TableChangeLog::OPERATION_TRASH));
+    QVERIFY(!product.removeAndMarkAsTrashed()); // not stored any more
+}
+
+void TestRecords::failedSaveLeavesNothing()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    // The localized row fails after the main row and its change entry were written.
+    QVERIFY(f.exec("CREATE TRIGGER refuse_loc BEFORE INSERT ON product_loc BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Document product = f.newProduct("REF-1", "Chaise", "Chair");
+    Errorable error;
+    QVERIFY(!product.saveAndMarkAsUpdated(&error));
+    QVERIFY(error.errorMessage().contains("refused"));
+    QCOMPARE(product.sqlId(), -1LL);
+    QVERIFY(product.mainRecord().unid().isEmpty());
+    QVERIFY(product.modified());
+    QCOMPARE(f.count("product"), 0);
+    QCOMPARE(f.count("system_change_log"), 0);
+
+    // The document is intact: once the cause is gone it saves as new.
+    QVERIFY(f.exec("DROP TRIGGER refuse_loc"));
+    QVERIFY(product.saveAndMarkAsUpdated());
+    QCOMPARE(f.count("product"), 1);
+
+    // An update that fails on its localized row leaves the stored main row as it was.
+    f.clearChangeLog();
+    QVERIFY(f.exec("CREATE TRIGGER refuse_loc_update BEFORE UPDATE ON product_loc BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    product.setValue("reference", "REF-CHANGED");
+    product.setValue("loc_name", "Banc");
+    QVERIFY(!product.saveAndMarkAsUpdated());
+    QCOMPARE(f.scalar("SELECT vc_32_reference FROM product").toString(), QString("REF-1"));
+    QCOMPARE(f.count("system_change_log"), 0);
+    QVERIFY(product.modified());
+
+    // A record (no localized row) whose table is gone fails cleanly too.
+    NetSqlRecord stock(f.model.getNsTable("stock_prod"), f.db.get());
+    stock.setValue("stock_physical", 5);
+    QVERIFY(f.exec("DROP TABLE stock_prod"));
+    QVERIFY(!stock.saveAndMarkAsUpdated());
+    QCOMPARE(stock.sqlId(), -1LL);
+    QCOMPARE(f.count("system_change_log"), 0);
+}
+
+void TestRecords::transactionTokenRollsBackAndNests()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    const NetSqlTable* table = f.model.getNsTable("shop_params");
+    auto addRow = [&](const QString& currency) {
+        NetSqlRecord record(table, f.db.get());
+        record.setValue("currency", currency);
+        return record.saveAndMarkAsUpdated();
+    };
+
+    {
+        TransactionSqlToken token(f.db.get());
+        QVERIFY(token.isActive());
+        QVERIFY(!token.isNested());
+        QVERIFY(addRow("EUR"));
+        QCOMPARE(f.count("shop_params"), 1);
+    }
+    QCOMPARE(f.count("shop_params"), 0);
+    QCOMPARE(f.count("system_change_log"), 0);
+
+    {
+        // An inner commit does not commit the outer transaction.
+        TransactionSqlToken outer(f.db.get());
+        {
+            TransactionSqlToken inner(f.db.get());
+            QVERIFY(inner.isNested());
+            QVERIFY(addRow("USD"));
+            QVERIFY(inner.commit());
+        }
+    }
+    QCOMPARE(f.count("shop_params"), 0);
+
+    {
+        // An inner rollback undoes only the inner changes.
+        TransactionSqlToken outer(f.db.get());
+        {
+            TransactionSqlToken kept(f.db.get());
+            QVERIFY(addRow("GBP"));
+            QVERIFY(kept.commit());
+        }
+        {
+            TransactionSqlToken dropped(f.db.get());
+            QVERIFY(addRow("CHF"));
+        }
+        QVERIFY(outer.commit());
+        QVERIFY(!outer.commit()); // already ended
+    }
+    QCOMPARE(f.count("shop_params"), 1);
+    QCOMPARE(f.scalar("SELECT vc_3_currency FROM shop_params").toString(), QString("GBP"));
+    QCOMPARE(f.count("system_change_log"), 1);
+
+    // After all that the connection is back in autocommit mode: a plain write sticks.
+    QVERIFY(addRow("JPY"));
+    QCOMPARE(f.count("shop_params"), 2);
+}
+
+void TestRecords::relationCommitWritesOnlyDifference()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    Document product = f.newProduct("REF-1", "Chaise", "Chair");
+    QVERIFY(product.saveAndMarkAsUpdated());
+    QList<Document> categories;
+    for (const char* name : {"A", "B", "C"}) {
+        Document category = f.newCategory(name);
+        QVERIFY(category.saveAndMarkAsUpdated());
+        categories << category;
+    }
+    const TableRelation* relation =
+        GenericDocumentManager::searchTableRelation(f.db.get(), DOC_PRODUCT, DocumentInfos::DOCUMENT_CATEGORY);
+    QVERIFY(relation);
+    QCOMPARE(GenericDocumentManager::searchTableRelation(&f.model, f.model.getNsTable("category"),
+                                                         f.model.getNsTable("product")),
+             relation);
+    auto links = [&](const QList<int>& indexes) {
+        QList<RelationRecord> list;
+        for (int i : indexes) {
+            RelationRecord link(f.db.get());
+            if (link.linkDocToDoc(product.id(), categories.at(i).id()))
+                list << link;
+        }
+        return list;
+    };
+    auto linkedCategories = [&]() {
+        GenericDocumentManager manager(f.db.get());
+        QList<RelationRecord> stored;
+        QSet<long long> ids;
+        if (manager.getRelationsToDoc(product.id(), DocumentInfos::DOCUMENT_CATEGORY, stored)) {
+            for (const RelationRecord& link : stored)
+                ids << link.link_idToDoc(DocumentInfos::DOCUMENT_CATEGORY);
+        }
+        return ids;
+    };
+
+    GenericDocumentManager manager(f.db.get());
+    const QList<RelationRecord> first = links({0, 1});
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(first.at(0).link_id1(), product.sqlId());
+    QVERIFY(manager.commitChangements(RelationRecordComputation(QList<RelationRecord>(), first)));
+    QCOMPARE(linkedCategories(), (QSet<long long>{categories.at(0).sqlId(), categories.at(1).sqlId()}));
+    const QString linkB = QString("sqlid_fk_category_id = %1").arg(categories.at(1).sqlId());
+    const QVariant idB = f.scalar("SELECT sqlid_reserved_id FROM rel_product_category WHERE " + linkB);
+    f.clearChangeLog();
+
+    // The caller's old list still holds the records as it built them (no sql id): the
+    // links are found again by their ids. Only A goes and only C comes.
+    const QList<RelationRecord> second = links({1, 2});
+    RelationRecordComputation computation(first, second);
+    QCOMPARE(computation.added().size(), 1);
+    QCOMPARE(computation.removed().size(), 1);
+    QCOMPARE(computation.updated().size(), 0);
+    QVERIFY(manager.commitChangements(computation));
+    QCOMPARE(linkedCategories(), (QSet<long long>{categories.at(1).sqlId(), categories.at(2).sqlId()}));
+    QCOMPARE(f.scalar("SELECT sqlid_reserved_id FROM rel_product_category WHERE " + linkB), idB);
+    QCOMPARE(f.count("system_change_log"), 2);
+    QCOMPARE(f.count("system_change_log", "int_operation = 2"), 1);
+
+    // The same list again: nothing to write.
+    f.clearChangeLog();
+    RelationRecordComputation none(second, links({2, 1}));
+    QVERIFY(none.isEmpty());
+    QVERIFY(manager.commitChangements(none));
+    QCOMPARE(f.count("system_change_log"), 0);
+
+    // Related documents through the relation, in the asked language.
+    QList<Document> related;
+    QVERIFY(manager.getDocsRelyToDoc(product.id(), DocumentInfos::DOCUMENT_CATEGORY, related, f.lang1));
+    QCOMPARE(related.size(), 2);
+    QCOMPARE(related.at(0).valueString("loc_name"), QString("B"));
+}
+
+void TestRecords::relatedDocumentsAndSingleDocument()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    Document product = f.newProduct("REF-1", "Chaise", "Chair");
+    QVERIFY(product.saveAndMarkAsUpdated());
+    for (int position : {2, 0, 1}) {
+        Document combination(f.db.get(), DOC_COMBINATION, -1);
+        combination.setIdToForeignKey(DOC_PRODUCT, product.sqlId());
+        combination.setPosition(position);
+        combination.setValue("reference", QString("C%1").arg(position));
+        QVERIFY(combination.saveAndMarkAsUpdated());
+        QCOMPARE(combination.getIdToForeignKey(DOC_PRODUCT), product.sqlId());
+    }
+    GenericDocumentManager manager(f.db.get());
+    QList<Document> combinations;
+    QVERIFY(manager.getDocsRelyToDoc(product.id(), DOC_COMBINATION, combinations, -1));
+    QCOMPARE(combinations.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(combinations.at(i).valueString("reference"), QString("C%1").arg(i));
+    QList<Document> products;
+    QVERIFY(manager.getDocuments(DOC_PRODUCT, products, f.lang2));
+    QCOMPARE(products.size(), 1);
+    QCOMPARE(products.at(0).valueString("loc_name"), QString("Chair"));
+    QList<Document> unrelated;
+    QVERIFY(!manager.getDocsRelyToDoc(product.id(), DOC_PARAMS, unrelated, -1));
+
+    // A single-row document: nothing until the first save, then always that row.
+    DocumentSingle params(DOC_PARAMS, f.db.get(), -1);
+    QVERIFY(params.load(f.db.get()));
+    QCOMPARE(params.sqlId(), -1LL);
+    DocumentSingle unloaded(DOC_PARAMS, f.db.get(), -1);
+    params.setValue("currency", "EUR");
+    QVERIFY(params.saveAndMarkAsUpdated());
+    unloaded.setValue("currency", "USD");
+    QVERIFY(unloaded.saveAndMarkAsUpdated());
+    QCOMPARE(unloaded.sqlId(), params.sqlId());
+    DocumentSingle reread(DOC_PARAMS, f.db.get(), -1);
+    QVERIFY(reread.load(f.db.get()));
+    QCOMPARE(reread.valueString("currency"), QString("USD"));
+    QCOMPARE(f.count("shop_params"), 1);
+}
+
+void TestRecords::recordByForeignKey()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    Document product = f.newProduct("REF-1", "Chaise", "Chair");
+    QVERIFY(product.saveAndMarkAsUpdated());
+    NetSqlRecord stock;
+    stock.init(f.db.get());
+    stock.setTable(f.model.getNsTable("stock_prod"));
+    QVERIFY(stock.isValid());
+    // No row yet: an empty record already keyed to its owner.
+    QVERIFY(stock.loadByForeignKey(product.mainRecordId(), -1, true));
+    QCOMPARE(stock.sqlId(), -1LL);
+    QCOMPARE(stock.value("stock_physical").toInt(), 0);
+    stock.setValue("stock_physical", 14);
+    stock.setValue("quantity", 3); // undeclared: ignored
+    QVERIFY(stock.saveAndMarkAsUpdated());
+    NetSqlRecord reread(f.model.getNsTable("stock_prod"), f.db.get());
+    QVERIFY(reread.loadByForeignKey(product.mainRecordId()));
+    QCOMPARE(reread.sqlId(), stock.sqlId());
+    QCOMPARE(reread.value("stock_physical").toInt(), 14);
+    QVERIFY(!reread.contains("quantity"));
+    QVERIFY(!NetSqlRecord().isValid());
+}
+
+void TestRecords::savesFromWorkerThread()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    Document product = f.newProduct("REF-1", "Chaise", "Chair");
+    QVERIFY(product.saveAndMarkAsUpdated());
+    // Each thread works on its own connection; the worker's statements end with it.
+    bool saved = false;
+    long long combinationId = -1;
+    QThread* worker = QThread::create([&]() {
+        for (int round = 0; round < 2; ++round) {
+            Document combination(f.db.get(), DOC_COMBINATION, -1);
+            combination.setIdToForeignKey(DOC_PRODUCT, product.sqlId());
+            saved = combination.saveAndMarkAsUpdated();
+            combinationId = combination.sqlId();
+            SqliteQueryMultiThread::closeThreadConnexion(f.db.get());
+        }
+    });
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    delete worker;
+    QVERIFY(saved);
+    QCOMPARE(f.count("combination", QString("sqlid_reserved_id = %1").arg(combinationId)), 1);
+    QCOMPARE(f.count("combination"), 2);
+    // The main thread's own connection still works.
+    product.setValue("price", 20.0);
+    QVERIFY(product.saveAndMarkAsUpdated());
+}

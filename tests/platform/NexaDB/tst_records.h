@@ -1,0 +1,20 @@
+#pragma once
+#include <QObject>
+
+// Documents, records, relations and their change log on a real SQLite file: round trips in
+// two languages, one pending change per row, all-or-nothing saves and nested transactions.
+class TestRecords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void documentIdText_data();
+    void documentIdText();
+    void documentRoundTripsTwoLanguages();
+    void changeLogKeepsOnePendingEntryPerRow();
+    void failedSaveLeavesNothing();
+    void transactionTokenRollsBackAndNests();
+    void relationCommitWritesOnlyDifference();
+    void relatedDocumentsAndSingleDocument();
+    void recordByForeignKey();
+    void savesFromWorkerThread();
+};

@@ -1,0 +1,8 @@
+#include "TestMain.h"
+#include "tst_tables.h"
+#include "tst_forms.h"
+
+// Test classes of this executable (each declared in its tst_*.h).
+
+TM_TEST_MAIN(TstTables,
+             TestForms)
