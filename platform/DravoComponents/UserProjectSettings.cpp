@@ -69,6 +69,14 @@ void UserProjectSettings::closeProject()
     reset();
 }
 
+void UserProjectSettings::discardProject()
+{
+    mProjectFolder.clear();
+    mLoadError.clear();
+    mSaveBlocked = false;
+    reset();
+}
+
 bool UserProjectSettings::save(const QString& path, QString* error)
 {
     QString target = path;

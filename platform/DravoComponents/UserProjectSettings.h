@@ -30,6 +30,9 @@ public:
     bool openProject(const QString& folder);
     // Saves the settings into the project folder and forgets the project.
     void closeProject();
+    // Forgets the open project without saving (its opening failed: nothing is written into
+    // a folder that did not become a project).
+    void discardProject();
     bool isOpen() const { return !mProjectFolder.isEmpty(); }
     // The open project's folder, ending with "/"; empty when none is open.
     QString projectFolder() const { return mProjectFolder; }

@@ -59,6 +59,11 @@ QString ApplicationUtils::pathDocuments()
 
 QString ApplicationUtils::pathDatas()
 {
+    if (qEnvironmentVariableIsEmpty(ENV_DATA_DIR) && QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1String("/data");
+        if (QFileInfo(beside).isDir())
+            return QDir::cleanPath(beside) + QLatin1Char('/');
+    }
     return folder(ENV_DATA_DIR, QStandardPaths::AppDataLocation);
 }
 

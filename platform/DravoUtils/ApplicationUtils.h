@@ -4,7 +4,8 @@
 // Folders (absolute, ending with "/", made when missing), each overridable by an environment
 // variable so that tests and developers never touch the user's own files:
 //   pathDocuments()            TM_DOCUMENTS_DIR, else the user's documents folder
-//   pathDatas()                TM_DATA_DIR, else the application's data folder
+//   pathDatas()                TM_DATA_DIR, else a "data" folder beside the executable when
+//                              there is one (a build tree), else the application's data folder
 //   pathApplicationSettings()  TM_SETTINGS_DIR, else the application's settings folder
 //
 // Modes, all off by default. Each is read from its environment variable when it is set

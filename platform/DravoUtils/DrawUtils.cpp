@@ -1,5 +1,8 @@
 #include "DrawUtils.h"
 
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
 #include <QtGlobal>
 
 QPainterPath DrawUtils::makePathRoundedShape(const QRectF& rect, qreal radiusTopLeft,
@@ -25,4 +28,33 @@ QPainterPath DrawUtils::makePathRoundedShape(const QRectF& rect, qreal radiusTop
     path.arcTo(QRectF(rect.left(), rect.top(), 2 * tl, 2 * tl), 180, -90);
     path.closeSubpath();
     return path;
+}
+
+void DrawUtils::setWidgetColorText(QWidget* widget, const QColor& color)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+void DrawUtils::setWidgetColorBackground(QWidget* widget, const QColor& color)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void DrawUtils::setWidgetTextPixelSize(QWidget* widget, int pixelSize)
+{
+    if (!widget)
+        return;
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    widget->setFont(font);
 }

@@ -4,6 +4,9 @@
 #include <QPainterPath>
 #include <QRectF>
 
+class QColor;
+class QWidget;
+
 class DrawUtils
 {
 public:
@@ -12,4 +15,10 @@ public:
     static QPainterPath makePathRoundedShape(const QRectF& rect, qreal radiusTopLeft,
                                              qreal radiusTopRight, qreal radiusBottomRight,
                                              qreal radiusBottomLeft);
+    // The widget's text colour (its palette's window text and text roles), alpha included.
+    static void setWidgetColorText(QWidget* widget, const QColor& color);
+    // The widget's background colour, painted behind its children (auto-filled background).
+    static void setWidgetColorBackground(QWidget* widget, const QColor& color);
+    // The pixel size of the widget's font.
+    static void setWidgetTextPixelSize(QWidget* widget, int pixelSize);
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "ErrorableCode.h"
+#include "ServerErrorCode.h"
 
 #include <QObject>
 #include <QStack>
@@ -36,6 +37,8 @@ signals:
     // Rows of a table (logical name) were written outside the editor that shows them.
     void tableDatasChanged(const QString& tableName);
     void serverErrorSended(const QStack<ErrorableCode>& errors);
+    // The code the shop server answered a synchronisation with.
+    void serverCodeSended(ServerErrorCode::ErrorCode code);
     void errorIncoherentPackHash(const QStringList& files);
     void progressUpdatePack(qreal progress);
 

@@ -32,6 +32,8 @@ public:
 
     DocumentInfos& documentInfos() { return mDocumentInfos; }
     const DocumentInfos& documentInfos() const { return mDocumentInfos; }
+    // The registered definition of a document type (null when none).
+    const DocumentDef* documentDef(DocumentID::TypeDocument type) const { return mDocumentInfos.documentDef(type); }
 
     // Hooks, called by Project in this order when a project is opened or created:
     // initializeDocuments(), then (schema created or updated) initializeBasicDatas(),

@@ -28,6 +28,8 @@ Button* FlatToolbar::addButton(const QString& text, const QString& iconPath)
     style.mFontPixelSize = 13;
     button->applyStyle(style);
     button->setCursor(Qt::PointingHandCursor);
+    // In a dialog, Enter in a field must not press a toolbar button.
+    button->setAutoDefault(false);
     mLayout->addWidget(button);
     return button;
 }

@@ -47,7 +47,8 @@ int WindowSwitcherDialog::run(bool hideParentWindow)
     const int result = DialogBase::exec() == Accepted ? Accepted : 0;
     gForceQuitApp = result == 0;
     if (gForceQuitApp)
-        LOG_STREAM(1) << "left" << metaObject()->className() << "without a project: quitting";
+        LOG_STREAM(1) << QStringLiteral("%1 left without a project: the application quits")
+                             .arg(QLatin1String(metaObject()->className()));
     else if (restoreWindow)
         window->show();
     return result;

@@ -1,15 +1,64 @@
-#include "LogUtils.h"
+#include "ApplicationUtils.h"
+#include "ApplicationVersionChecker.h"
+#include "CoreApplicationUtils.h"
+#include "LocalizedMessage.h"
+#include "MainWindow.h"
+#include "MarketDatabaseModel.h"
+#include "ProjectShop.h"
+#include "QtCurlInitializer.h"
+#include "StartupFolders.h"
+#include "WindowSwitcherDialog.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QFontDatabase>
+#include <QIcon>
+
+namespace {
+
+void startupRoutine()
+{
+    CoreApplicationUtils::initStartupVars();
+    CoreApplicationUtils::fixOSXDialogFocusBug();
+}
+
+const bool STARTUP_ROUTINE_REGISTERED = (qAddPreRoutine(startupRoutine), true);
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Tessaline Market");
-    LOG_STREAM(1) << "start";
-    QLabel window(QObject::tr("Tessaline Market"));
-    window.resize(640, 400);
-    window.show();
-    return app.exec();
+    Q_UNUSED(STARTUP_ROUTINE_REGISTERED);
+    CoreApplicationUtils::setApplicationCode(2);
+    CoreApplicationUtils::setApplicationCompanyName(QStringLiteral("Dravonix"));
+    CoreApplicationUtils::setApplicationName(QStringLiteral("Tessaline Market"));
+    CoreApplicationUtils::setApplicationVersion(QStringLiteral("1.1.17"));
+    CoreApplicationUtils::setApplicationRevision(QStringLiteral("a364507a") + QStringLiteral("#")
+                                                 + QStringLiteral("6c4fcaec"));
+    ApplicationUtils::enableHightDPIMode();
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+
+    int exitCode = 0;
+    {
+        QtCurlInitializer curl;
+        QApplication app(argc, argv);
+        QApplication::setWindowIcon(QIcon(CoreApplicationUtils::iconApplication()));
+        ApplicationVersionChecker::applicationStartCheck();
+        LocalizedMessage::load();
+        MarketDatabaseModel::initCustomTranslationNexaDBForShop();
+        StartupFolders::emptyModulesWebFolder();
+        ProjectShop::instance();
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OpenSans-Regular.ttf"));
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OpenSans-Light.ttf"));
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OpenSans-Bold.ttf"));
+        {
+            MainWindow window;
+            if (!WindowSwitcherDialog::forceQuitApp()) {
+                window.show();
+                window.activateWindow();
+                window.raise();
+                exitCode = app.exec();
+            }
+        }
+    }
+    return exitCode;
 }

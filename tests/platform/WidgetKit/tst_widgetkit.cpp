@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "tst_shell_widgets.h"
 
 #include "DoubleValidator.h"
 #include "Form.h"
@@ -385,6 +386,7 @@ void TestForm::declarations()
     QVERIFY(newValidator.isNull());
 }
 
-TM_TEST_MAIN(TestDoubleValidator, TestInputValidator, TestInputValidatorUtils, TestForm)
+TM_TEST_MAIN(TestDoubleValidator, TestInputValidator, TestInputValidatorUtils, TestForm,
+             TestFrameStack, TestTileBoard, TestWindowSwitcher)
 
 #include "tst_widgetkit.moc"

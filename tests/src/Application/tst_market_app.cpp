@@ -1,4 +1,7 @@
 #include "TestMain.h"
+#include "tst_dashboard.h"
+#include "tst_project_manager.h"
+#include "tst_shell_frames.h"
 
 #include "AppSettings.h"
 #include "AppUpdateSettingsWidget.h"
@@ -350,7 +353,8 @@ int main(int argc, char** argv)
         return 1;
     file.write("<Serializable><auto_open_last_project val=\"true\"/></Serializable>");
     file.close();
-    return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog>(argc, argv);
+    return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
+                    TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard>(argc, argv);
 }
 
 #include "tst_market_app.moc"

@@ -1,0 +1,30 @@
+#pragma once
+// The application's translations: load() installs a Qt translator for each translation of
+// the chosen application language (UserApplicationSettings::language(), the system's when
+// empty). Translations are the files "<name>_<language>.qm" of ":/translations" and of the
+// folder "translations" beside the executable; a language without translations falls back on
+// English, so that texts written as keys still read as plain English.
+
+#include <QLocale>
+#include <QStringList>
+
+class QTranslator;
+
+class LocalizedMessage
+{
+public:
+    // Replaces the translators installed by an earlier call. Returns the number installed.
+    static int load();
+    // The same for an explicit language (a locale name such as "fr" or "pt_BR").
+    static int load(const QString& language);
+    // The language whose translations the last load() installed ("en" after a fall-back;
+    // empty before any load or when nothing was found).
+    static QString loadedLanguage();
+
+    static QStringList translationFolders();
+
+    static const char* const FALLBACK_LANGUAGE;
+
+private:
+    static int installFor(const QLocale& locale);
+};

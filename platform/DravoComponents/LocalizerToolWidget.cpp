@@ -1,0 +1,8 @@
+#include "LocalizerToolWidget.h"
+
+#include <QCoreApplication>
+
+QString LocalizerToolWidget::saveButtonLabel()
+{
+    return QCoreApplication::translate("LocalizerToolWidget", "Save");
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Picture helpers.
+
+#include <QPixmap>
+
+class ImageUtils
+{
+public:
+    // The picture in shades of grey, keeping its transparency; a null picture stays null.
+    static QPixmap toGray(const QPixmap& pixmap);
+};

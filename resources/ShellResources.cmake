@@ -1,0 +1,56 @@
+# Fonts and dashboard icons copied from the system at configure time into the build tree, with
+# the resource file that names them; the English translation compiled from its .ts file.
+# Fonts: Debian's fonts-open-sans. Icons: the Adwaita icon theme (adwaita-icon-theme,
+# CC-BY-SA 3.0 / LGPL 3).
+set(TM_SHELL_RES_DIR ${CMAKE_BINARY_DIR}/resources/shell)
+set(TM_FONTS_SOURCE /usr/share/fonts/truetype/open-sans)
+set(TM_ICONS_SOURCE /usr/share/icons/Adwaita/48x48/legacy)
+set(TM_DASHBOARD_ICONS
+    "edition_products.png=emblem-package.png"
+    "design_shop.png=applications-graphics.png"
+    "synchronize.png=view-refresh.png"
+    "synchronize_modif_pending.png=mail-send-receive.png"
+    "boutique.png=web-browser.png"
+    "general_shop.png=preferences-system.png"
+    "localisation.png=preferences-desktop-locale.png"
+    "payments.png=accessories-calculator.png"
+    "livraison.png=mail-send.png"
+    "taxes.png=document-properties.png"
+    "promotions.png=emblem-favorite.png"
+    "orders.png=system-users.png"
+    "statistics.png=preferences-system-search.png"
+    "translation.png=preferences-desktop-font.png"
+    "back_projects.png=go-previous.png")
+
+set(TM_SHELL_QRC_ENTRIES "")
+foreach(font OpenSans-Regular.ttf OpenSans-Light.ttf OpenSans-Bold.ttf)
+    if(EXISTS ${TM_FONTS_SOURCE}/${font})
+        configure_file(${TM_FONTS_SOURCE}/${font} ${TM_SHELL_RES_DIR}/fonts/${font} COPYONLY)
+        string(APPEND TM_SHELL_QRC_ENTRIES "        <file>fonts/${font}</file>\n")
+    else()
+        message(WARNING "${TM_FONTS_SOURCE}/${font} missing (package fonts-open-sans)")
+    endif()
+endforeach()
+foreach(pair ${TM_DASHBOARD_ICONS})
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 alias)
+    list(GET pair 1 source)
+    if(EXISTS ${TM_ICONS_SOURCE}/${source})
+        configure_file(${TM_ICONS_SOURCE}/${source} ${TM_SHELL_RES_DIR}/dashboard/${alias} COPYONLY)
+        string(APPEND TM_SHELL_QRC_ENTRIES "        <file>dashboard/${alias}</file>\n")
+    else()
+        message(WARNING "${TM_ICONS_SOURCE}/${source} missing (package adwaita-icon-theme)")
+    endif()
+endforeach()
+file(WRITE ${TM_SHELL_RES_DIR}/shell.qrc.in
+     "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/\">\n${TM_SHELL_QRC_ENTRIES}    </qresource>\n</RCC>\n")
+configure_file(${TM_SHELL_RES_DIR}/shell.qrc.in ${TM_SHELL_RES_DIR}/shell.qrc COPYONLY)
+
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/translations/tessaline_en.ts
+                            PROPERTIES OUTPUT_LOCATION ${TM_SHELL_RES_DIR}/translations)
+qt5_add_translation(TM_SHELL_QM ${CMAKE_SOURCE_DIR}/resources/translations/tessaline_en.ts)
+file(WRITE ${TM_SHELL_RES_DIR}/translations.qrc.in
+     "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/translations\">\n        <file alias=\"tessaline_en.qm\">translations/tessaline_en.qm</file>\n    </qresource>\n</RCC>\n")
+configure_file(${TM_SHELL_RES_DIR}/translations.qrc.in ${TM_SHELL_RES_DIR}/translations.qrc COPYONLY)
+set_source_files_properties(${TM_SHELL_RES_DIR}/translations.qrc PROPERTIES OBJECT_DEPENDS "${TM_SHELL_QM}")
+set(TM_SHELL_RESOURCES ${TM_SHELL_RES_DIR}/shell.qrc ${TM_SHELL_RES_DIR}/translations.qrc ${TM_SHELL_QM})

@@ -1,0 +1,100 @@
+#include "MainWindow.h"
+
+#include "ApplicationUtils.h"
+#include "FrameDashboard.h"
+#include "FrameDialogMgr.h"
+#include "GuiObjectHandler.h"
+#include "GuiSignalHandler.h"
+#include "MainWindowMenuUtils.h"
+#include "MainWindowTitleManager.h"
+#include "PreferenceDialog.h"
+#include "Project.h"
+#include "ProjectManagerDialog.h"
+#include "UserApplicationSettings.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+const char* const TOOLS_MENU_NAME = "menuTools";
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    MainWindowTitleManager::instance()->setMainWindow(this);
+    GuiObjectHandler::instance()->setMainWindow(this);
+    createMenuBar();
+    FrameDialogBaseCommon::setDialogBackgroundDefault(QColor(Qt::lightGray));
+    FrameDialogMgr::installMainWindowCentralWidget(this);
+    new FrameDashboard(this);
+
+    ProjectManagerDialog dialog(this);
+    dialog.execFromContructor();
+
+    // Left without a project, the application quits: the window must stay hidden.
+    if (WindowSwitcherDialog::forceQuitApp())
+        return;
+    if (!UserApplicationSettings::settings()->restoreWindow(this))
+        showMaximized();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createMenuBar()
+{
+    QMenu* file = MainWindowMenuUtils::insertMenuFile(this);
+    MainWindowMenuUtils::insertQuitAction(file, this);
+
+    QMenu* display = MainWindowMenuUtils::insertMenuDisplay(this);
+    MainWindowMenuUtils::insertDebugAction(display, this);
+
+    QMenu* tools = MainWindowMenuUtils::insertMenuTools(this);
+    tools->setObjectName(QString::fromLatin1(TOOLS_MENU_NAME));
+    connect(GuiSignalHandler::instance(), &GuiSignalHandler::dashboardAvalaibilityChange, tools,
+            &QMenu::setEnabled);
+    tools->setEnabled(false);
+    MainWindowMenuUtils::insertPreferenceAction(tools, this, SLOT(onPreference()));
+    tools->addSeparator();
+    QAction* import = tools->addAction(tr("Import a Prestashop shop"));
+    import->setShortcut(QKeySequence());
+    connect(import, &QAction::triggered, this, &MainWindow::importPrestashop);
+    tools->addSeparator();
+    tools->addMenu(tr("Advanced operations"));
+    if (ApplicationUtils::detectDeveloperModeOrQualifMode()) {
+        tools->addSeparator();
+        tools->addMenu(QStringLiteral("## Dev Qualif"));
+    }
+
+    QMenu* help = MainWindowMenuUtils::insertMenuHelp(this);
+    MainWindowMenuUtils::insertAboutAction(help, this);
+    MainWindowMenuUtils::insertCreditsAction(help, this);
+    MainWindowMenuUtils::insertChangeLogsAction(help, this);
+    MainWindowMenuUtils::insertVisitOfficialProductWebsiteAction(help, this);
+    MainWindowMenuUtils::insertCheckUpdateAction(help, this);
+}
+
+QMenu* MainWindow::toolsMenu() const
+{
+    return menuBar()->findChild<QMenu*>(QString::fromLatin1(TOOLS_MENU_NAME));
+}
+
+void MainWindow::onPreference()
+{
+    PreferenceDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::importPrestashop()
+{
+    // The import wizard comes with the PrestaShop import.
+    FrameDashboard::popupDeveloppementInProgress(this);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (Project::instance())
+        Project::instance()->closeProject();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,164 @@
+#include "NewProjectDialog.h"
+
+#include "ui_NewProjectDialog.h"
+
+#include "UserApplicationSettings.h"
+#include "ApplicationUtils.h"
+#include "DemoDatas.h"
+#include "DemoProjectDelegate.h"
+#include "DrawUtils.h"
+#include "FileUtils.h"
+#include "LogUtils.h"
+#include "MessageBoxDravo.h"
+#include "StringUtils.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+const char* const NewProjectDialog::DEMO_PROJECTS_FOLDER = "demo_projects/";
+const char* const NewProjectDialog::DEMO_PREVIEW_FILE = "screen.jpg";
+
+NewProjectDialog::NewProjectDialog(QWidget* parent)
+    : Dialog(parent)
+    , ui(new Ui_NewProjectDialog)
+    , mProjectName(tr("Untitled project"))
+{
+    ui->setupUi(this);
+    enableAutoSaveGeometry(QString());
+
+    ui->listWidget->setAttribute(Qt::WA_MacShowFocusRect, false);
+    ui->listWidget->setItemDelegate(new DemoProjectDelegate(ui->listWidget));
+    ui->listWidget->setMouseTracking(true);
+    ui->listWidget->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    refreshListDemos();
+
+    DrawUtils::setWidgetColorText(ui->edit_location, QColor(0, 0, 0, 128));
+
+    connect(ui->bt_open_location, &QToolButton::clicked, this, &NewProjectDialog::openLocation);
+    connect(ui->edit_project_name, &QLineEdit::textChanged, this, &NewProjectDialog::onProjectNameChange);
+
+    mLocation = ApplicationUtils::pathDocuments();
+    QString last = UserApplicationSettings::settings()->lastOpenedProject();
+    if (last.endsWith(QLatin1Char('/'))) {
+        const int slash = last.lastIndexOf(QLatin1Char('/'), last.size() - 2);
+        if (slash >= 0)
+            last = last.left(slash + 1);
+        if (!last.isEmpty() && !QDir::cleanPath(last).isEmpty())
+            mLocation = last;
+    }
+
+    checkProjectName();
+    updateEditLocation();
+
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &NewProjectDialog::reject);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &NewProjectDialog::accept);
+
+    setMinimumSize(550, 530);
+    QTimer::singleShot(0, this, &NewProjectDialog::updateEditLocation);
+}
+
+NewProjectDialog::~NewProjectDialog()
+{
+    delete ui;
+}
+
+QString NewProjectDialog::projectNameError(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return tr("Please type a name for the project.");
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return tr("A project name can't contain \"/\" or \"\\\": the project folder must stay in the chosen location.");
+    if (trimmed == QLatin1String(".") || trimmed == QLatin1String(".."))
+        return tr("\"%1\" can't be used as a project name: the project folder must stay in the chosen location.").arg(trimmed);
+    return QString();
+}
+
+void NewProjectDialog::refreshListDemos()
+{
+    ui->listWidget->clear();
+
+    auto* empty = new QListWidgetItem(tr("Empty shop title"));
+    empty->setData(ROLE_FOLDER, QString());
+    empty->setData(ROLE_DESCRIPTION, tr("Empty shop description"));
+    empty->setData(ROLE_PREVIEW, QStringLiteral(":/demo_shop/empty_shop.png"));
+    ui->listWidget->addItem(empty);
+
+    const QDir demos(ApplicationUtils::pathDatas() + QLatin1String(DEMO_PROJECTS_FOLDER));
+    const QFileInfoList entries = demos.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isDir())
+            continue;
+        const QString folder = entry.absoluteFilePath();
+        auto* item = new QListWidgetItem(DemoDatas::labelDemoShop(entry.fileName(), DemoDatas::LABEL_TITLE));
+        item->setData(ROLE_FOLDER, folder);
+        item->setData(ROLE_DESCRIPTION, DemoDatas::labelDemoShop(entry.fileName(), DemoDatas::LABEL_DESCRIPTION));
+        item->setData(ROLE_PREVIEW, folder + QLatin1Char('/') + QLatin1String(DEMO_PREVIEW_FILE));
+        ui->listWidget->addItem(item);
+    }
+    ui->listWidget->setCurrentRow(0);
+}
+
+void NewProjectDialog::checkProjectName()
+{
+    if (QFileInfo::exists(mLocation + mProjectName)) {
+        const QStringList folders = QDir(mLocation).entryList(QDir::Dirs, QDir::NoSort);
+        mProjectName = StringUtils::findNoExistantName(folders, mProjectName, QStringLiteral(" (%1)"), QString());
+    }
+    ui->edit_project_name->setText(mProjectName);
+}
+
+void NewProjectDialog::onProjectNameChange(const QString& text)
+{
+    mProjectName = text;
+    updateEditLocation();
+}
+
+void NewProjectDialog::updateEditLocation()
+{
+    const QFontMetrics metrics(ui->edit_location->font());
+    ui->edit_location->setText(metrics.elidedText(mLocation, Qt::ElideLeft, ui->edit_location->width()));
+}
+
+void NewProjectDialog::openLocation()
+{
+    QString folder = QFileDialog::getExistingDirectory(this, QString(), mLocation, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    mLocation = folder;
+    checkProjectName();
+    updateEditLocation();
+}
+
+void NewProjectDialog::accept()
+{
+    if (!ui->listWidget->currentItem())
+        ui->listWidget->setCurrentRow(0);
+    const QListWidgetItem* current = ui->listWidget->currentItem();
+    const QString source = current ? current->data(ROLE_FOLDER).toString() : QString();
+
+    // The folder is made from the typed name: it must name one folder inside the location.
+    const QString nameError = projectNameError(mProjectName);
+    if (!nameError.isEmpty()) {
+        MessageBoxDravo::warning(this, QString(), nameError, QMessageBox::Ok);
+        return;
+    }
+    if (QFileInfo::exists(mLocation + mProjectName)) {
+        MessageBoxDravo::warning(this, QString(), tr("The folder %1 already exists !").arg(mProjectName),
+                                 QMessageBox::Ok);
+        return;
+    }
+
+    const QString target = mLocation + mProjectName + QLatin1Char('/');
+    QString error;
+    if (!FileUtils::fileMkPath(target, &error))
+        LOG_STREAM(2) << "can't make project folder " << target << ": " << error;
+    else if (!source.isEmpty() && !FileUtils::copyDir(source, target, true, &error))
+        LOG_STREAM(2) << "can't copy demo " << source << " into " << target << ": " << error;
+    mProjectPath = target;
+    QDialog::accept();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Makes a new project folder: its name, the folder that holds it (the location) and the shop to
+// start from, empty or one of the demo projects of the data folder, copied into it.
+
+#include "Dialog.h"
+
+#include <QString>
+
+class Ui_NewProjectDialog;
+
+class NewProjectDialog : public Dialog
+{
+    Q_OBJECT
+public:
+    // Data of the entries of the list of starting shops (the title is the display text).
+    enum Role {
+        ROLE_FOLDER = Qt::UserRole + 1,      // folder to copy; empty for the empty shop
+        ROLE_DESCRIPTION = Qt::UserRole + 3,
+        ROLE_PREVIEW = Qt::UserRole + 4      // preview picture file
+    };
+
+    explicit NewProjectDialog(QWidget* parent = nullptr);
+    ~NewProjectDialog() override;
+
+    // The folder made by OK (location + name + "/"); empty before.
+    QString projectPath() const { return mProjectPath; }
+
+    // Why name cannot name a project folder inside its location (empty, blank, a path separator,
+    // "." or ".."); empty when it can.
+    static QString projectNameError(const QString& name);
+
+    static const char* const DEMO_PROJECTS_FOLDER; // "demo_projects/"
+    static const char* const DEMO_PREVIEW_FILE;    // "screen.jpg"
+
+public slots:
+    void openLocation();
+    void accept() override;
+    void updateEditLocation();
+    void onProjectNameChange(const QString& text);
+
+private:
+    void refreshListDemos();
+    void checkProjectName();
+
+    Ui_NewProjectDialog* ui;
+    QString mProjectName;
+    QString mLocation;
+    QString mProjectPath;
+};

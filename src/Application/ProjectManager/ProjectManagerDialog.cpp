@@ -1,0 +1,277 @@
+#include "ProjectManagerDialog.h"
+
+#include "ui_ProjectManagerDialog.h"
+
+#include "ApplicationUtils.h"
+#include "Button.h"
+#include "ColorUtils.h"
+#include "CoreApplicationUtils.h"
+#include "DashboardWidget.h"
+#include "LogUtils.h"
+#include "MessageBoxDravo.h"
+#include "NewProjectDialog.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "UserApplicationSettings.h"
+
+#include <JlCompress.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextDocument>
+
+ProjectManagerDialog::ProjectManagerDialog(QWidget* parent)
+    : WindowSwitcherDialog(parent)
+    , ui(new Ui_ProjectManagerDialog)
+    , mBannerWidth(230)
+{
+    ui->setupUi(this);
+    setWindowTitle(CoreApplicationUtils::applicationName());
+
+    mPanelBackground = QPixmap(QStringLiteral(":/project_manager/panel_bg.jpg"))
+                           .scaled(20000, 1000, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    mBanner = QPixmap(QStringLiteral(":/project_manager/banner.png"))
+                  .scaled(2 * mBannerWidth, 10000, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+
+    ui->frame_panel->installEventFilter(this);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setAutoFillBackground(true);
+    if (!mPanelBackground.isNull())
+        ui->frame_panel->setFixedSize(mPanelBackground.size().scaled(10000, 500, Qt::KeepAspectRatio));
+    ui->frame_panel->setFrameShape(QFrame::NoFrame);
+
+    ButtonStyle style;
+    style.mColorText = Qt::white;
+    style.mFontFamily = DashboardWidget::defaultFontFamily();
+    style.mColorBackground = QColor(QStringLiteral("#0b868f"));
+    style.mColorBackgroundHover = QColor(QStringLiteral("#787679"));
+    style.mColorBackgroundPressed = QColor(QStringLiteral("#a3cfd2"));
+    style.mBorderRadius = 13;
+    style.mFontPixelSize = 16;
+    style.mPaddingHorizontal = 8;
+    style.mPaddingVertical = 2;
+    ui->bt_open_project->applyStyle(style);
+    ui->bt_create_new_project->applyStyle(style);
+    ui->bt_create_backup->applyStyle(style);
+
+    ui->listWidget->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    connect(ui->bt_open_project, &QPushButton::clicked, this, &ProjectManagerDialog::openProject);
+    connect(ui->bt_create_new_project, &QPushButton::clicked, this, &ProjectManagerDialog::createNewProject);
+    connect(ui->bt_create_backup, &QPushButton::clicked, this, &ProjectManagerDialog::createProjectBackup);
+
+    // The backup is built but not offered.
+    ui->verticalSpacer_backup->changeSize(0, 0);
+    ui->bt_create_backup->hide();
+
+    connect(ui->listWidget, &ListWithRemovableItemWidget::listItemsChanged, this,
+            &ProjectManagerDialog::refreshPanelListingProjects);
+    ui->listWidget->refreshProjects();
+    connect(ui->listWidget, &ListWithRemovableItemWidget::itemSelected, this, [this] { accept(); });
+
+    ui->listWidget->setCurrentItem(UserApplicationSettings::settings()->lastOpenedProject());
+
+    refreshPanelListingProjects();
+    setFixedHeight(minimumSizeHint().height());
+    setFixedWidth(770);
+    if (QPushButton* ok = ui->buttonBox->button(QDialogButtonBox::Ok))
+        ok->setFocus();
+}
+
+ProjectManagerDialog::~ProjectManagerDialog()
+{
+    delete ui;
+}
+
+QString ProjectManagerDialog::currentSelectedProject() const
+{
+    return ui->listWidget->currentItemData();
+}
+
+bool ProjectManagerDialog::extractProjectNameFromFolder(const QString& path, QString& name, QString& parentFolder)
+{
+    QString text = path;
+    if (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    parentFolder.clear();
+    const int slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return false;
+    name = text.mid(slash + 1);
+    parentFolder = text.left(slash + 1);
+    return true;
+}
+
+void ProjectManagerDialog::refreshPanelListingProjects()
+{
+    const bool hasProjects = !UserApplicationSettings::settings()->listOpenedProjects().isEmpty();
+    ui->listWidget->setVisible(hasProjects);
+    if (QPushButton* ok = ui->buttonBox->button(QDialogButtonBox::Ok))
+        ok->setVisible(hasProjects);
+    if (hasProjects) {
+        ui->widget_buttons->setFixedHeight(250);
+    } else {
+        ui->widget_buttons->setMinimumHeight(250);
+        ui->widget_buttons->setMaximumHeight(10000);
+    }
+}
+
+bool ProjectManagerDialog::openProjectDir(const QString& dir, bool newProject)
+{
+    // The framework tells the user why it refuses the folder or the opening.
+    if (!Project::checkValidProjectDir(this, dir, newProject))
+        return false;
+
+    ProjectSettings* settings = ProjectSettings::settings();
+    if (!settings || !settings->openProject(dir)) {
+        LOG_STREAM(2) << "project settings can't be opened on " << dir;
+        MessageBoxDravo::warning(this, QString(),
+                                 tr("The settings of the project %1 can't be opened.").arg(QDir::toNativeSeparators(dir)),
+                                 QMessageBox::Ok);
+        return false;
+    }
+
+    Project* project = Project::instance();
+    if (!project) {
+        settings->discardProject();
+        LOG_STREAM(2) << "no project object to open " << dir;
+        MessageBoxDravo::warning(this, QString(), tr("The project %1 can't be opened.").arg(QDir::toNativeSeparators(dir)),
+                                 QMessageBox::Ok);
+        return false;
+    }
+    if (!project->openProject(dir, newProject, this)) {
+        // Nothing is written into a folder that did not open as a project.
+        settings->discardProject();
+        LOG_STREAM(2) << "project can't be opened: " << dir << ": " << project->errorMessage();
+        return false;
+    }
+
+    UserApplicationSettings::settings()->addOpenedProject(dir);
+    WindowSwitcherDialog::accept();
+    return true;
+}
+
+void ProjectManagerDialog::accept()
+{
+    const QString path = ui->listWidget->currentItemData();
+    if (path.isEmpty())
+        return;
+    openProjectDir(path, false);
+}
+
+void ProjectManagerDialog::openProject()
+{
+    QString start = ApplicationUtils::pathDocuments();
+    const QString last = UserApplicationSettings::settings()->lastOpenedProject();
+    if (!last.isEmpty() && last.endsWith(QLatin1Char('/'))) {
+        const int slash = last.lastIndexOf(QLatin1Char('/'), last.size() - 2);
+        if (slash >= 0)
+            start = last.left(slash);
+    }
+
+    QString folder = QFileDialog::getExistingDirectory(this, QString(), start, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    openProjectDir(folder, false);
+}
+
+void ProjectManagerDialog::createNewProject()
+{
+    NewProjectDialog dialog(this);
+    if (dialog.exec() == 0)
+        return;
+    openProjectDir(dialog.projectPath(), true);
+}
+
+void ProjectManagerDialog::createProjectBackup()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh'h'mm"));
+    const QString path = ui->listWidget->currentItemData();
+    QString name;
+    QString parentFolder;
+    extractProjectNameFromFolder(path, name, parentFolder);
+    const QString proposed = ApplicationUtils::pathDocuments() + name + QLatin1Char('_') + stamp + QLatin1String(".zip");
+
+    const QString file = QFileDialog::getSaveFileName(this, tr("export a project"), proposed, tr("Zip archive (*.zip)"));
+    if (file.isEmpty())
+        return;
+    if (!JlCompress::compressDir(file, path, true)) {
+        LOG_STREAM(2) << "can't write project archive " << file << " of " << path;
+        MessageBoxDravo::warning(this, QString(), tr("Impossible to copy support archive"), QMessageBox::Ok);
+    }
+}
+
+bool ProjectManagerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->frame_panel && event->type() == QEvent::Paint) {
+        QPainter painter(ui->frame_panel);
+        paintPanel(&painter, ui->frame_panel->rect());
+    }
+    return WindowSwitcherDialog::eventFilter(watched, event);
+}
+
+void ProjectManagerDialog::keyPressEvent(QKeyEvent* event)
+{
+    QDialog::keyPressEvent(event);
+}
+
+void ProjectManagerDialog::paintPanel(QPainter* painter, const QRect& rect)
+{
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->fillRect(rect, Qt::white);
+    QFont font = painter->font();
+    font.setFamily(DashboardWidget::defaultFontFamily());
+    painter->setFont(font);
+    if (mPanelBackground.isNull())
+        return;
+
+    const QColor textColor(QStringLiteral("#687878"));
+    painter->setPen(textColor);
+
+    const QSize pictureSize = mPanelBackground.size().scaled(rect.size(), Qt::KeepAspectRatio);
+    const QRect picture(rect.left() + (rect.width() - pictureSize.width()) / 2,
+                        rect.bottom() + 1 - pictureSize.height(), pictureSize.width(), pictureSize.height());
+    painter->drawPixmap(picture, mPanelBackground);
+
+    QString slogan = QStringLiteral("<div style='font-weight:200;font-size:16px;text-align:center;width:100%;color:")
+                     + ColorUtils::colorToCss(textColor) + QStringLiteral(";'>") + tr("Your E-Business solution")
+                     + QStringLiteral("</div>");
+    slogan.replace(QLatin1String("\n"), QLatin1String("<br>"));
+    QTextDocument document;
+    document.setDefaultFont(painter->font());
+    document.setHtml(slogan);
+    document.setTextWidth(rect.width());
+    painter->save();
+    painter->translate(0, 45);
+    document.drawContents(painter);
+    painter->restore();
+
+    QFont small = painter->font();
+    small.setPixelSize(10);
+    painter->setFont(small);
+    painter->drawText(QRect(5, rect.bottom() - 14, 150, 15), Qt::AlignLeft | Qt::AlignVCenter,
+                      tr("© %1 %2").arg(QDate::currentDate().year()).arg(CoreApplicationUtils::applicationCompanyName()));
+
+    QFont version = painter->font();
+    version.setPixelSize(14);
+    painter->setFont(version);
+    painter->drawText(QRect(QPoint(rect.right() - 99, rect.bottom() - 19), QPoint(rect.right() - 2, rect.bottom() - 2)),
+                      Qt::AlignRight | Qt::AlignBottom,
+                      QStringLiteral("version ") + CoreApplicationUtils::applicationVersion());
+
+    if (!mBanner.isNull()) {
+        const QSize bannerSize(qRound(mBanner.width() / 2.0), qRound(mBanner.height() / 2.0));
+        const QRect banner(rect.left() + (rect.width() - bannerSize.width()) / 2, 30, bannerSize.width(),
+                           bannerSize.height());
+        painter->drawPixmap(banner, mBanner);
+    }
+}

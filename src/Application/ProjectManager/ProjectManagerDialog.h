@@ -1,0 +1,46 @@
+#pragma once
+// The window in which the user picks the shop project to work on, shown before the main
+// window: recent projects, a project folder chosen on disk, or a new project (empty or from a
+// demo). It closes accepted only once the project is open; leaving it otherwise quits.
+
+#include "WindowSwitcherDialog.h"
+
+#include <QPixmap>
+
+class Ui_ProjectManagerDialog;
+
+class ProjectManagerDialog : public WindowSwitcherDialog
+{
+    Q_OBJECT
+public:
+    explicit ProjectManagerDialog(QWidget* parent = nullptr);
+    ~ProjectManagerDialog() override;
+
+    // The folder of the selected recent project; empty when none is selected.
+    QString currentSelectedProject() const;
+    // Splits a project folder path into its last component (name) and the folder holding it
+    // (parentFolder, ending with "/"). False when the path holds no "/".
+    static bool extractProjectNameFromFolder(const QString& path, QString& name, QString& parentFolder);
+    void paintPanel(QPainter* painter, const QRect& rect);
+
+public slots:
+    void openProject();
+    void createNewProject();
+    void createProjectBackup();
+    void refreshPanelListingProjects();
+    // Opens the project of dir (creates it with newProject); the dialog closes on success.
+    // A failure is told to the user and leaves the dialog as it was.
+    bool openProjectDir(const QString& dir, bool newProject);
+    // Opens the selected recent project.
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Ui_ProjectManagerDialog* ui;
+    QPixmap mPanelBackground;
+    QPixmap mBanner;
+    int mBannerWidth;
+};

@@ -1,0 +1,513 @@
+#include "DashboardWidget.h"
+
+#include "ApplicationUtils.h"
+#include "BaseThreadSynchroGlobal.h"
+#include "Button.h"
+#include "ButtonStyle.h"
+#include "CustomWidgetSynchronizer.h"
+#include "DashBoardGrid.h"
+#include "DrawUtils.h"
+#include "ErrorableCode.h"
+#include "FrameDashboard.h"
+#include "FrameEditionClientsCommandes.h"
+#include "FrameEditionPayments.h"
+#include "FrameEditionPersonalisation.h"
+#include "FrameEditionProducts.h"
+#include "FrameEditionReglesFraisPort.h"
+#include "FrameEditionReglesPromotion.h"
+#include "FrameEditionTaxes.h"
+#include "FrameExportStatistics.h"
+#include "FrameGeneral.h"
+#include "FrameGlobalParameters.h"
+#include "FrameTraductionMessages.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "GuiObjectHandler.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LogUtils.h"
+#include "MessageBoxDravo.h"
+#include "PauseWidget.h"
+#include "Project.h"
+#include "ProjectManagerDialog.h"
+#include "ProjectSettings.h"
+#include "TuileBoardWidget.h"
+#include "TuileItemWidget.h"
+#include "WidgetGlobalWarning.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const ICON_SYNC = ":/dashboard/synchronize.png";
+const char* const ICON_SYNC_PENDING = ":/dashboard/synchronize_modif_pending.png";
+const char* const ENTRY_SHOP = "shop_index.php";
+const char* const ENTRY_TESTUNIT = "shop_testunit.php";
+
+} // namespace
+
+DashboardWidget::DashboardWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    if (Project* project = Project::instance()) {
+        connect(project, &Project::stateNexaDBChanged, this, &DashboardWidget::onStateNexaDBChanged);
+        connect(project, &Project::datasToSynchronizeChanged, this,
+                &DashboardWidget::updateNexaDBInfoDisplay);
+    }
+    GlobalNexaDBEventDispatcher* dispatcher = GlobalNexaDBEventDispatcher::instance();
+    connect(dispatcher, &GlobalNexaDBEventDispatcher::serverCodeSended, this,
+            &DashboardWidget::onServerCodeSended);
+    connect(dispatcher, &GlobalNexaDBEventDispatcher::serverErrorSended, this,
+            &DashboardWidget::onServerErrorSended);
+    connect(dispatcher, &GlobalNexaDBEventDispatcher::errorIncoherentPackHash, this,
+            &DashboardWidget::onErrorIncoherentPackHash);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    mTuileBoard = new TuileBoardWidget(this);
+    mTuileBoard->setDefaultFont(defaultFontFamily());
+
+    layout->addLayout(createTitleBlock());
+    mWarning = new WidgetGlobalWarning(this);
+    layout->addWidget(mWarning);
+    layout->addSpacing(30);
+    layout->addWidget(mTuileBoard);
+    layout->addSpacing(30);
+
+    buildGrid();
+}
+
+QString DashboardWidget::defaultFontFamily()
+{
+    return QStringLiteral("Open Sans");
+}
+
+QVBoxLayout* DashboardWidget::createTitleBlock()
+{
+    auto* outer = new QVBoxLayout;
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* border = new QWidget(this);
+    border->setFixedWidth(1);
+    DrawUtils::setWidgetColorBackground(border, mBorderColor);
+    row->addWidget(border);
+    row->addSpacing(20);
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(inner);
+
+    mTitleLabel = new QLabel(this);
+    QFont titleFont = mTitleLabel->font();
+    titleFont.setFamily(defaultFontFamily());
+    titleFont.setPixelSize(30);
+    titleFont.setWeight(25);
+    mTitleLabel->setFont(titleFont);
+
+    mStateLabel = new QLabel(this);
+    QFont stateFont = mStateLabel->font();
+    stateFont.setFamily(defaultFontFamily());
+    stateFont.setPixelSize(15);
+    stateFont.setWeight(50);
+    mStateLabel->setFont(stateFont);
+    mStateLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
+
+    auto* projectManager = new Button(QStringLiteral("  ") + tr("Project manager") + QStringLiteral(" >"), this);
+    projectManager->setObjectName(QStringLiteral("buttonProjectManager"));
+    ButtonStyle style;
+    style.mIconPath = QStringLiteral(":/dashboard/back_projects.png");
+    style.mFontPixelSize = 14;
+    style.mColorText = Qt::black;
+    QColor background(Qt::white);
+    background.setAlphaF(0.8);
+    style.mColorBackground = background;
+    style.mColorBackgroundHover = QColor(QStringLiteral("#ecf0f1"));
+    style.mColorBackgroundPressed = QColor(QStringLiteral("#a3cfd2"));
+    style.mFontFamily = defaultFontFamily();
+    style.mPaddingHorizontal = 16;
+    style.mPaddingVertical = 6;
+    projectManager->applyStyle(style);
+    projectManager->setIconSize(QSize(25, 25));
+    connect(projectManager, &QAbstractButton::clicked, this, &DashboardWidget::openProjectManager);
+
+    auto* first = new QHBoxLayout;
+    first->setContentsMargins(0, 0, 0, 0);
+    first->addWidget(mTitleLabel);
+    first->addStretch();
+    first->addWidget(projectManager);
+
+    mPauseWidget = new PauseWidget(this);
+    auto* second = new QHBoxLayout;
+    second->setContentsMargins(0, 0, 0, 0);
+    second->addWidget(mStateLabel);
+    second->addStretch();
+    second->addWidget(mPauseWidget);
+
+    inner->addLayout(first);
+    inner->addLayout(second);
+    outer->addLayout(row);
+    outer->addStretch();
+    return outer;
+}
+
+void DashboardWidget::buildGrid()
+{
+    DashBoardGrid grid;
+    for (int width : {350, 150, 170, 160, 160})
+        grid.addColumn(width);
+    for (int height : {100, 75, 55, 55, 55, 55})
+        grid.addRow(height);
+
+    auto tile = [&grid, this](int column, int row, int columnSpan, int rowSpan, const QColor& color,
+                              const QString& icon, const QString& label, const QString& identifier,
+                              void (DashboardWidget::*slot)()) -> GridButtonDef& {
+        GridButtonDef& def = grid.addButton(column, row, columnSpan, rowSpan);
+        def.setBackgroundColor(color);
+        def.setIconPath(icon);
+        def.setLabel(label);
+        def.setIdentifier(identifier);
+        def.connect(this, slot);
+        return def;
+    };
+
+    tile(0, 0, 1, 1, QColor("#d35400"), ":/dashboard/edition_products.png", tr("Products edition"), QString(),
+         &DashboardWidget::editAllProducts);
+    tile(1, 0, 2, 1, QColor("#2980b9"), ":/dashboard/design_shop.png", tr("Design shop"), QString(),
+         &DashboardWidget::editPersonalisation);
+    GridButtonDef& sync = tile(3, 0, 1, 2, QColor("#9a59b6"), ICON_SYNC, QStringLiteral("#Synchronize shop"),
+                               QStringLiteral("synchronize"), &DashboardWidget::syncServer);
+    mWidgetSynchronizer = new CustomWidgetSynchronizer(this);
+    mWidgetSynchronizer->connectThreadSync(Project::instance() ? Project::instance()->threadSync() : nullptr);
+    sync.setWidgetCustom(mWidgetSynchronizer);
+    sync.setHoverHighlight(false);
+    tile(4, 0, 1, 2, QColor("#9a59b6"), ":/dashboard/boutique.png", tr("My shop"), QString(),
+         &DashboardWidget::visitShop);
+    tile(0, 2, 1, 1, QColor("#34495e"), ":/dashboard/general_shop.png", tr("General"), QStringLiteral("general"),
+         &DashboardWidget::editGeneralSettings);
+    tile(0, 3, 1, 1, QColor("#34495e"), ":/dashboard/localisation.png", tr("Localization and currencies"),
+         QString(), &DashboardWidget::editShopLangs);
+    if (ApplicationUtils::detectDeveloperModeOrQualifMode()) {
+        QColor grey(Qt::lightGray);
+        grey.setAlphaF(0.3);
+        GridButtonDef& developer = tile(0, 4, 1, 1, grey, QString(), ApplicationUtils::labelDeveloperMode_QualifMode(),
+                                        QString(), &DashboardWidget::openDeveloperMenu);
+        developer.setSecondColor(Qt::black);
+        tile(0, 5, 1, 1, QColor("#3498db"), ":/dashboard/translation.png", QStringLiteral("ADMIN messages"),
+             QString(), &DashboardWidget::openAdminApplicationMessages);
+    }
+    tile(1, 2, 2, 1, QColor("#34495e"), ":/dashboard/payments.png", tr("Payments"), QStringLiteral("payments"),
+         &DashboardWidget::editPayments);
+    tile(1, 3, 2, 1, QColor("#34495e"), ":/dashboard/livraison.png", tr("Delivery"), QString(),
+         &DashboardWidget::editReglesFraisPort);
+    tile(1, 4, 2, 1, QColor("#34495e"), ":/dashboard/taxes.png", tr("Tax rules"), QString(),
+         &DashboardWidget::editTaxeRules);
+    tile(1, 5, 2, 1, QColor("#34495e"), ":/dashboard/promotions.png", tr("Discount management"), QString(),
+         &DashboardWidget::editReglesPromotions);
+    tile(3, 2, 2, 1, QColor("#16a085"), ":/dashboard/orders.png", tr("Orders and customers"), QString(),
+         &DashboardWidget::editCommandesAndCustomers);
+    tile(3, 3, 2, 1, QColor("#16a085"), ":/dashboard/statistics.png", tr("Export / Statistics"), QString(),
+         &DashboardWidget::editExportStatics);
+    tile(4, 4, 1, 1, QColor("#3498db"), ":/dashboard/translation.png", tr("Application messages"), QString(),
+         &DashboardWidget::customizeMessages);
+    if (ApplicationUtils::detectDeveloperModeOrQualifMode())
+        tile(4, 5, 1, 1, QColor(Qt::lightGray), QString(), QStringLiteral("Launch testunit"), QString(),
+             &DashboardWidget::launchTestUnit);
+
+    mTuileBoard->setGrid(grid);
+}
+
+QWidget* DashboardWidget::buttonGeneral() const
+{
+    return mTuileBoard->getTuile(QStringLiteral("general"));
+}
+
+QWidget* DashboardWidget::buttonPayments() const
+{
+    return mTuileBoard->getTuile(QStringLiteral("payments"));
+}
+
+bool DashboardWidget::projectConnectedToCloud()
+{
+    // The project is installed on its server once it knows the shop's address.
+    return Project::instance() && !Project::instance()->activeWebAppUrl().isEmpty();
+}
+
+void DashboardWidget::onFrameRaise()
+{
+    if (mWarning)
+        mWarning->setMessage(QString());
+    // The thread's counts of data to exchange come with the synchronisation.
+}
+
+QString DashboardWidget::synchronizeTileLabel(bool connected, int lastCode, int toReceive, int toSend,
+                                              QString* iconPath)
+{
+    QString icon = QString::fromLatin1(ICON_SYNC);
+    QString label;
+    if (!connected) {
+        label = tr("Put on Cloud");
+        icon = QString::fromLatin1(ICON_SYNC_PENDING);
+    } else if (lastCode == ServerErrorCode::ERROR_SERVER_OUTDATED) {
+        label = tr("Update server");
+        icon = QString::fromLatin1(ICON_SYNC_PENDING);
+    } else if (lastCode != 0) {
+        label.clear();
+    } else {
+        QString arrows;
+        if (toReceive > 0)
+            arrows += QStringLiteral("&darr;");
+        if (toReceive > 0 && toSend > 0)
+            arrows += QStringLiteral(" ");
+        if (toSend > 0)
+            arrows += QStringLiteral("&uarr;");
+        label = tr("Synchronize") + QStringLiteral(" ") + arrows;
+        if (toReceive > 0 || toSend > 0)
+            icon = QString::fromLatin1(ICON_SYNC_PENDING);
+    }
+    if (iconPath)
+        *iconPath = icon;
+    return label;
+}
+
+void DashboardWidget::updateNexaDBInfoDisplay()
+{
+    Project* project = Project::instance();
+    if (!LocalDatabaseGuiThread::instance() || !project || !project->activeLocalDB())
+        return;
+    mTitleLabel->setText(tr("Shop dashboard") + QStringLiteral(" (") + project->currentProjectName()
+                         + QStringLiteral(")"));
+    const QString url = project->activeWebAppUrl();
+    mStateLabel->setText(url.isEmpty() ? tr("Shop no cloudified") : url);
+    const bool connected = projectConnectedToCloud();
+    mPauseWidget->setVisible(connected);
+
+    TuileItemWidget* tile = mTuileBoard->getTuile(QStringLiteral("synchronize"));
+    if (!tile)
+        return;
+    // The synchronisation thread does not count the data to exchange yet.
+    QString icon;
+    const QString label = synchronizeTileLabel(connected, mLastServerCode, 0, 0, &icon);
+    tile->updateIcon(icon);
+    tile->setLabel(label);
+}
+
+QString DashboardWidget::messageForServerCode(ServerErrorCode::ErrorCode code)
+{
+    QString message;
+    switch (int(code)) {
+    case 1:
+    case 2:
+    case 14:
+    case 16:
+        message = ServerErrorCode::errorToString(code);
+        break;
+    case 7:
+        message = tr("Server have to be updated ! click on '%1'").arg(tr("Update server"));
+        break;
+    case 9:
+        // The oldest PHP the shop's server files run on.
+        message = QStringLiteral("PHP_VERSION_FAILED_ON_SERVER  PHP have to be > %1").arg(QStringLiteral("7.1"));
+        break;
+    case 15:
+        message = QStringLiteral("<b>(BETA)</b> ") + tr("Can't communicate with server reinstall may necessary!");
+        break;
+    case 17:
+        message = tr("Server is locked, please retry later !");
+        break;
+    case 18:
+        message = tr("Server update error. Please try to repair your shop");
+        break;
+    case 19:
+        message = tr("Server communication failed. Please try to repair your shop");
+        break;
+    default:
+        break;
+    }
+    if (code != 0 && message.isEmpty())
+        message = QStringLiteral("ServerErrorCode #%1").arg(int(code));
+    return message;
+}
+
+void DashboardWidget::onServerCodeSended(ServerErrorCode::ErrorCode code)
+{
+    mLastServerCode = code;
+    const QString message = messageForServerCode(code);
+    if (mWarning)
+        mWarning->setMessage(message);
+    updateNexaDBInfoDisplay();
+}
+
+void DashboardWidget::onServerErrorSended(const QStack<ErrorableCode>& errors)
+{
+    QString message;
+    for (const ErrorableCode& error : errors) {
+        message = error.errorMessage();
+        if (error.matches(QStringLiteral("CURLcode"), 7))
+            message = QCoreApplication::translate("ServerErrorCode", "Error ERROR_HTTP_COULDNT_CONNECT_TO_SERVER");
+        else if (error.matches(QStringLiteral("ApiUpdater::Error"), 1))
+            message = QCoreApplication::translate("ServerErrorCode", "Error AUTHENTICATION_FAILED");
+        else if (error.matches(QStringLiteral("WebServiceRequest::Error"), 0))
+            message = QStringLiteral("#") + QCoreApplication::translate("ServerErrorCode", "ERROR_UNID_PROJECT_MISMATCH");
+        else if (error.matches(QStringLiteral("WebServiceRequest::Error"), 1))
+            message = QStringLiteral("#")
+                      + QCoreApplication::translate("ServerErrorCode", "CHECK_VERSION_FAILED_ON_SOFTWARE");
+    }
+    if (message.isEmpty())
+        return;
+    if (mWarning)
+        mWarning->setMessage(message);
+    updateNexaDBInfoDisplay();
+}
+
+void DashboardWidget::onErrorIncoherentPackHash(const QStringList& packs)
+{
+    static bool shown = false;
+    const QString message = QStringLiteral("Version pack server incoherent, contact admin!") + QStringLiteral(" <b>(")
+                            + packs.join(QStringLiteral(", ")) + QStringLiteral(")</b>");
+    if (mWarning)
+        mWarning->setMessage(message);
+    if (!shown) {
+        shown = true;
+        MessageBoxDravo::warning(this, QString(), message, QMessageBox::Ok);
+    }
+}
+
+void DashboardWidget::onStateNexaDBChanged()
+{
+    updateNexaDBInfoDisplay();
+}
+
+bool DashboardWidget::checkAutorizationUserCanWork()
+{
+    if (Project::instance() && Project::instance()->operationThreadRunning()) {
+        MessageBoxDravo::warning(this, QString(), tr("Opération is running plese wait !"), QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+QString DashboardWidget::senderTileLabel() const
+{
+    auto* tile = qobject_cast<TuileItemWidget*>(sender());
+    return tile ? tile->label() : QString();
+}
+
+template <typename Frame>
+void DashboardWidget::openFrame()
+{
+    if (!checkAutorizationUserCanWork())
+        return;
+    Frame frame(this);
+    frame.setWindowTitle(senderTileLabel());
+    frame.exec();
+}
+
+void DashboardWidget::editShopLangs() { openFrame<FrameGlobalParameters>(); }
+void DashboardWidget::editAllProducts() { openFrame<FrameEditionProducts>(); }
+void DashboardWidget::editReglesFraisPort() { openFrame<FrameEditionReglesFraisPort>(); }
+void DashboardWidget::editReglesPromotions() { openFrame<FrameEditionReglesPromotion>(); }
+void DashboardWidget::editTaxeRules() { openFrame<FrameEditionTaxes>(); }
+void DashboardWidget::editGeneralSettings() { openFrame<FrameGeneral>(); }
+void DashboardWidget::editCommandesAndCustomers() { openFrame<FrameEditionClientsCommandes>(); }
+void DashboardWidget::editPersonalisation() { openFrame<FrameEditionPersonalisation>(); }
+void DashboardWidget::editExportStatics() { openFrame<FrameExportStatistics>(); }
+void DashboardWidget::editPayments() { openFrame<FrameEditionPayments>(); }
+
+void DashboardWidget::openlocalizationTool(int mode)
+{
+    FrameTraductionMessages frame(this, mode);
+    frame.setWindowTitle(senderTileLabel());
+    frame.exec();
+}
+
+void DashboardWidget::customizeMessages()
+{
+    openlocalizationTool(1);
+}
+
+void DashboardWidget::openAdminApplicationMessages()
+{
+    openlocalizationTool(0);
+}
+
+void DashboardWidget::launchSyncServer()
+{
+    Project* project = Project::instance();
+    if (!project)
+        return;
+    if (!project->checkValidityProjectToSynchronize(this))
+        return;
+    if (projectConnectedToCloud()) {
+        BaseThreadSynchroGlobal* thread = project->threadSync();
+        if (thread && !thread->isRunning())
+            thread->start();
+        return;
+    }
+    // Installing the shop on its server comes with the synchronisation.
+    FrameDashboard::popupDeveloppementInProgress(this);
+}
+
+void DashboardWidget::syncServer()
+{
+    launchSyncServer();
+}
+
+void DashboardWidget::syncServerRepeat()
+{
+    launchSyncServer();
+}
+
+void DashboardWidget::openDeveloperMenu()
+{
+    if (mDeveloperMenu) {
+        mDeveloperMenu->close();
+        return;
+    }
+    // The developer menu comes with the developer tools.
+    FrameDashboard::popupDeveloppementInProgress(this);
+}
+
+void DashboardWidget::openShopPage(const QString& entryFile)
+{
+    if (!checkAutorizationUserCanWork())
+        return;
+    if (!projectConnectedToCloud()) {
+        MessageBoxDravo::warning(this, QString(), tr("Your shop haven't been installed on cloud !"), QMessageBox::Ok);
+        return;
+    }
+    QString address = Project::instance()->activeWebAppUrl();
+    if (address.isEmpty())
+        return;
+    address += entryFile;
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+void DashboardWidget::visitShop()
+{
+    openShopPage(QString::fromLatin1(ENTRY_SHOP));
+}
+
+void DashboardWidget::launchTestUnit()
+{
+    openShopPage(QString::fromLatin1(ENTRY_TESTUNIT));
+}
+
+void DashboardWidget::openProjectManager()
+{
+    if (Project::instance())
+        Project::instance()->closeProject();
+    ProjectSettings::settings()->closeProject();
+    ProjectManagerDialog dialog(GuiObjectHandler::instance()->mainWindow());
+    if (dialog.exec() == 0)
+        QCoreApplication::quit();
+}
+
+void DashboardWidget::popupDeveloppementInProgress()
+{
+    FrameDashboard::popupDeveloppementInProgress(this);
+}

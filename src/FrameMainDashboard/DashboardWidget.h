@@ -1,0 +1,93 @@
+#pragma once
+// The dashboard: the open shop's name and state, the board of tiles that open the editing
+// frames, the way back to the project manager, the pause switch and the server warning banner.
+#include "ServerErrorCode.h"
+#include "WidgetGlobalWarning.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QStack>
+#include <QWidget>
+
+class CustomWidgetSynchronizer;
+class ErrorableCode;
+class PauseWidget;
+class QLabel;
+class QVBoxLayout;
+class TuileBoardWidget;
+
+
+class DashboardWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DashboardWidget(QWidget* parent = nullptr);
+
+    static QString defaultFontFamily();
+    QWidget* buttonGeneral() const;
+    QWidget* buttonPayments() const;
+    void onFrameRaise();
+
+    // The banner text of a server code (empty for 0 and codes of no message).
+    static QString messageForServerCode(ServerErrorCode::ErrorCode code);
+    // The synchronisation tile's label and icon for a connection state, last server code and
+    // counts of records to receive and to send.
+    static QString synchronizeTileLabel(bool connected, int lastCode, int toReceive, int toSend,
+                                        QString* iconPath = nullptr);
+
+    TuileBoardWidget* tuileBoard() const { return mTuileBoard; }
+    WidgetGlobalWarning* warningBanner() const { return mWarning; }
+    PauseWidget* pauseWidget() const { return mPauseWidget; }
+    QLabel* titleLabel() const { return mTitleLabel; }
+    QLabel* stateLabel() const { return mStateLabel; }
+    ServerErrorCode::ErrorCode lastServerCode() const { return mLastServerCode; }
+
+public slots:
+    void updateNexaDBInfoDisplay();
+    void onErrorIncoherentPackHash(const QStringList& packs);
+    void onServerCodeSended(ServerErrorCode::ErrorCode code);
+    void onServerErrorSended(const QStack<ErrorableCode>& errors);
+    void onStateNexaDBChanged();
+    void editShopLangs();
+    void editAllProducts();
+    void editReglesFraisPort();
+    void editReglesPromotions();
+    void editTaxeRules();
+    void editGeneralSettings();
+    void editCommandesAndCustomers();
+    void editPersonalisation();
+    void editExportStatics();
+    void editPayments();
+    void syncServer();
+    void syncServerRepeat();
+    void openDeveloperMenu();
+    void visitShop();
+    void launchTestUnit();
+    void customizeMessages();
+    void openAdminApplicationMessages();
+    void openProjectManager();
+    void popupDeveloppementInProgress();
+
+private:
+    QVBoxLayout* createTitleBlock();
+    void buildGrid();
+    bool checkAutorizationUserCanWork();
+    // The label of the tile that sent the current click; empty when the sender is not a tile.
+    QString senderTileLabel() const;
+    template <typename Frame>
+    void openFrame();
+    void openlocalizationTool(int mode);
+    void openShopPage(const QString& entryFile);
+    void launchSyncServer();
+    static bool projectConnectedToCloud();
+
+    TuileBoardWidget* mTuileBoard = nullptr;
+    QPointer<QWidget> mDeveloperMenu;
+    QLabel* mTitleLabel = nullptr;
+    QLabel* mStateLabel = nullptr;
+    QColor mBorderColor = Qt::black;
+    QPointer<WidgetGlobalWarning> mWarning;
+    CustomWidgetSynchronizer* mWidgetSynchronizer = nullptr;
+    ServerErrorCode::ErrorCode mLastServerCode = ServerErrorCode::NO_ERROR;
+    PauseWidget* mPauseWidget = nullptr;
+};

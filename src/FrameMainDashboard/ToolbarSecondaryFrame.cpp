@@ -1,0 +1,15 @@
+#include "ToolbarSecondaryFrame.h"
+
+#include "Button.h"
+#include "LocalizerToolWidget.h"
+
+ToolbarSecondaryFrame::ToolbarSecondaryFrame(QWidget* parent)
+    : FlatToolbar(parent)
+{
+    setFixedHeight(40);
+}
+
+Button* ToolbarSecondaryFrame::addSaveButton()
+{
+    return addButton(LocalizerToolWidget::saveButtonLabel(), QString());
+}

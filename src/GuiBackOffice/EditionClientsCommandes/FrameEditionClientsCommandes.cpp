@@ -1,0 +1,9 @@
+#include "FrameEditionClientsCommandes.h"
+
+#include "FrameDashboard.h"
+
+FrameEditionClientsCommandes::FrameEditionClientsCommandes(QWidget* parent)
+    : FrameMarketBaseDialog(parent)
+{
+    setContentWidget(FrameDashboard::createNotAvailableNotice(this));
+}

@@ -1,0 +1,9 @@
+#include "FrameEditionProducts.h"
+
+#include "FrameDashboard.h"
+
+FrameEditionProducts::FrameEditionProducts(QWidget* parent)
+    : FrameMarketBaseDialog(parent)
+{
+    setContentWidget(FrameDashboard::createNotAvailableNotice(this));
+}

@@ -1,0 +1,9 @@
+#include "FrameGlobalParameters.h"
+
+#include "FrameDashboard.h"
+
+FrameGlobalParameters::FrameGlobalParameters(QWidget* parent)
+    : FrameMarketBaseDialog(parent)
+{
+    setContentWidget(FrameDashboard::createNotAvailableNotice(this));
+}

@@ -1,0 +1,9 @@
+#include "FrameEditionPayments.h"
+
+#include "FrameDashboard.h"
+
+FrameEditionPayments::FrameEditionPayments(QWidget* parent)
+    : FrameMarketBaseDialog(parent)
+{
+    setContentWidget(FrameDashboard::createNotAvailableNotice(this));
+}

@@ -1,0 +1,711 @@
+#include "tst_project_manager.h"
+
+#include "ApplicationUtils.h"
+#include "DemoDatas.h"
+#include "EditProjectNameDialog.h"
+#include "FileUtils.h"
+#include "InfoProject.h"
+#include "InputValidatorUtils.h"
+#include "ListProjectWidget.h"
+#include "ListWidgetRemovableItem.h"
+#include "MarketDatabaseModel.h"
+#include "NewProjectDialog.h"
+#include "ProjectManagerDialog.h"
+#include "ProjectSettings.h"
+#include "ProjectShop.h"
+#include "UserApplicationSettings.h"
+
+#include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+#include <JlCompress.h>
+
+#include <functional>
+
+namespace {
+
+// Calls action with the first modal window of class T, from inside that window's own run.
+// A window that never comes fails the test and ends the modal run that waits instead.
+template <typename T>
+QPointer<QTimer> whenModal(std::function<void(T*)> action, int timeoutMs = 10000)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action, clock, timeoutMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (T* window = qobject_cast<T*>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            action(window);
+        } else if (clock.elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            QTest::qFail(qPrintable(QStringLiteral("no modal %1 came").arg(T::staticMetaObject.className())),
+                         __FILE__, __LINE__);
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+    });
+    timer->start();
+    return timer;
+}
+
+// Closes the next message box, keeping its text.
+QPointer<QTimer> closeNextBox(QString* text, QMessageBox::StandardButton answer = QMessageBox::NoButton)
+{
+    return whenModal<QMessageBox>([text, answer](QMessageBox* box) {
+        if (text)
+            *text = box->text();
+        if (answer == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(answer)->click();
+    });
+}
+
+void clickButtonBox(QWidget* dialog, QDialogButtonBox::StandardButton which)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY(box && box->button(which));
+    QTest::mouseClick(box->button(which), Qt::LeftButton);
+}
+
+QStringList treeOf(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    entries.sort();
+    return entries;
+}
+
+void clearRecentProjects()
+{
+    UserApplicationSettings* settings = UserApplicationSettings::settings();
+    for (const QString& path : settings->listOpenedProjects())
+        settings->removeFromOpenedProjects(path);
+}
+
+// Rows of a table of a closed project database; -1 when it can't be read.
+long long countRows(const QString& projectDir, const QString& table)
+{
+    long long count = -1;
+    const QString connection = QStringLiteral("count_rows");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(projectDir + Project::DATABASE_FILE_NAME);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next())
+                count = query.value(0).toLongLong();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return count;
+}
+
+ListProjectWidget* listOf(QWidget* dialog)
+{
+    return dialog->findChild<ListProjectWidget*>(QStringLiteral("listWidget"));
+}
+
+QPushButton* okOf(QWidget* dialog)
+{
+    return dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+}
+
+QStringList entriesOf(const ListProjectWidget* list)
+{
+    QStringList entries;
+    for (int row = 0; row < list->count(); ++row)
+        entries << list->item(row)->data(ListWithRemovableItemWidget::ROLE_DATA).toString();
+    return entries;
+}
+
+} // namespace
+
+void TestProjectManager::initTestCase()
+{
+    mDir.reset(new QTemporaryDir);
+    QVERIFY(mDir->isValid());
+    mRoot = mDir->path() + QLatin1Char('/');
+    mDocuments = mRoot + QStringLiteral("documents/");
+    QVERIFY(QDir().mkpath(mDocuments));
+    qputenv(ApplicationUtils::ENV_DOCUMENTS_DIR, QFile::encodeName(mDocuments));
+    qputenv(ApplicationUtils::ENV_DATA_DIR, QFile::encodeName(mRoot + QStringLiteral("data")));
+    QVERIFY(QFileInfo(ApplicationUtils::pathDatas()).isDir());
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    QVERIFY(ProjectShop::instance());
+#ifdef TM_DEMO_PROJECTS_DIR
+    // The demo projects made by the build, offered as a fresh build offers them.
+    if (QFileInfo(QStringLiteral(TM_DEMO_PROJECTS_DIR)).isDir())
+        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR),
+                                   ApplicationUtils::pathDatas() + NewProjectDialog::DEMO_PROJECTS_FOLDER));
+#endif
+}
+
+void TestProjectManager::init()
+{
+    clearRecentProjects();
+    // A window nobody answers would block the run: close it and fail instead.
+    mWatchdog.reset(new QTimer);
+    mWatchdog->setSingleShot(true);
+    QObject::connect(mWatchdog.data(), &QTimer::timeout, [] {
+        QTest::qFail("a modal window was left open", __FILE__, __LINE__);
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            QCoreApplication::processEvents();
+        }
+    });
+    mWatchdog->start(30000);
+}
+
+void TestProjectManager::cleanup()
+{
+    mWatchdog.reset();
+    Project::instance()->closeProject();
+    ProjectSettings::settings()->closeProject();
+    clearRecentProjects();
+}
+
+QString TestProjectManager::makeProject(const QString& name)
+{
+    const QString path = mRoot + name + QLatin1Char('/');
+    if (!QDir().mkpath(path))
+        return QString();
+    Project* project = Project::instance();
+    if (!project->openProject(path, true, nullptr)) {
+        qWarning() << "project not created:" << project->errorMessage();
+        return QString();
+    }
+    project->closeProject();
+    return path;
+}
+
+void TestProjectManager::extractProjectName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::newRow("folder") << "/a/b/shop/" << true << "shop" << "/a/b/";
+    QTest::newRow("no final slash") << "/a/b/shop" << true << "shop" << "/a/b/";
+    QTest::newRow("no slash") << "shop" << false << "kept" << "";
+}
+
+void TestProjectManager::extractProjectName()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, found);
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QString outName = QStringLiteral("kept");
+    QString outParent = QStringLiteral("emptied");
+    QCOMPARE(ProjectManagerDialog::extractProjectNameFromFolder(path, outName, outParent), found);
+    QCOMPARE(outName, name);
+    QCOMPARE(outParent, parent);
+}
+
+void TestProjectManager::projectNameRules_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "shop" << true;
+    QTest::newRow("spaces inside") << "my shop" << true;
+    QTest::newRow("dots inside") << "my..shop" << true;
+    QTest::newRow("accents") << "Boutique été" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks") << "   " << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("up and out") << "../escape" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("parent in blanks") << " .. " << false;
+    QTest::newRow("current") << "." << false;
+}
+
+// The same names in the new-project dialog (the folder is made in the location) and in the
+// rename dialog (the folder is renamed in its parent folder).
+void TestProjectManager::projectNameRules()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    const QStringList before = treeOf(mRoot);
+
+    QString refusal;
+    QString path;
+    {
+        NewProjectDialog dialog;
+        whenModal<NewProjectDialog>([&](NewProjectDialog* shown) {
+            shown->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(name);
+            QPointer<QTimer> box = closeNextBox(&refusal);
+            clickButtonBox(shown, QDialogButtonBox::Ok);
+            delete box.data(); // no box came
+            if (shown->isVisible())
+                shown->reject();
+        });
+        const int result = dialog.exec();
+        QCOMPARE(result, int(valid ? QDialog::Accepted : QDialog::Rejected));
+        path = dialog.projectPath();
+    }
+    if (valid) {
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        QCOMPARE(path, mDocuments + name + "/");
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(QDir(path).removeRecursively());
+    } else {
+        QVERIFY(!refusal.isEmpty());
+        QVERIFY(path.isEmpty());
+    }
+    QCOMPARE(treeOf(mRoot), before);
+
+    refusal.clear();
+    EditProjectNameDialog rename(nullptr, QStringLiteral("old"));
+    QLineEdit* edit = rename.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    whenModal<EditProjectNameDialog>([&](EditProjectNameDialog* shown) {
+        QCOMPARE(edit->selectedText(), QStringLiteral("old"));
+        edit->setText(name);
+        QPointer<QTimer> box = closeNextBox(&refusal);
+        clickButtonBox(shown, QDialogButtonBox::Ok);
+        delete box.data();
+        if (shown->isVisible())
+            shown->reject();
+    });
+    QCOMPARE(rename.exec(), int(valid ? QDialog::Accepted : QDialog::Rejected));
+    if (valid) {
+        QCOMPARE(rename.newName(), name.trimmed());
+    } else {
+        // A blank name is refused on the line edit itself, any other with a message box.
+        QVERIFY(!refusal.isEmpty() || !InputValidatorUtils::inputError(edit).isEmpty());
+    }
+}
+
+void TestProjectManager::recentProjectsListed()
+{
+    const QString alpha = makeProject(QStringLiteral("alpha"));
+    const QString beta = makeProject(QStringLiteral("beta"));
+    const QString gamma = makeProject(QStringLiteral("gamma"));
+    QVERIFY(!alpha.isEmpty() && !beta.isEmpty() && !gamma.isEmpty());
+    InfoProject installed;
+    installed.mUrlAddress = QStringLiteral("https://beta.example/");
+    QVERIFY(installed.write(beta + InfoProject::FILE_NAME));
+    QVERIFY(QFile::remove(gamma + InfoProject::FILE_NAME));
+    UserApplicationSettings* settings = UserApplicationSettings::settings();
+    settings->addOpenedProject(gamma);
+    settings->addOpenedProject(beta);
+    settings->addOpenedProject(alpha);
+
+    ProjectManagerDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ListProjectWidget* list = listOf(&dialog);
+    QCOMPARE(entriesOf(list), (QStringList{alpha, beta, gamma}));
+    QVERIFY(list->isVisible());
+    QVERIFY(okOf(&dialog)->isVisible());
+    QCOMPARE(dialog.currentSelectedProject(), alpha);
+
+    // Closed before its shop was installed / installed / no information file.
+    const int INFO = ListProjectWidget::ROLE_INFO_AVAILABLE;
+    const int URL = ListProjectWidget::ROLE_URL;
+    QVERIFY(list->item(0)->data(INFO).toBool());
+    QCOMPARE(list->item(0)->data(URL).toString(), QString());
+    QVERIFY(list->item(1)->data(INFO).toBool());
+    QCOMPARE(list->item(1)->data(URL).toString(), QStringLiteral("https://beta.example/"));
+    QVERIFY(!list->item(2)->data(INFO).toBool());
+    QCOMPARE(list->item(2)->toolTip(), gamma);
+
+    // The open button follows the selection.
+    QVERIFY(list->removableItemWidget(list->item(0))->openButton()->isVisible());
+    QVERIFY(!list->removableItemWidget(list->item(1))->openButton()->isVisible());
+    QVERIFY(!dialog.grab().isNull()); // paints every entry
+
+    // Return with no current entry does nothing.
+    list->setCurrentItem(static_cast<QListWidgetItem*>(nullptr));
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!Project::instance()->isOpen());
+
+    // A double click opens the entry; the dialog closes accepted on the open project.
+    const QRect rect = list->visualItemRect(list->item(2));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(Project::instance()->isOpen());
+    QCOMPARE(Project::instance()->currentProjectDir(), gamma);
+    QCOMPARE(ProjectSettings::settings()->projectFolder(), gamma);
+    QCOMPARE(settings->lastOpenedProject(), gamma);
+}
+
+void TestProjectManager::renameProject()
+{
+    const QString other = makeProject(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(mRoot + QStringLiteral("a/b")));
+    const QString shop = makeProject(QStringLiteral("a/b/shop"));
+    QVERIFY(!shop.isEmpty() && !other.isEmpty());
+    UserApplicationSettings::settings()->addOpenedProject(other);
+    UserApplicationSettings::settings()->addOpenedProject(shop);
+    const QString renamed = mRoot + QStringLiteral("a/b/boutique/");
+
+    ProjectManagerDialog dialog;
+    dialog.show();
+    ListProjectWidget* list = listOf(&dialog);
+    QCOMPARE(entriesOf(list), (QStringList{shop, other}));
+    whenModal<EditProjectNameDialog>([](EditProjectNameDialog* shown) {
+        auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+        QCOMPARE(edit->text(), QStringLiteral("shop"));
+        QCOMPARE(edit->selectedText(), QStringLiteral("shop"));
+        QTest::keyClicks(edit, QStringLiteral(" boutique "));
+        clickButtonBox(shown, QDialogButtonBox::Ok);
+    });
+    list->removableItemWidget(list->item(0))->renameButton()->click();
+
+    QVERIFY(!QFileInfo::exists(shop));
+    QVERIFY(QFileInfo::exists(renamed + Project::DESCRIPTOR_FILE_NAME));
+    QCOMPARE(entriesOf(list), (QStringList{renamed, other}));
+    QCOMPARE(UserApplicationSettings::settings()->listOpenedProjects(), (QStringList{renamed, other}));
+
+    // The renamed project opens from its entry.
+    QTest::mouseClick(okOf(&dialog), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(Project::instance()->currentProjectDir(), renamed);
+}
+
+void TestProjectManager::renameRefused()
+{
+    const QString shop = makeProject(QStringLiteral("kept"));
+    const QString taken = makeProject(QStringLiteral("taken"));
+    QVERIFY(!shop.isEmpty() && !taken.isEmpty());
+    UserApplicationSettings::settings()->addOpenedProject(shop);
+    const QStringList before = treeOf(mRoot);
+
+    ProjectManagerDialog dialog;
+    dialog.show();
+    ListProjectWidget* list = listOf(&dialog);
+    QString warning;
+    whenModal<EditProjectNameDialog>([&](EditProjectNameDialog* shown) {
+        shown->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("taken"));
+        closeNextBox(&warning);
+        clickButtonBox(shown, QDialogButtonBox::Ok);
+    });
+    list->removableItemWidget(list->item(0))->renameButton()->click();
+
+    QCOMPARE(warning, QStringLiteral("Can't rename project to taken"));
+    QCOMPARE(treeOf(mRoot), before);
+    QCOMPARE(entriesOf(list), QStringList{shop});
+    QCOMPARE(UserApplicationSettings::settings()->listOpenedProjects(), QStringList{shop});
+}
+
+void TestProjectManager::removeProject_data()
+{
+    QTest::addColumn<int>("answer"); // QMessageBox::NoButton: Escape
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+    QTest::newRow("Escape") << int(QMessageBox::NoButton) << false;
+}
+
+void TestProjectManager::removeProject()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, removed);
+    const QString first = makeProject(QStringLiteral("first"));
+    const QString second = makeProject(QStringLiteral("second"));
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    UserApplicationSettings::settings()->addOpenedProject(second);
+    UserApplicationSettings::settings()->addOpenedProject(first);
+
+    ProjectManagerDialog dialog;
+    dialog.show();
+    ListProjectWidget* list = listOf(&dialog);
+    QString question;
+    closeNextBox(&question, QMessageBox::StandardButton(answer));
+    list->removableItemWidget(list->item(0))->removeButton()->click();
+    QCOMPARE(question, QStringLiteral("Confirm remove recent projet entry ?"));
+
+    const QStringList left = removed ? QStringList{second} : QStringList{first, second};
+    QCOMPARE(entriesOf(list), left);
+    QCOMPARE(UserApplicationSettings::settings()->listOpenedProjects(), left);
+    QVERIFY(QFileInfo::exists(first + Project::DESCRIPTOR_FILE_NAME)); // the folder stays
+    QVERIFY(list->isVisible());
+    if (!removed)
+        return;
+
+    // Removing the last entry hides the list and Ok at once.
+    closeNextBox(nullptr, QMessageBox::Yes);
+    list->removableItemWidget(list->item(0))->removeButton()->click();
+    QCOMPARE(list->count(), 0);
+    QVERIFY(UserApplicationSettings::settings()->listOpenedProjects().isEmpty());
+    QVERIFY(!list->isVisible());
+    QVERIFY(!okOf(&dialog)->isVisible());
+    QVERIFY(QFileInfo::exists(second + Project::DESCRIPTOR_FILE_NAME));
+}
+
+void TestProjectManager::quitFromManager_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Close") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestProjectManager::quitFromManager()
+{
+    QFETCH(bool, escape);
+    const QString shop = makeProject(QStringLiteral("quit"));
+    UserApplicationSettings::settings()->addOpenedProject(shop);
+
+    ProjectManagerDialog dialog;
+    whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
+        if (escape)
+            QTest::keyClick(shown, Qt::Key_Escape);
+        else
+            clickButtonBox(shown, QDialogButtonBox::Close);
+    });
+    QCOMPARE(dialog.execFromContructor(), 0);
+    QVERIFY(WindowSwitcherDialog::forceQuitApp());
+    QVERIFY(!Project::instance()->isOpen());
+    QVERIFY(!ProjectSettings::settings()->isOpen());
+}
+
+void TestProjectManager::newEmptyProject()
+{
+    const QString expected = mDocuments + QStringLiteral("My shop/");
+    {
+        ProjectManagerDialog dialog;
+        whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
+            // No recent project: only the buttons.
+            QVERIFY(!listOf(shown)->isVisible());
+            QVERIFY(!okOf(shown)->isVisible());
+            whenModal<NewProjectDialog>([&](NewProjectDialog* created) {
+                auto* list = created->findChild<QListWidget*>(QStringLiteral("listWidget"));
+                QCOMPARE(list->currentRow(), 0);
+                QCOMPARE(list->item(0)->data(NewProjectDialog::ROLE_FOLDER).toString(), QString());
+                created->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(QStringLiteral("My shop"));
+                clickButtonBox(created, QDialogButtonBox::Ok);
+            });
+            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
+    }
+    QVERIFY(!WindowSwitcherDialog::forceQuitApp());
+    Project* project = Project::instance();
+    QVERIFY(project->isOpen());
+    QCOMPARE(project->currentProjectDir(), expected);
+    QCOMPARE(ProjectSettings::settings()->projectFolder(), expected);
+    QCOMPARE(UserApplicationSettings::settings()->lastOpenedProject(), expected);
+    QVERIFY(QFileInfo::exists(expected + Project::DATABASE_FILE_NAME));
+    QVERIFY(project->closeProject());
+    ProjectSettings::settings()->closeProject();
+    QCOMPARE(countRows(expected, QStringLiteral("system_lang")), 1LL);
+
+    // Its database opens again from the recent projects.
+    ProjectManagerDialog again;
+    whenModal<ProjectManagerDialog>([this](ProjectManagerDialog* shown) {
+        QCOMPARE(shown->currentSelectedProject(), mDocuments + QStringLiteral("My shop/"));
+        QTest::mouseClick(okOf(shown), Qt::LeftButton);
+    });
+    QCOMPARE(again.execFromContructor(), int(QDialog::Accepted));
+    QVERIFY(project->isOpen());
+    QCOMPARE(project->currentProjectDir(), expected);
+}
+
+void TestProjectManager::newProjectProposesFreeName()
+{
+    QVERIFY(QDir().mkpath(mDocuments + QStringLiteral("Untitled project")));
+    NewProjectDialog dialog;
+    QString warning;
+    whenModal<NewProjectDialog>([&](NewProjectDialog* shown) {
+        auto* edit = shown->findChild<QLineEdit*>(QStringLiteral("edit_project_name"));
+        QCOMPARE(edit->text(), QStringLiteral("Untitled project (2)"));
+        // A typed name is checked only at OK.
+        edit->setText(QStringLiteral("Untitled project"));
+        closeNextBox(&warning);
+        clickButtonBox(shown, QDialogButtonBox::Ok);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(edit->text(), QStringLiteral("Untitled project"));
+        shown->reject();
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(warning, QStringLiteral("The folder Untitled project already exists !"));
+    QVERIFY(dialog.projectPath().isEmpty());
+    QVERIFY(QDir(mDocuments + QStringLiteral("Untitled project")).removeRecursively());
+}
+
+void TestProjectManager::failedOpenKeepsManager_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("missing folder") << "missing";
+    QTest::newRow("not a project") << "empty";
+    QTest::newRow("damaged database") << "damaged";
+}
+
+void TestProjectManager::failedOpenKeepsManager()
+{
+    QFETCH(QString, fault);
+    const QString good = makeProject(QStringLiteral("good"));
+    QString bad = mRoot + fault + QLatin1Char('/');
+    if (fault == QLatin1String("empty")) {
+        QVERIFY(QDir().mkpath(bad));
+    } else if (fault == QLatin1String("damaged")) {
+        bad = makeProject(fault);
+        QFile database(bad + Project::DATABASE_FILE_NAME);
+        QVERIFY(database.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        database.write(QByteArray(4096, 'x'));
+    }
+    UserApplicationSettings::settings()->addOpenedProject(good);
+    UserApplicationSettings::settings()->addOpenedProject(bad);
+
+    QString warning;
+    bool stayedOpen = false;
+    ProjectManagerDialog dialog;
+    whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
+        QCOMPARE(shown->currentSelectedProject(), bad);
+        closeNextBox(&warning);
+        QTest::mouseClick(okOf(shown), Qt::LeftButton);
+        stayedOpen = shown->isVisible();
+        // Still usable: the other project opens.
+        listOf(shown)->setCurrentItem(good);
+        QTest::mouseClick(okOf(shown), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
+    QVERIFY(stayedOpen);
+    QVERIFY2(!warning.isEmpty(), "the failure is told");
+    QCOMPARE(Project::instance()->currentProjectDir(), good);
+    QCOMPARE(ProjectSettings::settings()->projectFolder(), good);
+    // Nothing was written into the folder that did not open.
+    QVERIFY(!QFileInfo::exists(bad + UserProjectSettings::FILE_NAME));
+    QCOMPARE(UserApplicationSettings::settings()->lastOpenedProject(), good);
+}
+
+void TestProjectManager::newProjectFromDemo_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("numeric products") << QString(DemoDatas::KEY_NUMERIC_PRODUCTS);
+    QTest::newRow("fashion") << QString(DemoDatas::KEY_SHOP_FASHION);
+}
+
+void TestProjectManager::newProjectFromDemo()
+{
+    QFETCH(QString, key);
+    const QString demo = ApplicationUtils::pathDatas() + NewProjectDialog::DEMO_PROJECTS_FOLDER + key + "/";
+    if (!QFileInfo(demo).isDir())
+        QSKIP("the build made no demo projects");
+    const long long products = countRows(demo, QStringLiteral("product"));
+    const long long categories = countRows(demo, QStringLiteral("category"));
+    QVERIFY(products >= 12);
+    QVERIFY(categories > 1);
+    const QString expected = mDocuments + key + QStringLiteral(" shop/");
+
+    ProjectManagerDialog dialog;
+    whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
+        whenModal<NewProjectDialog>([&](NewProjectDialog* created) {
+            auto* list = created->findChild<QListWidget*>(QStringLiteral("listWidget"));
+            QListWidgetItem* entry = nullptr;
+            for (int row = 1; row < list->count(); ++row) {
+                if (list->item(row)->data(NewProjectDialog::ROLE_FOLDER).toString().endsWith(key))
+                    entry = list->item(row);
+            }
+            QVERIFY(entry);
+            QCOMPARE(entry->text(), DemoDatas::labelDemoShop(key, DemoDatas::LABEL_TITLE));
+            QCOMPARE(entry->data(NewProjectDialog::ROLE_DESCRIPTION).toString(),
+                     DemoDatas::labelDemoShop(key, DemoDatas::LABEL_DESCRIPTION));
+            QVERIFY(!QPixmap(entry->data(NewProjectDialog::ROLE_PREVIEW).toString()).isNull());
+            list->setCurrentItem(entry);
+            created->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(key + QStringLiteral(" shop"));
+            QVERIFY(!created->grab().isNull()); // paints the entries with their previews
+            clickButtonBox(created, QDialogButtonBox::Ok);
+        });
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
+    QCOMPARE(Project::instance()->currentProjectDir(), expected);
+    QVERIFY(Project::instance()->closeProject());
+    QCOMPARE(countRows(expected, QStringLiteral("product")), products);
+    QCOMPARE(countRows(expected, QStringLiteral("category")), categories);
+    QCOMPARE(countRows(expected, QStringLiteral("system_lang")), countRows(demo, QStringLiteral("system_lang")));
+}
+
+void TestProjectManager::openChosenFolder()
+{
+    QVERIFY(QDir().mkpath(mRoot + QStringLiteral("place")));
+    const QString last = makeProject(QStringLiteral("place/last"));
+    const QString chosen = makeProject(QStringLiteral("chosen"));
+    UserApplicationSettings::settings()->addOpenedProject(last);
+
+    QString start;
+    ProjectManagerDialog dialog;
+    whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
+        whenModal<QFileDialog>([&](QFileDialog* files) {
+            start = files->directory().absolutePath();
+            files->setDirectory(chosen); // the dialog answers without the final "/"
+            static_cast<QDialog*>(files)->accept(); // as the dialog's own button does
+        });
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_open_project")), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
+    QCOMPARE(start, mRoot + QStringLiteral("place")); // the folder holding the last project
+    QCOMPARE(Project::instance()->currentProjectDir(), chosen);
+    QCOMPARE(UserApplicationSettings::settings()->listOpenedProjects(), (QStringList{chosen, last}));
+}
+
+void TestProjectManager::backupArchive()
+{
+    const QString shop = makeProject(QStringLiteral("saved"));
+    UserApplicationSettings::settings()->addOpenedProject(shop);
+
+    ProjectManagerDialog dialog;
+    dialog.show();
+    QString proposed;
+    whenModal<QFileDialog>([&](QFileDialog* files) {
+        proposed = files->selectedFiles().value(0);
+        static_cast<QDialog*>(files)->accept(); // the proposed file
+    });
+    dialog.createProjectBackup();
+
+    const QRegularExpression name(QStringLiteral("^saved_\\d{4}-\\d{2}-\\d{2}-\\d{2}h\\d{2}\\.zip$"));
+    QCOMPARE(QFileInfo(proposed).path() + QLatin1Char('/'), mDocuments);
+    QVERIFY2(name.match(QFileInfo(proposed).fileName()).hasMatch(), qPrintable(proposed));
+    const QStringList files = JlCompress::getFileList(proposed);
+    QVERIFY(files.contains(Project::DESCRIPTOR_FILE_NAME));
+    QVERIFY(files.contains(Project::DATABASE_FILE_NAME));
+    QVERIFY(files.contains(InfoProject::FILE_NAME));
+}
+
+// A build tree has its demo projects in a "data" folder beside the program.
+void TestProjectManager::dataFolderBesideProgram()
+{
+    const QByteArray saved = qgetenv(ApplicationUtils::ENV_DATA_DIR);
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+    QVERIFY2(!QFileInfo::exists(beside), "left from an earlier run");
+    qunsetenv(ApplicationUtils::ENV_DATA_DIR);
+    QStandardPaths::setTestModeEnabled(true); // the fall-back folder is not the user's
+    const QString standard = ApplicationUtils::pathDatas();
+    QVERIFY(QDir().mkpath(beside));
+    const QString found = ApplicationUtils::pathDatas();
+    QDir(beside).removeRecursively();
+    qputenv(ApplicationUtils::ENV_DATA_DIR, saved);
+    QStandardPaths::setTestModeEnabled(false);
+    QCOMPARE(found, beside + QLatin1Char('/'));
+    QVERIFY(standard != found);
+    QCOMPARE(ApplicationUtils::pathDatas(), mRoot + QStringLiteral("data/"));
+}
