@@ -9,6 +9,8 @@
 #include "Project.h"
 #include "SqliteQueryMultiThread.h"
 
+#include "FileSnapshot.h"
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QSignalSpy>
@@ -76,24 +78,6 @@ public:
     NetSqlDatabase* newInstanceOfDatabaseModele() override { return new RecordingModel; }
 };
 
-QStringList snapshot(const QString& dir)
-{
-    QStringList entries;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        QString entry = QDir(dir).relativeFilePath(path) + " " + QString::number(int(info.permissions()), 16);
-        if (info.isFile()) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            entry += " " + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
-        }
-        entries << entry;
-    }
-    entries.sort();
-    return entries;
-}
 
 // Makes a closed project in `folder`.
 bool makeProject(const QString& folder)
@@ -268,7 +252,7 @@ void TestProject::refusesBadFoldersUntouched()
         else if (kind == "readonly")
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     }
-    const QStringList before = snapshot(root.path());
+    const QStringList before = fileSnapshot(root.path());
 
     TestableProject project;
     Project::mProjectInstance = &project;
@@ -283,7 +267,7 @@ void TestProject::refusesBadFoldersUntouched()
     QVERIFY2(project.lastError().matches(ErrorableCode::typeNameOf<Project::ProjectError>(), code),
              qPrintable(project.errorMessage()));
     QVERIFY(RecordingModel::calls.isEmpty());
-    QCOMPARE(snapshot(root.path()), before);
+    QCOMPARE(fileSnapshot(root.path()), before);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

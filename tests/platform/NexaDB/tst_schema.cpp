@@ -10,6 +10,8 @@
 #include "TableRelation.h"
 #include "TableResourceFile.h"
 
+#include "FileSnapshot.h"
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QSqlError>
@@ -87,25 +89,6 @@ QStringList columnsOf(const QSqlDatabase& db, const QString& table)
     return columns;
 }
 
-// Every file below `dir` (relative path, permissions and SHA-256), for before/after checks.
-QStringList snapshot(const QString& dir)
-{
-    QStringList entries;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        QString entry = QDir(dir).relativeFilePath(path) + " " + QString::number(int(info.permissions()), 16);
-        if (info.isFile()) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            entry += " " + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
-        }
-        entries << entry;
-    }
-    entries.sort();
-    return entries;
-}
 
 // A closed, valid database of the test model with `rows` products.
 void makeDatabase(const QString& path, int rows)
@@ -370,7 +353,7 @@ void TestSchema::refusesBadFilesUntouched()
     } else if (kind == "nofolder") {
         path = root.filePath("nowhere/db.sqlite");
     }
-    const QStringList before = snapshot(root.path());
+    const QStringList before = fileSnapshot(root.path());
 
     SchemaModel model;
     LocalSqlDatabase db(path, &model);
@@ -379,12 +362,12 @@ void TestSchema::refusesBadFilesUntouched()
     QVERIFY(!db.isOpen());
     QVERIFY(!error.errorMessage().isEmpty());
     QVERIFY2(error.lastError().is(LocalSqlDatabase::OpenError(code)), qPrintable(error.errorMessage()));
-    QCOMPARE(snapshot(root.path()), before);
+    QCOMPARE(fileSnapshot(root.path()), before);
 
     // Asking to create does not write over a refused file either.
     if (kind != "missing" && kind != "nofolder" && kind != "empty") {
         QVERIFY(!db.open(true, &error));
-        QCOMPARE(snapshot(root.path()), before);
+        QCOMPARE(fileSnapshot(root.path()), before);
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
