@@ -12,22 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+#include "TestFiles.h"
 
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 // Each test gets its own settings folder.
 class TestUserApplicationSettings : public QObject
