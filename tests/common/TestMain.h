@@ -15,3 +15,40 @@ int runTests(int argc, char** argv)
 
 #define TM_TEST_MAIN(...) \
     int main(int argc, char** argv) { return runTests<__VA_ARGS__>(argc, argv); }
+
+// Self-registration, for executables whose test classes are written by several hands: each
+// tst_*.cpp says TM_REGISTER_TEST(TestClass) and main.cpp says TM_TEST_MAIN_REGISTERED().
+// Classes run in the order of their names, so a run does not depend on link order.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+inline std::map<std::string, std::function<std::unique_ptr<QObject>()>>& registeredTests()
+{
+    static std::map<std::string, std::function<std::unique_ptr<QObject>()>> tests;
+    return tests;
+}
+
+struct TestRegistrar
+{
+    TestRegistrar(const char* name, std::function<std::unique_ptr<QObject>()> make)
+    {
+        registeredTests()[name] = std::move(make);
+    }
+};
+
+#define TM_REGISTER_TEST(Class) \
+    static const TestRegistrar tmRegistrar##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); })
+
+#define TM_TEST_MAIN_REGISTERED()                                                 \
+    int main(int argc, char** argv)                                               \
+    {                                                                             \
+        QApplication app(argc, argv);                                             \
+        int status = 0;                                                           \
+        for (const auto& entry : registeredTests()) {                             \
+            std::unique_ptr<QObject> test = entry.second();                       \
+            status |= QTest::qExec(test.get(), argc, argv);                       \
+        }                                                                         \
+        return status;                                                            \
+    }

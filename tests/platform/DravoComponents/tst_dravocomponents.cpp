@@ -244,6 +244,8 @@ void TestMessageBoxDravo::answer()
     QCOMPARE(int(answer), expected);
 }
 
-TM_TEST_MAIN(TestUserApplicationSettings, TestMessageBoxDravo)
+TM_REGISTER_TEST(TestUserApplicationSettings);
+TM_REGISTER_TEST(TestMessageBoxDravo);
+
 
 #include "tst_dravocomponents.moc"

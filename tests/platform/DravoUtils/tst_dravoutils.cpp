@@ -673,5 +673,11 @@ private slots:
     }
 };
 
-TM_TEST_MAIN(TestPhpCodeHelpers, TestApplicationUtils, TestFileUtils, TestErrorable, TestStringUtils, TestThread)
+TM_REGISTER_TEST(TestPhpCodeHelpers);
+TM_REGISTER_TEST(TestApplicationUtils);
+TM_REGISTER_TEST(TestFileUtils);
+TM_REGISTER_TEST(TestErrorable);
+TM_REGISTER_TEST(TestStringUtils);
+TM_REGISTER_TEST(TestThread);
+
 #include "tst_dravoutils.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "tst_project.h"
 
 #include "GlobalNexaDBEventDispatcher.h"
@@ -321,3 +322,5 @@ void TestProject::languagesAndClosing()
     QVERIFY(!QFile::exists(folder + "/" + Project::DATABASE_FILE_NAME + "-wal"));
     Project::mProjectInstance = nullptr;
 }
+
+TM_REGISTER_TEST(TestProject);

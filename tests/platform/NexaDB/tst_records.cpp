@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "tst_records.h"
 
 #include "Document.h"
@@ -550,3 +551,5 @@ void TestRecords::savesFromWorkerThread()
     product.setValue("price", 20.0);
     QVERIFY(product.saveAndMarkAsUpdated());
 }
+
+TM_REGISTER_TEST(TestRecords);

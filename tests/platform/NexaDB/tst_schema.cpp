@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "tst_schema.h"
 
 #include "Errorable.h"
@@ -493,3 +494,5 @@ void TestSchema::connectionsPerThread()
     db.close();
     QVERIFY(!QFile::exists(dir.filePath("db.sqlite-wal")));
 }
+
+TM_REGISTER_TEST(TestSchema);

@@ -386,7 +386,13 @@ void TestForm::declarations()
     QVERIFY(newValidator.isNull());
 }
 
-TM_TEST_MAIN(TestDoubleValidator, TestInputValidator, TestInputValidatorUtils, TestForm,
-             TestFrameStack, TestTileBoard, TestWindowSwitcher)
+TM_REGISTER_TEST(TestDoubleValidator);
+TM_REGISTER_TEST(TestInputValidator);
+TM_REGISTER_TEST(TestInputValidatorUtils);
+TM_REGISTER_TEST(TestForm);
+TM_REGISTER_TEST(TestFrameStack);
+TM_REGISTER_TEST(TestTileBoard);
+TM_REGISTER_TEST(TestWindowSwitcher);
+
 
 #include "tst_widgetkit.moc"
