@@ -1,26 +1,35 @@
-# Fonts and dashboard icons copied from the system at configure time into the build tree, with
+# Fonts and icons copied from the system at configure time into the build tree, with
 # the resource file that names them; the English translation compiled from its .ts file.
 # Fonts: Debian's fonts-open-sans. Icons: the Adwaita icon theme (adwaita-icon-theme,
 # CC-BY-SA 3.0 / LGPL 3).
 set(TM_SHELL_RES_DIR ${CMAKE_BINARY_DIR}/resources/shell)
 set(TM_FONTS_SOURCE /usr/share/fonts/truetype/open-sans)
 set(TM_ICONS_SOURCE /usr/share/icons/Adwaita/48x48/legacy)
-set(TM_DASHBOARD_ICONS
-    "edition_products.png=emblem-package.png"
-    "design_shop.png=applications-graphics.png"
-    "synchronize.png=view-refresh.png"
-    "synchronize_modif_pending.png=mail-send-receive.png"
-    "boutique.png=web-browser.png"
-    "general_shop.png=preferences-system.png"
-    "localisation.png=preferences-desktop-locale.png"
-    "payments.png=accessories-calculator.png"
-    "livraison.png=mail-send.png"
-    "taxes.png=document-properties.png"
-    "promotions.png=emblem-favorite.png"
-    "orders.png=system-users.png"
-    "statistics.png=preferences-system-search.png"
-    "translation.png=preferences-desktop-font.png"
-    "back_projects.png=go-previous.png")
+# Icons as "<folder>/<name>=<Adwaita icon>".
+set(TM_SHELL_ICONS
+    "dashboard/edition_products.png=emblem-package.png"
+    "dashboard/design_shop.png=applications-graphics.png"
+    "dashboard/synchronize.png=view-refresh.png"
+    "dashboard/synchronize_modif_pending.png=mail-send-receive.png"
+    "dashboard/boutique.png=web-browser.png"
+    "dashboard/general_shop.png=preferences-system.png"
+    "dashboard/localisation.png=preferences-desktop-locale.png"
+    "dashboard/payments.png=accessories-calculator.png"
+    "dashboard/livraison.png=mail-send.png"
+    "dashboard/taxes.png=document-properties.png"
+    "dashboard/promotions.png=emblem-favorite.png"
+    "dashboard/orders.png=system-users.png"
+    "dashboard/statistics.png=preferences-system-search.png"
+    "dashboard/translation.png=preferences-desktop-font.png"
+    "dashboard/back_projects.png=go-previous.png"
+    "edition_products/default_product_image.png=emblem-package.png"
+    "edition_products/box_dimension.png=view-fullscreen.png"
+    "edition_products/weight.png=go-bottom.png"
+    "new_products/standard_product.png=emblem-package.png"
+    "new_products/product_pack.png=emblem-documents.png"
+    "new_products/formation.png=accessories-dictionary.png"
+    "new_products/product_file.png=document-save.png"
+    "toolbar_icon/categories.png=system-file-manager.png")
 
 set(TM_SHELL_QRC_ENTRIES "")
 foreach(font OpenSans-Regular.ttf OpenSans-Light.ttf OpenSans-Bold.ttf)
@@ -31,13 +40,13 @@ foreach(font OpenSans-Regular.ttf OpenSans-Light.ttf OpenSans-Bold.ttf)
         message(WARNING "${TM_FONTS_SOURCE}/${font} missing (package fonts-open-sans)")
     endif()
 endforeach()
-foreach(pair ${TM_DASHBOARD_ICONS})
+foreach(pair ${TM_SHELL_ICONS})
     string(REPLACE "=" ";" pair ${pair})
     list(GET pair 0 alias)
     list(GET pair 1 source)
     if(EXISTS ${TM_ICONS_SOURCE}/${source})
-        configure_file(${TM_ICONS_SOURCE}/${source} ${TM_SHELL_RES_DIR}/dashboard/${alias} COPYONLY)
-        string(APPEND TM_SHELL_QRC_ENTRIES "        <file>dashboard/${alias}</file>\n")
+        configure_file(${TM_ICONS_SOURCE}/${source} ${TM_SHELL_RES_DIR}/${alias} COPYONLY)
+        string(APPEND TM_SHELL_QRC_ENTRIES "        <file>${alias}</file>\n")
     else()
         message(WARNING "${TM_ICONS_SOURCE}/${source} missing (package adwaita-icon-theme)")
     endif()

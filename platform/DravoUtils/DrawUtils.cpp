@@ -58,3 +58,12 @@ void DrawUtils::setWidgetTextPixelSize(QWidget* widget, int pixelSize)
     font.setPixelSize(pixelSize);
     widget->setFont(font);
 }
+
+void DrawUtils::setWidgetTextBold(QWidget* widget, bool bold)
+{
+    if (!widget)
+        return;
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}

@@ -21,4 +21,6 @@ public:
     static void setWidgetColorBackground(QWidget* widget, const QColor& color);
     // The pixel size of the widget's font.
     static void setWidgetTextPixelSize(QWidget* widget, int pixelSize);
+    // The widget's font made bold.
+    static void setWidgetTextBold(QWidget* widget, bool bold = true);
 };

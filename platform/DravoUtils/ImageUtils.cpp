@@ -1,6 +1,7 @@
 #include "ImageUtils.h"
 
 #include <QImage>
+#include <QPainter>
 
 QPixmap ImageUtils::toGray(const QPixmap& pixmap)
 {
@@ -14,6 +15,20 @@ QPixmap ImageUtils::toGray(const QPixmap& pixmap)
             line[x] = qRgba(gray, gray, gray, qAlpha(line[x]));
         }
     }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return result;
+}
+
+QPixmap ImageUtils::colorized(const QPixmap& pixmap, const QColor& color)
+{
+    if (pixmap.isNull())
+        return pixmap;
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    painter.end();
     QPixmap result = QPixmap::fromImage(image);
     result.setDevicePixelRatio(pixmap.devicePixelRatio());
     return result;

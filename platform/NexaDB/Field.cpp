@@ -30,6 +30,13 @@ QString Field::sqlNameWithTable(NetSqlManager::SqlFormat format) const
     return mTable->sqlName(format) + QLatin1Char('.') + sqlName(format);
 }
 
+QString Field::sqlNameWithTable(NetSqlManager::SqlFormat format, const SqlSynchroContext* context) const
+{
+    if (!mTable)
+        return sqlName(format);
+    return mTable->sqlName(format, context) + QLatin1Char('.') + sqlName(format);
+}
+
 QString Field::sqlAliasForRequest(NetSqlManager::SqlFormat format) const
 {
     const QString tableName = mTable ? mTable->sqlName(format) : QString();

@@ -3,6 +3,7 @@
 #include "FieldTypeDef.h"
 #include "NetSqlManager.h"
 
+class SqlSynchroContext;
 class Table;
 
 // A column of a table. Built with its table as owner; the table registers and deletes it.
@@ -20,6 +21,8 @@ public:
     QString sqlName(NetSqlManager::SqlFormat format = NetSqlManager::LOCAL_DB_FORMAT) const;
     // "table.column".
     QString sqlNameWithTable(NetSqlManager::SqlFormat format = NetSqlManager::LOCAL_DB_FORMAT) const;
+    // With the table named as Table::sqlName(format, context) writes it.
+    QString sqlNameWithTable(NetSqlManager::SqlFormat format, const SqlSynchroContext* context) const;
     // "table.column AS table__name", for select lists read back by logical name.
     QString sqlAliasForRequest(NetSqlManager::SqlFormat format = NetSqlManager::LOCAL_DB_FORMAT) const;
     // Declared SQLite type of the column.

@@ -277,6 +277,20 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
             if (!query.exec(sql))
                 return fail(sql, query);
         }
+        // Foreign keys are read by parent (lists' sub-requests, related documents): each key
+        // column gets an index unless a declared index already starts with it.
+        for (const Field* key : table->foreignKeys()) {
+            bool covered = false;
+            for (const Table::Index& index : table->indexes())
+                covered = covered || index.fields.first() == key;
+            if (covered)
+                continue;
+            Table::Index index;
+            index.fields << const_cast<Field*>(key);
+            const QString sql = createIndexSql(table, index);
+            if (!query.exec(sql))
+                return fail(sql, query);
+        }
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);

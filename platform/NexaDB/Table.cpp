@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "LogUtils.h"
+#include "SqlSynchroContext.h"
 
 #include <QJsonArray>
 
@@ -70,6 +71,13 @@ QMap<QString, QVariant> Table::phpDefinition() const
 QString Table::sqlName(NetSqlManager::SqlFormat) const
 {
     return name();
+}
+
+QString Table::sqlName(NetSqlManager::SqlFormat format, const SqlSynchroContext* context) const
+{
+    if (format == NetSqlManager::SERVER_DB_FORMAT && context && !context->databaseId().isEmpty())
+        return context->databaseId() + QLatin1Char('_') + name();
+    return sqlName(format);
 }
 
 Field* Table::getField(const QString& name) const

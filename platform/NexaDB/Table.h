@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class Database;
+class SqlSynchroContext;
 class SqlValidationInfos;
 
 // A table of the schema. Built with its database as parent: the database registers it in
@@ -39,6 +40,9 @@ public:
     virtual QVariant tableIdentifier() const { return QVariant(); }
 
     QString sqlName(NetSqlManager::SqlFormat format = NetSqlManager::LOCAL_DB_FORMAT) const;
+    // In the server dialect with a context: "<database id>_<name>" (the context's id or its
+    // placeholder); otherwise as above.
+    QString sqlName(NetSqlManager::SqlFormat format, const SqlSynchroContext* context) const;
 
     const QList<Field*>& fields() const { return mFields; }
     Field* getField(const QString& name) const;

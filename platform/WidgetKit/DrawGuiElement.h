@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QLabel;
+
 // Drawing of the program's recurring small elements.
 class DrawGuiElement
 {
@@ -8,4 +10,6 @@ public:
     // Tooltip of the multi-language marker (empty: the library's default).
     static void setCustomTooltipMultilangElement(const QString& tooltip);
     static QString customTooltipMultilangElement();
+    // Shows the multi-language marker (a small globe) in `label`, with its tooltip.
+    static void putMultilangIcon(QLabel* label);
 };

@@ -10,4 +10,8 @@ public:
     static QString iconToolbarPath();
     // Folder of the list item icons ("remove_icon.png", "rename_icon.png").
     static QString iconItemViewPath();
+    // Folder of the action icons ("add.png", "delete.png", "duplicate.png", "edit.png").
+    static QString iconMiscPath();
+    // The check icon: a tick when checked, a cross otherwise.
+    static QString iconCheck(bool checked);
 };

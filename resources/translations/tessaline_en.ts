@@ -121,4 +121,28 @@
         <translation>Start from a shop with no products.</translation>
     </message>
 </context>
+<context>
+    <name>DBViewProducts</name>
+    <message numerus="yes">
+        <source>Are you sure you want to remove this product ?</source>
+        <translation>
+            <numerusform>Are you sure you want to remove this product?</numerusform>
+            <numerusform>Are you sure you want to remove these %n products?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n product(s) could not be duplicated:</source>
+        <translation>
+            <numerusform>%n product could not be duplicated:</numerusform>
+            <numerusform>%n products could not be duplicated:</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>QuantityGroupBox</name>
+    <message>
+        <source>Help stock management</source>
+        <translation>&lt;b&gt;Stock management&lt;/b&gt;&lt;br/&gt;Tick the box to manage the stock of this product. Type the physical quantity you have: the difference with the server&apos;s physical stock is sent at the next synchronisation, and the shop then updates its available stock.&lt;br/&gt;When the product has combinations, the stock is managed in each combination.</translation>
+    </message>
+</context>
 </TS>

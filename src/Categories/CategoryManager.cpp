@@ -1,5 +1,7 @@
 #include "CategoryManager.h"
 
+#include "DocumentInfos.h"
+
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
@@ -35,4 +37,23 @@ bool CategoryManager::retrieveRootCategoryItemId(long long& id) const
     if (query.next())
         id = query.value(0).toLongLong();
     return true;
+}
+
+bool CategoryManager::getAllCategories(QList<DocumentCategory>& categories, long long idLang) const
+{
+    categories.clear();
+    QList<Document> documents;
+    if (!getDocuments(DocumentInfos::DOCUMENT_CATEGORY, documents, idLang, false))
+        return false;
+    for (const Document& document : qAsConst(documents)) {
+        DocumentCategory category(database(), idLang);
+        category.copyDoc(document);
+        categories.append(category);
+    }
+    return true;
+}
+
+bool CategoryManager::compareDocByPosition(const DocumentCategory& a, const DocumentCategory& b)
+{
+    return a.position() < b.position();
 }

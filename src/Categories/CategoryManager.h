@@ -1,4 +1,5 @@
 #pragma once
+#include "DocumentCategory.h"
 #include "GenericDocumentManager.h"
 
 // Category documents of one local database.
@@ -10,4 +11,8 @@ public:
     // The SQL id of the root category (the category without parent) into `id`; `id` is left
     // unchanged when there is none. False when the query fails.
     bool retrieveRootCategoryItemId(long long& id) const;
+    // Every category in `idLang` (the list is emptied first); false when the read fails.
+    bool getAllCategories(QList<DocumentCategory>& categories, long long idLang) const;
+    // Strictly by position.
+    static bool compareDocByPosition(const DocumentCategory& a, const DocumentCategory& b);
 };

@@ -1,7 +1,10 @@
 #include "FormProduct.h"
 #include "TableProduct.h"
 
+#include "Document.h"
+#include "Field.h"
 #include "InputValidator.h"
+#include "ModuleTaxRule.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -152,6 +155,19 @@ QString FormProduct::labelAmountHT()
 QString FormProduct::labelAmountTTC()
 {
     return tr("label Amount TTC");
+}
+
+double FormProduct::currentLocalTaxRate() const
+{
+    const Document* product = document();
+    const auto* table = product ? dynamic_cast<const TableProduct*>(product->mainTable()) : nullptr;
+    if (!table || !table->fieldTaxRule())
+        return 0.0;
+    const long long idTaxRule = product->intValue(table->fieldTaxRule()->name(), -1);
+    double rate = 0.0;
+    if (!ModuleTaxRule::computeTaxRateForCurrentShopZone(product->activeSqlDatabase(), idTaxRule, rate))
+        return 0.0;
+    return rate;
 }
 
 QString FormProduct::defaultCurrency()

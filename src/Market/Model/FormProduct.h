@@ -42,6 +42,10 @@ public:
     static QString labelAmountHT();
     static QString labelAmountTTC();
 
+    // The rate in percent of the edited product's tax rule in the shop's fiscal zone; 0 when
+    // the rule cannot be read or does not cover that zone.
+    double currentLocalTaxRate() const;
+
     // The shop's default currency code; empty until a project's data are ready.
     static QString defaultCurrency();
     static void setDefaultCurrency(const QString& currency);

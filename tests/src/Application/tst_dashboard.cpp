@@ -137,23 +137,25 @@ void TestDashboard::tileOpensTitledFrame_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("frameClass");
-    QTest::newRow("products") << "Products edition" << "FrameEditionProducts";
-    QTest::newRow("design") << "Design shop" << "FrameEditionPersonalisation";
-    QTest::newRow("general") << "General" << "FrameGeneral";
-    QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters";
-    QTest::newRow("payments") << "Payments" << "FrameEditionPayments";
-    QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort";
-    QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes";
-    QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion";
-    QTest::newRow("orders") << "Orders and customers" << "FrameEditionClientsCommandes";
-    QTest::newRow("statistics") << "Export / Statistics" << "FrameExportStatistics";
-    QTest::newRow("messages") << "Application messages" << "FrameTraductionMessages";
+    QTest::addColumn<bool>("available");
+    QTest::newRow("products") << "Products edition" << "FrameEditionProducts" << true;
+    QTest::newRow("design") << "Design shop" << "FrameEditionPersonalisation" << false;
+    QTest::newRow("general") << "General" << "FrameGeneral" << false;
+    QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << false;
+    QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << false;
+    QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << false;
+    QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes" << false;
+    QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion" << false;
+    QTest::newRow("orders") << "Orders and customers" << "FrameEditionClientsCommandes" << false;
+    QTest::newRow("statistics") << "Export / Statistics" << "FrameExportStatistics" << false;
+    QTest::newRow("messages") << "Application messages" << "FrameTraductionMessages" << false;
 }
 
 void TestDashboard::tileOpensTitledFrame()
 {
     QFETCH(QString, label);
     QFETCH(QString, frameClass);
+    QFETCH(bool, available);
     QMainWindow window;
     FrameDialogMgr::installMainWindowCentralWidget(&window);
     auto* base = new FrameDashboard(&window);
@@ -177,7 +179,7 @@ void TestDashboard::tileOpensTitledFrame()
     QTest::mouseClick(tile, Qt::LeftButton);
     QCOMPARE(title, label);
     QCOMPARE(className, frameClass);
-    QCOMPARE(notice, FrameDashboard::messageNotAvailableYet());
+    QCOMPARE(notice, available ? QString() : FrameDashboard::messageNotAvailableYet());
     QVERIFY(dashboardCovered);
     QCOMPARE(FrameDialogMgr::instance()->topFrame(), base);
     QVERIFY(base->isVisible());

@@ -1,10 +1,4 @@
 #include "TestMain.h"
-#include "tst_tables.h"
-#include "tst_forms.h"
-#include "tst_model.h"
 
-// Test classes of this executable (each declared in its tst_*.h).
-
-TM_TEST_MAIN(TstTables,
-             TestForms,
-             TstModel)
+// Each tst_*.cpp of this folder registers its classes with TM_REGISTER_TEST.
+TM_TEST_MAIN_REGISTERED()

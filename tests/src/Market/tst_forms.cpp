@@ -675,3 +675,6 @@ void TestForms::schemaInSqlite()
     }
     local.close();
 }
+
+#include "TestMain.h"
+TM_REGISTER_TEST(TestForms);

@@ -904,3 +904,6 @@ void TstModel::globalParametersStoredValues()
     QCOMPARE(parameters.idDefaultTaxRule(), 5LL);
     QVERIFY(ProjectShop::instance()->closeProject());
 }
+
+#include "TestMain.h"
+TM_REGISTER_TEST(TstModel);

@@ -626,3 +626,6 @@ void TstTables::categoryImageTable()
     QVERIFY(!images->tableIdentifier().isValid());
     QVERIFY(images->phpDefinition().isEmpty());
 }
+
+#include "TestMain.h"
+TM_REGISTER_TEST(TstTables);

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// Price texts shown in lists and reports. Locale-independent so that a price reads the
+// same on every machine: "1234.50 EUR", "-3.00 EUR" (two decimals, a dot, no grouping,
+// then a space and the currency code as given; no space nor code when it is empty).
+class CurrencyUtils
+{
+public:
+    static QString formatPrice(double amount, const QString& currency);
+    // An amount for an input field: up to six decimals, a dot, no trailing zeros, no grouping
+    // ("15", "83.333333", "-2.5"); "0" for zero.
+    static QString formatPrecisionPriceForInputLineEdit(double amount);
+};

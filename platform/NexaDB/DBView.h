@@ -1,0 +1,75 @@
+#pragma once
+#include "DocumentID.h"
+
+#include <QList>
+#include <QWidget>
+
+class AdvancedSearchProperties;
+class DBViewHeader;
+class DBViewModel;
+class DocumentFilteringRequester;
+class LocalSqlDatabase;
+class ModelViewIndexDef;
+class QAbstractItemView;
+class QTableView;
+
+// The table of a list view: a QTableView over a lazily loaded DBViewModel, rows selected
+// whole (extended selection), sorted by clicking a column header (re-queried), columns at
+// their fixed or default widths (never sized over the rows).
+class DBView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DBView(QWidget* parent = nullptr);
+    ~DBView() override;
+
+    QAbstractItemView* currentView() const;
+    QTableView* tableView() const { return mTable; }
+    // The row header (thumbnails).
+    DBViewHeader* viewHeader() const { return mHeader; }
+    DBViewModel* model() const { return mModel; }
+
+    void setDatabase(const LocalSqlDatabase* database);
+    void setTypeDocument(DocumentID::TypeDocument type);
+    // Not owned.
+    void setRequester(DocumentFilteringRequester* requester);
+    DocumentFilteringRequester* requester() const;
+    void setSearchProperties(AdvancedSearchProperties* properties);
+    // Takes ownership (deletes the previous one).
+    void setModelViewIndexDef(ModelViewIndexDef* def);
+    ModelViewIndexDef* modelViewIndexDef() const { return mDef; }
+    void setDefaultImagePath(const QString& path);
+    void setRenderImageAsSquare(bool square);
+
+    // Reloads with the view's requester. updateMode 0: full reload (the selection is kept for
+    // the documents still fetched); 1: re-reads only the rows of `idsToUpdate` in place
+    // (a full reload when `idsToRemove` is not empty). Runs synchronously, then emits
+    // threadFinished().
+    void startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove);
+
+    // Selected documents in selection order.
+    QList<DocumentID> selectedDocIds() const;
+    // Selects those of the documents that are fetched (the first becomes current).
+    void setSelectedDocIds(const QList<DocumentID>& ids);
+    int currentRow() const;
+    // Makes `row` current and selected, fetching pages up to it; false when out of range.
+    bool setCurrentRow(int row);
+    DocumentID currentDocId() const;
+
+signals:
+    // A request has finished (emitted on the GUI thread after each startRequest()).
+    void threadFinished();
+    void selectionCountChanged(int count);
+    // A row was double-clicked or Return pressed on it.
+    void rowActivated(int row);
+
+private:
+    void emitSelectionCount();
+    void applyColumnWidths();
+
+    QTableView* mTable;
+    DBViewHeader* mHeader;
+    DBViewModel* mModel;
+    ModelViewIndexDef* mDef = nullptr;
+    QList<DocumentID> mSelectionOrder;
+};

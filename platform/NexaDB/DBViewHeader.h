@@ -1,0 +1,29 @@
+#pragma once
+#include <QHeaderView>
+
+// The row header of a list view: when the column model shows thumbnails, each row's header
+// section shows its document's picture at the thumbnail size (rows as high as it).
+class DBViewHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    static const int DEFAULT_THUMBNAIL_SIZE = 48;
+
+    explicit DBViewHeader(QWidget* parent = nullptr);
+
+    // Size in pixels of the thumbnails; 0 or less gives DEFAULT_THUMBNAIL_SIZE.
+    void setThumbnailSize(int size);
+    // The size set (0 when never set).
+    int thumbnailSize() const { return mThumbnailSize; }
+    int effectiveThumbnailSize() const;
+
+signals:
+    void thumbnailSizeChanged(int size);
+
+protected:
+    // Draws the section's picture at the thumbnail size (a header draws icons small).
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    int mThumbnailSize = 0;
+};

@@ -1,0 +1,647 @@
+#include "DBViewModel.h"
+
+#include "AdvancedSearchProperties.h"
+#include "DocumentDef.h"
+#include "Errorable.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "ModelViewIndexDef.h"
+#include "NetSqlTableLocalized.h"
+#include "SqliteQueryMultiThread.h"
+#include "TableResourceFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QLocale>
+#include <QPixmapCache>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+bool isPicture(const QVariant& value)
+{
+    const int type = value.userType();
+    return type == QMetaType::QPixmap || type == QMetaType::QIcon || type == QMetaType::QImage;
+}
+
+bool isTrue(const QVariant& value)
+{
+    return value.isValid() && !value.isNull() && value.toBool();
+}
+
+QString formatValue(const QVariant& value, int code)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (code) {
+    case FormatingValueProperty::DISPLAY_TEXT: {
+        QString text = value.toString();
+        text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text;
+    }
+    case FormatingValueProperty::DISPLAY_DATETIME: {
+        bool ok = false;
+        const qint64 msecs = value.toLongLong(&ok);
+        if (!ok)
+            return value.toString();
+        return QLocale().toString(QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime(), QLocale::ShortFormat);
+    }
+    case FormatingValueProperty::DISPLAY_INTEGER:
+        return QString::number(value.toLongLong());
+    case FormatingValueProperty::DISPLAY_AMOUNT:
+        return QLocale().toString(value.toDouble(), 'f', 2);
+    default:
+        return value.toString();
+    }
+}
+
+// A sub-request with its placeholders made parameters: "%id%" and "%result%" become '?',
+// `order` lists which one each '?' stands for (true: %result%).
+struct SubRequest
+{
+    QString sql;
+    QList<bool> order;
+};
+
+SubRequest parseSubRequest(const QString& text)
+{
+    static const QString ID = QStringLiteral("%id%");
+    static const QString RESULT = QStringLiteral("%result%");
+    SubRequest request;
+    int position = 0;
+    while (position < text.size()) {
+        const int idAt = text.indexOf(ID, position);
+        const int resultAt = text.indexOf(RESULT, position);
+        if (idAt < 0 && resultAt < 0)
+            break;
+        const bool isResult = idAt < 0 || (resultAt >= 0 && resultAt < idAt);
+        const int at = isResult ? resultAt : idAt;
+        request.sql += text.midRef(position, at - position) + QLatin1Char('?');
+        request.order << isResult;
+        position = at + (isResult ? RESULT.size() : ID.size());
+    }
+    request.sql += text.midRef(position);
+    return request;
+}
+
+// A field value bound for "%result%": integers only, anything else NULL.
+QVariant resultParameter(const QVariant& raw)
+{
+    if (raw.userType() == QMetaType::Bool)
+        return raw.toBool() ? 1 : 0;
+    bool ok = false;
+    const qlonglong number = raw.toLongLong(&ok);
+    if (!ok || raw.isNull())
+        return QVariant(QVariant::LongLong);
+    return number;
+}
+
+} // namespace
+
+DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
+
+DBViewModel::~DBViewModel() = default;
+
+void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
+{
+    beginResetModel();
+    mDef = def;
+    mRows.clear();
+    mTotal = 0;
+    mBaseValid = false;
+    endResetModel();
+}
+
+void DBViewModel::setDefaultImagePath(const QString& path)
+{
+    mDefaultImagePath = path;
+    mDefaultImage = path.isEmpty() ? QPixmap() : QPixmap(path);
+}
+
+void DBViewModel::setThumbnailSize(int size)
+{
+    if (size == mThumbnailSize)
+        return;
+    mThumbnailSize = size;
+    if (!mRows.isEmpty() && mDef && mDef->displayThumbnail()) {
+        loadThumbnails(mRows);
+        emit headerDataChanged(Qt::Vertical, 0, mRows.size() - 1);
+    }
+}
+
+long long DBViewModel::effectiveLangId() const
+{
+    return mLangId >= 0 ? mLangId : GlobalNexaDBEventDispatcher::currentIdLang();
+}
+
+bool DBViewModel::fail(const QString& message)
+{
+    mLastError = message;
+    LOG_STREAM(2) << "list of type " << mType << ": " << message;
+    return false;
+}
+
+bool DBViewModel::buildBase()
+{
+    mBaseValid = false;
+    if (!mDatabase || !mRequester || mType < 0)
+        return fail(QStringLiteral("no database, requester or type"));
+    if (mRequester->database() != mDatabase)
+        mRequester->initRequest(mDatabase, mRequester->synchroContext(), mDef, mRequester->restrictIds());
+    Errorable error;
+    if (!mRequester->buildListSql(mType, mProperties, mBase, &error))
+        return fail(error.errorMessage());
+    mBaseValid = true;
+    return true;
+}
+
+bool DBViewModel::reload()
+{
+    beginResetModel();
+    mRows.clear();
+    mTotal = 0;
+    mLastError.clear();
+    bool ok = buildBase();
+    if (ok) {
+        const bool localizedInFilter = !mBase.localizedTable.isEmpty()
+            && (mBase.where.contains(mBase.localizedTable + QLatin1Char('.'))
+                || mBase.keywordJoin.contains(mBase.localizedTable + QLatin1Char('.')));
+        const QString sql = QStringLiteral("SELECT COUNT(")
+            + (mBase.hasAdditionalTables ? QStringLiteral("DISTINCT ") + mBase.mainIdColumn : QStringLiteral("*"))
+            + QStringLiteral(") FROM ") + mBase.tablesAndMain + (localizedInFilter ? mBase.localizedJoin : QString())
+            + mBase.keywordJoin + mBase.where;
+        QSqlQuery query;
+        SqliteQueryMultiThread::initQuery(query, mDatabase);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            ok = fail(query.lastError().text() + QStringLiteral(" in ") + sql);
+        else {
+            if (localizedInFilter)
+                query.addBindValue(effectiveLangId());
+            if (!query.exec() || !query.next())
+                ok = fail(query.lastError().text() + QStringLiteral(" in ") + sql);
+            else
+                mTotal = query.value(0).toInt();
+        }
+    }
+    if (ok && mTotal > 0)
+        ok = fetchPage(mRows);
+    if (!ok) {
+        mRows.clear();
+        mTotal = 0;
+    }
+    endResetModel();
+    emit requestFinished();
+    return ok;
+}
+
+QString DBViewModel::orderByExpression() const
+{
+    const QString id = mBase.mainIdColumn;
+    if (!mDef || mSortColumn < 0 || mSortColumn >= mDef->columnCount() || !mBase.definition)
+        return QString();
+    const ColumnDef* column = mDef->columns().at(mSortColumn);
+    if (column->fieldDefs().isEmpty() || column->fieldDefs().first()->fieldRefs().isEmpty())
+        return QString();
+    const FieldRef& ref = column->fieldDefs().first()->fieldRefs().first();
+    const Field* field = nullptr;
+    if (!ref.fieldName().isEmpty()) {
+        for (const NetSqlTable* table : mBase.definition->usedTables()) {
+            if ((field = table->getField(ref.fieldName())))
+                break;
+        }
+    }
+    if (!ref.sqlRequest().isEmpty()) {
+        QString sql = ref.sqlRequest();
+        sql.replace(QStringLiteral("%id%"), id);
+        sql.replace(QStringLiteral("%result%"), field ? field->sqlNameWithTable() : QStringLiteral("NULL"));
+        return QStringLiteral("(") + sql + QStringLiteral(")");
+    }
+    if (!field)
+        return QString();
+    const bool text = field->type() == FieldTypeDef::TypeText || field->type() == FieldTypeDef::TypeVarchar;
+    return field->sqlNameWithTable() + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
+}
+
+bool DBViewModel::fetchPage(QList<Row>& out)
+{
+    if (!mBaseValid)
+        return false;
+    const int offset = mRows.size();
+    const int limit = qMin(PAGE_SIZE, mTotal - offset);
+    if (limit <= 0)
+        return true;
+    const QString order = orderByExpression();
+    const QString direction = mSortOrder == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
+    const bool withLocalized = !mBase.localizedTable.isEmpty()
+        && (order.contains(localizedDot) || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot));
+    QString sql = QStringLiteral("SELECT ") + mBase.mainIdColumn + QStringLiteral(" FROM ") + mBase.tablesAndMain
+        + (withLocalized ? mBase.localizedJoin : QString()) + mBase.keywordJoin + mBase.where;
+    if (mBase.hasAdditionalTables)
+        sql += QStringLiteral(" GROUP BY ") + mBase.mainIdColumn;
+    sql += QStringLiteral(" ORDER BY ");
+    if (!order.isEmpty())
+        sql += order + direction + QStringLiteral(", ");
+    sql += mBase.mainIdColumn + direction + QStringLiteral(" LIMIT ? OFFSET ?");
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, mDatabase);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return fail(query.lastError().text() + QStringLiteral(" in ") + sql);
+    if (withLocalized)
+        query.addBindValue(effectiveLangId());
+    query.addBindValue(limit);
+    query.addBindValue(offset);
+    if (!query.exec())
+        return fail(query.lastError().text() + QStringLiteral(" in ") + sql);
+    QList<long long> ids;
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    query.finish();
+    return loadRows(ids, out);
+}
+
+bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
+{
+    if (ids.isEmpty())
+        return true;
+    const DocumentDef* def = mBase.definition;
+    const NetSqlTable* main = def->mainTable();
+    const NetSqlTableLocalized* localized = def->localizedTable();
+    QStringList idTexts;
+    for (long long id : ids)
+        idTexts << QString::number(id);
+
+    // Columns: main fields, localized fields, then the requester's computed columns.
+    QStringList select;
+    QList<const Field*> fields;
+    for (const Field* field : main->fields()) {
+        select << field->sqlNameWithTable();
+        fields << field;
+    }
+    if (localized) {
+        for (const Field* field : localized->fields()) {
+            select << field->sqlNameWithTable();
+            fields << field;
+        }
+    }
+    const QStringList custom = mRequester ? mRequester->customSelectFields(mType) : QStringList();
+    auto buildSql = [&](bool withCustom) {
+        QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "));
+        if (withCustom && !custom.isEmpty())
+            sql += QStringLiteral(", ") + custom.join(QStringLiteral(", "));
+        sql += QStringLiteral(" FROM ") + main->sqlName();
+        if (localized)
+            sql += mBase.localizedJoin;
+        sql += QStringLiteral(" WHERE ") + mBase.mainIdColumn + QStringLiteral(" IN (") + idTexts.join(QLatin1Char(','))
+            + QStringLiteral(")");
+        return sql;
+    };
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, mDatabase);
+    query.setForwardOnly(true);
+    bool withCustom = !custom.isEmpty();
+    auto run = [&]() {
+        const QString sql = buildSql(withCustom);
+        if (!query.prepare(sql))
+            return false;
+        if (localized)
+            query.addBindValue(effectiveLangId());
+        return query.exec();
+    };
+    if (!run()) {
+        if (!withCustom)
+            return fail(query.lastError().text());
+        LOG_STREAM(4) << "list of type " << mType << ": computed columns left out: " << query.lastError().text();
+        withCustom = false;
+        if (!run())
+            return fail(query.lastError().text());
+    }
+    QHash<long long, Row> read;
+    const int customStart = fields.size();
+    while (query.next()) {
+        Row row;
+        row.id = DocumentID(mType, query.value(0).toLongLong());
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString name = fields.at(i)->name();
+            if (i >= main->fields().size() && row.values.contains(name))
+                continue;  // a localized column never hides the main table's own
+            row.values.insert(name, FieldTypeDef::fromSqlValue(fields.at(i)->type(), query.value(i)));
+        }
+        if (withCustom) {
+            const QSqlRecord record = query.record();
+            for (int i = customStart; i < record.count(); ++i)
+                row.values.insert(record.fieldName(i), query.value(i));
+        }
+        read.insert(row.id.sqlId(), row);
+    }
+    query.finish();
+
+    QList<Row> rows;
+    for (long long id : ids) {
+        if (read.contains(id))
+            rows << read.value(id);
+    }
+    computeCells(rows);
+    if (mDef && mDef->displayThumbnail())
+        loadThumbnails(rows);
+
+    out.append(rows);
+    return true;
+}
+
+void DBViewModel::computeCells(QList<Row>& rows)
+{
+    if (!mDef)
+        return;
+    QHash<const FieldRef*, QSharedPointer<QSqlQuery>> prepared;
+    QHash<const FieldRef*, QList<bool>> parameterOrder;
+    auto subRequest = [&](const FieldRef& ref, const Row& row, const QVariant& raw) -> QVariant {
+        QSharedPointer<QSqlQuery> query = prepared.value(&ref);
+        if (!query) {
+            const SubRequest parsed = parseSubRequest(ref.sqlRequest());
+            query.reset(new QSqlQuery);
+            SqliteQueryMultiThread::initQuery(*query, mDatabase);
+            query->setForwardOnly(true);
+            if (!query->prepare(parsed.sql))
+                LOG_STREAM(2) << "list column request: " << query->lastError().text() << " in " << parsed.sql;
+            prepared.insert(&ref, query);
+            parameterOrder.insert(&ref, parsed.order);
+        }
+        const QList<bool> order = parameterOrder.value(&ref);
+        for (int i = 0; i < order.size(); ++i)
+            query->bindValue(i, order.at(i) ? resultParameter(raw) : QVariant(row.id.sqlId()));
+        ++mSubRequestCount;
+        QVariant result;
+        if (query->exec() && query->next())
+            result = query->value(0);
+        query->finish();
+        return result;
+    };
+
+    const QList<ColumnDef*>& columns = mDef->columns();
+    for (Row& row : rows) {
+        row.cells.resize(columns.size());
+        for (int c = 0; c < columns.size(); ++c) {
+            Cell cell;
+            QStringList texts;
+            bool firstValue = true;
+            for (const ColumnDefForField* fieldDef : columns.at(c)->fieldDefs()) {
+                for (const FieldRef& ref : fieldDef->fieldRefs()) {
+                    const QVariant raw = ref.fieldName().isEmpty() ? QVariant() : row.values.value(ref.fieldName());
+                    QVariant value = ref.firstConversion() ? ref.firstConversion()(raw) : raw;
+                    if (!ref.sqlRequest().isEmpty() && (ref.fieldName().isEmpty() || isTrue(value)))
+                        value = subRequest(ref, row, raw);
+                    const QVariant shown = ref.secondConversion() ? ref.secondConversion()(value)
+                                                                  : QVariant(formatValue(value, ref.valueKind()));
+                    if (isPicture(shown)) {
+                        if (!cell.decoration.isValid())
+                            cell.decoration = shown;
+                    } else if (!shown.toString().isEmpty()) {
+                        texts << shown.toString();
+                    }
+                    if (firstValue) {
+                        cell.value = value;
+                        if (ref.colorFunction()) {
+                            const QColor color = ref.colorFunction()(value);
+                            if (color.isValid())
+                                cell.foreground = color;
+                        }
+                        firstValue = false;
+                    }
+                }
+            }
+            cell.display = texts.join(QLatin1Char(' '));
+            row.cells[c] = cell;
+        }
+    }
+}
+
+void DBViewModel::loadThumbnails(QList<Row>& rows)
+{
+    const int size = mThumbnailSize > 0 ? mThumbnailSize : 48;
+    auto scaled = [this, size](const QPixmap& source) {
+        if (source.isNull())
+            return QPixmap();
+        if (!mSquare)
+            return source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QPixmap filled = source.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        return filled.copy((filled.width() - size) / 2, (filled.height() - size) / 2, size, size);
+    };
+    QHash<long long, QString> paths;
+    const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
+    const TableResourceFile* files = main ? TableResourceFile::tableAttachFile(main) : nullptr;
+    if (files && files->fieldOwner() && !rows.isEmpty()) {
+        QStringList ids;
+        for (const Row& row : rows)
+            ids << QString::number(row.id.sqlId());
+        const Field* owner = files->fieldOwner();
+        const Field* path = files->getField(TableResourceFile::F_PATH);
+        QSqlQuery query;
+        SqliteQueryMultiThread::initQuery(query, mDatabase);
+        query.setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT ") + owner->sqlNameWithTable() + QStringLiteral(", ")
+            + path->sqlNameWithTable() + QStringLiteral(" FROM ") + files->sqlName() + QStringLiteral(" WHERE ")
+            + owner->sqlNameWithTable() + QStringLiteral(" IN (") + ids.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ")
+            + files->syncId()->sqlNameWithTable();
+        if (query.exec(sql)) {
+            while (query.next()) {
+                const long long id = query.value(0).toLongLong();
+                const QString file = query.value(1).toString();
+                const QString suffix = QFileInfo(file).suffix().toLower();
+                const bool image = suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
+                    || suffix == QLatin1String("jpeg") || suffix == QLatin1String("gif") || suffix == QLatin1String("webp");
+                if (image && !paths.contains(id))
+                    paths.insert(id, file);
+            }
+        }
+        query.finish();
+    }
+    const QDir projectDir = QFileInfo(mDatabase->filePath()).dir();
+    const QPixmap fallback = scaled(mDefaultImage);
+    for (Row& row : rows) {
+        QPixmap picture;
+        const QString file = paths.value(row.id.sqlId());
+        if (!file.isEmpty()) {
+            const QString full = QDir::isAbsolutePath(file) ? file : projectDir.filePath(file);
+            const QString key = QStringLiteral("nexadb_thumb_%1_%2_%3").arg(size).arg(mSquare).arg(full);
+            if (!QPixmapCache::find(key, &picture)) {
+                picture = scaled(QPixmap(full));
+                if (!picture.isNull())
+                    QPixmapCache::insert(key, picture);
+            }
+        }
+        row.thumbnail = picture.isNull() ? QVariant(fallback) : QVariant(picture);
+    }
+}
+
+void DBViewModel::refreshDocuments(const QList<DocumentID>& ids)
+{
+    if (!mBaseValid)
+        return;
+    QList<long long> fetched;
+    for (const DocumentID& id : ids) {
+        if (rowOfDocument(id) >= 0)
+            fetched << id.sqlId();
+    }
+    if (fetched.isEmpty())
+        return;
+    QList<Row> rows;
+    loadRows(fetched, rows);
+    for (const Row& row : qAsConst(rows)) {
+        const int at = rowOfDocument(row.id);
+        if (at >= 0)
+            mRows[at] = row;
+    }
+    for (const DocumentID& id : ids) {
+        const int row = rowOfDocument(id);
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+}
+
+bool DBViewModel::ensureRowFetched(int row)
+{
+    if (row < 0 || row >= mTotal)
+        return false;
+    while (row >= mRows.size()) {
+        const int before = mRows.size();
+        fetchMore(QModelIndex());
+        if (mRows.size() == before)
+            return false;
+    }
+    return true;
+}
+
+DocumentID DBViewModel::documentId(int row) const
+{
+    return row >= 0 && row < mRows.size() ? mRows.at(row).id : DocumentID();
+}
+
+int DBViewModel::rowOfDocument(const DocumentID& id) const
+{
+    for (int i = 0; i < mRows.size(); ++i) {
+        if (mRows.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+QVariant DBViewModel::rowValue(int row, const QString& name) const
+{
+    return row >= 0 && row < mRows.size() ? mRows.at(row).values.value(name) : QVariant();
+}
+
+int DBViewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : mRows.size();
+}
+
+int DBViewModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !mDef ? 0 : mDef->columnCount();
+}
+
+QVariant DBViewModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= mRows.size())
+        return QVariant();
+    const Row& row = mRows.at(index.row());
+    if (role == DocumentIdRole)
+        return QVariant::fromValue(row.id);
+    if (index.column() >= row.cells.size())
+        return QVariant();
+    const Cell& cell = row.cells.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell.display;
+    case Qt::ToolTipRole:
+        return cell.display.toString().size() > 40 ? cell.display : QVariant();
+    case Qt::DecorationRole:
+        return cell.decoration;
+    case Qt::ForegroundRole:
+        return cell.foreground;
+    case ValueRole:
+        return cell.value;
+    case Qt::TextAlignmentRole: {
+        const ColumnDef* column = mDef->columns().at(index.column());
+        int kind = 0;
+        if (!column->fieldDefs().isEmpty() && !column->fieldDefs().first()->fieldRefs().isEmpty())
+            kind = column->fieldDefs().first()->fieldRefs().first().valueKind();
+        if (kind == FormatingValueProperty::DISPLAY_INTEGER || kind == FormatingValueProperty::DISPLAY_AMOUNT)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (cell.display.toString().isEmpty() && cell.decoration.isValid())
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DBViewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (role == Qt::DisplayRole && mDef && section >= 0 && section < mDef->columnCount())
+            return mDef->columns().at(section)->headerText();
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    const bool thumbnails = mDef && mDef->displayThumbnail();
+    if (role == Qt::DecorationRole && thumbnails && section >= 0 && section < mRows.size())
+        return mRows.at(section).thumbnail;
+    if (role == Qt::DisplayRole)
+        return thumbnails ? QVariant(QString()) : QVariant(section + 1);
+    return QVariant();
+}
+
+Qt::ItemFlags DBViewModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+bool DBViewModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && mBaseValid && mRows.size() < mTotal;
+}
+
+void DBViewModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int first = mRows.size();
+    QList<Row> added;
+    if (!fetchPage(added) || added.isEmpty()) {
+        mTotal = mRows.size();  // stop asking for rows that cannot be read
+        return;
+    }
+    beginInsertRows(QModelIndex(), first, first + added.size() - 1);
+    mRows.append(added);
+    endInsertRows();
+}
+
+void DBViewModel::sort(int column, Qt::SortOrder order)
+{
+    if (column == mSortColumn && order == mSortOrder)
+        return;
+    mSortColumn = column;
+    mSortOrder = order;
+    if (!mBaseValid)
+        return;
+    beginResetModel();
+    mRows.clear();
+    const bool ok = fetchPage(mRows);
+    if (!ok) {
+        mRows.clear();
+        mTotal = 0;
+    }
+    endResetModel();
+}

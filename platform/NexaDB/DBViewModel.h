@@ -1,0 +1,127 @@
+#pragma once
+#include "DocumentFilteringRequester.h"
+#include "DocumentID.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPixmap>
+#include <QVector>
+
+class AdvancedSearchProperties;
+class ModelViewIndexDef;
+class LocalSqlDatabase;
+
+// The rows of a list view, loaded lazily: reload() counts the documents with its own
+// SELECT COUNT and fetches the first page; the view asks for further pages (canFetchMore /
+// fetchMore, PAGE_SIZE rows each) as it scrolls. A page is read in two steps: the ids of the
+// page (ORDER BY the sort column, then the id; LIMIT/OFFSET), then the values of those
+// documents and the columns' sub-requests for them only. sort() re-queries.
+//
+// Requests run synchronously on the calling (GUI) thread; requestFinished() is emitted at the
+// end of each reload.
+class DBViewModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static const int PAGE_SIZE = 100;
+    // Data roles beyond Qt's.
+    enum Roles { DocumentIdRole = Qt::UserRole + 1, ValueRole };
+
+    explicit DBViewModel(QObject* parent = nullptr);
+    ~DBViewModel() override;
+
+    void setDatabase(const LocalSqlDatabase* database) { mDatabase = database; }
+    const LocalSqlDatabase* database() const { return mDatabase; }
+    void setTypeDocument(DocumentID::TypeDocument type) { mType = type; }
+    DocumentID::TypeDocument typeDocument() const { return mType; }
+    // Not owned.
+    void setRequester(DocumentFilteringRequester* requester) { mRequester = requester; }
+    DocumentFilteringRequester* requester() const { return mRequester; }
+    void setSearchProperties(AdvancedSearchProperties* properties) { mProperties = properties; }
+    // Not owned (DBView owns it). Resets the model.
+    void setModelViewIndexDef(const ModelViewIndexDef* def);
+    const ModelViewIndexDef* modelViewIndexDef() const { return mDef; }
+    // Language of localized values (-1: the current edition language).
+    void setLangId(long long langId) { mLangId = langId; }
+    void setDefaultImagePath(const QString& path);
+    void setThumbnailSize(int size);
+    void setRenderImageAsSquare(bool square) { mSquare = square; }
+
+    // Counts and fetches the first page; false when a request fails (the model is empty).
+    bool reload();
+    // Re-reads the values of these documents' fetched rows in place.
+    void refreshDocuments(const QList<DocumentID>& ids);
+
+    // Rows matching the request (COUNT), fetched or not.
+    int totalRowCount() const { return mTotal; }
+    // Rows read so far (what rowCount() gives).
+    int fetchedRowCount() const { return mRows.size(); }
+    // Fetches pages until `row` is fetched (false when out of range or a request fails).
+    bool ensureRowFetched(int row);
+    DocumentID documentId(int row) const;
+    // Row of a fetched document (-1 when not fetched).
+    int rowOfDocument(const DocumentID& id) const;
+    // A value of a fetched row by logical field name or custom select alias.
+    QVariant rowValue(int row, const QString& name) const;
+    // Number of sub-requests run since the model was made (for tests and benchmarks).
+    int subRequestCount() const { return mSubRequestCount; }
+    QString lastError() const { return mLastError; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    void requestFinished();
+
+private:
+    struct Cell
+    {
+        QVariant display;
+        QVariant decoration;
+        QVariant value;
+        QVariant foreground;
+    };
+    struct Row
+    {
+        DocumentID id;
+        QHash<QString, QVariant> values;
+        QVector<Cell> cells;
+        QVariant thumbnail;
+    };
+
+    bool buildBase();
+    // Reads the next page (after the fetched rows) into `out`.
+    bool fetchPage(QList<Row>& out);
+    bool loadRows(const QList<long long>& ids, QList<Row>& out);
+    void computeCells(QList<Row>& rows);
+    void loadThumbnails(QList<Row>& rows);
+    QString orderByExpression() const;
+    bool fail(const QString& message);
+    long long effectiveLangId() const;
+
+    const LocalSqlDatabase* mDatabase = nullptr;
+    DocumentID::TypeDocument mType = -1;
+    DocumentFilteringRequester* mRequester = nullptr;
+    AdvancedSearchProperties* mProperties = nullptr;
+    const ModelViewIndexDef* mDef = nullptr;
+    long long mLangId = -1;
+    QString mDefaultImagePath;
+    QPixmap mDefaultImage;
+    int mThumbnailSize = 0;
+    bool mSquare = true;
+
+    DocumentFilteringRequester::ListSql mBase;
+    bool mBaseValid = false;
+    QList<Row> mRows;
+    int mTotal = 0;
+    int mSortColumn = -1;
+    Qt::SortOrder mSortOrder = Qt::AscendingOrder;
+    int mSubRequestCount = 0;
+    QString mLastError;
+};

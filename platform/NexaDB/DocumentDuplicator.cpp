@@ -1,0 +1,277 @@
+#include "DocumentDuplicator.h"
+
+#include "DocumentDef.h"
+#include "Field.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlRecord.h"
+#include "NetSqlTable.h"
+#include "NetSqlTableLocalized.h"
+#include "SqlSession.h"
+#include "TableResourceFile.h"
+#include "TransactionSqlToken.h"
+
+#include <QPair>
+#include <QSqlQuery>
+
+uint qHash(const DocumentDuplicator::RowKey& key, uint seed)
+{
+    return qHash(quintptr(key.table), seed) ^ qHash(key.id, seed);
+}
+
+namespace {
+
+// Columns a copy never takes from its source: its identity, what the server knows of the
+// row, and the identity of the row in an imported shop.
+bool isOwnedByFramework(const NetSqlTable* table, const QString& fieldName)
+{
+    static const QStringList names = {NetSqlTable::ID_MAIN_NAME,
+                                      NetSqlTable::FIELD_UNID_CREATION,
+                                      NetSqlTable::FIELD_SYNC_ID,
+                                      NetSqlTable::FIELD_VERSION_RECORD_SERVER,
+                                      NetSqlTable::RESERVED_TIME_CREATION,
+                                      NetSqlTable::RESERVED_TIME_MODIFICATION,
+                                      NetSqlTable::FIELD_OBJECT_ID,
+                                      NetSqlTable::FIELD_IMPORT_EXTERN_ID,
+                                      NetSqlTable::FIELD_IMPORT_MODIFIED};
+    if (names.contains(fieldName))
+        return true;
+    // The server has not received the copy's file yet.
+    return fieldName == TableResourceFile::F_PROGRESS_SERVER && dynamic_cast<const TableResourceFile*>(table);
+}
+
+// "%1" and "%2" replaced in one pass, so that a "%1" inside the original is kept as it is.
+QString fillPattern(const QString& pattern, const QString& number, const QString& original)
+{
+    QString text;
+    for (int i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar next = pattern.at(i + 1);
+            if (next == QLatin1Char('1') || next == QLatin1Char('2')) {
+                text += next == QLatin1Char('1') ? number : original;
+                ++i;
+                continue;
+            }
+        }
+        text += pattern.at(i);
+    }
+    return text;
+}
+
+} // namespace
+
+DocumentDuplicator::DocumentDuplicator()
+    : mDatabase(LocalDatabaseGuiThread::instance() ? LocalDatabaseGuiThread::instance()->activeDatabase() : nullptr)
+{
+}
+
+DocumentDuplicator::DocumentDuplicator(const LocalSqlDatabase* database) : mDatabase(database)
+{
+}
+
+void DocumentDuplicator::setExcludeTableFromParcours(const QList<const Table*>& tables)
+{
+    mExcluded.clear();
+    for (const Table* table : tables) {
+        if (table)
+            mExcluded.insert(table);
+    }
+    mChildKeys.clear();
+}
+
+void DocumentDuplicator::setFieldTextToChangeWhenCopy(const Field* field, const QString& pattern)
+{
+    mFieldToChange = field;
+    mPattern = pattern;
+}
+
+bool DocumentDuplicator::initDuplication()
+{
+    mDuplicatedIds.clear();
+    mLastError.clear();
+    mChildKeys.clear();
+    if (!mDatabase || !mDatabase->base_modele())
+        return fail(QStringLiteral("no database"));
+    return true;
+}
+
+bool DocumentDuplicator::fail(const QString& message)
+{
+    mLastError = message;
+    LOG_STREAM(2) << "DocumentDuplicator: " << message;
+    return false;
+}
+
+QList<const Field*> DocumentDuplicator::childKeysOf(const NetSqlTable* table) const
+{
+    auto it = mChildKeys.constFind(table);
+    if (it != mChildKeys.constEnd())
+        return it.value();
+    QList<const Field*> keys;
+    for (const NetSqlTable* child : mDatabase->base_modele()->nsTables()) {
+        if (mExcluded.contains(child))
+            continue;
+        for (const Field* key : child->foreignKeys()) {
+            if (key->foreignTableName() == table->name())
+                keys << key;
+        }
+    }
+    mChildKeys.insert(table, keys);
+    return keys;
+}
+
+bool DocumentDuplicator::collectRows(const NetSqlTable* mainTable, long long sourceId, QList<RowKey>& rows)
+{
+    SqlSession* session = SqlSession::get(mDatabase);
+    if (!session)
+        return fail(QStringLiteral("no connection to the database"));
+    QSet<RowKey> seen;
+    rows << RowKey{mainTable, sourceId};
+    seen.insert(rows.first());
+    // Breadth first: a row comes after the row through which it was found.
+    for (int i = 0; i < rows.size(); ++i) {
+        const RowKey parent = rows.at(i);
+        for (const Field* key : childKeysOf(parent.table)) {
+            const auto* child = static_cast<const NetSqlTable*>(key->table());
+            TableSqlInfo* info = session->tableInfo(child);
+            if (info->idIndex < 0)
+                continue;
+            const QString idColumn = info->columns.at(info->idIndex);
+            QSqlQuery* query = session->prepared(QStringLiteral("SELECT ") + idColumn + QStringLiteral(" FROM ")
+                                                 + info->sqlName + QStringLiteral(" WHERE ") + key->sqlName()
+                                                 + QStringLiteral(" = ? ORDER BY ") + idColumn);
+            if (!query)
+                return fail(QStringLiteral("can't read ") + child->name());
+            QueryFinisher finisher(query);
+            query->bindValue(0, parent.id);
+            if (!SqlSession::exec(query, nullptr, QStringLiteral("rows of ") + child->name()))
+                return fail(QStringLiteral("can't read ") + child->name());
+            while (query->next()) {
+                const RowKey row{child, query->value(0).toLongLong()};
+                if (!seen.contains(row)) {
+                    seen.insert(row);
+                    rows << row;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString& original, const QVariant& langId)
+{
+    SqlSession* session = SqlSession::get(mDatabase);
+    const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
+    const Field* langField = localized && !langId.isNull() ? localized->fieldLang() : nullptr;
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + table->sqlName() + QStringLiteral(" WHERE ")
+        + mFieldToChange->sqlName() + QStringLiteral(" = ?")
+        + (langField ? QStringLiteral(" AND ") + langField->sqlName() + QStringLiteral(" = ?") : QString())
+        + QStringLiteral(" LIMIT 1");
+    QSqlQuery* query = session ? session->prepared(sql) : nullptr;
+    QString candidate;
+    // Bounded: a pattern without "%1" gives the same text every time.
+    for (int number = 1; number <= 10000; ++number) {
+        candidate = fillPattern(mPattern, QString::number(number), original);
+        if (!query)
+            break;
+        QueryFinisher finisher(query);
+        query->bindValue(0, candidate);
+        if (langField)
+            query->bindValue(1, langId);
+        if (!SqlSession::exec(query, nullptr, QStringLiteral("copy name")) || !query->next())
+            break;
+        if (candidate == fillPattern(mPattern, QString::number(number + 1), original))
+            break;
+    }
+    return candidate;
+}
+
+bool DocumentDuplicator::copyRows(const QList<RowKey>& rows, long long& newMainId)
+{
+    typedef QPair<QString, long long> KeyByName; // (logical table name, id)
+    QSet<KeyByName> collected;
+    for (const RowKey& row : rows)
+        collected.insert(KeyByName(row.table->name(), row.id));
+    QHash<KeyByName, long long> newIds;
+    QList<NetSqlRecord> copies;
+    // Keys whose parent is copied later (a row found through another parent): set at the end.
+    struct PendingKey
+    {
+        int copy;
+        QString field;
+        KeyByName parent;
+    };
+    QList<PendingKey> pending;
+
+    for (const RowKey& row : rows) {
+        NetSqlRecord source(row.table, mDatabase);
+        if (!source.load(row.id))
+            return fail(QStringLiteral("can't read row %1 of %2").arg(row.id).arg(row.table->name()));
+        NetSqlRecord copy(row.table, mDatabase);
+        for (auto it = source.values().constBegin(); it != source.values().constEnd(); ++it) {
+            const QString& name = it.key();
+            if (isOwnedByFramework(row.table, name))
+                continue;
+            const Field* field = row.table->getField(name);
+            QVariant value = it.value();
+            if (field && field->isForeignKey() && !value.isNull()) {
+                const KeyByName parent(field->foreignTableName(), value.toLongLong());
+                if (newIds.contains(parent))
+                    value = newIds.value(parent);
+                else if (collected.contains(parent))
+                    pending << PendingKey{copies.size(), name, parent};
+            }
+            if (field && field == mFieldToChange && !value.isNull()) {
+                const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(row.table);
+                const QVariant langId = localized ? source.value(localized->fieldLang()->name()) : QVariant();
+                value = changedText(row.table, value.toString(), langId);
+            }
+            copy.setValue(name, value);
+        }
+        if (!copy.saveAndMarkAsUpdated())
+            return fail(QStringLiteral("can't write the copy of row %1 of %2").arg(row.id).arg(row.table->name()));
+        newIds.insert(KeyByName(row.table->name(), row.id), copy.sqlId());
+        copies << copy;
+    }
+    for (const PendingKey& key : pending) {
+        NetSqlRecord& copy = copies[key.copy];
+        copy.setValue(key.field, newIds.value(key.parent));
+        if (!copy.saveAndMarkAsUpdated())
+            return fail(QStringLiteral("can't update the copy of a row of ") + copy.table()->name());
+    }
+    newMainId = copies.isEmpty() ? -1 : copies.first().sqlId();
+    return newMainId >= 0;
+}
+
+bool DocumentDuplicator::duplicateDoc(const DocumentID& source, DocumentID& copy)
+{
+    copy = DocumentID();
+    mLastError.clear();
+    if (!mDatabase || !mDatabase->base_modele())
+        return fail(QStringLiteral("no database"));
+    if (!source.isValid())
+        return fail(QStringLiteral("invalid document id ") + source.toString());
+    const DocumentDef* def = mDatabase->base_modele()->documentDef(source.type());
+    const NetSqlTable* mainTable = def ? def->mainTable() : nullptr;
+    if (!mainTable)
+        return fail(QStringLiteral("unknown document type %1").arg(source.type()));
+    if (mExcluded.contains(mainTable))
+        return fail(QStringLiteral("documents of ") + mainTable->name() + QStringLiteral(" are excluded from copies"));
+
+    TransactionSqlToken token(mDatabase, QStringLiteral("duplicate ") + source.toString());
+    if (!token.isActive())
+        return fail(QStringLiteral("can't begin a transaction"));
+    QList<RowKey> rows;
+    if (!collectRows(mainTable, source.sqlId(), rows))
+        return false;
+    long long newId = -1;
+    if (!copyRows(rows, newId))
+        return false; // the token rolls everything back
+    if (!token.commit())
+        return fail(QStringLiteral("can't commit the copy of ") + source.toString());
+    copy = DocumentID(source.type(), newId);
+    mDuplicatedIds << copy;
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Copies documents with the records tied to them.
+//
+// A copy takes the document's main row and, recursively, every row of the model's tables
+// that points at a copied row by a foreign key: localized rows, child rows (combinations
+// with their own localized, stock and relation rows, attached files...) and relation rows.
+// Tables set with setExcludeTableFromParcours() are not walked (nor what hangs from them).
+// Each copied row gets a new id, the foreign keys that pointed at a copied row point at
+// its copy, and the columns the server owns (unique id, server id and version, import
+// identity, creation and modification times) start afresh. Every row is written with its
+// change entry for the next synchronisation, in one transaction per document: a copy that
+// fails leaves nothing written.
+//
+// Works on the calling thread's connection (SqliteQueryMultiThread): a worker thread closes
+// it with SqliteQueryMultiThread::closeThreadConnexion when it is done.
+//
+//   DocumentDuplicator duplicator;
+//   duplicator.setExcludeTableFromParcours({model->getNsTable("order_row")});
+//   duplicator.setFieldTextToChangeWhenCopy(nameField, tr("Copy (%1) of product %2"));
+//   duplicator.initDuplication();
+//   DocumentID copy;
+//   if (duplicator.duplicateDoc(source, copy)) ...
+
+#include "DocumentID.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+class Field;
+class LocalSqlDatabase;
+class NetSqlDatabase;
+class NetSqlTable;
+class Table;
+
+class DocumentDuplicator
+{
+public:
+    // On the active database of the open project (LocalDatabaseGuiThread).
+    DocumentDuplicator();
+    explicit DocumentDuplicator(const LocalSqlDatabase* database);
+
+    // Tables whose rows are never copied (nulls are ignored).
+    void setExcludeTableFromParcours(const QList<const Table*>& tables);
+    // The copies' value of `field` (a text column of a copied table) becomes
+    // pattern.arg(n, original value): n is the first number from 1 that gives a value no
+    // row of that table holds yet (in the same language for a localized table), so the
+    // copies of one name are numbered 1, 2, 3...
+    void setFieldTextToChangeWhenCopy(const Field* field, const QString& pattern);
+    // Starts a run: forgets the ids of previous copies. False when there is no database.
+    bool initDuplication();
+
+    // Copies the document `source`; `copy` receives the copy's id. False (nothing written,
+    // `copy` left invalid, the reason in lastError()) when the source cannot be read or a
+    // write fails.
+    bool duplicateDoc(const DocumentID& source, DocumentID& copy);
+    // The copies made since initDuplication(), in order.
+    QList<DocumentID> duplicatedIds() const { return mDuplicatedIds; }
+    QString lastError() const { return mLastError; }
+
+private:
+    struct RowKey
+    {
+        const NetSqlTable* table;
+        long long id;
+        bool operator==(const RowKey& other) const { return table == other.table && id == other.id; }
+    };
+    friend uint qHash(const RowKey& key, uint seed);
+
+    bool collectRows(const NetSqlTable* mainTable, long long sourceId, QList<RowKey>& rows);
+    QList<const Field*> childKeysOf(const NetSqlTable* table) const;
+    bool copyRows(const QList<RowKey>& rows, long long& newMainId);
+    QString changedText(const NetSqlTable* table, const QString& original, const QVariant& langId);
+    bool fail(const QString& message);
+
+    const LocalSqlDatabase* mDatabase = nullptr;
+    QSet<const Table*> mExcluded;
+    const Field* mFieldToChange = nullptr;
+    QString mPattern;
+    QList<DocumentID> mDuplicatedIds;
+    QString mLastError;
+    // Per table, the keys of other tables that point at it (built on first use).
+    mutable QHash<const NetSqlTable*, QList<const Field*>> mChildKeys;
+};

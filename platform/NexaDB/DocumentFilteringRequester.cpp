@@ -1,0 +1,246 @@
+#include "DocumentFilteringRequester.h"
+
+#include "AdvancedSearchProperties.h"
+#include "DocumentDef.h"
+#include "Errorable.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "NetSqlTableLocalized.h"
+#include "SqlHelper.h"
+#include "SqliteQueryMultiThread.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+
+namespace {
+
+// Search numbers are unique in the process: views sharing a connection share its TEMP table.
+std::atomic<int> gSearchNumber{0};
+
+bool isFrameworkField(const Field* field)
+{
+    const QString name = field->name();
+    return name.startsWith(QLatin1String("reserved_")) || name == NetSqlTable::FIELD_IMPORT_EXTERN_ID
+        || name == NetSqlTable::FIELD_IMPORT_MODIFIED;
+}
+
+bool isTextField(const Field* field)
+{
+    return field->type() == FieldTypeDef::TypeText || field->type() == FieldTypeDef::TypeVarchar;
+}
+
+} // namespace
+
+DocumentFilteringRequester::DocumentFilteringRequester(const LocalSqlDatabase* database,
+                                                       SynchroConstant::SqlFormat format,
+                                                       const SqlSynchroContext* context, QObject* parent)
+    : DocumentRequester(database, format, context, parent)
+{
+}
+
+DocumentFilteringRequester::~DocumentFilteringRequester() = default;
+
+void DocumentFilteringRequester::computeAdvancedSearchAdditionnalTableFiltering(AdvancedSearchProperties*,
+                                                                               DocumentID::TypeDocument, QString&)
+{
+}
+
+void DocumentFilteringRequester::computeAdvancedSearchWhere(AdvancedSearchProperties* properties,
+                                                            const DocumentDef* definition, QList<long long> ids,
+                                                            QString& where)
+{
+    if (!definition)
+        return;
+    QStringList clauses;
+    clauses << buildWhereClauseRestrictIds(definition->mainTable(), ids);
+    computeAdvancedSearchCriterias(properties, definition, clauses);
+    clauses.removeAll(QString());
+    if (!clauses.isEmpty())
+        where = QStringLiteral(" (") + clauses.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+}
+
+QString DocumentFilteringRequester::buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode)
+{
+    if (mode != MODE_KEYWORD_SEARCH || !definition || !definition->mainTable())
+        return QString();
+    const TableFTS_Match& match = mMatchTable;
+    const NetSqlTable* main = definition->mainTable();
+    const QStringList innerParts = {
+        QStringLiteral(" ( ") + match.fieldIdDoc()->sqlNameWithTable(mFormat, mContext) + QStringLiteral(" = ")
+            + main->syncId()->sqlNameWithTable(mFormat, mContext) + QStringLiteral(" ) "),
+        QStringLiteral(" ( ") + match.fieldTypeDoc()->sqlNameWithTable(mFormat, mContext) + QStringLiteral(" = ")
+            + SqlHelper::formatValue(definition->typeObject()) + QStringLiteral(" ) ")};
+    const QString inner = QStringLiteral(" (") + innerParts.join(QStringLiteral(" AND ")) + QStringLiteral(") ");
+    const QString outer = QStringLiteral(" (") + QStringList(inner).join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+    return QStringLiteral("\n") + QStringLiteral(" INNER JOIN ") + match.sqlName(mFormat, mContext)
+        + QStringLiteral("  ON (") + QStringLiteral(" (") + QStringList({clause, outer}).join(QStringLiteral(" AND "))
+        + QStringLiteral(") ") + QStringLiteral(") ") + QStringLiteral("\n");
+}
+
+QString DocumentFilteringRequester::buildWhereClauseRestrictIds(const NetSqlTable* table,
+                                                                const QList<long long>& ids) const
+{
+    if (!table || ids.isEmpty())
+        return QString();
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (long long id : ids)
+        numbers << QString::number(id);
+    return QStringLiteral(" (") + table->syncId()->sqlNameWithTable(mFormat, mContext) + QStringLiteral(" IN (")
+        + numbers.join(QLatin1Char(',')) + QStringLiteral(")) ");
+}
+
+void DocumentFilteringRequester::computeAdvancedSearchCriterias(AdvancedSearchProperties*, const DocumentDef*,
+                                                                QStringList&)
+{
+    // The base filter has no criteria of its own.
+}
+
+void DocumentFilteringRequester::setSearchText(const QString& text)
+{
+    mSearchText = text.trimmed();
+}
+
+QList<const Field*> DocumentFilteringRequester::searchableFields(const DocumentDef* definition) const
+{
+    QList<const Field*> fields;
+    if (!definition)
+        return fields;
+    const QList<const NetSqlTable*> tables = definition->usedTables();
+    auto add = [&fields](const Field* field) {
+        if (field && isTextField(field) && !fields.contains(field))
+            fields << field;
+    };
+    for (const DocumentField& label : definition->fields()) {
+        for (const NetSqlTable* table : tables) {
+            if (label.table() && label.table() != table)
+                continue;
+            add(table->getField(label.fieldName()));
+        }
+    }
+    for (const NetSqlTable* table : tables) {
+        for (const Field* field : table->fields()) {
+            if (field->isIndexedFT())
+                add(field);
+        }
+    }
+    if (!fields.isEmpty())
+        return fields;
+    for (const NetSqlTable* table : tables) {
+        for (const Field* field : table->fields()) {
+            if (!isFrameworkField(field))
+                add(field);
+        }
+    }
+    return fields;
+}
+
+bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, int searchNumber, Errorable* error)
+{
+    if (!mMatchTable.ensureCreated(mDatabase, error))
+        return false;
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, mDatabase);
+    // Rows of this requester's previous search are no longer joined by anyone.
+    if (mSearchNumber > 0) {
+        query.prepare(QStringLiteral("DELETE FROM ") + mMatchTable.sqlName() + QStringLiteral(" WHERE ")
+                      + mMatchTable.fieldIdSearch()->sqlName() + QStringLiteral(" = ?"));
+        query.addBindValue(mSearchNumber);
+        query.exec();
+    }
+    const QString pattern = SqlHelper::likeContainsPattern(mSearchText);
+    const NetSqlTable* main = definition->mainTable();
+    const NetSqlTableLocalized* localized = definition->localizedTable();
+    const QList<const Field*> fields = searchableFields(definition);
+    QStringList selects;
+    QVariantList values;
+    for (const NetSqlTable* table : definition->usedTables()) {
+        QStringList tests;
+        for (const Field* field : fields) {
+            if (field->table() == table)
+                tests << field->sqlNameWithTable() + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        }
+        if (tests.isEmpty())
+            continue;
+        const Field* idField = table == main ? main->syncId() : localized->fieldMainId();
+        selects << QStringLiteral("SELECT ?, ") + idField->sqlNameWithTable() + QStringLiteral(", ? FROM ")
+                + table->sqlName() + QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" OR "));
+        values << searchNumber << definition->typeObject();
+        for (int i = 0; i < tests.size(); ++i)
+            values << pattern;
+    }
+    mSearchNumber = searchNumber;
+    if (selects.isEmpty())
+        return true;  // nothing searchable: no document matches
+    const QString sql = QStringLiteral("INSERT INTO ") + mMatchTable.sqlName() + QStringLiteral(" (")
+        + mMatchTable.fieldIdSearch()->sqlName() + QStringLiteral(", ") + mMatchTable.fieldIdDoc()->sqlName()
+        + QStringLiteral(", ") + mMatchTable.fieldTypeDoc()->sqlName() + QStringLiteral(") ")
+        + selects.join(QStringLiteral(" UNION "));
+    if (!query.prepare(sql)) {
+        if (error)
+            error->setError(QStringLiteral("keyword search: %1").arg(query.lastError().text()));
+        return false;
+    }
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        const QString message = QStringLiteral("keyword search: %1").arg(query.lastError().text());
+        LOG_STREAM(2) << message;
+        if (error)
+            error->setError(message);
+        return false;
+    }
+    return true;
+}
+
+bool DocumentFilteringRequester::buildListSql(DocumentID::TypeDocument type, AdvancedSearchProperties* properties,
+                                              ListSql& out, Errorable* error)
+{
+    out = ListSql();
+    const DocumentDef* def = documentDef(type);
+    if (!def || !def->mainTable()) {
+        if (error)
+            error->setError(QStringLiteral("no document definition for type %1").arg(type));
+        return false;
+    }
+    out.definition = def;
+    const NetSqlTable* main = def->mainTable();
+    out.mainIdColumn = main->syncId()->sqlNameWithTable(mFormat, mContext);
+
+    QString tables;
+    computeAdvancedSearchAdditionnalTableFiltering(properties, type, tables);
+    out.hasAdditionalTables = !tables.trimmed().isEmpty();
+    out.tablesAndMain = QLatin1Char(' ') + tables + main->sqlName(mFormat, mContext) + QLatin1Char(' ');
+
+    if (const NetSqlTableLocalized* localized = def->localizedTable()) {
+        out.localizedTable = localized->sqlName(mFormat, mContext);
+        out.localizedJoin = QStringLiteral(" LEFT JOIN ") + out.localizedTable + QStringLiteral(" ON (")
+            + localized->fieldMainId()->sqlNameWithTable(mFormat, mContext) + QStringLiteral(" = ") + out.mainIdColumn
+            + QStringLiteral(" AND ") + localized->fieldLang()->sqlNameWithTable(mFormat, mContext)
+            + QStringLiteral(" = ?) ");
+    }
+
+    if (!mSearchText.isEmpty()) {
+        const int number = ++gSearchNumber;
+        if (!fillMatchTable(def, number, error))
+            return false;
+        const QString clause = QStringLiteral(" (") + mMatchTable.fieldIdSearch()->sqlNameWithTable(mFormat, mContext)
+            + QStringLiteral(" = ") + QString::number(number) + QStringLiteral(") ");
+        out.keywordJoin = buildSubRequestSql2(def, clause, MODE_KEYWORD_SEARCH);
+        if (out.keywordJoin.trimmed().isEmpty()) {
+            // A requester that writes no join: restrict by the match table directly.
+            out.keywordJoin = QStringLiteral(" INNER JOIN ") + mMatchTable.sqlName() + QStringLiteral(" ON (")
+                + mMatchTable.fieldIdDoc()->sqlNameWithTable() + QStringLiteral(" = ") + out.mainIdColumn
+                + QStringLiteral(" AND ") + mMatchTable.fieldTypeDoc()->sqlNameWithTable() + QStringLiteral(" = ")
+                + QString::number(type) + QStringLiteral(" AND ") + clause + QStringLiteral(") ");
+        }
+    }
+
+    QString where;
+    computeAdvancedSearchWhere(properties, def, mIds, where);
+    if (!where.trimmed().isEmpty())
+        out.where = QStringLiteral(" WHERE ") + where;
+    return true;
+}

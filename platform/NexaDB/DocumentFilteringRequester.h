@@ -1,0 +1,84 @@
+#pragma once
+#include "DocumentRequester.h"
+#include "TableFTS_Match.h"
+
+
+class AdvancedSearchProperties;
+class Errorable;
+
+// The SQL of a list view: the documents of a type, filtered by the advanced search filter
+// (extra FROM tables and WHERE text from the virtual hooks below) and by a keyword search.
+//
+// Keyword search: the text is bound, never pasted: each text column (text and varchar fields,
+// except the framework's reserved ones) of the type's main and localized tables is tested
+// with "LIKE ? ESCAPE '\'" against "%<text with \ % _ escaped>%" (case-insensitive for
+// ASCII, any language). The matching documents are written to the match table
+// (TableFTS_Match, a TEMP table) under a fresh search number, and the list joins it with the
+// text of buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3).
+//
+// List query shape (built by buildListSql; the view runs it):
+//   FROM <additional tables> <main> [LEFT JOIN <localized> ON (main id, language = ?)]
+//        <keyword join> [WHERE <advanced where>]
+// counted with COUNT, read a page at a time by id, ORDER BY <sort>, main id (see DBViewModel).
+class DocumentFilteringRequester : public DocumentRequester
+{
+    Q_OBJECT
+public:
+    // Keyword search mode of buildSubRequestSql2.
+    static const int MODE_KEYWORD_SEARCH = 3;
+
+    DocumentFilteringRequester(const LocalSqlDatabase* database, SynchroConstant::SqlFormat format,
+                               const SqlSynchroContext* context, QObject* parent = nullptr);
+    ~DocumentFilteringRequester() override;
+
+    // Extra tables for the FROM clause, written before the main table ("t1 , t2 , ").
+    virtual void computeAdvancedSearchAdditionnalTableFiltering(AdvancedSearchProperties* properties,
+                                                                DocumentID::TypeDocument type, QString& tables);
+    // The WHERE text of a search (without "WHERE"); left unchanged when nothing filters. The
+    // base: the id restriction and the base criteria joined with " AND ".
+    virtual void computeAdvancedSearchWhere(AdvancedSearchProperties* properties, const DocumentDef* definition,
+                                            QList<long long> ids, QString& where);
+    // Join of a keyword search (mode 3): INNER JOIN of the match table on `clause` and the
+    // match of the definition's main id and type; empty for other modes.
+    virtual QString buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode);
+
+    // " (<main id> IN (1,2,3)) ", or empty for no ids.
+    QString buildWhereClauseRestrictIds(const NetSqlTable* table, const QList<long long>& ids) const;
+    // Appends the SQL of the base filter's criteria to `clauses` (the base has none).
+    void computeAdvancedSearchCriterias(AdvancedSearchProperties* properties, const DocumentDef* definition,
+                                        QStringList& clauses);
+
+    const TableFTS_Match* tableFTS_Match() const { return &mMatchTable; }
+
+    // The keyword search text (empty: no keyword search). Trimmed.
+    QString searchText() const { return mSearchText; }
+    void setSearchText(const QString& text);
+
+    // The pieces of the list of `type`. Runs the keyword search into the match table first
+    // when there is a search text. False (error set) when the type is unknown or the search
+    // fails. The list query is "FROM " + tablesAndMain + [localizedJoin] + keywordJoin + where.
+    struct ListSql
+    {
+        QString tablesAndMain;     // additional tables, then the main table
+        bool hasAdditionalTables = false; // rows may repeat: count and page DISTINCT ids
+        QString localizedJoin;     // " LEFT JOIN loc ON (... AND lang = ?)"; empty when no localized table
+        QString localizedTable;    // SQL name of the localized table (empty when none)
+        QString keywordJoin;       // join of the keyword search (empty without one)
+        QString where;             // " WHERE ..." or empty
+        QString mainIdColumn;      // "product.sqlid_reserved_id"
+        const DocumentDef* definition = nullptr;
+    };
+    bool buildListSql(DocumentID::TypeDocument type, AdvancedSearchProperties* properties, ListSql& out,
+                      Errorable* error = nullptr);
+    // The searchable columns of a type: the definition's label fields and the fields marked
+    // for full-text indexing, of its main and localized tables; when there are none, every
+    // text column of both except the framework's own.
+    QList<const Field*> searchableFields(const DocumentDef* definition) const;
+
+private:
+    bool fillMatchTable(const DocumentDef* definition, int searchNumber, Errorable* error);
+
+    TableFTS_Match mMatchTable;
+    QString mSearchText;
+    int mSearchNumber = 0;
+};

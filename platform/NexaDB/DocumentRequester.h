@@ -1,0 +1,71 @@
+#pragma once
+#include "DocumentID.h"
+#include "SynchroConstant.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class DocumentDef;
+class LocalSqlDatabase;
+class ModelViewIndexDef;
+class NetSqlTable;
+class SqlSynchroContext;
+
+// Writes the SQL text that reads documents, in a dialect (SqlFormat 1 local, 2 server) and,
+// for the server dialect, a synchronisation context. It builds text only; list views run it.
+// The database, context, column model and restriction ids come from the constructor or,
+// later, from initRequest(). The requester does not own the database, context or columns.
+class DocumentRequester : public QObject
+{
+    Q_OBJECT
+public:
+    // In a localized join condition: the language id the caller substitutes (" = {{id_lang}}").
+    static const QString PATTERN_LANG;
+
+    DocumentRequester(const LocalSqlDatabase* database, SynchroConstant::SqlFormat format,
+                      const SqlSynchroContext* context, QObject* parent = nullptr);
+    ~DocumentRequester() override;
+
+    // Gives the requester its database, context, column model (may be null) and the ids
+    // searches are restricted to (empty: no restriction).
+    void initRequest(const LocalSqlDatabase* database, const SqlSynchroContext* context,
+                     const ModelViewIndexDef* viewIndexDef, const QList<long long>& ids);
+
+    const LocalSqlDatabase* database() const { return mDatabase; }
+    SynchroConstant::SqlFormat sqlFormat() const { return mFormat; }
+    const SqlSynchroContext* synchroContext() const { return mContext; }
+    const ModelViewIndexDef* viewIndexDef() const { return mViewIndexDef; }
+    const QList<long long>& restrictIds() const { return mIds; }
+    // The definition of a type in the database's model (null when none).
+    const DocumentDef* documentDef(DocumentID::TypeDocument type) const;
+
+    // The text the last builder stored.
+    QString currentSqlRequest() const { return mCurrentSqlRequest; }
+    void setCurrentSqlRequest(const QString& sql) { mCurrentSqlRequest = sql; }
+
+    // "t.c AS t__f, ..." for every field of the tables, in order (readable by
+    // Document::fromJsonSqlResult).
+    QString buildRequestSelect(const QList<const NetSqlTable*>& tables) const;
+    // "<type> AS <table>__type_doc": the document type as a result column.
+    QString buildRequestSelectTypeDoc(DocumentID::TypeDocument type, const NetSqlTable* table) const;
+    // " IS NULL" (the other half of a PATTERN_LANG condition).
+    static QString sqlLangIsNull(SynchroConstant::SqlFormat format);
+
+    // "SELECT [DISTINCT] <document columns>[, custom fields] FROM main LEFT JOIN localized ON
+    // (main id and PATTERN_LANG)"; with limit >= 1 " LIMIT n". Stored as current request.
+    virtual QString buildRequestSearch_select(DocumentID::TypeDocument type, bool withCustomFields, bool distinct,
+                                              int limit);
+    // Extra computed columns of a list, each "(<select>) AS "<alias>"" (none by default).
+    // The list reads them for the rows it fetches; their values are available by alias.
+    virtual QStringList customSelectFields(DocumentID::TypeDocument type);
+
+protected:
+    const LocalSqlDatabase* mDatabase;
+    SynchroConstant::SqlFormat mFormat;
+    const SqlSynchroContext* mContext;
+    const ModelViewIndexDef* mViewIndexDef = nullptr;
+    QList<long long> mIds;
+    QString mCurrentSqlRequest;
+};

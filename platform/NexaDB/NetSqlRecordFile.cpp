@@ -1,0 +1,280 @@
+#include "NetSqlRecordFile.h"
+#include "Errorable.h"
+#include "Field.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlId.h"
+#include "Project.h"
+#include "SqlSession.h"
+#include "TableResourceFile.h"
+
+#include "LogUtils.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+// Longest part of the original name kept in a stored file name.
+const int MAX_NAME_PART = 40;
+QString gProjectDirForTests;
+
+QString safeNamePart(const QString& baseName)
+{
+    QString part;
+    for (const QChar c : baseName) {
+        if (part.size() >= MAX_NAME_PART)
+            break;
+        const ushort u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_')
+            part += c;
+        else if (!part.isEmpty() && !part.endsWith(QLatin1Char('_')))
+            part += QLatin1Char('_');
+    }
+    while (part.endsWith(QLatin1Char('_')))
+        part.chop(1);
+    return part.isEmpty() ? QStringLiteral("file") : part;
+}
+
+QString safeSuffix(const QString& suffix)
+{
+    if (suffix.isEmpty() || suffix.size() > 10)
+        return QString();
+    for (const QChar c : suffix) {
+        const ushort u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')))
+            return QString();
+    }
+    return suffix.toLower();
+}
+
+} // namespace
+
+NetSqlRecordFile::NetSqlRecordFile() : mTempId(VolatilTempIDManager::newId()) {}
+
+NetSqlRecordFile::NetSqlRecordFile(const NetSqlTable* table, const LocalSqlDatabase* database)
+    : NetSqlRecord(table, database), mTempId(VolatilTempIDManager::newId())
+{
+}
+
+NetSqlRecordFile::~NetSqlRecordFile() = default;
+
+const TableResourceFile* NetSqlRecordFile::resourceTable() const
+{
+    return dynamic_cast<const TableResourceFile*>(table());
+}
+
+void NetSqlRecordFile::linkTo(const NetSqlId& owner)
+{
+    linkTo(owner.sqlId());
+}
+
+void NetSqlRecordFile::linkTo(long long ownerSqlId)
+{
+    const TableResourceFile* files = resourceTable();
+    if (files && files->fieldOwner())
+        setValue(files->fieldOwner()->name(), ownerSqlId);
+}
+
+long long NetSqlRecordFile::ownerSqlId() const
+{
+    const TableResourceFile* files = resourceTable();
+    if (!files || !files->fieldOwner())
+        return -1;
+    bool ok = false;
+    const long long id = value(files->fieldOwner()->name()).toLongLong(&ok);
+    return ok ? id : -1;
+}
+
+QString NetSqlRecordFile::key() const
+{
+    return value(TableResourceFile::F_KEY_RES_FILE).toString();
+}
+
+void NetSqlRecordFile::setKey(const QString& key)
+{
+    setValue(TableResourceFile::F_KEY_RES_FILE, key);
+}
+
+void NetSqlRecordFile::setAttachedFile(const QString& absolutePath)
+{
+    mPendingSource = absolutePath;
+}
+
+QString NetSqlRecordFile::relativePath() const
+{
+    return value(TableResourceFile::F_PATH).toString();
+}
+
+QString NetSqlRecordFile::fileName() const
+{
+    const QString stored = value(TableResourceFile::F_NAME).toString();
+    if (!stored.isEmpty() || mPendingSource.isEmpty())
+        return stored;
+    return QFileInfo(mPendingSource).fileName();
+}
+
+bool NetSqlRecordFile::isSafeRelativePath(const QString& relativePath)
+{
+    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath) || relativePath.contains(QLatin1Char('\\')))
+        return false;
+    const QString clean = QDir::cleanPath(relativePath);
+    return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../")) && !clean.startsWith(QLatin1Char('/'));
+}
+
+QString NetSqlRecordFile::absoluteAttachFilepath() const
+{
+    const QString dir = projectDir();
+    const QString relative = relativePath();
+    if (dir.isEmpty() || !isSafeRelativePath(relative))
+        return QString();
+    return QDir(dir).filePath(QDir::cleanPath(relative));
+}
+
+QString NetSqlRecordFile::currentValidAbsoluteAttachFile() const
+{
+    if (!mPendingSource.isEmpty())
+        return mPendingSource;
+    const QString path = absoluteAttachFilepath();
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+QString NetSqlRecordFile::computeMd5() const
+{
+    QFile file(currentValidAbsoluteAttachFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool NetSqlRecordFile::save(Errorable* error)
+{
+    if (!mPendingSource.isEmpty()) {
+        QString copyError;
+        const QString relative = copyIntoResources(mPendingSource, projectDir(), &copyError);
+        if (relative.isEmpty()) {
+            LOG_STREAM(2) << "NetSqlRecordFile: " << copyError;
+            if (error)
+                error->setError(copyError);
+            return false;
+        }
+        const QFileInfo source(mPendingSource);
+        const QString previousPath = relativePath();
+        setValue(TableResourceFile::F_PATH, relative);
+        setValue(TableResourceFile::F_NAME, source.fileName().left(255));
+        setValue(TableResourceFile::F_FILE_SIZE, source.size());
+        const QString pending = mPendingSource;
+        mPendingSource.clear();
+        setValue(TableResourceFile::F_MD5, computeMd5());
+        if (!saveAndMarkAsUpdated(error)) {
+            // The copy is not referenced by any row: remove it, keep the choice pending.
+            QFile::remove(QDir(projectDir()).filePath(relative));
+            setValue(TableResourceFile::F_PATH, previousPath);
+            mPendingSource = pending;
+            return false;
+        }
+        return true;
+    }
+    return !modified() || saveAndMarkAsUpdated(error);
+}
+
+QString NetSqlRecordFile::projectDir()
+{
+    if (!gProjectDirForTests.isEmpty())
+        return gProjectDirForTests;
+    Project* project = Project::instance();
+    return project ? project->currentProjectDir() : QString();
+}
+
+void NetSqlRecordFile::setProjectDirForTests(const QString& dir)
+{
+    gProjectDirForTests = dir;
+}
+
+QString NetSqlRecordFile::copyIntoResources(const QString& source, const QString& projectDir, QString* error)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return QString();
+    };
+    if (projectDir.isEmpty())
+        return fail(QStringLiteral("no project folder"));
+    const QFileInfo info(source);
+    if (!info.isFile() || !info.isReadable())
+        return fail(QStringLiteral("cannot read the file ") + source);
+    QDir project(projectDir);
+    const QString folderName = QDir::cleanPath(Project::RESOURCES_FOLDER);
+    if (!project.mkpath(folderName))
+        return fail(QStringLiteral("cannot create the resources folder in ") + projectDir);
+    const QFileInfo folder(project.filePath(folderName));
+    // The resources folder itself must be a folder of the project, not a link elsewhere.
+    if (folder.isSymLink() || !folder.isDir())
+        return fail(QStringLiteral("the resources folder is not a plain folder"));
+
+    const QString base = safeNamePart(info.completeBaseName());
+    const QString suffix = safeSuffix(info.suffix());
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const QString name = base + QLatin1Char('_') + unique + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        const QString target = QDir(folder.absoluteFilePath()).filePath(name);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        // QFile::copy never overwrites an existing file.
+        if (QFile::copy(source, target))
+            return folderName + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(target))
+            return fail(QStringLiteral("cannot copy ") + source + QStringLiteral(" into the project"));
+    }
+    return fail(QStringLiteral("no free name for ") + source);
+}
+
+bool NetSqlRecordFile::loadFiles(const NetSqlTable* table, const LocalSqlDatabase* database, long long ownerSqlId,
+                                 const QString& key, QList<NetSqlRecordFile*>& files, Errorable* error)
+{
+    const auto* fileTable = dynamic_cast<const TableResourceFile*>(table);
+    if (!fileTable || !database) {
+        if (error)
+            error->setError(QStringLiteral("no resource-file table"));
+        return false;
+    }
+    const Field* owner = fileTable->fieldOwner();
+    const Field* keyField = fileTable->getField(TableResourceFile::F_KEY_RES_FILE);
+    const Field* position = fileTable->fieldPosition();
+    SqlSession* session = SqlSession::get(database, error);
+    if (!session)
+        return false;
+    TableSqlInfo* info = session->tableInfo(fileTable);
+    const QString purpose = owner && ownerSqlId >= 0 ? QStringLiteral("files:owner") : QStringLiteral("files:global");
+    QString sql = info->statements.value(purpose);
+    if (sql.isEmpty()) {
+        sql = QStringLiteral("SELECT ") + info->selectList + QStringLiteral(" FROM ") + info->sqlName
+            + QStringLiteral(" WHERE COALESCE(") + keyField->sqlName() + QStringLiteral(", '') = ?")
+            + (purpose == QLatin1String("files:owner") ? QStringLiteral(" AND ") + owner->sqlName() + QStringLiteral(" = ?")
+                                                       : QString())
+            + QStringLiteral(" ORDER BY ") + (position ? position->sqlName() + QStringLiteral(", ") : QString())
+            + info->columns.value(info->idIndex);
+        info->statements.insert(purpose, sql);
+    }
+    QSqlQuery* query = session->prepared(sql, error);
+    if (!query)
+        return false;
+    QueryFinisher finisher(query);
+    query->bindValue(0, key);
+    if (purpose == QLatin1String("files:owner"))
+        query->bindValue(1, ownerSqlId);
+    if (!SqlSession::exec(query, error, QStringLiteral("files of ") + fileTable->name()))
+        return false;
+    while (query->next()) {
+        auto* file = new NetSqlRecordFile(fileTable, database);
+        file->fillFromQuery(*query, 0);
+        file->mModified = false;
+        files.append(file);
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "NetSqlRecord.h"
+#include "VolatilTempID.h"
+
+class Errorable;
+class TableResourceFile;
+
+// A row of a resource-file table (TableResourceFile): a file of the project folder attached to
+// an owner row (or global, by key). The row stores the file's project-relative path
+// ("resources/<unique name>"), its original name, size and MD5.
+//
+// A file chosen by the user is kept as a pending source (setAttachedFile) and copied into the
+// project's resources folder only by save(), under a new unique name: an existing file is never
+// overwritten and no stored path leads out of the project folder.
+class NetSqlRecordFile : public NetSqlRecord
+{
+public:
+    NetSqlRecordFile();
+    NetSqlRecordFile(const NetSqlTable* table, const LocalSqlDatabase* database);
+    ~NetSqlRecordFile() override;
+
+    // Identity of this record while the program runs (given at construction).
+    const VolatilTempID& tempId() const { return mTempId; }
+    VolatilTempID volatilTempID() const { return mTempId; }
+
+    // Links the row to its owner row (the table's owner foreign key).
+    void linkTo(const NetSqlId& owner);
+    void linkTo(long long ownerSqlId);
+    long long ownerSqlId() const;
+
+    QString key() const;
+    void setKey(const QString& key);
+
+    // The file to copy into the project at the next save (absolute path).
+    void setAttachedFile(const QString& absolutePath);
+    QString pendingSourceFile() const { return mPendingSource; }
+    bool hasPendingFile() const { return !mPendingSource.isEmpty(); }
+
+    // Stored project-relative path ("resources/..."); empty when none.
+    QString relativePath() const;
+    // Original name of the file.
+    QString fileName() const;
+    // Absolute path of the stored file in the project folder; empty without an open project
+    // or when the stored path would lead out of the project folder.
+    QString absoluteAttachFilepath() const;
+    // The pending source when there is one, else the stored file when it exists; empty
+    // otherwise.
+    QString currentValidAbsoluteAttachFile() const;
+
+    // MD5 of the current file (hex), empty when it cannot be read.
+    QString computeMd5() const;
+
+    // Copies a pending file into the project's resources folder (filling path, name, size and
+    // MD5), then saves the row (NetSqlRecord::saveAndMarkAsUpdated). False, nothing saved,
+    // when the copy or the save failed.
+    bool save(Errorable* error = nullptr);
+
+    // The stored files of `ownerSqlId` (-1: a global table's files) under `key`, in position
+    // order; the caller owns them. False when the read failed.
+    static bool loadFiles(const NetSqlTable* table, const LocalSqlDatabase* database, long long ownerSqlId,
+                          const QString& key, QList<NetSqlRecordFile*>& files, Errorable* error = nullptr);
+
+    // The open project's folder ("" when none); tests may set another one.
+    static QString projectDir();
+    static void setProjectDirForTests(const QString& dir);
+    // Copies `source` into `<projectDir>/resources/` under a new unique name made from its
+    // name (ASCII letters, digits, "-" and "_" kept, shortened) and a random part; never
+    // overwrites. Returns the project-relative path, or "" with *error set.
+    static QString copyIntoResources(const QString& source, const QString& projectDir, QString* error = nullptr);
+    // Whether a project-relative path stays inside the project folder.
+    static bool isSafeRelativePath(const QString& relativePath);
+
+private:
+    const TableResourceFile* resourceTable() const;
+    VolatilTempID mTempId;
+    QString mPendingSource;
+};

@@ -1,0 +1,340 @@
+#include "NexaDBView.h"
+
+#include "AdvancedSearchDialog.h"
+#include "AdvancedSearchProperties.h"
+#include "DBView.h"
+#include "DBViewModel.h"
+#include "Document.h"
+#include "DocumentFilteringRequester.h"
+#include "Errorable.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LogUtils.h"
+#include "TransactionSqlToken.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const int SEARCH_DELAY_MS = 300;
+}
+
+NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedSearchProperties* properties)
+    : QWidget(parent), mType(type), mProperties(properties)
+{
+    mColor = palette().color(QPalette::Highlight);
+    mLayout = new QVBoxLayout(this);
+    mLayout->setContentsMargins(0, 0, 0, 0);
+    mTopLayout = new QHBoxLayout();
+    mTopLayout->addStretch(1);
+    mSearchEdit = new QLineEdit(this);
+    mSearchEdit->setPlaceholderText(tr("Search"));
+    mSearchEdit->setClearButtonEnabled(true);
+    mSearchEdit->setMinimumWidth(200);
+    mTopLayout->addWidget(mSearchEdit);
+    mAdvancedButton = new QToolButton(this);
+    mAdvancedButton->setText(tr("Advanced search"));
+    mAdvancedButton->setVisible(mProperties != nullptr);
+    mTopLayout->addWidget(mAdvancedButton);
+    mLayout->addLayout(mTopLayout);
+    mDBView = new DBView(this);
+    mLayout->addWidget(mDBView, 1);
+    mCentralAddButton = new QPushButton(mDBView);
+    mCentralAddButton->hide();
+
+    // Typing searches after a short pause; Return searches at once.
+    auto* searchTimer = new QTimer(this);
+    searchTimer->setSingleShot(true);
+    searchTimer->setInterval(SEARCH_DELAY_MS);
+    connect(mSearchEdit, &QLineEdit::textEdited, searchTimer, QOverload<>::of(&QTimer::start));
+    connect(mSearchEdit, &QLineEdit::textChanged, this, [this, searchTimer](const QString& text) {
+        if (text.isEmpty())
+            searchTimer->start();
+    });
+    connect(searchTimer, &QTimer::timeout, this, &NexaDBView::onSearchEdited);
+    connect(mSearchEdit, &QLineEdit::returnPressed, this, [this, searchTimer]() {
+        searchTimer->stop();
+        onSearchEdited();
+    });
+    connect(mAdvancedButton, &QToolButton::clicked, this, &NexaDBView::openAdvancedSearch);
+    connect(mDBView, &DBView::selectionCountChanged, this, &NexaDBView::selectionCountChanged);
+    connect(mDBView, &DBView::rowActivated, this, [this]() { editSelectedDocuments(); });
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, this, [this]() {
+        if (mInitialized)
+            reload();
+    });
+}
+
+NexaDBView::~NexaDBView()
+{
+    delete mProperties;
+}
+
+const LocalSqlDatabase* NexaDBView::database() const
+{
+    if (mDatabase)
+        return mDatabase;
+    LocalDatabaseGuiThread* gui = LocalDatabaseGuiThread::instance();
+    return gui ? gui->activeDatabase() : nullptr;
+}
+
+void NexaDBView::setDatabase(const LocalSqlDatabase* database)
+{
+    mDatabase = database;
+}
+
+void NexaDBView::setDocumentRequester(DocumentFilteringRequester* requester)
+{
+    mRequester = requester;
+    if (mRequester && !mRequester->parent())
+        mRequester->setParent(this);
+    if (mInitialized)
+        mDBView->setRequester(mRequester);
+}
+
+void NexaDBView::initializeDocView()
+{
+    initViewColumns();
+    if (!mRequester)
+        setDocumentRequester(new DocumentFilteringRequester(nullptr, SynchroConstant::SQL_FORMAT_LOCAL, nullptr, this));
+    mRequester->setSearchText(searchText());
+    mDBView->setTypeDocument(mType);
+    mDBView->setRequester(mRequester);
+    mDBView->setSearchProperties(mProperties);
+    mDBView->setDefaultImagePath(mDefaultImagePath);
+    mDBView->setRenderImageAsSquare(mRenderImageAsSquare);
+    setColor(mColor);
+    mInitialized = true;
+    reload();
+}
+
+void NexaDBView::reload()
+{
+    const LocalSqlDatabase* db = database();
+    mDBView->setDatabase(db);
+    mDBView->setRequester(mRequester);
+    if (mRequester)
+        mRequester->initRequest(db, mRequester->synchroContext(), mDBView->modelViewIndexDef(), mRequester->restrictIds());
+    mDBView->startRequest(0, QList<DocumentID>(), QList<DocumentID>());
+    updateVisibilityButtonAddNewItem();
+}
+
+void NexaDBView::initViewColumns()
+{
+}
+
+void NexaDBView::enabledCentralAddButton(bool enabled)
+{
+    mCentralAddEnabled = enabled;
+    updateVisibilityButtonAddNewItem();
+}
+
+void NexaDBView::updateVisibilityButtonAddNewItem()
+{
+    const bool empty = mInitialized && rowCount() == 0;
+    const bool filtered = !searchText().isEmpty() || (mProperties && !mProperties->isEmpty());
+    const bool visible = mCentralAddEnabled && empty && !filtered;
+    if (visible) {
+        mCentralAddButton->adjustSize();
+        placeCentralAddButton();
+        mCentralAddButton->raise();
+    }
+    mCentralAddButton->setVisible(visible);
+}
+
+void NexaDBView::placeCentralAddButton()
+{
+    const QSize size = mCentralAddButton->sizeHint().expandedTo(QSize(180, 40));
+    mCentralAddButton->setGeometry((mDBView->width() - size.width()) / 2, (mDBView->height() - size.height()) / 2,
+                                   size.width(), size.height());
+}
+
+void NexaDBView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeCentralAddButton();
+}
+
+void NexaDBView::setColor(const QColor& color)
+{
+    mColor = color;
+    if (!color.isValid())
+        return;
+    QPalette palette = mDBView->tableView()->palette();
+    palette.setColor(QPalette::Highlight, color);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, color);
+    palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
+    mDBView->tableView()->setPalette(palette);
+}
+
+void NexaDBView::setDefaultImagePath(const QString& path)
+{
+    mDefaultImagePath = path;
+    mDBView->setDefaultImagePath(path);
+}
+
+void NexaDBView::setRenderImageAsSquare(bool square)
+{
+    mRenderImageAsSquare = square;
+    mDBView->setRenderImageAsSquare(square);
+}
+
+void NexaDBView::setToolbar(QWidget* toolbar)
+{
+    if (toolbar == mToolbar)
+        return;
+    if (mToolbar) {
+        mTopLayout->removeWidget(mToolbar);
+        mToolbar->hide();
+    }
+    mToolbar = toolbar;
+    if (mToolbar) {
+        mToolbar->setParent(this);
+        mTopLayout->insertWidget(0, mToolbar);
+        mToolbar->show();
+    }
+}
+
+int NexaDBView::virtualRowIndexForPreviousNextButton() const
+{
+    return mEditingRow >= 0 ? mEditingRow : mDBView->currentRow();
+}
+
+int NexaDBView::rowCount() const
+{
+    return mDBView->model()->totalRowCount();
+}
+
+void NexaDBView::setSearchText(const QString& text)
+{
+    if (mSearchEdit->text() != text) {
+        const bool blocked = mSearchEdit->blockSignals(true);
+        mSearchEdit->setText(text);
+        mSearchEdit->blockSignals(blocked);
+    }
+    onSearchEdited();
+}
+
+QString NexaDBView::searchText() const
+{
+    return mSearchEdit->text().trimmed();
+}
+
+void NexaDBView::onSearchEdited()
+{
+    if (!mRequester)
+        return;
+    if (mRequester->searchText() == searchText() && mInitialized)
+        return;
+    mRequester->setSearchText(searchText());
+    if (mInitialized)
+        reload();
+}
+
+bool NexaDBView::editSelectedDocuments(Document&)
+{
+    return false;
+}
+
+void NexaDBView::addDocument()
+{
+    const LocalSqlDatabase* db = database();
+    if (!db)
+        return;
+    Document doc(db, mType, GlobalNexaDBEventDispatcher::currentIdLang());
+    if (!editSelectedDocuments(doc))
+        return;
+    reload();
+    if (doc.id().isValid())
+        mDBView->setSelectedDocIds(QList<DocumentID>() << doc.id());
+    updateVisibilityButtonAddNewItem();
+}
+
+void NexaDBView::editSelectedDocuments()
+{
+    const LocalSqlDatabase* db = database();
+    DBViewModel* model = mDBView->model();
+    int row = mDBView->currentRow();
+    const QList<DocumentID> selected = mDBView->selectedDocIds();
+    if (row < 0 || !selected.contains(model->documentId(row)))
+        row = selected.isEmpty() ? -1 : model->rowOfDocument(selected.first());
+    if (!db || row < 0)
+        return;
+    QList<DocumentID> edited;
+    while (row >= 0) {
+        const DocumentID id = model->documentId(row);
+        Document doc(db, mType, GlobalNexaDBEventDispatcher::currentIdLang());
+        Errorable error;
+        if (!doc.load(id.sqlId(), &error)) {
+            LOG_STREAM(2) << "list of type " << mType << ": document " << id.sqlId()
+                          << " can't be loaded: " << error.errorMessage();
+            break;
+        }
+        mEditingRow = row;
+        mRelativeRowForPreviousNext = 0;
+        if (editSelectedDocuments(doc))
+            edited << id;
+        const int next = row + mRelativeRowForPreviousNext;
+        if (mRelativeRowForPreviousNext == 0 || next < 0 || next >= rowCount() || !mDBView->setCurrentRow(next))
+            break;
+        row = next;
+    }
+    mEditingRow = -1;
+    mRelativeRowForPreviousNext = 0;
+    if (!edited.isEmpty())
+        mDBView->startRequest(1, edited, QList<DocumentID>());
+}
+
+void NexaDBView::removeSelectedDocuments()
+{
+    const LocalSqlDatabase* db = database();
+    const QList<DocumentID> ids = mDBView->selectedDocIds();
+    if (!db || ids.isEmpty())
+        return;
+    {
+        TransactionSqlToken token(db);
+        for (const DocumentID& id : ids) {
+            Document doc(db, mType, GlobalNexaDBEventDispatcher::currentIdLang());
+            Errorable error;
+            if (!doc.load(id.sqlId(), &error) || !doc.removeAndMarkAsTrashed(&error)) {
+                LOG_STREAM(2) << "list of type " << mType << ": removal of " << id.sqlId()
+                              << " failed, nothing removed: " << error.errorMessage();
+                return;  // the token rolls back every removal
+            }
+        }
+        Errorable error;
+        if (!token.commit(&error)) {
+            LOG_STREAM(2) << "list of type " << mType << ": removal failed: " << error.errorMessage();
+            return;
+        }
+    }
+    mDBView->startRequest(0, QList<DocumentID>(), ids);
+    updateVisibilityButtonAddNewItem();
+}
+
+void NexaDBView::duplicateSelectedDocuments()
+{
+}
+
+void NexaDBView::onRequestThreadFinished()
+{
+}
+
+void NexaDBView::openAdvancedSearch()
+{
+    if (!mProperties)
+        return;
+    AdvancedSearchDialog* dialog = mProperties->newInstanceSearchDialog(this);
+    if (!dialog)
+        return;
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    delete dialog;
+    if (accepted)
+        reload();
+}

@@ -1,0 +1,95 @@
+#include "ThreadWorkerDialog.h"
+
+#include "LogUtils.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+ThreadWorker::ThreadWorker(QMap<QString, QVariant>& args, Function function, QObject* parent)
+    : Thread(parent)
+    , mArgs(args)
+    , mFunction(std::move(function))
+{
+}
+
+void ThreadWorker::run()
+{
+    if (mFunction)
+        mFunction(mArgs, this);
+}
+
+ThreadWorkerDialog::ThreadWorkerDialog(QWidget* parent, const QString& title)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(title);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    mLabelText = new QLabel(this);
+    mLabelDetail = new QLabel(this);
+    mLabelDetail->setWordWrap(true);
+    mProgressBar = new QProgressBar(this);
+    mProgressBar->setRange(0, 0); // busy: the function gives no total
+    mProgressBar->setTextVisible(false);
+    layout->addWidget(mLabelText);
+    layout->addWidget(mLabelDetail);
+    layout->addWidget(mProgressBar);
+    setMinimumWidth(360);
+}
+
+ThreadWorkerDialog::~ThreadWorkerDialog() = default;
+
+int ThreadWorkerDialog::exec(QMap<QString, QVariant>& args, const ThreadWorker::Function& function)
+{
+    if (mRunning || !function) {
+        LOG_STREAM(4) << "ThreadWorkerDialog::exec refused: " << (mRunning ? "already running" : "no function");
+        return QDialog::Rejected;
+    }
+    mProgressTexts.clear();
+    mProgressDetails.clear();
+    mLabelText->clear();
+    mLabelDetail->clear();
+
+    ThreadWorker worker(args, function);
+    // Queued: progress and the end arrive in the order the worker sent them.
+    connect(&worker, &Thread::threadProgress, this, &ThreadWorkerDialog::onThreadProgress, Qt::QueuedConnection);
+    connect(&worker, &QThread::finished, this, &ThreadWorkerDialog::onWorkerFinished, Qt::QueuedConnection);
+    mRunning = true;
+    worker.start();
+    QDialog::exec();
+    // The loop ends only on the worker's end; wait also covers an outside quit of the loop.
+    worker.wait();
+    mRunning = false;
+    // Progress still queued when the loop ended is recorded all the same.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return QDialog::Accepted;
+}
+
+void ThreadWorkerDialog::onThreadProgress(const QString& text, const QString& detail)
+{
+    mProgressTexts << text;
+    mProgressDetails << detail;
+    mLabelText->setText(text);
+    mLabelDetail->setText(detail);
+}
+
+void ThreadWorkerDialog::onWorkerFinished()
+{
+    mRunning = false;
+    QDialog::done(QDialog::Accepted);
+}
+
+void ThreadWorkerDialog::reject()
+{
+    if (!mRunning)
+        QDialog::reject();
+}
+
+void ThreadWorkerDialog::closeEvent(QCloseEvent* event)
+{
+    if (mRunning)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}

@@ -1,0 +1,271 @@
+#include "DBViewProducts.h"
+
+#include "AdvancedSearchPropertiesProducts.h"
+#include "ColumnDef.h"
+#include "CurrencyUtils.h"
+#include "DBView.h"
+#include "Document.h"
+#include "DocumentDuplicator.h"
+#include "DocumentProductRequester.h"
+#include "FormProduct.h"
+#include "FormField.h"
+#include "FrameEditOneProduct.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "MarketDatabaseModel.h"
+#include "MessageBoxDravo.h"
+#include "ModelViewIndexDef.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTableLocalized.h"
+#include "NewProductDialog.h"
+#include "Project.h"
+#include "SqliteQueryMultiThread.h"
+#include "TableDeclinaison.h"
+#include "TableDeclinaisonStock.h"
+#include "TableOrderCartRow.h"
+#include "TableProduct.h"
+#include "TableProductStock.h"
+#include "ThreadWorkerDialog.h"
+#include "WidgetKitFileResources.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+const QString KEY_IDS = QStringLiteral("ids");
+const QString KEY_RESULT = QStringLiteral("result");
+const QString KEY_FAILED = QStringLiteral("failed");
+
+// Physical stock of the product's combinations, or the product's own when it has none.
+QString sqlTotalStock()
+{
+    const QString& product = TableProductStock::TABLE_NAME;
+    const QString& combinationStock = TableDeclinaisonStock::TABLE_NAME;
+    const QString& combination = TableDeclinaison::TABLE_NAME;
+    const QString stock = QStringLiteral(".int_stock_physical");
+    const QString ofProduct = QStringLiteral(".sqlid_fk_product_id = %id% ");
+    return QStringLiteral("SELECT ifnull((") + QStringLiteral("select SUM(") + combinationStock + stock
+        + QStringLiteral(") from ") + combination + QStringLiteral(",") + combinationStock + QStringLiteral(" where ")
+        + combination + QStringLiteral(".sqlid_reserved_id = ") + combinationStock
+        + QStringLiteral(".sqlid_fk_combination_id") + QStringLiteral(" AND ") + combination + ofProduct
+        + QStringLiteral("),(") + QStringLiteral("select ") + product + stock + QStringLiteral(" from ") + product
+        + QStringLiteral(" where ") + product + ofProduct + QStringLiteral("))");
+}
+
+QString sqlCombinationCount()
+{
+    const QString& combination = TableDeclinaison::TABLE_NAME;
+    return QStringLiteral("select COUNT(") + combination + QStringLiteral(".sqlid_reserved_id) from ") + combination
+        + QStringLiteral(" where ") + combination + QStringLiteral(".sqlid_fk_product_id = %id%");
+}
+
+} // namespace
+
+DBViewProducts::DBViewProducts(QWidget* parent)
+    : NexaDBView(parent, MarketDatabaseModel::DOCUMENT_PRODUCT, new AdvancedSearchPropertiesProducts())
+    , mTypeProductForNew(0)
+{
+    enabledCentralAddButton(true);
+    setDocumentRequester(new DocumentProductRequester(SynchroConstant::SQL_FORMAT_LOCAL, this));
+    centralAddButton()->setText(QCoreApplication::translate("FrameEditionProducts", "Add product"));
+    connect(centralAddButton(), &QPushButton::clicked, this, &DBViewProducts::addDocument);
+    QColor color(QStringLiteral("#62a5a9"));
+    color.setAlphaF(0.5);
+    setColor(color);
+    setDefaultImagePath(QStringLiteral(":/edition_products/default_product_image.png"));
+    setRenderImageAsSquare(false);
+    connect(dbView(), &DBView::threadFinished, this, &DBViewProducts::onRequestThreadFinished);
+}
+
+DBViewProducts::~DBViewProducts() = default;
+
+void DBViewProducts::addDocument()
+{
+    NewProductDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    mTypeProductForNew = dialog.selection();
+    NexaDBView::addDocument();
+}
+
+bool DBViewProducts::editSelectedDocuments(Document& doc)
+{
+    setRelativeRowForPreviousNext(0);
+    FrameEditOneProduct editor(this, static_cast<FormProduct::TypeProduct>(mTypeProductForNew), &doc);
+    if (editor.exec() == QDialog::Accepted && editor.relativeIndexProductToOpen() != 0)
+        setRelativeRowForPreviousNext(editor.relativeIndexProductToOpen());
+    return doc.id().isValid();
+}
+
+void DBViewProducts::removeSelectedDocuments()
+{
+    const QList<DocumentID> ids = dbView()->selectedDocIds();
+    const auto answer = MessageBoxDravo::question(this, QString(),
+                                                  tr("Are you sure you want to remove this product ?", nullptr, ids.size()),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        NexaDBView::removeSelectedDocuments();
+}
+
+void DBViewProducts::onRequestThreadFinished()
+{
+    if (mIdsToSelect.isEmpty())
+        return;
+    dbView()->setSelectedDocIds(mIdsToSelect);
+    mIdsToSelect.clear();
+}
+
+void DBViewProducts::initViewColumns()
+{
+    const DocumentID::TypeDocument type = typeDocument();
+    FormProduct form(nullptr, nullptr);
+    const QPixmap offline(WidgetKitFileResources::iconCheck(false));
+    const QPixmap online(WidgetKitFileResources::iconCheck(true));
+
+    auto* model = new ModelViewIndexDef();
+    model->setDisplayThumbnail(true);
+
+    const auto appendColumn = [model](const QString& header, const FieldRef& ref) {
+        auto* column = new ColumnDef();
+        auto* fieldDef = new ColumnDefForField(header);
+        fieldDef->appendFieldRef(ref);
+        column->appendFieldDef(fieldDef);
+        model->appendColumn(column);
+    };
+
+    appendColumn(QString(),
+                 FieldRef(type, FormProduct::F_PRODUCT_OFFLINE, QString(), 1, nullptr,
+                          [offline, online](const QVariant& value) -> QVariant {
+                              return QVariant::fromValue(value.toInt() == 1 ? offline : online);
+                          }));
+
+    auto* name = new ColumnDef();
+    name->addField(type, QString(), FormProduct::F_LOC_NAME, 1);
+    model->appendColumn(name);
+    auto* reference = new ColumnDef();
+    reference->addField(type, QString(), TableProduct::F_REFERENCE, 1);
+    model->appendColumn(reference);
+
+    appendColumn(FormProduct::labelAmountHT(),
+                 FieldRef(type, FormProduct::F_PRICE, QString(), 4, nullptr, [](const QVariant& value) -> QVariant {
+                     return CurrencyUtils::formatPrice(value.toDouble(), FormProduct::defaultCurrency());
+                 }));
+
+    appendColumn(tr("Total stock"),
+                 FieldRef(
+                     type, TableProduct::F_VAL_STOCK_ENABLED, sqlTotalStock(), 3,
+                     [](const QVariant& value) -> QVariant { return value.toInt() == 1; },
+                     [](const QVariant& value) -> QVariant {
+                         return value.toBool() ? QString::number(value.toLongLong()) : QStringLiteral("-");
+                     }));
+
+    appendColumn(tr("Declinaisons count"),
+                 FieldRef(type, QString(), sqlCombinationCount(), 3, nullptr, [](const QVariant& value) -> QVariant {
+                     bool ok = false;
+                     const long long count = value.toLongLong(&ok);
+                     return ok && count >= 1 ? QString::number(count) : QString();
+                 }));
+
+    for (ColumnDef* column : model->columns()) {
+        for (ColumnDefForField* fieldDef : column->fieldDefs()) {
+            if (!fieldDef->headerText().isEmpty())
+                continue;
+            const FormField* field = form.field(fieldDef->fieldName());
+            if (field && !field->labelShort().isEmpty())
+                fieldDef->setHeaderText(field->labelShort());
+        }
+    }
+
+    dbView()->setModelViewIndexDef(model);
+}
+
+void DBViewProducts::duplicateSelectedDocuments()
+{
+    const QList<DocumentID> ids = dbView()->selectedDocIds();
+    QVariantList idTexts;
+    for (const DocumentID& id : ids)
+        idTexts << id.toString(QString());
+    QMap<QString, QVariant> args;
+    args.insert(KEY_IDS, idTexts);
+
+    ThreadWorkerDialog dialog(this, tr("Duplication of %1 element(s)").arg(ids.size()));
+    dialog.exec(args, &DBViewProducts::staticDuplicationProcess);
+
+    mIdsToSelect.clear();
+    for (const QVariant& text : args.value(KEY_RESULT).toList()) {
+        DocumentID id;
+        if (id.fromString(text.toString()))
+            mIdsToSelect << id;
+    }
+    if (!mIdsToSelect.isEmpty()) {
+        dbView()->startRequest(0, QList<DocumentID>(), QList<DocumentID>());
+        updateVisibilityButtonAddNewItem();
+    }
+
+    // Each copy is written whole or not at all: the copies made stay, the others are named.
+    const QStringList failed = args.value(KEY_FAILED).toStringList();
+    if (!failed.isEmpty())
+        MessageBoxDravo::warning(this, QString(),
+                                 tr("%n product(s) could not be duplicated:", nullptr, failed.size()) + QLatin1Char('\n')
+                                     + failed.join(QLatin1Char('\n')));
+}
+
+void DBViewProducts::staticDuplicationProcess(QMap<QString, QVariant>& args, ThreadWorker* worker)
+{
+    staticRunTaskDuplicationProcess(args, worker);
+    if (Project::instance())
+        SqliteQueryMultiThread::closeThreadConnexion(Project::instance()->activeLocalDB());
+}
+
+void DBViewProducts::staticRunTaskDuplicationProcess(QMap<QString, QVariant>& args, Thread* thread)
+{
+    QList<DocumentID> ids;
+    for (const QVariant& text : args.value(KEY_IDS).toList()) {
+        DocumentID id;
+        if (id.fromString(text.toString()))
+            ids << id;
+    }
+    if (ids.isEmpty())
+        return;
+    LocalDatabaseGuiThread* gui = LocalDatabaseGuiThread::instance();
+    if (!gui)
+        return;
+    const NetSqlDatabase* model = gui->base_modele();
+    const NetSqlTableLocalized* localized = model ? model->getNsTableLocalized(TableProduct::TABLE_NAME) : nullptr;
+    if (!localized) {
+        LOG_STREAM(4) << "duplicateSelectedDocuments if (tbl_product_local==0)";
+        return;
+    }
+    const Field* nameField = localized->getField(FormProduct::F_LOC_NAME);
+    if (!nameField) {
+        LOG_STREAM(4) << "duplicateSelectedDocuments if (field_prod_name==0)";
+        return;
+    }
+
+    DocumentDuplicator duplicator;
+    duplicator.setExcludeTableFromParcours(QList<const Table*>() << model->getNsTable(TableOrderCartRow::TABLE_NAME));
+    duplicator.setFieldTextToChangeWhenCopy(nameField, tr("Copy (%1) of product %2"));
+    duplicator.initDuplication();
+
+    QStringList failed;
+    for (int i = 0; i < ids.size(); ++i) {
+        DocumentID copy;
+        if (duplicator.duplicateDoc(ids.at(i), copy)) {
+            if (thread)
+                thread->emitThreadProgress(tr("Duplicate %1 / %2").arg(i).arg(ids.size()), QString());
+        } else {
+            LOG_STREAM(2) << "duplication of product " << ids.at(i).sqlId() << " failed: " << duplicator.lastError();
+            failed << tr("Product %1: %2").arg(ids.at(i).sqlId()).arg(duplicator.lastError());
+        }
+    }
+
+    QVariantList result;
+    for (const DocumentID& id : duplicator.duplicatedIds())
+        result << id.toString(QString());
+    args.insert(KEY_RESULT, result);
+    if (!failed.isEmpty())
+        args.insert(KEY_FAILED, failed);
+}

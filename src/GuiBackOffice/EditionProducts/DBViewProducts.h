@@ -1,0 +1,51 @@
+#pragma once
+// The list of the shop's products: online flag, name, reference, price, total stock and
+// number of combinations. A product is added after choosing its type, edited in the product
+// editor (with previous / next), removed after a confirmation and duplicated on a worker
+// thread, after which the copies are selected.
+
+#include "NexaDBView.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+class Thread;
+class ThreadWorker;
+
+class DBViewProducts : public NexaDBView
+{
+    Q_OBJECT
+public:
+    explicit DBViewProducts(QWidget* parent = nullptr);
+    ~DBViewProducts() override;
+
+    using NexaDBView::editSelectedDocuments;
+    // Runs the product editor on `doc`; true when the product exists in the database after.
+    bool editSelectedDocuments(Document& doc) override;
+    void initViewColumns() override;
+
+    // The duplication task, run on the worker thread of the progress dialog; closes the
+    // thread's database connection when done.
+    static void staticDuplicationProcess(QMap<QString, QVariant>& args, ThreadWorker* worker);
+    // The copy itself: "ids" in, "result" (copies) and "failed" (sources not copied) out;
+    // `thread` may be null (no progress).
+    static void staticRunTaskDuplicationProcess(QMap<QString, QVariant>& args, Thread* thread);
+
+    // The product type chosen at the last add (FormProduct::TypeProduct).
+    int typeProductForNew() const { return mTypeProductForNew; }
+
+public slots:
+    void addDocument() override;
+    void onRequestThreadFinished() override;
+    // Asks first; removes only on an explicit Yes.
+    void removeSelectedDocuments() override;
+    // Copies the selected products under a progress dialog, then selects the copies; the
+    // products that could not be copied are named in one warning at the end.
+    void duplicateSelectedDocuments() override;
+
+private:
+    int mTypeProductForNew;
+    QList<DocumentID> mIdsToSelect;
+};

@@ -1,0 +1,209 @@
+#include "DocumentProductRequester.h"
+
+#include "AdvancedSearchPropertiesProducts.h"
+#include "DocumentDef.h"
+#include "FormDeclinaison.h"
+#include "GenericDocumentManager.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
+#include "SqlHelper.h"
+#include "TableAttribute.h"
+#include "TableCaracteristic.h"
+#include "TableCaracteristicValue.h"
+#include "TableDeclinaison.h"
+#include "TableProduct.h"
+#include "TableRelation.h"
+#include "TableRelationProductCaracteristic.h"
+
+namespace {
+
+const DocumentID::TypeDocument DOCUMENT_CATEGORY = 4;
+const QString DQ = QStringLiteral("\"");
+
+} // namespace
+
+const QString DocumentProductRequester::PATTERN_WHERE_IN_CATEGORIES = QStringLiteral("{{where_in_categories}}");
+
+DocumentProductRequester::DocumentProductRequester(SynchroConstant::SqlFormat format, QObject* parent)
+    : DocumentFilteringRequester(nullptr, format, nullptr)
+{
+    setParent(parent);
+}
+
+DocumentProductRequester::~DocumentProductRequester() = default;
+
+const NetSqlTable* DocumentProductRequester::table(const QString& tableName) const
+{
+    const NetSqlDatabase* model = database() ? database()->base_modele() : nullptr;
+    return model ? model->getNsTable(tableName) : nullptr;
+}
+
+QString DocumentProductRequester::name(const Table* table) const
+{
+    return table->sqlName(sqlFormat(), synchroContext());
+}
+
+QString DocumentProductRequester::nameWithTable(const Field* field) const
+{
+    return field->sqlNameWithTable(sqlFormat(), synchroContext());
+}
+
+QString DocumentProductRequester::buildSqlAddTablesCategoriesFiltering(DocumentID::TypeDocument type) const
+{
+    const TableRelation* relation = GenericDocumentManager::searchTableRelation(database(), DOCUMENT_CATEGORY, type);
+    if (!relation)
+        return QString();
+    return QStringLiteral(" ") + name(relation) + QStringLiteral(" , ");
+}
+
+QString DocumentProductRequester::buildWhereClauseCategories(DocumentID::TypeDocument type,
+                                                             const NetSqlTable* table) const
+{
+    const TableRelation* relation = GenericDocumentManager::searchTableRelation(database(), DOCUMENT_CATEGORY, type);
+    const DocumentDef* documentDefinition = documentDef(type);
+    const DocumentDef* categoryDefinition = documentDef(DOCUMENT_CATEGORY);
+    if (!relation || !table || !documentDefinition || !categoryDefinition)
+        return QString();
+    const Field* linkDocument = relation->fieldLinkTable(documentDefinition->mainTable());
+    const Field* linkCategory = relation->fieldLinkTable(categoryDefinition->mainTable());
+    if (!linkDocument || !linkCategory)
+        return QString();
+    return QStringLiteral(" (") + QStringLiteral(" (") + nameWithTable(table->syncId()) + QStringLiteral("=")
+        + nameWithTable(linkDocument) + QStringLiteral(") ") + QStringLiteral(" AND (") + nameWithTable(linkCategory)
+        + QStringLiteral(" IN (") + PATTERN_WHERE_IN_CATEGORIES + QStringLiteral(")") + QStringLiteral(" )")
+        + QStringLiteral(" )");
+}
+
+void DocumentProductRequester::computeAdvancedSearchAdditionnalTableFiltering(AdvancedSearchProperties* properties,
+                                                                              DocumentID::TypeDocument type,
+                                                                              QString& tables)
+{
+    const auto* products = dynamic_cast<AdvancedSearchPropertiesProducts*>(properties);
+    if (products && products->hasCategortiesFiltering())
+        tables = buildSqlAddTablesCategoriesFiltering(type);
+}
+
+void DocumentProductRequester::computeAdvancedSearchWhere(AdvancedSearchProperties* properties,
+                                                          const DocumentDef* definition, QList<long long> ids,
+                                                          QString& where)
+{
+    auto* products = dynamic_cast<AdvancedSearchPropertiesProducts*>(properties);
+    if (!products || !definition)
+        return;
+    QStringList clauses;
+    clauses << buildWhereClauseRestrictIds(definition->mainTable(), ids);
+    QString categoryList;
+    if (products->hasCategortiesFiltering()) {
+        clauses << buildWhereClauseCategories(definition->typeObject(), definition->mainTable());
+        QStringList categoryIds;
+        for (long long id : products->checkedCategories())
+            categoryIds << QString::number(id);
+        categoryList = categoryIds.join(QLatin1Char(','));
+    }
+    computeAdvancedSearchCriterias(properties, definition, clauses);
+    clauses.removeAll(QString());
+    if (clauses.isEmpty())
+        return;
+    where = QStringLiteral(" (") + clauses.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+    where.replace(PATTERN_WHERE_IN_CATEGORIES, categoryList, Qt::CaseSensitive);
+}
+
+QStringList DocumentProductRequester::customSelectFields(DocumentID::TypeDocument type)
+{
+    const DocumentDef* definition = documentDef(type);
+    const NetSqlTable* product = definition ? definition->mainTable() : nullptr;
+    const NetSqlTable* combination = table(TableDeclinaison::TABLE_NAME);
+    const NetSqlTable* attribute = table(TableAttribute::TABLE_NAME);
+    const NetSqlTable* feature = table(TableRelationProductCaracteristic::TABLE_NAME);
+    const NetSqlTable* caracteristic = table(TableCaracteristic::TABLE_NAME);
+    if (!product || !combination || !attribute || !feature || !caracteristic)
+        return QStringList();
+    const NetSqlDatabase* model = database()->base_modele();
+    const TableRelation* combinationAttributes =
+        GenericDocumentManager::searchTableRelation(model, combination, attribute);
+    const Field* combinationProduct = combination->foreignKeyOnTable(product->name());
+    const Field* priceImpact = combination->getField(FormDeclinaison::F_PRICE_IMPACT);
+    const Field* featureProduct = feature->foreignKeyOnTable(product->name());
+    const Field* featureCaracteristic = feature->foreignKeyOnTable(TableCaracteristic::TABLE_NAME);
+    const Field* featureValue = feature->foreignKeyOnTable(TableCaracteristicValue::TABLE_NAME);
+    const Field* featureNumber = feature->getField(TableRelationProductCaracteristic::F_PROP_CUSTOM_NUM_VALUE);
+    const Field* featureText = feature->getField(TableRelationProductCaracteristic::F_PROP_CUSTOM_STRING_VALUE);
+    if (!combinationAttributes || !combinationProduct || !priceImpact || !featureProduct || !featureCaracteristic
+        || !featureValue || !featureNumber || !featureText)
+        return QStringList();
+
+    const QString productId = nameWithTable(product->syncId());
+    const QString combinationId = nameWithTable(combination->syncId());
+    const QString alias = DQ + product->name();
+    const QString separator = QStringLiteral(",") + DQ + QStringLiteral("|") + DQ + QStringLiteral(",");
+
+    QStringList fields;
+    fields << QStringLiteral("(SELECT GROUP_CONCAT(DISTINCT ")
+            + nameWithTable(combinationAttributes->fieldLinkTable(attribute)) + QStringLiteral(") ")
+            + QStringLiteral("FROM ") + name(combination) + QStringLiteral(",") + name(combinationAttributes)
+            + QStringLiteral(" ") + QStringLiteral("WHERE ") + QStringLiteral("(")
+            + nameWithTable(combinationAttributes->fieldLinkTable(combination)) + QStringLiteral(" = ")
+            + combinationId + QStringLiteral(") ") + QStringLiteral(" AND ") + QStringLiteral(" (")
+            + nameWithTable(combinationProduct) + QStringLiteral("=") + productId + QStringLiteral(") ")
+            + QStringLiteral(" ) AS ") + alias + QStringLiteral(".list_attrs") + DQ;
+    fields << QStringLiteral("(SELECT  GROUP_CONCAT(DISTINCT ") + nameWithTable(featureValue) + QStringLiteral(") ")
+            + QStringLiteral("FROM ") + name(feature) + QStringLiteral(" ") + QStringLiteral("WHERE ")
+            + QStringLiteral("(") + nameWithTable(featureProduct) + QStringLiteral(" = ") + productId
+            + QStringLiteral(") ") + QStringLiteral(" ) AS ") + alias + QStringLiteral(".list_caracts") + DQ;
+    fields << QStringLiteral("(SELECT  ") + QStringLiteral("CONCAT(") + QStringLiteral("GROUP_CONCAT( ")
+            + combinationId + QStringLiteral(") ") + separator + QStringLiteral("GROUP_CONCAT(0) ") + separator
+            + QStringLiteral("GROUP_CONCAT( ") + nameWithTable(priceImpact) + QStringLiteral(") ")
+            + QStringLiteral(")") + QStringLiteral("FROM ") + name(combination) + QStringLiteral(" ")
+            + QStringLiteral("WHERE ") + QStringLiteral(" (") + nameWithTable(combinationProduct) + QStringLiteral("=")
+            + productId + QStringLiteral(") ") + QStringLiteral(" ) AS ") + alias + QStringLiteral(".list_info_decl")
+            + DQ;
+    fields << QStringLiteral("(SELECT  GROUP_CONCAT( ") + QStringLiteral("CONCAT(")
+            + nameWithTable(caracteristic->syncId()) + QStringLiteral(" ") + separator + QStringLiteral("FORMAT(")
+            + nameWithTable(featureNumber) + QStringLiteral(" ") + QStringLiteral(",3) ") + separator
+            + nameWithTable(featureText) + QStringLiteral(" ") + QStringLiteral(") ") + QStringLiteral(") ")
+            + QStringLiteral("FROM ") + name(feature) + QStringLiteral(" ") + QStringLiteral(",") + name(caracteristic)
+            + QStringLiteral(" ") + QStringLiteral("WHERE ") + QStringLiteral("(") + nameWithTable(featureProduct)
+            + QStringLiteral(" = ") + productId + QStringLiteral(") ") + QStringLiteral(" AND ") + QStringLiteral("(")
+            + nameWithTable(featureCaracteristic) + QStringLiteral(" = ") + nameWithTable(caracteristic->syncId())
+            + QStringLiteral(") ") + QStringLiteral(" AND ") + QStringLiteral("(") + nameWithTable(featureValue)
+            + QStringLiteral(" is  NULL) ") + QStringLiteral(" ) AS ") + alias + QStringLiteral(".list_custom_caracts")
+            + DQ;
+    return fields;
+}
+
+QString DocumentProductRequester::buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode)
+{
+    if (mode != MODE_KEYWORD_SEARCH || !definition)
+        return QString();
+    const TableFTS_Match* match = tableFTS_Match();
+    const NetSqlTable* main = definition->mainTable();
+    const QStringList conditions {
+        QStringLiteral(" ( ") + nameWithTable(match->fieldIdDoc()) + QStringLiteral(" = ") + nameWithTable(main->syncId())
+            + QStringLiteral(" ) "),
+        QStringLiteral(" ( ") + nameWithTable(match->fieldTypeDoc()) + QStringLiteral(" = ")
+            + SqlHelper::formatValue(definition->typeObject()) + QStringLiteral(" ) "),
+    };
+    const QString inner = QStringLiteral(" (") + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(") ");
+    const QString outer = QStringLiteral(" (") + QStringList { inner }.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+    return QStringLiteral("\n") + QStringLiteral(" INNER JOIN ") + name(match) + QStringLiteral("  ON (")
+        + QStringLiteral(" (") + QStringList { clause, outer }.join(QStringLiteral(" AND ")) + QStringLiteral(") ")
+        + QStringLiteral(") ") + QStringLiteral("\n");
+}
+
+QString DocumentProductRequester::buildRequestSearch_orderingBy(DocumentID::TypeDocument type)
+{
+    const DocumentDef* definition = documentDef(type);
+    if (!definition) {
+        LOG_STREAM(4) << "buildRequestSql (doc_ref==0)" << type;
+        return QString();
+    }
+    QString text;
+    if (sqlFormat() == SynchroConstant::SQL_FORMAT_SERVER)
+        text = QStringLiteral("  ORDER BY ")
+            + definition->mainTable()->syncId()->sqlNameWithTable(SynchroConstant::SQL_FORMAT_SERVER, synchroContext())
+            + QStringLiteral(" DESC ");
+    setCurrentSqlRequest(text);
+    return text;
+}

@@ -1,0 +1,278 @@
+#include "TabGeneralWidget.h"
+#include "ui_TabGeneralWidget.h"
+
+#include "CaracteristicsProductWidget.h"
+#include "CaracteristiquesManager.h"
+#include "CategoryDisplayWidget.h"
+#include "DocumentComputation.h"
+#include "DrawGuiElement.h"
+#include "DrawUtils.h"
+#include "FrameEditOneProduct.h"
+#include "GenericDocumentManager.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "ImageResourceButton.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LogUtils.h"
+#include "MarketDatabaseModel.h"
+#include "RelationRecordComputation.h"
+#include "SwitchButton2.h"
+#include "TableProduct.h"
+#include "TreeCategoriesWidget.h"
+#include "TreeCategoryItem.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+// The framework's system document type of categories.
+const DocumentID::TypeDocument TYPE_CATEGORY = 4;
+const qint64 MSEC_PER_DAY = 86400000LL;
+} // namespace
+
+TabGeneralWidget::TabGeneralWidget(QWidget* parent, Document* product)
+    : TabEditionCommon(parent, product)
+    , ui(new Ui::TabGeneralWidget)
+{
+    ui->setupUi(this);
+    mImagesButton = ui->edit_images;
+    mTreeCategories = ui->widget_categories;
+    mCategoryDisplay = ui->widget_display_categories;
+    mCaracteristicsWidget = ui->widget_caracteristics;
+    FormProduct* formProduct = form();
+
+    // Active switch: checked means offline.
+    auto* layoutEnabled = new QHBoxLayout(ui->widget_enabled_product);
+    layoutEnabled->setContentsMargins(0, 0, 0, 0);
+    mSwitchOffline = new SwitchButton2(ui->widget_enabled_product);
+    mSwitchOffline->setInverseState(true);
+    mSwitchOffline->setMaximumWidth(50);
+    mLabelOffline = new QLabel(ui->widget_enabled_product);
+    mLabelOffline->setWordWrap(true);
+    DrawUtils::setWidgetTextBold(mLabelOffline);
+    layoutEnabled->addWidget(mSwitchOffline);
+    layoutEnabled->addWidget(mLabelOffline);
+    connect(mSwitchOffline, &QAbstractButton::toggled, this, &TabGeneralWidget::updateLabelProductOffline);
+    updateLabelProductOffline(product ? product->boolValue(FormProduct::F_PRODUCT_OFFLINE, false) : false);
+
+    // Images.
+    mImagesButton->setDialogTitle(tr("Product image edition"));
+    mImagesButton->setDialogDescription(tr("Choose images attached to the product\nyou can change main image by drag & drop"));
+    mImagesButton->setFixedSize(250, 250);
+    mImagesButton->setIdMainDocument(product, QStringLiteral(""), false);
+    connect(mImagesButton, &ImageResourceButton::modified, this, &TabGeneralWidget::onImagesChange);
+
+    // Multi-language marks.
+    const bool multiLang = GlobalNexaDBEventDispatcher::isShopMultiLang();
+    if (multiLang)
+        DrawGuiElement::putMultilangIcon(ui->label_multilang);
+    else
+        ui->label_multilang->clear();
+    ui->edit_resume->setMarkerLocalization(multiLang);
+    ui->edit_description->setMarkerLocalization(multiLang);
+    ui->groupBox_summary->setFixedHeight(140);
+    ui->groupBox_description->setFixedHeight(170);
+
+    // Categories and characteristics report their changes through the editor's form.
+    if (formProduct) {
+        connect(mCategoryDisplay, &CategoryDisplayWidget::modified, formProduct, [formProduct] { formProduct->emitModified(); });
+        connect(mTreeCategories, &TreeCategoriesWidget::modified, formProduct, [formProduct] { formProduct->emitModified(); });
+        connect(mCaracteristicsWidget, &CaracteristicsProductWidget::modified, formProduct,
+                [formProduct] { formProduct->emitModified(); });
+    }
+    connect(mCategoryDisplay, &CategoryDisplayWidget::defaultCategoryChanged, this, &TabGeneralWidget::onDefaultCategoryChange);
+    mTreeCategories->setCheckable(true);
+    mTreeCategories->refresh();
+    mCategoryDisplay->connectTreeView(mTreeCategories);
+
+    // Fields of the form.
+    if (formProduct) {
+        formProduct->bind(FormProduct::F_LOC_NAME, ui->edit_product_name, ui->groupBox_product_name);
+        formProduct->bind(QStringLiteral("summary"), ui->edit_resume, ui->groupBox_summary);
+        formProduct->bind(QStringLiteral("description"), ui->edit_description, ui->groupBox_description);
+        formProduct->bind(TableProduct::F_REFERENCE, ui->edit_reference, ui->groupBox_reference);
+        formProduct->bind(FormProduct::F_PRODUCT_OFFLINE, mSwitchOffline);
+    }
+
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, this, [this] {
+        mTreeCategories->refresh();
+        mCategoryDisplay->refresh();
+        retrieveCaracteristics();
+    });
+    connect(ui->bt_reset_new_properties, &QAbstractButton::clicked, this, &TabGeneralWidget::onResetNewProductProperty);
+    connect(ui->bt_stop_new_properties, &QAbstractButton::clicked, this, &TabGeneralWidget::onStopNewProductProperty);
+
+    mTimerNewProduct.setInterval(900);
+    connect(&mTimerNewProduct, &QTimer::timeout, this, &TabGeneralWidget::updateInfosNewProductProperty);
+    mTimerNewProduct.start();
+}
+
+TabGeneralWidget::~TabGeneralWidget()
+{
+    delete ui;
+}
+
+QString TabGeneralWidget::titleTab() const
+{
+    return tr("general title");
+}
+
+QList<NetSqlRecordFile*> TabGeneralWidget::list_product_attached_files() const
+{
+    return mImagesButton->list_files();
+}
+
+void TabGeneralWidget::retrieveProperties()
+{
+    FormProduct* formProduct = form();
+    const bool wasModified = formProduct && formProduct->isModified();
+    if (mFrameEdit)
+        mFrameEdit->updateMapAttachedFiles();
+
+    mCategoryLinks.clear();
+    if (mDocument->id().isValid()) {
+        GenericDocumentManager manager(activeSqlDatabase());
+        if (!manager.getRelationsToDoc(mDocument->id(), TYPE_CATEGORY, mCategoryLinks))
+            LOG_STREAM(2) << "getRelationsToDoc categories of product " << mDocument->sqlId();
+    }
+    mCategoryLinksEdited = mCategoryLinks;
+    mTreeCategories->setCheckedCategories(mCategoryLinks);
+
+    const long long idDefault = mDocument->getIdToForeignKey(TYPE_CATEGORY);
+    mDefaultCategory = idDefault > 0 ? QVariant(qlonglong(idDefault)) : QVariant();
+    mCategoryDisplay->setDefaultCategory(mDefaultCategory);
+
+    retrieveCaracteristics();
+    if (formProduct)
+        formProduct->emitModified(wasModified);
+    updateInfosNewProductProperty();
+}
+
+void TabGeneralWidget::retrieveCaracteristics()
+{
+    const bool blocked = mCaracteristicsWidget->blockSignals(true);
+    mCaracteristicsWidget->initDocument(mDocument);
+    mCaracteristicDocs.clear();
+    if (mDocument->id().isValid()) {
+        CaracteristiquesManager manager(activeSqlDatabase());
+        if (!manager.getDocsRelyToDoc(mDocument->id(), MarketDatabaseModel::DOCUMENT_PRODUCT_CARACTERISTIC,
+                                      mCaracteristicDocs, idLang()))
+            LOG_STREAM(2) << "getDocsRelyToDoc caracteristics";
+    }
+    std::stable_sort(mCaracteristicDocs.begin(), mCaracteristicDocs.end(), GenericDocumentManager::compareDocByPositionField);
+    mCaracteristicDocsEdited = mCaracteristicDocs;
+    mCaracteristicsWidget->retrieveDocuments(mCaracteristicDocsEdited);
+    mDocument->setIdToForeignKey(TYPE_CATEGORY, mDefaultCategory.isNull() ? -1 : mDefaultCategory.toLongLong());
+    mCaracteristicsWidget->blockSignals(blocked);
+}
+
+bool TabGeneralWidget::validate()
+{
+    return mCaracteristicsWidget->validate();
+}
+
+void TabGeneralWidget::saveProperties()
+{
+    GenericDocumentManager manager(LocalDatabaseGuiThread::instance()->activeDatabase());
+
+    if (!mImagesButton->saveFileResources(mDocument) && mFrameEdit)
+        mFrameEdit->reportSaveError(tr("The images of the product could not all be saved."));
+
+    // A product always has a category: the root one when none is checked.
+    TreeCategoryItem* root = mTreeCategories->rootItem();
+    if (mTreeCategories->checkedCategories().isEmpty() && root)
+        root->setCheckedCategories(QSet<qlonglong>{qlonglong(root->idCategory())});
+    mCategoryLinksEdited = mTreeCategories->checkedCategoriesToLinkRecords(mDocument);
+
+    // Default category: kept when still checked, else the root when checked, else the first.
+    const QList<long long> checked = mTreeCategories->checkedCategories();
+    if (mDefaultCategory.isNull() || !checked.contains(mDefaultCategory.toLongLong())) {
+        mDefaultCategory = QVariant();
+        if (root && checked.contains(root->idCategory()))
+            mDefaultCategory = qlonglong(root->idCategory());
+        else if (!checked.isEmpty())
+            mDefaultCategory = qlonglong(checked.first());
+        mCategoryDisplay->setDefaultCategory(mDefaultCategory);
+    }
+
+    if (manager.commitChangements(RelationRecordComputation(mCategoryLinks, mCategoryLinksEdited)))
+        mCategoryLinks = mCategoryLinksEdited;
+    else if (mFrameEdit)
+        mFrameEdit->reportSaveError(tr("The categories of the product could not be saved."));
+
+    mDocument->setIdToForeignKey(TYPE_CATEGORY, mDefaultCategory.isNull() ? -1 : mDefaultCategory.toLongLong());
+
+    mCaracteristicsWidget->saveDocuments(mCaracteristicDocsEdited);
+    if (manager.commitChangements(DocumentComputation(mCaracteristicDocs, mCaracteristicDocsEdited)))
+        mCaracteristicDocs = mCaracteristicDocsEdited;
+    else if (mFrameEdit)
+        mFrameEdit->reportSaveError(tr("The caracteristics of the product could not be saved."));
+
+    if (mFrameEdit)
+        mFrameEdit->updateMapAttachedFiles();
+}
+
+void TabGeneralWidget::onResetNewProductProperty()
+{
+    mDocument->setValue(TableProduct::F_NEW_PRODUCT_DATETIME, qint64(QDateTime::currentMSecsSinceEpoch()));
+    if (form())
+        form()->emitModified(true);
+    updateInfosNewProductProperty();
+}
+
+void TabGeneralWidget::onStopNewProductProperty()
+{
+    mDocument->setValue(TableProduct::F_NEW_PRODUCT_DATETIME, QVariant());
+    if (form())
+        form()->emitModified(true);
+    updateInfosNewProductProperty();
+}
+
+QString TabGeneralWidget::durationToString(qint64 msec)
+{
+    const bool negative = msec < 0;
+    qint64 seconds = (negative ? -msec : msec) / 1000;
+    const qint64 days = seconds / 86400;
+    seconds %= 86400;
+    const qint64 hours = seconds / 3600;
+    seconds %= 3600;
+    const qint64 minutes = seconds / 60;
+    seconds %= 60;
+    const QString text = tr("%1 d %2 h %3 min %4 s")
+                             .arg(days)
+                             .arg(hours, 2, 10, QLatin1Char('0'))
+                             .arg(minutes, 2, 10, QLatin1Char('0'))
+                             .arg(seconds, 2, 10, QLatin1Char('0'));
+    return negative ? QStringLiteral("-") + text : text;
+}
+
+void TabGeneralWidget::updateInfosNewProductProperty()
+{
+    bool ok = false;
+    const qint64 start = mDocument->value(TableProduct::F_NEW_PRODUCT_DATETIME).toLongLong(&ok);
+    if (!ok) {
+        ui->label_infos_new_product->setText(tr("No highligting"));
+        return;
+    }
+    const qint64 remaining = start + defaultDurationNewProduct() * MSEC_PER_DAY - QDateTime::currentMSecsSinceEpoch();
+    ui->label_infos_new_product->setText(tr("Remaining\n%1").arg(durationToString(remaining)));
+}
+
+void TabGeneralWidget::updateLabelProductOffline(bool offline)
+{
+    mLabelOffline->setText(offline ? tr("Product not active") : tr("Active product"));
+}
+
+void TabGeneralWidget::onDefaultCategoryChange(QVariant id)
+{
+    mDefaultCategory = id;
+}
+
+void TabGeneralWidget::onImagesChange()
+{
+    if (form())
+        form()->emitModified(true);
+    if (mFrameEdit)
+        mFrameEdit->updateMapAttachedFiles();
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include "Document.h"
+#include "RelationRecord.h"
+#include "TabEditionCommon.h"
+
+#include <QList>
+#include <QTimer>
+#include <QVariant>
+
+class CaracteristicsProductWidget;
+class CategoryDisplayWidget;
+class ImageResourceButton;
+class NetSqlRecordFile;
+class QLabel;
+class SwitchButton2;
+class TreeCategoriesWidget;
+namespace Ui {
+class TabGeneralWidget;
+}
+
+// First page of the product editor: active switch, images, name, summary, description,
+// reference, new-product highlighting, characteristics and categories with the default one.
+// The images, category links and characteristics are records this page loads and saves itself.
+class TabGeneralWidget : public TabEditionCommon
+{
+    Q_OBJECT
+public:
+    TabGeneralWidget(QWidget* parent, Document* product);
+    ~TabGeneralWidget() override;
+
+    QString titleTab() const override;
+    // The image button's file records (first = main image).
+    QList<NetSqlRecordFile*> list_product_attached_files() const;
+
+    // Days of highlighting of a new product when the promotions give no duration.
+    static int defaultDurationNewProduct() { return 7; }
+    // A duration in milliseconds as days, hours, minutes and seconds ("2 d 03 h 04 min 05 s").
+    static QString durationToString(qint64 msec);
+
+    ImageResourceButton* imagesButton() const { return mImagesButton; }
+    TreeCategoriesWidget* treeCategories() const { return mTreeCategories; }
+    CategoryDisplayWidget* categoryDisplay() const { return mCategoryDisplay; }
+    CaracteristicsProductWidget* caracteristicsWidget() const { return mCaracteristicsWidget; }
+    SwitchButton2* switchOffline() const { return mSwitchOffline; }
+    QLabel* labelOffline() const { return mLabelOffline; }
+    QVariant defaultCategory() const { return mDefaultCategory; }
+
+public slots:
+    void retrieveProperties() override;
+    void saveProperties() override;
+    bool validate() override;
+
+    void onResetNewProductProperty();
+    void onStopNewProductProperty();
+    void updateInfosNewProductProperty();
+    void updateLabelProductOffline(bool offline);
+    void retrieveCaracteristics();
+    void onDefaultCategoryChange(QVariant id);
+    void onImagesChange();
+
+private:
+    ImageResourceButton* mImagesButton = nullptr;
+    TreeCategoriesWidget* mTreeCategories = nullptr;
+    CategoryDisplayWidget* mCategoryDisplay = nullptr;
+    CaracteristicsProductWidget* mCaracteristicsWidget = nullptr;
+    QList<RelationRecord> mCategoryLinks;
+    QList<RelationRecord> mCategoryLinksEdited;
+    QList<Document> mCaracteristicDocs;
+    QList<Document> mCaracteristicDocsEdited;
+    Ui::TabGeneralWidget* ui = nullptr;
+    QLabel* mLabelOffline = nullptr;
+    SwitchButton2* mSwitchOffline = nullptr;
+    QVariant mDefaultCategory;
+    QTimer mTimerNewProduct;
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <QWidget>
+
+class Document;
+class StockDataRecord;
+class Ui_QuantityWidget;
+
+// The stock editor of one product or one combination. The merchant types the physical
+// quantity wanted; the widget turns it into the record's pending delta, shows the server's
+// quantities and the pending change, and offers a reset of the available stock. It writes
+// nothing to the database: its owner saves the record.
+class QuantityWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QuantityWidget(QWidget* parent = nullptr);
+    ~QuantityWidget() override;
+
+    // Binds the widget to a product and its stock record (already loaded). The quantity shown
+    // is the record's initialStock(): the server's physical stock plus the pending delta.
+    void init(Document* product, StockDataRecord* record);
+    // Shows the stock editor when stock management is on, the notice otherwise.
+    void onQuatityActivate(bool enabled);
+    // Takes the typed quantity into the record when it is an integer.
+    void savePropertiesInDoc();
+
+signals:
+    void modified();
+
+private slots:
+    void onQuantityChange();
+    void onResetAvailableStock();
+
+public slots:
+    void updateLabelInfos();
+
+private:
+    void showStockPage(bool stock);
+
+    Ui_QuantityWidget* mForm;
+    StockDataRecord* mRecord = nullptr;
+    Document* mDocument = nullptr;
+    bool mStockEnabled = false;
+};

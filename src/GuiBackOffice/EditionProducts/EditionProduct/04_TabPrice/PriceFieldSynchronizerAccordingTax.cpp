@@ -1,0 +1,109 @@
+#include "PriceFieldSynchronizerAccordingTax.h"
+
+#include "CurrencyUtils.h"
+#include "Form.h"
+#include "FormProduct.h"
+#include "LineEdit.h"
+#include "LogUtils.h"
+
+#include <QLocale>
+
+namespace {
+
+bool isNumberChar(QChar c)
+{
+    return c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
+} // namespace
+
+PriceFieldSynchronizerAccordingTax::PriceFieldSynchronizerAccordingTax(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void PriceFieldSynchronizerAccordingTax::init(LineEdit* excludingTax, LineEdit* includingTax)
+{
+    mEditHT = excludingTax;
+    mEditTTC = includingTax;
+    for (LineEdit* edit : { mEditHT, mEditTTC }) {
+        edit->setFixedWidth(Form::preferedMaximumWidthNumericLineEditDouble());
+        edit->setCurrencySuffixe(FormProduct::defaultCurrency());
+    }
+    connect(mEditHT, &QLineEdit::textEdited, this, &PriceFieldSynchronizerAccordingTax::onAmount_HT_Changed);
+    connect(mEditTTC, &QLineEdit::textEdited, this, &PriceFieldSynchronizerAccordingTax::onAmount_TTC_Changed);
+    // Whoever watches the excluding-tax field (the editor's form) also hears the other one.
+    connect(mEditTTC, &QLineEdit::textChanged, mEditHT, &QLineEdit::textChanged);
+    mEditTTC->setValidator(mEditHT->validator());
+    connect(mEditHT, &QLineEdit::textEdited, this, &PriceFieldSynchronizerAccordingTax::modified);
+    connect(mEditTTC, &QLineEdit::textEdited, this, &PriceFieldSynchronizerAccordingTax::modified);
+}
+
+void PriceFieldSynchronizerAccordingTax::setTax(double rate)
+{
+    mRate = qMax(0.0, rate);
+    amountChanged(COMPUTE_TTC_FROM_HT, mEditHT ? mEditHT->text() : QString(), mEditTTC);
+}
+
+double PriceFieldSynchronizerAccordingTax::currentPriceHT() const
+{
+    if (!mEditHT)
+        return 0.0;
+    // Read as the form stores it: a decimal comma counts ("12,5" is 12.5).
+    return LineEdit::stringEditToDouble(mEditHT->text());
+}
+
+void PriceFieldSynchronizerAccordingTax::onAmount_HT_Changed(const QString& text)
+{
+    amountChanged(COMPUTE_TTC_FROM_HT, text, mEditTTC);
+}
+
+void PriceFieldSynchronizerAccordingTax::onAmount_TTC_Changed(const QString& text)
+{
+    amountChanged(COMPUTE_HT_FROM_TTC, text, mEditHT);
+}
+
+void PriceFieldSynchronizerAccordingTax::amountChanged(TypeTvaComputing direction, const QString& text, QLineEdit* target)
+{
+    if (!target) {
+        LOG_STREAM(4) << "PriceFieldSynchronizerAccordingTax edit==0";
+        return;
+    }
+    const bool wasBlocked = target->blockSignals(true);
+
+    // prefix | number | suffix: the number runs from the first to the last digit, comma or point.
+    QString prefix;
+    QString number = text;
+    QString suffix;
+    int first = 0;
+    while (first < text.size() && !isNumberChar(text.at(first)))
+        ++first;
+    if (first < text.size() && first > 0) {
+        prefix = text.left(first);
+        number = text.mid(first);
+    }
+    int last = number.size() - 1;
+    while (last >= 0 && !isNumberChar(number.at(last)))
+        --last;
+    if (last < 0) {
+        suffix = number;
+        number.clear();
+    } else if (last < number.size() - 1) {
+        suffix = number.mid(last + 1);
+        number = number.left(last + 1);
+    }
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+
+    bool ok = false;
+    const double amount = QLocale::c().toDouble(number, &ok);
+    if (!ok) {
+        target->setText(QString());
+    } else {
+        const double factor = mRate / 100.0 + 1.0;
+        const double result = direction == COMPUTE_TTC_FROM_HT ? factor * amount : amount * (1.0 / factor);
+        const QString formatted =
+            result == 0.0 ? QStringLiteral("0.0") : CurrencyUtils::formatPrecisionPriceForInputLineEdit(result);
+        target->setText(prefix + formatted + suffix);
+    }
+    target->blockSignals(wasBlocked);
+}

@@ -1,0 +1,110 @@
+#include "TabPrice.h"
+#include "ui_TabPrice.h"
+
+#include "ClassicTaxRuleSettings.h"
+#include "Document.h"
+#include "DrawGuiElement.h"
+#include "Field.h"
+#include "FormProduct.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "ModuleTaxRule.h"
+#include "PriceFieldSynchronizerAccordingTax.h"
+#include "TableProduct.h"
+
+TabPrice::TabPrice(QWidget* parent, Document* product)
+    : TabEditionCommon(parent, product)
+    , ui(new Ui_TabPrice)
+{
+    ui->setupUi(this);
+    connect(ui->cb_tva_rule, QOverload<int>::of(&QComboBox::activated), this, &TabPrice::onTaxRuleChange);
+
+    QList<Document> rules;
+    mTaxRulesRead = ModuleTaxRule::getAllTaxRules(activeSqlDatabase(), rules);
+    if (mTaxRulesRead) {
+        ui->cb_tva_rule->addItem(rules.isEmpty() ? tr("No tax rules defined !") : tr("Default global tax rule"),
+                                 QVariant::fromValue<qlonglong>(-1));
+        for (const Document& rule : qAsConst(rules)) {
+            ClassicTaxRuleSettings settings;
+            if (ModuleTaxRule::getTaxRule(activeSqlDatabase(), rule.sqlId(), &settings, -1))
+                ui->cb_tva_rule->addItem(settings.ruleName(), QVariant::fromValue<qlonglong>(rule.sqlId()));
+        }
+        const QString field = taxRuleField();
+        const long long current = (mDocument && !field.isEmpty()) ? mDocument->intValue(field, -1) : -1;
+        const int index = ui->cb_tva_rule->findData(QVariant::fromValue<qlonglong>(current));
+        if (index >= 0)
+            ui->cb_tva_rule->setCurrentIndex(index);
+    }
+
+    FormProduct* productForm = form();
+    ui->groupBox_price->setTitle(FormProduct::labelAmount());
+    if (productForm)
+        productForm->bind(FormProduct::F_PRICE, ui->edit_amount_ht);
+
+    mPriceSynchronizer = new PriceFieldSynchronizerAccordingTax(this);
+    mPriceSynchronizer->init(ui->edit_amount_ht, ui->edit_amount_ttc);
+    mPriceSynchronizer->setTax(productForm ? productForm->currentLocalTaxRate() : 0.0);
+    connect(mPriceSynchronizer, &PriceFieldSynchronizerAccordingTax::modified, this, &TabPrice::updateWidgetNullPricing);
+
+    ui->label_amount_ht->setText(FormProduct::labelAmountHT());
+    ui->label_amount_ttc->setText(FormProduct::labelAmountTTC());
+
+    // A product whose rule no longer exists now refers to the rule shown.
+    writeTaxRule();
+
+    if (productForm)
+        productForm->bind(FormProduct::F_LABEL_WHEN_PRICE_IS_NULL, ui->edit_label_when_pricing_null);
+    if (GlobalNexaDBEventDispatcher::isShopMultiLang())
+        DrawGuiElement::putMultilangIcon(ui->label_alt_label_for_null_pricing_icon_multilang);
+    else
+        ui->label_alt_label_for_null_pricing_icon_multilang->clear();
+}
+
+TabPrice::~TabPrice()
+{
+    delete ui;
+}
+
+QString TabPrice::taxRuleField() const
+{
+    const auto* table = mDocument ? dynamic_cast<const TableProduct*>(mDocument->mainTable()) : nullptr;
+    return (table && table->fieldTaxRule()) ? table->fieldTaxRule()->name() : QString();
+}
+
+void TabPrice::writeTaxRule()
+{
+    // Without a readable list there is no choice: the stored rule stays.
+    if (!mTaxRulesRead || !mDocument || ui->cb_tva_rule->currentIndex() < 0)
+        return;
+    const QString field = taxRuleField();
+    if (field.isEmpty())
+        return;
+    const long long id = ui->cb_tva_rule->currentData().toLongLong();
+    if (mDocument->intValue(field, -1) != id)
+        mDocument->setValue(field, id);
+}
+
+void TabPrice::retrieveProperties()
+{
+    if (mDocument)
+        mPriceSynchronizer->onAmount_HT_Changed(mDocument->valueString(FormProduct::F_PRICE));
+    updateWidgetNullPricing();
+}
+
+void TabPrice::saveProperties()
+{
+    writeTaxRule();
+}
+
+void TabPrice::updateWidgetNullPricing()
+{
+    ui->widget_label_when_pricing_null->setVisible(mPriceSynchronizer->currentPriceHT() == 0.0);
+}
+
+void TabPrice::onTaxRuleChange()
+{
+    writeTaxRule();
+    FormProduct* productForm = form();
+    mPriceSynchronizer->setTax(productForm ? productForm->currentLocalTaxRate() : 0.0);
+    if (productForm)
+        productForm->emitModified();
+}

@@ -1,0 +1,108 @@
+#pragma once
+#include "FormProduct.h"
+#include "FrameMarketBaseDialog.h"
+
+#include <QList>
+#include <QMap>
+
+class Document;
+class NetSqlRecordFile;
+class QAbstractButton;
+class QTabWidget;
+class TabEditionCommon;
+class TabCombinationWidget;
+class TabGeneralWidget;
+class TabQuantity;
+
+// What the editor shows for its product: computed afresh each time it is needed.
+struct VisibilityProductsGuiObjects
+{
+    bool combinationsTabVisible = false;
+    bool attributesButtonVisible = false;
+    // A tab missing from the map counts as hidden.
+    QMap<TabEditionCommon*, bool> tabsVisibility;
+};
+
+// The product editor: one product Document edited through a FormProduct and a row of tabs,
+// run modally over the products list. Every write of the product goes through saveProperties().
+class FrameEditOneProduct : public FrameMarketBaseDialog
+{
+    Q_OBJECT
+public:
+    // `type` is used only when `product` has no valid id yet; otherwise the stored
+    // "type_product" is. `parent` is normally the products list view (Previous/Next).
+    FrameEditOneProduct(QWidget* parent, FormProduct::TypeProduct type, Document* product);
+    ~FrameEditOneProduct() override;
+
+    QTabWidget* tabWidget() const { return mTabWidget; }
+    FormProduct::TypeProduct typeProduct() const { return mTypeProduct; }
+    // -1 after Previous, +1 after Next, 0 otherwise.
+    int relativeIndexProductToOpen() const { return mRelativeIndexProductToOpen; }
+    Document* document() const { return mDocument; }
+    FormProduct* form() const { return mForm; }
+    bool isNewProduct() const { return mIsNewProduct; }
+
+    // The product's attached-file records (images and files of the general tab).
+    QList<NetSqlRecordFile*> list_product_attached_files() const;
+    // The attached-file index, rebuilt by updateMapAttachedFiles().
+    const QMap<qint64, NetSqlRecordFile*>& mapAttachedFilesBySqlId() const { return mMapAttachedFilesBySqlId; }
+    const QMap<qint64, NetSqlRecordFile*>& mapAttachedFilesByTempId() const { return mMapAttachedFilesByTempId; }
+    void updateMapAttachedFiles();
+
+    // Appends the tab as a page titled titleTab() and records it in the switchable tabs.
+    TabEditionCommon* addProductTab(TabEditionCommon* tab);
+    // Inserts `tab` at `index` (keeping the current page) when visible and not a page;
+    // removes it (page 0 first made current if it was current) when hidden and a page.
+    void setTabVisible(QWidget* tab, int index, const QString& title, bool visible);
+    void computeVisibilityProductsObjects(VisibilityProductsGuiObjects* vis);
+    void updateTab(VisibilityProductsGuiObjects* vis, TabEditionCommon* tab);
+    void updateTitleWindowProduct();
+
+    // The switchable tabs, in the order they were added.
+    const QList<TabEditionCommon*>& productTabs() const { return mTabs; }
+    QAbstractButton* buttonPrevious() const { return mButtonPrevious; }
+    QAbstractButton* buttonNext() const { return mButtonNext; }
+    QAbstractButton* buttonSave() const { return mButtonSave; }
+    QAbstractButton* buttonCombinations() const { return mButtonCombinations; }
+
+    // Human-readable failures of the last save's tabs (failed commits); empty when none.
+    QStringList lastSaveErrors() const { return mSaveErrors; }
+    // A tab reports a failed write of its related records; the save then warns.
+    void reportSaveError(const QString& message);
+
+signals:
+    void quantityActivated(bool on);
+
+public slots:
+    virtual void retrieveProperties();
+    virtual bool saveProperties();
+    void goPreviousProduct();
+    void goNextProduct();
+    void editAttributes();
+    void onCurrentLangChanged();
+    void onSetProductAttributeGroups();
+    void updateAttributeButton();
+    void updateAllTabs();
+    void updateInfosListDeclinaison();
+    void accept() override;
+    void reject() override;
+
+private:
+    QMap<qint64, NetSqlRecordFile*> mMapAttachedFilesBySqlId;
+    QMap<qint64, NetSqlRecordFile*> mMapAttachedFilesByTempId;
+    QAbstractButton* mButtonCombinations = nullptr;
+    QAbstractButton* mButtonSave = nullptr;
+    QAbstractButton* mButtonPrevious = nullptr;
+    QAbstractButton* mButtonNext = nullptr;
+    QTabWidget* mTabWidget = nullptr;
+    TabGeneralWidget* mTabGeneral = nullptr;
+    TabQuantity* mTabQuantity = nullptr;
+    TabCombinationWidget* mTabCombination = nullptr;
+    Document* mDocument = nullptr;
+    FormProduct::TypeProduct mTypeProduct = FormProduct::TYPE_PRODUCT_STANDARD;
+    QList<TabEditionCommon*> mTabs;
+    bool mIsNewProduct = false;
+    int mRelativeIndexProductToOpen = 0;
+    FormProduct* mForm = nullptr;
+    QStringList mSaveErrors;
+};

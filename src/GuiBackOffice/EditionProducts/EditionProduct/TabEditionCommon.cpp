@@ -1,0 +1,46 @@
+#include "TabEditionCommon.h"
+
+#include "Document.h"
+#include "FrameEditOneProduct.h"
+#include "GlobalNexaDBEventDispatcher.h"
+
+#include <QTabWidget>
+
+TabEditionCommon::TabEditionCommon(QWidget* parent, Document* product)
+    : QWidget(parent)
+    , mFrameEdit(qobject_cast<FrameEditOneProduct*>(parent))
+    , mDocument(product)
+{
+}
+
+TabEditionCommon::~TabEditionCommon() = default;
+
+const LocalSqlDatabase* TabEditionCommon::activeSqlDatabase() const
+{
+    return mDocument ? mDocument->activeSqlDatabase() : nullptr;
+}
+
+FormProduct::TypeProduct TabEditionCommon::typeProduct() const
+{
+    Q_ASSERT(mFrameEdit);
+    return mFrameEdit ? mFrameEdit->typeProduct() : FormProduct::TYPE_PRODUCT_STANDARD;
+}
+
+qlonglong TabEditionCommon::idLang() const
+{
+    return GlobalNexaDBEventDispatcher::instance()->currentIdLang();
+}
+
+FormProduct* TabEditionCommon::form() const
+{
+    return mFrameEdit ? mFrameEdit->form() : nullptr;
+}
+
+void TabEditionCommon::updateTabTitle()
+{
+    if (!mFrameEdit || !mFrameEdit->tabWidget())
+        return;
+    const int index = mFrameEdit->tabWidget()->indexOf(this);
+    if (index >= 0)
+        mFrameEdit->tabWidget()->setTabText(index, titleTab());
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "FormProduct.h"
+
+#include <QWidget>
+
+class Document;
+class FrameEditOneProduct;
+class LocalSqlDatabase;
+
+// Base of every page of the product editor. The editor loads, validates and saves its pages
+// in page order through the virtual slots; a page reports changes only through the editor's
+// form.
+class TabEditionCommon : public QWidget
+{
+    Q_OBJECT
+public:
+    // `parent` is the owning FrameEditOneProduct (frameEdit() is null when it is not one).
+    TabEditionCommon(QWidget* parent, Document* product);
+    ~TabEditionCommon() override;
+
+    // The edited product's database.
+    const LocalSqlDatabase* activeSqlDatabase() const;
+    // The owning editor's product type; requires an editor parent.
+    FormProduct::TypeProduct typeProduct() const;
+    // The current edition language.
+    qlonglong idLang() const;
+    Document* document() const { return mDocument; }
+    FrameEditOneProduct* frameEdit() const { return mFrameEdit; }
+    // The editor's form over the product (null when the parent is not an editor).
+    FormProduct* form() const;
+
+public slots:
+    virtual void retrieveProperties() {}
+    virtual void saveProperties() {}
+    virtual bool validate() { return true; }
+    virtual QString titleTab() const { return QString(); }
+    virtual bool computeTabVisibility() { return true; }
+    // Sets this page's text in the editor's tab widget to titleTab(); a hidden tab is left alone.
+    void updateTabTitle();
+
+protected:
+    FrameEditOneProduct* mFrameEdit;
+    Document* mDocument;
+};

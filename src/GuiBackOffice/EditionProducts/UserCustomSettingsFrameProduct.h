@@ -1,0 +1,36 @@
+#pragma once
+// Settings of the products frame kept between openings: besides the frame's own, the state of
+// the product list's column header (order, widths, hidden sections) and the thumbnail size.
+
+#include "UserCustomPropertyDialog.h"
+
+class UserCustomSettingsFrameProduct : public UserCustomPropertyDialog
+{
+public:
+    UserCustomSettingsFrameProduct();
+    ~UserCustomSettingsFrameProduct() override;
+
+    static Serializable* newInstance();
+    static bool mClassCanBeDynamicalyLoaded;
+
+    QString className() const override;
+    QString classNameForInstMap() const override;
+    bool isPolyUse() const override { return true; }
+    void sync() override;
+    const char* classNameLowLevel() const override;
+    void copy(const Serializable* other) override;
+
+    // Only for the products frame: gives its list the kept thumbnail size and header state
+    // (sorted on the first column, descending, whatever was kept).
+    void restoreGeometry(QWidget* widget) override;
+    // Only for the products frame: keeps its list's thumbnail size and header state.
+    void saveGeometry(QWidget* widget) override;
+
+    int thumbSize() const { return mThumbSize; }
+    QByteArray headerGeometry() const { return mHeaderGeometry; }
+
+private:
+    int mTypeDisplay = 0;
+    int mThumbSize = 0;
+    QByteArray mHeaderGeometry;
+};

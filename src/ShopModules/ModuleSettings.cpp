@@ -1,0 +1,13 @@
+#include "ModuleSettings.h"
+
+ModuleSettings::ModuleSettings()
+    : Serializable(true)
+{
+}
+
+ModuleSettings::~ModuleSettings() = default;
+
+bool ModuleSettings::settingsAreCorrectlyFilled() const
+{
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include "ModuleShop.h"
+
+// Base of the delivery modules; each record of a delivery module is one delivery way.
+class ModuleDelivery : public ModuleShop
+{
+public:
+    TypeShopModule typeModule() const override { return TYPE_MODULE_DELIVERY; }
+
+    // Appends the delivery ways of the database, localized fields in `idLang`; false (the
+    // list unchanged) when they cannot be read.
+    static bool getAllTransporters(const LocalSqlDatabase* db, QList<Document>& ways, long long idLang);
+};

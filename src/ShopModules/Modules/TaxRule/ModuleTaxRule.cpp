@@ -1,0 +1,61 @@
+#include "ModuleTaxRule.h"
+
+#include "ClassicTaxRuleSettings.h"
+#include "Document.h"
+#include "DocumentGlobalShopParameters.h"
+#include "DocumentInfos.h"
+#include "DocumentModuleProcessor.h"
+#include "LogUtils.h"
+#include "SystemTables.h"
+
+bool ModuleTaxRule::getAllTaxRules(const LocalSqlDatabase* db, QList<Document>& records)
+{
+    return moduleDocuments(db, TYPE_MODULE_TAX_RULE, records, -1);
+}
+
+bool ModuleTaxRule::getTaxRule(const LocalSqlDatabase* db, long long id, ClassicTaxRuleSettings* settings,
+                               long long idLang)
+{
+    if (!settings)
+        return false;
+    if (id == -1) {
+        QList<Document> rules;
+        if (!getAllTaxRules(db, rules) || rules.isEmpty())
+            return false;
+        id = rules.first().sqlId();
+    }
+    if (id < 0) {
+        LOG_STREAM(2) << "getTaxRule invalid id " << id;
+        return false;
+    }
+    Document record(db, DocumentInfos::DOCUMENT_GENERATED_CODE, idLang);
+    if (!record.load(id)) {
+        LOG_STREAM(2) << "getTaxRule cant load doc ! " << id;
+        return false;
+    }
+    DocumentModuleProcessor processor;
+    if (!processor.initializeModule(record.valueString(TableGeneratedCode::F_KEYFILE))) {
+        LOG_STREAM(2) << "getTaxRule initializeModule " << id;
+        return false;
+    }
+    if (!processor.initializeModuleFromDoc(&record)) {
+        LOG_STREAM(2) << "getTaxRule initializeModuleFromDoc " << id;
+        return false;
+    }
+    const auto* classic = dynamic_cast<const ClassicTaxRuleSettings*>(processor.moduleSettings());
+    if (!classic) {
+        LOG_STREAM(2) << "getTaxRule classic_settings==0 " << id;
+        return false;
+    }
+    *settings = *classic;
+    return true;
+}
+
+bool ModuleTaxRule::computeTaxRateForCurrentShopZone(const LocalSqlDatabase* db, long long id, double& rate)
+{
+    ClassicTaxRuleSettings settings;
+    if (!getTaxRule(db, id, &settings, -1))
+        return false;
+    const DocumentGlobalShopParameters parameters(db, -1);
+    return settings.taxDefParticuliers.calculTaxRate(parameters.shopFiscalZone(), rate);
+}

@@ -1,0 +1,374 @@
+#include "TestMain.h"
+
+#include "DocumentDuplicator.h"
+#include "Errorable.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlRecord.h"
+#include "NetSqlTableLocalized.h"
+#include "SqliteQueryMultiThread.h"
+#include "SystemTables.h"
+#include "TableRelation.h"
+#include "ThreadWorkerDialog.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const int DOC_ITEM = 101;
+const QString PATTERN = QStringLiteral("Copy (%1) of product %2");
+
+// Items with names per language, variants (with their own names, stock rows and attribute
+// links), item stock, category links, options that point at an item and one of its
+// variants, order rows (never copied) and barcodes whose code must be unique.
+class DuplicationModel : public NetSqlDatabase
+{
+public:
+    DuplicationModel()
+    {
+        auto* category = new NetSqlTable("category", this);
+        auto* attribute = new NetSqlTable("attribute", this);
+        new Field(attribute, "label", FieldTypeDef::TypeVarchar, 32);
+
+        auto* item = new NetSqlTable("item", this);
+        new Field(item, "reference", FieldTypeDef::TypeVarchar, 32);
+        new Field(item, "price", FieldTypeDef::TypeDouble);
+        item->addFieldForeignKeyOnTable("category", ForeignKey::ON_DELETE(ForeignKey::SET_NULL));
+        NetSqlTable::addFieldsImportExternal(item);
+        auto* itemLocalized = new NetSqlTableLocalized("item", this);
+        new Field(itemLocalized, "loc_name", FieldTypeDef::TypeVarchar, 128);
+
+        // Declared before "variant": its variant key is set once the variant is copied.
+        auto* option = new NetSqlTable("item_option", this);
+        new Field(option, "label", FieldTypeDef::TypeVarchar, 32);
+        option->addFieldForeignKeyOnTable("item", 0);
+        option->addFieldForeignKeyOnTable("variant", 0);
+
+        auto* variant = new NetSqlTable("variant", this);
+        new Field(variant, "reference", FieldTypeDef::TypeVarchar, 32);
+        variant->addFieldForeignKeyOnTable("item", 0);
+        auto* variantLocalized = new NetSqlTableLocalized("variant", this);
+        new Field(variantLocalized, "loc_name", FieldTypeDef::TypeVarchar, 128);
+
+        auto* variantStock = new NetSqlTable("variant_stock", this);
+        new Field(variantStock, "physical", FieldTypeDef::TypeInt);
+        variantStock->addFieldForeignKeyOnTable("variant", 0);
+        auto* itemStock = new NetSqlTable("item_stock", this);
+        new Field(itemStock, "physical", FieldTypeDef::TypeInt);
+        itemStock->addFieldForeignKeyOnTable("item", 0);
+
+        new TableRelation(this, variant, attribute, true);
+        new TableRelation(this, item, category, true);
+
+        auto* orderRow = new NetSqlTable("order_row", this);
+        new Field(orderRow, "quantity", FieldTypeDef::TypeInt);
+        orderRow->addFieldForeignKeyOnTable("item", 0);
+        orderRow->addFieldForeignKeyOnTable("variant", 0);
+
+        auto* barcode = new NetSqlTable("barcode", this);
+        barcode->addIndex(new Field(barcode, "code", FieldTypeDef::TypeVarchar, 32), true);
+        barcode->addFieldForeignKeyOnTable("item", 0);
+    }
+
+    bool initializeDocuments() override
+    {
+        DocumentInfos::initSystemDocumentDefs(this);
+        documentInfos() << DocumentDef(DOC_ITEM, getNsTable("item"));
+        return true;
+    }
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    DuplicationModel model;
+    std::unique_ptr<LocalSqlDatabase> db;
+    long long fr = -1;
+    long long en = -1;
+    long long category = -1;
+    long long attribute1 = -1;
+    long long attribute2 = -1;
+
+    bool open()
+    {
+        model.initializeDocuments();
+        db.reset(new LocalSqlDatabase(dir.filePath("shop.db"), &model));
+        Errorable error;
+        if (!db->open(true, &error) || !db->updateSchema(&error)) {
+            qWarning() << error.errorMessage();
+            return false;
+        }
+        fr = insert(TableLang::TABLE_NAME, {{TableLang::F_LANG_CODE, "fr-fr"}});
+        en = insert(TableLang::TABLE_NAME, {{TableLang::F_LANG_CODE, "en-gb"}});
+        category = insert("category", {});
+        attribute1 = insert("attribute", {{"label", "red"}});
+        attribute2 = insert("attribute", {{"label", "blue"}});
+        return en >= 0 && attribute2 >= 0;
+    }
+
+    long long insert(const QString& table, const QVariantMap& values)
+    {
+        NetSqlRecord record(model.getNsTable(table), db.get());
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            record.setValue(it.key(), it.value());
+        if (!record.saveAndMarkAsUpdated())
+            return -1;
+        return record.sqlId();
+    }
+
+    // An item named in both languages, with what hangs from it.
+    long long addItem(const QString& reference, const QString& frName, const QString& enName, bool withVariants)
+    {
+        const long long item = insert("item", {{"reference", reference}, {"price", 9.5}, {"fk_category_id", category}});
+        insert("item_loc", {{"fk_item_id", item}, {"fk_system_lang_id", fr}, {"loc_name", frName}});
+        if (!enName.isNull())
+            insert("item_loc", {{"fk_item_id", item}, {"fk_system_lang_id", en}, {"loc_name", enName}});
+        insert("item_stock", {{"fk_item_id", item}, {"physical", 12}});
+        insert("rel_item_category", {{"fk_item_id", item}, {"fk_category_id", category}});
+        if (withVariants) {
+            const long long v1 = insert("variant", {{"reference", reference + "-A"}, {"fk_item_id", item}});
+            const long long v2 = insert("variant", {{"reference", reference + "-B"}, {"fk_item_id", item}});
+            insert("variant_loc", {{"fk_variant_id", v1}, {"fk_system_lang_id", fr}, {"loc_name", "Rouge"}});
+            insert("variant_stock", {{"fk_variant_id", v1}, {"physical", 5}});
+            insert("variant_stock", {{"fk_variant_id", v2}, {"physical", 7}});
+            insert("rel_variant_attribute", {{"fk_variant_id", v1}, {"fk_attribute_id", attribute1}});
+            insert("rel_variant_attribute", {{"fk_variant_id", v2}, {"fk_attribute_id", attribute2}});
+            insert("item_option", {{"label", "gift"}, {"fk_item_id", item}, {"fk_variant_id", v2}});
+            insert("order_row", {{"quantity", 2}, {"fk_item_id", item}, {"fk_variant_id", v1}});
+        }
+        return item;
+    }
+
+    QVariant scalar(const QString& sql) const
+    {
+        QSqlQuery query(db->database());
+        if (!query.exec(sql) || !query.next()) {
+            qWarning() << sql << query.lastError().text();
+            return QVariant();
+        }
+        return query.value(0);
+    }
+
+    int count(const QString& table, const QString& where = QString()) const
+    {
+        return scalar("SELECT COUNT(*) FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where)).toInt();
+    }
+
+    QString name(long long item, long long lang) const
+    {
+        return scalar(QString("SELECT vc_128_loc_name FROM item_loc WHERE sqlid_fk_item_id = %1 "
+                              "AND sqlid_fk_system_lang_id = %2").arg(item).arg(lang)).toString();
+    }
+
+    // Row count of every table of the model, change log included.
+    QMap<QString, int> counts() const
+    {
+        QMap<QString, int> map;
+        for (const Table* table : model.tables())
+            map.insert(table->name(), count(table->sqlName()));
+        return map;
+    }
+
+    void clearChangeLog() const { QSqlQuery(db->database()).exec("DELETE FROM system_change_log"); }
+
+    DocumentDuplicator duplicator() const
+    {
+        DocumentDuplicator duplicator(db.get());
+        duplicator.setExcludeTableFromParcours({model.getNsTable("order_row")});
+        duplicator.setFieldTextToChangeWhenCopy(model.getNsTableLocalized("item")->getField("loc_name"), PATTERN);
+        duplicator.initDuplication();
+        return duplicator;
+    }
+};
+
+} // namespace
+
+class TestDuplicator : public QObject
+{
+    Q_OBJECT
+private slots:
+    void copiesDocumentWithTiedRows();
+    void copyNamesFollowPatternPerLanguage();
+    void failedCopyWritesNothing();
+    void runsOnWorkerThreadUnderDialog();
+};
+
+void TestDuplicator::copiesDocumentWithTiedRows()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    const long long item = f.addItem("R1", "Chaise", "Chair", true);
+    const long long other = f.addItem("R2", "Table", "Table", true);
+    // The source is synchronised and came from an import: the copy must not claim either.
+    QSqlQuery(f.db->database()).exec(QString("UPDATE item SET int_reserved_sync_id = 55, int_reserved_version_server = 3, "
+                                             "vc_64_import_extern_id = 'ps-7' WHERE sqlid_reserved_id = %1").arg(item));
+    f.clearChangeLog();
+    const QMap<QString, int> before = f.counts();
+
+    DocumentDuplicator duplicator = f.duplicator();
+    DocumentID copy;
+    QVERIFY2(duplicator.duplicateDoc(DocumentID(DOC_ITEM, item), copy), qPrintable(duplicator.lastError()));
+    QCOMPARE(copy.type(), DOC_ITEM);
+    QVERIFY(copy.isValid());
+    QVERIFY(copy.sqlId() != item && copy.sqlId() != other);
+    QCOMPARE(duplicator.duplicatedIds(), QList<DocumentID>{copy});
+    const QString n = QString::number(copy.sqlId());
+
+    // Main row: values copied, identity and server state fresh, parent key kept.
+    NetSqlRecord source(f.model.getNsTable("item"), f.db.get());
+    NetSqlRecord made(f.model.getNsTable("item"), f.db.get());
+    QVERIFY(source.load(item) && made.load(copy.sqlId()));
+    QCOMPARE(made.value("reference").toString(), QString("R1"));
+    QCOMPARE(made.value("price").toDouble(), 9.5);
+    QCOMPARE(made.value("fk_category_id").toLongLong(), f.category);
+    QVERIFY(made.value(NetSqlTable::FIELD_SYNC_ID).isNull());
+    QVERIFY(made.value(NetSqlTable::FIELD_VERSION_RECORD_SERVER).isNull());
+    QVERIFY(made.value(NetSqlTable::FIELD_IMPORT_EXTERN_ID).isNull());
+    QVERIFY(!made.unid().isEmpty() && made.unid() != source.unid());
+
+    QCOMPARE(f.name(copy.sqlId(), f.fr), QString("Copy (1) of product Chaise"));
+    QCOMPARE(f.name(copy.sqlId(), f.en), QString("Copy (1) of product Chair"));
+    QCOMPARE(f.count("item_stock", "sqlid_fk_item_id = " + n + " AND int_physical = 12"), 1);
+    QCOMPARE(f.count("rel_item_category", "sqlid_fk_item_id = " + n + " AND sqlid_fk_category_id = "
+                                              + QString::number(f.category)), 1);
+
+    // Variants belong to the copy, with their own rows re-keyed to the copied variants.
+    const long long v1 = f.scalar("SELECT sqlid_reserved_id FROM variant WHERE vc_32_reference = 'R1-A' "
+                                  "AND sqlid_fk_item_id = " + n).toLongLong();
+    const long long v2 = f.scalar("SELECT sqlid_reserved_id FROM variant WHERE vc_32_reference = 'R1-B' "
+                                  "AND sqlid_fk_item_id = " + n).toLongLong();
+    QVERIFY(v1 > 0 && v2 > 0);
+    QCOMPARE(f.scalar(QString("SELECT vc_128_loc_name FROM variant_loc WHERE sqlid_fk_variant_id = %1").arg(v1)).toString(),
+             QString("Rouge"));
+    QCOMPARE(f.count("variant_stock", QString("sqlid_fk_variant_id = %1 AND int_physical = 5").arg(v1)), 1);
+    QCOMPARE(f.count("variant_stock", QString("sqlid_fk_variant_id = %1 AND int_physical = 7").arg(v2)), 1);
+    QCOMPARE(f.count("rel_variant_attribute", QString("sqlid_fk_variant_id = %1 AND sqlid_fk_attribute_id = %2")
+                                                  .arg(v1).arg(f.attribute1)), 1);
+    QCOMPARE(f.count("rel_variant_attribute", QString("sqlid_fk_variant_id = %1 AND sqlid_fk_attribute_id = %2")
+                                                  .arg(v2).arg(f.attribute2)), 1);
+    // A row found through the item before its variant was copied still ends on the copied variant.
+    QCOMPARE(f.scalar("SELECT sqlid_fk_variant_id FROM item_option WHERE sqlid_fk_item_id = " + n).toLongLong(), v2);
+
+    // Exactly one of each tied row more; order rows, attributes, categories and the other item untouched.
+    const QMap<QString, int> after = f.counts();
+    const QMap<QString, int> added = {{"item", 1}, {"item_loc", 2}, {"item_option", 1}, {"variant", 2},
+                                      {"variant_loc", 1}, {"variant_stock", 2}, {"item_stock", 1},
+                                      {"rel_variant_attribute", 2}, {"rel_item_category", 1}};
+    int total = 0;
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (it.key() == TableChangeLog::TABLE_NAME)
+            continue;
+        QVERIFY2(after.value(it.key()) == it.value() + added.value(it.key()), qPrintable(it.key()));
+        total += added.value(it.key());
+    }
+    // Every written row waits for the next synchronisation, as an update carrying its unid.
+    QCOMPARE(after.value(TableChangeLog::TABLE_NAME), total);
+    QCOMPARE(f.count("system_change_log", "int_operation <> 1"), 0);
+    QCOMPARE(f.scalar("SELECT vc_64_unid FROM system_change_log WHERE vc_128_table_name = 'item' AND int_row_id = " + n)
+                 .toString(),
+             made.unid());
+}
+
+void TestDuplicator::copyNamesFollowPatternPerLanguage()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    const long long item = f.addItem("R1", "Chaise", "Chair", false);
+    const long long percent = f.addItem("R3", "Promo %1 %2", QString(), false);
+    DocumentDuplicator duplicator = f.duplicator();
+    DocumentID first, second, ofCopy, promo;
+    QVERIFY(duplicator.duplicateDoc(DocumentID(DOC_ITEM, item), first));
+    // Someone already used the next English name: the languages are numbered apart.
+    f.addItem("R9", "Autre", "Copy (2) of product Chair", false);
+    QVERIFY(duplicator.duplicateDoc(DocumentID(DOC_ITEM, item), second));
+    QVERIFY(duplicator.duplicateDoc(first, ofCopy));
+    QVERIFY(duplicator.duplicateDoc(DocumentID(DOC_ITEM, percent), promo));
+
+    QCOMPARE(f.name(first.sqlId(), f.fr), QString("Copy (1) of product Chaise"));
+    QCOMPARE(f.name(second.sqlId(), f.fr), QString("Copy (2) of product Chaise"));
+    QCOMPARE(f.name(second.sqlId(), f.en), QString("Copy (3) of product Chair"));
+    QCOMPARE(f.name(ofCopy.sqlId(), f.fr), QString("Copy (1) of product Copy (1) of product Chaise"));
+    // Markers inside the original name are not substituted; a language without a row gets none.
+    QCOMPARE(f.name(promo.sqlId(), f.fr), QString("Copy (1) of product Promo %1 %2"));
+    QCOMPARE(f.count("item_loc", "sqlid_fk_item_id = " + QString::number(promo.sqlId())), 1);
+    QCOMPARE(duplicator.duplicatedIds(), (QList<DocumentID>{first, second, ofCopy, promo}));
+    // The originals keep their names.
+    QCOMPARE(f.name(item, f.fr), QString("Chaise"));
+}
+
+void TestDuplicator::failedCopyWritesNothing()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    const long long item = f.addItem("R1", "Chaise", "Chair", true);
+    const long long coded = f.addItem("R2", "Lampe", "Lamp", true);
+    // The barcode is copied last and breaks its unique index: the whole copy must go.
+    QVERIFY(f.insert("barcode", {{"code", "B-1"}, {"fk_item_id", coded}}) > 0);
+    f.clearChangeLog();
+    const QMap<QString, int> before = f.counts();
+
+    DocumentDuplicator duplicator = f.duplicator();
+    DocumentID copy(DOC_ITEM, 77);
+    QVERIFY(!duplicator.duplicateDoc(DocumentID(DOC_ITEM, coded), copy));
+    QVERIFY(!copy.isValid());
+    QVERIFY(!duplicator.lastError().isEmpty());
+    QCOMPARE(f.counts(), before);
+    QVERIFY(!duplicator.duplicateDoc(DocumentID(DOC_ITEM, 9999), copy));
+    QVERIFY(!duplicator.duplicateDoc(DocumentID(555, item), copy));
+    QCOMPARE(f.counts(), before);
+    QVERIFY(duplicator.duplicatedIds().isEmpty());
+
+    // The run goes on: the next document copies, and only it is listed.
+    QVERIFY(duplicator.duplicateDoc(DocumentID(DOC_ITEM, item), copy));
+    QCOMPARE(duplicator.duplicatedIds(), QList<DocumentID>{copy});
+    QCOMPARE(f.count("item"), before.value("item") + 1);
+}
+
+void TestDuplicator::runsOnWorkerThreadUnderDialog()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    const long long a = f.addItem("R1", "Chaise", "Chair", true);
+    const long long b = f.addItem("R2", "Lampe", "Lamp", false);
+    LocalDatabaseGuiThread::instance()->setActiveDatabase(f.db.get());
+
+    QMap<QString, QVariant> args;
+    args["ids"] = QStringList{DocumentID(DOC_ITEM, a).toString(), DocumentID(DOC_ITEM, b).toString()};
+    ThreadWorkerDialog dialog(nullptr, "Duplication");
+    dialog.exec(args, [&f](QMap<QString, QVariant>& map, ThreadWorker* worker) {
+        DocumentDuplicator duplicator; // the open project's database, on this thread's connection
+        duplicator.setExcludeTableFromParcours({f.model.getNsTable("order_row")});
+        duplicator.setFieldTextToChangeWhenCopy(f.model.getNsTableLocalized("item")->getField("loc_name"), PATTERN);
+        duplicator.initDuplication();
+        const QStringList ids = map.value("ids").toStringList();
+        for (int i = 0; i < ids.size(); ++i) {
+            DocumentID copy;
+            if (duplicator.duplicateDoc(DocumentID::fromText(ids.at(i)), copy))
+                worker->emitThreadProgress(QString("Duplicate %1 / %2").arg(i).arg(ids.size()));
+        }
+        QStringList result;
+        for (const DocumentID& id : duplicator.duplicatedIds())
+            result << id.toString();
+        map["result"] = result;
+        SqliteQueryMultiThread::closeThreadConnexion(f.db.get());
+    });
+    LocalDatabaseGuiThread::instance()->setActiveDatabase(nullptr);
+
+    QCOMPARE(dialog.progressTexts(), (QStringList{"Duplicate 0 / 2", "Duplicate 1 / 2"}));
+    const QStringList result = args.value("result").toStringList();
+    QCOMPARE(result.size(), 2);
+    QCOMPARE(f.name(DocumentID::fromText(result.at(0)).sqlId(), f.en), QString("Copy (1) of product Chair"));
+    QCOMPARE(f.name(DocumentID::fromText(result.at(1)).sqlId(), f.fr), QString("Copy (1) of product Lampe"));
+    QCOMPARE(f.count("variant"), 4);
+    // The worker's writes are committed and its connection released: the main thread writes on.
+    QVERIFY(f.insert("category", {}) > 0);
+}
+
+TM_REGISTER_TEST(TestDuplicator);
+#include "tst_duplicator.moc"

@@ -1,0 +1,514 @@
+#include "TestMain.h"
+
+#include "ColumnDef.h"
+#include "DBView.h"
+#include "DBViewModel.h"
+#include "Document.h"
+#include "DocumentFilteringRequester.h"
+#include "Errorable.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "LocalSqlDatabase.h"
+#include "ModelViewIndexDef.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlRecord.h"
+#include "NetSqlTableLocalized.h"
+#include "NexaDBView.h"
+#include "SqlHelper.h"
+#include "SystemTables.h"
+#include "TransactionSqlToken.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const int DOC_ITEM = 101;
+const int SEEDED_ITEMS = 250;
+
+// Items with a per-language name, a reference, an own stock and sub-items ("part").
+class ListModel : public NetSqlDatabase
+{
+public:
+    ListModel()
+    {
+        auto* item = new NetSqlTable("item", this);
+        new Field(item, "reference", FieldTypeDef::TypeVarchar, 32);
+        new Field(item, "stock_enabled", FieldTypeDef::TypeBool);
+        new Field(item, "note", FieldTypeDef::TypeText);
+        auto* localized = new NetSqlTableLocalized("item", this);
+        new Field(localized, "loc_name", FieldTypeDef::TypeVarchar, 128);
+        auto* part = new NetSqlTable("part", this);
+        part->addFieldForeignKeyOnTable("item", 0);
+        new Field(part, "stock_physical", FieldTypeDef::TypeInt);
+        auto* stock = new NetSqlTable("item_stock", this);
+        stock->addFieldForeignKeyOnTable("item", 0);
+        new Field(stock, "stock_physical", FieldTypeDef::TypeInt);
+    }
+
+    bool initializeDocuments() override
+    {
+        DocumentInfos::initSystemDocumentDefs(this);
+        documentInfos() << (DocumentDef(DOC_ITEM, getNsTable("item"))
+                            << DocumentField("loc_name", getNsTableLocalized("item"))
+                            << DocumentField("reference", getNsTable("item")));
+        return true;
+    }
+};
+
+const QString COUNT_PARTS = "select COUNT(part.sqlid_reserved_id) from part where part.sqlid_fk_item_id = %id%";
+const QString TOTAL_STOCK =
+    "SELECT ifnull((select SUM(part.int_stock_physical) from part where part.sqlid_fk_item_id = %id% ),"
+    "(select item_stock.int_stock_physical from item_stock where item_stock.sqlid_fk_item_id = %id% ))";
+
+// Name, reference, stock (gated by stock_enabled), part count, and "%result%" probes.
+class ItemsView : public NexaDBView
+{
+public:
+    explicit ItemsView(const LocalSqlDatabase* db) : NexaDBView(nullptr, DOC_ITEM, nullptr)
+    {
+        setDatabase(db);
+        enabledCentralAddButton(true);
+    }
+
+    void initViewColumns() override
+    {
+        auto* def = new ModelViewIndexDef(false);
+        auto* name = new ColumnDef;
+        name->addField(DOC_ITEM, "Name", "loc_name", FormatingValueProperty::DISPLAY_TEXT);
+        auto* reference = new ColumnDef;
+        reference->addField(DOC_ITEM, "Reference", "reference", FormatingValueProperty::DISPLAY_TEXT);
+
+        auto* stock = new ColumnDef;
+        auto* stockValue = new ColumnDefForField("Stock");
+        stockValue->appendFieldRef(FieldRef(
+            DOC_ITEM, "stock_enabled", TOTAL_STOCK, FormatingValueProperty::DISPLAY_INTEGER,
+            [](const QVariant& v) { return QVariant(v.toInt() == 1); },
+            [](const QVariant& v) { return v.toBool() ? QVariant(QString::number(v.toLongLong())) : QVariant("-"); }));
+        stock->appendFieldDef(stockValue);
+
+        auto* parts = new ColumnDef;
+        auto* partsValue = new ColumnDefForField("Parts");
+        partsValue->appendFieldRef(FieldRef(DOC_ITEM, QString(), COUNT_PARTS, FormatingValueProperty::DISPLAY_INTEGER,
+                                            nullptr, [](const QVariant& v) {
+                                                return v.toInt() >= 1 ? QVariant(QString::number(v.toInt())) : QVariant(QString());
+                                            }));
+        parts->appendFieldDef(partsValue);
+
+        // "%result%" takes the field's value only as an integer.
+        auto* probes = new ColumnDef;
+        auto* idProbe = new ColumnDefForField("Probe");
+        idProbe->appendFieldRef(FieldRef(DOC_ITEM, NetSqlTable::ID_MAIN_NAME, "select %result% * 10 + 0 * %id%"));
+        idProbe->appendFieldRef(FieldRef(DOC_ITEM, "reference", "select coalesce(%result%, 'null')"));
+        probes->appendFieldDef(idProbe);
+
+        *def << name << reference << stock << parts << probes;
+        dbView()->setModelViewIndexDef(def);
+    }
+
+    bool editSelectedDocuments(Document& doc) override
+    {
+        editedRows << virtualRowIndexForPreviousNextButton();
+        editedIds << doc.id();
+        if (!doc.id().isValid()) {
+            doc.setValue("loc_name", newName);
+            doc.setValue("reference", QString("NEW-1"));
+            if (!doc.saveAndMarkAsUpdated())
+                return false;
+        }
+        if (!moves.isEmpty())
+            setRelativeRowForPreviousNext(moves.takeFirst());
+        return doc.id().isValid();
+    }
+    using NexaDBView::editSelectedDocuments;
+
+    QList<int> editedRows;
+    QList<DocumentID> editedIds;
+    QList<int> moves;
+    QString newName = "Brand new";
+};
+
+enum Column { COL_NAME, COL_REFERENCE, COL_STOCK, COL_PARTS, COL_PROBE };
+
+} // namespace
+
+// The list framework on a real SQLite file: lazy pages, sub-requests per fetched row, sorting
+// by SQL, selection order, removal, keyword search with hostile texts, previous / next.
+class TestListViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void loadsOnePageAndSubRequestsOnlyFetchedRows();
+    void columnValuesFromSubRequests();
+    void sortingRequeriesStably();
+    void selectionKeepsOrderAndCount();
+    void keywordSearchIsLiteral_data();
+    void keywordSearchIsLiteral();
+    void removeSelectedInOneTransaction();
+    void editWalksToNeighbours();
+    void addDocumentSavesAndSelects();
+    void sqlLiterals_data();
+    void sqlLiterals();
+
+private:
+    std::unique_ptr<ItemsView> makeView(bool show = true);
+    long long addItem(const QString& name1, const QString& name2, const QString& reference, bool stockEnabled,
+                      int ownStock, QList<int> partStocks);
+    QStringList references(DBViewModel* model) const;
+    int scalar(const QString& sql) const;
+
+    QTemporaryDir mDir;
+    ListModel mModel;
+    std::unique_ptr<LocalSqlDatabase> mDb;
+    long long mLang1 = -1;
+    long long mLang2 = -1;
+    QMap<QString, long long> mIds; // by reference
+};
+
+void TestListViews::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    mModel.initializeDocuments();
+    mDb.reset(new LocalSqlDatabase(mDir.filePath("list.db"), &mModel));
+    Errorable error;
+    QVERIFY2(mDb->open(true, &error) && mDb->updateSchema(&error), qPrintable(error.errorMessage()));
+    for (const QString& code : {QString("fr-fr"), QString("en-gb")}) {
+        NetSqlRecord lang(mModel.getNsTable(TableLang::TABLE_NAME), mDb.get());
+        lang.setValue(TableLang::F_LANG_CODE, code);
+        QVERIFY(lang.saveAndMarkAsUpdated());
+        (mLang1 < 0 ? mLang1 : mLang2) = lang.sqlId();
+    }
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(mLang1);
+
+    TransactionSqlToken token(mDb.get());
+    for (int i = 0; i < SEEDED_ITEMS; ++i) {
+        QVERIFY(addItem(QString("Item %1").arg(i, 3, 10, QChar('0')), QString("Article %1").arg(i, 3, 10, QChar('0')),
+                        QString("REF-%1").arg(i, 3, 10, QChar('0')), true, i % 7, {}) >= 0);
+    }
+    // Texts that are SQL or LIKE syntax, and near misses that only a non-literal match finds.
+    QVERIFY(addItem("O'Brien chair", "Chaise O'Brien", "H-QUOTE", true, 5, {2, 3}) >= 0);
+    QVERIFY(addItem("OBrien stool", "Tabouret", "H-NOQUOTE", true, 0, {}) >= 0);
+    QVERIFY(addItem("Shirt 100% cotton", "Chemise", "H-PERCENT", false, 9, {}) >= 0);
+    QVERIFY(addItem("Shirt 1000 cotton", "Chemise bis", "H-NOPERCENT", true, 4, {0, 0}) >= 0);
+    QVERIFY(addItem("Box a_b", "Boite", "H-UNDERSCORE", true, 1, {}) >= 0);
+    QVERIFY(addItem("Box aXb", "Boite bis", "H-NOUNDERSCORE", true, 1, {}) >= 0);
+    QVERIFY(addItem("Mug '; DROP TABLE x; --", "Tasse", "H-DROP", true, 1, {}) >= 0);
+    QVERIFY(addItem("Path back\\slash", "Chemin", "H-BACKSLASH", true, 1, {}) >= 0);
+    QVERIFY(addItem("Path back/slash", "Chemin bis", "H-SLASH", true, 1, {}) >= 0);
+    QVERIFY(token.commit());
+    QSqlQuery query(mDb->database());
+    QVERIFY(query.exec("CREATE TABLE x (a INTEGER)"));
+}
+
+void TestListViews::cleanupTestCase()
+{
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(-1);
+    mDb->close();
+}
+
+long long TestListViews::addItem(const QString& name1, const QString& name2, const QString& reference,
+                                 bool stockEnabled, int ownStock, QList<int> partStocks)
+{
+    Document doc(mDb.get(), DOC_ITEM, mLang1);
+    doc.setValue("loc_name", name1);
+    doc.setValue("reference", reference);
+    doc.setValue("stock_enabled", stockEnabled);
+    doc.setIdLang(mLang2);
+    doc.setValue("loc_name", name2);
+    if (!doc.saveAndMarkAsUpdated())
+        return -1;
+    NetSqlRecord stock(mModel.getNsTable("item_stock"), mDb.get());
+    stock.setValue("fk_item_id", doc.sqlId());
+    stock.setValue("stock_physical", ownStock);
+    if (!stock.saveAndMarkAsUpdated())
+        return -1;
+    for (int partStock : partStocks) {
+        NetSqlRecord part(mModel.getNsTable("part"), mDb.get());
+        part.setValue("fk_item_id", doc.sqlId());
+        part.setValue("stock_physical", partStock);
+        if (!part.saveAndMarkAsUpdated())
+            return -1;
+    }
+    mIds.insert(reference, doc.sqlId());
+    return doc.sqlId();
+}
+
+std::unique_ptr<ItemsView> TestListViews::makeView(bool show)
+{
+    std::unique_ptr<ItemsView> view(new ItemsView(mDb.get()));
+    view->resize(800, 400);
+    view->initializeDocView();
+    if (show) {
+        view->show();
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+    return view;
+}
+
+QStringList TestListViews::references(DBViewModel* model) const
+{
+    QStringList refs;
+    for (int row = 0; row < model->rowCount(); ++row)
+        refs << model->index(row, COL_REFERENCE).data().toString();
+    return refs;
+}
+
+int TestListViews::scalar(const QString& sql) const
+{
+    QSqlQuery query(mDb->database());
+    if (!query.exec(sql) || !query.next()) {
+        qWarning() << sql << query.lastError().text();
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+void TestListViews::loadsOnePageAndSubRequestsOnlyFetchedRows()
+{
+    auto view = makeView();
+    DBViewModel* model = view->dbView()->model();
+    const int total = scalar("SELECT COUNT(*) FROM item");
+    QCOMPARE(model->totalRowCount(), total);
+    QCOMPARE(view->rowCount(), total);
+    QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+    // Stock (its gate passes for enabled items), parts and the two probes: per fetched row only.
+    const int perRow = 4;
+    QVERIFY(model->subRequestCount() <= DBViewModel::PAGE_SIZE * perRow);
+    QVERIFY(model->subRequestCount() >= DBViewModel::PAGE_SIZE * (perRow - 1));
+
+    // Scrolling to the end of the fetched rows reads the next page, not the rest.
+    QTableView* table = view->dbView()->tableView();
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    QTRY_COMPARE(model->fetchedRowCount(), 2 * DBViewModel::PAGE_SIZE);
+    QVERIFY(model->ensureRowFetched(total - 1));
+    QCOMPARE(model->fetchedRowCount(), total);
+    QVERIFY(!model->canFetchMore(QModelIndex()));
+}
+
+void TestListViews::columnValuesFromSubRequests()
+{
+    auto view = makeView(false);
+    view->setSearchText("H-");
+    DBViewModel* model = view->dbView()->model();
+    QCOMPARE(model->totalRowCount(), 9);
+    auto cell = [&](const QString& reference, int column) {
+        const int row = model->rowOfDocument(DocumentID(DOC_ITEM, mIds.value(reference)));
+        return row < 0 ? QString("<missing>") : model->index(row, column).data().toString();
+    };
+    // Parts' sum, own stock without parts, "-" for a zero total and for stock not managed.
+    QCOMPARE(cell("H-QUOTE", COL_STOCK), QString("5"));
+    QCOMPARE(cell("H-QUOTE", COL_PARTS), QString("2"));
+    QCOMPARE(cell("H-UNDERSCORE", COL_STOCK), QString("1"));
+    QCOMPARE(cell("H-UNDERSCORE", COL_PARTS), QString());
+    QCOMPARE(cell("H-NOPERCENT", COL_STOCK), QString("-"));
+    QCOMPARE(cell("H-PERCENT", COL_STOCK), QString("-"));
+    // "%result%": an integer field's value is bound, a text value becomes NULL.
+    const long long id = mIds.value("H-DROP");
+    QCOMPARE(cell("H-DROP", COL_PROBE), QString("%1 null").arg(id * 10));
+    QCOMPARE(cell("H-DROP", COL_NAME), QString("Mug '; DROP TABLE x; --"));
+
+    // Another language shows its own names.
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(mLang2);
+    GlobalNexaDBEventDispatcher::instance()->emit_currentLangChange();
+    QCOMPARE(cell("H-QUOTE", COL_NAME), QString("Chaise O'Brien"));
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(mLang1);
+    GlobalNexaDBEventDispatcher::instance()->emit_currentLangChange();
+    QCOMPARE(cell("H-QUOTE", COL_NAME), QString("O'Brien chair"));
+}
+
+void TestListViews::sortingRequeriesStably()
+{
+    auto view = makeView();
+    DBViewModel* model = view->dbView()->model();
+    QTableView* table = view->dbView()->tableView();
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 0);
+
+    table->sortByColumn(COL_REFERENCE, Qt::AscendingOrder);
+    QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+    QStringList refs = references(model);
+    QCOMPARE(refs.first(), QString("H-BACKSLASH"));
+    QStringList sorted = refs;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QCOMPARE(refs, sorted);
+
+    table->sortByColumn(COL_REFERENCE, Qt::DescendingOrder);
+    QCOMPARE(references(model).first(), QString("REF-249"));
+
+    // The SQL column sorts by its SQL; equal values (two items have 2 parts, the others none)
+    // follow the id in the same direction.
+    table->sortByColumn(COL_PARTS, Qt::DescendingOrder);
+    QCOMPARE(model->documentId(0).sqlId(), mIds.value("H-NOPERCENT"));
+    QCOMPARE(model->documentId(1).sqlId(), mIds.value("H-QUOTE"));
+    QVERIFY(model->documentId(2).sqlId() > model->documentId(3).sqlId());
+    table->sortByColumn(COL_PARTS, Qt::AscendingOrder);
+    for (int row = 1; row < model->rowCount(); ++row)
+        QVERIFY(model->documentId(row - 1).sqlId() < model->documentId(row).sqlId());
+}
+
+void TestListViews::selectionKeepsOrderAndCount()
+{
+    auto view = makeView();
+    QSignalSpy counts(view.get(), SIGNAL(selectionCountChanged(int)));
+    DBViewModel* model = view->dbView()->model();
+    const QList<DocumentID> wanted = {model->documentId(7), model->documentId(2), model->documentId(40)};
+    view->dbView()->setSelectedDocIds(wanted);
+    QCOMPARE(view->dbView()->selectedDocIds(), wanted);
+    QVERIFY(!counts.isEmpty());
+    QCOMPARE(counts.last().first().toInt(), 3);
+
+    // A reload keeps the selection and reports it again.
+    counts.clear();
+    view->reload();
+    QCOMPARE(view->dbView()->selectedDocIds(), wanted);
+    QCOMPARE(counts.last().first().toInt(), 3);
+
+    view->dbView()->setSelectedDocIds({});
+    QCOMPARE(counts.last().first().toInt(), 0);
+}
+
+void TestListViews::keywordSearchIsLiteral_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("quote") << "O'Brien" << QStringList{"H-QUOTE"};
+    QTest::newRow("quote, other case") << "o'brien" << QStringList{"H-QUOTE"};
+    QTest::newRow("percent") << "100%" << QStringList{"H-PERCENT"};
+    QTest::newRow("underscore") << "a_b" << QStringList{"H-UNDERSCORE"};
+    QTest::newRow("sql injection") << "'; DROP TABLE x; --" << QStringList{"H-DROP"};
+    QTest::newRow("backslash") << "\\" << QStringList{"H-BACKSLASH"};
+    QTest::newRow("second language") << "Article 042" << QStringList{"REF-042"};
+    QTest::newRow("reference") << "ref-24" << QStringList{"REF-240", "REF-241", "REF-242", "REF-243", "REF-244",
+                                                          "REF-245", "REF-246", "REF-247", "REF-248", "REF-249"};
+    QTest::newRow("lone percent") << "%" << QStringList{"H-PERCENT"};
+    QTest::newRow("nothing") << "zzz" << QStringList();
+}
+
+void TestListViews::keywordSearchIsLiteral()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    auto view = makeView(false);
+    view->setSearchText(text);
+    DBViewModel* model = view->dbView()->model();
+    QVERIFY2(model->lastError().isEmpty(), qPrintable(model->lastError()));
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1) || model->totalRowCount() == 0);
+    QStringList found = references(model);
+    found.sort();
+    QCOMPARE(found, expected);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM x"), 0); // still there
+    QCOMPARE(scalar("SELECT COUNT(*) FROM item"), mIds.size());
+
+    // Clearing the search lists everything again.
+    view->setSearchText(QString());
+    QCOMPARE(model->totalRowCount(), mIds.size());
+}
+
+void TestListViews::removeSelectedInOneTransaction()
+{
+    const long long a = addItem("Removable A", "Amovible A", "RM-A", true, 1, {});
+    const long long b = addItem("Removable B", "Amovible B", "RM-B", true, 1, {});
+    const long long c = addItem("Removable C", "Amovible C", "RM-C", true, 1, {});
+    QVERIFY(a >= 0 && b >= 0 && c >= 0);
+    auto view = makeView(false);
+    view->setSearchText("Removable");
+    DBViewModel* model = view->dbView()->model();
+    QCOMPARE(model->totalRowCount(), 3);
+    view->dbView()->setSelectedDocIds({DocumentID(DOC_ITEM, a), DocumentID(DOC_ITEM, c)});
+    QSignalSpy finished(view->dbView(), SIGNAL(threadFinished()));
+    QMetaObject::invokeMethod(view.get(), "removeSelectedDocuments");
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(model->totalRowCount(), 1);
+    QCOMPARE(model->documentId(0).sqlId(), b);
+    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id IN (%1,%2)").arg(a).arg(c)), 0);
+    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id IN (%1,%2)").arg(a).arg(c)), 0);
+
+    // A selection holding a document that can no longer be read removes nothing.
+    const long long e = addItem("Removable E", "Amovible E", "RM-E", true, 1, {});
+    view->reload();
+    QCOMPARE(model->totalRowCount(), 2);
+    view->dbView()->setSelectedDocIds({DocumentID(DOC_ITEM, b), DocumentID(DOC_ITEM, e)});
+    QSqlQuery query(mDb->database());
+    QVERIFY(query.exec(QString("DELETE FROM item WHERE sqlid_reserved_id = %1").arg(e)));
+    view->removeSelectedDocuments();
+    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id = %1").arg(b)), 1);
+    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id = %1").arg(b)), 2);
+    for (const QString& reference : {"RM-A", "RM-C", "RM-E"})
+        mIds.remove(reference);
+}
+
+void TestListViews::editWalksToNeighbours()
+{
+    auto view = makeView();
+    DBView* dbView = view->dbView();
+    dbView->tableView()->sortByColumn(COL_REFERENCE, Qt::AscendingOrder);
+    QVERIFY(dbView->setCurrentRow(98));
+    view->moves = {+1, +1, -1, 0};
+    QMetaObject::invokeMethod(view.get(), "editSelectedDocuments");
+    // Rows 98, 99, 100 (on the next page, fetched on the way), back to 99.
+    QCOMPARE(view->editedRows, (QList<int>{98, 99, 100, 99}));
+    DBViewModel* model = dbView->model();
+    QCOMPARE(view->editedIds.at(2), model->documentId(100));
+    QCOMPARE(dbView->currentRow(), 99);
+    QCOMPARE(view->virtualRowIndexForPreviousNextButton(), 99);
+
+    // A move past the end stops on the last row.
+    view->editedRows.clear();
+    QVERIFY(dbView->setCurrentRow(view->rowCount() - 1));
+    view->moves = {+1};
+    view->editSelectedDocuments();
+    QCOMPARE(view->editedRows, (QList<int>{view->rowCount() - 1}));
+}
+
+void TestListViews::addDocumentSavesAndSelects()
+{
+    auto view = makeView();
+    const int before = view->rowCount();
+    view->newName = "Brand new item";
+    QMetaObject::invokeMethod(view.get(), "addDocument");
+    QCOMPARE(view->editedIds.size(), 1);
+    QCOMPARE(view->rowCount(), before + 1);
+    const long long id = scalar("SELECT MAX(sqlid_reserved_id) FROM item");
+    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id = %1 AND sqlid_fk_system_lang_id = %2")
+                        .arg(id).arg(mLang1)),
+             1);
+    mIds.insert("NEW-1", id);
+}
+
+void TestListViews::sqlLiterals_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("literal");
+    QTest::newRow("null") << QVariant() << "NULL";
+    QTest::newRow("null text") << QVariant(QString()) << "NULL";
+    QTest::newRow("quote doubled") << QVariant("O'Brien'; --") << "'O''Brien''; --'";
+    QTest::newRow("integer") << QVariant(qlonglong(-42)) << "-42";
+    QTest::newRow("bool") << QVariant(true) << "1";
+    QTest::newRow("real") << QVariant(12.50) << "12.5";
+    QTest::newRow("real whole") << QVariant(100.0) << "100";
+    QTest::newRow("not a number") << QVariant(qQNaN()) << "NULL";
+}
+
+// Literals the program writes into SQL text read back as the same value.
+void TestListViews::sqlLiterals()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, literal);
+    QCOMPARE(SqlHelper::formatValue(value), literal);
+    QSqlQuery query(mDb->database());
+    QVERIFY2(query.exec("SELECT " + literal) && query.next(), qPrintable(query.lastError().text()));
+    if (literal != "NULL")
+        QCOMPARE(query.value(0).toString(), value.userType() == QMetaType::Bool ? QString("1") : value.toString());
+}
+
+TM_REGISTER_TEST(TestListViews);
+#include "tst_listviews.moc"

@@ -1,0 +1,140 @@
+#include "TestMain.h"
+
+#include "DateEdit.h"
+#include "Form.h"
+#include "IntValueFormBinder.h"
+#include "LineEdit.h"
+#include "SwitchButton2.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestEditWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lineEditSuffixIsNotText();
+    void stringEditToDouble_data();
+    void stringEditToDouble();
+    void switchToggles();
+    void boundSwitchAndBinder();
+    void dateEditCanHoldNoDate();
+};
+
+void TestEditWidgets::lineEditSuffixIsNotText()
+{
+    LineEdit edit;
+    edit.setSuffixe("cm");
+    edit.show();
+    QTest::keyClicks(&edit, "12,5");
+    QCOMPARE(edit.text(), QString("12,5"));
+    QCOMPARE(edit.suffix(), QString("cm"));
+    QCOMPARE(edit.valueDouble(), 12.5);
+    // The suffix takes room on the right of the text.
+    QVERIFY(edit.textMargins().right() > 0);
+    edit.setCurrencySuffixe("EUR");
+    QCOMPARE(edit.suffix(), QString::fromUtf8("€"));
+    edit.setSuffix(QString());
+    QCOMPARE(edit.textMargins().right(), 0);
+}
+
+void TestEditWidgets::stringEditToDouble_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("point") << "12.5" << true << 12.5;
+    QTest::newRow("comma") << "12,5" << true << 12.5;
+    QTest::newRow("blanks and group") << " 1 234,5 " << true << 1234.5;
+    QTest::newRow("negative") << "-3" << true << -3.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("word") << "abc" << false << 0.0;
+    QTest::newRow("two separators") << "12,5,3" << false << 0.0;
+}
+
+void TestEditWidgets::stringEditToDouble()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    bool converted = !ok;
+    QCOMPARE(LineEdit::stringEditToDouble(text, &converted), value);
+    QCOMPARE(converted, ok);
+}
+
+void TestEditWidgets::switchToggles()
+{
+    SwitchButton2 button;
+    button.show();
+    QSignalSpy toggled(&button, &SwitchButton2::toggled);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(button.isChecked());
+    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(toggled.last().at(0).toBool(), true);
+    button.setCheckedSilently(false);
+    QVERIFY(!button.isChecked());
+    QCOMPARE(toggled.count(), 1);
+    button.setInverseState(true); // drawing only
+    QVERIFY(!button.isChecked());
+}
+
+// The switch and a group of radio buttons (through the binder) follow the form's values
+// without counting as edits, and a user's click marks the form modified.
+void TestEditWidgets::boundSwitchAndBinder()
+{
+    Form form;
+    form << new FormField("offline", FormFieldType::TypeBool);
+    form << new FormField("availability", FormFieldType::TypeInt);
+    SwitchButton2 offline;
+    QWidget page;
+    QButtonGroup group;
+    QRadioButton refuse(&page);
+    QRadioButton accept(&page);
+    group.addButton(&refuse, 4);
+    group.addButton(&accept, 5);
+    IntValueFormBinder binder;
+    QVERIFY(form.bind("offline", &offline));
+    QVERIFY(form.bind("availability", &binder));
+    connect(&group, QOverload<int>::of(&QButtonGroup::buttonClicked), &binder, &IntValueFormBinder::setValue);
+    connect(&binder, &IntValueFormBinder::valueChanged, &group, [&group](int id) {
+        if (QAbstractButton* button = group.button(id))
+            button->setChecked(true);
+    });
+    page.show();
+    offline.show();
+
+    form.setWidgetValue("offline", true);
+    form.setWidgetValue("availability", 4);
+    QVERIFY(offline.isChecked());
+    QVERIFY(refuse.isChecked());
+    QVERIFY(!form.isModified());
+
+    QTest::mouseClick(&accept, Qt::LeftButton);
+    QVERIFY(form.isModified());
+    QCOMPARE(form.widgetValue("availability"), QVariant(5LL));
+    form.emitModified(false);
+    QTest::mouseClick(&offline, Qt::LeftButton);
+    QVERIFY(form.isModified());
+    QCOMPARE(form.widgetValue("offline"), QVariant(false));
+}
+
+void TestEditWidgets::dateEditCanHoldNoDate()
+{
+    DateEdit edit;
+    QSignalSpy modified(&edit, &DateEdit::modified);
+    QVERIFY(!edit.date().isValid());
+    edit.setDate(QDate(2024, 2, 29), true);
+    QCOMPARE(edit.date(), QDate(2024, 2, 29));
+    edit.setDate(QDate(), true);
+    QVERIFY(!edit.hasDate());
+    QCOMPARE(modified.count(), 0);
+    edit.setDate(QDate(2024, 3, 1), false);
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(edit.bindableValue(), QVariant(QDate(2024, 3, 1)));
+}
+
+TM_REGISTER_TEST(TestEditWidgets);
+
+#include "tst_editwidgets.moc"

@@ -1,0 +1,146 @@
+// The combinations tab on a real shop project: shown only for a standard product with attribute
+// groups, and a product save keeps the stored combinations and group links as they are.
+#include "TestMain.h"
+
+#include "DocumentAttributeGroup.h"
+#include "DocumentDeclinaison.h"
+#include "DocumentProduct.h"
+#include "FormProduct.h"
+#include "FrameEditOneProduct.h"
+#include "GenericDocumentManager.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "MarketDatabaseModel.h"
+#include "ProjectShop.h"
+#include "TabCombinationWidget.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCombinationTab : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void visibility_data();
+    void visibility();
+    void saveKeepsCombinations();
+
+private:
+    // A stored product of `type`, linked to the attribute group when asked, with one combination.
+    long long newProduct(FormProduct::TypeProduct type, bool withGroup);
+    int countRelated(long long productId, DocumentID::TypeDocument type) const;
+    const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
+
+    QTemporaryDir mDir;
+    long long mGroup = -1;
+};
+
+void TestCombinationTab::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("TM_DATA_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("data"))));
+    qputenv("TM_SETTINGS_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("settings"))));
+    qputenv("TM_DOCUMENTS_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("documents"))));
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    const QString folder = mDir.filePath(QStringLiteral("shop/"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(ProjectShop::instance()->openProject(folder, true, nullptr));
+    ProjectShop::instance()->loadLangObjects();
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(ProjectShop::instance()->langIds().first());
+
+    DocumentAttributeGroup group(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    group.setLocalizedName(QStringLiteral("Size"));
+    QVERIFY(group.saveAndMarkAsUpdated());
+    mGroup = group.sqlId();
+}
+
+void TestCombinationTab::cleanupTestCase()
+{
+    ProjectShop::instance()->closeProject();
+}
+
+long long TestCombinationTab::newProduct(FormProduct::TypeProduct type, bool withGroup)
+{
+    DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    product.setValue(FormProduct::F_TYPE_PRODUCT, int(type));
+    product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Shirt"));
+    if (!product.saveAndMarkAsUpdated())
+        return -1;
+    if (withGroup) {
+        RelationRecord link(db());
+        if (!link.linkDocToDoc(MarketDatabaseModel::DOCUMENT_PRODUCT, product.sqlId(),
+                               MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP, mGroup)
+            || !link.saveAndMarkAsUpdated())
+            return -1;
+    }
+    DocumentDeclinaison combination(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    combination.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT, product.sqlId());
+    combination.setDeclinaisonReference(QStringLiteral("SHIRT-S"));
+    if (!combination.saveAndMarkAsUpdated())
+        return -1;
+    return product.sqlId();
+}
+
+int TestCombinationTab::countRelated(long long productId, DocumentID::TypeDocument type) const
+{
+    GenericDocumentManager manager(db());
+    const DocumentID product(MarketDatabaseModel::DOCUMENT_PRODUCT, productId);
+    if (type == MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP) {
+        QList<RelationRecord> links;
+        return manager.getRelationsToDoc(product, type, links) ? links.size() : -1;
+    }
+    QList<Document> documents;
+    return manager.getDocsRelyToDoc(product, type, documents, -1) ? documents.size() : -1;
+}
+
+void TestCombinationTab::visibility_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("withGroup");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("standard with a group") << int(FormProduct::TYPE_PRODUCT_STANDARD) << true << true;
+    QTest::newRow("standard without group") << int(FormProduct::TYPE_PRODUCT_STANDARD) << false << false;
+    QTest::newRow("downloadable with a group") << int(FormProduct::TYPE_PRODUCT_DEMATERIALIZED) << true << false;
+}
+
+void TestCombinationTab::visibility()
+{
+    QFETCH(int, type);
+    QFETCH(bool, withGroup);
+    QFETCH(bool, shown);
+    const long long id = newProduct(FormProduct::TypeProduct(type), withGroup);
+    QVERIFY(id > 0);
+    DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    QVERIFY(product.load(id));
+    FrameEditOneProduct frame(nullptr, FormProduct::TypeProduct(type), &product);
+    TabCombinationWidget* tab = frame.findChild<TabCombinationWidget*>();
+    QVERIFY(tab);
+    QCOMPARE(frame.tabWidget()->indexOf(tab) >= 0, shown);
+    QCOMPARE(tab->currentGroupAttributes(), withGroup ? QList<qint64>{mGroup} : QList<qint64>{});
+    QCOMPARE(tab->titleTab(), QStringLiteral("Declnaison tab (1)"));
+}
+
+void TestCombinationTab::saveKeepsCombinations()
+{
+    for (bool withGroup : {true, false}) {
+        const long long id = newProduct(FormProduct::TYPE_PRODUCT_STANDARD, withGroup);
+        QVERIFY(id > 0);
+        DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+        QVERIFY(product.load(id));
+        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        auto* name = frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
+        QVERIFY(name);
+        QTest::keyClicks(name, QStringLiteral(" blue"));
+        QVERIFY(frame.saveProperties());
+        QVERIFY(frame.lastSaveErrors().isEmpty());
+        QCOMPARE(countRelated(id, MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON), 1);
+        QCOMPARE(countRelated(id, MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP), withGroup ? 1 : 0);
+    }
+}
+
+TM_REGISTER_TEST(TestCombinationTab);
+#include "tst_combination_tab.moc"

@@ -1,0 +1,966 @@
+// The products frame and list on a real project: computed columns, keyword search, removal,
+// duplication, display settings, the product-type chooser and the product requester's SQL.
+#include "TestMain.h"
+
+#include "AdvancedSearchProperties.h"
+#include "AdvancedSearchPropertiesProducts.h"
+#include "Button.h"
+#include "CurrencyUtils.h"
+#include "DBView.h"
+#include "DBViewHeader.h"
+#include "DBViewModel.h"
+#include "DBViewProducts.h"
+#include "DocumentCategory.h"
+#include "DocumentDeclinaison.h"
+#include "DocumentDef.h"
+#include "DocumentProduct.h"
+#include "DocumentProductRequester.h"
+#include "FormProduct.h"
+#include "FrameEditOneProduct.h"
+#include "FrameEditionProducts.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "LangRecord.h"
+#include "LocalSqlDatabase.h"
+#include "MarketDatabaseModel.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlRecord.h"
+#include "NetSqlTableLocalized.h"
+#include "NewProductDialog.h"
+#include "NewProductItemDelegate.h"
+#include "ProjectShop.h"
+#include "RelationRecord.h"
+#include "TableCommonStock.h"
+#include "TableDeclinaisonStock.h"
+#include "TableOrderCartRow.h"
+#include "TableProduct.h"
+#include "TableProductStock.h"
+#include "Thread.h"
+#include "ThreadWorkerDialog.h"
+#include "UserApplicationSettings.h"
+#include "UserCustomSettingsFrameProduct.h"
+#include "WidgetKitFileResources.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// The settings these tests write stay out of the user's folders.
+const bool gTestPaths = [] {
+    QStandardPaths::setTestModeEnabled(true);
+    return true;
+}();
+
+const DocumentID::TypeDocument PRODUCT = MarketDatabaseModel::DOCUMENT_PRODUCT;
+
+// The shown widget of class T that runs modally (a dialog, or a frame of the frame stack).
+template <typename T>
+T* shownModal()
+{
+    if (T* modal = qobject_cast<T*>(QApplication::activeModalWidget()))
+        return modal;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        T* candidate = qobject_cast<T*>(widget);
+        if (candidate && candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Runs `action` on the next modal widget of class T to open (polled from the event loop, for
+// at most five seconds).
+template <typename T>
+void onNextModal(std::function<void(T*)> action)
+{
+    auto* timer = new QTimer;
+    auto* elapsed = new QElapsedTimer;
+    elapsed->start();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, action] {
+        T* widget = shownModal<T>();
+        if (!widget && elapsed->elapsed() < 5000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete elapsed;
+        if (widget)
+            action(widget);
+    });
+    timer->start();
+}
+
+// Calls `action` on each widget of class T as it is shown, while it exists.
+template <typename T>
+class ShowWatcher : public QObject
+{
+public:
+    explicit ShowWatcher(std::function<void(T*)> action)
+        : mAction(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (T* widget = qobject_cast<T*>(watched))
+                mAction(widget);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(T*)> mAction;
+};
+
+const LocalSqlDatabase* database()
+{
+    return Project::instance()->activeLocalDB();
+}
+
+const NetSqlDatabase* model()
+{
+    return database()->base_modele();
+}
+
+long long currentLang()
+{
+    return GlobalNexaDBEventDispatcher::currentIdLang();
+}
+
+bool saveStock(const QString& tableName, const QString& ownerKey, long long owner, int physical)
+{
+    NetSqlRecord stock(model()->getNsTable(tableName), database());
+    stock.setValue(ownerKey, owner);
+    stock.setValue(TableCommonStock::F_VAL_STOCK_PHYSICAL, physical);
+    return stock.saveAndMarkAsUpdated();
+}
+
+struct ProductSeed
+{
+    QString name;
+    QString reference;
+    double price = 0;
+    bool offline = false;
+    bool stockEnabled = true;
+    int ownStock = 0;
+    QList<int> combinationStocks;
+};
+
+long long createProduct(const ProductSeed& seed)
+{
+    DocumentProduct product(database(), currentLang());
+    product.setValue(FormProduct::F_LOC_NAME, seed.name);
+    product.setValue(TableProduct::F_REFERENCE, seed.reference);
+    product.setValue(FormProduct::F_PRICE, seed.price);
+    product.setValue(FormProduct::F_PRODUCT_OFFLINE, seed.offline);
+    product.setValue(TableProduct::F_VAL_STOCK_ENABLED, seed.stockEnabled);
+    if (!product.saveAndMarkAsUpdated())
+        return -1;
+    const long long id = product.sqlId();
+    if (!saveStock(TableProductStock::TABLE_NAME, QStringLiteral("fk_product_id"), id, seed.ownStock))
+        return -1;
+    for (int stock : seed.combinationStocks) {
+        DocumentDeclinaison combination(database(), currentLang());
+        combination.setIdToForeignKey(PRODUCT, id);
+        if (!combination.saveAndMarkAsUpdated()
+            || !saveStock(TableDeclinaisonStock::TABLE_NAME, QStringLiteral("fk_combination_id"),
+                          combination.sqlId(), stock))
+            return -1;
+    }
+    return id;
+}
+
+long long createNamedProduct(const QString& name)
+{
+    ProductSeed seed;
+    seed.name = name;
+    seed.reference = QStringLiteral("REF-") + name.left(12);
+    return createProduct(seed);
+}
+
+bool productExists(long long id)
+{
+    DocumentProduct product(database(), currentLang());
+    return product.load(id);
+}
+
+// The products whose name in the edition language starts with `prefix`, by id.
+QMap<long long, QString> productsNamed(const QString& prefix)
+{
+    const NetSqlTableLocalized* localized = model()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    QSqlQuery query(database()->database());
+    query.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, ?) = ?")
+                      .arg(localized->getField(QStringLiteral("fk_product_id"))->sqlName(),
+                           localized->getField(FormProduct::F_LOC_NAME)->sqlName(), localized->sqlName()));
+    query.addBindValue(prefix.size());
+    query.addBindValue(prefix);
+    QMap<long long, QString> found;
+    if (query.exec()) {
+        while (query.next())
+            found.insert(query.value(0).toLongLong(), query.value(1).toString());
+    }
+    return found;
+}
+
+int countRows(const QString& tableName)
+{
+    QSqlQuery query(database()->database());
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + model()->getNsTable(tableName)->sqlName();
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+QList<DocumentID> productIds(const QList<long long>& ids)
+{
+    QList<DocumentID> result;
+    for (long long id : ids)
+        result << DocumentID(PRODUCT, id);
+    return result;
+}
+
+Button* toolbarButton(FrameEditionProducts& frame, const QString& text)
+{
+    for (Button* button : frame.toolbarSecondary()->findChildren<Button*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The names of the rows the list holds (all fetched: the lists here are small).
+QSet<QString> listedNames(DBViewProducts& view)
+{
+    DBViewModel* rows = view.dbView()->model();
+    rows->ensureRowFetched(rows->totalRowCount() - 1);
+    QSet<QString> names;
+    for (int row = 0; row < rows->fetchedRowCount(); ++row)
+        names << rows->rowValue(row, FormProduct::F_LOC_NAME).toString();
+    return names;
+}
+
+QSet<DocumentID> toSet(const QList<DocumentID>& ids)
+{
+    return QSet<DocumentID>(ids.begin(), ids.end());
+}
+
+} // namespace
+
+class TestProductsList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void columnHeaders();
+    void computedColumns_data();
+    void computedColumns();
+    void hostileSearch_data();
+    void hostileSearch();
+    void categoryFilterListsLinkedProducts();
+
+    void removalNeedsExplicitYes_data();
+    void removalNeedsExplicitYes();
+    void deleteKeyRemoves();
+    void duplicateThreeProducts();
+    void failedCopyIsReportedAndOthersStay();
+    void duplicationTaskReportsProgress();
+    void addCancelledAddsNothing();
+    void displaySettingsSurviveReopening();
+    void settingsIgnoreOtherWidgets();
+
+    void requesterCustomFields();
+    void requesterCategoryClause();
+    void requesterLeavesWhereUntouched();
+    void requesterOrdering();
+    void requesterKeywordJoin();
+
+private:
+    QTemporaryDir mFolder;
+    QTranslator mEnglish;
+    QMap<QString, long long> mIds;
+    std::unique_ptr<QWidget> mWindow;
+    DBViewProducts* mView = nullptr;
+};
+
+void TestProductsList::initTestCase()
+{
+    QVERIFY(mFolder.isValid());
+    ProjectShop* project = ProjectShop::instance();
+    QVERIFY(project);
+    const QString folder = mFolder.filePath(QStringLiteral("shop"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY2(project->openProject(folder, true, nullptr), qPrintable(project->errorMessage()));
+    project->loadLangObjects();
+    QVERIFY(!project->langObjects().isEmpty());
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(project->langObjects().first().idlang());
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+    QVERIFY(mEnglish.load(QStringLiteral(":/translations/tessaline_en.qm")));
+    QCoreApplication::installTranslator(&mEnglish);
+
+    const QList<ProductSeed> seeds {
+        {QStringLiteral("Shirt"), QStringLiteral("S-1"), 12.5, false, true, 99, {4, 6}},
+        {QStringLiteral("Mug"), QStringLiteral("M-1"), 7, true, true, 7, {}},
+        {QStringLiteral("Cap"), QStringLiteral("K-1"), 3, false, true, 0, {}},
+        {QStringLiteral("Hat"), QStringLiteral("H-1"), 20, false, false, 5, {}},
+        {QStringLiteral("Sold out"), QStringLiteral("Z-1"), 1, false, true, 8, {0, 0}},
+        {QStringLiteral("Tee 100% cotton"), QStringLiteral("T-100"), 9, false, true, 1, {}},
+        {QStringLiteral("Cap_blue"), QStringLiteral("C-2"), 4, false, true, 1, {}},
+        {QStringLiteral("O'Reilly hat"), QStringLiteral("O-1"), 5, false, true, 1, {}},
+        {QStringLiteral("Robert'); DROP TABLE product;--"), QStringLiteral("R-1"), 6, false, true, 1, {}},
+        {QStringLiteral("Back\\slash bag"), QStringLiteral("B-1"), 6, false, true, 1, {}},
+    };
+    for (const ProductSeed& seed : seeds) {
+        const long long id = createProduct(seed);
+        QVERIFY2(id >= 0, qPrintable(seed.name));
+        mIds.insert(seed.name, id);
+    }
+
+    mWindow.reset(new QWidget);
+    auto* layout = new QVBoxLayout(mWindow.get());
+    mView = new DBViewProducts(mWindow.get());
+    layout->addWidget(mView);
+    mView->initializeDocView();
+    mWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+}
+
+void TestProductsList::cleanupTestCase()
+{
+    mWindow.reset();
+    QCoreApplication::removeTranslator(&mEnglish);
+    Project::instance()->closeProject();
+}
+
+void TestProductsList::columnHeaders()
+{
+    const DBViewModel* rows = mView->dbView()->model();
+    QCOMPARE(rows->columnCount(), 6);
+    QCOMPARE(rows->headerData(0, Qt::Horizontal).toString(), QString());
+    FormProduct form(nullptr);
+    QCOMPARE(rows->headerData(1, Qt::Horizontal).toString(), form.field(FormProduct::F_LOC_NAME)->labelShort());
+    QCOMPARE(rows->headerData(2, Qt::Horizontal).toString(), form.field(TableProduct::F_REFERENCE)->labelShort());
+    QCOMPARE(rows->headerData(3, Qt::Horizontal).toString(), FormProduct::labelAmountHT());
+    QCOMPARE(rows->headerData(4, Qt::Horizontal).toString(), DBViewProducts::tr("Total stock"));
+    QCOMPARE(rows->headerData(5, Qt::Horizontal).toString(), DBViewProducts::tr("Declinaisons count"));
+}
+
+void TestProductsList::computedColumns_data()
+{
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<QString>("combinations");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<double>("price");
+    QTest::newRow("combinations' stock summed, not the product's") << "Shirt" << "10" << "2" << false << 12.5;
+    QTest::newRow("product's own stock, offline") << "Mug" << "7" << "" << true << 7.0;
+    QTest::newRow("own stock 0 shows -") << "Cap" << "-" << "" << false << 3.0;
+    QTest::newRow("stock not managed shows -") << "Hat" << "-" << "" << false << 20.0;
+    QTest::newRow("combinations at 0 show -, own stock ignored") << "Sold out" << "-" << "2" << false << 1.0;
+}
+
+void TestProductsList::computedColumns()
+{
+    QFETCH(QString, product);
+    QFETCH(QString, stock);
+    QFETCH(QString, combinations);
+    QFETCH(bool, offline);
+    QFETCH(double, price);
+    mView->setSearchText(QString());
+    const DBViewModel* rows = mView->dbView()->model();
+    const int row = rows->rowOfDocument(DocumentID(PRODUCT, mIds.value(product)));
+    QVERIFY(row >= 0);
+    QCOMPARE(rows->data(rows->index(row, 1)).toString(), product);
+    QCOMPARE(rows->data(rows->index(row, 3)).toString(), CurrencyUtils::formatPrice(price, QStringLiteral("EUR")));
+    QCOMPARE(rows->data(rows->index(row, 4)).toString(), stock);
+    QCOMPARE(rows->data(rows->index(row, 5)).toString(), combinations);
+
+    const QPixmap icon = rows->data(rows->index(row, 0), Qt::DecorationRole).value<QPixmap>();
+    QVERIFY(!icon.isNull());
+    const QImage expected = QPixmap(WidgetKitFileResources::iconCheck(!offline)).toImage();
+    const QImage other = QPixmap(WidgetKitFileResources::iconCheck(offline)).toImage();
+    QVERIFY(expected != other);
+    QCOMPARE(icon.toImage(), expected);
+}
+
+void TestProductsList::hostileSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("percent") << "%" << QStringList {"Tee 100% cotton"};
+    QTest::newRow("percent inside") << "0% c" << QStringList {"Tee 100% cotton"};
+    QTest::newRow("underscore") << "_" << QStringList {"Cap_blue"};
+    QTest::newRow("quote") << "'" << QStringList {"O'Reilly hat", "Robert'); DROP TABLE product;--"};
+    QTest::newRow("injection") << "'); DROP TABLE product;--" << QStringList {"Robert'); DROP TABLE product;--"};
+    QTest::newRow("always true") << "' OR '1'='1" << QStringList {};
+    QTest::newRow("double quote") << "\" OR 1=1 --" << QStringList {};
+    QTest::newRow("backslash") << "\\" << QStringList {"Back\\slash bag"};
+    QTest::newRow("other case") << "SHIRT" << QStringList {"Shirt"};
+    QTest::newRow("reference") << "T-100" << QStringList {"Tee 100% cotton"};
+}
+
+void TestProductsList::hostileSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    const int products = countRows(TableProduct::TABLE_NAME);
+    QLineEdit* edit = mView->searchLineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(mView->dbView()->model()->totalRowCount(), expected.size());
+    QCOMPARE(listedNames(*mView), QSet<QString>(expected.begin(), expected.end()));
+    QCOMPARE(countRows(TableProduct::TABLE_NAME), products);
+
+    mView->setSearchText(QString());
+    QCOMPARE(mView->dbView()->model()->totalRowCount(), products);
+}
+
+void TestProductsList::categoryFilterListsLinkedProducts()
+{
+    DocumentCategory category(database(), currentLang());
+    category.setLocalizedName(QStringLiteral("Headwear"));
+    QVERIFY(category.saveAndMarkAsUpdated());
+    for (const QString& name : {QStringLiteral("Cap"), QStringLiteral("Hat")}) {
+        RelationRecord link(database());
+        QVERIFY(link.linkDocToDoc(DocumentID(4, category.sqlId()), DocumentID(PRODUCT, mIds.value(name))));
+        QVERIFY(link.saveAndMarkAsUpdated());
+    }
+    auto* filter = dynamic_cast<AdvancedSearchPropertiesProducts*>(mView->searchProperties());
+    QVERIFY(filter);
+    filter->setCheckedCategories({category.sqlId()});
+    mView->reload();
+    QCOMPARE(listedNames(*mView), (QSet<QString> {QStringLiteral("Cap"), QStringLiteral("Hat")}));
+    filter->clear();
+    mView->reload();
+    QCOMPARE(mView->dbView()->model()->totalRowCount(), countRows(TableProduct::TABLE_NAME));
+}
+
+void TestProductsList::removalNeedsExplicitYes_data()
+{
+    QTest::addColumn<int>("answer"); // a QMessageBox button, or 0 for Escape
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+    QTest::newRow("Escape") << 0 << false;
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+}
+
+void TestProductsList::removalNeedsExplicitYes()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, removed);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    QList<long long> ids;
+    for (int i = 1; i <= 3; ++i)
+        ids << createNamedProduct(QStringLiteral("Remove %1 %2").arg(tag).arg(i));
+
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    DBViewProducts* view = frame.viewProducts();
+    view->dbView()->setSelectedDocIds(productIds(ids));
+    QCOMPARE(view->dbView()->selectedDocIds().size(), 3);
+
+    QString question;
+    int boxes = 0;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        ++boxes;
+        question = box->text();
+        if (answer)
+            box->button(QMessageBox::StandardButton(answer))->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    Button* remove = toolbarButton(frame, FrameEditionProducts::tr("Remove selected products"));
+    QVERIFY(remove && remove->isEnabled());
+    remove->click();
+    QTRY_COMPARE(boxes, 1);
+    QCOMPARE(question, QStringLiteral("Are you sure you want to remove these 3 products?"));
+    for (long long id : ids)
+        QCOMPARE(productExists(id), !removed);
+}
+
+void TestProductsList::deleteKeyRemoves()
+{
+    const long long id = createNamedProduct(QStringLiteral("Remove by key"));
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    DBViewProducts* view = frame.viewProducts();
+    view->dbView()->setSelectedDocIds(productIds({id}));
+    QTableView* table = view->dbView()->tableView();
+    table->setFocus();
+
+    QString question;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_VERIFY(!question.isEmpty());
+    QCOMPARE(question, QStringLiteral("Are you sure you want to remove this product?"));
+    QVERIFY(!productExists(id));
+}
+
+void TestProductsList::duplicateThreeProducts()
+{
+    const QList<long long> ids {createNamedProduct(QStringLiteral("Dup Alpha")),
+                                createNamedProduct(QStringLiteral("Dup Beta")),
+                                createNamedProduct(QStringLiteral("Dup Gamma"))};
+    NetSqlRecord cartRow(model()->getNsTable(TableOrderCartRow::TABLE_NAME), database());
+    cartRow.setValue(QStringLiteral("fk_product_id"), ids.first());
+    cartRow.setValue(TableOrderCartRow::F_QUANTITY, 2);
+    QVERIFY(cartRow.saveAndMarkAsUpdated());
+    const int products = countRows(TableProduct::TABLE_NAME);
+    const int cartRows = countRows(TableOrderCartRow::TABLE_NAME);
+
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    DBViewProducts* view = frame.viewProducts();
+    view->dbView()->setSelectedDocIds(productIds(ids));
+
+    QString title;
+    QStringList progress;
+    ShowWatcher<ThreadWorkerDialog> watcher([&](ThreadWorkerDialog* dialog) {
+        title = dialog->windowTitle();
+        QObject::connect(dialog, &QDialog::finished, [&progress, dialog] { progress = dialog->progressTexts(); });
+    });
+    Button* duplicate = toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products"));
+    QVERIFY(duplicate && duplicate->isEnabled());
+    duplicate->click();
+
+    QCOMPARE(title, DBViewProducts::tr("Duplication of %1 element(s)").arg(3));
+    QCOMPARE(progress, (QStringList {"Duplicate 0 / 3", "Duplicate 1 / 3", "Duplicate 2 / 3"}));
+    QCOMPARE(countRows(TableProduct::TABLE_NAME), products + 3);
+    QCOMPARE(countRows(TableOrderCartRow::TABLE_NAME), cartRows);
+
+    const QMap<long long, QString> copies = productsNamed(QStringLiteral("Copy (1) of product Dup "));
+    QCOMPARE(QSet<QString>(copies.begin(), copies.end()),
+             (QSet<QString> {"Copy (1) of product Dup Alpha", "Copy (1) of product Dup Beta",
+                             "Copy (1) of product Dup Gamma"}));
+    QCOMPARE(toSet(view->dbView()->selectedDocIds()), toSet(productIds(copies.keys())));
+    for (long long id : ids)
+        QVERIFY(productExists(id));
+}
+
+void TestProductsList::failedCopyIsReportedAndOthersStay()
+{
+    const long long gone = createNamedProduct(QStringLiteral("Fail gone"));
+    const long long kept = createNamedProduct(QStringLiteral("Fail kept"));
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    DBViewProducts* view = frame.viewProducts();
+    view->dbView()->setSelectedDocIds(productIds({gone, kept}));
+    // Removed behind the list's back: its copy cannot be made.
+    DocumentProduct product(database(), currentLang());
+    QVERIFY(product.load(gone));
+    QVERIFY(product.removeAndMarkAsTrashed());
+
+    QString warning;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        warning = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    view->duplicateSelectedDocuments();
+    QTRY_VERIFY(!warning.isEmpty());
+    QVERIFY2(warning.contains(QString::number(gone)), qPrintable(warning));
+
+    const QMap<long long, QString> copies = productsNamed(QStringLiteral("Copy (1) of product Fail"));
+    QCOMPARE(copies.values(), QStringList {"Copy (1) of product Fail kept"});
+    QCOMPARE(view->dbView()->selectedDocIds(), productIds(copies.keys()));
+}
+
+void TestProductsList::duplicationTaskReportsProgress()
+{
+    QMap<QString, QVariant> empty;
+    DBViewProducts::staticRunTaskDuplicationProcess(empty, nullptr);
+    QVERIFY2(!empty.contains(QStringLiteral("result")), "nothing selected, nothing run");
+
+    const QList<long long> ids {createNamedProduct(QStringLiteral("Task one")),
+                                createNamedProduct(QStringLiteral("Task two"))};
+    QMap<QString, QVariant> args;
+    args.insert(QStringLiteral("ids"),
+                QVariantList {DocumentID(PRODUCT, ids.at(0)).toString(), QStringLiteral("not an id"),
+                              DocumentID(PRODUCT, ids.at(1)).toString()});
+    Thread thread;
+    QSignalSpy spy(&thread, &Thread::threadProgress);
+    DBViewProducts::staticRunTaskDuplicationProcess(args, &thread);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Duplicate 0 / 2"));
+    QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("Duplicate 1 / 2"));
+    QCOMPARE(args.value(QStringLiteral("result")).toList().size(), 2);
+}
+
+void TestProductsList::addCancelledAddsNothing()
+{
+    const int products = countRows(TableProduct::TABLE_NAME);
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    DBViewProducts* view = frame.viewProducts();
+
+    onNextModal<NewProductDialog>([](NewProductDialog* dialog) {
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+    });
+    toolbarButton(frame, FrameEditionProducts::tr("Add product"))->click();
+    QCOMPARE(countRows(TableProduct::TABLE_NAME), products);
+
+    // The type chosen reaches the editor; cancelling the editor adds nothing either.
+    bool editorOpened = false;
+    onNextModal<NewProductDialog>([&editorOpened](NewProductDialog* dialog) {
+        onNextModal<FrameEditOneProduct>([&editorOpened](FrameEditOneProduct* editor) {
+            editorOpened = true;
+            // The editor may ask whether to save the new product: no.
+            onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+            editor->reject();
+        });
+        auto* list = dialog->findChild<QListWidget*>();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    });
+    view->centralAddButton()->click();
+    QVERIFY(editorOpened);
+    QCOMPARE(view->typeProductForNew(), int(FormProduct::TYPE_PRODUCT_DEMATERIALIZED));
+    QCOMPARE(countRows(TableProduct::TABLE_NAME), products);
+}
+
+void TestProductsList::displaySettingsSurviveReopening()
+{
+    const QString key = QStringLiteral("FrameEditionProducts");
+    UserApplicationSettings::settings()->setDialogGeometry(key, QByteArray());
+
+    int defaultThumb = -1;
+    Qt::SortOrder defaultOrder = Qt::AscendingOrder;
+    int defaultSortSection = -1;
+    {
+        FrameEditionProducts frame(nullptr);
+        QTimer::singleShot(0, [&] {
+            DBView* list = frame.viewProducts()->dbView();
+            QHeaderView* header = list->tableView()->horizontalHeader();
+            defaultThumb = list->viewHeader()->thumbnailSize();
+            defaultSortSection = header->sortIndicatorSection();
+            defaultOrder = header->sortIndicatorOrder();
+            header->resizeSection(2, 321);
+            header->moveSection(2, 4);
+            header->setSortIndicator(3, Qt::AscendingOrder);
+            list->viewHeader()->setThumbnailSize(77);
+            frame.reject();
+        });
+        frame.exec();
+    }
+    QCOMPARE(defaultThumb, 0);
+    QCOMPARE(defaultSortSection, 0);
+    QCOMPARE(defaultOrder, Qt::DescendingOrder);
+    QVERIFY(!UserApplicationSettings::settings()->dialogGeometry(key).isEmpty());
+
+    FrameEditionProducts frame(nullptr);
+    int width = 0, visual = 0, thumb = 0, sortSection = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    QTimer::singleShot(0, [&] {
+        DBView* list = frame.viewProducts()->dbView();
+        QHeaderView* header = list->tableView()->horizontalHeader();
+        width = header->sectionSize(2);
+        visual = header->visualIndex(2);
+        thumb = list->viewHeader()->thumbnailSize();
+        sortSection = header->sortIndicatorSection();
+        order = header->sortIndicatorOrder();
+        frame.reject();
+    });
+    frame.exec();
+    QCOMPARE(width, 321);
+    QCOMPARE(visual, 4);
+    QCOMPARE(thumb, 77);
+    QCOMPARE(sortSection, 0);
+    QCOMPARE(order, Qt::DescendingOrder);
+}
+
+void TestProductsList::settingsIgnoreOtherWidgets()
+{
+    UserCustomSettingsFrameProduct settings;
+    QVERIFY(settings.fromString(QStringLiteral("<Serializable><thumb_size val=\"55\"/></Serializable>")));
+    QWidget other;
+    settings.saveGeometry(&other);
+    settings.restoreGeometry(&other);
+    QCOMPARE(settings.thumbSize(), 55);
+    QVERIFY(settings.headerGeometry().isEmpty());
+
+    // Stored by class name and read back whole.
+    std::unique_ptr<Serializable> copy(Serializable::newInstance(QStringLiteral("UserCustomSettingsFrameProduct")));
+    QVERIFY(copy);
+    QVERIFY(copy->fromString(settings.toString()));
+    QCOMPARE(static_cast<UserCustomSettingsFrameProduct*>(copy.get())->thumbSize(), 55);
+}
+
+void TestProductsList::requesterCustomFields()
+{
+    DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_LOCAL);
+    requester.initRequest(database(), nullptr, nullptr, {});
+    const QStringList fields = requester.customSelectFields(PRODUCT);
+    QCOMPARE(fields.size(), 4);
+    const QStringList aliases {"list_attrs", "list_caracts", "list_info_decl", "list_custom_caracts"};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(fields.at(i).startsWith(QStringLiteral("(SELECT ")), qPrintable(fields.at(i)));
+        QVERIFY2(fields.at(i).endsWith(QStringLiteral(" ) AS \"product.") + aliases.at(i) + QLatin1Char('"')),
+                 qPrintable(fields.at(i)));
+    }
+    // The four columns run in the local store.
+    QSqlQuery query(database()->database());
+    const QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM product WHERE product.sqlid_reserved_id = ")
+        + QString::number(mIds.value(QStringLiteral("Shirt")));
+    QVERIFY2(query.exec(sql) && query.next(), qPrintable(query.lastError().text()));
+    QVERIFY2(query.value(2).toString().contains(QLatin1Char('|')), qPrintable(query.value(2).toString()));
+}
+
+void TestProductsList::requesterCategoryClause()
+{
+    DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_LOCAL);
+    requester.initRequest(database(), nullptr, nullptr, {});
+    AdvancedSearchPropertiesProducts filter;
+    filter.setCheckedCategories({3, 12});
+    const DocumentDef* definition = requester.documentDef(PRODUCT);
+    QVERIFY(definition);
+
+    QString tables;
+    requester.computeAdvancedSearchAdditionnalTableFiltering(&filter, PRODUCT, tables);
+    QCOMPARE(tables, requester.buildSqlAddTablesCategoriesFiltering(PRODUCT));
+    QVERIFY(tables.endsWith(QStringLiteral(" , ")));
+
+    QString where;
+    requester.computeAdvancedSearchWhere(&filter, definition, {}, where);
+    QVERIFY2(!where.contains(DocumentProductRequester::PATTERN_WHERE_IN_CATEGORIES), qPrintable(where));
+    QVERIFY2(where.contains(QStringLiteral(" IN (3,12)")), qPrintable(where));
+    QVERIFY(requester.buildWhereClauseCategories(PRODUCT, definition->mainTable())
+                .contains(QStringLiteral("IN ({{where_in_categories}})")));
+}
+
+void TestProductsList::requesterLeavesWhereUntouched()
+{
+    DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_LOCAL);
+    requester.initRequest(database(), nullptr, nullptr, {});
+    const DocumentDef* definition = requester.documentDef(PRODUCT);
+    AdvancedSearchPropertiesProducts noCategory;
+    AdvancedSearchProperties otherFilter;
+    QString where = QStringLiteral("caller's text");
+    requester.computeAdvancedSearchWhere(&noCategory, definition, {}, where);
+    QCOMPARE(where, QStringLiteral("caller's text"));
+    requester.computeAdvancedSearchWhere(&otherFilter, definition, {5}, where);
+    QCOMPARE(where, QStringLiteral("caller's text"));
+    QString tables = QStringLiteral("t , ");
+    requester.computeAdvancedSearchAdditionnalTableFiltering(&noCategory, PRODUCT, tables);
+    QCOMPARE(tables, QStringLiteral("t , "));
+}
+
+void TestProductsList::requesterOrdering()
+{
+    DocumentProductRequester local(SynchroConstant::SQL_FORMAT_LOCAL);
+    local.initRequest(database(), nullptr, nullptr, {});
+    local.setCurrentSqlRequest(QStringLiteral("previous"));
+    QCOMPARE(local.buildRequestSearch_orderingBy(PRODUCT), QString());
+    QCOMPARE(local.currentSqlRequest(), QString());
+
+    DocumentProductRequester server(SynchroConstant::SQL_FORMAT_SERVER);
+    server.initRequest(database(), nullptr, nullptr, {});
+    const QString idColumn = server.documentDef(PRODUCT)->mainTable()->syncId()->sqlNameWithTable(
+        SynchroConstant::SQL_FORMAT_SERVER, nullptr);
+    const QString ordering = server.buildRequestSearch_orderingBy(PRODUCT);
+    QCOMPARE(ordering, QStringLiteral("  ORDER BY ") + idColumn + QStringLiteral(" DESC "));
+    QCOMPARE(server.currentSqlRequest(), ordering);
+
+    server.setCurrentSqlRequest(QStringLiteral("kept"));
+    QCOMPARE(server.buildRequestSearch_orderingBy(9999), QString());
+    QCOMPARE(server.currentSqlRequest(), QStringLiteral("kept"));
+}
+
+void TestProductsList::requesterKeywordJoin()
+{
+    DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_LOCAL);
+    requester.initRequest(database(), nullptr, nullptr, {});
+    const DocumentDef* definition = requester.documentDef(PRODUCT);
+    for (int mode : {0, 1, 2, 4})
+        QCOMPARE(requester.buildSubRequestSql2(definition, QStringLiteral("(x = 1)"), mode), QString());
+    const QString join = requester.buildSubRequestSql2(definition, QStringLiteral("(x = 1)"), 3);
+    QVERIFY2(join.startsWith(QStringLiteral("\n INNER JOIN ")), qPrintable(join));
+    QVERIFY2(join.contains(QStringLiteral("  ON ( ((x = 1) AND ")), qPrintable(join));
+    QVERIFY2(join.contains(QStringLiteral(" = 101 ) ")), qPrintable(join));
+}
+
+TM_REGISTER_TEST(TestProductsList);
+
+// ---------------------------------------------------------------------------------------------
+
+class TestNewProductDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void offersStandardThenDematerialized();
+    void clickOnTileAccepts_data();
+    void clickOnTileAccepts();
+    void enabledTypes_data();
+    void enabledTypes();
+    void disabledTypeKeepsDialogOpen();
+    void hoveredTileIsBlue();
+};
+
+void TestNewProductDialog::offersStandardThenDematerialized()
+{
+    NewProductDialog dialog;
+    auto* list = dialog.findChild<QListWidget*>();
+    QVERIFY(list);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->data(Qt::UserRole).toInt(), 0);
+    QCOMPARE(list->item(1)->data(Qt::UserRole).toInt(), 3);
+    QCOMPARE(dialog.selection(), 0);
+    QCOMPARE(dialog.size(), QSize(400, 350));
+}
+
+void TestNewProductDialog::clickOnTileAccepts_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("type");
+    QTest::newRow("standard") << 0 << 0;
+    QTest::newRow("dematerialized") << 1 << 3;
+}
+
+void TestNewProductDialog::clickOnTileAccepts()
+{
+    QFETCH(int, item);
+    QFETCH(int, type);
+    NewProductDialog dialog;
+    auto* list = dialog.findChild<QListWidget*>();
+    QTimer::singleShot(0, [list, item] {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(item)).center());
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selection(), type);
+}
+
+void TestNewProductDialog::enabledTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("standard") << 0 << true;
+    QTest::newRow("pack") << 1 << false;
+    QTest::newRow("course") << 2 << false;
+    QTest::newRow("dematerialized") << 3 << true;
+    QTest::newRow("unknown") << 7 << false;
+    QTest::newRow("negative") << -1 << false;
+}
+
+void TestNewProductDialog::enabledTypes()
+{
+    QFETCH(int, type);
+    QFETCH(bool, enabled);
+    QCOMPARE(NewProductItemDelegate::productIsEnabled(static_cast<FormProduct::TypeProduct>(type)), enabled);
+}
+
+void TestNewProductDialog::disabledTypeKeepsDialogOpen()
+{
+    NewProductDialog dialog;
+    auto* list = dialog.findChild<QListWidget*>();
+    auto* pack = new QListWidgetItem(QStringLiteral("pack"), list);
+    pack->setData(Qt::UserRole, int(FormProduct::TYPE_PRODUCT_PACK));
+    list->setCurrentItem(pack);
+    dialog.show();
+    bool informed = false;
+    onNextModal<QMessageBox>([&informed](QMessageBox* box) {
+        informed = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialog.accept();
+    QVERIFY(informed);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestNewProductDialog::hoveredTileIsBlue()
+{
+    NewProductItemDelegate delegate;
+    QStandardItemModel items;
+    auto* item = new QStandardItem(QStringLiteral("A long description that has to wrap inside the tile"));
+    item->setData(0, Qt::UserRole);
+    items.appendRow(item);
+    const QModelIndex index = items.index(0, 0);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 150, 73);
+    QCOMPARE(delegate.sizeHint(option, index), QSize(150, 73));
+
+    auto paint = [&](QStyle::State state) {
+        QImage image(150, 73, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        option.state = state;
+        delegate.paint(&painter, option, index);
+        return image.pixelColor(149, 1);
+    };
+    QCOMPARE(paint(QStyle::State_MouseOver | QStyle::State_Enabled), QColor(QStringLiteral("#3875d6")));
+    QCOMPARE(paint(QStyle::State_Enabled), QColor(Qt::white));
+    QCOMPARE(paint(QStyle::State_MouseOver), QColor(Qt::white));
+}
+
+TM_REGISTER_TEST(TestNewProductDialog);
+
+// ---------------------------------------------------------------------------------------------
+
+class TestSearchFilterProducts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void categoriesMakeFilterNonEmpty();
+    void storedCategoriesKeepOrder();
+};
+
+void TestSearchFilterProducts::categoriesMakeFilterNonEmpty()
+{
+    AdvancedSearchPropertiesProducts filter;
+    QVERIFY(filter.isEmpty());
+    QVERIFY(!filter.hasCategortiesFiltering());
+    filter.setCheckedCategories({5});
+    QVERIFY(!filter.isEmpty());
+    QVERIFY(filter.hasCategortiesFiltering());
+    filter.clear();
+    QVERIFY(filter.isEmpty());
+    QVERIFY(filter.checkedCategories().isEmpty());
+}
+
+void TestSearchFilterProducts::storedCategoriesKeepOrder()
+{
+    AdvancedSearchPropertiesProducts filter;
+    filter.setCheckedCategories({12, 7});
+    const QString stored = filter.toString();
+    QVERIFY2(stored.contains(QStringLiteral("<cat_checked type=\"List[")), qPrintable(stored));
+    QVERIFY2(stored.indexOf(QStringLiteral("val=\"12\"")) < stored.indexOf(QStringLiteral("val=\"7\"")),
+             qPrintable(stored));
+
+    std::unique_ptr<Serializable> read(Serializable::newInstance(QStringLiteral("AdvancedSearchPropertiesProducts")));
+    QVERIFY(read);
+    QVERIFY(read->fromString(stored));
+    auto* products = dynamic_cast<AdvancedSearchPropertiesProducts*>(read.get());
+    QVERIFY(products);
+    QCOMPARE(products->checkedCategories(), (QList<long long> {12, 7}));
+
+    AdvancedSearchPropertiesProducts copy;
+    copy.copy(products);
+    QCOMPARE(copy.checkedCategories(), (QList<long long> {12, 7}));
+
+    QVERIFY(products->fromString(QStringLiteral("<Serializable/>")));
+    QVERIFY(products->checkedCategories().isEmpty());
+}
+
+TM_REGISTER_TEST(TestSearchFilterProducts);
+
+#include "tst_products_list.moc"
