@@ -1,5 +1,7 @@
 #include "CurrencyUtils.h"
 
+#include "StringUtils.h"
+
 #include <cmath>
 
 QString CurrencyUtils::formatPrice(double amount, const QString& currency)
@@ -16,14 +18,5 @@ QString CurrencyUtils::formatPrice(double amount, const QString& currency)
 
 QString CurrencyUtils::formatPrecisionPriceForInputLineEdit(double amount)
 {
-    QString text = QString::number(amount, 'f', 6);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    return StringUtils::compactNumber(amount);
 }

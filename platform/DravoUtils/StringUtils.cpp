@@ -67,3 +67,17 @@ bool StringUtils::replaceFirstOccurrence(QString& text, const QString& before, c
     text.replace(position, before.size(), after);
     return true;
 }
+
+QString StringUtils::compactNumber(double value)
+{
+    QString text = QString::number(value, 'f', 6);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}

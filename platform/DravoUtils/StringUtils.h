@@ -25,4 +25,6 @@ public:
     static QString byteArrayToString(const QByteArray& bytes, int base = 16);
     // Replaces the first occurrence of before in text; false when there is none.
     static bool replaceFirstOccurrence(QString& text, const QString& before, const QString& after);
+    // A number with up to six decimals, a dot, no trailing zeros and no "-0" ("12.5", "3").
+    static QString compactNumber(double value);
 };

@@ -265,7 +265,8 @@ bool NetSqlRecordFile::loadFiles(const NetSqlTable* table, const LocalSqlDatabas
     if (!query)
         return false;
     QueryFinisher finisher(query);
-    query->bindValue(0, key);
+    // A null key would bind as SQL NULL and match nothing: it means the empty key.
+    query->bindValue(0, key.isNull() ? QStringLiteral("") : key);
     if (purpose == QLatin1String("files:owner"))
         query->bindValue(1, ownerSqlId);
     if (!SqlSession::exec(query, error, QStringLiteral("files of ") + fileTable->name()))

@@ -1,4 +1,6 @@
 #include "Form.h"
+
+#include "StringUtils.h"
 #include "FormWidgetBindable.h"
 #include "InputValidator.h"
 #include "LineEdit.h"
@@ -39,20 +41,6 @@ public:
 private:
     QPointer<QValidator> mInner;
 };
-
-QString numberText(double value)
-{
-    QString text = QString::number(value, 'f', 6);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
-}
 
 } // namespace
 
@@ -332,7 +320,7 @@ QVariant Form::widgetValue(const QString& fieldName, bool* ok) const
     switch (b->field->type()) {
     case FormFieldType::TypeInt: {
         if (raw.type() == QVariant::Date)
-            raw = raw.toDate().isValid() ? QVariant(QDateTime(raw.toDate()).toMSecsSinceEpoch()) : QVariant();
+            raw = raw.toDate().isValid() ? QVariant(raw.toDate().startOfDay().toMSecsSinceEpoch()) : QVariant();
         if (raw.isNull() || (raw.type() == QVariant::String && raw.toString().trimmed().isEmpty())) {
             if (ok)
                 *ok = true;
@@ -394,7 +382,7 @@ void Form::setWidgetValue(const QString& fieldName, const QVariant& value)
                 const double number = value.type() == QVariant::String
                                           ? LineEdit::stringEditToDouble(value.toString(), &converted)
                                           : value.toDouble(&converted);
-                text = converted ? numberText(number) : value.toString();
+                text = converted ? StringUtils::compactNumber(number) : value.toString();
             } else {
                 text = value.toString();
             }

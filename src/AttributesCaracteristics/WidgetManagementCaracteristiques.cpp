@@ -6,23 +6,12 @@
 #include "TableCaracteristicLocalized.h"
 #include "TableCaracteristicValueLocalized.h"
 
-#include <QDialogButtonBox>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 WidgetManagementCaracteristiques::WidgetManagementCaracteristiques(QWidget* parent)
-    : Dialog(parent)
+    : ManagementTreeDialog(parent, tr("Caracteristics"))
 {
-    setWindowTitle(tr("Caracteristics"));
-    auto* layout = new QVBoxLayout(this);
-    mList = new QTreeWidget(this);
-    mList->setHeaderHidden(true);
-    layout->addWidget(mList);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
     refresh();
-    resize(500, 600);
 }
 
 void WidgetManagementCaracteristiques::refresh()
@@ -35,13 +24,11 @@ void WidgetManagementCaracteristiques::refresh()
     QList<Document> caracteristics;
     manager.getGroupDocuments(caracteristics, GlobalNexaDBEventDispatcher::currentIdLang());
     for (const Document& caract : qAsConst(caracteristics)) {
-        auto* caractItem = new QTreeWidgetItem(mList, QStringList(caract.valueString(TableCaracteristicLocalized::FIELD_LOCAL_NAME)));
-        caractItem->setData(0, Qt::UserRole, QVariant(caract.sqlId()));
+        auto* caractItem = addItem(nullptr, caract.valueString(TableCaracteristicLocalized::FIELD_LOCAL_NAME), caract.sqlId());
         QList<Document> values;
         manager.getChildrenDocuments(caract, values);
         for (const Document& value : qAsConst(values)) {
-            auto* item = new QTreeWidgetItem(caractItem, QStringList(value.valueString(TableCaracteristicValueLocalized::FIELD_LOCAL_VALUE)));
-            item->setData(0, Qt::UserRole, QVariant(value.sqlId()));
+            addItem(caractItem, value.valueString(TableCaracteristicValueLocalized::FIELD_LOCAL_VALUE), value.sqlId());
         }
     }
     mList->expandAll();

@@ -1,20 +1,13 @@
 #pragma once
-#include "Dialog.h"
-
-class QTreeWidget;
+#include "ManagementTreeDialog.h"
 
 // The management dialog of characteristics and their values (a list for now).
-class WidgetManagementCaracteristiques : public Dialog
+class WidgetManagementCaracteristiques : public ManagementTreeDialog
 {
     Q_OBJECT
 public:
     explicit WidgetManagementCaracteristiques(QWidget* parent = nullptr);
 
-    QTreeWidget* list() const { return mList; }
-
 public slots:
-    void refresh();
-
-private:
-    QTreeWidget* mList = nullptr;
+    void refresh() override;
 };

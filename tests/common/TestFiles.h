@@ -2,6 +2,7 @@
 // Small file helpers for tests that prepare or inspect files on disk.
 #include <QByteArray>
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
 #include <QtTest>
 
@@ -16,4 +17,14 @@ inline QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Points the program's data, settings and documents folders into `root` (a temporary folder)
+// and switches QStandardPaths to test mode, so a test never touches the user's files.
+inline void useTestFolders(const QString& root)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("TM_DATA_DIR", QFile::encodeName(root + QStringLiteral("/data")));
+    qputenv("TM_SETTINGS_DIR", QFile::encodeName(root + QStringLiteral("/settings")));
+    qputenv("TM_DOCUMENTS_DIR", QFile::encodeName(root + QStringLiteral("/documents")));
 }

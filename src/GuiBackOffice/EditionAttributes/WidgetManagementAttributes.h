@@ -1,20 +1,13 @@
 #pragma once
-#include "Dialog.h"
-
-class QTreeWidget;
+#include "ManagementTreeDialog.h"
 
 // The management dialog of attribute groups and their attributes (a list for now).
-class WidgetManagementAttributes : public Dialog
+class WidgetManagementAttributes : public ManagementTreeDialog
 {
     Q_OBJECT
 public:
     explicit WidgetManagementAttributes(QWidget* parent = nullptr);
 
-    QTreeWidget* list() const { return mList; }
-
 public slots:
-    void refresh();
-
-private:
-    QTreeWidget* mList = nullptr;
+    void refresh() override;
 };

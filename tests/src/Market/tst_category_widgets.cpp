@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "CaracteristicLineWidget.h"
 #include "CaracteristicsProductWidget.h"
 #include "CategoryDisplayWidget.h"
@@ -101,12 +102,9 @@ private:
 
 void TestCategoryWidgets::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     mDir.reset(new QTemporaryDir());
     QVERIFY(mDir->isValid());
-    qputenv("TM_DATA_DIR", QFile::encodeName(mDir->path() + QStringLiteral("/data")));
-    qputenv("TM_SETTINGS_DIR", QFile::encodeName(mDir->path() + QStringLiteral("/settings")));
-    qputenv("TM_DOCUMENTS_DIR", QFile::encodeName(mDir->path() + QStringLiteral("/documents")));
+    useTestFolders(mDir->path());
     MarketDatabaseModel::initSettingsNexaDBForShop();
     const QString path = mDir->path() + QStringLiteral("/shop/");
     QDir().mkpath(path);

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "tst_model.h"
 
 #include "CategoryManager.h"
@@ -176,12 +177,9 @@ QMap<QString, long long> gSeededIds;
 
 void TstModel::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     mDir.reset(new QTemporaryDir());
     QVERIFY(mDir->isValid());
-    qputenv("TM_DATA_DIR", QFile::encodeName(mDir->path() + QStringLiteral("/data")));
-    qputenv("TM_SETTINGS_DIR", QFile::encodeName(mDir->path() + QStringLiteral("/settings")));
-    qputenv("TM_DOCUMENTS_DIR", QFile::encodeName(mDir->path() + QStringLiteral("/documents")));
+    useTestFolders(mDir->path());
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     MarketDatabaseModel::initSettingsNexaDBForShop();
     QVERIFY(ProjectShop::instance());

@@ -1,5 +1,6 @@
 // The combinations tab on a real shop project: shown only for a standard product with attribute
 // groups, and a product save keeps the stored combinations and group links as they are.
+#include "TestFiles.h"
 #include "TestMain.h"
 
 #include "DocumentAttributeGroup.h"
@@ -41,10 +42,7 @@ private:
 void TestCombinationTab::initTestCase()
 {
     QVERIFY(mDir.isValid());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("TM_DATA_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("data"))));
-    qputenv("TM_SETTINGS_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("settings"))));
-    qputenv("TM_DOCUMENTS_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("documents"))));
+    useTestFolders(mDir.path());
     MarketDatabaseModel::initSettingsNexaDBForShop();
     const QString folder = mDir.filePath(QStringLiteral("shop/"));
     QVERIFY(QDir().mkpath(folder));

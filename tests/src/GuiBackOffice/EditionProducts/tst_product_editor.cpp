@@ -1,6 +1,7 @@
 // The product editor on a real shop project: tabs per product type, the save road (nothing
 // written without changes or on refused input, failures reported), a full product saved and
 // reopened, previous/next and leaving with changes.
+#include "TestFiles.h"
 #include "TestMain.h"
 
 #include "CategoryDisplayWidget.h"
@@ -195,10 +196,7 @@ private:
 void TestProductEditor::initTestCase()
 {
     QVERIFY(mDir.isValid());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("TM_DATA_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("data"))));
-    qputenv("TM_SETTINGS_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("settings"))));
-    qputenv("TM_DOCUMENTS_DIR", QFile::encodeName(mDir.filePath(QStringLiteral("documents"))));
+    useTestFolders(mDir.path());
     MarketDatabaseModel::initSettingsNexaDBForShop();
     ProjectShop* project = ProjectShop::instance();
     QVERIFY(project);

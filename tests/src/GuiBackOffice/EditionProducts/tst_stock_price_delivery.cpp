@@ -1,4 +1,5 @@
 // Stock, prices and delivery pieces of the product editor, on a real project.
+#include "TestFiles.h"
 #include "TestMain.h"
 
 #include "ClassicDelivery.h"
@@ -88,12 +89,9 @@ private:
 
 void TstStockPriceDelivery::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
     mDir.reset(new QTemporaryDir());
     QVERIFY(mDir->isValid());
-    qputenv("TM_DATA_DIR", QFile::encodeName(mDir->path() + QStringLiteral("/data")));
-    qputenv("TM_SETTINGS_DIR", QFile::encodeName(mDir->path() + QStringLiteral("/settings")));
-    qputenv("TM_DOCUMENTS_DIR", QFile::encodeName(mDir->path() + QStringLiteral("/documents")));
+    useTestFolders(mDir->path());
     MarketDatabaseModel::initSettingsNexaDBForShop();
     const QString path = mDir->path() + QStringLiteral("/shop/");
     QDir().mkpath(path);
