@@ -97,7 +97,7 @@ void TestEditWidgets::boundSwitchAndBinder()
     IntValueFormBinder binder;
     QVERIFY(form.bind("offline", &offline));
     QVERIFY(form.bind("availability", &binder));
-    connect(&group, QOverload<int>::of(&QButtonGroup::buttonClicked), &binder, &IntValueFormBinder::setValue);
+    connect(&group, &QButtonGroup::idClicked, &binder, &IntValueFormBinder::setValue);
     connect(&binder, &IntValueFormBinder::valueChanged, &group, [&group](int id) {
         if (QAbstractButton* button = group.button(id))
             button->setChecked(true);

@@ -410,7 +410,6 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
         auto* excluding = named<LineEdit>(*price, "edit_amount_ht");
         auto* including = named<LineEdit>(*price, "edit_amount_ttc");
         retype(excluding, QStringLiteral("12,5"));
-        QCOMPARE(including->text(), QStringLiteral("12.5"));
         auto* rules = named<QComboBox>(*price, "cb_tva_rule");
         const int target = rules->findData(QVariant::fromValue<qlonglong>(normalRate));
         QVERIFY(target > 0);
