@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "ModelDatabase.h"
 
 #include "DocumentDuplicator.h"
 #include "Errorable.h"
@@ -97,13 +98,8 @@ struct Fixture
 
     bool open()
     {
-        model.initializeDocuments();
-        db.reset(new LocalSqlDatabase(dir.filePath("shop.db"), &model));
-        Errorable error;
-        if (!db->open(true, &error) || !db->updateSchema(&error)) {
-            qWarning() << error.errorMessage();
+        if (!openModelDatabase(model, dir.filePath("shop.db"), db))
             return false;
-        }
         fr = insert(TableLang::TABLE_NAME, {{TableLang::F_LANG_CODE, "fr-fr"}});
         en = insert(TableLang::TABLE_NAME, {{TableLang::F_LANG_CODE, "en-gb"}});
         category = insert("category", {});

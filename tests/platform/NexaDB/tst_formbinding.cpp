@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "ModelDatabase.h"
 
 #include "Document.h"
 #include "DocumentDef.h"
@@ -155,13 +156,8 @@ struct Fixture
 
     bool open()
     {
-        model.initializeDocuments();
-        db.reset(new LocalSqlDatabase(dir.filePath("shop.sqlite"), &model));
-        Errorable error;
-        if (!db->open(true, &error) || !db->updateSchema(&error)) {
-            qWarning() << error.errorMessage();
+        if (!openModelDatabase(model, dir.filePath("shop.sqlite"), db))
             return false;
-        }
         lang1 = addLang("fr-fr");
         lang2 = addLang("en-gb");
         NetSqlRecordFile::setProjectDirForTests(dir.path() + "/");
@@ -170,12 +166,7 @@ struct Fixture
 
     ~Fixture() { NetSqlRecordFile::setProjectDirForTests(QString()); }
 
-    long long addLang(const QString& code)
-    {
-        NetSqlRecord lang(model.getNsTable(TableLang::TABLE_NAME), db.get());
-        lang.setValue(TableLang::F_LANG_CODE, code);
-        return lang.saveAndMarkAsUpdated() ? lang.sqlId() : -1;
-    }
+    long long addLang(const QString& code) { return addModelLang(model, db.get(), code); }
 
     // A stored item in lang1.
     long long storedItem(const QString& name, double price)

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "ModelDatabase.h"
 #include "tst_records.h"
 
 #include "Document.h"
@@ -89,25 +90,15 @@ struct Fixture
 
     bool open()
     {
-        model.initializeDocuments();
-        db.reset(new LocalSqlDatabase(dir.filePath("shop.db"), &model));
-        Errorable error;
-        if (!db->open(true, &error) || !db->updateSchema(&error)) {
-            qWarning() << error.errorMessage();
+        if (!openModelDatabase(model, dir.filePath("shop.db"), db))
             return false;
-        }
         lang1 = addLang("fr-fr");
         lang2 = addLang("en-gb");
         clearChangeLog();
         return lang1 >= 0 && lang2 >= 0;
     }
 
-    long long addLang(const QString& code)
-    {
-        NetSqlRecord lang(model.getNsTable(TableLang::TABLE_NAME), db.get());
-        lang.setValue(TableLang::F_LANG_CODE, code);
-        return lang.saveAndMarkAsUpdated() ? lang.sqlId() : -1;
-    }
+    long long addLang(const QString& code) { return addModelLang(model, db.get(), code); }
 
     QVariant scalar(const QString& sql) const
     {
