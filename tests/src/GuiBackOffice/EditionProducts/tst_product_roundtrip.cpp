@@ -2,6 +2,7 @@
 // every tab filled in two languages, saved and found again on reopening; and a newcomer adding a
 // product from the products frame and finding it in the list.
 #include "TestMain.h"
+#include "ShopModuleRecords.h"
 
 #include "Button.h"
 #include "CategoryDisplayWidget.h"
@@ -269,25 +270,12 @@ void TestProductRoundTrip::cleanupTestCase()
 long long TestProductRoundTrip::createModuleRecord(ModuleShop::TypeShopModule type, const QString& key,
                                                    const QString& localName, const QString& settings)
 {
-    Document record(db(), DocumentInfos::DOCUMENT_GENERATED_CODE, GlobalNexaDBEventDispatcher::currentIdLang());
-    record.setValue(TableGeneratedCode::FIELD_TYPE_PROCESSOR, ModuleShop::TYPE_PROCESSOR_MODULE);
-    record.setValue(TableGeneratedCode::F_TYPE_GROUP, type);
-    record.setValue(TableGeneratedCode::F_KEYFILE, key);
-    record.setValue(TableGeneratedCode::FIELD_SOURCE_CODE, settings);
-    if (!localName.isEmpty())
-        record.setValue(TableGeneratedCodeLocalized::F_LOC_NAME, localName);
-    return record.saveAndMarkAsUpdated() ? record.sqlId() : -1;
+    return storeModuleRecord(db(), type, key, localName, settings);
 }
 
 long long TestProductRoundTrip::createTaxRule(const QString& name, double rateInShopCountry)
 {
-    ClassicTaxRuleSettings settings;
-    settings.setRuleName(name);
-    auto* rule = new RuleTaxItem();
-    rule->zone = DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("fr"));
-    rule->customTax = rateInShopCountry;
-    settings.taxDefParticuliers.rules.append(rule);
-    return createModuleRecord(ModuleShop::TYPE_MODULE_TAX_RULE, ClassicTaxRule::ID_MODULE, QString(), settings.toString());
+    return storeTaxRule(db(), name, rateInShopCountry);
 }
 
 long long TestProductRoundTrip::addCategory(const QString& name, long long parent)

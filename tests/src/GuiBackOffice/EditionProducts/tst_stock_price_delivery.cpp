@@ -1,6 +1,7 @@
 // Stock, prices and delivery pieces of the product editor, on a real project.
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "ShopModuleRecords.h"
 
 #include "ClassicDelivery.h"
 #include "ClassicTaxRule.h"
@@ -139,25 +140,12 @@ long long TstStockPriceDelivery::createProduct(int stockPhysical, int stockAvail
 long long TstStockPriceDelivery::createModuleRecord(ModuleShop::TypeShopModule type, const QString& key,
                                                     const QString& localName, const QString& settings)
 {
-    Document record(db(), DocumentInfos::DOCUMENT_GENERATED_CODE, GlobalNexaDBEventDispatcher::currentIdLang());
-    record.setValue(TableGeneratedCode::FIELD_TYPE_PROCESSOR, ModuleShop::TYPE_PROCESSOR_MODULE);
-    record.setValue(TableGeneratedCode::F_TYPE_GROUP, type);
-    record.setValue(TableGeneratedCode::F_KEYFILE, key);
-    record.setValue(TableGeneratedCode::FIELD_SOURCE_CODE, settings);
-    if (!localName.isEmpty())
-        record.setValue(TableGeneratedCodeLocalized::F_LOC_NAME, localName);
-    return record.saveAndMarkAsUpdated() ? record.sqlId() : -1;
+    return storeModuleRecord(db(), type, key, localName, settings);
 }
 
 long long TstStockPriceDelivery::createTaxRule(const QString& name, double rateInShopCountry)
 {
-    ClassicTaxRuleSettings settings;
-    settings.setRuleName(name);
-    auto* rule = new RuleTaxItem();
-    rule->zone = DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("fr"));
-    rule->customTax = rateInShopCountry;
-    settings.taxDefParticuliers.rules.append(rule);
-    return createModuleRecord(ModuleShop::TYPE_MODULE_TAX_RULE, ClassicTaxRule::ID_MODULE, QString(), settings.toString());
+    return storeTaxRule(db(), name, rateInShopCountry);
 }
 
 QString TstStockPriceDelivery::taxRuleField() const
