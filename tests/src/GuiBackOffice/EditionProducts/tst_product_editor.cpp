@@ -6,7 +6,7 @@
 
 #include "CategoryDisplayWidget.h"
 #include "CategoryManager.h"
-#include "CategoryDisplayWidgetItem.h"
+#include "CategoryChips.h"
 #include "Document.h"
 #include "DocumentCategory.h"
 #include "DocumentProduct.h"
@@ -453,11 +453,7 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
         QVERIFY(general->treeCategories()->findItem(boots));
         general->treeCategories()->findItem(shoes)->setCheckState(0, Qt::Checked);
         general->treeCategories()->findItem(boots)->setCheckState(0, Qt::Checked);
-        CategoryDisplayWidgetItem* bootsChip = nullptr;
-        for (CategoryDisplayWidgetItem* chip : general->categoryDisplay()->items()) {
-            if (chip->data().toLongLong() == boots)
-                bootsChip = chip;
-        }
+        CategoryDisplayWidgetItem* bootsChip = chipOf(general->categoryDisplay(), boots);
         QVERIFY(bootsChip);
         QTest::mouseClick(bootsChip->defaultButton(), Qt::LeftButton);
         frame.findChild<QLineEdit*>(QStringLiteral("edit_meta_title"))->setText(QStringLiteral("Titre méta"));

@@ -6,7 +6,7 @@
 
 #include "Button.h"
 #include "CategoryDisplayWidget.h"
-#include "CategoryDisplayWidgetItem.h"
+#include "CategoryChips.h"
 #include "CategoryManager.h"
 #include "ClassicDelivery.h"
 #include "ClassicTaxRule.h"
@@ -385,11 +385,7 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
         QVERIFY(general->imagesButton()->setFilePath(imagePath));
         general->treeCategories()->findItem(shoes)->setCheckState(0, Qt::Checked);
         general->treeCategories()->findItem(boots)->setCheckState(0, Qt::Checked);
-        CategoryDisplayWidgetItem* bootsChip = nullptr;
-        for (CategoryDisplayWidgetItem* chip : general->categoryDisplay()->items()) {
-            if (chip->data().toLongLong() == boots)
-                bootsChip = chip;
-        }
+        CategoryDisplayWidgetItem* bootsChip = chipOf(general->categoryDisplay(), boots);
         QVERIFY(bootsChip);
         QTest::mouseClick(bootsChip->defaultButton(), Qt::LeftButton);
 
