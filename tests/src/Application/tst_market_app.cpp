@@ -89,13 +89,16 @@ void TestAppSettings::unreadableFileAtStartup()
     QCOMPARE(readFile(copy), content);
 
     QString told;
-    QTimer::singleShot(0, [&told] {
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&told] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             told = box->text();
             box->accept();
         }
     });
+    answer.start(20);
     AppSettings::warnLoadError(nullptr, &settings);
+    answer.stop();
     QVERIFY2(told.contains(QDir::toNativeSeparators(copy)), qPrintable(told));
 
     // The next save replaces the damaged file; the copy stays.

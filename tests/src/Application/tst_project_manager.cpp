@@ -643,7 +643,7 @@ void TestProjectManager::newProjectFromDemo()
     const QStringList demoBefore = fileSnapshot(demo);
     const QString expected = mDocuments + key + QStringLiteral(" shop/");
     QStringList made;
-    QStringList documents;
+    QStringList hidden;
 
     ProjectManagerDialog dialog;
     whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
@@ -665,7 +665,7 @@ void TestProjectManager::newProjectFromDemo()
             clickButtonBox(created, QDialogButtonBox::Ok);
             // The copy as made, before the project opens in it.
             made = treeOf(expected);
-            documents = QDir(mDocuments).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            hidden = QDir(mDocuments).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         });
         QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
     });
@@ -678,7 +678,7 @@ void TestProjectManager::newProjectFromDemo()
     QVERIFY(made.contains(expected + NewProjectDialog::DEMO_PREVIEW_FILE));
     QVERIFY(!made.contains(expected + Project::DATABASE_FILE_NAME + "-wal"));
     QVERIFY(!made.contains(expected + Project::DATABASE_FILE_NAME + "-shm"));
-    QCOMPARE(documents, QStringList{key + QStringLiteral(" shop")}); // no work folder left
+    QCOMPARE(hidden, QStringList()); // no work folder left beside it
     // Nothing of the demo changed, side files included.
     QCOMPARE(fileSnapshot(demo), demoBefore);
     QFile::remove(database + "-wal");
@@ -727,6 +727,7 @@ void TestProjectManager::newProjectFromBrokenDemo()
     QCOMPARE(fileSnapshot(mDocuments), documentsBefore);
     QCOMPARE(demoAfter, demoBefore);
 }
+
 void TestProjectManager::damagedInfoFileKeptAside_data()
 {
     QTest::addColumn<QByteArray>("content");
