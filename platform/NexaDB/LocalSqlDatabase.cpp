@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -81,6 +82,30 @@ QString createIndexSql(const Table* table, const Table::Index& index)
 }
 
 const QStringList SIDE_SUFFIXES = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+// A read-only URI; "immutable" takes no lock and creates no side file.
+QString readOnlyUri(const QString& filePath, bool immutable)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(filePath, "/")) +
+           (immutable ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro"));
+}
+
+// VACUUM INTO target from db; the target must not exist and is removed again on failure.
+bool vacuumInto(const QSqlDatabase& db, const QString& target, QString* problem)
+{
+    if (QFileInfo::exists(target)) {
+        *problem = LocalSqlDatabase::tr("%1 already exists.").arg(QDir::toNativeSeparators(target));
+        return false;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("VACUUM INTO ?"));
+    query.addBindValue(QFileInfo(target).absoluteFilePath());
+    if (query.exec())
+        return true;
+    *problem = query.lastError().text();
+    QFile::remove(target);
+    return false;
+}
 
 } // namespace
 
@@ -167,8 +192,7 @@ bool LocalSqlDatabase::checkIntegrity(Errorable* error) const
     // Without a -wal file the main file holds everything: "immutable" reads it without any
     // lock or side file. A -wal left by a crash must be read too: plain read-only mode.
     const bool hasWal = QFileInfo::exists(mFilePath + QStringLiteral("-wal"));
-    const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(mFilePath, "/")) +
-                        (hasWal ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=ro&immutable=1"));
+    const QString uri = readOnlyUri(mFilePath, !hasWal);
     QString problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -297,6 +321,86 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << createdTables << " tables created, " << addedColumns
                   << " columns added";
     return true;
+}
+
+bool LocalSqlDatabase::missingTables(QStringList& tables, Errorable* error) const
+{
+    tables.clear();
+    if (!mOpen || !mModel) {
+        report(error, ERROR_SQL, tr("No open database to read."));
+        return false;
+    }
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        report(error, ERROR_SQL, tr("The tables of the database can't be read: %1").arg(query.lastError().text()));
+        return false;
+    }
+    QSet<QString> existing;
+    while (query.next())
+        existing.insert(query.value(0).toString().toLower());
+    for (const Table* table : mModel->tables()) {
+        if (!existing.contains(table->sqlName().toLower()))
+            tables << table->sqlName();
+    }
+    return true;
+}
+
+bool LocalSqlDatabase::copyTo(const QString& target, Errorable* error) const
+{
+    QString problem;
+    if (!mOpen) {
+        problem = tr("the database is not open");
+    } else if (vacuumInto(database(), target, &problem)) {
+        LOG_STREAM(1) << "database " << mFilePath << " copied to " << target;
+        return true;
+    }
+    report(error, ERROR_SQL, tr("The database %1 can't be copied to %2: %3")
+                                 .arg(QDir::toNativeSeparators(mFilePath), QDir::toNativeSeparators(target), problem));
+    return false;
+}
+
+bool LocalSqlDatabase::copyFile(const QString& source, const QString& target, Errorable* error)
+{
+    static QAtomicInteger<quint64> counter;
+    const QString name = QStringLiteral("nexadb_copy_") + QString::number(++counter);
+    QString problem;
+    // Rows still in a -wal beside source are read from a private copy of both files, where
+    // SQLite may write its index: the folder of source is never written.
+    QTemporaryDir scratch;
+    QString readFrom = QFileInfo(source).absoluteFilePath();
+    const QString wal = source + QStringLiteral("-wal");
+    const bool withWal = QFileInfo(wal).size() > 0;
+    if (!hasSqliteHeader(source)) {
+        problem = tr("not a database file");
+    } else if (withWal && (!scratch.isValid() || !QFile::copy(source, scratch.filePath(QStringLiteral("copy.sqlite"))) ||
+                           !QFile::copy(wal, scratch.filePath(QStringLiteral("copy.sqlite-wal"))))) {
+        problem = tr("a temporary copy could not be made");
+    } else {
+        if (withWal)
+            readFrom = scratch.filePath(QStringLiteral("copy.sqlite"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            if (withWal) {
+                db.setDatabaseName(readFrom);
+            } else {
+                db.setDatabaseName(readOnlyUri(readFrom, true));
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+            }
+            if (!db.open())
+                problem = db.lastError().text();
+            else
+                vacuumInto(db, target, &problem);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (problem.isEmpty()) {
+        LOG_STREAM(1) << "database " << source << " copied to " << target;
+        return true;
+    }
+    report(error, ERROR_SQL, tr("The database %1 can't be copied to %2: %3")
+                                 .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), problem));
+    return false;
 }
 
 void LocalSqlDatabase::close()

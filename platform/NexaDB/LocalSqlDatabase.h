@@ -50,6 +50,17 @@ public:
     bool updateSchema(Errorable* error);
     // Closes every connection of every thread.
     void close();
+    // SQL names of the model's tables that the open database lacks (what updateSchema() would
+    // create); false when the database can't be read.
+    bool missingTables(QStringList& tables, Errorable* error) const;
+    // Writes a copy of the open database to target through SQLite (VACUUM INTO): a consistent
+    // copy in one file, without the -wal/-shm beside the live one. An existing target is
+    // refused; a failed copy leaves no target behind.
+    bool copyTo(const QString& target, Errorable* error) const;
+    // The same from a database file no one has open, read through a read-only, immutable
+    // connection (or, when a -wal with rows lies beside it, from a temporary copy of both):
+    // nothing beside source is created or changed.
+    static bool copyFile(const QString& source, const QString& target, Errorable* error);
 
     // The connection of the calling thread (opened on first use).
     QSqlDatabase database() const;

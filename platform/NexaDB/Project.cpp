@@ -8,6 +8,8 @@
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
+#include "SettingsFileUtils.h"
+#include "SystemTables.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QSqlQuery>
 
 Project* Project::mProjectInstance = nullptr;
 
@@ -175,6 +178,8 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
 
     if (!mModel->initializeDocuments())
         return failOpening(parent, ERROR_MODEL, tr("The document types of the project can't be prepared."));
+    if (!creating && !checkRepair(parent))
+        return false;
     if (!mLocalDB->updateSchema(&dbError))
         return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
     if (!mModel->initializeBasicDatas())
@@ -201,6 +206,70 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
     emit projectOpened();
     GlobalNexaDBEventDispatcher::instance()->emit_projectOpened();
     return true;
+}
+
+bool Project::checkRepair(QWidget* parent)
+{
+    Repair repair;
+    Errorable dbError;
+    if (!mLocalDB->missingTables(repair.missingTables, &dbError))
+        return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
+    if (repair.missingTables.contains(TableLang::TABLE_NAME)) {
+        repair.missingLanguage = true;
+    } else {
+        long long languages = -1;
+        {
+            QSqlQuery query(mLocalDB->database());
+            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + TableLang::TABLE_NAME) && query.next())
+                languages = query.value(0).toLongLong();
+        }
+        if (languages < 0)
+            return failOpening(parent, ERROR_DATABASE, tr("The languages of the project can't be read."));
+        repair.missingLanguage = languages == 0;
+    }
+    if (!repair.needed())
+        return true;
+
+    LOG_STREAM(2) << "project " << mProjectDir << " needs a repair: missing tables " << repair.missingTables.join(QStringLiteral(", "))
+                  << (repair.missingLanguage ? " and no language" : "");
+    // Nothing changes before a copy of the database as it is has been kept.
+    repair.copyPath = SettingsFileUtils::freeDamagedCopyPath(mLocalDB->filePath());
+    if (!mLocalDB->copyTo(repair.copyPath, &dbError)) {
+        return failOpening(parent, ERROR_DATABASE,
+                           tr("The database of the project needs a repair, but no copy of it could be kept: "
+                              "it was left as it was.\n%1").arg(dbError.errorMessage()));
+    }
+    if (!confirmRepair(parent, repair)) {
+        const QString copy = repair.copyPath;
+        failOpening(nullptr, ERROR_REPAIR_REFUSED, tr("The project was not repaired: its database was left as it was."));
+        // The database was left as it was: its copy is not needed.
+        QFile::remove(copy);
+        return false;
+    }
+    LOG_STREAM(1) << "database of " << mProjectDir << " kept as " << repair.copyPath << " before its repair";
+    return true;
+}
+
+QString Project::repairQuestion(const Repair& repair)
+{
+    QStringList lines;
+    lines << tr("The database of this project is incomplete.");
+    if (!repair.missingTables.isEmpty())
+        lines << tr("These tables are missing and will be created again, empty: %1.")
+                     .arg(repair.missingTables.join(QStringLiteral(", ")));
+    if (repair.missingLanguage)
+        lines << tr("The project has no language any more: a new language will be added. The texts written in the lost languages are gone.");
+    lines << tr("If you go on, a copy of the database as it is now stays as %1.").arg(QDir::toNativeSeparators(repair.copyPath));
+    lines << tr("Repair the project and open it?");
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool Project::confirmRepair(QWidget* parent, const Repair& repair)
+{
+    if (!parent)
+        return true;
+    return QMessageBox::question(parent, QString(), repairQuestion(repair), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool Project::failOpening(QWidget* parent, int code, const QString& message)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class BaseThreadSynchroGlobal;
 class LocalSqlDatabase;
@@ -32,6 +33,12 @@ class QWidget;
 // project is being created: an empty folder (TYPE_INIT_CREATE) or a folder freshly copied
 // from another project, e.g. a demo (TYPE_INIT_FROM_COPY). A failing step closes the project;
 // a project being created in an empty folder leaves the folder empty again.
+//
+// An existing project (TYPE_INIT_OPEN) whose database lacks tables of the model or has no
+// language left is not repaired silently: before the schema is updated, the database is copied
+// aside through SQLite ("local.sqlite.damaged", "-2", ... never overwritten) and
+// confirmRepair() is asked. Refused, the copy is removed, the database is left as it was and
+// the project is not opened (ERROR_REPAIR_REFUSED).
 class Project : public QObject, public Errorable
 {
     Q_OBJECT
@@ -48,8 +55,20 @@ public:
         ERROR_READ_ONLY,
         ERROR_TOO_NEW,         // descriptor of a later format
         ERROR_DATABASE,        // the database refused (see LocalSqlDatabase::OpenError)
-        ERROR_MODEL            // no model, or a hook of the model failed
+        ERROR_MODEL,           // no model, or a hook of the model failed
+        ERROR_REPAIR_REFUSED   // the user chose not to repair the database (left as it was)
     };
+
+    // What opening an existing project found missing in its database, before recreating it.
+    struct Repair
+    {
+        QStringList missingTables; // SQL names, recreated empty
+        bool missingLanguage = false; // no language left: the model adds one
+        QString copyPath;          // copy of the database as it was
+        bool needed() const { return !missingTables.isEmpty() || missingLanguage; }
+    };
+    // The question asked before a repair (translated).
+    static QString repairQuestion(const Repair& repair);
 
     static Project* mProjectInstance;
     // The application's project singleton (null before it is made).
@@ -113,6 +132,11 @@ public slots:
     // Reloads what the project knows of its server.
     void loadNexaDBInformation();
 
+protected:
+    // Whether to go on with the repair of an existing project's database (see above). The
+    // default asks on parent with a message box, and goes on (logged) without one.
+    virtual bool confirmRepair(QWidget* parent, const Repair& repair);
+
 signals:
     void projectOpened();
     void projectClosed();
@@ -120,6 +144,9 @@ signals:
     void datasToSynchronizeChanged();
 
 private:
+    // Looks for missing tables and languages; keeps a copy and asks when some are missing.
+    // False when the opening must stop (error set).
+    bool checkRepair(QWidget* parent);
     bool failOpening(QWidget* parent, int code, const QString& message);
     void releaseDatabase();
     static QString normalizedDir(const QString& path);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 const char* const Serializable::ROOT_ELEMENT = "Serializable";
@@ -24,6 +25,43 @@ QString parseError(const QString& source, const QString& message, int line, int 
 {
     return QStringLiteral("%1: not well-formed XML (%2, line %3, column %4)")
         .arg(source, message).arg(line).arg(column);
+}
+
+// The DOM parse recurses once per nesting level: a text nested tens of thousands of levels
+// deep would overflow the stack. Records nest a few levels per list; these bounds leave room.
+const int MAX_DEPTH = 256;
+const qint64 MAX_SIZE = 32 * 1024 * 1024;
+
+// Parses text into document once a stream pass (which keeps its own stack on the heap) has
+// found it well-formed and within MAX_DEPTH.
+template <typename Text>
+bool parseBounded(const Text& text, QDomDocument& document, QString& message, int& line, int& column)
+{
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::StartElement && ++depth > MAX_DEPTH) {
+            message = QStringLiteral("elements nested more than %1 levels deep").arg(MAX_DEPTH);
+            line = int(reader.lineNumber());
+            column = int(reader.columnNumber());
+            return false;
+        }
+    }
+    if (reader.hasError()) {
+        message = reader.errorString();
+        line = int(reader.lineNumber());
+        column = int(reader.columnNumber());
+        return false;
+    }
+    return document.setContent(text, &message, &line, &column);
+}
+
+QString tooLarge(const QString& source)
+{
+    return QStringLiteral("%1: too large (over %2 characters)").arg(source).arg(MAX_SIZE);
 }
 
 } // namespace
@@ -111,6 +149,8 @@ bool Serializable::read(const QString& path, QString* error)
     }
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("%1: %2").arg(path, file.errorString()), error);
+    if (file.size() > MAX_SIZE)
+        return fail(tooLarge(path), error);
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("%1: %2").arg(path, file.errorString()), error);
@@ -119,7 +159,7 @@ bool Serializable::read(const QString& path, QString* error)
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(data, &message, &line, &column))
+    if (!parseBounded(data, document, message, line, column))
         return fail(parseError(path, message, line, column), error);
     readMembers(document.documentElement());
     mFilePath = path;
@@ -162,11 +202,13 @@ QString Serializable::toString(const QString& rootName) const
 
 bool Serializable::fromString(const QString& text, QString* error)
 {
+    if (text.size() > MAX_SIZE)
+        return fail(tooLarge(QStringLiteral("text")), error);
     QDomDocument document;
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(text, &message, &line, &column))
+    if (!parseBounded(text, document, message, line, column))
         return fail(parseError(QStringLiteral("text"), message, line, column), error);
     readMembers(document.documentElement());
     return succeed(error);

@@ -8,7 +8,8 @@
 //
 // Reading (read, fromString) parses the whole text before touching the record: a malformed
 // or truncated text returns false with errorString() set and leaves every member, nested
-// records and lists included, as it was. Writing (write, save) goes through QSaveFile: the
+// records and lists included, as it was. So does a text over 32 MiB or with elements nested
+// more than 256 levels deep: such a text is taken as damaged, never parsed. Writing (write, save) goes through QSaveFile: the
 // file is replaced whole or not at all.
 //
 // Records that stand in a SmartList are created again by class id:

@@ -145,4 +145,112 @@
         <translation>&lt;b&gt;Stock management&lt;/b&gt;&lt;br/&gt;Tick the box to manage the stock of this product. Type the physical quantity you have: the difference with the server&apos;s physical stock is sent at the next synchronisation, and the shop then updates its available stock.&lt;br/&gt;When the product has combinations, the stock is managed in each combination.</translation>
     </message>
 </context>
+<context>
+    <name>AppSettings</name>
+    <message>
+        <source>The application settings could not be read: the default settings are used.</source>
+        <translation>The application settings could not be read: the default settings are used.</translation>
+    </message>
+    <message>
+        <source>The unreadable file was kept as %1.</source>
+        <translation>The unreadable file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>The unreadable file could not be kept aside: the settings will not be saved.</source>
+        <translation>The unreadable file could not be kept aside: the settings will not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>NewProjectDialog</name>
+    <message>
+        <source>The project %1 could not be made:
+%2</source>
+        <translation>The project %1 could not be made:
+%2</translation>
+    </message>
+    <message>
+        <source>The demo folder %1 is missing.</source>
+        <translation>The demo folder %1 is missing.</translation>
+    </message>
+    <message>
+        <source>No folder can be made in %1.</source>
+        <translation>No folder can be made in %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied.</source>
+        <translation>%1 could not be copied.</translation>
+    </message>
+    <message>
+        <source>The new project could not be moved to %1.</source>
+        <translation>The new project could not be moved to %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Project</name>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+</context>
+<context>
+    <name>LocalSqlDatabase</name>
+    <message>
+        <source>%1 already exists.</source>
+        <translation>%1 already exists.</translation>
+    </message>
+    <message>
+        <source>No open database to read.</source>
+        <translation>No open database to read.</translation>
+    </message>
+    <message>
+        <source>The tables of the database can&apos;t be read: %1</source>
+        <translation>The tables of the database can&apos;t be read: %1</translation>
+    </message>
+    <message>
+        <source>the database is not open</source>
+        <translation>the database is not open</translation>
+    </message>
+    <message>
+        <source>The database %1 can&apos;t be copied to %2: %3</source>
+        <translation>The database %1 can&apos;t be copied to %2: %3</translation>
+    </message>
+    <message>
+        <source>not a database file</source>
+        <translation>not a database file</translation>
+    </message>
+    <message>
+        <source>a temporary copy could not be made</source>
+        <translation>a temporary copy could not be made</translation>
+    </message>
+</context>
 </TS>

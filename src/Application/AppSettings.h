@@ -14,6 +14,10 @@ public:
 
     void sync() override;
 
+    // Tells the user, on parent, that the settings file could not be read and where it was
+    // kept; nothing when settings loaded without a problem.
+    static void warnLoadError(QWidget* parent, const UserApplicationSettings* settings);
+
 private:
     AppSettings();
 };

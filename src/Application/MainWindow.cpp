@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AppSettings.h"
 #include "ApplicationUtils.h"
 #include "FrameDashboard.h"
 #include "FrameDialogMgr.h"
@@ -30,6 +31,7 @@ MainWindow::MainWindow(QWidget* parent)
     FrameDialogMgr::installMainWindowCentralWidget(this);
     new FrameDashboard(this);
 
+    AppSettings::warnLoadError(this, UserApplicationSettings::settings());
     ProjectManagerDialog dialog(this);
     dialog.execFromContructor();
 

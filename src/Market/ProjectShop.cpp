@@ -3,6 +3,7 @@
 #include "InfoProject.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
+#include "MessageBoxDravo.h"
 #include "ThreadSynchroGlobal.h"
 
 #include <QCoreApplication>
@@ -36,10 +37,19 @@ bool ProjectShop::closeProject()
         InfoProject info;
         info.mUrlAddress = activeWebAppUrl();
         QString error;
-        if (!info.write(currentProjectDir() + InfoProject::FILE_NAME, &error))
+        // An unreadable file is copied aside before it is replaced.
+        if (!info.writeInFolder(currentProjectDir(), &error))
             LOG_STREAM(2) << "project information file not written: " << error;
     }
     return Project::closeProject();
+}
+
+bool ProjectShop::confirmRepair(QWidget* parent, const Repair& repair)
+{
+    if (!parent)
+        return Project::confirmRepair(parent, repair);
+    return MessageBoxDravo::question(parent, QString(), repairQuestion(repair), QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
 }
 
 NetSqlDatabase* ProjectShop::newInstanceOfDatabaseModele()

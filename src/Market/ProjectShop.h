@@ -19,6 +19,10 @@ public slots:
     bool closeProject() override;
     NetSqlDatabase* newInstanceOfDatabaseModele() override;
 
+protected:
+    // Asks with the application's message box on parent; goes on without one.
+    bool confirmRepair(QWidget* parent, const Repair& repair) override;
+
 private:
     explicit ProjectShop(QObject* parent);
 };

@@ -19,6 +19,13 @@ inline QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A settings record whose elements nest `levels` deep: a parse that recurses per level
+// overflows the stack on a few tens of thousands.
+inline QByteArray deeplyNestedXml(int levels)
+{
+    return "<Serializable>" + QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels) + "</Serializable>";
+}
+
 // Points the program's data, settings and documents folders into `root` (a temporary folder)
 // and switches QStandardPaths to test mode, so a test never touches the user's files.
 inline void useTestFolders(const QString& root)

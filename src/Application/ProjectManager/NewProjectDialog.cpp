@@ -7,12 +7,16 @@
 #include "DemoDatas.h"
 #include "DemoProjectDelegate.h"
 #include "DrawUtils.h"
+#include "Errorable.h"
 #include "FileUtils.h"
+#include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
+#include "Project.h"
 #include "StringUtils.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
@@ -155,10 +159,58 @@ void NewProjectDialog::accept()
 
     const QString target = mLocation + mProjectName + QLatin1Char('/');
     QString error;
-    if (!FileUtils::fileMkPath(target, &error))
-        LOG_STREAM(2) << "can't make project folder " << target << ": " << error;
-    else if (!source.isEmpty() && !FileUtils::copyDir(source, target, true, &error))
-        LOG_STREAM(2) << "can't copy demo " << source << " into " << target << ": " << error;
+    const bool made = source.isEmpty() ? FileUtils::fileMkPath(target, &error) : copyDemoProject(source, target, &error);
+    if (!made) {
+        LOG_STREAM(2) << "can't make project folder " << target << " from " << source << ": " << error;
+        MessageBoxDravo::warning(this, QString(),
+                                 tr("The project %1 could not be made:\n%2").arg(QDir::toNativeSeparators(target), error),
+                                 QMessageBox::Ok);
+        return;
+    }
     mProjectPath = target;
     QDialog::accept();
+}
+
+bool NewProjectDialog::copyDemoProject(const QString& source, const QString& target, QString* error)
+{
+    const QDir sourceDir(source);
+    const QFileInfo targetInfo(QDir::cleanPath(target));
+    if (!sourceDir.exists()) {
+        *error = tr("The demo folder %1 is missing.").arg(QDir::toNativeSeparators(source));
+        return false;
+    }
+    // Built in a hidden folder beside the target: a stop half-way never leaves a partial project.
+    const QString stem = targetInfo.absolutePath() + QLatin1String("/.") + targetInfo.fileName() + QLatin1String(".part");
+    QString work = stem;
+    for (int index = 2; QFileInfo::exists(work); ++index)
+        work = stem + QLatin1Char('-') + QString::number(index);
+    if (!QDir().mkpath(work)) {
+        *error = tr("No folder can be made in %1.").arg(QDir::toNativeSeparators(targetInfo.absolutePath()));
+        return false;
+    }
+    const auto fail = [&work, error](const QString& reason) {
+        *error = reason;
+        QDir(work).removeRecursively();
+        return false;
+    };
+
+    const QString database = sourceDir.absoluteFilePath(Project::DATABASE_FILE_NAME);
+    QDirIterator it(sourceDir.absolutePath(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        // The database is copied through SQLite below, without its side files.
+        if (path.startsWith(database))
+            continue;
+        const QString copy = work + QLatin1Char('/') + sourceDir.relativeFilePath(path);
+        const bool isDir = it.fileInfo().isDir();
+        if (!QDir().mkpath(isDir ? copy : QFileInfo(copy).path()) || (!isDir && !QFile::copy(path, copy)))
+            return fail(tr("%1 could not be copied.").arg(QDir::toNativeSeparators(path)));
+    }
+    Errorable copyError;
+    if (QFileInfo::exists(database) && !LocalSqlDatabase::copyFile(database, work + QLatin1Char('/') + Project::DATABASE_FILE_NAME, &copyError))
+        return fail(copyError.errorMessage());
+    if (!QDir().rename(work, targetInfo.absoluteFilePath()))
+        return fail(tr("The new project could not be moved to %1.").arg(QDir::toNativeSeparators(targetInfo.absoluteFilePath())));
+    return true;
 }

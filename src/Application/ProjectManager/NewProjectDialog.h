@@ -1,6 +1,7 @@
 #pragma once
 // Makes a new project folder: its name, the folder that holds it (the location) and the shop to
-// start from, empty or one of the demo projects of the data folder, copied into it.
+// start from, empty or one of the demo projects of the data folder, copied into it. A failure is
+// told and leaves nothing behind.
 
 #include "Dialog.h"
 
@@ -39,6 +40,11 @@ public slots:
     void onProjectNameChange(const QString& text);
 
 private:
+    // Copies the demo project source into target (which must not exist): the files are put
+    // together in a hidden folder beside target, moved into place once complete; the database
+    // is copied through SQLite, read-only, without its side files. Nothing is left behind on
+    // failure, and nothing in source changes.
+    static bool copyDemoProject(const QString& source, const QString& target, QString* error);
     void refreshListDemos();
     void checkProjectName();
 

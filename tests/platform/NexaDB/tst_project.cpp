@@ -324,3 +324,65 @@ void TestProject::languagesAndClosing()
 }
 
 TM_REGISTER_TEST(TestProject);
+
+void TestProject::copyFileLeavesSourceAlone_data()
+{
+    QTest::addColumn<bool>("rowsInWal");
+    QTest::newRow("closed cleanly") << false;
+    QTest::newRow("rows left in a -wal") << true;
+}
+
+// A database no one has open (a demo) is copied through SQLite: whole, in one file, and with
+// nothing of its folder created or changed.
+void TestProject::copyFileLeavesSourceAlone()
+{
+    QFETCH(bool, rowsInWal);
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath("written")) && QDir().mkpath(root.filePath("source")));
+    const QString written = root.filePath("written/db.sqlite");
+    const QString source = root.filePath("source/db.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "writer");
+        db.setDatabaseName(written);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("CREATE TABLE t (x)") && query.exec("INSERT INTO t VALUES (1)"));
+        QVERIFY(query.exec("PRAGMA journal_mode = WAL") && query.exec("PRAGMA wal_autocheckpoint = 0"));
+        QVERIFY(query.exec("INSERT INTO t VALUES (2)") && query.exec("INSERT INTO t VALUES (3)"));
+        query.finish();
+        QVERIFY(QFile::copy(written, source));
+        // As a stop without closing leaves it: the last rows are only in the -wal.
+        if (rowsInWal)
+            QVERIFY(QFile::copy(written + "-wal", source + "-wal"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
+    const QStringList before = fileSnapshot(root.filePath("source"));
+
+    const QString target = root.filePath("copy.sqlite");
+    Errorable error;
+    QVERIFY2(LocalSqlDatabase::copyFile(source, target, &error), qPrintable(error.errorMessage()));
+    QCOMPARE(fileSnapshot(root.filePath("source")), before);
+    QVERIFY(!QFileInfo::exists(target + "-wal"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        db.setDatabaseName(target);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("SELECT COUNT(*) FROM t") && query.next());
+        QCOMPARE(query.value(0).toInt(), rowsInWal ? 3 : 1);
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("reader");
+
+    // An existing file is never replaced.
+    const QByteArray kept = "kept";
+    QFile existing(target);
+    QVERIFY(existing.open(QIODevice::WriteOnly | QIODevice::Truncate) && existing.write(kept) == kept.size());
+    existing.close();
+    QVERIFY(!LocalSqlDatabase::copyFile(source, target, &error));
+    QVERIFY(!error.errorMessage().isEmpty());
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), kept);
+}

@@ -14,4 +14,6 @@ private slots:
     void refusesBadFoldersUntouched_data();
     void refusesBadFoldersUntouched();
     void languagesAndClosing();
+    void copyFileLeavesSourceAlone_data();
+    void copyFileLeavesSourceAlone();
 };

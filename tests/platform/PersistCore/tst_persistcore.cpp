@@ -515,6 +515,23 @@ private slots:
         QTest::newRow("mismatched tags") << "<Serializable><text val='x'></Serializable>";
         QTest::newRow("second root") << valid + "<junk/>";
         QTest::newRow("unclosed attribute") << "<Serializable><text val='x/></Serializable>";
+        // The DOM parse would overflow the stack on these.
+        QTest::newRow("nested 50000 levels") << "<Serializable>" + QString("<a>").repeated(50000)
+                                                    + QString("</a>").repeated(50000) + "</Serializable>";
+        QTest::newRow("nested 257 levels") << "<Serializable>" + QString("<a>").repeated(256)
+                                                  + QString("</a>").repeated(256) + "</Serializable>";
+        QTest::newRow("over 32 MiB") << "<Serializable><text val='" + QString(32 * 1024 * 1024, 'x')
+                                             + "'/></Serializable>";
+    }
+
+    // Up to the bound a deep text reads (unknown members are skipped).
+    void deepTextWithinBoundReads()
+    {
+        const QString text = "<Serializable><number val='5'/>" + QString("<a>").repeated(255)
+                             + QString("</a>").repeated(255) + "</Serializable>";
+        AllTypes record;
+        QVERIFY2(record.fromString(text), qPrintable(record.errorString()));
+        QCOMPARE(record.number, 5);
     }
     void malformedTextLeavesRecordUnchanged()
     {

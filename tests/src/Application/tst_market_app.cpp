@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QDomDocument>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +41,8 @@ class TestAppSettings : public QObject
 private slots:
     void installedWhileApplicationIsBuilt();
     void loadedOnlyOnce();
+    void unreadableFileAtStartup_data();
+    void unreadableFileAtStartup();
 };
 
 void TestAppSettings::installedWhileApplicationIsBuilt()
@@ -59,6 +62,52 @@ void TestAppSettings::loadedOnlyOnce()
               "<Serializable><auto_open_last_project val=\"false\"/></Serializable>");
     QCOMPARE(AppSettings::settings(), first);
     QVERIFY(first->autoOpenLastProject()); // not read again
+}
+
+void TestAppSettings::unreadableFileAtStartup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("truncated") << QByteArray("<Serializable><auto_open_last_project val=");
+    // Parsed as a tree, this nesting overflowed the stack before any window showed.
+    QTest::newRow("nested 50000 levels") << deeplyNestedXml(50000);
+}
+
+void TestAppSettings::unreadableFileAtStartup()
+{
+    QFETCH(QByteArray, content);
+    const QString path = UserApplicationSettings::settingsFilePath();
+    const QString copy = path + SettingsFileUtils::DAMAGED_SUFFIX;
+    QFile::remove(copy);
+    writeFile(path, content);
+
+    // What the application object runs at start-up.
+    UserApplicationSettings settings;
+    QVERIFY(!settings.load());
+    QVERIFY(!settings.loadError().isEmpty());
+    QVERIFY(!settings.autoOpenLastProject()); // the defaults
+    QCOMPARE(settings.damagedCopyPath(), copy);
+    QCOMPARE(readFile(copy), content);
+
+    QString told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    answer.start(20);
+    AppSettings::warnLoadError(nullptr, &settings);
+    answer.stop();
+    QVERIFY2(told.contains(QDir::toNativeSeparators(copy)), qPrintable(told));
+
+    // The next save replaces the damaged file; the copy stays.
+    QVERIFY(settings.save());
+    UserApplicationSettings again;
+    QVERIFY(again.load());
+    QCOMPARE(readFile(copy), content);
+    QVERIFY(QFile::remove(copy));
+    QVERIFY(AppSettings::settings()->save()); // the file of the other tests
 }
 
 class TestInfoProject : public QObject

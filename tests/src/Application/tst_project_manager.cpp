@@ -3,6 +3,7 @@
 #include "ApplicationUtils.h"
 #include "DemoDatas.h"
 #include "EditProjectNameDialog.h"
+#include "FileSnapshot.h"
 #include "FileUtils.h"
 #include "InfoProject.h"
 #include "InputValidatorUtils.h"
@@ -13,6 +14,8 @@
 #include "ProjectManagerDialog.h"
 #include "ProjectSettings.h"
 #include "ProjectShop.h"
+#include "SettingsFileUtils.h"
+#include "TestFiles.h"
 #include "UserApplicationSettings.h"
 
 #include <QDialogButtonBox>
@@ -100,24 +103,39 @@ void clearRecentProjects()
         settings->removeFromOpenedProjects(path);
 }
 
-// Rows of a table of a closed project database; -1 when it can't be read.
-long long countRows(const QString& projectDir, const QString& table)
+// Runs sql on a closed database file; the first column of its first row (invalid on failure).
+QVariant runSql(const QString& file, const QString& sql, bool readOnly = true)
 {
-    long long count = -1;
-    const QString connection = QStringLiteral("count_rows");
+    QVariant result;
+    const QString connection = QStringLiteral("run_sql");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(projectDir + Project::DATABASE_FILE_NAME);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(file);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             QSqlQuery query(db);
-            if (query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next())
-                count = query.value(0).toLongLong();
+            if (query.exec(sql))
+                result = query.next() ? query.value(0) : QVariant(QString());
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    return count;
+    return result;
+}
+
+// Rows of a table of a closed project database; -1 when it can't be read.
+long long countRows(const QString& projectDir, const QString& table)
+{
+    const QVariant count = runSql(projectDir + Project::DATABASE_FILE_NAME, QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return count.isValid() ? count.toLongLong() : -1;
+}
+
+// A folder name of its own for each row of a data-driven test.
+QString rowFolderName(const char* stem)
+{
+    return QLatin1String(stem) + QLatin1Char('_')
+           + QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
 }
 
 ListProjectWidget* listOf(QWidget* dialog)
@@ -600,21 +618,32 @@ void TestProjectManager::failedOpenKeepsManager()
 void TestProjectManager::newProjectFromDemo_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::newRow("numeric products") << QString(DemoDatas::KEY_NUMERIC_PRODUCTS);
-    QTest::newRow("fashion") << QString(DemoDatas::KEY_SHOP_FASHION);
+    QTest::addColumn<bool>("sideFiles"); // a -wal and a -shm lie beside the demo's database
+    QTest::newRow("numeric products") << QString(DemoDatas::KEY_NUMERIC_PRODUCTS) << false;
+    QTest::newRow("fashion, side files") << QString(DemoDatas::KEY_SHOP_FASHION) << true;
 }
 
 void TestProjectManager::newProjectFromDemo()
 {
     QFETCH(QString, key);
+    QFETCH(bool, sideFiles);
     const QString demo = ApplicationUtils::pathDatas() + NewProjectDialog::DEMO_PROJECTS_FOLDER + key + "/";
     if (!QFileInfo(demo).isDir())
         QSKIP("the build made no demo projects");
     const long long products = countRows(demo, QStringLiteral("product"));
     const long long categories = countRows(demo, QStringLiteral("category"));
+    const long long languages = countRows(demo, QStringLiteral("system_lang"));
     QVERIFY(products >= 12);
     QVERIFY(categories > 1);
+    const QString database = demo + Project::DATABASE_FILE_NAME;
+    if (sideFiles) {
+        writeFile(database + "-wal", QByteArray(4096, 'w'));
+        writeFile(database + "-shm", QByteArray(32768, '\0'));
+    }
+    const QStringList demoBefore = fileSnapshot(demo);
     const QString expected = mDocuments + key + QStringLiteral(" shop/");
+    QStringList made;
+    QStringList hidden;
 
     ProjectManagerDialog dialog;
     whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
@@ -634,15 +663,160 @@ void TestProjectManager::newProjectFromDemo()
             created->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(key + QStringLiteral(" shop"));
             QVERIFY(!created->grab().isNull()); // paints the entries with their previews
             clickButtonBox(created, QDialogButtonBox::Ok);
+            // The copy as made, before the project opens in it.
+            made = treeOf(expected);
+            hidden = QDir(mDocuments).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         });
         QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
     });
     QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     QCOMPARE(Project::instance()->currentProjectDir(), expected);
     QVERIFY(Project::instance()->closeProject());
+
+    QVERIFY(made.contains(expected + Project::DATABASE_FILE_NAME));
+    QVERIFY(made.contains(expected + Project::DESCRIPTOR_FILE_NAME));
+    QVERIFY(made.contains(expected + NewProjectDialog::DEMO_PREVIEW_FILE));
+    QVERIFY(!made.contains(expected + Project::DATABASE_FILE_NAME + "-wal"));
+    QVERIFY(!made.contains(expected + Project::DATABASE_FILE_NAME + "-shm"));
+    QCOMPARE(hidden, QStringList()); // no work folder left beside it
+    // Nothing of the demo changed, side files included.
+    QCOMPARE(fileSnapshot(demo), demoBefore);
+    QFile::remove(database + "-wal");
+    QFile::remove(database + "-shm");
     QCOMPARE(countRows(expected, QStringLiteral("product")), products);
     QCOMPARE(countRows(expected, QStringLiteral("category")), categories);
-    QCOMPARE(countRows(expected, QStringLiteral("system_lang")), countRows(demo, QStringLiteral("system_lang")));
+    QCOMPARE(countRows(expected, QStringLiteral("system_lang")), languages);
+    QVERIFY(QDir(expected).removeRecursively());
+}
+
+// A demo whose database can't be copied: the user is told, nothing is left behind.
+void TestProjectManager::newProjectFromBrokenDemo()
+{
+    const QString demo = ApplicationUtils::pathDatas() + NewProjectDialog::DEMO_PROJECTS_FOLDER + "broken_demo/";
+    QVERIFY(QDir().mkpath(demo + "resources/images"));
+    writeFile(demo + Project::DESCRIPTOR_FILE_NAME, "{\"format\": 1}");
+    writeFile(demo + "resources/images/one.png", QByteArray(1000, 'p'));
+    writeFile(demo + Project::DATABASE_FILE_NAME, QByteArray(8192, 'x'));
+    const QStringList demoBefore = fileSnapshot(demo);
+    const QStringList documentsBefore = fileSnapshot(mDocuments);
+
+    QString warning;
+    bool stayed = false;
+    ProjectManagerDialog dialog;
+    dialog.show();
+    whenModal<NewProjectDialog>([&](NewProjectDialog* created) {
+        auto* list = created->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        for (int row = 1; row < list->count(); ++row) {
+            if (list->item(row)->data(NewProjectDialog::ROLE_FOLDER).toString().endsWith(QStringLiteral("broken_demo")))
+                list->setCurrentRow(row);
+        }
+        QVERIFY(list->currentRow() > 0);
+        created->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(QStringLiteral("From broken"));
+        closeNextBox(&warning);
+        clickButtonBox(created, QDialogButtonBox::Ok);
+        stayed = created->isVisible();
+        created->reject();
+    });
+    dialog.createNewProject();
+    const QStringList demoAfter = fileSnapshot(demo);
+    QVERIFY(QDir(demo).removeRecursively());
+
+    QVERIFY(stayed);
+    QVERIFY2(warning.contains(QStringLiteral("could not be made")), qPrintable(warning));
+    QVERIFY(!Project::instance()->isOpen());
+    QCOMPARE(fileSnapshot(mDocuments), documentsBefore);
+    QCOMPARE(demoAfter, demoBefore);
+}
+
+void TestProjectManager::damagedInfoFileKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("truncated") << QByteArray("<Serializable><url_address val=\"https://a");
+    // Read for the recent list while the manager is built: once a crash at every start.
+    QTest::newRow("nested 50000 levels") << deeplyNestedXml(50000);
+}
+
+void TestProjectManager::damagedInfoFileKeptAside()
+{
+    QFETCH(QByteArray, content);
+    const QString shop = makeProject(rowFolderName("info"));
+    const QString info = shop + InfoProject::FILE_NAME;
+    writeFile(info, content);
+    UserApplicationSettings::settings()->addOpenedProject(shop);
+
+    ProjectManagerDialog dialog;
+    dialog.show();
+    ListProjectWidget* list = listOf(&dialog);
+    QCOMPARE(entriesOf(list), QStringList{shop});
+    QVERIFY(!list->item(0)->data(ListProjectWidget::ROLE_INFO_AVAILABLE).toBool());
+    QTest::mouseClick(okOf(&dialog), Qt::LeftButton);
+    QCOMPARE(Project::instance()->currentProjectDir(), shop);
+    QVERIFY(Project::instance()->closeProject());
+
+    QCOMPARE(readFile(info + SettingsFileUtils::DAMAGED_SUFFIX), content);
+    InfoProject written;
+    QVERIFY2(written.read(info), qPrintable(written.errorString()));
+}
+
+void TestProjectManager::repairAsked_data()
+{
+    QTest::addColumn<QString>("damage"); // SQL run on the closed database
+    QTest::addColumn<QString>("told");   // in the question
+    QTest::addColumn<bool>("goOn");
+    const QString dropNames = QStringLiteral("DROP TABLE product_loc");
+    const QString emptyLanguages = QStringLiteral("DELETE FROM system_lang");
+    QTest::newRow("names table, go on") << dropNames << "product_loc" << true;
+    QTest::newRow("names table, stop") << dropNames << "product_loc" << false;
+    QTest::newRow("languages, go on") << emptyLanguages << "no language" << true;
+    QTest::newRow("languages, stop") << emptyLanguages << "no language" << false;
+}
+
+// An existing project that lost a table or its languages: a copy is kept and the user chooses.
+void TestProjectManager::repairAsked()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, told);
+    QFETCH(bool, goOn);
+    const QString shop = makeProject(rowFolderName("repair"));
+    const QString database = shop + Project::DATABASE_FILE_NAME;
+    QVERIFY(runSql(database, damage, false).isValid());
+    // An older copy aside is never replaced.
+    const QString older = database + SettingsFileUtils::DAMAGED_SUFFIX;
+    writeFile(older, "older copy");
+    const QStringList before = fileSnapshot(shop);
+    UserApplicationSettings::settings()->addOpenedProject(shop);
+
+    ProjectManagerDialog dialog;
+    dialog.show();
+    QString question;
+    QStringList duringQuestion;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        duringQuestion = QDir(shop).entryList(QDir::Files);
+        box->button(goOn ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    QTest::mouseClick(okOf(&dialog), Qt::LeftButton);
+
+    const QString copy = older + "-2";
+    QVERIFY2(question.contains(told), qPrintable(question));
+    QVERIFY2(question.contains(QDir::toNativeSeparators(copy)), qPrintable(question));
+    QVERIFY(duringQuestion.contains(QFileInfo(copy).fileName())); // kept before anything changes
+    QCOMPARE(readFile(older), QByteArray("older copy"));
+    if (!goOn) {
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!Project::instance()->isOpen());
+        QCOMPARE(fileSnapshot(shop), before); // the database as it was, no copy left
+        return;
+    }
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(Project::instance()->currentProjectDir(), shop);
+    QVERIFY(Project::instance()->closeProject());
+    // The copy holds the database as it was; the project is whole again.
+    const bool droppedNames = damage.startsWith(QLatin1String("DROP"));
+    QCOMPARE(runSql(copy, QStringLiteral("SELECT COUNT(*) FROM product_loc")).isValid(), !droppedNames);
+    QCOMPARE(runSql(copy, QStringLiteral("SELECT COUNT(*) FROM system_lang")).toLongLong(), droppedNames ? 1LL : 0LL);
+    QCOMPARE(countRows(shop, QStringLiteral("product_loc")), 0LL);
+    QCOMPARE(countRows(shop, QStringLiteral("system_lang")), 1LL);
 }
 
 void TestProjectManager::openChosenFolder()

@@ -1,6 +1,6 @@
 #pragma once
 // Project manager tests: recent projects, renaming, new projects (empty and from the demos),
-// opening failures and quitting (run by tst_market_app's main).
+// opening failures, damaged files and databases, and quitting (run by tst_market_app's main).
 
 #include <QObject>
 #include <QScopedPointer>
@@ -32,6 +32,11 @@ private slots:
     void failedOpenKeepsManager();
     void newProjectFromDemo_data();
     void newProjectFromDemo();
+    void newProjectFromBrokenDemo();
+    void damagedInfoFileKeptAside_data();
+    void damagedInfoFileKeptAside();
+    void repairAsked_data();
+    void repairAsked();
     void openChosenFolder();
     void dataFolderBesideProgram();
     void backupArchive();
