@@ -54,6 +54,28 @@ QString safeSuffix(const QString& suffix)
     return suffix.toLower();
 }
 
+// Copies the file `source` into the open `out`, then closes it. False on any read or write error.
+bool copyContent(const QString& source, QFile* out)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(block.data(), block.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        if (out->write(block.constData(), read) != read)
+            return false;
+    }
+    if (!out->flush())
+        return false;
+    out->close();
+    return out->error() == QFileDevice::NoError;
+}
+
 } // namespace
 
 NetSqlRecordFile::NetSqlRecordFile() : mTempId(VolatilTempIDManager::newId()) {}
@@ -245,11 +267,19 @@ QString NetSqlRecordFile::copyIntoResources(const QString& source, const QString
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || QFileInfo::exists(pending)
             || QFileInfo(pending).isSymLink())
             continue;
-        // QFile::copy never overwrites an existing file.
-        if (QFile::copy(source, pending))
-            return folderName + QLatin1Char('/') + name;
-        if (!QFileInfo::exists(pending))
+        // Written under the pending name itself (no temporary file that a crash would leave
+        // behind); NewOnly never follows or overwrites an existing entry.
+        QFile out(pending);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(pending) || QFileInfo(pending).isSymLink())
+                continue;
             return fail(QStringLiteral("cannot copy ") + source + QStringLiteral(" into the project"));
+        }
+        if (!copyContent(source, &out)) {
+            out.remove();
+            return fail(QStringLiteral("cannot copy ") + source + QStringLiteral(" into the project"));
+        }
+        return folderName + QLatin1Char('/') + name;
     }
     return fail(QStringLiteral("no free name for ") + source);
 }
