@@ -5,6 +5,7 @@
 #include "NetSqlTable.h"
 #include "Project.h"
 #include "TableResourceFile.h"
+#include "TransactionSqlToken.h"
 
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
@@ -188,17 +189,28 @@ bool ImageResourceButton::saveFileResources(Document* document)
     }
     if (!table())
         return mFiles.isEmpty() && mStoredFiles.isEmpty();
-    bool ok = true;
+    TransactionSqlToken token(mDatabase, QStringLiteral("resource files"));
+    if (!token.isActive())
+        return false;
+    QList<NetSqlRecordFile> filesBefore;
+    for (NetSqlRecordFile* file : qAsConst(mFiles))
+        filesBefore.append(*file);
+    QList<NetSqlRecordFile> storedBefore;
+    for (NetSqlRecordFile* file : qAsConst(mStoredFiles))
+        storedBefore.append(*file);
+    TransactionSqlToken::whenFinished(mDatabase, this, nullptr,
+                                      [this, filesBefore, storedBefore] { restoreFiles(filesBefore, storedBefore); });
+
     // Removed files: stored rows no longer in the list.
     QSet<long long> kept;
-    for (NetSqlRecordFile* file : mFiles) {
+    for (NetSqlRecordFile* file : qAsConst(mFiles)) {
         if (file->sqlId() >= 0)
             kept.insert(file->sqlId());
     }
-    for (NetSqlRecordFile* stored : mStoredFiles) {
+    for (NetSqlRecordFile* stored : qAsConst(mStoredFiles)) {
         if (stored->sqlId() >= 0 && !kept.contains(stored->sqlId()) && !stored->removeAndMarkAsTrashed()) {
             LOG_STREAM(2) << "ImageResourceButton: a removed file could not be trashed";
-            ok = false;
+            return false;
         }
     }
     for (int i = 0; i < mFiles.size(); ++i) {
@@ -209,18 +221,30 @@ bool ImageResourceButton::saveFileResources(Document* document)
         file->setPosition(i);
         if (!file->save()) {
             LOG_STREAM(2) << "ImageResourceButton: the file " << file->fileName() << " could not be saved";
-            ok = false;
+            return false;
         }
     }
     // What is stored now is the reference of the next save.
     qDeleteAll(mStoredFiles);
     mStoredFiles.clear();
-    for (NetSqlRecordFile* file : mFiles) {
+    for (NetSqlRecordFile* file : qAsConst(mFiles)) {
         if (file->sqlId() >= 0)
             mStoredFiles.append(new NetSqlRecordFile(*file));
     }
+    if (!token.commit())
+        return false;
     refreshDisplay();
-    return ok;
+    return true;
+}
+
+void ImageResourceButton::restoreFiles(const QList<NetSqlRecordFile>& files, const QList<NetSqlRecordFile>& stored)
+{
+    clearFiles();
+    for (const NetSqlRecordFile& file : files)
+        mFiles.append(new NetSqlRecordFile(file));
+    for (const NetSqlRecordFile& file : stored)
+        mStoredFiles.append(new NetSqlRecordFile(file));
+    refreshDisplay();
 }
 
 void ImageResourceButton::refreshDisplay()

@@ -49,9 +49,11 @@ public:
     QList<NetSqlRecordFile*> list_files() const;
     int fileCount() const { return mFiles.size(); }
 
-    // Writes the edits: new files are copied into the project and stored, linked to
-    // `document` (its SQL id must be known) or global without one; positions are updated;
-    // removed files are trashed. False when any of it failed (the rest is still written).
+    // Writes the edits in one transaction (nested in the caller's): new files are copied into
+    // the project and stored, linked to `document` (its SQL id must be known) or global
+    // without one; positions are updated; removed files are trashed. False, nothing written,
+    // when any of it failed. When the transaction is rolled back, here or by the caller, the
+    // button's files go back to their state before the save (to be written again).
     bool saveFileResources(Document* document);
 
     // Whether `path` would be accepted (the refusal's text in *reason).
@@ -79,6 +81,7 @@ private:
     const NetSqlTable* table() const;
     void refreshDisplay();
     void clearFiles();
+    void restoreFiles(const QList<NetSqlRecordFile>& files, const QList<NetSqlRecordFile>& stored);
 
     ModeSelection mMode = ModeImages;
     QString mDialogTitle;

@@ -5,7 +5,9 @@
 #include "NetSqlId.h"
 #include "Project.h"
 #include "SqlSession.h"
+#include "NetSqlDatabase.h"
 #include "TableResourceFile.h"
+#include "TransactionSqlToken.h"
 
 #include "LogUtils.h"
 
@@ -19,6 +21,8 @@ namespace {
 
 // Longest part of the original name kept in a stored file name.
 const int MAX_NAME_PART = 40;
+// Names made by copyIntoResources never start with a dot: this prefix cannot be taken for one.
+const QString PENDING_PREFIX = QStringLiteral(".pending-");
 QString gProjectDirForTests;
 
 QString safeNamePart(const QString& baseName)
@@ -48,6 +52,28 @@ QString safeSuffix(const QString& suffix)
             return QString();
     }
     return suffix.toLower();
+}
+
+// Copies the file `source` into the open `out`, then closes it. False on any read or write error.
+bool copyContent(const QString& source, QFile* out)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(block.data(), block.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        if (out->write(block.constData(), read) != read)
+            return false;
+    }
+    if (!out->flush())
+        return false;
+    out->close();
+    return out->error() == QFileDevice::NoError;
 }
 
 } // namespace
@@ -138,7 +164,13 @@ QString NetSqlRecordFile::currentValidAbsoluteAttachFile() const
     if (!mPendingSource.isEmpty())
         return mPendingSource;
     const QString path = absoluteAttachFilepath();
-    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo(path).isFile())
+        return path;
+    // Saved within a transaction still open: the copy has not got its name yet.
+    const QString pending = pendingCopyPath(projectDir(), relativePath());
+    return QFileInfo(pending).isFile() ? pending : QString();
 }
 
 QString NetSqlRecordFile::computeMd5() const
@@ -154,33 +186,41 @@ QString NetSqlRecordFile::computeMd5() const
 
 bool NetSqlRecordFile::save(Errorable* error)
 {
-    if (!mPendingSource.isEmpty()) {
-        QString copyError;
-        const QString relative = copyIntoResources(mPendingSource, projectDir(), &copyError);
-        if (relative.isEmpty()) {
-            LOG_STREAM(2) << "NetSqlRecordFile: " << copyError;
-            if (error)
-                error->setError(copyError);
-            return false;
-        }
-        const QFileInfo source(mPendingSource);
-        const QString previousPath = relativePath();
-        setValue(TableResourceFile::F_PATH, relative);
-        setValue(TableResourceFile::F_NAME, source.fileName().left(255));
-        setValue(TableResourceFile::F_FILE_SIZE, source.size());
-        const QString pending = mPendingSource;
-        mPendingSource.clear();
-        setValue(TableResourceFile::F_MD5, computeMd5());
-        if (!saveAndMarkAsUpdated(error)) {
-            // The copy is not referenced by any row: remove it, keep the choice pending.
-            QFile::remove(QDir(projectDir()).filePath(relative));
-            setValue(TableResourceFile::F_PATH, previousPath);
-            mPendingSource = pending;
-            return false;
-        }
-        return true;
+    if (mPendingSource.isEmpty())
+        return !modified() || saveAndMarkAsUpdated(error);
+    TransactionSqlToken token(database());
+    if (!token.isActive())
+        return reportFailure(error, QStringLiteral("can't begin a transaction"));
+    const QString dir = projectDir();
+    QString copyError;
+    const QString relative = copyIntoResources(mPendingSource, dir, &copyError);
+    if (relative.isEmpty())
+        return reportFailure(error, copyError);
+    // The copy shares the fate of its row.
+    const QString pendingCopy = pendingCopyPath(dir, relative);
+    TransactionSqlToken::whenFinished(
+        database(), nullptr,
+        [dir, relative] {
+            if (!finishPendingCopy(dir, relative))
+                LOG_STREAM(2) << "NetSqlRecordFile: the copy " << relative << " keeps its pending name";
+        },
+        [pendingCopy] { QFile::remove(pendingCopy); });
+
+    const QMap<QString, QVariant> before = mValues;
+    const bool modifiedBefore = mModified;
+    const QFileInfo source(mPendingSource);
+    setValue(TableResourceFile::F_PATH, relative);
+    setValue(TableResourceFile::F_NAME, source.fileName().left(255));
+    setValue(TableResourceFile::F_FILE_SIZE, source.size());
+    setValue(TableResourceFile::F_MD5, computeMd5());
+    if (!saveAndMarkAsUpdated(error) || !token.commit(error)) {
+        token.rollback();
+        mValues = before;
+        mModified = modifiedBefore;
+        return false;
     }
-    return !modified() || saveAndMarkAsUpdated(error);
+    mPendingSource.clear();
+    return true;
 }
 
 QString NetSqlRecordFile::projectDir()
@@ -223,15 +263,92 @@ QString NetSqlRecordFile::copyIntoResources(const QString& source, const QString
         const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
         const QString name = base + QLatin1Char('_') + unique + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
         const QString target = QDir(folder.absoluteFilePath()).filePath(name);
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        const QString pending = QDir(folder.absoluteFilePath()).filePath(PENDING_PREFIX + name);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || QFileInfo::exists(pending)
+            || QFileInfo(pending).isSymLink())
             continue;
-        // QFile::copy never overwrites an existing file.
-        if (QFile::copy(source, target))
-            return folderName + QLatin1Char('/') + name;
-        if (!QFileInfo::exists(target))
+        // Written under the pending name itself (no temporary file that a crash would leave
+        // behind); NewOnly never follows or overwrites an existing entry.
+        QFile out(pending);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(pending) || QFileInfo(pending).isSymLink())
+                continue;
             return fail(QStringLiteral("cannot copy ") + source + QStringLiteral(" into the project"));
+        }
+        if (!copyContent(source, &out)) {
+            out.remove();
+            return fail(QStringLiteral("cannot copy ") + source + QStringLiteral(" into the project"));
+        }
+        return folderName + QLatin1Char('/') + name;
     }
     return fail(QStringLiteral("no free name for ") + source);
+}
+
+QString NetSqlRecordFile::pendingCopyPath(const QString& projectDir, const QString& relativePath)
+{
+    if (projectDir.isEmpty() || !isSafeRelativePath(relativePath))
+        return QString();
+    const QFileInfo target(QDir(projectDir).filePath(QDir::cleanPath(relativePath)));
+    return target.dir().filePath(PENDING_PREFIX + target.fileName());
+}
+
+bool NetSqlRecordFile::finishPendingCopy(const QString& projectDir, const QString& relativePath)
+{
+    const QString pending = pendingCopyPath(projectDir, relativePath);
+    // QFile::rename never overwrites an existing file.
+    return !pending.isEmpty() && QFile::rename(pending, QDir(projectDir).filePath(QDir::cleanPath(relativePath)));
+}
+
+int NetSqlRecordFile::finishPendingCopies(const QString& projectDir, const LocalSqlDatabase* database)
+{
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    if (projectDir.isEmpty() || !model)
+        return 0;
+    const QString folderName = QDir::cleanPath(Project::RESOURCES_FOLDER);
+    const QDir folder(QDir(projectDir).filePath(folderName));
+    const QStringList pending =
+        folder.entryList(QStringList{PENDING_PREFIX + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    SqlSession* session = pending.isEmpty() ? nullptr : SqlSession::get(database);
+    if (!session)
+        return 0;
+    QStringList lookups;
+    for (const Table* table : model->tables()) {
+        if (!dynamic_cast<const TableResourceFile*>(table))
+            continue;
+        const TableSqlInfo* info = session->tableInfo(table);
+        const int path = info->indexOf(TableResourceFile::F_PATH);
+        if (path >= 0)
+            lookups << QStringLiteral("SELECT 1 FROM ") + info->sqlName + QStringLiteral(" WHERE ") + info->columns.at(path)
+                           + QStringLiteral(" = ? LIMIT 1");
+    }
+    int settled = 0;
+    for (const QString& name : pending) {
+        const QString relative = folderName + QLatin1Char('/') + name.mid(PENDING_PREFIX.size());
+        bool known = isSafeRelativePath(relative);
+        bool referenced = false;
+        for (const QString& sql : qAsConst(lookups)) {
+            if (!known || referenced)
+                break;
+            QSqlQuery* query = session->prepared(sql);
+            if (!query) {
+                known = false;
+                break;
+            }
+            QueryFinisher finisher(query);
+            query->bindValue(0, relative);
+            known = SqlSession::exec(query, nullptr, QStringLiteral("pending copy ") + name);
+            referenced = known && query->next();
+        }
+        if (!known) {
+            LOG_STREAM(2) << "NetSqlRecordFile: the pending copy " << name << " is kept, its rows can't be read";
+            continue;
+        }
+        if (referenced ? finishPendingCopy(projectDir, relative) : QFile::remove(folder.filePath(name)))
+            ++settled;
+        else
+            LOG_STREAM(2) << "NetSqlRecordFile: the pending copy " << name << " can't be settled";
+    }
+    return settled;
 }
 
 bool NetSqlRecordFile::loadFiles(const NetSqlTable* table, const LocalSqlDatabase* database, long long ownerSqlId,

@@ -12,6 +12,10 @@ class TableResourceFile;
 // A file chosen by the user is kept as a pending source (setAttachedFile) and copied into the
 // project's resources folder only by save(), under a new unique name: an existing file is never
 // overwritten and no stored path leads out of the project folder.
+//
+// The copy follows the transaction that writes its row: it lies under a pending name
+// (".pending-<name>") until the row is committed, then takes its name; a rollback removes it.
+// What a crash leaves between the two is settled by finishPendingCopies() when the project opens.
 class NetSqlRecordFile : public NetSqlRecord
 {
 public:
@@ -51,8 +55,8 @@ public:
     QString computeMd5() const;
 
     // Copies a pending file into the project's resources folder (filling path, name, size and
-    // MD5), then saves the row (NetSqlRecord::saveAndMarkAsUpdated). False, nothing saved,
-    // when the copy or the save failed.
+    // MD5), then saves the row (NetSqlRecord::saveAndMarkAsUpdated), in one transaction (nested
+    // in the caller's). False, nothing saved and no copy left, when the copy or the save failed.
     bool save(Errorable* error = nullptr);
 
     // The stored files of `ownerSqlId` (-1: a global table's files) under `key`, in position
@@ -65,8 +69,18 @@ public:
     static void setProjectDirForTests(const QString& dir);
     // Copies `source` into `<projectDir>/resources/` under a new unique name made from its
     // name (ASCII letters, digits, "-" and "_" kept, shortened) and a random part; never
-    // overwrites. Returns the project-relative path, or "" with *error set.
+    // overwrites. The copy lies under the pending name of that path (pendingCopyPath) until
+    // finishPendingCopy(). Returns the project-relative path, or "" with *error set.
     static QString copyIntoResources(const QString& source, const QString& projectDir, QString* error = nullptr);
+    // Where the copy of the project-relative `relativePath` lies until it is finished.
+    static QString pendingCopyPath(const QString& projectDir, const QString& relativePath);
+    // Gives the pending copy of `relativePath` its name. False when the rename failed.
+    static bool finishPendingCopy(const QString& projectDir, const QString& relativePath);
+    // Settles the pending copies an interrupted save left in the project's resources folder:
+    // a copy whose path a row of a resource-file table of `database` holds takes its name, the
+    // others are removed; kept as they are when the rows cannot be read. Returns the number
+    // of copies settled.
+    static int finishPendingCopies(const QString& projectDir, const LocalSqlDatabase* database);
     // Whether a project-relative path stays inside the project folder.
     static bool isSafeRelativePath(const QString& relativePath);
 

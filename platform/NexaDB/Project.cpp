@@ -8,6 +8,7 @@
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
+#include "NetSqlRecordFile.h"
 #include "SettingsFileUtils.h"
 #include "SystemTables.h"
 
@@ -182,6 +183,7 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
         return false;
     if (!mLocalDB->updateSchema(&dbError))
         return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
+    NetSqlRecordFile::finishPendingCopies(dir, mLocalDB);
     if (!mModel->initializeBasicDatas())
         return failOpening(parent, ERROR_MODEL, tr("The basic data of the project can't be prepared."));
     loadLangObjects();

@@ -97,6 +97,14 @@ SqlSession::SqlSession(const LocalSqlDatabase* database, QSqlDriver* driver)
 
 SqlSession::~SqlSession()
 {
+    // A connection closed within a transaction loses its changes.
+    const QList<CompletionAction> pending = completionActions;
+    completionActions.clear();
+    for (int i = pending.size() - 1; i >= 0; --i) {
+        const CompletionAction& action = pending.at(i);
+        if (action.onRollback && (!action.hasContext || action.context))
+            action.onRollback();
+    }
     qDeleteAll(mQueries);
     qDeleteAll(mTables);
 }

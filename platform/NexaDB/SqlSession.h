@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class Database;
 class Errorable;
 class Field;
@@ -73,6 +75,18 @@ public:
     const Table* changeLogTable(const Table* anyTable);
 
     int transactionDepth = 0;
+
+    // Completion actions of the open transaction (TransactionSqlToken::whenFinished), each
+    // tied to the depth of the token its rollback undoes.
+    struct CompletionAction
+    {
+        int depth = 0;
+        bool hasContext = false;
+        QPointer<QObject> context;
+        std::function<void()> onCommit;
+        std::function<void()> onRollback;
+    };
+    QList<CompletionAction> completionActions;
 
 private:
     explicit SqlSession(const LocalSqlDatabase* database, QSqlDriver* driver);

@@ -13,6 +13,40 @@ static bool runStatement(SqlSession* session, const QString& sql, Errorable* err
     return query && SqlSession::exec(query, error, sql);
 }
 
+static bool isLive(const SqlSession::CompletionAction& action)
+{
+    return !action.hasContext || action.context;
+}
+
+// Takes the session's completion actions of tokens at `depth` or deeper.
+static QList<SqlSession::CompletionAction> takeActions(SqlSession* session, int depth)
+{
+    QList<SqlSession::CompletionAction> taken;
+    QList<SqlSession::CompletionAction> kept;
+    for (const SqlSession::CompletionAction& action : qAsConst(session->completionActions))
+        (action.depth >= depth ? taken : kept).append(action);
+    session->completionActions = kept;
+    return taken;
+}
+
+void TransactionSqlToken::whenFinished(const LocalSqlDatabase* database, const QObject* context,
+                                       std::function<void()> onCommit, std::function<void()> onRollback)
+{
+    SqlSession* session = SqlSession::get(database);
+    if (!session || session->transactionDepth == 0) {
+        if (onCommit)
+            onCommit();
+        return;
+    }
+    SqlSession::CompletionAction action;
+    action.depth = session->transactionDepth;
+    action.hasContext = context != nullptr;
+    action.context = const_cast<QObject*>(context);
+    action.onCommit = std::move(onCommit);
+    action.onRollback = std::move(onRollback);
+    session->completionActions.append(action);
+}
+
 TransactionSqlToken::TransactionSqlToken(const LocalSqlDatabase* database, const QString& name)
     : mDatabase(database)
     , mName(name)
@@ -76,6 +110,19 @@ bool TransactionSqlToken::commit(Errorable* error)
     }
     mActive = false;
     session->transactionDepth = mDepth - 1;
+    if (session->transactionDepth > 0) {
+        // Released into the enclosing token: its fate decides.
+        for (SqlSession::CompletionAction& action : session->completionActions) {
+            if (action.depth >= mDepth)
+                action.depth = mDepth - 1;
+        }
+        return true;
+    }
+    // Outermost (or inside a transaction begun outside the tokens, whose end is not seen).
+    for (const SqlSession::CompletionAction& action : takeActions(session, 0)) {
+        if (action.onCommit && isLive(action))
+            action.onCommit();
+    }
     return true;
 }
 
@@ -97,4 +144,10 @@ void TransactionSqlToken::rollback()
     if (!done)
         LOG_STREAM(2) << "can't roll back transaction " << mName;
     session->transactionDepth = mDepth - 1;
+    const QList<SqlSession::CompletionAction> undone = takeActions(session, mDepth);
+    for (int i = undone.size() - 1; i >= 0; --i) {
+        const SqlSession::CompletionAction& action = undone.at(i);
+        if (action.onRollback && isLive(action))
+            action.onRollback();
+    }
 }

@@ -11,11 +11,17 @@
 //   if (!a.saveAndMarkAsUpdated() || !b.saveAndMarkAsUpdated())
 //       return false;            // both undone
 //   return token.commit();
+//
+// Work outside the database that must share the transaction's fate (a file copied for a row
+// it writes) registers completion actions with whenFinished().
 
 #include <QString>
 
+#include <functional>
+
 class Errorable;
 class LocalSqlDatabase;
+class QObject;
 class SqlSession;
 
 class TransactionSqlToken
@@ -39,6 +45,15 @@ public:
     bool commit(Errorable* error = nullptr);
     // Undoes the token's changes; does nothing when not active.
     void rollback();
+
+    // Actions following the current transaction on the calling thread's connection to
+    // `database`: `onCommit` runs once its changes are durable (the outermost token
+    // committed), `onRollback` once they are undone (the token innermost now, or one
+    // enclosing it, rolled back); rollback actions run in reverse order of registration.
+    // Without an open token, `onCommit` runs at once. Neither runs once `context` (when
+    // given) is destroyed. Either may be empty.
+    static void whenFinished(const LocalSqlDatabase* database, const QObject* context, std::function<void()> onCommit,
+                             std::function<void()> onRollback);
 
 private:
     void begin();

@@ -41,10 +41,30 @@ struct TestRegistrar
 #define TM_REGISTER_TEST(Class) \
     static const TestRegistrar tmRegistrar##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); })
 
+// A child entry: the executable run again with the environment variable TM_TEST_CHILD set to
+// `Name` runs `Function` (int(int argc, char** argv), its exit code) instead of the tests, for
+// tests that need a second process of the same code (crash tests killing it at random points).
+inline std::map<std::string, std::function<int(int, char**)>>& registeredChildren()
+{
+    static std::map<std::string, std::function<int(int, char**)>> children;
+    return children;
+}
+
+struct ChildRegistrar
+{
+    ChildRegistrar(const char* name, std::function<int(int, char**)> run) { registeredChildren()[name] = std::move(run); }
+};
+
+#define TM_REGISTER_CHILD(Name, Function) static const ChildRegistrar tmChild##Name(#Name, Function)
+
 #define TM_TEST_MAIN_REGISTERED()                                                 \
     int main(int argc, char** argv)                                               \
     {                                                                             \
         QApplication app(argc, argv);                                             \
+        const std::string child = qgetenv("TM_TEST_CHILD").toStdString();         \
+        if (!child.empty())                                                       \
+            return registeredChildren().count(child)                              \
+                ? registeredChildren()[child](argc, argv) : 2;                    \
         int status = 0;                                                           \
         for (const auto& entry : registeredTests()) {                             \
             std::unique_ptr<QObject> test = entry.second();                       \

@@ -371,6 +371,54 @@ void TestRecords::transactionTokenRollsBackAndNests()
     QCOMPARE(f.count("shop_params"), 2);
 }
 
+// Work outside the database follows the transaction: commit actions once the outermost token
+// commits, rollback actions (newest first) when the token they belong to, or an enclosing
+// one, rolls back; none once their context is gone.
+void TestRecords::transactionCompletionActions()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    QStringList ran;
+    auto add = [&](const QString& name, const QObject* context = nullptr) {
+        TransactionSqlToken::whenFinished(
+            f.db.get(), context, [&ran, name] { ran << name + " committed"; }, [&ran, name] { ran << name + " rolled back"; });
+    };
+
+    add("alone");
+    QCOMPARE(ran, QStringList{"alone committed"});
+    ran.clear();
+    {
+        TransactionSqlToken outer(f.db.get());
+        add("outer");
+        {
+            TransactionSqlToken kept(f.db.get());
+            add("kept");
+            QVERIFY(kept.commit());
+        }
+        {
+            TransactionSqlToken dropped(f.db.get());
+            add("dropped");
+        }
+        QCOMPARE(ran, QStringList{"dropped rolled back"});
+        QVERIFY(outer.commit());
+    }
+    QCOMPARE(ran, QStringList({"dropped rolled back", "outer committed", "kept committed"}));
+    ran.clear();
+    {
+        TransactionSqlToken outer(f.db.get());
+        auto* context = new QObject;
+        add("gone", context);
+        delete context;
+        {
+            TransactionSqlToken inner(f.db.get());
+            add("inner");
+            QVERIFY(inner.commit());
+        }
+        add("last");
+    }
+    QCOMPARE(ran, QStringList({"last rolled back", "inner rolled back"}));
+}
+
 void TestRecords::relationCommitWritesOnlyDifference()
 {
     Fixture f;

@@ -13,6 +13,7 @@ private slots:
     void changeLogKeepsOnePendingEntryPerRow();
     void failedSaveLeavesNothing();
     void transactionTokenRollsBackAndNests();
+    void transactionCompletionActions();
     void relationCommitWritesOnlyDifference();
     void relatedDocumentsAndSingleDocument();
     void recordByForeignKey();

@@ -19,6 +19,7 @@
 #include "TabQuantity.h"
 #include "TabSEO.h"
 #include "TableProduct.h"
+#include "TransactionSqlToken.h"
 #include "WidgetManagementAttributes.h"
 
 #include <QCoreApplication>
@@ -263,11 +264,37 @@ bool FrameEditOneProduct::saveProperties()
             return false;
     }
 
-    // A new product needs its id before the tabs link records to it; without it nothing can
-    // be saved.
+    mSaveErrors.clear();
+    const bool saved = writeProduct(pages);
+    updateTitleWindowProduct();
+    if (!saved) {
+        // Nothing was written and the pages are back as before: the editor stays modified so
+        // that the next save writes everything again.
+        if (mSaveErrors.isEmpty())
+            mSaveErrors << tr("The product could not be saved.");
+        updateMapAttachedFiles();
+        mForm->emitModified(true);
+        MessageBoxDravo::warning(this, QString(), mSaveErrors.join(QLatin1Char('\n')), QMessageBox::Ok);
+        return false;
+    }
+    mForm->setDocumentUnmodified();
+    return true;
+}
+
+bool FrameEditOneProduct::writeProduct(const QList<TabEditionCommon*>& pages)
+{
+    const LocalSqlDatabase* database = mDocument->activeSqlDatabase();
+    TransactionSqlToken token(database, QStringLiteral("product editor save"));
+    if (!token.isActive())
+        return false;
+    // Rolled back, the document is again as before the save (a new one without sql id).
+    Document before;
+    before.copyDoc(*mDocument);
+    TransactionSqlToken::whenFinished(database, this, nullptr, [this, before] { mDocument->copyDoc(before); });
+
+    // A new product needs its id before the tabs link records to it.
     if (mDocument->sqlId() == -1 && !mDocument->saveAndMarkAsUpdated()) {
         LOG_STREAM(2) << "first save of the product failed";
-        MessageBoxDravo::warning(this, QString(), tr("The product could not be saved."), QMessageBox::Ok);
         return false;
     }
 
@@ -275,27 +302,22 @@ bool FrameEditOneProduct::saveProperties()
     if (mIsNewProduct)
         mDocument->setValue(TableProduct::F_NEW_PRODUCT_DATETIME, qint64(QDateTime::currentMSecsSinceEpoch()));
 
-    mSaveErrors.clear();
-    for (TabEditionCommon* tab : qAsConst(pages))
-        tab->saveProperties();
+    QList<TabEditionCommon*> writers = pages;
     if (mTabCombination && !pages.contains(mTabCombination))
-        mTabCombination->saveProperties();
-
-    if (!mForm->saveValues(true)) {
-        LOG_STREAM(2) << "saveValues failed";
-        mSaveErrors.prepend(tr("The product could not be saved."));
+        writers << mTabCombination;
+    for (TabEditionCommon* tab : qAsConst(writers)) {
+        tab->saveProperties();
+        if (!mSaveErrors.isEmpty())
+            return false;
     }
     // The links between combinations and attached files need the combinations model, which
     // the combinations tab does not hold yet: there is nothing to link.
 
-    updateTitleWindowProduct();
-    if (!mSaveErrors.isEmpty()) {
-        // Keep the editor modified so that the next save computes the differences again.
-        mForm->emitModified(true);
-        MessageBoxDravo::warning(this, QString(), mSaveErrors.join(QLatin1Char('\n')), QMessageBox::Ok);
+    if (!mForm->saveValues(false) || !mDocument->saveAndMarkAsUpdated()) {
+        LOG_STREAM(2) << "saving the product's values failed";
         return false;
     }
-    return true;
+    return token.commit();
 }
 
 void FrameEditOneProduct::goPreviousProduct()

@@ -24,7 +24,8 @@ struct VisibilityProductsGuiObjects
 };
 
 // The product editor: one product Document edited through a FormProduct and a row of tabs,
-// run modally over the products list. Every write of the product goes through saveProperties().
+// run modally over the products list. Every write of the product goes through saveProperties(),
+// in one transaction.
 class FrameEditOneProduct : public FrameMarketBaseDialog
 {
     Q_OBJECT
@@ -88,6 +89,10 @@ public slots:
     void reject() override;
 
 private:
+    // The first insert of a new product, the tabs' records and the product's values, in one
+    // transaction. False, all rolled back, when any write failed.
+    bool writeProduct(const QList<TabEditionCommon*>& pages);
+
     QMap<qint64, NetSqlRecordFile*> mMapAttachedFilesBySqlId;
     QMap<qint64, NetSqlRecordFile*> mMapAttachedFilesByTempId;
     QAbstractButton* mButtonCombinations = nullptr;

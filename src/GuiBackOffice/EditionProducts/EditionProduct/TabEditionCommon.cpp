@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "FrameEditOneProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "TransactionSqlToken.h"
 
 #include <QTabWidget>
 
@@ -43,4 +44,15 @@ void TabEditionCommon::updateTabTitle()
     const int index = mFrameEdit->tabWidget()->indexOf(this);
     if (index >= 0)
         mFrameEdit->tabWidget()->setTabText(index, titleTab());
+}
+
+void TabEditionCommon::reportSaveError(const QString& message)
+{
+    if (mFrameEdit)
+        mFrameEdit->reportSaveError(message);
+}
+
+void TabEditionCommon::whenSaveRolledBack(std::function<void()> restore)
+{
+    TransactionSqlToken::whenFinished(activeSqlDatabase(), this, nullptr, std::move(restore));
 }

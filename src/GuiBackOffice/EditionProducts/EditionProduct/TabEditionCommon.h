@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class Document;
 class FrameEditOneProduct;
 class LocalSqlDatabase;
@@ -10,6 +12,10 @@ class LocalSqlDatabase;
 // Base of every page of the product editor. The editor loads, validates and saves its pages
 // in page order through the virtual slots; a page reports changes only through the editor's
 // form.
+//
+// saveProperties() runs inside the editor's save transaction: a page reports a failed write
+// with reportSaveError() (the editor then rolls the whole save back) and restores, through
+// whenSaveRolledBack(), whatever it changed in memory as if written.
 class TabEditionCommon : public QWidget
 {
     Q_OBJECT
@@ -39,6 +45,11 @@ public slots:
     void updateTabTitle();
 
 protected:
+    // Tells the editor that a write of this page failed (ignored without an editor).
+    void reportSaveError(const QString& message);
+    // `restore` runs if the transaction of the save in progress is rolled back.
+    void whenSaveRolledBack(std::function<void()> restore);
+
     FrameEditOneProduct* mFrameEdit;
     Document* mDocument;
 };

@@ -7,6 +7,7 @@
 #include "CategoryDisplayWidget.h"
 #include "CategoryManager.h"
 #include "CategoryChips.h"
+#include "MessageBoxAnswer.h"
 #include "Document.h"
 #include "DocumentCategory.h"
 #include "DocumentProduct.h"
@@ -95,35 +96,6 @@ qlonglong categoryLinkCount(long long productId)
                         .arg(productId));
 }
 
-// Answers the next message box with `button` and keeps its text.
-class MessageBoxAnswer : public QObject
-{
-public:
-    explicit MessageBoxAnswer(QMessageBox::StandardButton button)
-        : mButton(button)
-    {
-        mTimer.setInterval(20);
-        connect(&mTimer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            ++count;
-            texts << box->text();
-            if (QAbstractButton* pressed = box->button(mButton))
-                pressed->click();
-            else
-                box->reject();
-        });
-        mTimer.start();
-    }
-    int count = 0;
-    QStringList texts;
-
-private:
-    QMessageBox::StandardButton mButton;
-    QTimer mTimer;
-};
-
 QStringList tabTexts(const FrameEditOneProduct& frame)
 {
     QStringList texts;
@@ -182,6 +154,7 @@ private slots:
     void failedCategoryCommitIsReported();
     void fullProductSavesAndReopensEqual();
     void noCategoryLinksRootAsDefault();
+    void defaultCategoryWithoutLinkIsKept();
     void previousNextAndQuit();
 
 private:
@@ -535,6 +508,43 @@ void TestProductEditor::noCategoryLinksRootAsDefault()
     DocumentProduct stored(db(), mFrench);
     QVERIFY(stored.load(product.sqlId()));
     QCOMPARE(stored.getIdToForeignKey(TYPE_CATEGORY), mRootCategory);
+}
+
+// Older or imported rows may hold a default category without its link: the editor counts it
+// among the categories and a save writes the missing link.
+void TestProductEditor::defaultCategoryWithoutLinkIsKept()
+{
+    const long long accessories = addCategory(QStringLiteral("Accessoires"), mRootCategory);
+    const long long id = newStoredProduct(FormProduct::TYPE_PRODUCT_STANDARD, QStringLiteral("Scarf"));
+    {
+        DocumentProduct row(db(), mFrench);
+        QVERIFY(row.load(id));
+        row.setIdToForeignKey(TYPE_CATEGORY, accessories);
+        QVERIFY(row.saveAndMarkAsUpdated());
+    }
+    QCOMPARE(categoryLinkCount(id), 0LL);
+
+    DocumentProduct product(db(), mFrench);
+    QVERIFY(product.load(id));
+    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    auto* general = tabOf<TabGeneralWidget>(frame);
+    QCOMPARE(general->treeCategories()->checkedCategories(), QList<long long>{accessories});
+    CategoryDisplayWidgetItem* chip = chipOf(general->categoryDisplay(), accessories);
+    QVERIFY(chip);
+    QVERIFY(chip->isDefaultCategory());
+    QCOMPARE(general->defaultCategory().toLongLong(), accessories);
+    QVERIFY2(!frame.form()->isModified(), "showing the default category is not a change");
+
+    QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral(" wool"));
+    QVERIFY(frame.saveProperties());
+    DocumentProduct stored(db(), mFrench);
+    QVERIFY(stored.load(id));
+    QCOMPARE(stored.valueString(FormProduct::F_LOC_NAME), QStringLiteral("Scarf wool"));
+    QCOMPARE(stored.getIdToForeignKey(TYPE_CATEGORY), accessories);
+    QList<RelationRecord> links;
+    QVERIFY(GenericDocumentManager(db()).getRelationsToDoc(stored.id(), TYPE_CATEGORY, links));
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links.first().link_idToDoc(TYPE_CATEGORY), accessories);
 }
 
 void TestProductEditor::previousNextAndQuit()

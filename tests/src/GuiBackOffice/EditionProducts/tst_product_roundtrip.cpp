@@ -1,6 +1,7 @@
 // A merchant's whole road through the product editor on real projects: a standard product with
 // every tab filled in two languages, saved and found again on reopening; and a newcomer adding a
 // product from the products frame and finding it in the list.
+#include "MessageBoxAnswer.h"
 #include "TestMain.h"
 #include "ShopModuleRecords.h"
 
@@ -96,34 +97,6 @@ QVariant productColumn(long long id, const QString& fieldName)
                         .arg(table->getField(fieldName)->sqlName(), table->sqlName(), table->fieldId()->sqlName())
                         .arg(id));
 }
-
-// Answers every message box with Ok (or closes it) and keeps its text: a save that warns shows up
-// in `texts` instead of blocking the run.
-class MessageBoxWatch : public QObject
-{
-public:
-    MessageBoxWatch(QMessageBox::StandardButton button = QMessageBox::Ok)
-        : mButton(button)
-    {
-        mTimer.setInterval(20);
-        connect(&mTimer, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            texts << box->text();
-            if (QAbstractButton* pressed = box->button(mButton))
-                pressed->click();
-            else
-                box->reject();
-        });
-        mTimer.start();
-    }
-    QStringList texts;
-
-private:
-    QMessageBox::StandardButton mButton;
-    QTimer mTimer;
-};
 
 // The shown modal widget of class T (a dialog, or a frame run as a dialog).
 template <typename T>
@@ -367,7 +340,7 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
                                     QStringLiteral("en/winter-boots")};
 
     DocumentProduct product(db(), mFrench);
-    MessageBoxWatch boxes;
+    MessageBoxAnswer boxes(QMessageBox::Ok);
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
         frame.show();

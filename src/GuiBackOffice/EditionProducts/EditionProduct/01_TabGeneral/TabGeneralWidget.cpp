@@ -137,10 +137,21 @@ void TabGeneralWidget::retrieveProperties()
             LOG_STREAM(2) << "getRelationsToDoc categories of product " << mDocument->sqlId();
     }
     mCategoryLinksEdited = mCategoryLinks;
-    mTreeCategories->setCheckedCategories(mCategoryLinks);
 
+    // The default category counts among the product's categories even without its link
+    // (imported or older data): shown checked, its link is written by the next save.
     const long long idDefault = mDocument->getIdToForeignKey(TYPE_CATEGORY);
     mDefaultCategory = idDefault > 0 ? QVariant(qlonglong(idDefault)) : QVariant();
+    QList<RelationRecord> shown = mCategoryLinks;
+    if (idDefault > 0) {
+        const bool linked = std::any_of(mCategoryLinks.cbegin(), mCategoryLinks.cend(), [idDefault](const RelationRecord& link) {
+            return link.link_idToDoc(TYPE_CATEGORY) == idDefault;
+        });
+        RelationRecord link(activeSqlDatabase());
+        if (!linked && link.linkDocToDoc(mDocument->typeDocument(), mDocument->sqlId(), TYPE_CATEGORY, idDefault))
+            shown.append(link);
+    }
+    mTreeCategories->setCheckedCategories(shown);
     mCategoryDisplay->setDefaultCategory(mDefaultCategory);
 
     retrieveCaracteristics();
@@ -174,10 +185,19 @@ bool TabGeneralWidget::validate()
 
 void TabGeneralWidget::saveProperties()
 {
-    GenericDocumentManager manager(LocalDatabaseGuiThread::instance()->activeDatabase());
+    GenericDocumentManager manager(activeSqlDatabase());
+    // Rolled back with the editor's save: the stored lists are those of before.
+    const QList<RelationRecord> linksBefore = mCategoryLinks;
+    const QList<Document> caracteristicsBefore = mCaracteristicDocs;
+    whenSaveRolledBack([this, linksBefore, caracteristicsBefore] {
+        mCategoryLinks = linksBefore;
+        mCaracteristicDocs = caracteristicsBefore;
+    });
 
-    if (!mImagesButton->saveFileResources(mDocument) && mFrameEdit)
-        mFrameEdit->reportSaveError(tr("The images of the product could not all be saved."));
+    if (!mImagesButton->saveFileResources(mDocument)) {
+        reportSaveError(tr("The images of the product could not all be saved."));
+        return;
+    }
 
     // A product always has a category: the root one when none is checked.
     TreeCategoryItem* root = mTreeCategories->rootItem();
@@ -196,18 +216,20 @@ void TabGeneralWidget::saveProperties()
         mCategoryDisplay->setDefaultCategory(mDefaultCategory);
     }
 
-    if (manager.commitChangements(RelationRecordComputation(mCategoryLinks, mCategoryLinksEdited)))
-        mCategoryLinks = mCategoryLinksEdited;
-    else if (mFrameEdit)
-        mFrameEdit->reportSaveError(tr("The categories of the product could not be saved."));
+    if (!manager.commitChangements(RelationRecordComputation(mCategoryLinks, mCategoryLinksEdited))) {
+        reportSaveError(tr("The categories of the product could not be saved."));
+        return;
+    }
+    mCategoryLinks = mCategoryLinksEdited;
 
     mDocument->setIdToForeignKey(TYPE_CATEGORY, mDefaultCategory.isNull() ? -1 : mDefaultCategory.toLongLong());
 
     mCaracteristicsWidget->saveDocuments(mCaracteristicDocsEdited);
-    if (manager.commitChangements(DocumentComputation(mCaracteristicDocs, mCaracteristicDocsEdited)))
-        mCaracteristicDocs = mCaracteristicDocsEdited;
-    else if (mFrameEdit)
-        mFrameEdit->reportSaveError(tr("The caracteristics of the product could not be saved."));
+    if (!manager.commitChangements(DocumentComputation(mCaracteristicDocs, mCaracteristicDocsEdited))) {
+        reportSaveError(tr("The caracteristics of the product could not be saved."));
+        return;
+    }
+    mCaracteristicDocs = mCaracteristicDocsEdited;
 
     if (mFrameEdit)
         mFrameEdit->updateMapAttachedFiles();

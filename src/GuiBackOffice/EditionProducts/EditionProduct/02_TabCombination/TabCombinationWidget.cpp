@@ -115,9 +115,11 @@ void TabCombinationWidget::saveProperties()
     const RelationRecordComputation computation(mStoredGroupRelations, mGroupRelations);
     if (computation.isEmpty() || !activeSqlDatabase())
         return;
-    if (GenericDocumentManager(activeSqlDatabase()).commitChangements(computation)) {
-        mStoredGroupRelations = mGroupRelations;
-    } else if (mFrameEdit) {
-        mFrameEdit->reportSaveError(tr("The attribute groups of the product could not be saved."));
+    if (!GenericDocumentManager(activeSqlDatabase()).commitChangements(computation)) {
+        reportSaveError(tr("The attribute groups of the product could not be saved."));
+        return;
     }
+    const QList<RelationRecord> before = mStoredGroupRelations;
+    whenSaveRolledBack([this, before] { mStoredGroupRelations = before; });
+    mStoredGroupRelations = mGroupRelations;
 }

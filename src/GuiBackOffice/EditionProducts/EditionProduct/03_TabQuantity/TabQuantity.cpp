@@ -66,9 +66,11 @@ void TabQuantity::saveProperties()
 {
     if (!mDocument)
         return;
+    const StockDataRecord before = mStockRecord;
+    whenSaveRolledBack([this, before] { mStockRecord = before; });
     mForm->quantityGroupBox->savePropertiesInDoc();
-    if (!mStockRecord.saveAndMarkAsUpdated(mDocument->mainRecordId()) && mFrameEdit)
-        mFrameEdit->reportSaveError(tr("The stock change could not be saved."));
+    if (!mStockRecord.saveAndMarkAsUpdated(mDocument->mainRecordId()))
+        reportSaveError(tr("The stock change could not be saved."));
 }
 
 QString TabQuantity::titleTab() const

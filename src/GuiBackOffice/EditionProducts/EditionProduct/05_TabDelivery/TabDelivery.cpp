@@ -129,9 +129,11 @@ void TabDelivery::saveProperties()
             LOG_STREAM(4) << "delivery link to " << id << " can't be built";
     }
     mDeliveryLinksEdited = edited;
-    if (manager.commitChangements(RelationRecordComputation(mDeliveryLinks, mDeliveryLinksEdited))) {
-        mDeliveryLinks = mDeliveryLinksEdited;
-    } else if (mFrameEdit) {
-        mFrameEdit->reportSaveError(tr("The delivery ways of the product could not be saved."));
+    if (!manager.commitChangements(RelationRecordComputation(mDeliveryLinks, mDeliveryLinksEdited))) {
+        reportSaveError(tr("The delivery ways of the product could not be saved."));
+        return;
     }
+    const QList<RelationRecord> before = mDeliveryLinks;
+    whenSaveRolledBack([this, before] { mDeliveryLinks = before; });
+    mDeliveryLinks = mDeliveryLinksEdited;
 }

@@ -41,8 +41,8 @@ ImageResourceButton* TabDematResource::filesButton() const
 
 void TabDematResource::saveProperties()
 {
-    if (!ui->bt_edit_files->saveFileResources(mDocument) && mFrameEdit)
-        mFrameEdit->reportSaveError(tr("The downloadable files of the product could not all be saved."));
+    if (!ui->bt_edit_files->saveFileResources(mDocument))
+        reportSaveError(tr("The downloadable files of the product could not all be saved."));
 }
 
 void TabDematResource::onResourcesChange()
