@@ -145,4 +145,11 @@
         <translation>&lt;b&gt;Stock management&lt;/b&gt;&lt;br/&gt;Tick the box to manage the stock of this product. Type the physical quantity you have: the difference with the server&apos;s physical stock is sent at the next synchronisation, and the shop then updates its available stock.&lt;br/&gt;When the product has combinations, the stock is managed in each combination.</translation>
     </message>
 </context>
+<context>
+    <name>InputValidator</name>
+    <message>
+        <source>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</source>
+        <translation>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</translation>
+    </message>
+</context>
 </TS>
