@@ -174,6 +174,19 @@ QSqlQuery* SqlSession::prepared(const QString& sql, Errorable* error)
 
 bool SqlSession::exec(QSqlQuery* query, Errorable* error, const QString& context)
 {
+    // SQLite turns bound text into UTF-8 reading any surrogate as the first half of a pair,
+    // so a lone one would swallow the character after it. Text that is not valid UTF-16 has
+    // no faithful form there: the statement is refused before it runs, and the caller's
+    // transaction then drops whatever the same save wrote before.
+    const int count = query->boundValues().size();
+    for (int i = 0; i < count; ++i) {
+        const QVariant value = query->boundValue(i);
+        if (value.userType() == QMetaType::QString && !value.toString().isValidUtf16()) {
+            reportError(error,
+                        context + QStringLiteral(": value %1 is text with an unpaired UTF-16 surrogate").arg(i + 1));
+            return false;
+        }
+    }
     if (query->exec())
         return true;
     reportError(error, context + QStringLiteral(": ") + query->lastError().text());

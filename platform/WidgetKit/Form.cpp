@@ -487,13 +487,12 @@ bool Form::validate(QWidget* parent, bool showMessage)
             continue; // buttons, combos and spin boxes hold only valid values
         }
         QString checked = text;
-        QString error;
-        bool valid = true;
+        // Text that is not valid UTF-16 is refused even where the field has no validator.
+        bool valid = InputValidator::isValidText(text);
+        QString error = valid ? QString() : InputValidator::invalidTextMessage();
         for (InputValidator* validator : {b->field->fieldValidator(), b->extraValidator.data()}) {
-            if (validator && !validator->validate(checked, &error)) {
+            if (valid && validator && !validator->validate(checked, &error))
                 valid = false;
-                break;
-            }
         }
         if (!valid) {
             mLastError = error;

@@ -44,8 +44,20 @@ QString InputValidator::errorMessage() const
     return tr("The value entered is not valid.");
 }
 
+QString InputValidator::invalidTextMessage()
+{
+    return tr("The text contains an invalid character (an unpaired UTF-16 surrogate). "
+              "Remove it or type the text again.");
+}
+
 bool InputValidator::validate(QString& text, QString* error) const
 {
+    // Checked first: the patterns below fail on such text and would blame its length or form.
+    if (!isValidText(text)) {
+        if (error)
+            *error = invalidTextMessage();
+        return false;
+    }
     fixup(text);
     QValidator* validator = mFinal ? mFinal.data() : mLive.data();
     if (!validator)

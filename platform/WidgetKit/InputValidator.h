@@ -38,10 +38,15 @@ public:
     QString errorMessage() const;
 
     // Fix-up then final check of `text` (changed in place by both). False when refused,
-    // with errorMessage() in *error.
+    // with errorMessage() in *error, or invalidTextMessage() for text that is not valid UTF-16.
     bool validate(QString& text, QString* error = nullptr) const;
     void fixup(QString& text) const;
     void preformat(QString& text) const;
+
+    // False when `text` holds an unpaired UTF-16 surrogate: it has no faithful form in UTF-8
+    // (storage, files) and would be refused or garbled there.
+    static bool isValidText(const QString& text) { return text.isValidUtf16(); }
+    static QString invalidTextMessage();
 
     // Text of at most maxLength characters (any character, line breaks included).
     static InputValidator* lengthValidator(int maxLength, const QString& message = QString());

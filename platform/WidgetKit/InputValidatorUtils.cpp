@@ -1,4 +1,5 @@
 #include "InputValidatorUtils.h"
+#include "InputValidator.h"
 
 #include <QLineEdit>
 #include <QToolTip>
@@ -10,7 +11,7 @@ const char* const ERROR_PROPERTY = "inputError";
 
 bool InputValidatorUtils::validateNoEmpty(QLineEdit* edit, const QString& message)
 {
-    if (!edit)
+    if (!edit || !checkText(edit))
         return false;
     const bool valid = !edit->text().trimmed().isEmpty();
     return report(edit, valid, message.isEmpty() ? tr("This field cannot be empty.") : message);
@@ -18,7 +19,7 @@ bool InputValidatorUtils::validateNoEmpty(QLineEdit* edit, const QString& messag
 
 bool InputValidatorUtils::validateRangeLength(QLineEdit* edit, int minLength, int maxLength, const QString& message)
 {
-    if (!edit)
+    if (!edit || !checkText(edit))
         return false;
     const int length = edit->text().size();
     const bool valid = length >= minLength && length <= maxLength;
@@ -29,7 +30,7 @@ bool InputValidatorUtils::validateRangeLength(QLineEdit* edit, int minLength, in
 
 bool InputValidatorUtils::validateLineEdit(QLineEdit* edit, const QString& message)
 {
-    if (!edit)
+    if (!edit || !checkText(edit))
         return false;
     bool valid = true;
     if (const QValidator* validator = edit->validator()) {
@@ -43,6 +44,11 @@ bool InputValidatorUtils::validateLineEdit(QLineEdit* edit, const QString& messa
 QString InputValidatorUtils::inputError(const QLineEdit* edit)
 {
     return edit ? edit->property(ERROR_PROPERTY).toString() : QString();
+}
+
+bool InputValidatorUtils::checkText(QLineEdit* edit)
+{
+    return InputValidator::isValidText(edit->text()) || report(edit, false, InputValidator::invalidTextMessage());
 }
 
 bool InputValidatorUtils::report(QLineEdit* edit, bool valid, const QString& message)

@@ -6,7 +6,8 @@ class QLineEdit;
 
 // Checks of a line edit before a dialog accepts it. A refused edit takes the focus, gets
 // the message as its tool tip and in its "inputError" property (shown beside it), and
-// keeps its text; an accepted edit loses any earlier message.
+// keeps its text; an accepted edit loses any earlier message. Every check refuses text that
+// is not valid UTF-16, with InputValidator::invalidTextMessage().
 class InputValidatorUtils
 {
     Q_DECLARE_TR_FUNCTIONS(InputValidatorUtils)
@@ -23,5 +24,7 @@ public:
     static QString inputError(const QLineEdit* edit);
 
 private:
+    // False (reported) when the edit's text is not valid UTF-16.
+    static bool checkText(QLineEdit* edit);
     static bool report(QLineEdit* edit, bool valid, const QString& message);
 };

@@ -17,6 +17,7 @@
 #include "NetSqlTableLocalized.h"
 #include "SystemTables.h"
 #include "TableResourceFile.h"
+#include "UnprivilegedFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -512,10 +514,8 @@ void TestImageResourceButton::refusedFiles()
         QVERIFY(QDir().mkpath(path));
     }
     if (kind == "unreadable") {
-        QFile::setPermissions(path, QFileDevice::Permissions());
-        QFile probe(path);
-        if (probe.open(QIODevice::ReadOnly))
-            QSKIP("files stay readable for this user (root)");
+        QVERIFY(UnprivilegedFiles::handOver(sources.path()) && UnprivilegedFiles::handOver(path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
     }
 
     ImageResourceButton button;
@@ -524,8 +524,17 @@ void TestImageResourceButton::refusedFiles()
     QSignalSpy modified(&button, &ImageResourceButton::modified);
     QString shown;
     closeNextMessageBox(&shown);
+    std::optional<UnprivilegedFiles> asUser;
+    if (kind == "unreadable") {
+        asUser.emplace();
+        QVERIFY(asUser->isActive());
+        QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "the file stays readable");
+    }
     QVERIFY(!button.setFilePath(path));
+    asUser.reset();
     QVERIFY(!shown.isEmpty());
+    if (kind == "unreadable")
+        QVERIFY2(shown.contains("cannot be read"), qPrintable(shown));
     QVERIFY(button.list_files().isEmpty());
     QCOMPARE(modified.count(), 0);
     QVERIFY(button.saveFileResources(&item));

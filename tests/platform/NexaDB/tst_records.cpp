@@ -314,6 +314,80 @@ void TestRecords::failedSaveLeavesNothing()
     QCOMPARE(f.count("system_change_log"), 0);
 }
 
+void TestRecords::textIsStoredFaithfullyOrRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    const struct {
+        const char* name;
+        QString inner;
+        bool valid;
+    } kinds[] = {
+        {"lone high", QString(high), false},
+        {"lone low", QString(low), false},
+        {"reversed pair", QString(low) + high, false},
+        {"valid pair", QString(high) + low, true},
+    };
+    for (const auto& kind : kinds) {
+        QTest::addRow("%s at start", kind.name) << kind.inner + "Chair" << kind.valid;
+        QTest::addRow("%s in the middle", kind.name) << "Ch" + kind.inner + "air" << kind.valid;
+        QTest::addRow("%s at end", kind.name) << "Chair" + kind.inner << kind.valid;
+    }
+}
+
+// Text that is not valid UTF-16 can't be stored as it is: the save is refused whole, never
+// stored with the character next to the surrogate changed.
+void TestRecords::textIsStoredFaithfullyOrRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    Fixture f;
+    QVERIFY(f.open());
+
+    // A new product: its localized row comes after the main row and its change entry.
+    Document product = f.newProduct("REF-1", text, "Chair");
+    Errorable error;
+    QCOMPARE(product.saveAndMarkAsUpdated(&error), valid);
+    if (valid) {
+        QCOMPARE(f.scalar(QString("SELECT vc_128_loc_name FROM product_loc WHERE sqlid_fk_system_lang_id = %1")
+                              .arg(f.lang1))
+                     .toString(),
+                 text);
+        Document loaded(f.db.get(), DOC_PRODUCT, f.lang1);
+        QVERIFY(loaded.load(product.sqlId()));
+        QCOMPARE(loaded.valueString("loc_name"), text);
+        return;
+    }
+    QVERIFY(!error.errorMessage().isEmpty());
+    QCOMPARE(product.sqlId(), -1LL);
+    QVERIFY(product.modified());
+    QCOMPARE(product.valueString("loc_name"), text);
+    QCOMPARE(f.count("product"), 0);
+    QCOMPARE(f.count("product_loc"), 0);
+    QCOMPARE(f.count("system_change_log"), 0);
+
+    // A stored product keeps its values when an update brings such text.
+    Document stored = f.newProduct("REF-2", "Chaise", "Chair");
+    QVERIFY(stored.saveAndMarkAsUpdated());
+    f.clearChangeLog();
+    stored.setValue("reference", "REF-CHANGED");
+    stored.setValue("loc_name", text);
+    QVERIFY(!stored.saveAndMarkAsUpdated());
+    QCOMPARE(f.scalar("SELECT vc_32_reference FROM product").toString(), QString("REF-2"));
+    QCOMPARE(f.scalar(QString("SELECT vc_128_loc_name FROM product_loc WHERE sqlid_fk_system_lang_id = %1").arg(f.lang1))
+                 .toString(),
+             QString("Chaise"));
+    QCOMPARE(f.count("system_change_log"), 0);
+
+    // A record saved on its own is refused the same way.
+    NetSqlRecord combination(f.model.getNsTable("combination"), f.db.get());
+    combination.setValue("reference", text);
+    QVERIFY(!combination.saveAndMarkAsUpdated());
+    QCOMPARE(f.count("combination"), 0);
+}
+
 void TestRecords::transactionTokenRollsBackAndNests()
 {
     Fixture f;

@@ -12,6 +12,8 @@ private slots:
     void documentRoundTripsTwoLanguages();
     void changeLogKeepsOnePendingEntryPerRow();
     void failedSaveLeavesNothing();
+    void textIsStoredFaithfullyOrRefused_data();
+    void textIsStoredFaithfullyOrRefused();
     void transactionTokenRollsBackAndNests();
     void transactionCompletionActions();
     void relationCommitWritesOnlyDifference();

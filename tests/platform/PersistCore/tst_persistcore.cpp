@@ -3,11 +3,13 @@
 #include "Serializable.h"
 #include "SmartList.h"
 #include "TestMain.h"
+#include "UnprivilegedFiles.h"
 
 #include <QtTest>
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -482,17 +484,20 @@ private slots:
             limit.rlim_cur = 4096;
             QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
         } else {
+            QVERIFY(UnprivilegedFiles::handOver(dir.path()));
             QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-            QFile probe(dir.filePath(QStringLiteral("probe")));
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
-                QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-                QSKIP("folder permissions do not apply to this user");
-            }
         }
 
+        std::optional<UnprivilegedFiles> asUser;
+        if (failure == "read-only folder") {
+            asUser.emplace();
+            QVERIFY(asUser->isActive());
+            QVERIFY2(!QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly),
+                     "the folder stays writable");
+        }
         QString error;
         const bool written = record.write(path, &error);
+        asUser.reset();
         setrlimit(RLIMIT_FSIZE, &savedLimit);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 

@@ -147,6 +147,9 @@ private slots:
 
 namespace {
 
+const char* const INVALID_TEXT_MESSAGE =
+    "The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.";
+
 InputValidator* makeValidator(const QString& kind)
 {
     if (kind == QLatin1String("length128"))
@@ -212,6 +215,17 @@ void TestInputValidator::finalCheck_data()
     QTest::newRow("reference: url character") << "reference" << "a=b" << false << "a=b" << refMessage;
     QTest::newRow("alphanumeric: too short") << "letters" << "a" << false << "a" << "Enter 2 to 3 letters or digits.";
     QTest::newRow("alphanumeric: fits") << "letters" << "a1" << true << "a1" << "";
+
+    // Invalid UTF-16 gets its own message, not one about the length or the form of the text.
+    const QString high(QChar(0xD83D));
+    const QString low(QChar(0xDE00));
+    const QString invalidMessage = QString::fromLatin1(INVALID_TEXT_MESSAGE);
+    QTest::newRow("length: lone high surrogate") << "length128" << "Ch" + high + "aise" << false << "Ch" + high + "aise"
+                                                 << invalidMessage;
+    QTest::newRow("length: reversed pair") << "length128" << low + high << false << low + high << invalidMessage;
+    QTest::newRow("length: valid pair") << "length128" << "Ch" + high + low << true << "Ch" + high + low << "";
+    QTest::newRow("double: lone low surrogate") << "price" << "1" + low << false << "1" + low << invalidMessage;
+    QTest::newRow("url: lone high surrogate") << "url" << high << false << high << invalidMessage;
 }
 
 void TestInputValidator::finalCheck()
@@ -229,7 +243,7 @@ void TestInputValidator::finalCheck()
     QCOMPARE(validator->validate(text, &error), accepted);
     QCOMPARE(text, textAfter);
     QCOMPARE(error, message);
-    if (!accepted)
+    if (!accepted && message != QLatin1String(INVALID_TEXT_MESSAGE))
         QCOMPARE(validator->errorMessage(), message);
 }
 
@@ -313,6 +327,11 @@ void TestInputValidatorUtils::checks_data()
                                         << "Email not correctly formated!";
     QTest::newRow("line edit: accepted") << "lineEdit" << "a@b.fr" << "Email not correctly formated!" << true << "";
     QTest::newRow("line edit: no validator") << "plainEdit" << "anything" << "" << true << "";
+    const QString invalidMessage = QString::fromLatin1(INVALID_TEXT_MESSAGE);
+    const QString loneHigh = "Shop" + QString(QChar(0xD83D));
+    QTest::newRow("no empty: lone surrogate") << "noEmpty" << loneHigh << "" << false << invalidMessage;
+    QTest::newRow("range: lone surrogate") << "range" << loneHigh << "" << false << invalidMessage;
+    QTest::newRow("line edit: lone surrogate") << "plainEdit" << loneHigh << "" << false << invalidMessage;
 }
 
 void TestInputValidatorUtils::checks()

@@ -16,6 +16,8 @@
 #include "TableProductLocalized.h"
 #include "WeightImpactValidator.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -327,6 +329,56 @@ void TestForms::metaDescriptionFinalValidator()
         int pos = 0;
         QCOMPARE(final->validate(ok, pos), QValidator::Acceptable);
     }
+}
+
+void TestForms::productFormRefusesInvalidText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    const QString high(QChar(0xD83D));
+    const QString low(QChar(0xDE00));
+    QTest::newRow("name, lone high") << "loc_name" << "Cha" + high + "ise" << false;
+    QTest::newRow("name, lone low at start") << "loc_name" << low + "Chaise" << false;
+    QTest::newRow("name, reversed pair at end") << "loc_name" << "Chaise" + low + high << false;
+    QTest::newRow("name, valid pair") << "loc_name" << "Cha" + high + low + "ise" << true;
+    QTest::newRow("description, lone high") << "description" << "Oak" + high << false;
+    QTest::newRow("meta description, lone low") << "meta_description" << "Oak" + low << false;
+    QTest::newRow("reference, lone high") << "reference" << "REF" + high << false;
+    QTest::newRow("download code without validator, lone low") << "demat_txt_code" << "code" + low << false;
+    QTest::newRow("download code without validator, valid pair") << "demat_txt_code" << "code" + high + low << true;
+}
+
+// The product editor's fields, bound to real edits, name a broken character as such.
+void TestForms::productFormRefusesInvalidText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    FormProduct form(nullptr);
+    QWidget window;
+    auto* name = new QLineEdit(&window);
+    auto* reference = new QLineEdit(&window);
+    auto* description = new QPlainTextEdit(&window);
+    auto* metaDescription = new QPlainTextEdit(&window);
+    auto* code = new QPlainTextEdit(&window);
+    QVERIFY(form.bind(FormProduct::F_LOC_NAME, name));
+    QVERIFY(form.bind(TableProduct::F_REFERENCE, reference));
+    QVERIFY(form.bind(QStringLiteral("description"), description));
+    QVERIFY(form.bind(FormProduct::F_META_DESCRIPTION, metaDescription));
+    QVERIFY(form.bind(TableProduct::F_DEMAT_CODE, code));
+    QVERIFY(form.validate(&window, false));
+
+    if (auto* edit = qobject_cast<QLineEdit*>(form.boundWidget(field)))
+        edit->setText(text);
+    else
+        qobject_cast<QPlainTextEdit*>(form.boundWidget(field))->setPlainText(text);
+    QCOMPARE(form.validate(&window, false), accepted);
+    if (accepted)
+        return;
+    QCOMPARE(form.lastRefusedField(), field);
+    QCOMPARE(form.lastValidationError(),
+             QStringLiteral("The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again."));
 }
 
 void TestForms::weightImpactValidate_data()

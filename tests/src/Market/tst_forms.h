@@ -14,6 +14,8 @@ private slots:
     void fieldValidators_data();
     void fieldValidators();
     void metaDescriptionFinalValidator();
+    void productFormRefusesInvalidText_data();
+    void productFormRefusesInvalidText();
     void weightImpactValidate_data();
     void weightImpactValidate();
     void weightImpactFixupAndPreformat_data();
