@@ -251,6 +251,9 @@
     <message>
         <source>a temporary copy could not be made</source>
         <translation>a temporary copy could not be made</translation>
+    </message>
+</context>
+<context>
     <name>InputValidator</name>
     <message>
         <source>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</source>
