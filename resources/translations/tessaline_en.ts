@@ -145,4 +145,15 @@
         <translation>&lt;b&gt;Stock management&lt;/b&gt;&lt;br/&gt;Tick the box to manage the stock of this product. Type the physical quantity you have: the difference with the server&apos;s physical stock is sent at the next synchronisation, and the shop then updates its available stock.&lt;br/&gt;When the product has combinations, the stock is managed in each combination.</translation>
     </message>
 </context>
+<context>
+    <name>NexaDBView</name>
+    <message>
+        <source>Advanced search filter on</source>
+        <translation>Advanced search filter on</translation>
+    </message>
+    <message>
+        <source>Clear filter</source>
+        <translation>Clear filter</translation>
+    </message>
+</context>
 </TS>
