@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPixmapCache>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -165,6 +166,7 @@ bool DBViewModel::buildBase()
 
 bool DBViewModel::reload()
 {
+    const QScopedValueRollback<bool> fetching(mFetching, true);
     beginResetModel();
     mRows.clear();
     mTotal = 0;
@@ -223,12 +225,17 @@ QString DBViewModel::orderByExpression() const
         QString sql = ref.sqlRequest();
         sql.replace(QStringLiteral("%id%"), id);
         sql.replace(QStringLiteral("%result%"), field ? field->sqlNameWithTable() : QStringLiteral("NULL"));
+        // Rows whose field keeps the request from running (stock not managed) sort together, as NULL.
+        if (field)
+            return QStringLiteral("(CASE WHEN ") + field->sqlNameWithTable() + QStringLiteral(" THEN (") + sql
+                + QStringLiteral(") END)");
         return QStringLiteral("(") + sql + QStringLiteral(")");
     }
     if (!field)
         return QString();
     const bool text = field->type() == FieldTypeDef::TypeText || field->type() == FieldTypeDef::TypeVarchar;
-    return field->sqlNameWithTable() + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
+    return field->sqlNameWithTable()
+        + (text ? QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION) : QString());
 }
 
 bool DBViewModel::fetchPage(QList<Row>& out)
@@ -610,13 +617,16 @@ Qt::ItemFlags DBViewModel::flags(const QModelIndex& index) const
 
 bool DBViewModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && mBaseValid && mRows.size() < mTotal;
+    return !parent.isValid() && mBaseValid && !mFetching && mRows.size() < mTotal;
 }
 
 void DBViewModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
+    // Views and model testers may ask again while the insert is announced: the page read
+    // here is not in mRows before endInsertRows().
+    const QScopedValueRollback<bool> fetching(mFetching, true);
     const int first = mRows.size();
     QList<Row> added;
     if (!fetchPage(added) || added.isEmpty()) {
@@ -636,6 +646,7 @@ void DBViewModel::sort(int column, Qt::SortOrder order)
     mSortOrder = order;
     if (!mBaseValid)
         return;
+    const QScopedValueRollback<bool> fetching(mFetching, true);
     beginResetModel();
     mRows.clear();
     const bool ok = fetchPage(mRows);

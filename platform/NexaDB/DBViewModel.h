@@ -15,7 +15,9 @@ class LocalSqlDatabase;
 // SELECT COUNT and fetches the first page; the view asks for further pages (canFetchMore /
 // fetchMore, PAGE_SIZE rows each) as it scrolls. A page is read in two steps: the ids of the
 // page (ORDER BY the sort column, then the id; LIMIT/OFFSET), then the values of those
-// documents and the columns' sub-requests for them only. sort() re-queries.
+// documents and the columns' sub-requests for them only. sort() re-queries; text columns
+// sort in the user's locale (SqliteQueryMultiThread::LOCALE_COLLATION). canFetchMore() is
+// false while a page is being read, so a fetch asked for meanwhile never reads it twice.
 //
 // Requests run synchronously on the calling (GUI) thread; requestFinished() is emitted at the
 // end of each reload.
@@ -123,5 +125,7 @@ private:
     int mSortColumn = -1;
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;
     int mSubRequestCount = 0;
+    // A page is being read (reload, sort, fetchMore): no further fetch until it is in.
+    bool mFetching = false;
     QString mLastError;
 };

@@ -23,7 +23,8 @@
 //  5. the colour function, when set, gives the cell's text colour from `value`.
 // Sub-requests run only for the rows the list has fetched (a page at a time). When the list
 // is sorted on the column, the SQL is used as ORDER BY expression with "%id%" replaced by
-// the main table's id column and "%result%" by the field's column.
+// the main table's id column and "%result%" by the field's column; with a field, rows whose
+// field is false (in SQL) sort as NULL, together. Text fields sort in the user's locale.
 class FieldRef
 {
 public:

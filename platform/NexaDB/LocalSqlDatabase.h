@@ -8,8 +8,8 @@ class NetSqlDatabase;
 class Table;
 
 // An open project database file: SQLite in WAL mode with a busy timeout, one connection
-// per thread (SqliteQueryMultiThread), the SQL functions CONCAT and FORMAT registered on
-// each connection, and the model that describes it. Does not own the model.
+// per thread (SqliteQueryMultiThread), the SQL functions CONCAT and FORMAT and the collation
+// LOCALE registered on each connection, and the model that describes it. Does not own the model.
 //
 // Foreign keys are not enforced (PRAGMA foreign_keys OFF, no REFERENCES clause): rows come
 // from the server by synchronisation in any order (a child before its parent, a category

@@ -13,6 +13,7 @@
 #include "TransactionSqlToken.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -32,6 +33,16 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mLayout->setContentsMargins(0, 0, 0, 0);
     mTopLayout = new QHBoxLayout();
     mTopLayout->addStretch(1);
+    mFilterLabel = new QLabel(tr("Advanced search filter on"), this);
+    QFont bold = mFilterLabel->font();
+    bold.setBold(true);
+    mFilterLabel->setFont(bold);
+    mFilterLabel->hide();
+    mTopLayout->addWidget(mFilterLabel);
+    mClearFilterButton = new QToolButton(this);
+    mClearFilterButton->setText(tr("Clear filter"));
+    mClearFilterButton->hide();
+    mTopLayout->addWidget(mClearFilterButton);
     mSearchEdit = new QLineEdit(this);
     mSearchEdit->setPlaceholderText(tr("Search"));
     mSearchEdit->setClearButtonEnabled(true);
@@ -62,6 +73,7 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
         onSearchEdited();
     });
     connect(mAdvancedButton, &QToolButton::clicked, this, &NexaDBView::openAdvancedSearch);
+    connect(mClearFilterButton, &QToolButton::clicked, this, &NexaDBView::clearAdvancedSearch);
     connect(mDBView, &DBView::selectionCountChanged, this, &NexaDBView::selectionCountChanged);
     connect(mDBView, &DBView::rowActivated, this, [this]() { editSelectedDocuments(); });
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, this, [this]() {
@@ -122,6 +134,22 @@ void NexaDBView::reload()
         mRequester->initRequest(db, mRequester->synchroContext(), mDBView->modelViewIndexDef(), mRequester->restrictIds());
     mDBView->startRequest(0, QList<DocumentID>(), QList<DocumentID>());
     updateVisibilityButtonAddNewItem();
+    updateFilterIndicator();
+}
+
+void NexaDBView::clearAdvancedSearch()
+{
+    if (!mProperties)
+        return;
+    mProperties->clear();
+    reload();
+}
+
+void NexaDBView::updateFilterIndicator()
+{
+    const bool filtered = mProperties && !mProperties->isEmpty();
+    mFilterLabel->setVisible(filtered);
+    mClearFilterButton->setVisible(filtered);
 }
 
 void NexaDBView::initViewColumns()

@@ -12,14 +12,16 @@ class Document;
 class DocumentFilteringRequester;
 class LocalSqlDatabase;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
 // A list of the documents of one type: a toolbar row (the caller's toolbar, the keyword
-// search field and the advanced search button), the table (DBView) and a central "add"
-// button shown over an empty list. Subclasses set the columns (initViewColumns), the
+// search field, the advanced search button and, while the advanced search filters the list,
+// an indication of it with a button that clears the filter), the table (DBView) and a central
+// "add" button shown over an empty list. Subclasses set the columns (initViewColumns), the
 // requester and the edit / add / remove operations.
 //
 // Selection protocol (for button boxes that connect by name): the signal
@@ -76,6 +78,9 @@ public:
     int rowCount() const;
 
     QLineEdit* searchLineEdit() const { return mSearchEdit; }
+    // Shown while the advanced search filter has criteria (updated at each reload).
+    QLabel* filterIndicator() const { return mFilterLabel; }
+    QToolButton* clearFilterButton() const { return mClearFilterButton; }
     // Runs a keyword search (empty: the whole list).
     void setSearchText(const QString& text);
     QString searchText() const;
@@ -103,6 +108,8 @@ public slots:
     void openAdvancedSearch();
     // Reloads the list (update mode 0).
     void reload();
+    // Removes every criterion of the advanced search filter and reloads.
+    void clearAdvancedSearch();
 
 signals:
     void selectionCountChanged(int count);
@@ -119,6 +126,7 @@ protected:
 private:
     void onSearchEdited();
     void placeCentralAddButton();
+    void updateFilterIndicator();
     void resizeEvent(QResizeEvent* event) override;
 
     const LocalSqlDatabase* mDatabase = nullptr;
@@ -128,6 +136,8 @@ private:
     QWidget* mToolbar = nullptr;
     QLineEdit* mSearchEdit;
     QToolButton* mAdvancedButton;
+    QLabel* mFilterLabel;
+    QToolButton* mClearFilterButton;
     QPushButton* mCentralAddButton;
     bool mCentralAddEnabled = false;
     int mEditingRow = -1;

@@ -5,6 +5,7 @@
 
 #include <QAtomicInteger>
 #include <QByteArray>
+#include <QCollator>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
@@ -233,6 +234,33 @@ void sqlFormat(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_text(context, result.constData(), result.size(), SQLITE_TRANSIENT);
 }
 
+// ---- collation ----------------------------------------------------------------------------
+
+// The user's locale for comparing texts; the C locale compares code points (every accented
+// capital after "Z"), so it gives way to the default collation of the languages.
+QCollator* newLocaleCollator()
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    auto* collator = new QCollator(locale);
+    collator->setNumericMode(true);
+    return collator;
+}
+
+// Texts arrive in UTF-16 of the machine's byte order (SQLITE_UTF16); lengths are in bytes.
+int compareLocale(void* collator, int size1, const void* text1, int size2, const void* text2)
+{
+    const QStringView first(static_cast<const QChar*>(text1), size1 / 2);
+    const QStringView second(static_cast<const QChar*>(text2), size2 / 2);
+    return static_cast<QCollator*>(collator)->compare(first, second);
+}
+
+void deleteCollator(void* collator)
+{
+    delete static_cast<QCollator*>(collator);
+}
+
 QString uriOf(const QString& path, const char* query)
 {
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) + QLatin1Char('?') +
@@ -352,8 +380,18 @@ bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)
     if (!sqlite)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function_v2(sqlite, "CONCAT", -1, flags, nullptr, sqlConcat, nullptr, nullptr, nullptr) ==
-               SQLITE_OK &&
-           sqlite3_create_function_v2(sqlite, "FORMAT", 2, flags, nullptr, sqlFormat, nullptr, nullptr, nullptr) ==
-               SQLITE_OK;
+    if (sqlite3_create_function_v2(sqlite, "CONCAT", -1, flags, nullptr, sqlConcat, nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_create_function_v2(sqlite, "FORMAT", 2, flags, nullptr, sqlFormat, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+        return false;
+    // Each connection has its own collator: a connection is used by one thread at a time.
+    // SQLite frees it with the connection, but not when the registration fails.
+    QCollator* collator = newLocaleCollator();
+    if (sqlite3_create_collation_v2(sqlite, LOCALE_COLLATION, SQLITE_UTF16, collator, compareLocale, deleteCollator) !=
+        SQLITE_OK) {
+        delete collator;
+        return false;
+    }
+    return true;
 }

@@ -8,11 +8,15 @@ class LocalSqlDatabase;
 // Connections are named "<database prefix>_t<thread serial>"; a thread's connections are
 // closed when it calls closeThreadConnexion() or, at the latest, when the thread ends.
 // Each connection gets a 5 s busy timeout, WAL journal mode, foreign_keys OFF (see
-// LocalSqlDatabase.h) and the SQL functions CONCAT and FORMAT.
+// LocalSqlDatabase.h), the SQL functions CONCAT and FORMAT and the collation LOCALE.
 class SqliteQueryMultiThread
 {
 public:
     static const int BUSY_TIMEOUT_MS = 5000;
+    // Collation of texts in the user's locale ("ORDER BY x COLLATE LOCALE"): accents and case
+    // as the language orders them, digits by their number ("Item 2" before "Item 10"). The
+    // locale is the default one when the connection opens.
+    static constexpr const char* LOCALE_COLLATION = "LOCALE";
 
     // Makes `query` a query on the calling thread's connection to `database`.
     static bool initQuery(QSqlQuery& query, const LocalSqlDatabase* database);
@@ -26,7 +30,8 @@ public:
     static void closeAllConnexions(const LocalSqlDatabase* database);
     // Registers CONCAT(a, b, ...) and FORMAT(number, decimals) on an open SQLite connection,
     // with MySQL's meaning: CONCAT is NULL when any argument is; FORMAT rounds half away
-    // from zero and groups thousands ("1,234,567.89"), NULL for a NULL argument.
+    // from zero and groups thousands ("1,234,567.89"), NULL for a NULL argument. Also
+    // registers the collation LOCALE_COLLATION.
     static bool registerSqlFunctions(QSqlDatabase& db);
 
 private:

@@ -260,4 +260,15 @@
         <translation>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</translation>
     </message>
 </context>
+<context>
+    <name>NexaDBView</name>
+    <message>
+        <source>Advanced search filter on</source>
+        <translation>Advanced search filter on</translation>
+    </message>
+    <message>
+        <source>Clear filter</source>
+        <translation>Clear filter</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,6 @@
 // Builds the demo projects offered by the new-project dialog: each one a complete project
-// folder made through the shop model (languages, a category tree, products with prices,
-// stock and descriptions) with its preview picture "screen.jpg".
+// folder made through the shop model (languages, a category tree, products in their category
+// with prices, stock and descriptions) with its preview picture "screen.jpg".
 //
 // Usage: make_demo_projects <output folder>   (the data folder's "demo_projects/")
 
@@ -15,6 +15,7 @@
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
+#include "RelationRecord.h"
 #include "StockDataRecord.h"
 #include "TableCategoryLocalized.h"
 #include "TableProduct.h"
@@ -340,6 +341,11 @@ bool fillShop(const LocalSqlDatabase* db, const DemoShop& demo)
         setTexts(product, QStringLiteral("description"), entry.description, fr, en);
         if (!product.saveAndMarkAsUpdated())
             return fail(QStringLiteral("product %1 can't be written").arg(QLatin1String(entry.reference)));
+        // The default category is one of the product's categories: the link rows say so.
+        RelationRecord link(db);
+        if (!link.linkDocToDoc(DocumentID(DocumentInfos::DOCUMENT_CATEGORY, categoryIds.at(entry.category)), product.id())
+            || !link.saveAndMarkAsUpdated())
+            return fail(QStringLiteral("category of %1 can't be written").arg(QLatin1String(entry.reference)));
 
         // The quantity in stock goes to the shop's server at its first synchronisation.
         StockDataRecord stock;

@@ -23,6 +23,8 @@
 #include "SqliteQueryMultiThread.h"
 #include "TableDeclinaison.h"
 #include "TableDeclinaisonStock.h"
+#include "TableModificationDeclinaisonStock.h"
+#include "TableModificationProductStock.h"
 #include "TableOrderCartRow.h"
 #include "TableProduct.h"
 #include "TableProductStock.h"
@@ -39,20 +41,33 @@ const QString KEY_IDS = QStringLiteral("ids");
 const QString KEY_RESULT = QStringLiteral("result");
 const QString KEY_FAILED = QStringLiteral("failed");
 
-// Physical stock of the product's combinations, or the product's own when it has none.
+// The physical stock of one owner as the editor shows it: the server's stock plus the pending
+// change (StockDataRecord::initialStock), each the owner's first row, 0 when absent.
+QString sqlOwnerStock(const QString& stockTable, const QString& changeTable, const QString& ownerKey,
+                      const QString& owner)
+{
+    const auto firstValue = [&](const QString& table) {
+        return QStringLiteral("ifnull((select ") + table + QStringLiteral(".int_stock_physical from ") + table
+            + QStringLiteral(" where ") + table + QStringLiteral(".") + ownerKey + QStringLiteral(" = ") + owner
+            + QStringLiteral(" order by ") + table + QStringLiteral(".sqlid_reserved_id limit 1),0)");
+    };
+    return firstValue(stockTable) + QStringLiteral(" + ") + firstValue(changeTable);
+}
+
+// Physical stock of the product's combinations, or the product's own when it has none;
+// NULL for 0, which shows (and sorts) as "-" like a stock not managed.
 QString sqlTotalStock()
 {
-    const QString& product = TableProductStock::TABLE_NAME;
-    const QString& combinationStock = TableDeclinaisonStock::TABLE_NAME;
     const QString& combination = TableDeclinaison::TABLE_NAME;
-    const QString stock = QStringLiteral(".int_stock_physical");
-    const QString ofProduct = QStringLiteral(".sqlid_fk_product_id = %id% ");
-    return QStringLiteral("SELECT ifnull((") + QStringLiteral("select SUM(") + combinationStock + stock
-        + QStringLiteral(") from ") + combination + QStringLiteral(",") + combinationStock + QStringLiteral(" where ")
-        + combination + QStringLiteral(".sqlid_reserved_id = ") + combinationStock
-        + QStringLiteral(".sqlid_fk_combination_id") + QStringLiteral(" AND ") + combination + ofProduct
-        + QStringLiteral("),(") + QStringLiteral("select ") + product + stock + QStringLiteral(" from ") + product
-        + QStringLiteral(" where ") + product + ofProduct + QStringLiteral("))");
+    const QString combinations = sqlOwnerStock(TableDeclinaisonStock::TABLE_NAME,
+                                               TableModificationDeclinaisonStock::TABLE_NAME,
+                                               QStringLiteral("sqlid_fk_combination_id"),
+                                               combination + QStringLiteral(".sqlid_reserved_id"));
+    const QString own = sqlOwnerStock(TableProductStock::TABLE_NAME, TableModificationProductStock::TABLE_NAME,
+                                      QStringLiteral("sqlid_fk_product_id"), QStringLiteral("%id%"));
+    return QStringLiteral("SELECT NULLIF(ifnull((select SUM(") + combinations + QStringLiteral(") from ") + combination
+        + QStringLiteral(" where ") + combination + QStringLiteral(".sqlid_fk_product_id = %id%), ") + own
+        + QStringLiteral("), 0)");
 }
 
 QString sqlCombinationCount()

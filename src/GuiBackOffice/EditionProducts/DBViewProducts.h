@@ -1,6 +1,7 @@
 #pragma once
-// The list of the shop's products: online flag, name, reference, price, total stock and
-// number of combinations. A product is added after choosing its type, edited in the product
+// The list of the shop's products: online flag, name, reference, price, total stock (the
+// server's plus the changes not synchronised yet, as the editor shows it) and number of
+// combinations. A product is added after choosing its type, edited in the product
 // editor (with previous / next), removed after a confirmation and duplicated on a worker
 // thread, after which the copies are selected.
 

@@ -58,31 +58,45 @@ QString DocumentProductRequester::buildSqlAddTablesCategoriesFiltering(DocumentI
     return QStringLiteral(" ") + name(relation) + QStringLiteral(" , ");
 }
 
+DocumentProductRequester::CategoryLinks DocumentProductRequester::categoryLinks(DocumentID::TypeDocument type) const
+{
+    CategoryLinks links;
+    links.relation = GenericDocumentManager::searchTableRelation(database(), DOCUMENT_CATEGORY, type);
+    const DocumentDef* documentDefinition = documentDef(type);
+    const DocumentDef* categoryDefinition = documentDef(DOCUMENT_CATEGORY);
+    if (!links.relation || !documentDefinition || !categoryDefinition)
+        return CategoryLinks();
+    links.categoryTable = categoryDefinition->mainTable();
+    links.document = links.relation->fieldLinkTable(documentDefinition->mainTable());
+    links.category = links.relation->fieldLinkTable(links.categoryTable);
+    return links.document && links.category ? links : CategoryLinks();
+}
+
 QString DocumentProductRequester::buildWhereClauseCategories(DocumentID::TypeDocument type,
                                                              const NetSqlTable* table) const
 {
-    const TableRelation* relation = GenericDocumentManager::searchTableRelation(database(), DOCUMENT_CATEGORY, type);
-    const DocumentDef* documentDefinition = documentDef(type);
-    const DocumentDef* categoryDefinition = documentDef(DOCUMENT_CATEGORY);
-    if (!relation || !table || !documentDefinition || !categoryDefinition)
-        return QString();
-    const Field* linkDocument = relation->fieldLinkTable(documentDefinition->mainTable());
-    const Field* linkCategory = relation->fieldLinkTable(categoryDefinition->mainTable());
-    if (!linkDocument || !linkCategory)
+    const CategoryLinks links = categoryLinks(type);
+    if (!links.relation || !table)
         return QString();
     return QStringLiteral(" (") + QStringLiteral(" (") + nameWithTable(table->syncId()) + QStringLiteral("=")
-        + nameWithTable(linkDocument) + QStringLiteral(") ") + QStringLiteral(" AND (") + nameWithTable(linkCategory)
+        + nameWithTable(links.document) + QStringLiteral(") ") + QStringLiteral(" AND (") + nameWithTable(links.category)
         + QStringLiteral(" IN (") + PATTERN_WHERE_IN_CATEGORIES + QStringLiteral(")") + QStringLiteral(" )")
         + QStringLiteral(" )");
 }
 
-void DocumentProductRequester::computeAdvancedSearchAdditionnalTableFiltering(AdvancedSearchProperties* properties,
-                                                                              DocumentID::TypeDocument type,
-                                                                              QString& tables)
+QString DocumentProductRequester::buildWhereClauseInCategories(DocumentID::TypeDocument type,
+                                                               const NetSqlTable* table) const
 {
-    const auto* products = dynamic_cast<AdvancedSearchPropertiesProducts*>(properties);
-    if (products && products->hasCategortiesFiltering())
-        tables = buildSqlAddTablesCategoriesFiltering(type);
+    const CategoryLinks links = categoryLinks(type);
+    if (!links.relation || !table)
+        return QString();
+    const QString inCategories = QStringLiteral(" IN (") + PATTERN_WHERE_IN_CATEGORIES + QStringLiteral(")");
+    QString clause = QStringLiteral(" (") + nameWithTable(table->syncId()) + QStringLiteral(" IN (SELECT ")
+        + nameWithTable(links.document) + QStringLiteral(" FROM ") + name(links.relation) + QStringLiteral(" WHERE ")
+        + nameWithTable(links.category) + inCategories + QStringLiteral(")");
+    if (const Field* defaultCategory = table->foreignKeyOnTable(links.categoryTable->name()))
+        clause += QStringLiteral(" OR ") + nameWithTable(defaultCategory) + inCategories;
+    return clause + QStringLiteral(") ");
 }
 
 void DocumentProductRequester::computeAdvancedSearchWhere(AdvancedSearchProperties* properties,
@@ -96,7 +110,7 @@ void DocumentProductRequester::computeAdvancedSearchWhere(AdvancedSearchProperti
     clauses << buildWhereClauseRestrictIds(definition->mainTable(), ids);
     QString categoryList;
     if (products->hasCategortiesFiltering()) {
-        clauses << buildWhereClauseCategories(definition->typeObject(), definition->mainTable());
+        clauses << buildWhereClauseInCategories(definition->typeObject(), definition->mainTable());
         QStringList categoryIds;
         for (long long id : products->checkedCategories())
             categoryIds << QString::number(id);

@@ -6,6 +6,7 @@
 #include "DocumentFilteringRequester.h"
 
 class NetSqlTable;
+class TableRelation;
 
 class DocumentProductRequester : public DocumentFilteringRequester
 {
@@ -18,11 +19,8 @@ public:
     DocumentProductRequester(SynchroConstant::SqlFormat format, QObject* parent = nullptr);
     ~DocumentProductRequester() override;
 
-    // The category relation table when the filter checks categories; otherwise unchanged.
-    void computeAdvancedSearchAdditionnalTableFiltering(AdvancedSearchProperties* properties,
-                                                        DocumentID::TypeDocument type, QString& tables) override;
-    // Id restriction, category clause and base criteria; `where` unchanged when none applies
-    // or the filter is not a product filter.
+    // Id restriction, clause of the checked categories (buildWhereClauseInCategories) and base
+    // criteria; `where` unchanged when none applies or the filter is not a product filter.
     void computeAdvancedSearchWhere(AdvancedSearchProperties* properties, const DocumentDef* definition,
                                     QList<long long> ids, QString& where) override;
     // Aliases "<product>.list_attrs", ".list_caracts", ".list_info_decl", ".list_custom_caracts".
@@ -34,11 +32,25 @@ public:
     QString buildSqlAddTablesCategoriesFiltering(DocumentID::TypeDocument type) const;
     // The category clause of `table`'s rows, with PATTERN_WHERE_IN_CATEGORIES for the ids.
     QString buildWhereClauseCategories(DocumentID::TypeDocument type, const NetSqlTable* table) const;
+    // The rows of `table` in one of the categories PATTERN_WHERE_IN_CATEGORIES: linked to it
+    // or having it as default category (data without links, imported or older, is found too).
+    // A sub-request, so no table is added to the FROM clause and rows never repeat.
+    QString buildWhereClauseInCategories(DocumentID::TypeDocument type, const NetSqlTable* table) const;
     // The ordering of a search: by id descending in the server dialect, empty in the local one.
     // Also stored as the current request.
     QString buildRequestSearch_orderingBy(DocumentID::TypeDocument type);
 
 private:
+    // The relation between categories and documents of a type, with its two link fields;
+    // all null when the model has none.
+    struct CategoryLinks
+    {
+        const TableRelation* relation = nullptr;
+        const NetSqlTable* categoryTable = nullptr;
+        const Field* document = nullptr;
+        const Field* category = nullptr;
+    };
+    CategoryLinks categoryLinks(DocumentID::TypeDocument type) const;
     const NetSqlTable* table(const QString& name) const;
     QString name(const Table* table) const;
     QString nameWithTable(const Field* field) const;

@@ -7,7 +7,9 @@
 #include "DocumentFilteringRequester.h"
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "ListPaging.h"
 #include "LocalSqlDatabase.h"
+#include "ModelDatabase.h"
 #include "ModelViewIndexDef.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
@@ -17,6 +19,7 @@
 #include "SystemTables.h"
 #include "TransactionSqlToken.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -158,6 +161,9 @@ private slots:
     void addDocumentSavesAndSelects();
     void sqlLiterals_data();
     void sqlLiterals();
+    void textSortsInUserLocale_data();
+    void textSortsInUserLocale();
+    void pagesAreReadOnceUnderModelTester();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -508,6 +514,103 @@ void TestListViews::sqlLiterals()
     QVERIFY2(query.exec("SELECT " + literal) && query.next(), qPrintable(query.lastError().text()));
     if (literal != "NULL")
         QCOMPARE(query.value(0).toString(), value.userType() == QMetaType::Bool ? QString("1") : value.toString());
+}
+
+void TestListViews::textSortsInUserLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("ascending");
+    const QStringList common {"abricot", "Abricot", "echarpe", "Écharpe", "Eclair", "éclat", "Item 2", "Item 10"};
+    QTest::newRow("French") << "fr_FR" << common + QStringList {"Öl", "Ost", "zèbre", "Zoo"};
+    QTest::newRow("Swedish: Ö after Z") << "sv_SE" << common + QStringList {"Ost", "zèbre", "Zoo", "Öl"};
+    QTest::newRow("C: the languages' common order") << "C" << common + QStringList {"Öl", "Ost", "zèbre", "Zoo"};
+}
+
+// Names sort as the user's language orders them, whatever their accents, case and numbers.
+void TestListViews::textSortsInUserLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, ascending);
+    // The collation takes the locale of the moment its connection opens.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    QTemporaryDir dir;
+    ListModel model;
+    std::unique_ptr<LocalSqlDatabase> db;
+    const bool opened = openModelDatabase(model, dir.filePath("names.db"), db);
+    QLocale::setDefault(previous);
+    QVERIFY(opened);
+    const long long lang = addModelLang(model, db.get(), "fr-fr");
+    QVERIFY(lang >= 0);
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
+    // Stored in code point order, which is not the expected one.
+    QStringList stored = ascending;
+    std::sort(stored.begin(), stored.end());
+    for (const QString& name : stored) {
+        Document doc(db.get(), DOC_ITEM, lang);
+        doc.setValue("loc_name", name);
+        QVERIFY(doc.saveAndMarkAsUpdated());
+    }
+
+    {
+        ItemsView view(db.get());
+        view.initializeDocView();
+        DBViewModel* rows = view.dbView()->model();
+        auto names = [rows] {
+            QStringList shown;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                shown << rows->index(row, COL_NAME).data().toString();
+            return shown;
+        };
+        view.dbView()->tableView()->sortByColumn(COL_NAME, Qt::AscendingOrder);
+        QCOMPARE(names(), ascending);
+        view.dbView()->tableView()->sortByColumn(COL_NAME, Qt::DescendingOrder);
+        std::reverse(ascending.begin(), ascending.end());
+        QCOMPARE(names(), ascending);
+    }
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(mLang1);
+    db->close();
+}
+
+// Qt's model tester asks for more rows while an insert is announced: each page still comes
+// once, while scrolling, sorting, searching and removing over many pages.
+void TestListViews::pagesAreReadOnceUnderModelTester()
+{
+    {
+        TransactionSqlToken token(mDb.get());
+        for (int i = 0; i < 4 * DBViewModel::PAGE_SIZE; ++i)
+            QVERIFY(addItem(QString("Paged %1").arg(i, 3, 10, QChar('0')), QString("Page %1").arg(i),
+                            QString("PG-%1").arg(i, 3, 10, QChar('0')), i % 2 == 0, i % 5, {}) >= 0);
+        QVERIFY(token.commit());
+    }
+    auto view = makeView();
+    DBViewModel* model = view->dbView()->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTableView* table = view->dbView()->tableView();
+    scrollToEnd(table);
+    QCOMPARE(model->totalRowCount(), scalar("SELECT COUNT(*) FROM item"));
+    QVERIFY(model->totalRowCount() > 6 * DBViewModel::PAGE_SIZE);
+    checkRowsUnique(model);
+
+    for (int column : {COL_NAME, COL_STOCK, COL_PARTS}) {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            table->sortByColumn(column, order);
+            checkRowsUnique(model);
+        }
+    }
+    view->setSearchText("Paged");
+    QCOMPARE(model->totalRowCount(), 4 * DBViewModel::PAGE_SIZE);
+    checkRowsUnique(model);
+
+    const QStringList removed {model->rowValue(5, "reference").toString(), model->rowValue(250, "reference").toString()};
+    view->dbView()->setSelectedDocIds({model->documentId(5), model->documentId(250)});
+    view->removeSelectedDocuments();
+    for (const QString& reference : removed)
+        mIds.remove(reference);
+    QCOMPARE(model->totalRowCount(), 4 * DBViewModel::PAGE_SIZE - 2);
+    checkRowsUnique(model);
+    view->setSearchText(QString());
+    checkRowsUnique(model);
 }
 
 TM_REGISTER_TEST(TestListViews);

@@ -20,6 +20,7 @@
 #include "FrameEditionProducts.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangRecord.h"
+#include "ListPaging.h"
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
@@ -29,21 +30,25 @@
 #include "NewProductItemDelegate.h"
 #include "ProjectShop.h"
 #include "RelationRecord.h"
+#include "StockDataRecord.h"
 #include "TableCommonStock.h"
 #include "TableDeclinaisonStock.h"
 #include "TableOrderCartRow.h"
 #include "TableProduct.h"
 #include "TableProductStock.h"
 #include "Thread.h"
+#include "TransactionSqlToken.h"
 #include "ThreadWorkerDialog.h"
 #include "UserApplicationSettings.h"
 #include "UserCustomSettingsFrameProduct.h"
 #include "WidgetKitFileResources.h"
 
+#include <QAbstractItemModelTester>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -56,6 +61,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -153,6 +159,16 @@ bool saveStock(const QString& tableName, const QString& ownerKey, long long owne
     return stock.saveAndMarkAsUpdated();
 }
 
+// The merchant's change of a stock, recorded for the next synchronisation as the editor does.
+bool saveStockChange(StockDataRecord::TypeStock type, const NetSqlId& owner, int change)
+{
+    StockDataRecord stock;
+    stock.init(database(), type);
+    stock.retrieveValues(owner);
+    stock.computeDeltaStock(stock.initialStock() + change);
+    return stock.saveAndMarkAsUpdated(owner);
+}
+
 struct ProductSeed
 {
     QString name;
@@ -162,6 +178,10 @@ struct ProductSeed
     bool stockEnabled = true;
     int ownStock = 0;
     QList<int> combinationStocks;
+    // Without synchronisation the server's stock rows are missing; the changes stay pending.
+    bool synchronised = true;
+    int ownChange = 0;
+    QList<int> combinationChanges;
 };
 
 long long createProduct(const ProductSeed& seed)
@@ -175,14 +195,21 @@ long long createProduct(const ProductSeed& seed)
     if (!product.saveAndMarkAsUpdated())
         return -1;
     const long long id = product.sqlId();
-    if (!saveStock(TableProductStock::TABLE_NAME, QStringLiteral("fk_product_id"), id, seed.ownStock))
+    if (seed.synchronised && !saveStock(TableProductStock::TABLE_NAME, QStringLiteral("fk_product_id"), id, seed.ownStock))
         return -1;
-    for (int stock : seed.combinationStocks) {
+    if (seed.ownChange && !saveStockChange(StockDataRecord::TYPE_STOCK_PRODUCT, product.mainRecordId(), seed.ownChange))
+        return -1;
+    for (int i = 0; i < seed.combinationStocks.size(); ++i) {
         DocumentDeclinaison combination(database(), currentLang());
         combination.setIdToForeignKey(PRODUCT, id);
-        if (!combination.saveAndMarkAsUpdated()
-            || !saveStock(TableDeclinaisonStock::TABLE_NAME, QStringLiteral("fk_combination_id"),
-                          combination.sqlId(), stock))
+        if (!combination.saveAndMarkAsUpdated())
+            return -1;
+        if (seed.synchronised
+            && !saveStock(TableDeclinaisonStock::TABLE_NAME, QStringLiteral("fk_combination_id"), combination.sqlId(),
+                          seed.combinationStocks.at(i)))
+            return -1;
+        const int change = seed.combinationChanges.value(i);
+        if (change && !saveStockChange(StockDataRecord::TYPE_STOCK_DECLINAISON, combination.mainRecordId(), change))
             return -1;
     }
     return id;
@@ -275,6 +302,8 @@ private slots:
     void hostileSearch_data();
     void hostileSearch();
     void categoryFilterListsLinkedProducts();
+    void stockSortKeepsDashesTogether_data();
+    void stockSortKeepsDashesTogether();
 
     void removalNeedsExplicitYes_data();
     void removalNeedsExplicitYes();
@@ -291,6 +320,8 @@ private slots:
     void requesterLeavesWhereUntouched();
     void requesterOrdering();
     void requesterKeywordJoin();
+
+    void listStaysConsistentOverManyPages();
 
 private:
     QTemporaryDir mFolder;
@@ -326,6 +357,13 @@ void TestProductsList::initTestCase()
         {QStringLiteral("O'Reilly hat"), QStringLiteral("O-1"), 5, false, true, 1, {}},
         {QStringLiteral("Robert'); DROP TABLE product;--"), QStringLiteral("R-1"), 6, false, true, 1, {}},
         {QStringLiteral("Back\\slash bag"), QStringLiteral("B-1"), 6, false, true, 1, {}},
+        {QStringLiteral("Saved 15"), QStringLiteral("P-15"), 5, false, true, 0, {}, false, 15, {}},
+        {QStringLiteral("Restocked"), QStringLiteral("P-RS"), 5, false, true, 10, {}, true, 5, {}},
+        {QStringLiteral("Sold today"), QStringLiteral("P-ST"), 5, false, true, 4, {}, true, -4, {}},
+        {QStringLiteral("Oversold"), QStringLiteral("P-OS"), 5, false, true, 1, {}, true, -3, {}},
+        {QStringLiteral("Scarf"), QStringLiteral("P-SC"), 5, false, true, 0, {0, 0}, false, 0, {3, 4}},
+        {QStringLiteral("Dress"), QStringLiteral("P-DR"), 5, false, true, 9, {2, 5}, true, 0, {1, 0}},
+        {QStringLiteral("Gloves"), QStringLiteral("P-GL"), 5, false, false, 0, {}, false, 6, {}},
     };
     for (const ProductSeed& seed : seeds) {
         const long long id = createProduct(seed);
@@ -374,6 +412,14 @@ void TestProductsList::computedColumns_data()
     QTest::newRow("own stock 0 shows -") << "Cap" << "-" << "" << false << 3.0;
     QTest::newRow("stock not managed shows -") << "Hat" << "-" << "" << false << 20.0;
     QTest::newRow("combinations at 0 show -, own stock ignored") << "Sold out" << "-" << "2" << false << 1.0;
+    // What the editor shows: the server's stock plus the change not synchronised yet.
+    QTest::newRow("saved 15, never synchronised") << "Saved 15" << "15" << "" << false << 5.0;
+    QTest::newRow("server stock plus pending change") << "Restocked" << "15" << "" << false << 5.0;
+    QTest::newRow("pending change down to 0 shows -") << "Sold today" << "-" << "" << false << 5.0;
+    QTest::newRow("pending change below 0") << "Oversold" << "-2" << "" << false << 5.0;
+    QTest::newRow("combinations' pending changes, never synchronised") << "Scarf" << "7" << "2" << false << 5.0;
+    QTest::newRow("combinations' server stock plus pending changes") << "Dress" << "8" << "2" << false << 5.0;
+    QTest::newRow("stock not managed, pending change ignored") << "Gloves" << "-" << "" << false << 5.0;
 }
 
 void TestProductsList::computedColumns()
@@ -438,19 +484,75 @@ void TestProductsList::categoryFilterListsLinkedProducts()
     DocumentCategory category(database(), currentLang());
     category.setLocalizedName(QStringLiteral("Headwear"));
     QVERIFY(category.saveAndMarkAsUpdated());
-    for (const QString& name : {QStringLiteral("Cap"), QStringLiteral("Hat")}) {
+    // Linked; in the category by default only (imported data has no links); both.
+    const long long beanie = createNamedProduct(QStringLiteral("Beanie"));
+    const long long beret = createNamedProduct(QStringLiteral("Beret"));
+    for (long long id : {beanie, beret}) {
+        DocumentProduct product(database(), currentLang());
+        QVERIFY(product.load(id));
+        product.setIdToForeignKey(4, category.sqlId());
+        QVERIFY(product.saveAndMarkAsUpdated());
+    }
+    for (long long id : {mIds.value(QStringLiteral("Cap")), mIds.value(QStringLiteral("Hat")), beret}) {
         RelationRecord link(database());
-        QVERIFY(link.linkDocToDoc(DocumentID(4, category.sqlId()), DocumentID(PRODUCT, mIds.value(name))));
+        QVERIFY(link.linkDocToDoc(DocumentID(4, category.sqlId()), DocumentID(PRODUCT, id)));
         QVERIFY(link.saveAndMarkAsUpdated());
     }
+    QVERIFY(!mView->filterIndicator()->isVisible());
     auto* filter = dynamic_cast<AdvancedSearchPropertiesProducts*>(mView->searchProperties());
     QVERIFY(filter);
     filter->setCheckedCategories({category.sqlId()});
     mView->reload();
-    QCOMPARE(listedNames(*mView), (QSet<QString> {QStringLiteral("Cap"), QStringLiteral("Hat")}));
-    filter->clear();
-    mView->reload();
+    QCOMPARE(mView->dbView()->model()->totalRowCount(), 4);
+    QCOMPARE(listedNames(*mView), (QSet<QString> {"Cap", "Hat", "Beanie", "Beret"}));
+    QVERIFY(mView->filterIndicator()->isVisible());
+    QCOMPARE(mView->filterIndicator()->text(), QStringLiteral("Advanced search filter on"));
+
+    QTest::mouseClick(mView->clearFilterButton(), Qt::LeftButton);
+    QVERIFY(filter->isEmpty());
+    QVERIFY(!mView->filterIndicator()->isVisible());
+    QVERIFY(!mView->clearFilterButton()->isVisible());
     QCOMPARE(mView->dbView()->model()->totalRowCount(), countRows(TableProduct::TABLE_NAME));
+}
+
+void TestProductsList::stockSortKeepsDashesTogether_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::newRow("ascending") << Qt::AscendingOrder;
+    QTest::newRow("descending") << Qt::DescendingOrder;
+}
+
+// "-" (stock not managed, or none) sorts as one block, before the quantities going up and
+// after them going down.
+void TestProductsList::stockSortKeepsDashesTogether()
+{
+    QFETCH(Qt::SortOrder, order);
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    table->sortByColumn(4, order);
+    DBViewModel* rows = mView->dbView()->model();
+    QVERIFY(rows->ensureRowFetched(rows->totalRowCount() - 1));
+    QStringList dashes;
+    QList<int> quantities;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QString shown = rows->data(rows->index(row, 4)).toString();
+        const bool dash = shown == QStringLiteral("-");
+        const bool blockBroken = order == Qt::AscendingOrder ? dash && !quantities.isEmpty() : !dash && !dashes.isEmpty();
+        QVERIFY2(!blockBroken, qPrintable(rows->data(rows->index(row, 1)).toString()));
+        if (dash)
+            dashes << rows->data(rows->index(row, 1)).toString();
+        else
+            quantities << shown.toInt();
+    }
+    QVERIFY(dashes.contains(QStringLiteral("Hat")) && dashes.contains(QStringLiteral("Cap")));
+    QVERIFY(dashes.contains(QStringLiteral("Gloves")) && dashes.contains(QStringLiteral("Sold today")));
+    QList<int> sorted = quantities;
+    std::sort(sorted.begin(), sorted.end());
+    if (order == Qt::DescendingOrder)
+        std::reverse(sorted.begin(), sorted.end());
+    QCOMPARE(quantities, sorted);
+    QVERIFY(quantities.contains(-2) && quantities.contains(15));
+    table->sortByColumn(0, Qt::DescendingOrder);
 }
 
 void TestProductsList::removalNeedsExplicitYes_data()
@@ -735,10 +837,11 @@ void TestProductsList::requesterCategoryClause()
     const DocumentDef* definition = requester.documentDef(PRODUCT);
     QVERIFY(definition);
 
+    // A sub-request: no table joins the list, so no product repeats.
     QString tables;
     requester.computeAdvancedSearchAdditionnalTableFiltering(&filter, PRODUCT, tables);
-    QCOMPARE(tables, requester.buildSqlAddTablesCategoriesFiltering(PRODUCT));
-    QVERIFY(tables.endsWith(QStringLiteral(" , ")));
+    QVERIFY(tables.isEmpty());
+    QVERIFY(requester.buildSqlAddTablesCategoriesFiltering(PRODUCT).endsWith(QStringLiteral(" , ")));
 
     QString where;
     requester.computeAdvancedSearchWhere(&filter, definition, {}, where);
@@ -797,6 +900,74 @@ void TestProductsList::requesterKeywordJoin()
     QVERIFY2(join.startsWith(QStringLiteral("\n INNER JOIN ")), qPrintable(join));
     QVERIFY2(join.contains(QStringLiteral("  ON ( ((x = 1) AND ")), qPrintable(join));
     QVERIFY2(join.contains(QStringLiteral(" = 101 ) ")), qPrintable(join));
+}
+
+// Qt's model tester asks for more rows while an insert is announced; over many pages each
+// product still shows once, while scrolling, sorting, searching, filtering and removing.
+void TestProductsList::listStaysConsistentOverManyPages()
+{
+    DocumentCategory category(database(), currentLang());
+    category.setLocalizedName(QStringLiteral("Bulk half"));
+    QVERIFY(category.saveAndMarkAsUpdated());
+    const int bulk = 5 * DBViewModel::PAGE_SIZE + 40;
+    int inCategory = 0;
+    {
+        TransactionSqlToken token(database());
+        for (int i = 0; i < bulk; ++i) {
+            ProductSeed seed;
+            seed.name = QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0'));
+            seed.reference = QStringLiteral("BK-%1").arg(i);
+            seed.ownChange = i % 9 - 4;
+            const long long id = createProduct(seed);
+            QVERIFY(id >= 0);
+            if (i % 2 == 0)
+                continue;
+            RelationRecord link(database());
+            QVERIFY(link.linkDocToDoc(DocumentID(4, category.sqlId()), DocumentID(PRODUCT, id)));
+            QVERIFY(link.saveAndMarkAsUpdated());
+            ++inCategory;
+        }
+        QVERIFY(token.commit());
+    }
+
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    DBViewProducts* view = frame.viewProducts();
+    DBViewModel* rows = view->dbView()->model();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTableView* table = view->dbView()->tableView();
+    scrollToEnd(table);
+    QCOMPARE(rows->totalRowCount(), countRows(TableProduct::TABLE_NAME));
+    checkRowsUnique(rows);
+
+    for (int column : {1, 4}) {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            table->sortByColumn(column, order);
+            checkRowsUnique(rows);
+        }
+    }
+    view->setSearchText(QStringLiteral("Bulk"));
+    QCOMPARE(rows->totalRowCount(), bulk);
+    checkRowsUnique(rows);
+
+    auto* filter = dynamic_cast<AdvancedSearchPropertiesProducts*>(view->searchProperties());
+    filter->setCheckedCategories({category.sqlId()});
+    view->reload();
+    QCOMPARE(rows->totalRowCount(), inCategory);
+    checkRowsUnique(rows);
+
+    const QList<DocumentID> removed {rows->documentId(3), rows->documentId(2 * DBViewModel::PAGE_SIZE + 7)};
+    view->dbView()->setSelectedDocIds(removed);
+    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    view->removeSelectedDocuments();
+    QCOMPARE(rows->totalRowCount(), inCategory - 2);
+    checkRowsUnique(rows);
+    for (const DocumentID& id : removed)
+        QVERIFY(!productExists(id.sqlId()));
+
+    QTest::mouseClick(view->clearFilterButton(), Qt::LeftButton);
+    checkRowsUnique(rows);
+    table->sortByColumn(0, Qt::DescendingOrder);
 }
 
 TM_REGISTER_TEST(TestProductsList);

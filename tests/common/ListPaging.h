@@ -1,0 +1,30 @@
+#pragma once
+// Reading every row of a list view (DBViewModel) the way the user does: by scrolling.
+#include "DBViewModel.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QSet>
+#include <QTableView>
+#include <QtTest>
+
+// Scrolls `table` to its end until its model has no more rows to fetch (at most 20 times).
+inline void scrollToEnd(QTableView* table)
+{
+    QScrollBar* bar = table->verticalScrollBar();
+    for (int i = 0; i < 20 && table->model()->canFetchMore(QModelIndex()); ++i) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+}
+
+// Fetches every row of `rows`; fails when a row is missing or a document shows twice.
+inline void checkRowsUnique(DBViewModel* rows)
+{
+    QVERIFY(rows->totalRowCount() == 0 || rows->ensureRowFetched(rows->totalRowCount() - 1));
+    QCOMPARE(rows->rowCount(), rows->totalRowCount());
+    QSet<long long> ids;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        ids.insert(rows->documentId(row).sqlId());
+    QCOMPARE(ids.size(), rows->rowCount());
+}
