@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include <QtTest>
+#include <QDomDocument>
 
 #include <csignal>
 #include <functional>
