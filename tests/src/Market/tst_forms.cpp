@@ -17,6 +17,7 @@
 #include "WeightImpactValidator.h"
 
 #include <QtTest>
+#include <QSqlRecord>
 #include <functional>
 #include <memory>
 

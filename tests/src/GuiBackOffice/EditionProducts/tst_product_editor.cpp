@@ -41,6 +41,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <QToolButton>
 
 namespace {
 

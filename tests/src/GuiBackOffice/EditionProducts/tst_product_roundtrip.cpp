@@ -66,6 +66,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
