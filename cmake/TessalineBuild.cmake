@@ -1,35 +1,15 @@
-# Build helpers shared by every target: compiler cache, precompiled Qt headers, tests.
+# Build helpers shared by every target: compiler cache, Qt libraries, tests.
 
 find_program(TM_CCACHE ccache)
 if(TM_CCACHE)
-    # Precompiled headers need these sloppiness flags to hit the cache.
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
-        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-        ${TM_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${TM_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${TM_CCACHE})
 endif()
 
-set(TM_PCH_HEADERS
-    <QtCore/QtCore>
-    <QtGui/QtGui>
-    <QtWidgets/QtWidgets>
-    <QtSql/QtSql>
-    <QtXml/QtXml>)
-
-# Keep the same compile flags on every target so one precompiled header serves all.
-add_library(tm_pch STATIC "${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp")
-target_link_libraries(tm_pch PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Sql Qt5::Xml Qt5::Network)
-target_precompile_headers(tm_pch PRIVATE ${TM_PCH_HEADERS})
-set_target_properties(tm_pch PROPERTIES AUTOMOC OFF)
-
-function(tm_use_pch target)
-    get_target_property(_type ${target} TYPE)
-    if(_type STREQUAL "SHARED_LIBRARY")
-        # The export define would differ from the precompiled header's flags.
-        set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
-    endif()
+# No precompiled header: one holding the Qt umbrella headers is hundreds of megabytes that
+# every file maps in, which costs more than parsing the few headers each file includes.
+function(tm_use_qt target)
     target_link_libraries(${target} PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Sql Qt5::Xml Qt5::Network)
-    target_precompile_headers(${target} REUSE_FROM tm_pch)
 endfunction()
 
 # tm_add_test(NAME name SOURCES ... LIBS ...): one QtTest executable, run by CTest offscreen.
@@ -38,7 +18,7 @@ function(tm_add_test)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common")
-    tm_use_pch(${T_NAME})
+    tm_use_qt(${T_NAME})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

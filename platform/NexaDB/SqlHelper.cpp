@@ -1,5 +1,7 @@
 #include "SqlHelper.h"
 
+#include <QRegularExpression>
+
 const QChar SqlHelper::LIKE_ESCAPE = QLatin1Char('\\');
 
 QString SqlHelper::formatValue(const QVariant& value)

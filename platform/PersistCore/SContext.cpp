@@ -5,6 +5,7 @@
 #include "SmartList.h"
 
 #include <QDomElement>
+#include <QLocale>
 #include <QXmlStreamWriter>
 
 #include <cxxabi.h>

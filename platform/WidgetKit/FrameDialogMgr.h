@@ -8,6 +8,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QMainWindow>
+#include <QStackedWidget>
 
 class FrameDialogBaseCommon;
 class QMainWindow;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 ThreadWorker::ThreadWorker(QMap<QString, QVariant>& args, Function function, QObject* parent)
     : Thread(parent)

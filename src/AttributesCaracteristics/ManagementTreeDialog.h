@@ -2,6 +2,7 @@
 #include "Dialog.h"
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // A management dialog showing a two-level tree (groups and their items) with a Close button.
 // Subclasses fill the tree in refresh(), which the constructor of the subclass calls.

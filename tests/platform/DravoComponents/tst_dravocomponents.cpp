@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QAbstractButton>
 
 #include "TestFiles.h"
 

@@ -6,6 +6,7 @@
 #include "UnprivilegedFiles.h"
 
 #include <QtTest>
+#include <QDomDocument>
 
 #include <csignal>
 #include <functional>

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
+#include <QTextDocument>
 
 #include <functional>
 

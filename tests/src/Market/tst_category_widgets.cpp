@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <QLineEdit>
 
 #include <memory>
 

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <QSqlRecord>
 #include <functional>
 #include <memory>
 

@@ -42,6 +42,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <QToolButton>
 
 namespace {
 

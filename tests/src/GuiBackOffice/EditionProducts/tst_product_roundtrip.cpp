@@ -67,6 +67,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
