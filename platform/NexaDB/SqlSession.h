@@ -7,6 +7,8 @@
 // connection is closed or replaced, the next get() starts a fresh session.
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -73,6 +75,10 @@ public:
     const Table* changeLogTable(const Table* anyTable);
 
     int transactionDepth = 0;
+    // Stored files of removed rows (project-relative paths), each with the transaction depth
+    // that removed it: released after the outermost commit, dropped when that depth rolls
+    // back (TransactionSqlToken, TrashLogManager).
+    QList<QPair<int, QString>> storedFilesToRelease;
 
 private:
     explicit SqlSession(const LocalSqlDatabase* database, QSqlDriver* driver);

@@ -4,6 +4,7 @@
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "SqlSession.h"
+#include "TrashLogManager.h"
 
 #include <QSqlQuery>
 
@@ -76,6 +77,22 @@ bool TransactionSqlToken::commit(Errorable* error)
     }
     mActive = false;
     session->transactionDepth = mDepth - 1;
+    // Stored files of removed rows: kept by the enclosing level until it commits, deleted
+    // once the outermost transaction made the removals durable.
+    QStringList release;
+    for (auto it = session->storedFilesToRelease.begin(); it != session->storedFilesToRelease.end();) {
+        if (it->first < mDepth) {
+            ++it;
+        } else if (mNested) {
+            it->first = mDepth - 1;
+            ++it;
+        } else {
+            release << it->second;
+            it = session->storedFilesToRelease.erase(it);
+        }
+    }
+    if (!release.isEmpty())
+        TrashLogManager::releaseStoredFiles(session, release);
     return true;
 }
 
@@ -97,4 +114,11 @@ void TransactionSqlToken::rollback()
     if (!done)
         LOG_STREAM(2) << "can't roll back transaction " << mName;
     session->transactionDepth = mDepth - 1;
+    // The rows of these files are back.
+    for (auto it = session->storedFilesToRelease.begin(); it != session->storedFilesToRelease.end();) {
+        if (it->first >= mDepth)
+            it = session->storedFilesToRelease.erase(it);
+        else
+            ++it;
+    }
 }
