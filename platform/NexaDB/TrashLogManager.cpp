@@ -141,9 +141,7 @@ bool TrashLogManager::RowRemoval::collect(const NetSqlTable* table, long long sq
             if (reference.rule == ForeignKey::NO_ACTION)
                 continue;
             if (!reference.table->fieldId() || !dynamic_cast<const NetSqlTable*>(reference.table)) {
-                if (reference.rule == ForeignKey::RESTRICT)
-                    return fail(error, QStringLiteral("%1: restricted key %2 on a table without row id")
-                                           .arg(reference.table->name(), reference.key->name()));
+                // Rows without id: nothing can hang on them, they are changed by one statement.
                 mPlainRows.append({reference, row.id});
                 continue;
             }
@@ -177,16 +175,26 @@ bool TrashLogManager::RowRemoval::collect(const NetSqlTable* table, long long sq
 bool TrashLogManager::RowRemoval::runOnPlainTable(const Reference& reference, long long value, Errorable* error)
 {
     TableSqlInfo* info = mSession->tableInfo(reference.table);
-    const bool remove = reference.rule == ForeignKey::CASCADE;
-    const QString sql = (remove ? QStringLiteral("DELETE FROM ") + info->sqlName
-                                : QStringLiteral("UPDATE ") + info->sqlName + QStringLiteral(" SET ")
-                                      + reference.key->sqlName() + QStringLiteral(" = NULL"))
-        + QStringLiteral(" WHERE ") + reference.key->sqlName() + QStringLiteral(" = ?");
+    QString sql;
+    if (reference.rule == ForeignKey::CASCADE)
+        sql = QStringLiteral("DELETE FROM ") + info->sqlName;
+    else if (reference.rule == ForeignKey::SET_NULL)
+        sql = QStringLiteral("UPDATE ") + info->sqlName + QStringLiteral(" SET ") + reference.key->sqlName()
+            + QStringLiteral(" = NULL");
+    else
+        sql = QStringLiteral("SELECT COUNT(*) FROM ") + info->sqlName;
+    sql += QStringLiteral(" WHERE ") + reference.key->sqlName() + QStringLiteral(" = ?");
     QSqlQuery* query = mSession->prepared(sql, error);
     if (!query)
         return false;
+    QueryFinisher finisher(query);
     query->bindValue(0, value);
-    return SqlSession::exec(query, error, sql);
+    if (!SqlSession::exec(query, error, sql))
+        return false;
+    if (reference.rule == ForeignKey::RESTRICT && query->next() && query->value(0).toLongLong() > 0)
+        return fail(error, QStringLiteral("a row of %1 refers to a row to remove (restricted key), nothing was removed")
+                               .arg(reference.table->name()));
+    return true;
 }
 
 bool TrashLogManager::RowRemoval::apply(Errorable* error)
@@ -204,6 +212,10 @@ bool TrashLogManager::RowRemoval::apply(Errorable* error)
                                .arg(other.id)
                                .arg(other.table->name()));
     }
+    for (const auto& plain : qAsConst(mPlainRows)) {
+        if (plain.first.rule == ForeignKey::RESTRICT && !runOnPlainTable(plain.first, plain.second, error))
+            return false;
+    }
     for (const auto& clear : qAsConst(mToClear)) {
         const Row& other = clear.first;
         if (isRemoved(other.table, other.id))
@@ -212,7 +224,7 @@ bool TrashLogManager::RowRemoval::apply(Errorable* error)
             return false;
     }
     for (const auto& plain : qAsConst(mPlainRows)) {
-        if (!runOnPlainTable(plain.first, plain.second, error))
+        if (plain.first.rule != ForeignKey::RESTRICT && !runOnPlainTable(plain.first, plain.second, error))
             return false;
     }
     // Dependants before the rows they hang on.

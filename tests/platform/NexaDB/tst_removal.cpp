@@ -32,7 +32,7 @@ const int DOC_COMBINATION = 104;
 // Products with every kind of dependant: localized rows, stock, combinations with their own
 // stock, stored files (shared with combinations through a relation), category links, a key
 // that clears (the product's category), a key that restricts (invoice lines), a key without
-// rule (notes), and two tables whose keys make a cycle.
+// rule (notes), a table without row id (audit), and two tables whose keys make a cycle.
 class RemovalModel : public NetSqlDatabase
 {
 public:
@@ -62,6 +62,8 @@ public:
         getNsTable("invoice_line")->addFieldForeignKeyOnTable("product", ForeignKey::ON_DELETE(ForeignKey::RESTRICT));
         new Field(new NetSqlTable("note", this), "text", FieldTypeDef::TypeVarchar, 64);
         getNsTable("note")->addFieldForeignKeyOnTable("product", 0);
+        // Not synchronised, without row id.
+        (new Table("audit", this))->addFieldForeignKeyOnTable("product", cascade);
 
         auto* ringA = new NetSqlTable("ring_a", this);
         auto* ringB = new NetSqlTable("ring_b", this);
@@ -321,6 +323,7 @@ void TestRemoval::removalTakesDependantsAndReleasesFiles()
     QVERIFY(f.shareFile(second, *files.first()));
     qDeleteAll(files);
     QCOMPARE(f.storedFiles().size(), 2);
+    QVERIFY(f.exec(QString("INSERT INTO audit (sqlid_fk_product_id) VALUES (%1), (%2)").arg(first).arg(second)));
     const int rowsBefore = f.totalRows();
     const int updatesBefore = f.pending(TableChangeLog::OPERATION_UPDATE);
 
@@ -336,11 +339,14 @@ void TestRemoval::removalTakesDependantsAndReleasesFiles()
     QCOMPARE(f.count("stock_comb"), 2);
     QCOMPARE(f.count("rel_combination_product_res_file"), 2);
     QCOMPARE(f.countBy("note", "fk_product_id", first), 1);
+    QCOMPARE(f.countBy("audit", "fk_product_id", first), 0);
+    QCOMPARE(f.count("audit"), 1);
     QCOMPARE(f.danglingKeys(), 1); // the note
     // 1 product + 2 localized + 1 stock + 2 combinations + 2 their stock + 1 file + 2 file
-    // links + 1 category link: each removal recorded, replacing the row's pending update.
+    // links + 1 category link: each removal recorded, replacing the row's pending update; and
+    // the audit row, which has no change entry.
     const int removed = 12;
-    QCOMPARE(f.totalRows(), rowsBefore - removed);
+    QCOMPARE(f.totalRows(), rowsBefore - removed - 1);
     QCOMPARE(f.pending(TableChangeLog::OPERATION_TRASH), removed);
     QCOMPARE(f.pending(TableChangeLog::OPERATION_UPDATE), updatesBefore - removed);
     QCOMPARE(f.updatesOfMissingRows(), 0);
