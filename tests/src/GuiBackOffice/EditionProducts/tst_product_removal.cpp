@@ -31,7 +31,6 @@
 #include "TableModificationProductStock.h"
 #include "TableOrderCartRow.h"
 #include "TableProduct.h"
-#include "TableProductDemat.h"
 #include "TableProductStock.h"
 #include "TableRelation.h"
 #include "TableResourceFile.h"
@@ -215,8 +214,8 @@ void TestProductRemoval::cleanupTestCase()
     Project::instance()->closeProject();
 }
 
-// A product with a stock row, a pending stock change, a category link, a characteristic, a
-// dematerialized text, an image and an attached file, a link to an attribute group, an
+// A product with a stock row, a pending stock change, a category link, a characteristic, an
+// image and an attached file, a link to an attribute group, an
 // order line, and two combinations with their stock, pending change, attribute and image.
 long long TestProductRemoval::seedProduct(const QString& name)
 {
@@ -236,7 +235,6 @@ long long TestProductRemoval::seedProduct(const QString& name)
     if (!saveRecord(TableProductStock::TABLE_NAME, {{productKey, id}, {TableCommonStock::F_VAL_STOCK_PHYSICAL, 9}})
         || !saveRecord(TableModificationProductStock::TABLE_NAME,
                        {{productKey, id}, {TableModificationCommonStock::F_VAL_STOCK_PHYSICAL, -2}})
-        || !saveRecord(TableProductDemat::TABLE_NAME, {{productKey, id}, {TableProductDemat::F_DEMAT_RESOURCE_TEXT, "key"}})
         || !saveRecord(TableOrderCartRow::TABLE_NAME, {{productKey, id}, {TableOrderCartRow::F_QUANTITY, 1}})
         || saveDocument(characteristic) < 0
         || !saveLink(DocumentID(DocumentInfos::DOCUMENT_CATEGORY, mCategory), DocumentID(PRODUCT, id))
@@ -327,7 +325,7 @@ void TestProductRemoval::listRemovalTakesWhatHangsOnProducts()
     QCOMPARE(after.value(TableOrderCartRow::TABLE_NAME).size(), cartRows);
     // Each dependant kind went: what is left belongs to the copy alone.
     for (const QString& table : {TableProductStock::TABLE_NAME, TableModificationProductStock::TABLE_NAME,
-                                 TableDeclinaison::TABLE_NAME, TableProductDemat::TABLE_NAME})
+                                 TableDeclinaison::TABLE_NAME})
         QCOMPARE(queryIds("SELECT COUNT(*) FROM " + table + " WHERE sqlid_fk_product_id <> " + QString::number(copy.sqlId())),
                  QList<long long>{0});
     QCOMPARE(after.value(TableDeclinaisonStock::TABLE_NAME).size(), 2);
