@@ -322,7 +322,7 @@ bool Document::removeAndMarkAsTrashed(Errorable* error)
     SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, error) : nullptr;
     if (!session)
         return reportFailure(error, QStringLiteral("can't begin a transaction"));
-    if (!TrashLogManager::trashRowAndLocalizedRows(session, mMainTable, sqlId(), error) || !token.commit(error))
+    if (!TrashLogManager::trashRowAndDependants(session, mMainTable, sqlId(), error) || !token.commit(error))
         return false;
     auto forget = [](NetSqlRecord& record) {
         record.setSqlId(-1);

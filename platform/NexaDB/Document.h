@@ -85,8 +85,9 @@ public:
     // transaction: on failure nothing is written, the document is unchanged (a new one
     // keeps sql id -1) and false is returned.
     virtual bool saveAndMarkAsUpdated(Errorable* error = nullptr);
-    // Deletes the main row and all its localized rows and records the removals; same
-    // guarantee. The document then counts as not stored.
+    // Deletes the main row and what hangs on it by the model's ON_DELETE rules (its
+    // localized rows, cascaded rows, their stored files once committed: TrashLogManager) and
+    // records the removals; same guarantee. The document then counts as not stored.
     bool removeAndMarkAsTrashed(Errorable* error = nullptr);
 
 protected:

@@ -1,13 +1,282 @@
 #include "TrashLogManager.h"
 
 #include "Errorable.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
-#include "NetSqlTableLocalized.h"
+#include "NetSqlRecordFile.h"
+#include "Project.h"
 #include "SqlSession.h"
+#include "TableResourceFile.h"
 #include "TransactionSqlToken.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
+#include <QVector>
+
+namespace {
+
+// A foreign key of the model and the table that declares it.
+struct Reference
+{
+    const Table* table;
+    const Field* key;
+    ForeignKey::FKeyOption rule;
+};
+
+// A stored row, with the unique id its removal is recorded under.
+struct Row
+{
+    const NetSqlTable* table;
+    long long id;
+    QString unid;
+};
+
+// The row id of `table`, read by `key`, for the rows whose key holds the bound value.
+QString idsByKeySql(SqlSession* session, const Table* table, const Field* key)
+{
+    TableSqlInfo* info = session->tableInfo(table);
+    const QString purpose = QStringLiteral("ids_by:") + key->name();
+    QString sql = info->statements.value(purpose);
+    if (sql.isEmpty()) {
+        const NetSqlTable* netTable = dynamic_cast<const NetSqlTable*>(table);
+        sql = QStringLiteral("SELECT ") + info->columns.value(info->idIndex) + QStringLiteral(", ")
+            + netTable->fieldUnid()->sqlName() + QStringLiteral(" FROM ") + info->sqlName + QStringLiteral(" WHERE ")
+            + key->sqlName() + QStringLiteral(" = ?");
+        info->statements.insert(purpose, sql);
+    }
+    return sql;
+}
+
+} // namespace
+
+// The removal of one row and its dependants inside the caller's transaction: first every
+// row to remove, clear or check is found, then, when no restriction blocks, the rows are
+// changed.
+class TrashLogManager::RowRemoval
+{
+public:
+    explicit RowRemoval(SqlSession* session) : mSession(session) {}
+
+    bool collect(const NetSqlTable* table, long long sqlId, Errorable* error);
+    bool apply(Errorable* error);
+    const QStringList& storedFiles() const { return mStoredFiles; }
+
+private:
+    const QList<Reference>& referencesTo(const Table* table);
+    bool readRows(const Table* table, const Field* key, long long value, QList<Row>& rows, Errorable* error);
+    // Plain statement on a table without row id: "DELETE" or "UPDATE ... SET key = NULL".
+    bool runOnPlainTable(const Reference& reference, long long value, Errorable* error);
+    bool isRemoved(const NetSqlTable* table, long long id) const { return mRemovedIds.value(table).contains(id); }
+    bool fail(Errorable* error, const QString& message) const;
+
+    SqlSession* mSession;
+    QHash<const Table*, QList<Reference>> mReferences;
+    QVector<Row> mRemoved;                             // in discovery order
+    QHash<const NetSqlTable*, QSet<long long>> mRemovedIds;
+    QVector<QPair<Row, const Field*>> mToClear;        // SET_NULL
+    QVector<QPair<Row, Row>> mRestricting;             // referencing row, referenced row
+    QVector<QPair<Reference, long long>> mPlainRows;   // cascade / set null on tables without row id
+    QStringList mStoredFiles;
+};
+
+bool TrashLogManager::RowRemoval::fail(Errorable* error, const QString& message) const
+{
+    if (error)
+        error->setError(message);
+    else
+        LOG_STREAM(2) << message;
+    return false;
+}
+
+const QList<Reference>& TrashLogManager::RowRemoval::referencesTo(const Table* target)
+{
+    auto it = mReferences.find(target);
+    if (it != mReferences.end())
+        return it.value();
+    QList<Reference> references;
+    const Database* model = target->database();
+    for (const Table* table : model ? model->tables() : QList<Table*>()) {
+        for (const Field* key : table->foreignKeys()) {
+            if (key->foreignTableName() == target->name())
+                references.append({table, key, ForeignKey::onDelete(key->foreignKeyOptions())});
+        }
+    }
+    return mReferences.insert(target, references).value();
+}
+
+bool TrashLogManager::RowRemoval::readRows(const Table* table, const Field* key, long long value, QList<Row>& rows, Errorable* error)
+{
+    QSqlQuery* query = mSession->prepared(idsByKeySql(mSession, table, key), error);
+    if (!query)
+        return false;
+    QueryFinisher finisher(query);
+    query->bindValue(0, value);
+    if (!SqlSession::exec(query, error, QStringLiteral("rows of ") + table->name() + QStringLiteral(" by ") + key->name()))
+        return false;
+    const auto* netTable = static_cast<const NetSqlTable*>(table);
+    while (query->next())
+        rows.append({netTable, query->value(0).toLongLong(), query->value(1).toString()});
+    return true;
+}
+
+bool TrashLogManager::RowRemoval::collect(const NetSqlTable* table, long long sqlId, Errorable* error)
+{
+    QList<Row> first;
+    if (!readRows(table, table->fieldId(), sqlId, first, error))
+        return false;
+    if (first.isEmpty())
+        return fail(error, QStringLiteral("%1: row %2 does not exist").arg(table->name()).arg(sqlId));
+    mRemoved.append(first.first());
+    mRemovedIds[table].insert(sqlId);
+    // A worklist, not a recursion: chains of dependants may be long.
+    for (int next = 0; next < mRemoved.size(); ++next) {
+        const Row row = mRemoved.at(next);
+        for (const Reference& reference : referencesTo(row.table)) {
+            if (reference.rule == ForeignKey::NO_ACTION)
+                continue;
+            if (!reference.table->fieldId() || !dynamic_cast<const NetSqlTable*>(reference.table)) {
+                // Rows without id: nothing can hang on them, they are changed by one statement.
+                mPlainRows.append({reference, row.id});
+                continue;
+            }
+            QList<Row> referencing;
+            if (!readRows(reference.table, reference.key, row.id, referencing, error))
+                return false;
+            for (const Row& other : qAsConst(referencing)) {
+                switch (reference.rule) {
+                case ForeignKey::CASCADE:
+                    // Each row once: this ends cycles of keys.
+                    if (!isRemoved(other.table, other.id)) {
+                        mRemovedIds[other.table].insert(other.id);
+                        mRemoved.append(other);
+                    }
+                    break;
+                case ForeignKey::SET_NULL:
+                    mToClear.append({other, reference.key});
+                    break;
+                case ForeignKey::RESTRICT:
+                    mRestricting.append({other, row});
+                    break;
+                case ForeignKey::NO_ACTION:
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool TrashLogManager::RowRemoval::runOnPlainTable(const Reference& reference, long long value, Errorable* error)
+{
+    TableSqlInfo* info = mSession->tableInfo(reference.table);
+    QString sql;
+    if (reference.rule == ForeignKey::CASCADE)
+        sql = QStringLiteral("DELETE FROM ") + info->sqlName;
+    else if (reference.rule == ForeignKey::SET_NULL)
+        sql = QStringLiteral("UPDATE ") + info->sqlName + QStringLiteral(" SET ") + reference.key->sqlName()
+            + QStringLiteral(" = NULL");
+    else
+        sql = QStringLiteral("SELECT COUNT(*) FROM ") + info->sqlName;
+    sql += QStringLiteral(" WHERE ") + reference.key->sqlName() + QStringLiteral(" = ?");
+    QSqlQuery* query = mSession->prepared(sql, error);
+    if (!query)
+        return false;
+    QueryFinisher finisher(query);
+    query->bindValue(0, value);
+    if (!SqlSession::exec(query, error, sql))
+        return false;
+    if (reference.rule == ForeignKey::RESTRICT && query->next() && query->value(0).toLongLong() > 0)
+        return fail(error, QStringLiteral("a row of %1 refers to a row to remove (restricted key), nothing was removed")
+                               .arg(reference.table->name()));
+    return true;
+}
+
+bool TrashLogManager::RowRemoval::apply(Errorable* error)
+{
+    // A restriction blocks only when the referencing row would stay.
+    for (const auto& restricting : qAsConst(mRestricting)) {
+        const Row& other = restricting.first;
+        if (isRemoved(other.table, other.id))
+            continue;
+        const Row& target = restricting.second;
+        return fail(error, QStringLiteral("%2 row %1 can't be removed: %4 row %3 refers to it (restricted key), "
+                                          "nothing was removed")
+                               .arg(target.id)
+                               .arg(target.table->name())
+                               .arg(other.id)
+                               .arg(other.table->name()));
+    }
+    for (const auto& plain : qAsConst(mPlainRows)) {
+        if (plain.first.rule == ForeignKey::RESTRICT && !runOnPlainTable(plain.first, plain.second, error))
+            return false;
+    }
+    for (const auto& clear : qAsConst(mToClear)) {
+        const Row& other = clear.first;
+        if (isRemoved(other.table, other.id))
+            continue;
+        if (!writeRowChange(mSession, other.table, other.id, other.unid, clear.second->name(), error))
+            return false;
+    }
+    for (const auto& plain : qAsConst(mPlainRows)) {
+        if (plain.first.rule != ForeignKey::RESTRICT && !runOnPlainTable(plain.first, plain.second, error))
+            return false;
+    }
+    // Dependants before the rows they hang on.
+    for (int i = mRemoved.size() - 1; i >= 0; --i) {
+        const Row& row = mRemoved.at(i);
+        if (dynamic_cast<const TableResourceFile*>(row.table)) {
+            NetSqlRecordFile file(row.table, mSession->database());
+            if (!file.load(row.id, error))
+                return false;
+            if (!file.relativePath().isEmpty())
+                mStoredFiles << file.relativePath();
+        }
+        if (!writeRowChange(mSession, row.table, row.id, row.unid, QString(), error))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether a row of any resource-file table of the model refers to the stored file.
+bool isReferenced(SqlSession* session, const QString& relativePath, bool& referenced)
+{
+    referenced = false;
+    const NetSqlDatabase* model = session->database()->base_modele();
+    for (const Table* table : model ? model->tables() : QList<Table*>()) {
+        if (!dynamic_cast<const TableResourceFile*>(table))
+            continue;
+        TableSqlInfo* info = session->tableInfo(table);
+        const QString purpose = QStringLiteral("file_referenced");
+        QString sql = info->statements.value(purpose);
+        if (sql.isEmpty()) {
+            sql = QStringLiteral("SELECT 1 FROM ") + info->sqlName + QStringLiteral(" WHERE ")
+                + table->getField(TableResourceFile::F_PATH)->sqlName() + QStringLiteral(" = ? LIMIT 1");
+            info->statements.insert(purpose, sql);
+        }
+        QSqlQuery* query = session->prepared(sql);
+        if (!query)
+            return false;
+        QueryFinisher finisher(query);
+        query->bindValue(0, relativePath);
+        if (!SqlSession::exec(query, nullptr, QStringLiteral("files of ") + table->name()))
+            return false;
+        if (query->next()) {
+            referenced = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 TrashLogManager::TrashLogManager(const LocalSqlDatabase* database)
     : mDatabase(database)
@@ -28,7 +297,7 @@ bool TrashLogManager::removeRecordAndMarkAsTrashed(const NetSqlTable* table, lon
             error->setError(QStringLiteral("can't begin a transaction"));
         return false;
     }
-    return trashRowAndLocalizedRows(session, table, sqlId, error) && token.commit(error);
+    return trashRowAndDependants(session, table, sqlId, error) && token.commit(error);
 }
 
 bool TrashLogManager::removeRecordAndMarkAsTrashed(const NetSqlId& id, Errorable* error)
@@ -36,43 +305,47 @@ bool TrashLogManager::removeRecordAndMarkAsTrashed(const NetSqlId& id, Errorable
     return removeRecordAndMarkAsTrashed(id.table(), id.sqlId(), error);
 }
 
-bool TrashLogManager::trashRowAndLocalizedRows(SqlSession* session, const NetSqlTable* table, long long sqlId,
-                                               Errorable* error)
+bool TrashLogManager::writeRowChange(SqlSession* session, const NetSqlTable* table, long long id, const QString& unid,
+                                     const QString& clearedKey, Errorable* error)
 {
-    const auto* model = qobject_cast<const NetSqlDatabase*>(table->database());
-    const NetSqlTableLocalized* localized = model ? model->getNsTableLocalized(table->name()) : nullptr;
-    if (localized) {
-        TableSqlInfo* info = session->tableInfo(localized);
-        const QString purpose = QStringLiteral("ids_of_main");
-        QString sql = info->statements.value(purpose);
-        if (sql.isEmpty()) {
-            sql = QStringLiteral("SELECT ") + localized->fieldId()->sqlName() + QStringLiteral(", ")
-                + localized->fieldUnid()->sqlName() + QStringLiteral(" FROM ") + info->sqlName + QStringLiteral(" WHERE ")
-                + localized->fieldMainId()->sqlName() + QStringLiteral(" = ?");
-            info->statements.insert(purpose, sql);
-        }
-        QSqlQuery* query = session->prepared(sql, error);
-        if (!query)
-            return false;
-        QList<NetSqlRecord> rows;
-        {
-            QueryFinisher finisher(query);
-            query->bindValue(0, sqlId);
-            if (!SqlSession::exec(query, error, QStringLiteral("localized rows of ") + table->name()))
-                return false;
-            while (query->next()) {
-                NetSqlRecord row(localized, session->database());
-                row.mValues.insert(NetSqlTable::ID_MAIN_NAME, query->value(0).toLongLong());
-                row.mValues.insert(NetSqlTable::FIELD_UNID_CREATION, query->value(1).toString());
-                rows.append(row);
-            }
-        }
-        for (NetSqlRecord& row : rows) {
-            if (!row.deleteRow(session, error))
-                return false;
-        }
+    NetSqlRecord record(table, session->database());
+    record.mValues.insert(NetSqlTable::ID_MAIN_NAME, id);
+    record.mValues.insert(NetSqlTable::FIELD_UNID_CREATION, unid);
+    if (clearedKey.isEmpty())
+        return record.deleteRow(session, error);
+    record.mValues.insert(clearedKey, QVariant());
+    return record.writeRow(session, error);
+}
+
+bool TrashLogManager::trashRowAndDependants(SqlSession* session, const NetSqlTable* table, long long sqlId,
+                                            Errorable* error)
+{
+    RowRemoval removal(session);
+    if (!removal.collect(table, sqlId, error) || !removal.apply(error))
+        return false;
+    for (const QString& path : removal.storedFiles())
+        session->storedFilesToRelease.append({session->transactionDepth, path});
+    return true;
+}
+
+void TrashLogManager::releaseStoredFiles(SqlSession* session, const QStringList& relativePaths)
+{
+    const QString projectDir = NetSqlRecordFile::projectDir();
+    const QString resources = QDir::cleanPath(Project::RESOURCES_FOLDER) + QLatin1Char('/');
+    QSet<QString> done;
+    for (const QString& relative : relativePaths) {
+        if (done.contains(relative))
+            continue;
+        done.insert(relative);
+        // Only the project's own stored files: never a path that leads elsewhere.
+        const QString clean = QDir::cleanPath(relative);
+        if (projectDir.isEmpty() || !NetSqlRecordFile::isSafeRelativePath(relative) || !clean.startsWith(resources))
+            continue;
+        bool referenced = true;
+        if (!isReferenced(session, relative, referenced) || referenced)
+            continue;
+        const QString path = QDir(projectDir).filePath(clean);
+        if (QFileInfo(path).isFile() && !QFile::remove(path))
+            LOG_STREAM(2) << "can't remove the stored file " << path;
     }
-    NetSqlRecord row(table, session->database());
-    row.setSqlId(sqlId);
-    return row.deleteRow(session, error);
 }

@@ -1,5 +1,21 @@
 #pragma once
 // Removes stored rows and records each removal for the next synchronisation.
+//
+// A removed row takes what hangs on it, by the ON_DELETE rule of each foreign key of the
+// model that references its table (ForeignKey):
+//  - CASCADE: the referencing rows are removed too, and what hangs on them in turn;
+//  - SET_NULL: the referencing rows that stay get the key cleared (saved as an update);
+//  - RESTRICT: a referencing row that would stay makes the removal fail, nothing removed;
+//  - NO_ACTION (no option): the referencing rows are left as they are.
+// Each row is visited once, so cycles of keys end. Every removed row is deleted as a single
+// row removal is (NetSqlRecord: one change-log entry that replaces its pending update),
+// dependants before the rows they hang on.
+//
+// A stored file of a removed resource-file row ("resources/...") is deleted once no row of
+// any resource-file table refers to it any more, only after the outermost transaction of
+// the removal is committed (TransactionSqlToken); a rollback keeps every file.
+#include <QStringList>
+
 class Errorable;
 class LocalSqlDatabase;
 class NetSqlId;
@@ -11,17 +27,26 @@ class TrashLogManager
 public:
     explicit TrashLogManager(const LocalSqlDatabase* database);
 
-    // Deletes the row `sqlId` of `table` and, when the table has a localized companion,
-    // its localized rows; records every removal. One transaction: false and nothing
-    // removed on failure (also when the row does not exist).
+    // Removes the row `sqlId` of `table` and its dependants (see above) and records every
+    // removal. One transaction: false and nothing removed on failure (also when the row does
+    // not exist).
     bool removeRecordAndMarkAsTrashed(const NetSqlTable* table, long long sqlId, Errorable* error = nullptr);
     // The row an id names (it must know its table).
     bool removeRecordAndMarkAsTrashed(const NetSqlId& id, Errorable* error = nullptr);
 
     // The same inside the caller's transaction.
-    static bool trashRowAndLocalizedRows(SqlSession* session, const NetSqlTable* table, long long sqlId,
-                                         Errorable* error);
+    static bool trashRowAndDependants(SqlSession* session, const NetSqlTable* table, long long sqlId, Errorable* error);
+
+    // Deletes those stored files (project-relative paths) that no resource-file row of the
+    // session's database refers to any more. Called once the removals are committed.
+    static void releaseStoredFiles(SqlSession* session, const QStringList& relativePaths);
 
 private:
+    class RowRemoval;
+    // Writes one row change of a removal, as NetSqlRecord does: the key `clearedKey` set to
+    // null, or the row deleted when it is empty.
+    static bool writeRowChange(SqlSession* session, const NetSqlTable* table, long long id, const QString& unid,
+                               const QString& clearedKey, Errorable* error);
+
     const LocalSqlDatabase* mDatabase;
 };

@@ -11,7 +11,7 @@ TableDeclinaison::TableDeclinaison(Database* db)
         FormDeclinaison form(nullptr, nullptr);
         form.declareDatabaseFields(this, FormFieldType::NoMultiLang);
     }
-    mFieldProduct = addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, 0, QString());
+    mFieldProduct = addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString());
     addIndex(QList<Field*>{syncId(), getField(FormDeclinaison::F_IS_DEFAULT)}, true);
     NetSqlTable::addFieldsImportExternal(this);
 }

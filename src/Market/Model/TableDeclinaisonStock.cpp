@@ -5,7 +5,7 @@ const QString TableDeclinaisonStock::TABLE_NAME = QStringLiteral("stock_decl");
 
 TableDeclinaisonStock::TableDeclinaisonStock(Database* db)
     : TableCommonStock(TABLE_NAME, db)
-    , mFieldFkOwner(addFieldForeignKeyOnTable(TableDeclinaison::TABLE_NAME, 0, QString()))
+    , mFieldFkOwner(addFieldForeignKeyOnTable(TableDeclinaison::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString()))
 {
     addIndex({mFieldFkOwner, syncId()}, true);
 }

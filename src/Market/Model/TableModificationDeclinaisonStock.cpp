@@ -5,7 +5,7 @@ const QString TableModificationDeclinaisonStock::TABLE_NAME = QStringLiteral("mo
 
 TableModificationDeclinaisonStock::TableModificationDeclinaisonStock(Database* db)
     : TableModificationCommonStock(TABLE_NAME, db)
-    , mFieldFkOwner(addFieldForeignKeyOnTable(TableDeclinaison::TABLE_NAME, 0, QString()))
+    , mFieldFkOwner(addFieldForeignKeyOnTable(TableDeclinaison::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString()))
 {
     addIndex({mFieldFkOwner, syncId()}, true);
 }

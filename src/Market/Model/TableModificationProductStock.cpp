@@ -5,7 +5,7 @@ const QString TableModificationProductStock::TABLE_NAME = QStringLiteral("modif_
 
 TableModificationProductStock::TableModificationProductStock(Database* db)
     : TableModificationCommonStock(TABLE_NAME, db)
-    , mFieldFkOwner(addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, 0, QString()))
+    , mFieldFkOwner(addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString()))
 {
     addIndex({mFieldFkOwner, syncId()}, true);
 }

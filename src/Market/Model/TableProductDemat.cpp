@@ -8,7 +8,7 @@ TableProductDemat::TableProductDemat(Database* db)
     : NetSqlTable(TABLE_NAME, db)
 {
     new Field(this, F_DEMAT_RESOURCE_TEXT, FieldTypeDef::TypeText, -1);
-    mFieldFkProduct = addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, 0, QString());
+    mFieldFkProduct = addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString());
 }
 
 QMap<QString, QVariant> TableProductDemat::phpDefinition() const

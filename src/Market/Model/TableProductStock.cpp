@@ -5,7 +5,7 @@ const QString TableProductStock::TABLE_NAME = QStringLiteral("stock_prod");
 
 TableProductStock::TableProductStock(Database* db)
     : TableCommonStock(TABLE_NAME, db)
-    , mFieldFkOwner(addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, 0, QString()))
+    , mFieldFkOwner(addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString()))
 {
     addIndex({mFieldFkOwner, syncId()}, true);
 }

@@ -10,7 +10,7 @@ const QString TableRelationProductCaracteristic::F_PROP_CUSTOM_STRING_VALUE = QS
 TableRelationProductCaracteristic::TableRelationProductCaracteristic(Database* db)
     : NetSqlTable(TABLE_NAME, db)
 {
-    mFieldFkProduct = addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, 0, QString());
+    mFieldFkProduct = addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString());
     mFieldFkCaracteristic = addFieldForeignKeyOnTable(TableCaracteristic::TABLE_NAME, 0, QString());
     mFieldFkCaracteristicValue = addFieldForeignKeyOnTable(TableCaracteristicValue::TABLE_NAME, 0, QString());
     mFieldCustomNumValue = new Field(this, F_PROP_CUSTOM_NUM_VALUE, FieldTypeDef::TypeDouble, -1);

@@ -588,7 +588,7 @@ void TestForms::columns_data()
                                                      "price_impact 8 10",
                                                      "weight_impact 8 10",
                                                      "reference 8 32",
-                                                     "fk_product_id -> product delete 0 update 0",
+                                                     "fk_product_id -> product delete 3 update 0",
                                                      "import_extern_id",
                                                      "import_modified"}
                                       << QStringList{"syncId+is_default unique"};

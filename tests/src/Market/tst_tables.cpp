@@ -404,7 +404,7 @@ void TstTables::columns_data()
         << QStringList{"loc_name:8:128:ft", "<import>"} << none;
     QTest::newRow("TableRelationProductCaracteristic")
         << "TableRelationProductCaracteristic" << "product_feature"
-        << QStringList{"fk_product_id->product/0", "fk_feature_id->feature/0", "fk_feature_value_id->feature_value/0",
+        << QStringList{"fk_product_id->product/3", "fk_feature_id->feature/0", "fk_feature_value_id->feature_value/0",
                        "custom_num_value:6:-1", "custom_string_value:8:128:ft", "<position>", "<import>"}
         << none;
     QTest::newRow("TableProductCaracteristicLocalized") << "TableProductCaracteristicLocalized"
@@ -447,7 +447,7 @@ void TstTables::columns_data()
                        "interval_start:7:-1", "interval_end:7:-1", "count_usage:2:-1"}
         << none;
     QTest::newRow("TableProductDemat") << "TableProductDemat" << "product_demat"
-                                       << QStringList{"demat_res_text:5:-1", "fk_product_id->product/0"} << none;
+                                       << QStringList{"demat_res_text:5:-1", "fk_product_id->product/3"} << none;
     QTest::newRow("TableGlobalShopParameters")
         << "TableGlobalShopParameters" << "global_shop_params"
         << QStringList{"currency:8:3", "shop_zone_code:8:16", "contact_email:8:254", "shop_name_contact:8:128",
@@ -455,18 +455,18 @@ void TstTables::columns_data()
         << none;
 
     QTest::newRow("TableProductStock") << "TableProductStock" << "stock_prod"
-                                       << stock + QStringList{"fk_product_id->product/0"}
+                                       << stock + QStringList{"fk_product_id->product/3"}
                                        << QStringList{"fk_product_id+<sync>:u"};
     QTest::newRow("TableDeclinaisonStock") << "TableDeclinaisonStock" << "stock_decl"
-                                           << stock + QStringList{"fk_combination_id->combination/0"}
+                                           << stock + QStringList{"fk_combination_id->combination/3"}
                                            << QStringList{"fk_combination_id+<sync>:u"};
     QTest::newRow("TableModificationProductStock")
         << "TableModificationProductStock" << "modif_stock_product"
-        << modification + QStringList{"fk_product_id->product/0"}
+        << modification + QStringList{"fk_product_id->product/3"}
         << QStringList{"stock_physical", "fk_product_id+<sync>:u"};
     QTest::newRow("TableModificationDeclinaisonStock")
         << "TableModificationDeclinaisonStock" << "modif_stock_declinaison"
-        << modification + QStringList{"fk_combination_id->combination/0"}
+        << modification + QStringList{"fk_combination_id->combination/3"}
         << QStringList{"stock_physical", "fk_combination_id+<sync>:u"};
 }
 

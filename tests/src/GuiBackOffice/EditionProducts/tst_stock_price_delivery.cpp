@@ -630,15 +630,17 @@ void TstStockPriceDelivery::taxRuleSaved()
     QCOMPARE(reloaded.intValue(taxRuleField(), -2), reduced);
     QCOMPARE(reloaded.value(FormProduct::F_PRICE).toDouble(), 200.0);
 
-    // A rule that no longer exists: the default rule is shown, the form stays unmodified.
+    // A rule that no longer exists (its removal cleared the product's key): the default rule
+    // is shown, the form stays unmodified.
     Document gone(db(), DocumentInfos::DOCUMENT_GENERATED_CODE, -1);
     QVERIFY(gone.load(reduced));
     QVERIFY(gone.removeAndMarkAsTrashed());
     QVERIFY(reloaded.load(id));
+    QVERIFY(reloaded.value(taxRuleField()).isNull());
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &reloaded);
     auto* tab = editorTab<TabPrice>(frame, false);
     QCOMPARE(tab->findChild<QComboBox*>(QStringLiteral("cb_tva_rule"))->currentData().toLongLong(), -1LL);
-    QCOMPARE(reloaded.intValue(taxRuleField(), -2), -1LL);
+    QCOMPARE(reloaded.intValue(taxRuleField(), -1), -1LL);
     QVERIFY(!frame.form()->isModified());
 }
 
