@@ -145,4 +145,18 @@
         <translation>&lt;b&gt;Stock management&lt;/b&gt;&lt;br/&gt;Tick the box to manage the stock of this product. Type the physical quantity you have: the difference with the server&apos;s physical stock is sent at the next synchronisation, and the shop then updates its available stock.&lt;br/&gt;When the product has combinations, the stock is managed in each combination.</translation>
     </message>
 </context>
+<context>
+    <name>QuantityWidget</name>
+    <message>
+        <source>Quantity in stock</source>
+        <translation>Quantity in stock</translation>
+    </message>
+</context>
+<context>
+    <name>TabPrice</name>
+    <message>
+        <source>Tax rule</source>
+        <translation>Tax rule</translation>
+    </message>
+</context>
 </TS>
