@@ -281,7 +281,8 @@ void HelpSlideShow::delayed_start()
 
 void HelpSlideShow::finish(bool b_save)
 {
-    if (b_save)
+    // Only a show with a key, in a known settings folder, is remembered as seen.
+    if (b_save && !mKey.isEmpty() && !folderGuidepost().isEmpty())
         FileUtils::writeFileContent(currentSettingFile(), QByteArrayLiteral("true"), nullptr);
     hide();
     // The program makes a new show for every help request: a finished one stops watching the

@@ -51,12 +51,22 @@ void Database::registerTable(Table* table)
 {
     if (Table* previous = getTable(table->name())) {
         // Called from the new table's base constructor: its dynamic type is not final yet.
-        LOG_STREAM(3) << "table " << table->name() << " declared again, the new declaration replaces the first";
+        LOG_STREAM(4) << "table " << table->name() << " declared again, the new declaration replaces the first";
         mTables.removeOne(previous);
         previous->mDatabase = nullptr;
         delete previous;
     }
     mTables << table;
+}
+
+bool Database::moveTableToEnd(const QString& name)
+{
+    Table* table = getTable(name);
+    if (!table)
+        return false;
+    mTables.removeOne(table);
+    mTables << table;
+    return true;
 }
 
 void Database::unregisterTable(Table* table)

@@ -22,10 +22,15 @@ public:
     // By logical name (null when absent).
     Table* getTable(const QString& name) const;
 
+protected:
+    // Moves a declared table to the end of the declaration order: a model places one of the
+    // framework's tables among its own. False when no table has that name.
+    bool moveTableToEnd(const QString& name);
+
 private:
     friend class Table;
-    // A second table of the same name replaces the first one (deleted), at the new place:
-    // the framework declares its own tables first and a model may declare one again.
+    // A second table of the same name replaces the first one (deleted), at the new place; a
+    // model that means to move a table uses moveTableToEnd().
     void registerTable(Table* table);
     void unregisterTable(Table* table);
     QList<Table*> mTables;

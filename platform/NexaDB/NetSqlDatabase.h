@@ -13,8 +13,8 @@ class InstallContextForGeneratedFile;
 // The model of a project database: declares its tables, relations and document types and
 // supplies the hooks the framework calls while it opens, creates and updates the project.
 // Its constructor creates the framework's own tables first (languages, generated code and
-// its localized table, e-mail pooling, change log); a subclass then declares its own (a
-// subclass that declares one of the framework's tables again moves it to its own place).
+// its localized table, e-mail pooling, change log); a subclass then declares its own and may
+// move one of the framework's tables to its own place with moveTableToEnd().
 class NetSqlDatabase : public Database
 {
     Q_OBJECT

@@ -51,7 +51,8 @@ void SwitchButton2::paintEvent(QPaintEvent*)
     painter.setBrush(trackColor);
     painter.drawRoundedRect(track, height / 2, height / 2);
     const qreal knob = height - 4;
-    const qreal x = isChecked() ? track.right() - knob - 2 : track.left() + 2;
+    // On, the knob stands on the right, whichever state means on.
+    const qreal x = on ? track.right() - knob - 2 : track.left() + 2;
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
     if (hasFocus()) {

@@ -10,8 +10,8 @@ public:
     explicit SwitchButton2(QWidget* parent = nullptr);
     ~SwitchButton2() override;
 
-    // Drawn the other way round: the "on" colour when unchecked (a switch whose checked
-    // state means "off", such as "product offline").
+    // Drawn the other way round: "on" (the on colour, the knob on the right) when unchecked,
+    // for a switch whose checked state means "off", such as "product offline".
     void setInverseState(bool inverse);
     bool inverseState() const { return mInverse; }
     void setCheckedSilently(bool checked);

@@ -2,12 +2,14 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 
-const int LABEL_PIXEL_SIZE = 15;
 const int MARGIN = 10;
+// Between the label and the icon.
+const int GAP = 8;
+// The least height of the room above the label for the icon to stand there.
+const int ICON_MIN_ABOVE = 24;
 
 } // namespace
 
@@ -18,26 +20,22 @@ TuileItemWidget::TuileItemWidget(const GridButtonDef& definition, QWidget* paren
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
-    layout->setSpacing(0);
     if (QWidget* face = mDefinition.widgetCustom()) {
         face->setParent(this);
-        layout->addWidget(face, 1);
         face->show();
-    } else {
-        layout->addStretch(1);
     }
     mLabelWidget->setTextFormat(Qt::RichText);
     mLabelWidget->setWordWrap(true);
+    mLabelWidget->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     mLabelWidget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Inside a button, a label would take the button's text colour.
+    mLabelWidget->setForegroundRole(QPalette::WindowText);
     QPalette palette = mLabelWidget->palette();
     palette.setColor(QPalette::WindowText, mDefinition.secondColor());
     mLabelWidget->setPalette(palette);
     QFont font = mLabelWidget->font();
     font.setPixelSize(LABEL_PIXEL_SIZE);
     mLabelWidget->setFont(font);
-    layout->addWidget(mLabelWidget, 0, Qt::AlignLeft | Qt::AlignBottom);
 
     setLabel(mDefinition.label());
     updateIcon(mDefinition.iconPath());
@@ -49,12 +47,14 @@ void TuileItemWidget::setLabel(const QString& label)
     mLabelWidget->setText(label);
     mLabelWidget->setVisible(!label.isEmpty());
     setAccessibleName(label);
+    layoutContent();
 }
 
 void TuileItemWidget::updateIcon(const QString& iconPath)
 {
     mIconPath = iconPath;
     mIcon = iconPath.isEmpty() ? QPixmap() : QPixmap(iconPath);
+    layoutContent();
     update();
 }
 
@@ -63,6 +63,62 @@ void TuileItemWidget::setFontFamily(const QString& family)
     QFont font = mLabelWidget->font();
     font.setFamily(family);
     mLabelWidget->setFont(font);
+    layoutContent();
+}
+
+void TuileItemWidget::layoutContent()
+{
+    const QRect inner = rect().adjusted(MARGIN, MARGIN, -MARGIN, -MARGIN);
+    const bool hasLabel = !mLabel.isEmpty();
+    const auto labelHeight = [this, hasLabel](int width) {
+        return hasLabel ? qMax(0, mLabelWidget->heightForWidth(qMax(1, width))) : 0;
+    };
+
+    // The icon keeps its size, within half the tile.
+    QSize icon;
+    if (!mIcon.isNull()) {
+        icon = mIcon.size() / mIcon.devicePixelRatio();
+        const QSize half = size() / 2;
+        if (icon.width() > half.width() || icon.height() > half.height())
+            icon.scale(half, Qt::KeepAspectRatio);
+    }
+
+    QWidget* face = mDefinition.widgetCustom();
+    int labelWidth = inner.width();
+    int height = labelHeight(labelWidth);
+    const int above = inner.height() - (hasLabel ? height + GAP : 0);
+    const bool beside = icon.isValid() && !face && hasLabel && above < ICON_MIN_ABOVE;
+    if (beside) {
+        if (icon.height() > inner.height())
+            icon.scale(QSize(icon.width(), inner.height()), Qt::KeepAspectRatio);
+        labelWidth = qMax(0, inner.width() - icon.width() - GAP);
+        height = labelHeight(labelWidth);
+    }
+    const int labelTop = inner.bottom() + 1 - height;
+    mLabelWidget->setGeometry(inner.left(), labelTop, labelWidth, height);
+
+    const QRect room(inner.topLeft(), QPoint(inner.right(), hasLabel ? labelTop - GAP - 1 : inner.bottom()));
+    if (face)
+        face->setGeometry(room);
+
+    mIconRect = QRect();
+    if (!icon.isValid())
+        return;
+    if (beside) {
+        mIconRect = QRect(QPoint(inner.right() + 1 - icon.width(), 0), icon);
+        mIconRect.moveTop(inner.top() + (inner.height() - icon.height()) / 2);
+    } else {
+        if (icon.height() > room.height())
+            icon.scale(QSize(icon.width(), qMax(0, room.height())), Qt::KeepAspectRatio);
+        mIconRect = QRect(QPoint(0, 0), icon);
+        mIconRect.moveCenter(QPoint(rect().center().x(), room.center().y()));
+    }
+}
+
+void TuileItemWidget::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    layoutContent();
 }
 
 void TuileItemWidget::paintEvent(QPaintEvent*)
@@ -76,16 +132,8 @@ void TuileItemWidget::paintEvent(QPaintEvent*)
         background = background.lighter(115);
     painter.fillRect(rect(), background);
 
-    if (!mIcon.isNull()) {
-        // The icon keeps its size unless it is larger than half the tile.
-        const QSize room = size() / 2;
-        QSize iconSize = mIcon.size();
-        if (iconSize.width() > room.width() || iconSize.height() > room.height())
-            iconSize.scale(room, Qt::KeepAspectRatio);
-        QRect target(QPoint(0, 0), iconSize);
-        target.moveCenter(rect().center());
-        painter.drawPixmap(target, mIcon);
-    }
+    if (!mIcon.isNull() && mIconRect.isValid())
+        painter.drawPixmap(mIconRect, mIcon);
 }
 
 void TuileItemWidget::enterEvent(QEvent* event)

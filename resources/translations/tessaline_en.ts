@@ -271,4 +271,18 @@
         <translation>Clear filter</translation>
     </message>
 </context>
+<context>
+    <name>QuantityWidget</name>
+    <message>
+        <source>Quantity in stock</source>
+        <translation>Quantity in stock</translation>
+    </message>
+</context>
+<context>
+    <name>TabPrice</name>
+    <message>
+        <source>Tax rule</source>
+        <translation>Tax rule</translation>
+    </message>
+</context>
 </TS>

@@ -22,6 +22,12 @@ QString dataFolder()
 
 } // namespace
 
+QString StartupFolders::logFile()
+{
+    const QString variable = qEnvironmentVariable("TM_LOG_FILE");
+    return variable.isEmpty() ? dataFolder() + QStringLiteral("logs/tessaline.log") : variable;
+}
+
 QString StartupFolders::modulesWebFolder()
 {
     return dataFolder() + WEB_APP_FOLDER + RESOURCES_FOLDER + ModuleShop::relativeFolderModules();

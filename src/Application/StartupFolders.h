@@ -14,6 +14,8 @@ public:
                                       const QString& resourcesFolder, const QString& modulesFolder);
     // The same on the application's folders.
     static bool emptyModulesWebFolder();
+    // The log file: TM_LOG_FILE, otherwise "logs/tessaline.log" in the data folder.
+    static QString logFile();
 
     static const char* const WEB_APP_FOLDER;
     static const char* const RESOURCES_FOLDER;

@@ -2,6 +2,7 @@
 #include "ApplicationVersionChecker.h"
 #include "CoreApplicationUtils.h"
 #include "LocalizedMessage.h"
+#include "LogUtils.h"
 #include "MainWindow.h"
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     {
         QtCurlInitializer curl;
         QApplication app(argc, argv);
+        // The data folder may be the one beside the program, which the log does not know.
+        LogUtils::setLogFile(StartupFolders::logFile());
         QApplication::setWindowIcon(QIcon(CoreApplicationUtils::iconApplication()));
         ApplicationVersionChecker::applicationStartCheck();
         LocalizedMessage::load();

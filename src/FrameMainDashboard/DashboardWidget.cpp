@@ -175,17 +175,20 @@ void DashboardWidget::buildGrid()
         return def;
     };
 
-    tile(0, 0, 1, 1, QColor("#d35400"), ":/dashboard/edition_products.png", tr("Products edition"), QString(),
+    // The colours are dark enough for the white labels to read (contrast of 4.5:1 at least).
+    tile(0, 0, 1, 1, QColor("#b34700"), ":/dashboard/edition_products.png", tr("Products edition"), QString(),
          &DashboardWidget::editAllProducts);
-    tile(1, 0, 2, 1, QColor("#2980b9"), ":/dashboard/design_shop.png", tr("Design shop"), QString(),
+    tile(1, 0, 2, 1, QColor("#1f6fa3"), ":/dashboard/design_shop.png", tr("Design shop"), QString(),
          &DashboardWidget::editPersonalisation);
-    GridButtonDef& sync = tile(3, 0, 1, 2, QColor("#9a59b6"), ICON_SYNC, QStringLiteral("#Synchronize shop"),
-                               QStringLiteral("synchronize"), &DashboardWidget::syncServer);
+    QString syncIcon;
+    const QString syncLabel = synchronizeTileLabel(projectConnectedToCloud(), mLastServerCode, 0, 0, &syncIcon);
+    GridButtonDef& sync = tile(3, 0, 1, 2, QColor("#8e44ad"), syncIcon, syncLabel, QStringLiteral("synchronize"),
+                               &DashboardWidget::syncServer);
     mWidgetSynchronizer = new CustomWidgetSynchronizer(this);
     mWidgetSynchronizer->connectThreadSync(Project::instance() ? Project::instance()->threadSync() : nullptr);
     sync.setWidgetCustom(mWidgetSynchronizer);
     sync.setHoverHighlight(false);
-    tile(4, 0, 1, 2, QColor("#9a59b6"), ":/dashboard/boutique.png", tr("My shop"), QString(),
+    tile(4, 0, 1, 2, QColor("#8e44ad"), ":/dashboard/boutique.png", tr("My shop"), QString(),
          &DashboardWidget::visitShop);
     tile(0, 2, 1, 1, QColor("#34495e"), ":/dashboard/general_shop.png", tr("General"), QStringLiteral("general"),
          &DashboardWidget::editGeneralSettings);
@@ -197,7 +200,7 @@ void DashboardWidget::buildGrid()
         GridButtonDef& developer = tile(0, 4, 1, 1, grey, QString(), ApplicationUtils::labelDeveloperMode_QualifMode(),
                                         QString(), &DashboardWidget::openDeveloperMenu);
         developer.setSecondColor(Qt::black);
-        tile(0, 5, 1, 1, QColor("#3498db"), ":/dashboard/translation.png", QStringLiteral("ADMIN messages"),
+        tile(0, 5, 1, 1, QColor("#2471a3"), ":/dashboard/translation.png", QStringLiteral("ADMIN messages"),
              QString(), &DashboardWidget::openAdminApplicationMessages);
     }
     tile(1, 2, 2, 1, QColor("#34495e"), ":/dashboard/payments.png", tr("Payments"), QStringLiteral("payments"),
@@ -208,15 +211,17 @@ void DashboardWidget::buildGrid()
          &DashboardWidget::editTaxeRules);
     tile(1, 5, 2, 1, QColor("#34495e"), ":/dashboard/promotions.png", tr("Discount management"), QString(),
          &DashboardWidget::editReglesPromotions);
-    tile(3, 2, 2, 1, QColor("#16a085"), ":/dashboard/orders.png", tr("Orders and customers"), QString(),
+    tile(3, 2, 2, 1, QColor("#117a65"), ":/dashboard/orders.png", tr("Orders and customers"), QString(),
          &DashboardWidget::editCommandesAndCustomers);
-    tile(3, 3, 2, 1, QColor("#16a085"), ":/dashboard/statistics.png", tr("Export / Statistics"), QString(),
+    tile(3, 3, 2, 1, QColor("#117a65"), ":/dashboard/statistics.png", tr("Export / Statistics"), QString(),
          &DashboardWidget::editExportStatics);
-    tile(4, 4, 1, 1, QColor("#3498db"), ":/dashboard/translation.png", tr("Application messages"), QString(),
+    tile(3, 4, 2, 1, QColor("#2471a3"), ":/dashboard/translation.png", tr("Application messages"), QString(),
          &DashboardWidget::customizeMessages);
-    if (ApplicationUtils::detectDeveloperModeOrQualifMode())
-        tile(4, 5, 1, 1, QColor(Qt::lightGray), QString(), QStringLiteral("Launch testunit"), QString(),
-             &DashboardWidget::launchTestUnit);
+    if (ApplicationUtils::detectDeveloperModeOrQualifMode()) {
+        GridButtonDef& testUnit = tile(4, 5, 1, 1, QColor(Qt::lightGray), QString(), QStringLiteral("Launch testunit"),
+                                       QString(), &DashboardWidget::launchTestUnit);
+        testUnit.setSecondColor(Qt::black);
+    }
 
     mTuileBoard->setGrid(grid);
 }

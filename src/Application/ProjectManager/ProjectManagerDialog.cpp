@@ -210,6 +210,11 @@ void ProjectManagerDialog::createProjectBackup()
     }
 }
 
+QRect ProjectManagerDialog::footerRect(const QRect& panel)
+{
+    return QRect(panel.left(), panel.bottom() + 1 - FOOTER_HEIGHT, panel.width(), FOOTER_HEIGHT);
+}
+
 bool ProjectManagerDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->frame_panel && event->type() == QEvent::Paint) {
@@ -255,17 +260,17 @@ void ProjectManagerDialog::paintPanel(QPainter* painter, const QRect& rect)
     document.drawContents(painter);
     painter->restore();
 
+    // The footer: white text on a band darker than the picture's bottom, readable at 4.5:1.
+    const QRect footer = footerRect(rect);
+    painter->fillRect(footer, QColor(QStringLiteral("#086a70")));
+    painter->setPen(Qt::white);
     QFont small = painter->font();
-    small.setPixelSize(10);
+    small.setPixelSize(FOOTER_PIXEL_SIZE);
     painter->setFont(small);
-    painter->drawText(QRect(5, rect.bottom() - 14, 150, 15), Qt::AlignLeft | Qt::AlignVCenter,
+    const QRect footerText = footer.adjusted(8, 0, -8, 0);
+    painter->drawText(footerText, Qt::AlignLeft | Qt::AlignVCenter,
                       tr("© %1 %2").arg(QDate::currentDate().year()).arg(CoreApplicationUtils::applicationCompanyName()));
-
-    QFont version = painter->font();
-    version.setPixelSize(14);
-    painter->setFont(version);
-    painter->drawText(QRect(QPoint(rect.right() - 99, rect.bottom() - 19), QPoint(rect.right() - 2, rect.bottom() - 2)),
-                      Qt::AlignRight | Qt::AlignBottom,
+    painter->drawText(footerText, Qt::AlignRight | Qt::AlignVCenter,
                       QStringLiteral("version ") + CoreApplicationUtils::applicationVersion());
 
     if (!mBanner.isNull()) {

@@ -22,6 +22,10 @@ public:
     // (parentFolder, ending with "/"). False when the path holds no "/".
     static bool extractProjectNameFromFolder(const QString& path, QString& name, QString& parentFolder);
     void paintPanel(QPainter* painter, const QRect& rect);
+    // The band at the bottom of the panel that holds the copyright and the version.
+    static QRect footerRect(const QRect& panel);
+    static const int FOOTER_HEIGHT = 26;
+    static const int FOOTER_PIXEL_SIZE = 13;
 
 public slots:
     void openProject();

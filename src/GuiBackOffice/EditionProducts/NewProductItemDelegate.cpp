@@ -23,16 +23,14 @@ NewProductItemDelegate::NewProductItemDelegate(QObject* parent)
     , mColorEnabled(Qt::black)
     , mColorDisabled(Qt::lightGray)
 {
+    // The icons keep their own colours, on white as on the highlight; a type not offered is
+    // shown in grey.
     const QSize scaled(qRound(mIconSize.width() * 2.0), qRound(mIconSize.height() * 2.0));
     for (int type = 0; type < TYPE_COUNT; ++type) {
         const bool enabled = productIsEnabled(static_cast<FormProduct::TypeProduct>(type));
         const QPixmap icon(QString::fromLatin1(ICONS[type]));
-        const QPixmap normal = icon.isNull() ? icon : icon.scaled(scaled, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        mPixmaps[type] = ImageUtils::colorized(normal, enabled ? mColorEnabled : mColorDisabled);
-        const QPixmap hover = mPixmaps[type].isNull()
-            ? mPixmaps[type]
-            : mPixmaps[type].scaled(scaled, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        mPixmapsHover[type] = ImageUtils::colorized(hover, enabled ? QColor(Qt::white) : mColorDisabled);
+        const QPixmap sized = icon.isNull() ? icon : icon.scaled(scaled, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        mPixmaps[type] = enabled ? sized : ImageUtils::toGray(sized);
     }
 }
 
@@ -61,11 +59,9 @@ void NewProductItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     QColor textColor = enabled ? mColorEnabled : mColorDisabled;
     QColor background = Qt::white;
-    const QPixmap* pixmaps = mPixmaps;
-    if ((option.state & QStyle::State_MouseOver) && (option.state & QStyle::State_Enabled)) {
+    if ((option.state & (QStyle::State_MouseOver | QStyle::State_Selected)) && (option.state & QStyle::State_Enabled)) {
         background = QColor(QStringLiteral("#3875d6"));
         textColor = Qt::white;
-        pixmaps = mPixmapsHover;
     }
 
     const QRect& r = option.rect;
@@ -76,9 +72,9 @@ void NewProductItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     font.setPixelSize(14);
     painter->setFont(font);
     painter->setPen(textColor);
-    if (type >= 0 && type < TYPE_COUNT && !pixmaps[type].isNull()) {
+    if (type >= 0 && type < TYPE_COUNT && !mPixmaps[type].isNull()) {
         const QRect iconRect(r.left() + 10, (r.top() + r.bottom()) / 2 - 34, mIconSize.width(), mIconSize.height());
-        painter->drawPixmap(iconRect, pixmaps[type]);
+        painter->drawPixmap(iconRect, mPixmaps[type]);
     }
     const QRect textRect(QPoint(r.left() + 84, r.top()), QPoint(r.right() - 10, r.bottom()));
     painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);

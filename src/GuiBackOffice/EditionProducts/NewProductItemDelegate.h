@@ -1,6 +1,6 @@
 #pragma once
-// Paints the tiles of the product-type chooser (icon and description; white icon and text on
-// blue while hovered) and knows which product types may be created.
+// Paints the tiles of the product-type chooser (icon and description; white text on blue
+// while hovered or selected) and knows which product types may be created.
 
 #include "FormProduct.h"
 
@@ -26,7 +26,6 @@ public:
 
 private:
     QPixmap mPixmaps[TYPE_COUNT];
-    QPixmap mPixmapsHover[TYPE_COUNT];
     QSize mIconSize;
     QColor mColorEnabled;
     QColor mColorDisabled;

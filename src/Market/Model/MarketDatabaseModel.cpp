@@ -99,7 +99,7 @@ MarketDatabaseModel::MarketDatabaseModel(QObject* parent)
     new TableCustomerAddress(this);
     new TableCustomerPasswordReset(this);
     new TablePromoCode(this);
-    new TableEmailPooling(this);
+    moveTableToEnd(TableEmailPooling::TABLE_NAME);
 
     auto* productGroups = new TableRelation(this, product, attributeGroup, true);
     NetSqlTable::addFieldsImportExternal(productGroups);

@@ -19,6 +19,8 @@ private slots:
     void stringEditToDouble_data();
     void stringEditToDouble();
     void switchToggles();
+    void switchKnobRightWhenOn_data();
+    void switchKnobRightWhenOn();
     void boundSwitchAndBinder();
     void dateEditCanHoldNoDate();
 };
@@ -78,6 +80,41 @@ void TestEditWidgets::switchToggles()
     QCOMPARE(toggled.count(), 1);
     button.setInverseState(true); // drawing only
     QVERIFY(!button.isChecked());
+}
+
+void TestEditWidgets::switchKnobRightWhenOn_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("inverse");
+    QTest::newRow("checked") << true << false;
+    QTest::newRow("unchecked") << false << false;
+    QTest::newRow("inverse unchecked") << false << true;
+    QTest::newRow("inverse checked") << true << true;
+}
+
+// The knob (the white pixels) stands on the right half exactly when the switch shows on.
+void TestEditWidgets::switchKnobRightWhenOn()
+{
+    QFETCH(bool, checked);
+    QFETCH(bool, inverse);
+    SwitchButton2 button;
+    button.setInverseState(inverse);
+    button.setChecked(checked);
+    button.resize(button.sizeHint());
+    QImage image(button.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    qint64 sumX = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255)) {
+                sumX += x;
+                ++count;
+            }
+    QVERIFY(count > 0);
+    const bool on = checked != inverse;
+    QCOMPARE(sumX / count > image.width() / 2, on);
 }
 
 // The switch and a group of radio buttons (through the binder) follow the form's values

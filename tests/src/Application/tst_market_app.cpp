@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "tst_dashboard.h"
+#include "tst_first_look.h"
 #include "tst_project_manager.h"
 #include "tst_shell_frames.h"
 
@@ -392,7 +393,8 @@ int main(int argc, char** argv)
     file.write("<Serializable><auto_open_last_project val=\"true\"/></Serializable>");
     file.close();
     return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
-                    TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard>(argc, argv);
+                    TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
+                    TestFirstLook>(argc, argv);
 }
 
 #include "tst_market_app.moc"

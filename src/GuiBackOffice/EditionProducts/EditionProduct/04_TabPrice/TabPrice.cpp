@@ -45,6 +45,12 @@ TabPrice::TabPrice(QWidget* parent, Document* product)
     mPriceSynchronizer->setTax(productForm ? productForm->currentLocalTaxRate() : 0.0);
     connect(mPriceSynchronizer, &PriceFieldSynchronizerAccordingTax::modified, this, &TabPrice::updateWidgetNullPricing);
 
+    // The text for a null price comes and goes with the price: its room stays, so that the
+    // price fields do not move while the merchant types.
+    QSizePolicy nullPricing = ui->widget_label_when_pricing_null->sizePolicy();
+    nullPricing.setRetainSizeWhenHidden(true);
+    ui->widget_label_when_pricing_null->setSizePolicy(nullPricing);
+
     ui->label_amount_ht->setText(FormProduct::labelAmountHT());
     ui->label_amount_ttc->setText(FormProduct::labelAmountTTC());
 

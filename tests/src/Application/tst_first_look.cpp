@@ -1,0 +1,258 @@
+#include "tst_first_look.h"
+
+#include "ApplicationUtils.h"
+#include "FileUtils.h"
+#include "FrameDashboard.h"
+#include "FrameDialogMgr.h"
+#include "HelpSlideShow.h"
+#include "LogUtils.h"
+#include "MainWindow.h"
+#include "MarketDatabaseModel.h"
+#include "ProjectManagerDialog.h"
+#include "ProjectShop.h"
+#include "QuantityGroupBox.h"
+#include "TuileBoardWidget.h"
+#include "TuileItemWidget.h"
+#include "WindowSwitcherDialog.h"
+
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cmath>
+
+namespace {
+
+double relativeLuminance(const QColor& color)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& first, const QColor& second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+}
+
+// A colour with transparency as it shows over white.
+QColor overWhite(const QColor& color)
+{
+    const double alpha = color.alphaF();
+    const auto mix = [alpha](double value) { return value * alpha + (1.0 - alpha); };
+    return QColor::fromRgbF(mix(color.redF()), mix(color.greenF()), mix(color.blueF()));
+}
+
+// Checks one tile: the label's text, wrapped at word ends as QLabel wraps it, fits the
+// label's room; the label lies inside the tile and inside the window, clear of the icon;
+// its colour reads on the tile's.
+void checkTile(TuileItemWidget* tile, QWidget* window)
+{
+    const QString name = tile->label();
+    QLabel* label = tile->labelWidget();
+    QVERIFY2(label->isVisible(), qPrintable(name));
+    QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Open Sans"));
+
+    const QString text = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect();
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        QVERIFY2(metrics.horizontalAdvance(word) <= room.width(), qPrintable(name + ": " + word));
+    const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+    QVERIFY2(needed.width() <= room.width(), qPrintable(name));
+    QVERIFY2(needed.height() <= room.height(), qPrintable(QStringLiteral("%1: %2 > %3").arg(name).arg(needed.height()).arg(room.height())));
+
+    QVERIFY2(tile->rect().contains(label->geometry()), qPrintable(name));
+    const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
+    QVERIFY2(window->rect().contains(inWindow), qPrintable(name));
+    if (!tile->iconPath().isEmpty()) {
+        QVERIFY2(tile->iconRect().isValid(), qPrintable(name));
+        QVERIFY2(tile->rect().contains(tile->iconRect()), qPrintable(name));
+        QVERIFY2(!tile->iconRect().intersects(label->geometry()), qPrintable(name));
+    }
+
+    const QColor background = overWhite(tile->definition().backgroundColor());
+    const QColor foreground = label->palette().color(label->foregroundRole());
+    const double ratio = contrast(foreground, background);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(name).arg(ratio)));
+}
+
+} // namespace
+
+void TestFirstLook::initTestCase()
+{
+    QVERIFY(mFolder.isValid());
+    qputenv(ApplicationUtils::ENV_DATA_DIR, QFile::encodeName(mFolder.path() + "/data"));
+    qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+    qunsetenv(ApplicationUtils::ENV_QUALIF_MODE);
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    QVERIFY(ProjectShop::instance());
+    // The program's own fonts, as main() loads them.
+    for (const char* font : {":/fonts/OpenSans-Regular.ttf", ":/fonts/OpenSans-Light.ttf", ":/fonts/OpenSans-Bold.ttf"})
+        QVERIFY2(QFontDatabase::addApplicationFont(QString::fromLatin1(font)) >= 0, font);
+}
+
+void TestFirstLook::cleanupTestCase()
+{
+    qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+}
+
+void TestFirstLook::dashboardTilesReadable_data()
+{
+    QTest::addColumn<bool>("developer");
+    QTest::newRow("user") << false;
+    QTest::newRow("developer") << true;
+}
+
+// At the window's usual size and at the smallest it allows, with the English texts.
+void TestFirstLook::dashboardTilesReadable()
+{
+    QFETCH(bool, developer);
+    if (developer)
+        qputenv(ApplicationUtils::ENV_DEVELOPER_MODE, "1");
+    else
+        qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/translations/tessaline_en.qm")));
+    QCoreApplication::installTranslator(&english);
+
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<ProjectManagerDialog*>(widget);
+            if (dialog && dialog->isVisible())
+                dialog->QDialog::done(QDialog::Accepted);
+        }
+    });
+    MainWindow window;
+    QCoreApplication::removeTranslator(&english);
+    QVERIFY(!WindowSwitcherDialog::forceQuitApp());
+    window.show(); // as main() does
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* frame = qobject_cast<FrameDashboard*>(FrameDialogMgr::instance()->frames().value(0));
+    QVERIFY(frame);
+    TuileBoardWidget* board = frame->dashboardWidget()->tuileBoard();
+    QStringList labels;
+    for (TuileItemWidget* tile : board->tuiles())
+        labels << tile->label();
+    for (const char* label : {"Orders and customers", "Localization and currencies", "Application messages"})
+        QVERIFY2(labels.contains(QString::fromLatin1(label)), label);
+
+    // Opened maximised on a laptop's screen (the offscreen screen is smaller than the window
+    // allows), then as small as the window goes.
+    window.showNormal();
+    for (const QSize& size : {QSize(1366, 768), QSize(1, 1)}) {
+        window.resize(size);
+        QApplication::processEvents();
+        QVERIFY(window.size().width() >= board->width() && window.size() != QSize(1, 1));
+        for (TuileItemWidget* tile : board->tuiles()) {
+            if (tile->label().isEmpty())
+                continue;
+            checkTile(tile, &window);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    window.close();
+    qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+}
+
+// The copyright and version at the bottom of the start window's picture read on it: rendered
+// without antialiasing, the text's pixels against the band's colour, and a text not tiny.
+void TestFirstLook::projectManagerFooterReadable()
+{
+    ProjectManagerDialog dialog;
+    auto* panel = dialog.findChild<QFrame*>(QStringLiteral("frame_panel"));
+    QVERIFY(panel);
+    QImage image(panel->size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        QFont font = painter.font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        painter.setFont(font);
+        dialog.paintPanel(&painter, image.rect());
+    }
+    const QRect footer = ProjectManagerDialog::footerRect(image.rect());
+    QVERIFY(image.rect().contains(footer));
+
+    QHash<QRgb, int> counts;
+    for (int y = footer.top(); y <= footer.bottom(); ++y)
+        for (int x = footer.left(); x <= footer.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    QRect text;
+    double weakest = 100.0;
+    for (int y = footer.top(); y <= footer.bottom(); ++y)
+        for (int x = footer.left(); x <= footer.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == background)
+                continue;
+            weakest = qMin(weakest, contrast(QColor(pixel), QColor(background)));
+            text |= QRect(x, y, 1, 1);
+        }
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(weakest >= 4.5, qPrintable(QString::number(weakest)));
+    // Both texts, from one side to the other, of capitals and digits at least 9 pixels high.
+    QVERIFY(text.width() > footer.width() / 2);
+    QVERIFY2(text.height() >= 9, qPrintable(QString::number(text.height())));
+}
+
+// Opening a demo shop and showing, then closing, the stock help write no failure and no anomaly.
+void TestFirstLook::openingAndStockHelpLogNoFault()
+{
+#ifndef TM_DEMO_PROJECTS_DIR
+    QSKIP("the build made no demo projects");
+#else
+    const QString demo = QStringLiteral(TM_DEMO_PROJECTS_DIR "/demo_numeric_products");
+    if (!QFileInfo(demo).isDir())
+        QSKIP("the build made no demo projects");
+    const QString shop = mFolder.path() + QStringLiteral("/quiet shop/");
+    QVERIFY(FileUtils::copyDir(demo, shop, true));
+    const QString former = LogUtils::logFile();
+    const QString log = mFolder.path() + QStringLiteral("/quiet.log");
+    LogUtils::setLogFile(log);
+
+    QVERIFY(ProjectShop::instance()->openProject(shop, false, nullptr));
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto* box = new QuantityGroupBox(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAbstractButton* help = box->findChild<QAbstractButton*>();
+        QVERIFY(help);
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTRY_VERIFY(window.findChild<HelpSlideShow*>() && window.findChild<HelpSlideShow*>()->isVisible());
+        auto* close = window.findChild<HelpSlideShow*>()->findChild<QAbstractButton*>(QStringLiteral("bt_next"));
+        QVERIFY(close && close->isVisible());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(!window.findChild<HelpSlideShow*>());
+    }
+    QVERIFY(ProjectShop::instance()->closeProject());
+    LogUtils::setLogFile(former);
+
+    const QString lines = QString::fromUtf8(readFile(log));
+    QVERIFY(!lines.isEmpty());
+    // A line is "<time> [<level>] <source>:<line> <function>: <text>"; 2 and 4 tell a fault.
+    const QRegularExpression fault(QStringLiteral("^\\S+ \\[[24]\\] .*$"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = fault.match(lines);
+    QVERIFY2(!match.hasMatch(), qPrintable(match.captured(0)));
+#endif
+}
