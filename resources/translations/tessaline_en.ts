@@ -1481,7 +1481,7 @@ Drag and drop an image to make it the main one.</translation>
     </message>
     <message>
         <source>Home category</source>
-        <translation>Home category</translation>
+        <translation>Home</translation>
     </message>
 </context>
 <context>
