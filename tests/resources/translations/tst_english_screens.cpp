@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -61,6 +62,8 @@ QList<UntranslatedKey> keysReadingOtherwise(const QList<TsMessage>& messages)
             continue;
         QString pattern = QRegularExpression::escape(message.source);
         pattern.replace(QRegularExpression(QStringLiteral("%(\\d{1,2}|n)")), QStringLiteral(".*"));
+        // Whole words only: "Reset avail" is not inside "Reset available stock".
+        pattern = QStringLiteral("(?<!\\w)") + pattern + QStringLiteral("(?!\\w)");
         keys << UntranslatedKey{message.where(), message.source, QRegularExpression(pattern)};
     }
     return keys;
@@ -122,6 +125,7 @@ class TestEnglishScreens : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void walkerFindsKeysAndPlaceholders();
     void demoShopReadsEnglish_data();
     void demoShopReadsEnglish();
 
@@ -177,6 +181,28 @@ void TestEnglishScreens::check(QWidget* window, const QString& screen)
                 mFaults << QStringLiteral("untranslated %1: %2").arg(key.where, seen);
         }
     }
+}
+
+// The walk itself: a key shown as it is, inside a composed text or as a placeholder is found;
+// an English text holding a key's first words is not.
+void TestEnglishScreens::walkerFindsKeysAndPlaceholders()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Product name long label")));
+    layout->addWidget(new QLabel(QStringLiteral("Declnaison tab (3)")));
+    layout->addWidget(new QLabel(QStringLiteral("#AVAIL")));
+    layout->addWidget(new QLabel(QStringLiteral("Reset available stock")));
+    auto* hidden = new QLabel(QStringLiteral("Quantity tab title"));
+    layout->addWidget(hidden);
+    hidden->hide();
+    window.show();
+    mFaults.clear();
+    check(&window, QStringLiteral("sample"));
+    QCOMPARE(mFaults.size(), 3);
+    QVERIFY(mFaults.at(0).contains(QStringLiteral("FormProduct: \"Product name long label\"")));
+    QVERIFY(mFaults.at(1).contains(QStringLiteral("TabCombinationWidget: \"Declnaison tab\"")));
+    QVERIFY(mFaults.at(2).startsWith(QStringLiteral("placeholder shown: \"#AVAIL\"")));
 }
 
 // Makes a project from the demo as the project manager does; the project folder.
