@@ -250,6 +250,10 @@
         <source>Server communication failed. Please try to repair your shop</source>
         <translation>Communication with the server failed. Please try to repair your shop.</translation>
     </message>
+    <message>
+        <source>#Synchronize shop</source>
+        <translation>Synchronize</translation>
+    </message>
 </context>
 <context>
     <name>DemoDatas</name>

@@ -179,7 +179,7 @@ void DashboardWidget::buildGrid()
          &DashboardWidget::editAllProducts);
     tile(1, 0, 2, 1, QColor("#2980b9"), ":/dashboard/design_shop.png", tr("Design shop"), QString(),
          &DashboardWidget::editPersonalisation);
-    GridButtonDef& sync = tile(3, 0, 1, 2, QColor("#9a59b6"), ICON_SYNC, QStringLiteral("#Synchronize shop"),
+    GridButtonDef& sync = tile(3, 0, 1, 2, QColor("#9a59b6"), ICON_SYNC, tr("#Synchronize shop"),
                                QStringLiteral("synchronize"), &DashboardWidget::syncServer);
     mWidgetSynchronizer = new CustomWidgetSynchronizer(this);
     mWidgetSynchronizer->connectThreadSync(Project::instance() ? Project::instance()->threadSync() : nullptr);

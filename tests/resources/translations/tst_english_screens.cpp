@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -41,10 +42,23 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
+
+// The application settings are read while the QApplication is built: the program's folders are
+// pointed into a temporary folder before main().
+QTemporaryDir& testFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+const bool gTestFolders = [] {
+    useTestFolders(testFolder().path());
+    return true;
+}();
 
 // A source text whose English differs from it: seen on screen, it was shown untranslated.
 struct UntranslatedKey
@@ -135,15 +149,13 @@ private:
     QString openProjectFromDemo(const QString& demo);
     void walkProductsFrame(FrameEditionProducts* frame);
 
-    QTemporaryDir mFolder;
     QList<UntranslatedKey> mKeys;
     QStringList mFaults;
 };
 
 void TestEnglishScreens::initTestCase()
 {
-    QVERIFY(mFolder.isValid());
-    useTestFolders(mFolder.path());
+    QVERIFY(gTestFolders && testFolder().isValid());
     MarketDatabaseModel::initSettingsNexaDBForShop();
     // As main() does once the application exists.
     QVERIFY(LocalizedMessage::load(QStringLiteral("en")) > 0);
@@ -281,7 +293,18 @@ void TestEnglishScreens::demoShopReadsEnglish()
     QFETCH(QString, demo);
     QVERIFY2(QFileInfo(offeredDemoProjectsFolder() + demo).isDir(), "the build made no demo projects");
     mFaults.clear();
-    QVERIFY(!openProjectFromDemo(demo).isEmpty());
+    // A message box would block the walk: it is checked, noted and closed.
+    QTimer boxes;
+    boxes.setInterval(20);
+    connect(&boxes, &QTimer::timeout, this, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            check(box, QStringLiteral("message box"));
+            mFaults << QStringLiteral("unexpected message: ") + box->text();
+            box->reject();
+        }
+    });
+    boxes.start();
+    QVERIFY2(!openProjectFromDemo(demo).isEmpty(), qPrintable(mFaults.join(QLatin1Char('\n'))));
 
     FrameDashboard dashboard;
     dashboard.show();
@@ -305,9 +328,9 @@ void TestEnglishScreens::demoShopReadsEnglish()
     QVERIFY2(!missed, "no products frame opened");
 
     mFaults.removeDuplicates();
-    QVERIFY2(mFaults.isEmpty(), qPrintable(QStringLiteral("%1 text(s) not in English:\n  %2")
-                                               .arg(mFaults.size())
-                                               .arg(mFaults.join(QStringLiteral("\n  ")))));
+    for (const QString& fault : qAsConst(mFaults))
+        qWarning().noquote() << fault;
+    QVERIFY2(mFaults.isEmpty(), qPrintable(QStringLiteral("%1 text(s) not in English, listed above").arg(mFaults.size())));
 }
 
 TM_REGISTER_TEST(TestEnglishScreens);

@@ -90,10 +90,11 @@ void TestTranslationCoverage::everySourceTextTranslated()
         if (!done)
             missing << source.where();
     }
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 source text(s) without a finished English translation "
-                                                          "in resources/translations/tessaline_en.ts:\n  %2")
-                                               .arg(missing.size())
-                                               .arg(missing.join(QStringLiteral("\n  ")))));
+    for (const QString& text : qAsConst(missing))
+        qWarning().noquote() << "not translated:" << text;
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 source text(s) without a finished English translation in "
+                                                          "resources/translations/tessaline_en.ts, listed above")
+                                               .arg(missing.size())));
 }
 
 void TestTranslationCoverage::translationsKeepMarkersAndPunctuation()
@@ -103,15 +104,15 @@ void TestTranslationCoverage::translationsKeepMarkersAndPunctuation()
     for (const TsMessage& message : qAsConst(mTranslated)) {
         if (!message.finished)
             continue;
-        const QStringList expected = placeholders(message.source);
+        // Plural forms may show their number or not ("one item", "%n items").
+        const bool plural = message.translations.size() > 1;
+        QStringList expected = placeholders(message.source);
+        if (plural)
+            expected.removeAll(QStringLiteral("%n"));
         for (const QString& text : message.translations) {
             QStringList shown = placeholders(text);
-            // A plural form may spell out its number ("one item").
-            if (message.translations.size() > 1 && expected.contains(QStringLiteral("%n"))) {
+            if (plural)
                 shown.removeAll(QStringLiteral("%n"));
-                shown << QStringLiteral("%n");
-                shown.sort();
-            }
             if (shown != expected)
                 faults << message.where() + QStringLiteral(" -> \"%1\": markers %2 instead of %3")
                                                 .arg(text, shown.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
@@ -119,7 +120,9 @@ void TestTranslationCoverage::translationsKeepMarkersAndPunctuation()
                 faults << message.where() + QStringLiteral(" -> \"%1\": blank before ! or ?").arg(text);
         }
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    for (const QString& fault : qAsConst(faults))
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 translation(s) to correct, listed above").arg(faults.size())));
 }
 
 TM_REGISTER_TEST(TestTranslationCoverage);
