@@ -9,6 +9,21 @@
     </message>
 </context>
 <context>
+    <name>AppSettings</name>
+    <message>
+        <source>The application settings could not be read: the default settings are used.</source>
+        <translation>The application settings could not be read: the default settings are used.</translation>
+    </message>
+    <message>
+        <source>The unreadable file was kept as %1.</source>
+        <translation>The unreadable file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>The unreadable file could not be kept aside: the settings will not be saved.</source>
+        <translation>The unreadable file could not be kept aside: the settings will not be saved.</translation>
+    </message>
+</context>
+<context>
     <name>AppUpdateSettingsWidget</name>
     <message>
         <source>Check for updates at start-up</source>
@@ -611,6 +626,10 @@
         <source>Enter %1 to %2 letters, digits or characters among &quot;%3&quot;.</source>
         <translation>Enter %1 to %2 letters, digits or characters among &quot;%3&quot;.</translation>
     </message>
+    <message>
+        <source>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</source>
+        <translation>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</translation>
+    </message>
 </context>
 <context>
     <name>InputValidatorUtils</name>
@@ -702,6 +721,34 @@
     <message>
         <source>The table %1 has no row id column and can&apos;t be updated.</source>
         <translation>The table %1 has no row id column and can&apos;t be updated.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.</source>
+        <translation>%1 already exists.</translation>
+    </message>
+    <message>
+        <source>No open database to read.</source>
+        <translation>No open database to read.</translation>
+    </message>
+    <message>
+        <source>The tables of the database can&apos;t be read: %1</source>
+        <translation>The tables of the database can&apos;t be read: %1</translation>
+    </message>
+    <message>
+        <source>the database is not open</source>
+        <translation>the database is not open</translation>
+    </message>
+    <message>
+        <source>The database %1 can&apos;t be copied to %2: %3</source>
+        <translation>The database %1 can&apos;t be copied to %2: %3</translation>
+    </message>
+    <message>
+        <source>not a database file</source>
+        <translation>not a database file</translation>
+    </message>
+    <message>
+        <source>a temporary copy could not be made</source>
+        <translation>a temporary copy could not be made</translation>
     </message>
 </context>
 <context>
@@ -917,6 +964,28 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The folder %1 already exists !</source>
         <translation>The folder %1 already exists.</translation>
     </message>
+    <message>
+        <source>The project %1 could not be made:
+%2</source>
+        <translation>The project %1 could not be made:
+%2</translation>
+    </message>
+    <message>
+        <source>The demo folder %1 is missing.</source>
+        <translation>The demo folder %1 is missing.</translation>
+    </message>
+    <message>
+        <source>No folder can be made in %1.</source>
+        <translation>No folder can be made in %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied.</source>
+        <translation>%1 could not be copied.</translation>
+    </message>
+    <message>
+        <source>The new project could not be moved to %1.</source>
+        <translation>The new project could not be moved to %1.</translation>
+    </message>
 </context>
 <context>
     <name>NexaDBView</name>
@@ -927,6 +996,14 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Advanced search</source>
         <translation>Advanced search</translation>
+    </message>
+    <message>
+        <source>Advanced search filter on</source>
+        <translation>Advanced search filter on</translation>
+    </message>
+    <message>
+        <source>Clear filter</source>
+        <translation>Clear filter</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1078,40 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>The synchronisation is still running: the project stays open.</source>
         <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
     </message>
 </context>
 <context>
@@ -1584,132 +1695,6 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>
         <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
-    </message>
-</context>
-<context>
-    <name>AppSettings</name>
-    <message>
-        <source>The application settings could not be read: the default settings are used.</source>
-        <translation>The application settings could not be read: the default settings are used.</translation>
-    </message>
-    <message>
-        <source>The unreadable file was kept as %1.</source>
-        <translation>The unreadable file was kept as %1.</translation>
-    </message>
-    <message>
-        <source>The unreadable file could not be kept aside: the settings will not be saved.</source>
-        <translation>The unreadable file could not be kept aside: the settings will not be saved.</translation>
-    </message>
-</context>
-<context>
-    <name>NewProjectDialog</name>
-    <message>
-        <source>The project %1 could not be made:
-%2</source>
-        <translation>The project %1 could not be made:
-%2</translation>
-    </message>
-    <message>
-        <source>The demo folder %1 is missing.</source>
-        <translation>The demo folder %1 is missing.</translation>
-    </message>
-    <message>
-        <source>No folder can be made in %1.</source>
-        <translation>No folder can be made in %1.</translation>
-    </message>
-    <message>
-        <source>%1 could not be copied.</source>
-        <translation>%1 could not be copied.</translation>
-    </message>
-    <message>
-        <source>The new project could not be moved to %1.</source>
-        <translation>The new project could not be moved to %1.</translation>
-    </message>
-</context>
-<context>
-    <name>Project</name>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-</context>
-<context>
-    <name>LocalSqlDatabase</name>
-    <message>
-        <source>%1 already exists.</source>
-        <translation>%1 already exists.</translation>
-    </message>
-    <message>
-        <source>No open database to read.</source>
-        <translation>No open database to read.</translation>
-    </message>
-    <message>
-        <source>The tables of the database can&apos;t be read: %1</source>
-        <translation>The tables of the database can&apos;t be read: %1</translation>
-    </message>
-    <message>
-        <source>the database is not open</source>
-        <translation>the database is not open</translation>
-    </message>
-    <message>
-        <source>The database %1 can&apos;t be copied to %2: %3</source>
-        <translation>The database %1 can&apos;t be copied to %2: %3</translation>
-    </message>
-    <message>
-        <source>not a database file</source>
-        <translation>not a database file</translation>
-    </message>
-    <message>
-        <source>a temporary copy could not be made</source>
-        <translation>a temporary copy could not be made</translation>
-    </message>
-</context>
-<context>
-    <name>InputValidator</name>
-    <message>
-        <source>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</source>
-        <translation>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</translation>
-    </message>
-</context>
-<context>
-    <name>NexaDBView</name>
-    <message>
-        <source>Advanced search filter on</source>
-        <translation>Advanced search filter on</translation>
-    </message>
-    <message>
-        <source>Clear filter</source>
-        <translation>Clear filter</translation>
     </message>
 </context>
 </TS>
