@@ -2,44 +2,106 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>WizardShopInstallDialog</name>
+    <name>AdvancedSearchDialog</name>
     <message>
-        <source>title install cloud</source>
-        <translation>Install the shop on its server</translation>
-    </message>
-    <message>
-        <source>Description shop install sync with button '%1'</source>
-        <translation>Install your shop on its web server. Later changes are sent with the button '%1'.</translation>
-    </message>
-    <message>
-        <source>Choose Shop admin Password</source>
-        <translation>Choose the shop administration password</translation>
+        <source>Advanced search</source>
+        <translation>Advanced search</translation>
     </message>
 </context>
 <context>
-    <name>WizardShopJoinDialog</name>
+    <name>AppSettings</name>
     <message>
-        <source>title join cloud</source>
-        <translation>Join a shop installed on a server</translation>
+        <source>The application settings could not be read: the default settings are used.</source>
+        <translation>The application settings could not be read: the default settings are used.</translation>
     </message>
     <message>
-        <source>Description shop join, sync with button '%1'</source>
-        <translation>Join a shop already installed on its web server. Changes are exchanged with the button '%1'.</translation>
+        <source>The unreadable file was kept as %1.</source>
+        <translation>The unreadable file was kept as %1.</translation>
     </message>
     <message>
-        <source>Fill server admin password</source>
-        <translation>Enter the server administration password</translation>
+        <source>The unreadable file could not be kept aside: the settings will not be saved.</source>
+        <translation>The unreadable file could not be kept aside: the settings will not be saved.</translation>
     </message>
 </context>
 <context>
-    <name>ShopAuthentication</name>
+    <name>AppUpdateSettingsWidget</name>
     <message>
-        <source>title Shop Authentication</source>
-        <translation>Shop authentication</translation>
+        <source>Check for updates at start-up</source>
+        <translation>Check for updates at start-up</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationLanguageWidget</name>
+    <message>
+        <source>Application language</source>
+        <translation>Application language</translation>
     </message>
     <message>
-        <source>Type shop password</source>
-        <translation>Enter the shop password</translation>
+        <source>The language changes at the next start of the application.</source>
+        <translation>The language changes at the next start of the application.</translation>
+    </message>
+    <message>
+        <source>System language</source>
+        <translation>System language</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationVersionChecker</name>
+    <message>
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>This version (%1) cannot check for updates: no update server is configured.</source>
+        <translation>This version (%1) cannot check for updates: no update server is configured.</translation>
+    </message>
+</context>
+<context>
+    <name>CaracteristicLineWidget</name>
+    <message>
+        <source>Placeholder Customized value</source>
+        <translation>Custom value</translation>
+    </message>
+    <message>
+        <source>Remove caracteristic</source>
+        <translation>Remove this characteristic</translation>
+    </message>
+    <message>
+        <source>Undefined caracteristic !</source>
+        <translation>Choose a characteristic.</translation>
+    </message>
+    <message>
+        <source>Undefined caracteristic value !</source>
+        <translation>Choose a value for the characteristic.</translation>
+    </message>
+</context>
+<context>
+    <name>CaracteristicsProductWidget</name>
+    <message>
+        <source>Add product caracteristic</source>
+        <translation>Add a characteristic</translation>
+    </message>
+    <message>
+        <source>No available caracteristics !</source>
+        <translation>No characteristics available.</translation>
+    </message>
+    <message>
+        <source>You have several identical caracteristics !</source>
+        <translation>The same characteristic is given more than once.</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryDisplayWidgetItem</name>
+    <message>
+        <source>Set default category</source>
+        <translation>Set as default category</translation>
+    </message>
+</context>
+<context>
+    <name>CommonMessages</name>
+    <message>
+        <source>Currency</source>
+        <translation>Currency</translation>
     </message>
 </context>
 <context>
@@ -47,6 +109,161 @@
     <message>
         <source>Tooltip icon multilang:This element is dependant of shop language</source>
         <translation>This element depends on the shop language</translation>
+    </message>
+</context>
+<context>
+    <name>CustomWidgetSynchronizer</name>
+    <message>
+        <source>Updating server %1%</source>
+        <translation>Updating the server: %1%</translation>
+    </message>
+    <message>
+        <source>Synchronizing...</source>
+        <translation>Synchronizing...</translation>
+    </message>
+</context>
+<context>
+    <name>DBViewProducts</name>
+    <message numerus="yes">
+        <source>Are you sure you want to remove this product ?</source>
+        <translation>
+            <numerusform>Are you sure you want to remove this product?</numerusform>
+            <numerusform>Are you sure you want to remove these %n products?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n product(s) could not be duplicated:</source>
+        <translation>
+            <numerusform>%n product could not be duplicated:</numerusform>
+            <numerusform>%n products could not be duplicated:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total stock</source>
+        <translation>Total stock</translation>
+    </message>
+    <message>
+        <source>Declinaisons count</source>
+        <translation>Combinations</translation>
+    </message>
+    <message>
+        <source>Duplication of %1 element(s)</source>
+        <translation>Duplicating products (%1)</translation>
+    </message>
+    <message>
+        <source>Copy (%1) of product %2</source>
+        <translation>Copy (%1) of product %2</translation>
+    </message>
+    <message>
+        <source>Duplicate %1 / %2</source>
+        <translation>Duplicate %1 / %2</translation>
+    </message>
+    <message>
+        <source>Product %1: %2</source>
+        <translation>Product %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardWidget</name>
+    <message>
+        <source>Opération is running plese wait !</source>
+        <translation>An operation is running, please wait.</translation>
+    </message>
+    <message>
+        <source>Your shop haven&apos;t been installed on cloud !</source>
+        <translation>Your shop has not been installed on its server yet.</translation>
+    </message>
+    <message>
+        <source>Shop no cloudified</source>
+        <translation>Shop not installed on a server</translation>
+    </message>
+    <message>
+        <source>Put on Cloud</source>
+        <translation>Install on server</translation>
+    </message>
+    <message>
+        <source>Server have to be updated ! click on &apos;%1&apos;</source>
+        <translation>The server has to be updated: click on &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t communicate with server reinstall may necessary!</source>
+        <translation>Cannot communicate with the server; a reinstallation may be necessary.</translation>
+    </message>
+    <message>
+        <source>Server is locked, please retry later !</source>
+        <translation>The server is locked, please try again later.</translation>
+    </message>
+    <message>
+        <source>Project manager</source>
+        <translation>Project manager</translation>
+    </message>
+    <message>
+        <source>Products edition</source>
+        <translation>Products</translation>
+    </message>
+    <message>
+        <source>Design shop</source>
+        <translation>Shop design</translation>
+    </message>
+    <message>
+        <source>My shop</source>
+        <translation>My shop</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Localization and currencies</source>
+        <translation>Languages and currencies</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Payments</translation>
+    </message>
+    <message>
+        <source>Delivery</source>
+        <translation>Delivery</translation>
+    </message>
+    <message>
+        <source>Tax rules</source>
+        <translation>Tax rules</translation>
+    </message>
+    <message>
+        <source>Discount management</source>
+        <translation>Discounts</translation>
+    </message>
+    <message>
+        <source>Orders and customers</source>
+        <translation>Orders and customers</translation>
+    </message>
+    <message>
+        <source>Export / Statistics</source>
+        <translation>Export and statistics</translation>
+    </message>
+    <message>
+        <source>Application messages</source>
+        <translation>Application messages</translation>
+    </message>
+    <message>
+        <source>Update server</source>
+        <translation>Update server</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Synchronize</translation>
+    </message>
+    <message>
+        <source>Shop dashboard</source>
+        <translation>Shop dashboard</translation>
+    </message>
+    <message>
+        <source>Server update error. Please try to repair your shop</source>
+        <translation>The server could not be updated. Please try to repair your shop.</translation>
+    </message>
+    <message>
+        <source>Server communication failed. Please try to repair your shop</source>
+        <translation>Communication with the server failed. Please try to repair your shop.</translation>
     </message>
 </context>
 <context>
@@ -69,41 +286,628 @@
     </message>
 </context>
 <context>
+    <name>DrawGuiElement</name>
+    <message>
+        <source>This text is kept for each language of the shop</source>
+        <translation>This text is kept for each language of the shop</translation>
+    </message>
+</context>
+<context>
+    <name>EditProjectNameDialog</name>
+    <message>
+        <source>Type new name project</source>
+        <translation>New name of the project</translation>
+    </message>
+</context>
+<context>
+    <name>EditionAddressDialog</name>
+    <message>
+        <source>Fullname</source>
+        <translation>Full name</translation>
+    </message>
+</context>
+<context>
+    <name>Form</name>
+    <message>
+        <source>Invalid value</source>
+        <translation>Invalid value</translation>
+    </message>
+</context>
+<context>
+    <name>FormCategory</name>
+    <message>
+        <source>Category name long label</source>
+        <translation>Category name</translation>
+    </message>
+</context>
+<context>
+    <name>FormDeclinaison</name>
+    <message>
+        <source>Default declinaison long label</source>
+        <translation>Default combination</translation>
+    </message>
+    <message>
+        <source>Weigh impact long label</source>
+        <translation>Weight impact</translation>
+    </message>
+    <message>
+        <source>label price impact</source>
+        <translation>Price impact</translation>
+    </message>
+    <message>
+        <source>label price impact HT</source>
+        <translation>Price impact (tax excl.)</translation>
+    </message>
+    <message>
+        <source>label price impact TTC</source>
+        <translation>Price impact (tax incl.)</translation>
+    </message>
+</context>
+<context>
+    <name>FormProduct</name>
+    <message>
+        <source>Quantity long label</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Meta title long label</source>
+        <translation>Meta title</translation>
+    </message>
+    <message>
+        <source>Meta description long label</source>
+        <translation>Meta description</translation>
+    </message>
+    <message>
+        <source>Product name long label</source>
+        <translation>Product name</translation>
+    </message>
+    <message>
+        <source>Product name short label</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Summary long label</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Description long label</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Availability long label</source>
+        <translation>When out of stock</translation>
+    </message>
+    <message>
+        <source>Url rewriting long label</source>
+        <translation>Friendly URL</translation>
+    </message>
+    <message>
+        <source>Delivery Width long label</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Delivery height long label</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Delivery depth long label</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>Delivery weight long label</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Reference long label</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>Reference short label</source>
+        <translation>Reference</translation>
+    </message>
+    <message>
+        <source>label Amount</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>label Amount HT</source>
+        <translation>Price (tax excl.)</translation>
+    </message>
+    <message>
+        <source>label Amount TTC</source>
+        <translation>Price (tax incl.)</translation>
+    </message>
+</context>
+<context>
     <name>FrameDashboard</name>
     <message>
         <source>message Developpement In Progress</source>
         <translation>This feature is still being developed.</translation>
     </message>
+    <message>
+        <source>This part of the application is not available yet.</source>
+        <translation>This part of the application is not available yet.</translation>
+    </message>
 </context>
 <context>
-    <name>DashboardWidget</name>
+    <name>FrameEditOneProduct</name>
     <message>
-        <source>Opération is running plese wait !</source>
-        <translation>An operation is running, please wait.</translation>
+        <source>Previous</source>
+        <translation>Previous</translation>
     </message>
     <message>
-        <source>Your shop haven't been installed on cloud !</source>
-        <translation>Your shop has not been installed on its server yet.</translation>
+        <source>Next</source>
+        <translation>Next</translation>
     </message>
     <message>
-        <source>Shop no cloudified</source>
-        <translation>Shop not installed on a server</translation>
+        <source>#bouton active combinations</source>
+        <translation>Activate combinations</translation>
     </message>
     <message>
-        <source>Put on Cloud</source>
-        <translation>Install on server</translation>
+        <source>Prices</source>
+        <translation>Prices</translation>
     </message>
     <message>
-        <source>Server have to be updated ! click on '%1'</source>
-        <translation>The server has to be updated: click on '%1'.</translation>
+        <source>SEO tab title</source>
+        <translation>SEO</translation>
     </message>
     <message>
-        <source>Can't communicate with server reinstall may necessary!</source>
-        <translation>Cannot communicate with the server; a reinstallation may be necessary.</translation>
+        <source>Activate combinations</source>
+        <translation>Activate combinations</translation>
     </message>
     <message>
-        <source>Server is locked, please retry later !</source>
-        <translation>The server is locked, please try again later.</translation>
+        <source>Edit combinations</source>
+        <translation>Edit combinations</translation>
+    </message>
+    <message>
+        <source>Untitled product</source>
+        <translation>Untitled product</translation>
+    </message>
+    <message>
+        <source>New product</source>
+        <translation>New product</translation>
+    </message>
+    <message>
+        <source>The product could not be saved.</source>
+        <translation>The product could not be saved.</translation>
+    </message>
+    <message>
+        <source>Save changes before quit ?</source>
+        <translation>Save changes before leaving the product?</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionProducts</name>
+    <message>
+        <source>Add product</source>
+        <translation>Add product</translation>
+    </message>
+    <message>
+        <source>Edit attributes</source>
+        <translation>Edit attributes</translation>
+    </message>
+    <message>
+        <source>Remove selected products</source>
+        <translation>Remove selected products</translation>
+    </message>
+    <message>
+        <source>Duplicate selected products</source>
+        <translation>Duplicate selected products</translation>
+    </message>
+    <message>
+        <source>Edit selected products</source>
+        <translation>Edit selected products</translation>
+    </message>
+    <message>
+        <source>Edit categories</source>
+        <translation>Edit categories</translation>
+    </message>
+    <message>
+        <source>Edit caracteristics</source>
+        <translation>Edit characteristics</translation>
+    </message>
+    <message>
+        <source>Categories description</source>
+        <translation>Create and arrange the categories in which your shop presents its products.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpSlideShow</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+</context>
+<context>
+    <name>ImageResourceButton</name>
+    <message>
+        <source>The file &quot;%1&quot; does not exist.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read.</source>
+        <translation>The file &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not an image.</source>
+        <translation>The file &quot;%1&quot; is not an image.</translation>
+    </message>
+    <message>
+        <source>PNG images are not accepted here: &quot;%1&quot;.</source>
+        <translation>PNG images are not accepted here: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>File refused</source>
+        <translation>File refused</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n image(s)</source>
+        <translation>
+            <numerusform>%n image</numerusform>
+            <numerusform>%n images</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to add images</source>
+        <translation>Click to add images</translation>
+    </message>
+    <message>
+        <source>Click to add files</source>
+        <translation>Click to add files</translation>
+    </message>
+    <message>
+        <source>Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp)</source>
+        <translation>Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp)</translation>
+    </message>
+    <message>
+        <source>Choose files</source>
+        <translation>Choose files</translation>
+    </message>
+    <message>
+        <source>Replace...</source>
+        <translation>Replace...</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Make main image</source>
+        <translation>Make main image</translation>
+    </message>
+    <message>
+        <source>Move first</source>
+        <translation>Move first</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+</context>
+<context>
+    <name>InputValidator</name>
+    <message>
+        <source>The value entered is not valid.</source>
+        <translation>The value entered is not valid.</translation>
+    </message>
+    <message>
+        <source>Enter between %1 and %2 characters.</source>
+        <translation>Enter between %1 and %2 characters.</translation>
+    </message>
+    <message>
+        <source>Enter at most %1 characters.</source>
+        <translation>Enter at most %1 characters.</translation>
+    </message>
+    <message>
+        <source>Enter a number from %1 to %2 with at most %3 decimals.</source>
+        <translation>Enter a number from %1 to %2 with at most %3 decimals.</translation>
+    </message>
+    <message>
+        <source>Enter %1 to %2 letters or digits.</source>
+        <translation>Enter %1 to %2 letters or digits.</translation>
+    </message>
+    <message>
+        <source>Enter %1 to %2 letters, digits or characters among &quot;%3&quot;.</source>
+        <translation>Enter %1 to %2 letters, digits or characters among &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</source>
+        <translation>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</translation>
+    </message>
+</context>
+<context>
+    <name>InputValidatorUtils</name>
+    <message>
+        <source>This field cannot be empty.</source>
+        <translation>This field cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Enter between %1 and %2 characters.</source>
+        <translation>Enter between %1 and %2 characters.</translation>
+    </message>
+    <message>
+        <source>The value entered is not valid.</source>
+        <translation>The value entered is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>ListProjectDelegate</name>
+    <message>
+        <source>Shop no installed !</source>
+        <translation>Shop not installed</translation>
+    </message>
+    <message>
+        <source>No infos available ...</source>
+        <translation>No information available</translation>
+    </message>
+</context>
+<context>
+    <name>ListWidgetRemovableItem</name>
+    <message>
+        <source>Confirm remove recent projet entry ?</source>
+        <translation>Remove this project from the recent list?</translation>
+    </message>
+    <message>
+        <source>Can&apos;t rename project to %1</source>
+        <translation>The project cannot be renamed to %1.</translation>
+    </message>
+    <message>
+        <source>Remove project name from list</source>
+        <translation>Remove from the list</translation>
+    </message>
+    <message>
+        <source>Edit project name</source>
+        <translation>Rename the project</translation>
+    </message>
+</context>
+<context>
+    <name>LocalSqlDatabase</name>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a database file.</source>
+        <translation>%1 is not a database file.</translation>
+    </message>
+    <message>
+        <source>%1 is not a database file: it was left unchanged.</source>
+        <translation>%1 is not a database file: it was left unchanged.</translation>
+    </message>
+    <message>
+        <source>The database file %1 is missing.</source>
+        <translation>The database file %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The project folder %1 is read-only: the database can&apos;t be opened for writing.</source>
+        <translation>The project folder %1 is read-only: the database can&apos;t be opened for writing.</translation>
+    </message>
+    <message>
+        <source>The database %1 can&apos;t be opened: %2</source>
+        <translation>The database %1 can&apos;t be opened: %2</translation>
+    </message>
+    <message>
+        <source>The database %1 is damaged (%2): it was left unchanged.</source>
+        <translation>The database %1 is damaged (%2): it was left unchanged.</translation>
+    </message>
+    <message>
+        <source>No open database to update.</source>
+        <translation>No open database to update.</translation>
+    </message>
+    <message>
+        <source>The database can&apos;t be updated: %1</source>
+        <translation>The database can&apos;t be updated: %1</translation>
+    </message>
+    <message>
+        <source>The database structure can&apos;t be updated: %1</source>
+        <translation>The database structure can&apos;t be updated: %1</translation>
+    </message>
+    <message>
+        <source>The table %1 has no row id column and can&apos;t be updated.</source>
+        <translation>The table %1 has no row id column and can&apos;t be updated.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.</source>
+        <translation>%1 already exists.</translation>
+    </message>
+    <message>
+        <source>No open database to read.</source>
+        <translation>No open database to read.</translation>
+    </message>
+    <message>
+        <source>The tables of the database can&apos;t be read: %1</source>
+        <translation>The tables of the database can&apos;t be read: %1</translation>
+    </message>
+    <message>
+        <source>the database is not open</source>
+        <translation>the database is not open</translation>
+    </message>
+    <message>
+        <source>The database %1 can&apos;t be copied to %2: %3</source>
+        <translation>The database %1 can&apos;t be copied to %2: %3</translation>
+    </message>
+    <message>
+        <source>not a database file</source>
+        <translation>not a database file</translation>
+    </message>
+    <message>
+        <source>a temporary copy could not be made</source>
+        <translation>a temporary copy could not be made</translation>
+    </message>
+</context>
+<context>
+    <name>LocalisationTools</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+</context>
+<context>
+    <name>LocalizerToolWidget</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Import a Prestashop shop</source>
+        <translation>Import a PrestaShop shop</translation>
+    </message>
+    <message>
+        <source>Advanced operations</source>
+        <translation>Advanced operations</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowMenuUtils</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Display</source>
+        <translation>&amp;Display</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Debug log</source>
+        <translation>Debug log</translation>
+    </message>
+    <message>
+        <source>Log file: %1</source>
+        <translation>Log file: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences...</source>
+        <translation>&amp;Preferences...</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>%1
+Version %2 (%3)
+%4</source>
+        <translation>%1
+Version %2 (%3)
+%4</translation>
+    </message>
+    <message>
+        <source>Credits</source>
+        <translation>Credits</translation>
+    </message>
+    <message>
+        <source>Built with Qt %1 (LGPL-3), SQLite (public domain), libcurl (curl licence) and QuaZip (LGPL-2.1).
+Font: Open Sans (Apache License 2.0).
+Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</source>
+        <translation>Built with Qt %1 (LGPL-3), SQLite (public domain), libcurl (curl licence) and QuaZip (LGPL-2.1).
+Font: Open Sans (Apache License 2.0).
+Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
+    </message>
+    <message>
+        <source>Change log</source>
+        <translation>Change log</translation>
+    </message>
+    <message>
+        <source>Version %1: no change log is available.</source>
+        <translation>Version %1: no change log is available.</translation>
+    </message>
+    <message>
+        <source>Visit the product web site</source>
+        <translation>Visit the product web site</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+</context>
+<context>
+    <name>ManagementCategoriesDialog</name>
+    <message>
+        <source>Categories</source>
+        <translation>Categories</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleDelivery</name>
+    <message>
+        <source>Description classic delivery</source>
+        <translation>Delivery with fees set for each zone.</translation>
+    </message>
+    <message>
+        <source>Classic delivery</source>
+        <translation>Standard delivery</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleTaxRule</name>
+    <message>
+        <source>Description tax rule</source>
+        <translation>Tax rates applied according to the delivery zone.</translation>
+    </message>
+    <message>
+        <source>Label tax rule default</source>
+        <translation>Tax rule</translation>
+    </message>
+</context>
+<context>
+    <name>NetSqlTable</name>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Creation date</translation>
+    </message>
+    <message>
+        <source>Modification date</source>
+        <translation>Modification date</translation>
+    </message>
+</context>
+<context>
+    <name>NewProductDialog</name>
+    <message>
+        <source>Title New Product Dialog</source>
+        <translation>New product</translation>
+    </message>
+    <message>
+        <source>Description Standard product</source>
+        <translation>Standard product</translation>
+    </message>
+    <message>
+        <source>Description Immat product</source>
+        <translation>Downloadable product</translation>
     </message>
 </context>
 <context>
@@ -120,48 +924,42 @@
         <source>Empty shop description</source>
         <translation>Start from a shop with no products.</translation>
     </message>
-</context>
-<context>
-    <name>DBViewProducts</name>
-    <message numerus="yes">
-        <source>Are you sure you want to remove this product ?</source>
-        <translation>
-            <numerusform>Are you sure you want to remove this product?</numerusform>
-            <numerusform>Are you sure you want to remove these %n products?</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n product(s) could not be duplicated:</source>
-        <translation>
-            <numerusform>%n product could not be duplicated:</numerusform>
-            <numerusform>%n products could not be duplicated:</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>QuantityGroupBox</name>
     <message>
-        <source>Help stock management</source>
-        <translation>&lt;b&gt;Stock management&lt;/b&gt;&lt;br/&gt;Tick the box to manage the stock of this product. Type the physical quantity you have: the difference with the server&apos;s physical stock is sent at the next synchronisation, and the shop then updates its available stock.&lt;br/&gt;When the product has combinations, the stock is managed in each combination.</translation>
-    </message>
-</context>
-<context>
-    <name>AppSettings</name>
-    <message>
-        <source>The application settings could not be read: the default settings are used.</source>
-        <translation>The application settings could not be read: the default settings are used.</translation>
+        <source>Project name</source>
+        <translation>Project name</translation>
     </message>
     <message>
-        <source>The unreadable file was kept as %1.</source>
-        <translation>The unreadable file was kept as %1.</translation>
+        <source>Location</source>
+        <translation>Location</translation>
     </message>
     <message>
-        <source>The unreadable file could not be kept aside: the settings will not be saved.</source>
-        <translation>The unreadable file could not be kept aside: the settings will not be saved.</translation>
+        <source>...</source>
+        <translation>...</translation>
     </message>
-</context>
-<context>
-    <name>NewProjectDialog</name>
+    <message>
+        <source>Choose a shop to start</source>
+        <translation>Choose a shop to start</translation>
+    </message>
+    <message>
+        <source>Untitled project</source>
+        <translation>Untitled project</translation>
+    </message>
+    <message>
+        <source>Please type a name for the project.</source>
+        <translation>Please type a name for the project.</translation>
+    </message>
+    <message>
+        <source>A project name can&apos;t contain &quot;/&quot; or &quot;\&quot;: the project folder must stay in the chosen location.</source>
+        <translation>A project name can&apos;t contain &quot;/&quot; or &quot;\&quot;: the project folder must stay in the chosen location.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; can&apos;t be used as a project name: the project folder must stay in the chosen location.</source>
+        <translation>&quot;%1&quot; can&apos;t be used as a project name: the project folder must stay in the chosen location.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already exists !</source>
+        <translation>The folder %1 already exists.</translation>
+    </message>
     <message>
         <source>The project %1 could not be made:
 %2</source>
@@ -186,7 +984,97 @@
     </message>
 </context>
 <context>
+    <name>NexaDBView</name>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Advanced search</source>
+        <translation>Advanced search</translation>
+    </message>
+    <message>
+        <source>Advanced search filter on</source>
+        <translation>Advanced search filter on</translation>
+    </message>
+    <message>
+        <source>Clear filter</source>
+        <translation>Clear filter</translation>
+    </message>
+</context>
+<context>
+    <name>PauseWidget</name>
+    <message>
+        <source>Shop paused</source>
+        <translation>Shop paused</translation>
+    </message>
+</context>
+<context>
     <name>Project</name>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
     <message>
         <source>The languages of the project can&apos;t be read.</source>
         <translation>The languages of the project can&apos;t be read.</translation>
@@ -223,66 +1111,590 @@
     </message>
 </context>
 <context>
-    <name>LocalSqlDatabase</name>
+    <name>ProjectManagerDialog</name>
     <message>
-        <source>%1 already exists.</source>
-        <translation>%1 already exists.</translation>
+        <source>Create new project</source>
+        <translation>Create new project</translation>
     </message>
     <message>
-        <source>No open database to read.</source>
-        <translation>No open database to read.</translation>
+        <source>Open existing project</source>
+        <translation>Open existing project</translation>
     </message>
     <message>
-        <source>The tables of the database can&apos;t be read: %1</source>
-        <translation>The tables of the database can&apos;t be read: %1</translation>
+        <source>Create backup</source>
+        <translation>Create backup</translation>
     </message>
     <message>
-        <source>the database is not open</source>
-        <translation>the database is not open</translation>
+        <source>The settings of the project %1 can&apos;t be opened.</source>
+        <translation>The settings of the project %1 can&apos;t be opened.</translation>
     </message>
     <message>
-        <source>The database %1 can&apos;t be copied to %2: %3</source>
-        <translation>The database %1 can&apos;t be copied to %2: %3</translation>
+        <source>The project %1 can&apos;t be opened.</source>
+        <translation>The project %1 can&apos;t be opened.</translation>
     </message>
     <message>
-        <source>not a database file</source>
-        <translation>not a database file</translation>
+        <source>export a project</source>
+        <translation>Back up a project</translation>
     </message>
     <message>
-        <source>a temporary copy could not be made</source>
-        <translation>a temporary copy could not be made</translation>
+        <source>Zip archive (*.zip)</source>
+        <translation>Zip archive (*.zip)</translation>
+    </message>
+    <message>
+        <source>Impossible to copy support archive</source>
+        <translation>The backup archive could not be written.</translation>
+    </message>
+    <message>
+        <source>Your E-Business solution</source>
+        <translation>Your e-business solution</translation>
+    </message>
+    <message>
+        <source>© %1 %2</source>
+        <translation>© %1 %2</translation>
     </message>
 </context>
 <context>
-    <name>InputValidator</name>
+    <name>QuantityGroupBox</name>
     <message>
-        <source>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</source>
-        <translation>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</translation>
-    </message>
-</context>
-<context>
-    <name>NexaDBView</name>
-    <message>
-        <source>Advanced search filter on</source>
-        <translation>Advanced search filter on</translation>
+        <source>Help stock management</source>
+        <translation>&lt;b&gt;Stock management&lt;/b&gt;&lt;br/&gt;Tick the box to manage the stock of this product. Type the physical quantity you have: the difference with the server&apos;s physical stock is sent at the next synchronisation, and the shop then updates its available stock.&lt;br/&gt;When the product has combinations, the stock is managed in each combination.</translation>
     </message>
     <message>
-        <source>Clear filter</source>
-        <translation>Clear filter</translation>
+        <source>Stock managed in declinaisons</source>
+        <translation>The stock is managed in each combination.</translation>
+    </message>
+    <message>
+        <source>Stock management: how it works ?</source>
+        <translation>Stock management: how does it work?</translation>
     </message>
 </context>
 <context>
     <name>QuantityWidget</name>
+    <message>
+        <source>Stock no activated</source>
+        <translation>Stock not managed</translation>
+    </message>
+    <message>
+        <source>Server stock state</source>
+        <translation>Stock on the server</translation>
+    </message>
+    <message>
+        <source>Stock available</source>
+        <translation>Available stock</translation>
+    </message>
+    <message>
+        <source>Reset avail</source>
+        <translation>Reset available stock</translation>
+    </message>
+    <message>
+        <source>Stock physical</source>
+        <translation>Physical stock</translation>
+    </message>
+    <message>
+        <source>Stock reserved</source>
+        <translation>Reserved stock</translation>
+    </message>
+    <message>
+        <source>Stock modification on next synchonization</source>
+        <translation>Stock change sent at the next synchronisation</translation>
+    </message>
+    <message>
+        <source>Available stock will be fill with physical stock , confirm this ?</source>
+        <translation>The available stock will be set to the physical stock. Continue?</translation>
+    </message>
     <message>
         <source>Quantity in stock</source>
         <translation>Quantity in stock</translation>
     </message>
 </context>
 <context>
+    <name>ServerErrorCode</name>
+    <message>
+        <source>Error ERROR_HTTP_COULDNT_CONNECT_TO_SERVER</source>
+        <translation>Cannot connect to the server.</translation>
+    </message>
+    <message>
+        <source>Error AUTHENTICATION_FAILED</source>
+        <translation>Authentication on the server failed.</translation>
+    </message>
+    <message>
+        <source>ERROR_UNID_PROJECT_MISMATCH</source>
+        <translation>This project does not match the shop installed on the server.</translation>
+    </message>
+    <message>
+        <source>CHECK_VERSION_FAILED_ON_SOFTWARE</source>
+        <translation>This version of the application is too old for the server: please update it.</translation>
+    </message>
+    <message>
+        <source>Authentication on the server failed</source>
+        <translation>Authentication on the server failed</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached</source>
+        <translation>The server cannot be reached</translation>
+    </message>
+    <message>
+        <source>Files of the server are missing or damaged</source>
+        <translation>Files of the server are missing or damaged</translation>
+    </message>
+    <message>
+        <source>The server has no space left</source>
+        <translation>The server has no space left</translation>
+    </message>
+</context>
+<context>
+    <name>ShopAuthentication</name>
+    <message>
+        <source>title Shop Authentication</source>
+        <translation>Shop authentication</translation>
+    </message>
+    <message>
+        <source>Type shop password</source>
+        <translation>Enter the shop password</translation>
+    </message>
+</context>
+<context>
+    <name>TabCombinationWidget</name>
+    <message>
+        <source>Declnaison tab</source>
+        <translation>Combinations</translation>
+    </message>
+    <message>
+        <source>You have to define Attributes groups to create declinaisons !</source>
+        <translation>Create attribute groups first: combinations are made from them.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n declinaison(s)</source>
+        <translation>
+            <numerusform>%n combination</numerusform>
+            <numerusform>%n combinations</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The attribute groups of the product could not be saved.</source>
+        <translation>The attribute groups of the product could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TabDelivery</name>
+    <message>
+        <source>Dimensions</source>
+        <translation>Dimensions</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Available delivery ways</source>
+        <translation>Available delivery methods</translation>
+    </message>
+    <message>
+        <source>Delivery settings</source>
+        <translation>Delivery</translation>
+    </message>
+    <message>
+        <source>The delivery ways of the product could not be saved.</source>
+        <translation>The delivery ways of the product could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TabDematResource</name>
+    <message>
+        <source>Demat resources description</source>
+        <translation>The text and files that the customer receives after buying this product.</translation>
+    </message>
+    <message>
+        <source>Demat Text code/license</source>
+        <translation>Text, code or licence key</translation>
+    </message>
+    <message>
+        <source>Demat resources files</source>
+        <translation>Files to download</translation>
+    </message>
+    <message>
+        <source>Click above to modify file list</source>
+        <translation>Click above to change the list of files.</translation>
+    </message>
+    <message>
+        <source>Dematerialized resources</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>The downloadable files of the product could not all be saved.</source>
+        <translation>The downloadable files of the product could not all be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TabGeneralWidget</name>
+    <message>
+        <source>New product</source>
+        <translation>New product</translation>
+    </message>
+    <message>
+        <source>Reset new property</source>
+        <translation>Highlight as new</translation>
+    </message>
+    <message>
+        <source>Stop new property</source>
+        <translation>Stop highlighting</translation>
+    </message>
+    <message>
+        <source>Caracteristics</source>
+        <translation>Characteristics</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>Product image edition</source>
+        <translation>Product images</translation>
+    </message>
+    <message>
+        <source>Choose images attached to the product
+you can change main image by drag &amp; drop</source>
+        <translation>Choose the images of the product.
+Drag and drop an image to make it the main one.</translation>
+    </message>
+    <message>
+        <source>general title</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>The images of the product could not all be saved.</source>
+        <translation>The images of the product could not all be saved.</translation>
+    </message>
+    <message>
+        <source>The categories of the product could not be saved.</source>
+        <translation>The categories of the product could not be saved.</translation>
+    </message>
+    <message>
+        <source>The caracteristics of the product could not be saved.</source>
+        <translation>The characteristics of the product could not be saved.</translation>
+    </message>
+    <message>
+        <source>%1 d %2 h %3 min %4 s</source>
+        <translation>%1 d %2 h %3 min %4 s</translation>
+    </message>
+    <message>
+        <source>No highligting</source>
+        <translation>Not highlighted as new</translation>
+    </message>
+    <message>
+        <source>Remaining
+%1</source>
+        <translation>Time left
+%1</translation>
+    </message>
+    <message>
+        <source>Product not active</source>
+        <translation>Inactive product</translation>
+    </message>
+    <message>
+        <source>Active product</source>
+        <translation>Active product</translation>
+    </message>
+</context>
+<context>
     <name>TabPrice</name>
     <message>
-        <source>Tax rule</source>
-        <translation>Tax rule</translation>
+        <source>Label when pricing null</source>
+        <translation>Text shown when the price is 0</translation>
+    </message>
+    <message>
+        <source>#TVA computation</source>
+        <translation>Tax calculation</translation>
+    </message>
+    <message>
+        <source>No tax rules defined !</source>
+        <translation>No tax rules defined</translation>
+    </message>
+    <message>
+        <source>Default global tax rule</source>
+        <translation>Shop&apos;s default tax rule</translation>
+    </message>
+</context>
+<context>
+    <name>TabQuantity</name>
+    <message>
+        <source>default availability(refuse)</source>
+        <translation>Default behaviour (refuse orders)</translation>
+    </message>
+    <message>
+        <source>Refuse order</source>
+        <translation>Refuse orders</translation>
+    </message>
+    <message>
+        <source>Accept order</source>
+        <translation>Accept orders</translation>
+    </message>
+    <message>
+        <source>The stock change could not be saved.</source>
+        <translation>The stock change could not be saved.</translation>
+    </message>
+    <message>
+        <source>Quantity tab title</source>
+        <translation>Quantities</translation>
+    </message>
+</context>
+<context>
+    <name>TabSEO</name>
+    <message>
+        <source>Url rewriting description</source>
+        <translation>The end of the product page address. Use lower-case letters, digits and hyphens.</translation>
+    </message>
+</context>
+<context>
+    <name>TableCustomer</name>
+    <message>
+        <source>F_PREFERED_LANG</source>
+        <translation>Preferred language</translation>
+    </message>
+    <message>
+        <source>F_VAT_NUMBER</source>
+        <translation>VAT number</translation>
+    </message>
+</context>
+<context>
+    <name>TableOrder</name>
+    <message>
+        <source>CANCELED</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>WAITING_PAYMENT</source>
+        <translation>Awaiting payment</translation>
+    </message>
+    <message>
+        <source>PAYMENT_SUCCESS</source>
+        <translation>Payment accepted</translation>
+    </message>
+    <message>
+        <source>PAYMENT_ERROR</source>
+        <translation>Payment error</translation>
+    </message>
+    <message>
+        <source>PREPARING_ORDER</source>
+        <translation>Being prepared</translation>
+    </message>
+    <message>
+        <source>SHIPPED</source>
+        <translation>Shipped</translation>
+    </message>
+    <message>
+        <source>DELIVERED</source>
+        <translation>Delivered</translation>
+    </message>
+    <message>
+        <source>REFUNDED</source>
+        <translation>Refunded</translation>
+    </message>
+    <message>
+        <source>STATUS_READY_IN_PICKUP_POINT</source>
+        <translation>Ready at the pickup point</translation>
+    </message>
+    <message>
+        <source>Payment type check</source>
+        <translation>Cheque</translation>
+    </message>
+    <message>
+        <source>Payment type wire</source>
+        <translation>Bank transfer</translation>
+    </message>
+    <message>
+        <source>Payment type PaymentWhenDelivery</source>
+        <translation>Payment on delivery</translation>
+    </message>
+</context>
+<context>
+    <name>TagManagerPanel</name>
+    <message>
+        <source>There are no tags.</source>
+        <translation>There are no tags.</translation>
+    </message>
+</context>
+<context>
+    <name>TextEditorCMS</name>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Bulleted list</source>
+        <translation>Bulleted list</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Link to an address</source>
+        <translation>Link to an address</translation>
+    </message>
+    <message>
+        <source>Text per language</source>
+        <translation>Text per language</translation>
+    </message>
+    <message>
+        <source>This text is kept for each language of the shop</source>
+        <translation>This text is kept for each language of the shop</translation>
+    </message>
+    <message>
+        <source>Address of the link</source>
+        <translation>Address of the link</translation>
+    </message>
+</context>
+<context>
+    <name>ToolbarFrame</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>TreeCategoriesWidget</name>
+    <message>
+        <source>No available categories !</source>
+        <translation>No categories available.</translation>
+    </message>
+    <message>
+        <source>Home category</source>
+        <translation>Home</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionCustomer</name>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionOrder</name>
+    <message>
+        <source>Order identifier</source>
+        <translation>Order number</translation>
+    </message>
+    <message>
+        <source>Order status</source>
+        <translation>Order status</translation>
+    </message>
+    <message>
+        <source>Order total amount</source>
+        <translation>Total amount</translation>
+    </message>
+    <message>
+        <source>Type payment</source>
+        <translation>Payment method</translation>
+    </message>
+    <message>
+        <source>Order total Tax</source>
+        <translation>Total tax</translation>
+    </message>
+    <message>
+        <source>Order total products HT</source>
+        <translation>Products total (tax excl.)</translation>
+    </message>
+    <message>
+        <source>Order total shipping</source>
+        <translation>Shipping total</translation>
+    </message>
+    <message>
+        <source>Order total discount</source>
+        <translation>Discount total</translation>
+    </message>
+    <message>
+        <source>F_ORDER_INVOICE_REF</source>
+        <translation>Invoice reference</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetManagementAttributes</name>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetManagementCaracteristiques</name>
+    <message>
+        <source>Caracteristics</source>
+        <translation>Characteristics</translation>
+    </message>
+</context>
+<context>
+    <name>WizardShopInstallDialog</name>
+    <message>
+        <source>title install cloud</source>
+        <translation>Install the shop on its server</translation>
+    </message>
+    <message>
+        <source>Description shop install sync with button &apos;%1&apos;</source>
+        <translation>Install your shop on its web server. Later changes are sent with the button &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Choose Shop admin Password</source>
+        <translation>Choose the shop administration password</translation>
+    </message>
+    <message>
+        <source>The project is actually connected to server,Are you sure you want to detach it in order to do new installation?</source>
+        <translation>The project is already connected to a server. Are you sure you want to detach it to make a new installation?</translation>
+    </message>
+</context>
+<context>
+    <name>WizardShopJoinDialog</name>
+    <message>
+        <source>title join cloud</source>
+        <translation>Join a shop installed on a server</translation>
+    </message>
+    <message>
+        <source>Description shop join, sync with button &apos;%1&apos;</source>
+        <translation>Join a shop already installed on its web server. Changes are exchanged with the button &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Fill server admin password</source>
+        <translation>Enter the server administration password</translation>
+    </message>
+    <message>
+        <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>
+        <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "ApplicationUtils.h"
 #include "DemoDatas.h"
+#include "DemoProjects.h"
 #include "EditProjectNameDialog.h"
 #include "FileSnapshot.h"
 #include "FileUtils.h"
@@ -170,12 +171,7 @@ void TestProjectManager::initTestCase()
     QVERIFY(QFileInfo(ApplicationUtils::pathDatas()).isDir());
     MarketDatabaseModel::initSettingsNexaDBForShop();
     QVERIFY(ProjectShop::instance());
-#ifdef TM_DEMO_PROJECTS_DIR
-    // The demo projects made by the build, offered as a fresh build offers them.
-    if (QFileInfo(QStringLiteral(TM_DEMO_PROJECTS_DIR)).isDir())
-        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR),
-                                   ApplicationUtils::pathDatas() + NewProjectDialog::DEMO_PROJECTS_FOLDER));
-#endif
+    QVERIFY(offerBuildDemoProjects());
 }
 
 void TestProjectManager::init()

@@ -57,7 +57,7 @@ FrameEditOneProduct::FrameEditOneProduct(QWidget* parent, FormProduct::TypeProdu
     bar->addSeparator();
     bar->addStretch();
     bar->addSeparator();
-    mButtonCombinations = bar->addButton(QStringLiteral("#bouton active combinations"), QString());
+    mButtonCombinations = bar->addButton(tr("#bouton active combinations"), QString());
     connect(mButtonCombinations, &QAbstractButton::clicked, this, &FrameEditOneProduct::onSetProductAttributeGroups);
     bar->addSeparator();
     Button* attributes = bar->addButton(QCoreApplication::translate("FrameEditionProducts", "Edit attributes"), QString());

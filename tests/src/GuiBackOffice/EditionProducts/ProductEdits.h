@@ -21,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QtTest>
+#include <QToolButton>
 #include <algorithm>
 
 struct ProductEdit

@@ -3,6 +3,7 @@
 // product from the products frame and finding it in the list.
 #include "MessageBoxAnswer.h"
 #include "TestMain.h"
+#include "ModalWidgets.h"
 #include "ShopModuleRecords.h"
 
 #include "Button.h"
@@ -97,43 +98,6 @@ QVariant productColumn(long long id, const QString& fieldName)
     return sqlValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
                         .arg(table->getField(fieldName)->sqlName(), table->sqlName(), table->fieldId()->sqlName())
                         .arg(id));
-}
-
-// The shown modal widget of class T (a dialog, or a frame run as a dialog).
-template <typename T>
-T* shownModal()
-{
-    if (T* modal = qobject_cast<T*>(QApplication::activeModalWidget()))
-        return modal;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        T* candidate = qobject_cast<T*>(widget);
-        if (candidate && candidate->isVisible() && candidate->isModal())
-            return candidate;
-    }
-    return nullptr;
-}
-
-// Runs `action` on the next modal widget of class T to open, polled from the event loop; after
-// five seconds without one, gives up and sets `missed`.
-template <typename T>
-void onNextModal(std::function<void(T*)> action, bool* missed = nullptr)
-{
-    auto* timer = new QTimer;
-    auto elapsed = std::make_shared<QElapsedTimer>();
-    elapsed->start();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, action, missed] {
-        T* widget = shownModal<T>();
-        if (!widget && elapsed->elapsed() < 5000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (widget)
-            action(widget);
-        else if (missed)
-            *missed = true;
-    });
-    timer->start();
 }
 
 template <typename T>
