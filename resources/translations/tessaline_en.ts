@@ -215,7 +215,7 @@
     </message>
     <message>
         <source>Localization and currencies</source>
-        <translation>Languages and currencies</translation>
+        <translation>Localization and currencies</translation>
     </message>
     <message>
         <source>Payments</source>

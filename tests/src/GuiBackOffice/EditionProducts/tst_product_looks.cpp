@@ -119,6 +119,10 @@ void TestProductLooks::typeChooserShowsRealIcons()
 // The stock box and the quantity, the prices and the tax rule are named by a label.
 void TestProductLooks::fieldsHaveLabels()
 {
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/translations/tessaline_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    auto removeTranslator = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
     DocumentProduct product(ProjectShop::instance()->activeLocalDB(), GlobalNexaDBEventDispatcher::currentIdLang());
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
     auto* box = frame.findChild<QuantityGroupBox*>();
