@@ -77,10 +77,6 @@ public:
     const Table* changeLogTable(const Table* anyTable);
 
     int transactionDepth = 0;
-    // Stored files of removed rows (project-relative paths), each with the transaction depth
-    // that removed it: released after the outermost commit, dropped when that depth rolls
-    // back (TransactionSqlToken, TrashLogManager).
-    QList<QPair<int, QString>> storedFilesToRelease;
 
     // Completion actions of the open transaction (TransactionSqlToken::whenFinished), each
     // tied to the depth of the token its rollback undoes.

@@ -4,7 +4,6 @@
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "SqlSession.h"
-#include "TrashLogManager.h"
 
 #include <QSqlQuery>
 
@@ -117,10 +116,6 @@ bool TransactionSqlToken::commit(Errorable* error)
             if (action.depth >= mDepth)
                 action.depth = mDepth - 1;
         }
-        for (auto& entry : session->storedFilesToRelease) {
-            if (entry.first >= mDepth)
-                entry.first = mDepth - 1;
-        }
         return true;
     }
     // Outermost (or inside a transaction begun outside the tokens, whose end is not seen).
@@ -128,18 +123,6 @@ bool TransactionSqlToken::commit(Errorable* error)
         if (action.onCommit && isLive(action))
             action.onCommit();
     }
-    // Stored files of removed rows are deleted once the removals are durable.
-    QStringList release;
-    for (auto it = session->storedFilesToRelease.begin(); it != session->storedFilesToRelease.end();) {
-        if (it->first < mDepth) {
-            ++it;
-        } else {
-            release << it->second;
-            it = session->storedFilesToRelease.erase(it);
-        }
-    }
-    if (!release.isEmpty())
-        TrashLogManager::releaseStoredFiles(session, release);
     return true;
 }
 
@@ -161,13 +144,6 @@ void TransactionSqlToken::rollback()
     if (!done)
         LOG_STREAM(2) << "can't roll back transaction " << mName;
     session->transactionDepth = mDepth - 1;
-    // The rows of these files are back.
-    for (auto it = session->storedFilesToRelease.begin(); it != session->storedFilesToRelease.end();) {
-        if (it->first >= mDepth)
-            it = session->storedFilesToRelease.erase(it);
-        else
-            ++it;
-    }
     const QList<SqlSession::CompletionAction> undone = takeActions(session, mDepth);
     for (int i = undone.size() - 1; i >= 0; --i) {
         const SqlSession::CompletionAction& action = undone.at(i);

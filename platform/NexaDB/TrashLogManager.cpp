@@ -323,8 +323,15 @@ bool TrashLogManager::trashRowAndDependants(SqlSession* session, const NetSqlTab
     RowRemoval removal(session);
     if (!removal.collect(table, sqlId, error) || !removal.apply(error))
         return false;
-    for (const QString& path : removal.storedFiles())
-        session->storedFilesToRelease.append({session->transactionDepth, path});
+    // Stored files go once the removal is durable; a rollback brings their rows back.
+    const QStringList files = removal.storedFiles();
+    if (!files.isEmpty()) {
+        const LocalSqlDatabase* database = session->database();
+        TransactionSqlToken::whenFinished(database, nullptr, [database, files] {
+            if (SqlSession* current = SqlSession::get(database))
+                releaseStoredFiles(current, files);
+        }, nullptr);
+    }
     return true;
 }
 
