@@ -33,7 +33,6 @@ bool isOwnedByFramework(const NetSqlTable* table, const QString& fieldName)
                                       NetSqlTable::FIELD_VERSION_RECORD_SERVER,
                                       NetSqlTable::RESERVED_TIME_CREATION,
                                       NetSqlTable::RESERVED_TIME_MODIFICATION,
-                                      NetSqlTable::FIELD_OBJECT_ID,
                                       NetSqlTable::FIELD_IMPORT_EXTERN_ID,
                                       NetSqlTable::FIELD_IMPORT_MODIFIED};
     if (names.contains(fieldName))

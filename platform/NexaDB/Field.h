@@ -6,6 +6,40 @@
 class SqlSynchroContext;
 class Table;
 
+// What a column is to the framework. The one definition of the "framework columns": the row
+// writer, the duplicator, the relation diff, the search, the schema writers and the
+// synchronisation read a column's role, never its name.
+//
+// Identity rule: local keys hold local row ids, the server id column holds the server's id,
+// the wire carries unids, and only the synchronisation writes the server id and version.
+enum class FieldRole {
+    User,             // a column of the model, written by ordinary saves
+    RowId,            // the local row id (AUTOINCREMENT, never reused)
+    Unid,             // the row's identity on every machine, set once at creation
+    ServerId,         // the server's row id; written by the synchronisation only
+    ServerVersion,    // the server's version of the row; written by the synchronisation only
+    TimeCreation,     // set by the row writer at insert
+    TimeModification, // set by the row writer at every write
+    Import,           // the row's identity in an imported foreign shop
+    Position          // the user-defined order of the row among its siblings
+};
+
+namespace FieldRoles {
+// Any role but User.
+inline bool isFramework(FieldRole role) { return role != FieldRole::User; }
+// Taken by a copy from its source (and compared between two versions of a link).
+inline bool isCopied(FieldRole role) { return role == FieldRole::User || role == FieldRole::Position; }
+// Written by an ordinary save when changed (the row writer sets unid and times itself).
+inline bool isWrittenBySave(FieldRole role)
+{
+    return role == FieldRole::User || role == FieldRole::Position || role == FieldRole::Import;
+}
+// What the server knows of the row: written by the synchronisation only.
+inline bool isServerState(FieldRole role) { return role == FieldRole::ServerId || role == FieldRole::ServerVersion; }
+// Offered to searches and filters.
+inline bool isSearchable(FieldRole role) { return role == FieldRole::User; }
+} // namespace FieldRoles
+
 // A column of a table. Built with its table as owner; the table registers and deletes it.
 class Field : public DescriptionSqlObject
 {
@@ -16,6 +50,9 @@ public:
     Table* table() const { return mTable; }
     FieldTypeDef::FieldType type() const { return mType; }
     int size() const { return mSize; }
+    FieldRole role() const { return mRole; }
+    void setRole(FieldRole role) { mRole = role; }
+    bool isFrameworkColumn() const { return FieldRoles::isFramework(mRole); }
 
     // "int_stock_physical", "vc_32_fullname" (see FieldTypeDef.h for the rule).
     QString sqlName(NetSqlManager::SqlFormat format = NetSqlManager::LOCAL_DB_FORMAT) const;
@@ -50,6 +87,7 @@ private:
     Table* mTable;
     FieldTypeDef::FieldType mType;
     int mSize;
+    FieldRole mRole = FieldRole::User;
     QString mForeignTable;
     int mForeignOptions = 0;
     int mFtSplitMode = 0;

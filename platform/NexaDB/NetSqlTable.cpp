@@ -8,7 +8,6 @@ const QString NetSqlTable::FIELD_SYNC_ID = QStringLiteral("reserved_sync_id");
 const QString NetSqlTable::FIELD_VERSION_RECORD_SERVER = QStringLiteral("reserved_version_server");
 const QString NetSqlTable::RESERVED_TIME_CREATION = QStringLiteral("reserved_time_creation");
 const QString NetSqlTable::RESERVED_TIME_MODIFICATION = QStringLiteral("reserved_time_modification");
-const QString NetSqlTable::FIELD_OBJECT_ID = QStringLiteral("reserved_object_id");
 const QString NetSqlTable::FIELD_IMPORT_EXTERN_ID = QStringLiteral("import_extern_id");
 const QString NetSqlTable::FIELD_IMPORT_MODIFIED = QStringLiteral("import_modified");
 const QString NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT = QStringLiteral("reserved_position");
@@ -22,6 +21,12 @@ NetSqlTable::NetSqlTable(const QString& name, Database* database) : Table(name, 
     mFieldVersionServer = new Field(this, FIELD_VERSION_RECORD_SERVER, FieldTypeDef::TypeInt);
     mFieldTimeCreation = new Field(this, RESERVED_TIME_CREATION, FieldTypeDef::TypeDateTime);
     mFieldTimeModification = new Field(this, RESERVED_TIME_MODIFICATION, FieldTypeDef::TypeDateTime);
+    mFieldId->setRole(FieldRole::RowId);
+    mFieldUnid->setRole(FieldRole::Unid);
+    mFieldSyncId->setRole(FieldRole::ServerId);
+    mFieldVersionServer->setRole(FieldRole::ServerVersion);
+    mFieldTimeCreation->setRole(FieldRole::TimeCreation);
+    mFieldTimeModification->setRole(FieldRole::TimeModification);
 }
 
 QString NetSqlTable::labelField(const QString& fieldName) const
@@ -49,7 +54,9 @@ void NetSqlTable::addFieldsImportExternal(NetSqlTable* table)
     if (!table || table->hasFieldsImportExternal())
         return;
     Field* externId = new Field(table, FIELD_IMPORT_EXTERN_ID, FieldTypeDef::TypeVarchar, 64);
-    new Field(table, FIELD_IMPORT_MODIFIED, FieldTypeDef::TypeBool);
+    Field* importModified = new Field(table, FIELD_IMPORT_MODIFIED, FieldTypeDef::TypeBool);
+    externId->setRole(FieldRole::Import);
+    importModified->setRole(FieldRole::Import);
     table->addIndex(externId, false);
 }
 
@@ -60,8 +67,10 @@ bool NetSqlTable::hasFieldsImportExternal() const
 
 Field* NetSqlTable::addFieldIndexForOrderedElement()
 {
-    if (!mFieldPosition)
+    if (!mFieldPosition) {
         mFieldPosition = new Field(this, FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT, FieldTypeDef::TypeInt);
+        mFieldPosition->setRole(FieldRole::Position);
+    }
     return mFieldPosition;
 }
 

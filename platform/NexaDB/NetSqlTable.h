@@ -14,7 +14,6 @@ public:
     static const QString FIELD_VERSION_RECORD_SERVER;  // "reserved_version_server"
     static const QString RESERVED_TIME_CREATION;       // "reserved_time_creation"
     static const QString RESERVED_TIME_MODIFICATION;   // "reserved_time_modification"
-    static const QString FIELD_OBJECT_ID;              // "reserved_object_id"
     static const QString FIELD_IMPORT_EXTERN_ID;       // "import_extern_id"
     static const QString FIELD_IMPORT_MODIFIED;        // "import_modified"
     static const QString FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT; // "reserved_position"
@@ -29,7 +28,9 @@ public:
     virtual bool isFTS_indexable() const;
 
     Field* fieldId() const override { return mFieldId; }
-    // The field that identifies a row in SQL requests: the row id ("sqlid_reserved_id").
+    // Despite its name, the LOCAL row id ("sqlid_reserved_id"), the column that identifies a
+    // row in local SQL requests and that local foreign keys hold. The server's id of the row
+    // is fieldServerId(); the unid is what travels between machines (see FieldRole).
     Field* syncId() const { return mFieldId; }
     // The server's id of the row once synchronised ("reserved_sync_id").
     Field* fieldServerId() const { return mFieldSyncId; }

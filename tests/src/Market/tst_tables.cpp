@@ -146,8 +146,7 @@ bool isFrameworkRowColumn(const Table* table, const Field* field)
                                       NetSqlTable::FIELD_SYNC_ID,
                                       NetSqlTable::FIELD_VERSION_RECORD_SERVER,
                                       NetSqlTable::RESERVED_TIME_CREATION,
-                                      NetSqlTable::RESERVED_TIME_MODIFICATION,
-                                      NetSqlTable::FIELD_OBJECT_ID};
+                                      NetSqlTable::RESERVED_TIME_MODIFICATION};
     if (field == table->fieldId() || names.contains(field->name()))
         return true;
     if (auto localized = dynamic_cast<const NetSqlTableLocalized*>(table))
