@@ -1,6 +1,7 @@
 #include "DocumentDuplicator.h"
 
 #include "DocumentDef.h"
+#include "Errorable.h"
 #include "Field.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LocalSqlDatabase.h"
@@ -15,11 +16,6 @@
 
 #include <QPair>
 #include <QSqlQuery>
-
-uint qHash(const DocumentDuplicator::RowKey& key, uint seed)
-{
-    return qHash(quintptr(key.table), seed) ^ qHash(key.id, seed);
-}
 
 namespace {
 
@@ -77,7 +73,6 @@ void DocumentDuplicator::setExcludeTableFromParcours(const QList<const Table*>& 
         if (table)
             mExcluded.insert(table);
     }
-    mChildKeys.clear();
 }
 
 void DocumentDuplicator::setFieldTextToChangeWhenCopy(const Field* field, const QString& pattern)
@@ -90,7 +85,6 @@ bool DocumentDuplicator::initDuplication()
 {
     mDuplicatedIds.clear();
     mLastError.clear();
-    mChildKeys.clear();
     if (!mDatabase || !mDatabase->base_modele())
         return fail(QStringLiteral("no database"));
     return true;
@@ -103,59 +97,21 @@ bool DocumentDuplicator::fail(const QString& message)
     return false;
 }
 
-QList<const Field*> DocumentDuplicator::childKeysOf(const NetSqlTable* table) const
-{
-    auto it = mChildKeys.constFind(table);
-    if (it != mChildKeys.constEnd())
-        return it.value();
-    QList<const Field*> keys;
-    for (const NetSqlTable* child : mDatabase->base_modele()->nsTables()) {
-        if (mExcluded.contains(child))
-            continue;
-        for (const Field* key : child->foreignKeys()) {
-            if (key->foreignTableName() == table->name())
-                keys << key;
-        }
-    }
-    mChildKeys.insert(table, keys);
-    return keys;
-}
-
-bool DocumentDuplicator::collectRows(const NetSqlTable* mainTable, long long sourceId, QList<RowKey>& rows)
+bool DocumentDuplicator::collectRows(const NetSqlTable* mainTable, long long sourceId, QList<ForeignKeyWalker::Row>& rows)
 {
     SqlSession* session = SqlSession::get(mDatabase);
     if (!session)
         return fail(QStringLiteral("no connection to the database"));
-    QSet<RowKey> seen;
-    rows << RowKey{mainTable, sourceId};
-    seen.insert(rows.first());
-    // Breadth first: a row comes after the row through which it was found.
-    for (int i = 0; i < rows.size(); ++i) {
-        const RowKey parent = rows.at(i);
-        for (const Field* key : childKeysOf(parent.table)) {
-            const auto* child = static_cast<const NetSqlTable*>(key->table());
-            TableSqlInfo* info = session->tableInfo(child);
-            if (info->idIndex < 0)
-                continue;
-            const QString idColumn = info->columns.at(info->idIndex);
-            QSqlQuery* query = session->prepared(QStringLiteral("SELECT ") + idColumn + QStringLiteral(" FROM ")
-                                                 + info->sqlName + QStringLiteral(" WHERE ") + key->sqlName()
-                                                 + QStringLiteral(" = ? ORDER BY ") + idColumn);
-            if (!query)
-                return fail(QStringLiteral("can't read ") + child->name());
-            QueryFinisher finisher(query);
-            query->bindValue(0, parent.id);
-            if (!SqlSession::exec(query, nullptr, QStringLiteral("rows of ") + child->name()))
-                return fail(QStringLiteral("can't read ") + child->name());
-            while (query->next()) {
-                const RowKey row{child, query->value(0).toLongLong()};
-                if (!seen.contains(row)) {
-                    seen.insert(row);
-                    rows << row;
-                }
-            }
-        }
-    }
+    // Every row that points at a copied row, but those of excluded tables; a row comes after
+    // the row through which it was found, each row once (a key to its own table ends).
+    ForeignKeyWalker walker(mDatabase->base_modele());
+    const auto step = [this](const ForeignKeyWalker::Reference& reference) {
+        return reference.isPlain() || mExcluded.contains(reference.table) ? ForeignKeyWalker::Skip
+                                                                          : ForeignKeyWalker::Follow;
+    };
+    Errorable error;
+    if (!walker.walk(session, {mainTable, sourceId, QString()}, step, nullptr, rows, &error))
+        return fail(QStringLiteral("can't read the rows tied to the document: ") + error.errorMessage());
     return true;
 }
 
@@ -187,11 +143,11 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
     return candidate;
 }
 
-bool DocumentDuplicator::copyRows(const QList<RowKey>& rows, long long& newMainId)
+bool DocumentDuplicator::copyRows(const QList<ForeignKeyWalker::Row>& rows, long long& newMainId)
 {
     typedef QPair<QString, long long> KeyByName; // (logical table name, id)
     QSet<KeyByName> collected;
-    for (const RowKey& row : rows)
+    for (const ForeignKeyWalker::Row& row : rows)
         collected.insert(KeyByName(row.table->name(), row.id));
     QHash<KeyByName, long long> newIds;
     QList<NetSqlRecord> copies;
@@ -204,7 +160,7 @@ bool DocumentDuplicator::copyRows(const QList<RowKey>& rows, long long& newMainI
     };
     QList<PendingKey> pending;
 
-    for (const RowKey& row : rows) {
+    for (const ForeignKeyWalker::Row& row : rows) {
         NetSqlRecord source(row.table, mDatabase);
         if (!source.load(row.id))
             return fail(QStringLiteral("can't read row %1 of %2").arg(row.id).arg(row.table->name()));
@@ -262,7 +218,7 @@ bool DocumentDuplicator::duplicateDoc(const DocumentID& source, DocumentID& copy
     TransactionSqlToken token(mDatabase, QStringLiteral("duplicate ") + source.toString());
     if (!token.isActive())
         return fail(QStringLiteral("can't begin a transaction"));
-    QList<RowKey> rows;
+    QList<ForeignKeyWalker::Row> rows;
     if (!collectRows(mainTable, source.sqlId(), rows))
         return false;
     long long newId = -1;

@@ -5,6 +5,8 @@
 // that points at a copied row by a foreign key: localized rows, child rows (combinations
 // with their own localized, stock and relation rows, attached files...) and relation rows.
 // Tables set with setExcludeTableFromParcours() are not walked (nor what hangs from them).
+// The walk is the model's (ForeignKeyWalker): each row once, so a table's key to itself
+// copies the rows below a copied row (the sub-categories of a category) and ends.
 // Each copied row gets a new id, the foreign keys that pointed at a copied row point at
 // its copy, and the columns the server owns (unique id, server id and version, import
 // identity, creation and modification times) start afresh. Every row is written with its
@@ -22,8 +24,8 @@
 //   if (duplicator.duplicateDoc(source, copy)) ...
 
 #include "DocumentID.h"
+#include "ForeignKeyWalker.h"
 
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -60,17 +62,8 @@ public:
     QString lastError() const { return mLastError; }
 
 private:
-    struct RowKey
-    {
-        const NetSqlTable* table;
-        long long id;
-        bool operator==(const RowKey& other) const { return table == other.table && id == other.id; }
-    };
-    friend uint qHash(const RowKey& key, uint seed);
-
-    bool collectRows(const NetSqlTable* mainTable, long long sourceId, QList<RowKey>& rows);
-    QList<const Field*> childKeysOf(const NetSqlTable* table) const;
-    bool copyRows(const QList<RowKey>& rows, long long& newMainId);
+    bool collectRows(const NetSqlTable* mainTable, long long sourceId, QList<ForeignKeyWalker::Row>& rows);
+    bool copyRows(const QList<ForeignKeyWalker::Row>& rows, long long& newMainId);
     QString changedText(const NetSqlTable* table, const QString& original, const QVariant& langId);
     bool fail(const QString& message);
 
@@ -80,6 +73,4 @@ private:
     QString mPattern;
     QList<DocumentID> mDuplicatedIds;
     QString mLastError;
-    // Per table, the keys of other tables that point at it (built on first use).
-    mutable QHash<const NetSqlTable*, QList<const Field*>> mChildKeys;
 };

@@ -1,6 +1,7 @@
 #include "LocalSqlDatabase.h"
 
 #include "Errorable.h"
+#include "ForeignKeyWalker.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "SqliteQueryMultiThread.h"
@@ -142,6 +143,12 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
 {
     if (mOpen)
         return true;
+    // A model whose keys name a table it does not declare is refused before the file is touched.
+    Errorable modelError;
+    if (!ForeignKeyWalker::checkKeys(mModel, &modelError)) {
+        report(error, ERROR_MODEL, modelError.errorMessage());
+        return false;
+    }
     const QFileInfo file(mFilePath);
     const QFileInfo folder(file.absolutePath());
     if (!folder.exists() || !folder.isDir()) {

@@ -13,9 +13,8 @@ class Table;
 //
 // Foreign keys are not enforced (PRAGMA foreign_keys OFF, no REFERENCES clause): rows come
 // from the server by synchronisation in any order (a child before its parent, a category
-// before its parent category) and a model may name a table it does not declare. The key
-// options of the model (ForeignKey) are metadata: deleting the rows that depend on a row is
-// the job of the records layer.
+// before its parent category). The key options of the model (ForeignKey) are metadata:
+// deleting the rows that depend on a row is the job of the records layer.
 //
 // A file that is refused (missing, not an SQLite database, damaged, read-only, in a read-only
 // folder) is left exactly as it was: it is checked before SQLite opens it for writing, and the
@@ -32,7 +31,8 @@ public:
         ERROR_NOT_A_DATABASE = 3,
         ERROR_DAMAGED = 4,
         ERROR_READ_ONLY = 5,
-        ERROR_SQL = 6
+        ERROR_SQL = 6,
+        ERROR_MODEL = 7 // a key of the model names a table the model does not declare
     };
 
     LocalSqlDatabase(const QString& filePath, NetSqlDatabase* model, const QString& projectName = QString());
@@ -40,7 +40,8 @@ public:
     LocalSqlDatabase(const LocalSqlDatabase&) = delete;
     LocalSqlDatabase& operator=(const LocalSqlDatabase&) = delete;
 
-    // Opens the main connection. Without `create`, a missing file is an error. A file that
+    // Opens the main connection. A model whose keys name a table it does not declare is
+    // refused (ForeignKeyWalker::checkKeys). Without `create`, a missing file is an error. A file that
     // is not an SQLite database, or a damaged one, is refused and left untouched. A file
     // this call created is removed again when the opening fails.
     bool open(bool create, Errorable* error);

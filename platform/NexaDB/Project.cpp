@@ -168,8 +168,10 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
         return failOpening(parent, ERROR_MODEL, tr("No database model for the project."));
     mLocalDB = new LocalSqlDatabase(databasePath, mModel, QDir(dir).dirName());
     Errorable dbError;
-    if (!mLocalDB->open(empty, &dbError))
-        return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
+    if (!mLocalDB->open(empty, &dbError)) {
+        const bool model = dbError.errorCode() == LocalSqlDatabase::ERROR_MODEL;
+        return failOpening(parent, model ? ERROR_MODEL : ERROR_DATABASE, dbError.errorMessage());
+    }
     if (empty && !QFileInfo::exists(dir + RESOURCES_FOLDER)) {
         if (QDir().mkdir(dir + RESOURCES_FOLDER))
             mCreatedFolders << dir + RESOURCES_FOLDER;

@@ -55,7 +55,7 @@ public:
         ERROR_READ_ONLY,
         ERROR_TOO_NEW,         // descriptor of a later format
         ERROR_DATABASE,        // the database refused (see LocalSqlDatabase::OpenError)
-        ERROR_MODEL,           // no model, or a hook of the model failed
+        ERROR_MODEL,           // no model, a key of it to an undeclared table, or a hook of it failed
         ERROR_REPAIR_REFUSED   // the user chose not to repair the database (left as it was)
     };
 

@@ -1,6 +1,7 @@
 #include "TrashLogManager.h"
 
 #include "Errorable.h"
+#include "ForeignKeyWalker.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
@@ -21,37 +22,8 @@
 
 namespace {
 
-// A foreign key of the model and the table that declares it.
-struct Reference
-{
-    const Table* table;
-    const Field* key;
-    ForeignKey::FKeyOption rule;
-};
-
-// A stored row, with the unique id its removal is recorded under.
-struct Row
-{
-    const NetSqlTable* table;
-    long long id;
-    QString unid;
-};
-
-// The row id of `table`, read by `key`, for the rows whose key holds the bound value.
-QString idsByKeySql(SqlSession* session, const Table* table, const Field* key)
-{
-    TableSqlInfo* info = session->tableInfo(table);
-    const QString purpose = QStringLiteral("ids_by:") + key->name();
-    QString sql = info->statements.value(purpose);
-    if (sql.isEmpty()) {
-        const NetSqlTable* netTable = dynamic_cast<const NetSqlTable*>(table);
-        sql = QStringLiteral("SELECT ") + info->columns.value(info->idIndex) + QStringLiteral(", ")
-            + netTable->fieldUnid()->sqlName() + QStringLiteral(" FROM ") + info->sqlName + QStringLiteral(" WHERE ")
-            + key->sqlName() + QStringLiteral(" = ?");
-        info->statements.insert(purpose, sql);
-    }
-    return sql;
-}
+using Reference = ForeignKeyWalker::Reference;
+using Row = ForeignKeyWalker::Row;
 
 } // namespace
 
@@ -68,17 +40,14 @@ public:
     const QStringList& storedFiles() const { return mStoredFiles; }
 
 private:
-    const QList<Reference>& referencesTo(const Table* table);
-    bool readRows(const Table* table, const Field* key, long long value, QList<Row>& rows, Errorable* error);
     // Plain statement on a table without row id: "DELETE" or "UPDATE ... SET key = NULL".
     bool runOnPlainTable(const Reference& reference, long long value, Errorable* error);
-    bool isRemoved(const NetSqlTable* table, long long id) const { return mRemovedIds.value(table).contains(id); }
+    bool isRemoved(const NetSqlTable* table, long long id) const { return mRemovedIds.contains({table, id, QString()}); }
     bool fail(Errorable* error, const QString& message) const;
 
     SqlSession* mSession;
-    QHash<const Table*, QList<Reference>> mReferences;
-    QVector<Row> mRemoved;                             // in discovery order
-    QHash<const NetSqlTable*, QSet<long long>> mRemovedIds;
+    QList<Row> mRemoved;                               // in discovery order
+    QSet<Row> mRemovedIds;
     QVector<QPair<Row, const Field*>> mToClear;        // SET_NULL
     QVector<QPair<Row, Row>> mRestricting;             // referencing row, referenced row
     QVector<QPair<Reference, long long>> mPlainRows;   // cascade / set null on tables without row id
@@ -94,81 +63,43 @@ bool TrashLogManager::RowRemoval::fail(Errorable* error, const QString& message)
     return false;
 }
 
-const QList<Reference>& TrashLogManager::RowRemoval::referencesTo(const Table* target)
-{
-    auto it = mReferences.find(target);
-    if (it != mReferences.end())
-        return it.value();
-    QList<Reference> references;
-    const Database* model = target->database();
-    for (const Table* table : model ? model->tables() : QList<Table*>()) {
-        for (const Field* key : table->foreignKeys()) {
-            if (key->foreignTableName() == target->name())
-                references.append({table, key, ForeignKey::onDelete(key->foreignKeyOptions())});
-        }
-    }
-    return mReferences.insert(target, references).value();
-}
-
-bool TrashLogManager::RowRemoval::readRows(const Table* table, const Field* key, long long value, QList<Row>& rows, Errorable* error)
-{
-    QSqlQuery* query = mSession->prepared(idsByKeySql(mSession, table, key), error);
-    if (!query)
-        return false;
-    QueryFinisher finisher(query);
-    query->bindValue(0, value);
-    if (!SqlSession::exec(query, error, QStringLiteral("rows of ") + table->name() + QStringLiteral(" by ") + key->name()))
-        return false;
-    const auto* netTable = static_cast<const NetSqlTable*>(table);
-    while (query->next())
-        rows.append({netTable, query->value(0).toLongLong(), query->value(1).toString()});
-    return true;
-}
-
 bool TrashLogManager::RowRemoval::collect(const NetSqlTable* table, long long sqlId, Errorable* error)
 {
     QList<Row> first;
-    if (!readRows(table, table->fieldId(), sqlId, first, error))
+    if (!ForeignKeyWalker::readRows(mSession, table, table->fieldId(), sqlId, first, error))
         return false;
     if (first.isEmpty())
         return fail(error, QStringLiteral("%1: row %2 does not exist").arg(table->name()).arg(sqlId));
-    mRemoved.append(first.first());
-    mRemovedIds[table].insert(sqlId);
-    // A worklist, not a recursion: chains of dependants may be long.
-    for (int next = 0; next < mRemoved.size(); ++next) {
-        const Row row = mRemoved.at(next);
-        for (const Reference& reference : referencesTo(row.table)) {
-            if (reference.rule == ForeignKey::NO_ACTION)
-                continue;
-            if (!reference.table->fieldId() || !dynamic_cast<const NetSqlTable*>(reference.table)) {
-                // Rows without id: nothing can hang on them, they are changed by one statement.
-                mPlainRows.append({reference, row.id});
-                continue;
-            }
-            QList<Row> referencing;
-            if (!readRows(reference.table, reference.key, row.id, referencing, error))
-                return false;
-            for (const Row& other : qAsConst(referencing)) {
-                switch (reference.rule) {
-                case ForeignKey::CASCADE:
-                    // Each row once: this ends cycles of keys.
-                    if (!isRemoved(other.table, other.id)) {
-                        mRemovedIds[other.table].insert(other.id);
-                        mRemoved.append(other);
-                    }
-                    break;
-                case ForeignKey::SET_NULL:
-                    mToClear.append({other, reference.key});
-                    break;
-                case ForeignKey::RESTRICT:
-                    mRestricting.append({other, row});
-                    break;
-                case ForeignKey::NO_ACTION:
-                    break;
-                }
-            }
+    // Cascaded rows join the walk; the rows of the other rules are noted for apply().
+    const auto step = [](const Reference& reference) {
+        switch (reference.onDelete) {
+        case ForeignKey::CASCADE:
+            return ForeignKeyWalker::Follow;
+        case ForeignKey::SET_NULL:
+        case ForeignKey::RESTRICT:
+            return ForeignKeyWalker::Collect;
+        case ForeignKey::NO_ACTION:
+            break;
         }
-    }
+        return ForeignKeyWalker::Skip;
+    };
+    const auto note = [this](const Reference& reference, const Row& parent, const QList<Row>& rows) {
+        if (reference.isPlain()) {
+            mPlainRows.append({reference, parent.id});
+            return true;
+        }
+        for (const Row& other : rows) {
+            if (reference.onDelete == ForeignKey::SET_NULL)
+                mToClear.append({other, reference.key});
+            else
+                mRestricting.append({other, parent});
+        }
+        return true;
+    };
+    ForeignKeyWalker walker(table->database());
+    if (!walker.walk(mSession, first.first(), step, note, mRemoved, error))
+        return false;
+    mRemovedIds = QSet<Row>(mRemoved.cbegin(), mRemoved.cend());
     return true;
 }
 
@@ -176,9 +107,9 @@ bool TrashLogManager::RowRemoval::runOnPlainTable(const Reference& reference, lo
 {
     TableSqlInfo* info = mSession->tableInfo(reference.table);
     QString sql;
-    if (reference.rule == ForeignKey::CASCADE)
+    if (reference.onDelete == ForeignKey::CASCADE)
         sql = QStringLiteral("DELETE FROM ") + info->sqlName;
-    else if (reference.rule == ForeignKey::SET_NULL)
+    else if (reference.onDelete == ForeignKey::SET_NULL)
         sql = QStringLiteral("UPDATE ") + info->sqlName + QStringLiteral(" SET ") + reference.key->sqlName()
             + QStringLiteral(" = NULL");
     else
@@ -191,7 +122,7 @@ bool TrashLogManager::RowRemoval::runOnPlainTable(const Reference& reference, lo
     query->bindValue(0, value);
     if (!SqlSession::exec(query, error, sql))
         return false;
-    if (reference.rule == ForeignKey::RESTRICT && query->next() && query->value(0).toLongLong() > 0)
+    if (reference.onDelete == ForeignKey::RESTRICT && query->next() && query->value(0).toLongLong() > 0)
         return fail(error, QStringLiteral("a row of %1 refers to a row to remove (restricted key), nothing was removed")
                                .arg(reference.table->name()));
     return true;
@@ -213,7 +144,7 @@ bool TrashLogManager::RowRemoval::apply(Errorable* error)
                                .arg(other.table->name()));
     }
     for (const auto& plain : qAsConst(mPlainRows)) {
-        if (plain.first.rule == ForeignKey::RESTRICT && !runOnPlainTable(plain.first, plain.second, error))
+        if (plain.first.onDelete == ForeignKey::RESTRICT && !runOnPlainTable(plain.first, plain.second, error))
             return false;
     }
     for (const auto& clear : qAsConst(mToClear)) {
@@ -224,7 +155,7 @@ bool TrashLogManager::RowRemoval::apply(Errorable* error)
             return false;
     }
     for (const auto& plain : qAsConst(mPlainRows)) {
-        if (plain.first.rule != ForeignKey::RESTRICT && !runOnPlainTable(plain.first, plain.second, error))
+        if (plain.first.onDelete != ForeignKey::RESTRICT && !runOnPlainTable(plain.first, plain.second, error))
             return false;
     }
     // Dependants before the rows they hang on.

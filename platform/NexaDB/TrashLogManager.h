@@ -7,9 +7,10 @@
 //  - SET_NULL: the referencing rows that stay get the key cleared (saved as an update);
 //  - RESTRICT: a referencing row that would stay makes the removal fail, nothing removed;
 //  - NO_ACTION (no option): the referencing rows are left as they are.
-// Each row is visited once, so cycles of keys end. Every removed row is deleted as a single
-// row removal is (NetSqlRecord: one change-log entry that replaces its pending update),
-// dependants before the rows they hang on.
+// The rows are found by the model's key walk (ForeignKeyWalker), each row once, so a key to
+// its own table (a category's parent) and cycles of keys end. Every removed row is deleted as
+// a single row removal is (NetSqlRecord: one change-log entry that replaces its pending
+// update), dependants before the rows they hang on.
 //
 // A stored file of a removed resource-file row ("resources/...") is deleted once no row of
 // any resource-file table refers to it any more, only after the outermost transaction of

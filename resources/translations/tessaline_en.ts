@@ -1697,4 +1697,19 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
     </message>
 </context>
+<context>
+    <name>ForeignKeyWalker</name>
+    <message>
+        <source>The table %1 has a key %2 on the table %3, which the model does not declare.</source>
+        <translation>The table %1 has a key %2 on the table %3, which the model does not declare.</translation>
+    </message>
+    <message>
+        <source>The keys of these tables make a cycle, so no table can come before the others: %1.</source>
+        <translation>The keys of these tables make a cycle, so no table can come before the others: %1.</translation>
+    </message>
+    <message>
+        <source>The rows %1 of the table %2 are their own parents through their keys.</source>
+        <translation>The rows %1 of the table %2 are their own parents through their keys.</translation>
+    </message>
+</context>
 </TS>

@@ -23,11 +23,13 @@
 namespace {
 
 const int DOC_ITEM = 101;
+const int DOC_FOLDER = 102;
 const QString PATTERN = QStringLiteral("Copy (%1) of product %2");
 
 // Items with names per language, variants (with their own names, stock rows and attribute
 // links), item stock, category links, options that point at an item and one of its
-// variants, order rows (never copied) and barcodes whose code must be unique.
+// variants, order rows (never copied), barcodes whose code must be unique, and folders under
+// a parent folder.
 class DuplicationModel : public NetSqlDatabase
 {
 public:
@@ -75,12 +77,21 @@ public:
         auto* barcode = new NetSqlTable("barcode", this);
         barcode->addIndex(new Field(barcode, "code", FieldTypeDef::TypeVarchar, 32), true);
         barcode->addFieldForeignKeyOnTable("item", 0);
+
+        // Folders under a parent folder, with their notes.
+        auto* folder = new NetSqlTable("folder", this);
+        new Field(folder, "label", FieldTypeDef::TypeVarchar, 32);
+        folder->addFieldForeignKeyOnTable("folder", ForeignKey::ON_DELETE(ForeignKey::CASCADE), "fk_parent_id");
+        auto* folderNote = new NetSqlTable("folder_note", this);
+        new Field(folderNote, "text", FieldTypeDef::TypeVarchar, 32);
+        folderNote->addFieldForeignKeyOnTable("folder", 0);
     }
 
     bool initializeDocuments() override
     {
         DocumentInfos::initSystemDocumentDefs(this);
         documentInfos() << DocumentDef(DOC_ITEM, getNsTable("item"));
+        documentInfos() << DocumentDef(DOC_FOLDER, getNsTable("folder"));
         return true;
     }
 };
@@ -192,6 +203,7 @@ private slots:
     void copiesDocumentWithTiedRows();
     void copyNamesFollowPatternPerLanguage();
     void failedCopyWritesNothing();
+    void copiesRowsBelowInSelfReferencingTable();
     void runsOnWorkerThreadUnderDialog();
 };
 
@@ -324,6 +336,46 @@ void TestDuplicator::failedCopyWritesNothing()
     QVERIFY(duplicator.duplicateDoc(DocumentID(DOC_ITEM, item), copy));
     QCOMPARE(duplicator.duplicatedIds(), QList<DocumentID>{copy});
     QCOMPARE(f.count("item"), before.value("item") + 1);
+}
+
+void TestDuplicator::copiesRowsBelowInSelfReferencingTable()
+{
+    Fixture f;
+    QVERIFY(f.open());
+    // home -> docs -> (letters with a note, drafts); apart, loop1 and loop2 are each other's parent.
+    const long long home = f.insert("folder", {{"label", "home"}});
+    const long long docs = f.insert("folder", {{"label", "docs"}, {"fk_parent_id", home}});
+    const long long letters = f.insert("folder", {{"label", "letters"}, {"fk_parent_id", docs}});
+    QVERIFY(f.insert("folder", {{"label", "drafts"}, {"fk_parent_id", docs}}) > 0);
+    QVERIFY(f.insert("folder_note", {{"text", "note"}, {"fk_folder_id", letters}}) > 0);
+    const long long loop1 = f.insert("folder", {{"label", "loop1"}});
+    const long long loop2 = f.insert("folder", {{"label", "loop2"}, {"fk_parent_id", loop1}});
+    QVERIFY(QSqlQuery(f.db->database()).exec(QString("UPDATE folder SET sqlid_fk_parent_id = %1 "
+                                                     "WHERE sqlid_reserved_id = %2").arg(loop2).arg(loop1)));
+    const QMap<QString, int> before = f.counts();
+
+    // The copy of docs takes the rows below it, keyed to their copies; its own parent stays home.
+    DocumentDuplicator duplicator = f.duplicator();
+    DocumentID copy;
+    QVERIFY2(duplicator.duplicateDoc(DocumentID(DOC_FOLDER, docs), copy), qPrintable(duplicator.lastError()));
+    const QString n = QString::number(copy.sqlId());
+    QCOMPARE(f.count("folder"), before.value("folder") + 3);
+    QCOMPARE(f.scalar("SELECT sqlid_fk_parent_id FROM folder WHERE sqlid_reserved_id = " + n).toLongLong(), home);
+    QCOMPARE(f.count("folder", "sqlid_fk_parent_id = " + n + " AND vc_32_label IN ('letters', 'drafts')"), 2);
+    const long long lettersCopy = f.scalar("SELECT sqlid_reserved_id FROM folder WHERE vc_32_label = 'letters' "
+                                           "AND sqlid_fk_parent_id = " + n).toLongLong();
+    QCOMPARE(f.count("folder_note", "sqlid_fk_folder_id = " + QString::number(lettersCopy)), 1);
+    QCOMPARE(f.count("folder", "sqlid_fk_parent_id = " + QString::number(docs)), 2);
+
+    // Rows that name each other are copied once each, the loop kept between the copies.
+    QVERIFY2(duplicator.duplicateDoc(DocumentID(DOC_FOLDER, loop1), copy), qPrintable(duplicator.lastError()));
+    const long long loop1Copy = copy.sqlId();
+    const long long loop2Copy = f.scalar(QString("SELECT sqlid_fk_parent_id FROM folder WHERE sqlid_reserved_id = %1")
+                                             .arg(loop1Copy)).toLongLong();
+    QVERIFY(loop2Copy != loop2 && loop2Copy > 0);
+    QCOMPARE(f.scalar(QString("SELECT sqlid_fk_parent_id FROM folder WHERE sqlid_reserved_id = %1").arg(loop2Copy))
+                 .toLongLong(), loop1Copy);
+    QCOMPARE(f.count("folder"), before.value("folder") + 5);
 }
 
 void TestDuplicator::runsOnWorkerThreadUnderDialog()

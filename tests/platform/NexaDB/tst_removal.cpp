@@ -32,7 +32,8 @@ const int DOC_COMBINATION = 104;
 // Products with every kind of dependant: localized rows, stock, combinations with their own
 // stock, stored files (shared with combinations through a relation), category links, a key
 // that clears (the product's category), a key that restricts (invoice lines), a key without
-// rule (notes), a table without row id (audit), and two tables whose keys make a cycle.
+// rule (notes), a table without row id (audit), two tables whose keys make a cycle, and two
+// tables whose rows hang on a row of their own table.
 class RemovalModel : public NetSqlDatabase
 {
 public:
@@ -70,6 +71,11 @@ public:
         ringA->addFieldForeignKeyOnTable("ring_b", cascade);
         ringA->addFieldForeignKeyOnTable("ring_a", cascade);
         ringB->addFieldForeignKeyOnTable("ring_a", cascade);
+
+        // Rows under a parent row of the same table, removed with it or cleared.
+        (new NetSqlTable("tree_cascade", this))->addFieldForeignKeyOnTable("tree_cascade", cascade, "fk_parent_id");
+        (new NetSqlTable("tree_clear", this))
+            ->addFieldForeignKeyOnTable("tree_clear", ForeignKey::ON_DELETE(ForeignKey::SET_NULL), "fk_parent_id");
     }
 
     bool initializeDocuments() override
@@ -302,6 +308,8 @@ private slots:
     void removalTakesDependantsAndReleasesFiles();
     void clearedKeysAndRestriction();
     void keyCyclesEnd();
+    void selfReferencingRemoval_data();
+    void selfReferencingRemoval();
     void failedRemovalLeavesEverything_data();
     void failedRemovalLeavesEverything();
     void filesGoOnlyWhenOutermostCommits();
@@ -400,6 +408,53 @@ void TestRemoval::clearedKeysAndRestriction()
     QVERIFY(TrashLogManager(f.db.get()).removeRecordAndMarkAsTrashed(f.model.getNsTable("invoice_line"), line));
     QVERIFY(f.product(product).removeAndMarkAsTrashed());
     QCOMPARE(f.count("product"), 0);
+}
+
+void TestRemoval::selfReferencingRemoval_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("cascade");
+    QTest::newRow("cascade takes the rows below") << "tree_cascade" << true;
+    QTest::newRow("set null clears the rows just below") << "tree_clear" << false;
+}
+
+void TestRemoval::selfReferencingRemoval()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, cascade);
+    Fixture f;
+    QVERIFY(f.open());
+    // top (its own parent too) -> child1 -> grandchild, top -> child2; other stands apart.
+    const long long top = f.saveRow(table, {});
+    QVERIFY(f.exec(QString("UPDATE %1 SET %2 = %3 WHERE sqlid_reserved_id = %3")
+                       .arg(table, f.column(table, "fk_parent_id")).arg(top)));
+    const long long child1 = f.saveRow(table, {{"fk_parent_id", top}});
+    const long long child2 = f.saveRow(table, {{"fk_parent_id", top}});
+    const long long grandchild = f.saveRow(table, {{"fk_parent_id", child1}});
+    const long long other = f.saveRow(table, {});
+    QVERIFY(grandchild >= 0 && other >= 0);
+    QVERIFY(f.exec("DELETE FROM system_change_log"));
+
+    Errorable error;
+    QVERIFY2(TrashLogManager(f.db.get()).removeRecordAndMarkAsTrashed(f.model.getNsTable(table), top, &error),
+             qPrintable(error.errorMessages()));
+    const QString parent = f.column(table, "fk_parent_id");
+    QCOMPARE(f.count(table, "sqlid_reserved_id = " + QString::number(top)), 0);
+    QCOMPARE(f.count(table, "sqlid_reserved_id = " + QString::number(other)), 1);
+    QCOMPARE(f.danglingKeys(), 0);
+    if (cascade) {
+        QCOMPARE(f.count(table), 1);
+        QCOMPARE(f.pending(TableChangeLog::OPERATION_TRASH), 4);
+        QCOMPARE(f.pending(TableChangeLog::OPERATION_UPDATE), 0);
+    } else {
+        // The children stay as top rows, each cleared key an update; the grandchild keeps its parent.
+        QCOMPARE(f.count(table), 4);
+        QCOMPARE(f.count(table, QString("%1 IS NULL AND sqlid_reserved_id IN (%2, %3)").arg(parent).arg(child1).arg(child2)), 2);
+        QCOMPARE(f.count(table, QString("%1 = %2 AND sqlid_reserved_id = %3").arg(parent).arg(child1).arg(grandchild)), 1);
+        QCOMPARE(f.pending(TableChangeLog::OPERATION_TRASH), 1);
+        QCOMPARE(f.pending(TableChangeLog::OPERATION_UPDATE), 2);
+    }
+    QCOMPARE(f.updatesOfMissingRows(), 0);
 }
 
 void TestRemoval::keyCyclesEnd()

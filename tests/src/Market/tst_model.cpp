@@ -11,6 +11,8 @@
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentModuleGlobalSerializableWrapper.h"
 #include "DocumentProduct.h"
+#include "Errorable.h"
+#include "ForeignKeyWalker.h"
 #include "FormProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangManager.h"
@@ -340,6 +342,16 @@ void TstModel::tableOrderAndDocumentTypes()
     fileTables.sort();
     modelSqlNames.sort();
     QCOMPARE(fileTables, modelSqlNames);
+
+    // Every key names a declared table, and no keys between tables make a cycle: the
+    // synchronised tables have a parent-first order.
+    QVERIFY(ForeignKeyWalker::checkKeys(model, nullptr));
+    QList<const NetSqlTable*> parentFirst;
+    Errorable orderError;
+    QVERIFY2(ForeignKeyWalker::synchronisedTablesParentFirst(model, parentFirst, &orderError),
+             qPrintable(orderError.errorMessage()));
+    QVERIFY(parentFirst.indexOf(model->getNsTable("category")) < parentFirst.indexOf(model->getNsTable(product)));
+    QVERIFY(parentFirst.indexOf(model->getNsTable(product)) < parentFirst.indexOf(model->getNsTable("combination")));
 
     const QList<int> types = model->documentInfos().types();
     QCOMPARE(types, (QList<int>{1, 3, 4, 101, 102, 103, 104, 106, 107, 108, 109, 110, 111, 112, 113, 114}));
