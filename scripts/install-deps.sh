@@ -8,7 +8,7 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config
       libquazip1-qt5-dev libcurl4-openssl-dev libsqlite3-dev fonts-open-sans adwaita-icon-theme)
 for want in "$@"; do
     case "$want" in
-        test) pkgs+=(php-cli sqlite3) ;;
+        test) pkgs+=(php-cli sqlite3 mariadb-server) ;;
     esac
 done
 

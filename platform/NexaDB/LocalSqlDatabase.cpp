@@ -1,9 +1,12 @@
 #include "LocalSqlDatabase.h"
 
+#include "ChangeLogWriter.h"
 #include "Errorable.h"
 #include "ForeignKeyWalker.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
+#include "SqlSession.h"
+#include "SqliteDialect.h"
 #include "SqliteQueryMultiThread.h"
 #include "Table.h"
 
@@ -18,6 +21,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUuid>
 
 namespace {
 
@@ -27,59 +31,6 @@ void report(Errorable* error, LocalSqlDatabase::OpenError code, const QString& m
         error->setError(code, message);
     else
         LOG_STREAM(2) << message;
-}
-
-QString quoted(const QString& identifier)
-{
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-QString sqlLiteral(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return QStringLiteral("NULL");
-    switch (value.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return QString::number(value.toLongLong());
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 17);
-    default:
-        return QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-}
-
-QString columnDefinition(const Field* field, bool primaryKey)
-{
-    QString sql = quoted(field->sqlName()) + QLatin1Char(' ') + field->sqliteType();
-    if (primaryKey)
-        sql += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
-    const QVariant defaultValue = FieldTypeDef::toSqlValue(field->type(), field->defaultValue());
-    if (!defaultValue.isNull())
-        sql += QStringLiteral(" DEFAULT ") + sqlLiteral(defaultValue);
-    return sql;
-}
-
-QString createIndexSql(const Table* table, const Table::Index& index)
-{
-    QStringList columns;
-    QStringList quotedColumns;
-    for (const Field* field : index.fields) {
-        columns << field->sqlName();
-        quotedColumns << quoted(field->sqlName());
-    }
-    const QString name = (index.unique ? QStringLiteral("uidx_") : QStringLiteral("idx_")) + table->sqlName() +
-                         QLatin1Char('_') + columns.join(QLatin1Char('_'));
-    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(name), quoted(table->sqlName()),
-             quotedColumns.join(QStringLiteral(", ")));
 }
 
 const QStringList SIDE_SUFFIXES = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
@@ -243,10 +194,7 @@ bool LocalSqlDatabase::isOpen() const
 
 QString LocalSqlDatabase::createTableSql(const Table* table)
 {
-    QStringList columns;
-    for (const Field* field : table->fields())
-        columns << columnDefinition(field, field == table->fieldId());
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table->sqlName()), columns.join(QStringLiteral(", ")));
+    return SqliteDialect().createTableSql(table);
 }
 
 bool LocalSqlDatabase::updateSchema(Errorable* error)
@@ -262,71 +210,145 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         report(error, ERROR_SQL, tr("The database can't be updated: %1").arg(query.lastError().text()));
         return false;
     }
-    auto fail = [&](const QString& sql, const QSqlQuery& failed) {
-        const QString text = failed.lastError().text();
+    auto abort = [&](const QString& sql, const QString& text) {
         QSqlQuery rollback(db);
         rollback.exec(QStringLiteral("ROLLBACK"));
         LOG_STREAM(2) << "schema update failed on " << sql;
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(text));
         return false;
     };
+    auto fail = [&](const QString& sql, const QSqlQuery& failed) { return abort(sql, failed.lastError().text()); };
 
+    const SqliteDialect dialect;
     int createdTables = 0;
     int addedColumns = 0;
+    QList<const Table*> existingTables;
     for (const Table* table : mModel->tables()) {
         QSet<QString> existing;
-        const QString info = QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table->sqlName()));
+        const QString info = QStringLiteral("PRAGMA table_info(%1)").arg(dialect.quoted(table->sqlName()));
         if (!query.exec(info))
             return fail(info, query);
         while (query.next())
             existing.insert(query.value(1).toString());
         if (existing.isEmpty()) {
-            const QString sql = createTableSql(table);
+            const QString sql = dialect.createTableSql(table);
             if (!query.exec(sql))
                 return fail(sql, query);
             ++createdTables;
-        } else {
-            for (const Field* field : table->fields()) {
-                if (existing.contains(field->sqlName()))
-                    continue;
-                if (field == table->fieldId()) {
-                    QSqlQuery none(db);
-                    none.exec(QStringLiteral("ROLLBACK"));
-                    report(error, ERROR_SQL,
-                           tr("The table %1 has no row id column and can't be updated.").arg(table->sqlName()));
-                    return false;
-                }
-                const QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                        .arg(quoted(table->sqlName()), columnDefinition(field, false));
-                if (!query.exec(sql))
-                    return fail(sql, query);
-                ++addedColumns;
-            }
+            continue;
         }
-        for (const Table::Index& index : table->indexes()) {
-            const QString sql = createIndexSql(table, index);
-            if (!query.exec(sql))
-                return fail(sql, query);
-        }
-        // Foreign keys are read by parent (lists' sub-requests, related documents): each key
-        // column gets an index unless a declared index already starts with it.
-        for (const Field* key : table->foreignKeys()) {
-            bool covered = false;
-            for (const Table::Index& index : table->indexes())
-                covered = covered || index.fields.first() == key;
-            if (covered)
+        existingTables << table;
+        for (const Field* field : table->fields()) {
+            if (existing.contains(field->sqlName()))
                 continue;
-            Table::Index index;
-            index.fields << const_cast<Field*>(key);
-            const QString sql = createIndexSql(table, index);
+            if (field == table->fieldId()) {
+                QSqlQuery none(db);
+                none.exec(QStringLiteral("ROLLBACK"));
+                report(error, ERROR_SQL,
+                       tr("The table %1 has no row id column and can't be updated.").arg(table->sqlName()));
+                return false;
+            }
+            const QString sql = dialect.addColumnSql(field);
+            if (!query.exec(sql))
+                return fail(sql, query);
+            ++addedColumns;
+        }
+    }
+    // The unid index of a table that held rows before it existed comes last: its rows are
+    // given unids first, and each of them a change-log entry (the log's own index must exist).
+    QList<QPair<const Table*, Table::Index>> unidIndexes;
+    for (const Table* table : mModel->tables()) {
+        for (const Table::Index& index : SqlDialect::indexesOf(table)) {
+            if (SqlDialect::isUnidIndex(index) && existingTables.contains(table)) {
+                unidIndexes << qMakePair(table, index);
+                continue;
+            }
+            const QString sql = dialect.createIndexSql(table, index);
             if (!query.exec(sql))
                 return fail(sql, query);
         }
+    }
+    for (const auto& unidIndex : unidIndexes) {
+        const QString name = SqlDialect::fullIndexName(unidIndex.first, unidIndex.second);
+        query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+        query.addBindValue(name);
+        if (!query.exec())
+            return fail(name, query);
+        const bool exists = query.next();
+        query.finish();
+        if (exists)
+            continue;
+        QString problem;
+        if (!giveUnids(unidIndex.first, unidIndex.second.fields.first(), &problem))
+            return abort(unidIndex.first->sqlName(), problem);
+        const QString sql = dialect.createIndexSql(unidIndex.first, unidIndex.second);
+        if (!query.exec(sql))
+            return fail(sql, query);
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);
     LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << createdTables << " tables created, " << addedColumns
                   << " columns added";
+    return true;
+}
+
+bool LocalSqlDatabase::giveUnids(const Table* table, const Field* unidField, QString* problem)
+{
+    const SqliteDialect dialect;
+    const QString tableName = dialect.quoted(table->sqlName());
+    const QString id = dialect.quoted(table->fieldId()->sqlName());
+    const QString unid = dialect.quoted(unidField->sqlName());
+    // Rows without a unid, and every row sharing its unid with another: the first of them (by
+    // row id) keeps it.
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NULL OR %2 = '' OR %2 IN "
+                                          "(SELECT %2 FROM %3 GROUP BY %2 HAVING COUNT(*) > 1) ORDER BY %1")
+                               .arg(id, unid, tableName);
+    if (!query.exec(select)) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    QSet<QString> kept;
+    QList<QPair<long long, QString>> rows;
+    while (query.next()) {
+        const QString current = query.value(1).toString();
+        if (!current.isEmpty() && !kept.contains(current))
+            kept.insert(current);
+        else
+            rows << qMakePair(query.value(0).toLongLong(), current);
+    }
+    query.finish();
+    if (rows.isEmpty())
+        return true;
+
+    const NetSqlTable* synchronised = dynamic_cast<const NetSqlTable*>(table);
+    Errorable sessionError;
+    SqlSession* session = synchronised ? SqlSession::get(this, &sessionError) : nullptr;
+    if (synchronised && !session) {
+        *problem = sessionError.errorMessage();
+        return false;
+    }
+    query.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(tableName, unid, id));
+    for (const auto& row : rows) {
+        const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (!row.second.isEmpty())
+            LOG_STREAM(4) << "table " << table->sqlName() << ": row " << QString::number(row.first)
+                          << " shared its unid " << row.second << " with another row; new unid " << fresh;
+        query.addBindValue(fresh);
+        query.addBindValue(row.first);
+        if (!query.exec()) {
+            *problem = query.lastError().text();
+            return false;
+        }
+        Errorable logError;
+        if (session && !ChangeLogWriter::recordChange(session, synchronised, row.first, fresh,
+                                                      TableChangeLog::OPERATION_UPDATE, &logError)) {
+            *problem = logError.errorMessage();
+            return false;
+        }
+    }
+    LOG_STREAM(1) << "table " << table->sqlName() << ": " << QString::number(rows.size()) << " rows given a unid";
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 class Errorable;
+class Field;
 class NetSqlDatabase;
 class Table;
 
@@ -46,8 +47,11 @@ public:
     // this call created is removed again when the opening fails.
     bool open(bool create, Errorable* error);
     bool isOpen() const;
-    // Creates missing tables, columns and indexes of the model in one transaction. Existing
-    // rows and columns the model no longer declares are kept.
+    // Creates missing tables, columns and indexes of the model (SqliteDialect) in one
+    // transaction. Existing rows and columns the model no longer declares are kept. Before the
+    // unique unid index of an existing table is created, its rows without a unid (NULL or
+    // empty) and every row but the first sharing its unid with another get a fresh one, each
+    // with a change-log entry so that the next synchronisation sends it.
     bool updateSchema(Errorable* error);
     // Closes every connection of every thread.
     void close();
@@ -81,6 +85,8 @@ public:
 
 private:
     bool checkIntegrity(Errorable* error) const;
+    // Within updateSchema()'s transaction.
+    bool giveUnids(const Table* table, const Field* unidField, QString* problem);
     void removeCreatedFiles() const;
 
     QString mFilePath;

@@ -301,6 +301,86 @@ void TestSchema::updateAddsColumnsAndKeepsRows()
     QCOMPARE(selectOne(again.database(), "SUM(dbl_weight) FROM product").toDouble(), 1.5);
 }
 
+void TestSchema::updateGivesUnidsBeforeUniqueIndex()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("db.sqlite");
+    makeDatabase(path, 0);
+    if (QTest::currentTestFailed())
+        return;
+    // A database of an older version: "product" without its unid index, rows without a unid
+    // or sharing one, and "brand" made before it had a unid column.
+    {
+        SchemaModel model;
+        LocalSqlDatabase db(path, &model);
+        Errorable error;
+        QVERIFY2(db.open(false, &error), qPrintable(error.errorMessage()));
+        QSqlQuery query(db.database());
+        for (const char* sql : {"DROP INDEX uidx_product_vc_64_reserved_unid",
+                                "INSERT INTO product (vc_64_reserved_unid) VALUES (NULL), (''), ('dup'), ('ok'), "
+                                "('dup'), (''), ('dup')",
+                                "CREATE TABLE brand (sqlid_reserved_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                "vc_64_name VARCHAR(64))",
+                                "INSERT INTO brand (vc_64_name) VALUES ('a'), ('b')"})
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    }
+
+    SchemaModel newer(2);
+    LocalSqlDatabase db(path, &newer);
+    Errorable error;
+    QVERIFY2(db.open(false, &error) && db.updateSchema(&error), qPrintable(error.errorMessage()));
+    QSqlQuery query(db.database());
+    auto unidsOf = [&](const QString& table) {
+        QMap<int, QString> unids;
+        if (query.exec(QString("SELECT sqlid_reserved_id, vc_64_reserved_unid FROM %1").arg(table))) {
+            while (query.next())
+                unids.insert(query.value(0).toInt(), query.value(1).toString());
+        }
+        return unids;
+    };
+    const QMap<int, QString> products = unidsOf("product");
+    const QMap<int, QString> brands = unidsOf("brand");
+    QCOMPARE(products.size(), 7);
+    QCOMPARE(brands.size(), 2);
+    // The first row of a shared unid keeps it, as does a row of its own.
+    QCOMPARE(products.value(3), QString("dup"));
+    QCOMPARE(products.value(4), QString("ok"));
+    QSet<QString> distinct;
+    for (const QString& unid : products.values() + brands.values()) {
+        QVERIFY(!unid.isEmpty());
+        distinct.insert(unid);
+    }
+    QCOMPARE(distinct.size(), 9);
+
+    // Each row given a unid is in the change log with it, and only those.
+    QStringList logged;
+    QVERIFY(query.exec("SELECT vc_128_table_name, int_row_id, vc_64_unid, int_operation FROM system_change_log "
+                       "ORDER BY vc_128_table_name, int_row_id"));
+    while (query.next()) {
+        const QString table = query.value(0).toString();
+        const int row = query.value(1).toInt();
+        QCOMPARE(query.value(2).toString(), (table == "brand" ? brands : products).value(row));
+        QCOMPARE(query.value(3).toInt(), int(TableChangeLog::OPERATION_UPDATE));
+        logged << table + ":" + QString::number(row);
+    }
+    QCOMPARE(logged, (QStringList{"brand:1", "brand:2", "product:1", "product:2", "product:5", "product:6",
+                                  "product:7"}));
+
+    // Every synchronised table has its unique unid index now.
+    for (const NetSqlTable* table : newer.nsTables()) {
+        const QString sql = selectOne(db.database(), QString("sql FROM sqlite_master WHERE type = 'index' AND name = "
+                                                             "'uidx_%1_vc_64_reserved_unid'").arg(table->sqlName()))
+                                .toString();
+        QVERIFY2(sql.startsWith("CREATE UNIQUE INDEX"), qPrintable(table->sqlName()));
+    }
+    QVERIFY(!query.exec("INSERT INTO product (vc_64_reserved_unid) VALUES ('ok')"));
+
+    // A later update leaves the unids and the log as they are.
+    QVERIFY2(db.updateSchema(&error), qPrintable(error.errorMessage()));
+    QCOMPARE(unidsOf("product"), products);
+    QCOMPARE(selectOne(db.database(), "COUNT(*) FROM system_change_log").toInt(), logged.size());
+}
+
 void TestSchema::refusesBadFilesUntouched_data()
 {
     QTest::addColumn<QString>("kind");

@@ -13,6 +13,7 @@ private slots:
     void localizedRowIsUniquePerLanguage();
     void handWrittenSqlMatchesNames();
     void updateAddsColumnsAndKeepsRows();
+    void updateGivesUnidsBeforeUniqueIndex();
     void refusesBadFilesUntouched_data();
     void refusesBadFilesUntouched();
     void opensDatabaseLeftByCrash();

@@ -1,0 +1,134 @@
+#include "MariaDbDialect.h"
+
+#include "Database.h"
+#include "ForeignKey.h"
+#include "SqlSynchroContext.h"
+
+#include <QCryptographicHash>
+
+const QString MariaDbDialect::DECIMAL_TYPE = QStringLiteral("DECIMAL(20,6)");
+
+namespace {
+
+const QString TABLE_OPTIONS = QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci");
+
+bool inUniqueIndex(const Field* field)
+{
+    if (!field->table())
+        return false;
+    for (const Table::Index& index : SqlDialect::indexesOf(field->table())) {
+        if (index.unique && index.fields.contains(const_cast<Field*>(field)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool MariaDbDialect::holdsTable(const Table* table) const
+{
+    return table && table->isStructureSynchronizableOnWebServer();
+}
+
+QString MariaDbDialect::quoted(const QString& identifier) const
+{
+    return QLatin1Char('`') + QString(identifier).replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+}
+
+QString MariaDbDialect::columnType(const Field* field) const
+{
+    const QString binary = QStringLiteral(" COLLATE utf8mb4_bin");
+    switch (field->type()) {
+    case FieldTypeDef::TypeId:
+    case FieldTypeDef::TypeInt:
+    case FieldTypeDef::TypeTimestamp:
+    case FieldTypeDef::TypeDateTime:
+        return QStringLiteral("BIGINT");
+    case FieldTypeDef::TypeBool:
+        return QStringLiteral("TINYINT(1)");
+    case FieldTypeDef::TypeDouble:
+        return DECIMAL_TYPE;
+    case FieldTypeDef::TypeText:
+        return QStringLiteral("LONGTEXT") + (inUniqueIndex(field) ? binary : QString());
+    case FieldTypeDef::TypeVarchar:
+        return QStringLiteral("VARCHAR(%1)").arg(field->size()) + (inUniqueIndex(field) ? binary : QString());
+    case FieldTypeDef::TypeUndefined:
+        break;
+    }
+    return QString();
+}
+
+QString MariaDbDialect::literal(const QVariant& value) const
+{
+    // A backslash starts an escape in MariaDB string literals.
+    if (value.userType() == QMetaType::QString)
+        return SqlDialect::literal(value.toString().replace(QLatin1Char('\\'), QStringLiteral("\\\\")));
+    return SqlDialect::literal(value);
+}
+
+QString MariaDbDialect::createTableSql(const Table* table, const SqlSynchroContext* context) const
+{
+    return SqlDialect::createTableSql(table, context) + TABLE_OPTIONS;
+}
+
+QString MariaDbDialect::createIndexSql(const Table* table, const Table::Index& index, const SqlSynchroContext* context) const
+{
+    QStringList columns;
+    for (const Field* field : index.fields)
+        columns << quoted(columnName(field));
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(indexName(table, index)),
+             quoted(tableName(table, context)), columns.join(QStringLiteral(", ")));
+}
+
+QStringList MariaDbDialect::schemaStatements(const Database* model, const SqlSynchroContext* context) const
+{
+    QStringList statements = SqlDialect::schemaStatements(model, context);
+    for (const Table* table : model->tables()) {
+        if (!holdsTable(table))
+            continue;
+        for (const Field* key : table->foreignKeys()) {
+            const QString sql = foreignKeySql(key, context);
+            if (!sql.isEmpty())
+                statements << sql;
+        }
+    }
+    return statements;
+}
+
+QString MariaDbDialect::foreignKeySql(const Field* key, const SqlSynchroContext* context) const
+{
+    const ForeignKey::FKeyOption onDelete = ForeignKey::onDelete(key->foreignKeyOptions());
+    if (onDelete != ForeignKey::CASCADE && onDelete != ForeignKey::SET_NULL)
+        return QString();
+    const Database* model = key->table()->database();
+    const Table* parent = model ? model->getTable(key->foreignTableName()) : nullptr;
+    if (!holdsTable(parent) || !parent->fieldId())
+        return QString();
+    return QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5) %6")
+        .arg(quoted(tableName(key->table(), context)), quoted(foreignKeyName(key, context)), quoted(columnName(key)),
+             quoted(tableName(parent, context)), quoted(columnName(parent->fieldId())),
+             ForeignKey::sqlClause(ForeignKey::ON_DELETE(onDelete)));
+}
+
+QString MariaDbDialect::indexName(const Table* table, const Table::Index& index)
+{
+    return shortName(fullIndexName(table, index));
+}
+
+QString MariaDbDialect::foreignKeyName(const Field* key, const SqlSynchroContext* context)
+{
+    const QString name = QStringLiteral("fk_") + key->table()->sqlName() + QLatin1Char('_') + key->sqlName();
+    if (!context || context->databaseId().isEmpty())
+        return shortName(name);
+    const QString prefix = context->databaseId() + QLatin1Char('_');
+    return prefix + shortName(name, MAX_IDENTIFIER_LENGTH - prefix.length());
+}
+
+QString MariaDbDialect::shortName(const QString& name, int length)
+{
+    if (name.length() <= length)
+        return name;
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    return name.left(length - hash.length() - 1) + QLatin1Char('_') + hash;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The shop's server database (MariaDB, InnoDB, utf8mb4). Holds the tables whose structure is
+// synchronised (Table::isStructureSynchronizableOnWebServer()), named as the server names
+// them (Table::sqlName(SERVER_DB_FORMAT, context)).
+//
+// Type map:
+//   row id            BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY
+//   foreign key       BIGINT (NULL when the row has no parent)
+//   integer           BIGINT (local integers are 64-bit)
+//   timestamp         BIGINT (msecs since epoch, as the framework stores it)
+//   date and time     BIGINT (msecs since epoch, UTC, as the framework stores it)
+//   boolean           TINYINT(1)
+//   decimal number    DECIMAL(20,6): prices and amounts exact on the server, 14 digits before
+//                     the point and 6 after (unit prices of bulk goods, tax rates, weights)
+//   text              LONGTEXT
+//   string of N       VARCHAR(N)
+// Text columns compare with utf8mb4_unicode_ci, except those of a unique index: utf8mb4_bin,
+// byte for byte as the local database compares them, so the server refuses no pair of
+// values the local database holds.
+//
+// Foreign keys: a key whose ON DELETE rule is CASCADE or SET NULL gets a FOREIGN KEY
+// constraint with that rule, so a row removed on the server takes its dependants with it or
+// clears their key. Keys without a rule (or RESTRICT) stay unenforced, as locally, and keys
+// on a table the server does not hold get no constraint. The constraints are added after
+// every table is created; a key value must then be NULL or the server id of an existing row.
+//
+// Identifiers are at most 64 characters: an index or constraint name that would be longer
+// keeps its first characters and ends with "_" and 8 hex digits of a hash of its full name
+// (see shortName()), deterministic and unique within the schema.
+#include "SqlDialect.h"
+
+class MariaDbDialect : public SqlDialect
+{
+public:
+    static const int MAX_IDENTIFIER_LENGTH = 64;
+    static const QString DECIMAL_TYPE; // "DECIMAL(20,6)"
+
+    NetSqlManager::SqlFormat format() const override { return NetSqlManager::SERVER_DB_FORMAT; }
+    bool holdsTable(const Table* table) const override;
+    QString quoted(const QString& identifier) const override;
+    QString columnType(const Field* field) const override;
+    QString literal(const QVariant& value) const override;
+    QString createTableSql(const Table* table, const SqlSynchroContext* context = nullptr) const override;
+    QString createIndexSql(const Table* table, const Table::Index& index,
+                           const SqlSynchroContext* context = nullptr) const override;
+    // The tables and their indexes, then the foreign key constraints.
+    QStringList schemaStatements(const Database* model, const SqlSynchroContext* context = nullptr) const override;
+
+    // Index name of the table: fullIndexName(), shortened. Index names are per table, so the
+    // server's database id is not part of them.
+    static QString indexName(const Table* table, const Table::Index& index);
+    // Name of the constraint of a foreign key: "fk_<table>_<column>" behind the database id of
+    // the context ("<id>_"), shortened (constraint names are per database).
+    static QString foreignKeyName(const Field* key, const SqlSynchroContext* context);
+    // `name` when it fits in `length` characters; else its first characters, "_" and 8 hex
+    // digits of the SHA-1 of the whole name, `length` characters in all.
+    static QString shortName(const QString& name, int length = MAX_IDENTIFIER_LENGTH);
+
+protected:
+    QString primaryKeyClause() const override { return QStringLiteral(" NOT NULL AUTO_INCREMENT PRIMARY KEY"); }
+
+private:
+    QString foreignKeySql(const Field* key, const SqlSynchroContext* context) const;
+};
