@@ -1,10 +1,39 @@
 #include "ChangeLogWriter.h"
 
 #include "Errorable.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "SqlSession.h"
+#include "TransactionSqlToken.h"
 
 #include <QDateTime>
+
+namespace {
+
+bool fail(Errorable* error, const QString& message)
+{
+    if (error)
+        error->setError(message);
+    return false;
+}
+
+QString column(const TableSqlInfo* info, const QString& name)
+{
+    return info->columns.value(info->indexOf(name));
+}
+
+// The change log of the database's model (null, error set, when it has none).
+const Table* changeLogOf(const LocalSqlDatabase* database, Errorable* error)
+{
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const Table* table = model ? model->getTable(TableChangeLog::TABLE_NAME) : nullptr;
+    if (!table)
+        fail(error, QStringLiteral("the model has no change log table"));
+    return table;
+}
+
+} // namespace
 
 QString ChangeLogWriter::upsertSql(SqlSession* session, const Table* changeLogTable)
 {
@@ -13,15 +42,18 @@ QString ChangeLogWriter::upsertSql(SqlSession* session, const Table* changeLogTa
     QString sql = info->statements.value(key);
     if (!sql.isEmpty())
         return sql;
-    auto column = [info](const QString& name) { return info->columns.value(info->indexOf(name)); };
-    const QString table = column(TableChangeLog::F_TABLE);
-    const QString rowId = column(TableChangeLog::F_ROW_ID);
-    const QString unid = column(TableChangeLog::F_UNID);
-    const QString operation = column(TableChangeLog::F_OPERATION);
-    const QString time = column(TableChangeLog::F_TIME);
-    sql = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?) "
-                         "ON CONFLICT (%2, %3) DO UPDATE SET %4 = excluded.%4, %5 = excluded.%5, %6 = excluded.%6")
-              .arg(info->sqlName, table, rowId, unid, operation, time);
+    const QString table = column(info, TableChangeLog::F_TABLE);
+    const QString rowId = column(info, TableChangeLog::F_ROW_ID);
+    const QString unid = column(info, TableChangeLog::F_UNID);
+    const QString operation = column(info, TableChangeLog::F_OPERATION);
+    const QString time = column(info, TableChangeLog::F_TIME);
+    const QString sequence = column(info, TableChangeLog::F_SEQUENCE);
+    // The sequence is taken in the statement that writes it: no other write comes between.
+    sql = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, "
+                         "(SELECT COALESCE(MAX(%7), 0) + 1 FROM %1)) "
+                         "ON CONFLICT (%2, %3) DO UPDATE SET %4 = excluded.%4, %5 = excluded.%5, %6 = excluded.%6, "
+                         "%7 = excluded.%7")
+              .arg(info->sqlName, table, rowId, unid, operation, time, sequence);
     info->statements.insert(key, sql);
     return sql;
 }
@@ -31,12 +63,11 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
 {
     if (!table->isDatasSynchronizableOnWebServer())
         return true;
+    if (unid.isEmpty())
+        return fail(error, QStringLiteral("row %1 of %2 has no unique id: its change can't be recorded").arg(rowId).arg(table->name()));
     const Table* changeLog = session->changeLogTable(table);
-    if (!changeLog) {
-        if (error)
-            error->setError(QStringLiteral("the model has no change log table"));
-        return false;
-    }
+    if (!changeLog)
+        return fail(error, QStringLiteral("the model has no change log table"));
     QSqlQuery* query = session->prepared(upsertSql(session, changeLog), error);
     if (!query)
         return false;
@@ -46,4 +77,121 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
     query->bindValue(3, int(operation));
     query->bindValue(4, QDateTime::currentMSecsSinceEpoch());
     return SqlSession::exec(query, error, QStringLiteral("change log of ") + table->name());
+}
+
+bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QList<Entry>& entries, Errorable* error)
+{
+    entries.clear();
+    const Table* changeLog = changeLogOf(database, error);
+    SqlSession* session = changeLog ? SqlSession::get(database, error) : nullptr;
+    if (!session)
+        return false;
+    TableSqlInfo* info = session->tableInfo(changeLog);
+    const QString sequence = column(info, TableChangeLog::F_SEQUENCE);
+    const QString sql = QStringLiteral("SELECT %2, %3, %4, %5, %6 FROM %1 ORDER BY %6, %2, %3 LIMIT ?")
+                            .arg(info->sqlName, column(info, TableChangeLog::F_TABLE), column(info, TableChangeLog::F_ROW_ID),
+                                 column(info, TableChangeLog::F_UNID), column(info, TableChangeLog::F_OPERATION), sequence);
+    QSqlQuery* query = session->prepared(sql, error);
+    if (!query)
+        return false;
+    QueryFinisher finisher(query);
+    query->bindValue(0, qMax(0, limit));
+    if (!SqlSession::exec(query, error, QStringLiteral("pending changes")))
+        return false;
+    while (query->next()) {
+        Entry entry;
+        entry.table = query->value(0).toString();
+        entry.rowId = query->value(1).toLongLong();
+        entry.unid = query->value(2).toString();
+        entry.operation = TableChangeLog::Operation(query->value(3).toInt());
+        entry.sequence = query->value(4).toLongLong();
+        entries << entry;
+    }
+    return true;
+}
+
+bool ChangeLogWriter::acknowledge(const LocalSqlDatabase* database, const QList<Entry>& entries, int* acknowledged,
+                                  Errorable* error)
+{
+    if (acknowledged)
+        *acknowledged = 0;
+    const Table* changeLog = changeLogOf(database, error);
+    if (!changeLog)
+        return false;
+    TransactionSqlToken token(database);
+    SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
+    if (!session)
+        return fail(error, QStringLiteral("can't begin a transaction"));
+    TableSqlInfo* info = session->tableInfo(changeLog);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                            .arg(info->sqlName, column(info, TableChangeLog::F_TABLE), column(info, TableChangeLog::F_ROW_ID),
+                                 column(info, TableChangeLog::F_SEQUENCE));
+    QSqlQuery* query = session->prepared(sql, error);
+    if (!query)
+        return false;
+    int count = 0;
+    for (const Entry& entry : entries) {
+        query->bindValue(0, entry.table);
+        query->bindValue(1, entry.rowId);
+        query->bindValue(2, entry.sequence);
+        if (!SqlSession::exec(query, error, QStringLiteral("acknowledge changes")))
+            return false;
+        count += qMax(0, query->numRowsAffected());
+    }
+    if (!token.commit(error))
+        return false;
+    if (acknowledged)
+        *acknowledged = count;
+    return true;
+}
+
+bool ChangeLogWriter::resetForCopiedProject(const LocalSqlDatabase* database, Errorable* error)
+{
+    const Table* changeLog = changeLogOf(database, error);
+    if (!changeLog)
+        return false;
+    TransactionSqlToken token(database);
+    SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
+    if (!session)
+        return fail(error, QStringLiteral("can't begin a transaction"));
+    QSqlQuery* clearLog = session->prepared(QStringLiteral("DELETE FROM ") + session->tableInfo(changeLog)->sqlName, error);
+    if (!clearLog || !SqlSession::exec(clearLog, error, QStringLiteral("clear the change log")))
+        return false;
+    for (const NetSqlTable* table : database->base_modele()->nsTables()) {
+        if (!table->isDatasSynchronizableOnWebServer())
+            continue;
+        TableSqlInfo* info = session->tableInfo(table);
+        QStringList serverState;
+        for (const Field* field : table->fields()) {
+            if (FieldRoles::isServerState(field->role()))
+                serverState << field->sqlName() + QStringLiteral(" = NULL");
+        }
+        if (!serverState.isEmpty()) {
+            QSqlQuery* clear = session->prepared(QStringLiteral("UPDATE ") + info->sqlName + QStringLiteral(" SET ")
+                                                     + serverState.join(QStringLiteral(", ")),
+                                                 error);
+            if (!clear || !SqlSession::exec(clear, error, QStringLiteral("server state of ") + table->name()))
+                return false;
+        }
+        const int unidIndex = info->indexOf(NetSqlTable::FIELD_UNID_CREATION);
+        if (info->idIndex < 0 || unidIndex < 0)
+            continue;
+        QSqlQuery* rows = session->prepared(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                                                .arg(info->columns.at(info->idIndex), info->columns.at(unidIndex), info->sqlName),
+                                            error);
+        if (!rows)
+            return false;
+        QueryFinisher finisher(rows);
+        if (!SqlSession::exec(rows, error, QStringLiteral("rows of ") + table->name()))
+            return false;
+        QList<QPair<long long, QString>> ids;
+        while (rows->next())
+            ids << qMakePair(rows->value(0).toLongLong(), rows->value(1).toString());
+        rows->finish();
+        for (const auto& row : qAsConst(ids)) {
+            if (!recordChange(session, table, row.first, row.second, TableChangeLog::OPERATION_UPDATE, error))
+                return false;
+        }
+    }
+    return token.commit(error);
 }

@@ -2,7 +2,14 @@
 // Writes the pending changes that the next synchronisation sends: one entry per changed
 // row, keyed by table and row id, in the model's TableChangeLog. A later change of the same
 // row replaces its entry (so a removal replaces a pending update). Runs inside the caller's
-// transaction.
+// transaction. An entry always carries the row's unique id: a change without one is refused
+// (error), which rolls the caller's transaction back.
+//
+// Sequence: every entry written gets the log's highest sequence plus one, in the statement
+// that writes it, so a new change of a row always raises its entry's sequence above the one
+// a synchronisation may have read. Acknowledging deletes an entry only when it still holds
+// the sequence that was read: an edit made while its batch was in flight stays pending.
+// A batch is acknowledged once (once the log is empty, sequences may start again at 1).
 //
 // Removed rows: every removed row, dependants included (TrashLogManager), gets a trash
 // entry with its unique id, which replaces its pending insert or update. The trash entry is
@@ -12,16 +19,43 @@
 // row that is gone fails. So a removed row is never re-created by a later synchronisation.
 #include "SystemTables.h"
 
+#include <QList>
+
 class Errorable;
+class LocalSqlDatabase;
 class NetSqlTable;
 class SqlSession;
 
 class ChangeLogWriter
 {
 public:
-    // Rows of tables whose data are not synchronised are not recorded (true).
+    // One pending entry, as read for a synchronisation batch.
+    struct Entry
+    {
+        QString table;     // logical table name
+        long long rowId = -1;
+        QString unid;
+        TableChangeLog::Operation operation = TableChangeLog::OPERATION_UPDATE;
+        long long sequence = 0;
+    };
+
+    // Rows of tables whose data are not synchronised are not recorded (true). An empty
+    // unid is refused (false, error set).
     static bool recordChange(SqlSession* session, const NetSqlTable* table, long long rowId, const QString& unid,
                              TableChangeLog::Operation operation, Errorable* error);
-    // The UPSERT text of the change log (for callers that write change rows themselves).
+    // The UPSERT text of the change log (for callers that write change rows themselves);
+    // binds table, row id, unid, operation and time, and sets the sequence itself.
     static QString upsertSql(SqlSession* session, const Table* changeLogTable);
+
+    // At most `limit` pending entries, lowest sequence first.
+    static bool readPending(const LocalSqlDatabase* database, int limit, QList<Entry>& entries, Errorable* error = nullptr);
+    // Deletes, in one transaction, the entries of `entries` that still hold the sequence that
+    // was read; `acknowledged` (when given) counts them. Entries changed since stay pending.
+    static bool acknowledge(const LocalSqlDatabase* database, const QList<Entry>& entries, int* acknowledged = nullptr,
+                            Errorable* error = nullptr);
+
+    // For a project made by copying another one, in one transaction: clears the copied
+    // server ids, server versions and pending entries, then records every row of the
+    // synchronised tables as to be sent (one entry each).
+    static bool resetForCopiedProject(const LocalSqlDatabase* database, Errorable* error = nullptr);
 };

@@ -23,15 +23,8 @@ namespace {
 // row, and the identity of the row in an imported shop.
 bool isOwnedByFramework(const NetSqlTable* table, const QString& fieldName)
 {
-    static const QStringList names = {NetSqlTable::ID_MAIN_NAME,
-                                      NetSqlTable::FIELD_UNID_CREATION,
-                                      NetSqlTable::FIELD_SYNC_ID,
-                                      NetSqlTable::FIELD_VERSION_RECORD_SERVER,
-                                      NetSqlTable::RESERVED_TIME_CREATION,
-                                      NetSqlTable::RESERVED_TIME_MODIFICATION,
-                                      NetSqlTable::FIELD_IMPORT_EXTERN_ID,
-                                      NetSqlTable::FIELD_IMPORT_MODIFIED};
-    if (names.contains(fieldName))
+    const Field* field = table->getField(fieldName);
+    if (field && !FieldRoles::isCopied(field->role()))
         return true;
     // The server has not received the copy's file yet.
     return fieldName == TableResourceFile::F_PROGRESS_SERVER && dynamic_cast<const TableResourceFile*>(table);

@@ -21,9 +21,7 @@ std::atomic<int> gSearchNumber{0};
 
 bool isFrameworkField(const Field* field)
 {
-    const QString name = field->name();
-    return name.startsWith(QLatin1String("reserved_")) || name == NetSqlTable::FIELD_IMPORT_EXTERN_ID
-        || name == NetSqlTable::FIELD_IMPORT_MODIFIED;
+    return !FieldRoles::isSearchable(field->role());
 }
 
 bool isTextField(const Field* field)

@@ -64,8 +64,12 @@ bool DocumentSingle::saveAndMarkAsUpdated(Errorable* error)
         return false;
     const Document before = *this;
     if (id >= 0) {
+        // The row's unid and other columns stay as stored: the update writes only the
+        // fields this document changed (the unid is read back by the row writer).
         mMain.setSqlId(id);
         mMain.setModified(true);
+    } else if (!fixedUnid().isEmpty() && mMain.unid().isEmpty()) {
+        mMain.setValue(NetSqlTable::FIELD_UNID_CREATION, fixedUnid());
     }
     if (Document::saveAndMarkAsUpdated(error) && token.commit(error))
         return true;

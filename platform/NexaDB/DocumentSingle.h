@@ -17,6 +17,10 @@ public:
     // instead of adding a second one.
     bool saveAndMarkAsUpdated(Errorable* error = nullptr) override;
 
+    // The unid the row gets when this document creates it: the same in every shop for a
+    // settings row every shop has (see NetSqlDatabase::fixedUnidRows). Empty: a new one.
+    virtual QString fixedUnid() const { return QString(); }
+
     using Document::load;
 
 private:

@@ -285,6 +285,14 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         if (!query.exec(sql))
             return fail(sql, query);
     }
+    // Rows every shop has take their fixed identity with the schema they are checked against.
+    Errorable identities;
+    if (!mModel->applyFixedUnids(this, &identities)) {
+        QSqlQuery rollback(db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(identities.errorMessage()));
+        return false;
+    }
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);
     LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << createdTables << " tables created, " << addedColumns

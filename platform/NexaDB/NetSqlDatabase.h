@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class Errorable;
+class LocalSqlDatabase;
 class NetSqlTable;
 class NetSqlTableLocalized;
 class QWidget;
@@ -44,6 +46,23 @@ public:
     virtual void triggerUpdatePack(const QStringList& packs) const;
     virtual bool initializeDocuments();
     virtual void initializeVersionInfos(const InstallContextForGeneratedFile* context) const;
+
+    // A row every shop has, with the same unid in every shop (so two machines joining one
+    // shop hold one of it): the first row (lowest id) of `table` matching `condition`, an
+    // SQL condition on local column names (empty: the table's first row).
+    struct FixedUnidRow
+    {
+        QString table;
+        QString unid;
+        QString condition;
+    };
+    // The framework's: the "fr-fr" language (TableLang::UNID_FR_FR). A model adds its own.
+    virtual QList<FixedUnidRow> fixedUnidRows() const;
+    // Gives each such row its fixed unid where it holds another one, and records the change
+    // for the synchronisation (a pending entry takes the new unid). Runs in the caller's
+    // transaction on the calling thread's connection (the schema update's); a row whose
+    // fixed unid another row already holds is left alone.
+    bool applyFixedUnids(const LocalSqlDatabase* database, Errorable* error) const;
 
 private:
     DocumentInfos mDocumentInfos;

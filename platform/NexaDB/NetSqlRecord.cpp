@@ -70,11 +70,13 @@ void NetSqlRecord::setValue(const QString& fieldName, const QVariant& value)
     auto it = mValues.find(fieldName);
     if (it == mValues.end()) {
         mValues.insert(fieldName, value);
-        mModified = true;
     } else if (!sameValue(it.value(), value)) {
         it.value() = value;
-        mModified = true;
+    } else {
+        return;
     }
+    mChanged.insert(fieldName);
+    mModified = true;
 }
 
 bool NetSqlRecord::contains(const QString& fieldName) const
@@ -118,6 +120,7 @@ void NetSqlRecord::fillFromQuery(const QSqlQuery& query, int offset)
         const Field* field = fields.at(i);
         mValues.insert(field->name(), FieldTypeDef::fromSqlValue(field->type(), query.value(offset + i)));
     }
+    mChanged.clear();
     mModified = false;
 }
 
@@ -183,6 +186,7 @@ bool NetSqlRecord::loadByForeignKey(const NetSqlId& owner, long long languageId,
     if (!SqlSession::exec(query, error, QStringLiteral("load by key ") + mTable->name()))
         return false;
     mValues.clear();
+    mChanged.clear();
     mModified = false;
     if (query->next()) {
         fillFromQuery(*query, 0);
@@ -220,6 +224,7 @@ bool NetSqlRecord::fromSqlRecord(const QSqlRecord& row)
             matched = true;
         }
     }
+    mChanged.clear();
     mModified = false;
     return matched;
 }
@@ -282,10 +287,19 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
         id = query->lastInsertId().toLongLong();
         setSqlId(id);
     } else {
+        // The unid is set once, at insert: the entry carries the stored one.
+        if (mChanged.contains(NetSqlTable::FIELD_UNID_CREATION))
+            mValues.remove(NetSqlTable::FIELD_UNID_CREATION);
+        if (!readStoredUnid(session, error))
+            return false;
         mValues.insert(NetSqlTable::RESERVED_TIME_MODIFICATION, now);
+        // Only what this record changed: columns written by others since it was loaded
+        // (the server state above all) keep their stored values.
         QByteArray mask(info->fields.size(), '0');
         for (int i = 0; i < info->fields.size(); ++i) {
-            if (i != info->idIndex && mValues.contains(info->fields.at(i)->name()))
+            const Field* field = info->fields.at(i);
+            if (field->role() == FieldRole::TimeModification
+                || (FieldRoles::isWrittenBySave(field->role()) && mChanged.contains(field->name())))
                 mask[i] = '1';
         }
         query = session->prepared(info->updateSql(mask), error);
@@ -306,7 +320,31 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
     }
     if (!ChangeLogWriter::recordChange(session, mTable, id, unid(), TableChangeLog::OPERATION_UPDATE, error))
         return false;
+    mChanged.clear();
     mModified = false;
+    return true;
+}
+
+bool NetSqlRecord::readStoredUnid(SqlSession* session, Errorable* error)
+{
+    if (!unid().isEmpty())
+        return true;
+    TableSqlInfo* info = session->tableInfo(mTable);
+    const int unidIndex = info->indexOf(NetSqlTable::FIELD_UNID_CREATION);
+    if (unidIndex < 0 || info->idIndex < 0)
+        return true;
+    QSqlQuery* select = session->prepared(QStringLiteral("SELECT ") + info->columns.at(unidIndex) + QStringLiteral(" FROM ")
+                                              + info->sqlName + QStringLiteral(" WHERE ") + info->columns.at(info->idIndex)
+                                              + QStringLiteral(" = ?"),
+                                          error);
+    if (!select)
+        return false;
+    QueryFinisher finisher(select);
+    select->bindValue(0, sqlId());
+    if (!SqlSession::exec(select, error, QStringLiteral("unid of ") + mTable->name()))
+        return false;
+    if (select->next() && !select->value(0).isNull())
+        mValues.insert(NetSqlTable::FIELD_UNID_CREATION, select->value(0).toString());
     return true;
 }
 
@@ -318,24 +356,9 @@ bool NetSqlRecord::deleteRow(SqlSession* session, Errorable* error)
     TableSqlInfo* info = session->tableInfo(mTable);
     if (info->idIndex < 0)
         return reportFailure(error, QStringLiteral("table without row id"));
-    QString rowUnid = unid();
-    if (!contains(NetSqlTable::FIELD_UNID_CREATION)) {
-        const int unidIndex = info->indexOf(NetSqlTable::FIELD_UNID_CREATION);
-        if (unidIndex >= 0) {
-            QSqlQuery* select = session->prepared(QStringLiteral("SELECT ") + info->columns.at(unidIndex)
-                                                      + QStringLiteral(" FROM ") + info->sqlName + QStringLiteral(" WHERE ")
-                                                      + info->columns.at(info->idIndex) + QStringLiteral(" = ?"),
-                                                  error);
-            if (!select)
-                return false;
-            QueryFinisher finisher(select);
-            select->bindValue(0, id);
-            if (!SqlSession::exec(select, error, QStringLiteral("unid of ") + mTable->name()))
-                return false;
-            if (select->next())
-                rowUnid = select->value(0).toString();
-        }
-    }
+    if (!readStoredUnid(session, error))
+        return false;
+    const QString rowUnid = unid();
     QSqlQuery* query = session->prepared(info->deleteByIdSql, error);
     if (!query)
         return false;
@@ -357,12 +380,10 @@ bool NetSqlRecord::saveAndMarkAsUpdated(Errorable* error)
     SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, error) : nullptr;
     if (!session)
         return reportFailure(error, QStringLiteral("can't begin a transaction"));
-    const QMap<QString, QVariant> before = mValues;
-    const bool modifiedBefore = mModified;
+    const NetSqlRecord before = *this;
     if (writeRow(session, error) && token.commit(error))
         return true;
-    mValues = before;
-    mModified = modifiedBefore;
+    restoreFrom(before);
     return false;
 }
 
@@ -380,6 +401,44 @@ bool NetSqlRecord::removeAndMarkAsTrashed(Errorable* error)
     mValues.remove(NetSqlTable::FIELD_UNID_CREATION);
     mModified = true;
     return true;
+}
+
+void NetSqlRecord::restoreFrom(const NetSqlRecord& before)
+{
+    mValues = before.mValues;
+    mChanged = before.mChanged;
+    mModified = before.mModified;
+}
+
+bool NetSqlRecord::writeServerState(const LocalSqlDatabase* database, const NetSqlTable* table, long long rowId,
+                                    const QVariant& serverId, const QVariant& serverVersion, Errorable* error)
+{
+    NetSqlRecord record(table, database);
+    if (!record.isValid() || !table->fieldServerId() || !table->fieldVersionServer())
+        return record.reportFailure(error, QStringLiteral("no table or database to write the server state in"));
+    TransactionSqlToken token(database);
+    SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
+    if (!session)
+        return record.reportFailure(error, QStringLiteral("can't begin a transaction"));
+    TableSqlInfo* info = session->tableInfo(table);
+    QByteArray mask(info->fields.size(), '0');
+    mask[info->indexOf(table->fieldServerId()->name())] = '1';
+    mask[info->indexOf(table->fieldVersionServer()->name())] = '1';
+    QSqlQuery* query = session->prepared(info->updateSql(mask), error);
+    if (!query)
+        return false;
+    // Bound in field order, as updateSql lists them.
+    const bool idFirst = info->indexOf(table->fieldServerId()->name()) < info->indexOf(table->fieldVersionServer()->name());
+    const QVariant id = FieldTypeDef::toSqlValue(table->fieldServerId()->type(), serverId);
+    const QVariant version = FieldTypeDef::toSqlValue(table->fieldVersionServer()->type(), serverVersion);
+    query->bindValue(0, idFirst ? id : version);
+    query->bindValue(1, idFirst ? version : id);
+    query->bindValue(2, rowId);
+    if (!SqlSession::exec(query, error, QStringLiteral("server state of ") + table->name()))
+        return false;
+    if (query->numRowsAffected() < 1)
+        return record.reportFailure(error, QStringLiteral("row %1 does not exist").arg(rowId));
+    return token.commit(error);
 }
 
 bool NetSqlRecord::readBoolFromVariant(const QVariant& value, bool defaultValue)

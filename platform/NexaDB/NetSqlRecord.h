@@ -2,6 +2,7 @@
 #include "NetSqlId.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -34,13 +35,17 @@ public:
     // `defaultValue` when the field is absent or null.
     QVariant value(const QString& fieldName, const QVariant& defaultValue) const;
     // Fields the table does not declare are ignored (logged). Marks the record modified
-    // only when the value changes.
+    // and the field changed only when the value changes.
     void setValue(const QString& fieldName, const QVariant& value);
     bool contains(const QString& fieldName) const;
     const QMap<QString, QVariant>& values() const { return mValues; }
     bool isModified() const { return mModified; }
     bool modified() const { return mModified; }
+    // Forces (or waives) a write; the set of changed fields is left as it is.
     void setModified(bool modified) { mModified = modified; }
+    // Fields set with a new value since the record was loaded or last written: what an
+    // update writes (see saveAndMarkAsUpdated).
+    const QSet<QString>& changedFields() const { return mChanged; }
 
     // The row's local SQL id (-1 when not stored yet).
     NetSqlId nsId() const;
@@ -68,15 +73,26 @@ public:
     int position() const;
 
     // Inserts or updates the row and records the change for the next synchronisation, in
-    // one transaction: on failure nothing is written and false is returned. An insert sets
-    // the unique id and the creation time, every write the modification time. A stored
-    // record without modification is not written (true).
+    // one transaction: on failure nothing is written, the record is unchanged and false is
+    // returned. An insert writes every column and sets the unique id and the creation time.
+    // An update writes only the changed fields whose role ordinary saves write
+    // (FieldRoles::isWrittenBySave), so a copy loaded earlier never puts back columns
+    // others wrote since; it never writes the unique id, the server id or the server
+    // version. Every write sets the modification time. A stored record without
+    // modification is not written (true).
     bool saveAndMarkAsUpdated(Errorable* error = nullptr);
     // Deletes the row and records the removal, replacing any pending update; same guarantee.
     // The record then counts as not stored (sql id -1, no unique id).
     bool removeAndMarkAsTrashed(Errorable* error = nullptr);
 
     static bool readBoolFromVariant(const QVariant& value, bool defaultValue = false);
+
+    // What the server knows of a row: its server id and server version, written by local
+    // row id in one transaction (nested in the caller's when one is open), without a change
+    // log entry. The only writer of these columns: ordinary saves never write them. False
+    // (nothing written) when the row does not exist or the write fails.
+    static bool writeServerState(const LocalSqlDatabase* database, const NetSqlTable* table, long long rowId,
+                                 const QVariant& serverId, const QVariant& serverVersion, Errorable* error = nullptr);
 
 protected:
     // Writes the row and its change entry inside the caller's transaction, updating the
@@ -88,6 +104,10 @@ protected:
     // table's field order.
     void fillFromQuery(const QSqlQuery& query, int offset);
     bool reportFailure(Errorable* error, const QString& message) const;
+    // The stored row's unique id when the record does not hold it; false when the query fails.
+    bool readStoredUnid(SqlSession* session, Errorable* error);
+    // Takes back the values and change state of `before` (a failed write).
+    void restoreFrom(const NetSqlRecord& before);
 
     friend class Document;
     friend class GenericDocumentManager;
@@ -96,5 +116,8 @@ protected:
     const NetSqlTable* mTable = nullptr;
     const LocalSqlDatabase* mDatabase = nullptr;
     QMap<QString, QVariant> mValues;
+    // Names of the fields changed since the last load or write (setValue, or a direct write
+    // into mValues by a friend that means an edit).
+    QSet<QString> mChanged;
     bool mModified = false;
 };

@@ -206,8 +206,7 @@ bool NetSqlRecordFile::save(Errorable* error)
         },
         [pendingCopy] { QFile::remove(pendingCopy); });
 
-    const QMap<QString, QVariant> before = mValues;
-    const bool modifiedBefore = mModified;
+    const NetSqlRecord before = *this;
     const QFileInfo source(mPendingSource);
     setValue(TableResourceFile::F_PATH, relative);
     setValue(TableResourceFile::F_NAME, source.fileName().left(255));
@@ -215,8 +214,7 @@ bool NetSqlRecordFile::save(Errorable* error)
     setValue(TableResourceFile::F_MD5, computeMd5());
     if (!saveAndMarkAsUpdated(error) || !token.commit(error)) {
         token.rollback();
-        mValues = before;
-        mModified = modifiedBefore;
+        restoreFrom(before);
         return false;
     }
     mPendingSource.clear();

@@ -1,6 +1,7 @@
 #include "Project.h"
 
 #include "BaseThreadSynchroGlobal.h"
+#include "ChangeLogWriter.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GlobalSyncSettings.h"
 #include "LangManager.h"
@@ -185,6 +186,9 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
         return false;
     if (!mLocalDB->updateSchema(&dbError))
         return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
+    // A copy is a shop of its own: nothing of it is on a server yet.
+    if (type == NetSqlProjectManager::TYPE_INIT_FROM_COPY && !ChangeLogWriter::resetForCopiedProject(mLocalDB, &dbError))
+        return failOpening(parent, ERROR_DATABASE, tr("The copied project can't be made a shop of its own: %1").arg(dbError.errorMessage()));
     NetSqlRecordFile::finishPendingCopies(dir, mLocalDB);
     if (!mModel->initializeBasicDatas())
         return failOpening(parent, ERROR_MODEL, tr("The basic data of the project can't be prepared."));

@@ -3,11 +3,10 @@
 #include "NetSqlTable.h"
 
 // Values a caller sets on a link (the framework's own columns excluded).
-static bool isUserField(const QString& name)
+static bool isUserField(const RelationRecord& record, const QString& name)
 {
-    return name != NetSqlTable::ID_MAIN_NAME && name != NetSqlTable::FIELD_UNID_CREATION
-        && name != NetSqlTable::FIELD_SYNC_ID && name != NetSqlTable::FIELD_VERSION_RECORD_SERVER
-        && name != NetSqlTable::RESERVED_TIME_CREATION && name != NetSqlTable::RESERVED_TIME_MODIFICATION;
+    const Field* field = record.table() ? record.table()->getField(name) : nullptr;
+    return field && FieldRoles::isCopied(field->role());
 }
 
 RelationRecordComputation::RelationRecordComputation(const QList<RelationRecord>& oldList,
@@ -41,7 +40,7 @@ RelationRecordComputation::RelationRecordComputation(const QList<RelationRecord>
             stored.setSqlId(record.sqlId());
         bool changed = false;
         for (auto it = record.values().constBegin(); it != record.values().constEnd(); ++it) {
-            if (!isUserField(it.key()))
+            if (!isUserField(record, it.key()))
                 continue;
             const bool wasModified = stored.isModified();
             stored.setModified(false);

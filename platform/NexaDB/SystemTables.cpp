@@ -3,6 +3,7 @@
 const QString TableLang::TABLE_NAME = QStringLiteral("system_lang");
 const QString TableLang::F_LANG_CODE = QStringLiteral("lang_code");
 const QString TableLang::FIELD_LNG_CODE = TableLang::F_LANG_CODE;
+const QString TableLang::UNID_FR_FR = QStringLiteral("00000000-0000-4000-8000-000000000001");
 
 const QString TableGeneratedCode::TABLE_NAME = QStringLiteral("system_gencode");
 const QString TableGeneratedCode::FIELD_TYPE_PROCESSOR = QStringLiteral("type_processor");
@@ -26,6 +27,7 @@ const QString TableChangeLog::F_ROW_ID = QStringLiteral("row_id");
 const QString TableChangeLog::F_UNID = QStringLiteral("unid");
 const QString TableChangeLog::F_OPERATION = QStringLiteral("operation");
 const QString TableChangeLog::F_TIME = QStringLiteral("time");
+const QString TableChangeLog::F_SEQUENCE = QStringLiteral("sequence");
 
 TableLang::TableLang(Database* database) : NetSqlTable(TABLE_NAME, database)
 {
@@ -65,5 +67,10 @@ TableChangeLog::TableChangeLog(Database* database) : Table(TABLE_NAME, database)
     new Field(this, F_UNID, FieldTypeDef::TypeVarchar, 64);
     new Field(this, F_OPERATION, FieldTypeDef::TypeInt);
     new Field(this, F_TIME, FieldTypeDef::TypeDateTime);
+    // Entries written before the column existed get 0: below every sequence written since.
+    Field* sequence = new Field(this, F_SEQUENCE, FieldTypeDef::TypeInt);
+    sequence->setDefaultValue(0);
+    // Every write reads the highest sequence.
+    addIndex(sequence, false);
     addIndex(QList<Field*>() << table << rowId, true);
 }

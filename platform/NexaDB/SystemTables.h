@@ -10,6 +10,8 @@ public:
     static const QString TABLE_NAME;   // "system_lang"
     static const QString F_LANG_CODE;    // "lang_code" (varchar 16, e.g. "fr-fr")
     static const QString FIELD_LNG_CODE; // the same column
+    // The unid of the "fr-fr" language row in every shop (NetSqlDatabase::fixedUnidRows).
+    static const QString UNID_FR_FR;     // "00000000-0000-4000-8000-000000000001"
     explicit TableLang(Database* database);
 };
 
@@ -48,6 +50,8 @@ public:
 
 // Pending changes for the next synchronisation: one row per changed record (unique on
 // table name and row id, so a later change of the same record replaces the earlier one).
+// Each entry carries a sequence number that every new change of its row raises (see
+// ChangeLogWriter): the synchronisation acknowledges an entry by the sequence it sent.
 class TableChangeLog : public Table
 {
 public:
@@ -58,5 +62,6 @@ public:
     static const QString F_UNID;         // "unid" (varchar 64): the row's unique id
     static const QString F_OPERATION;    // "operation" (int): Operation
     static const QString F_TIME;         // "time" (datetime)
+    static const QString F_SEQUENCE;     // "sequence" (int): raised by every change; 0 in older entries
     explicit TableChangeLog(Database* database);
 };

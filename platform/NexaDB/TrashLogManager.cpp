@@ -244,7 +244,7 @@ bool TrashLogManager::writeRowChange(SqlSession* session, const NetSqlTable* tab
     record.mValues.insert(NetSqlTable::FIELD_UNID_CREATION, unid);
     if (clearedKey.isEmpty())
         return record.deleteRow(session, error);
-    record.mValues.insert(clearedKey, QVariant());
+    record.setValue(clearedKey, QVariant());
     return record.writeRow(session, error);
 }
 

@@ -1712,4 +1712,11 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The rows %1 of the table %2 are their own parents through their keys.</translation>
     </message>
 </context>
+<context>
+    <name>Project</name>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
+</context>
 </TS>

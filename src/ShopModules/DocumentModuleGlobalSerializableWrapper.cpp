@@ -5,7 +5,10 @@
 #include "LogUtils.h"
 #include "ModuleGlobalSerializable.h"
 #include "ModuleGlobalSerializableSettings.h"
+#include "NetSqlTable.h"
 #include "SystemTables.h"
+
+const QString DocumentModuleGlobalSerializableWrapper::FIXED_UNID = QStringLiteral("00000000-0000-4000-8000-000000000004");
 
 DocumentModuleGlobalSerializableWrapper::DocumentModuleGlobalSerializableWrapper(const LocalSqlDatabase* db)
 {
@@ -40,6 +43,7 @@ bool DocumentModuleGlobalSerializableWrapper::initializeSingle(const LocalSqlDat
         return true;
     }
     mRow = Document(db, DocumentInfos::DOCUMENT_GENERATED_CODE, -1);
+    mRow.setValue(NetSqlTable::FIELD_UNID_CREATION, FIXED_UNID);
     mRow.setValue(TableGeneratedCode::FIELD_TYPE_PROCESSOR, ModuleShop::TYPE_PROCESSOR_MODULE);
     mRow.setValue(TableGeneratedCode::F_TYPE_GROUP, ModuleShop::TYPE_MODULE_SINGLE_PARAMETERS);
     mRow.setValue(TableGeneratedCode::F_KEYFILE, ModuleGlobalSerializable::ID_MODULE_GLOBAL_SERIALIZABLE);

@@ -11,6 +11,8 @@ class DocumentModuleGlobalSerializableWrapper
 {
 public:
     enum TypeCache { TYPE_CACHE_IMAGE = 0, TYPE_CACHE_TEMPLATE = 1, TYPE_CACHE_RESOURCES = 2 };
+    // The global settings row's unid in every shop.
+    static const QString FIXED_UNID; // "00000000-0000-4000-8000-000000000004"
 
     // Opens (or creates) the row at once when `db` is given.
     explicit DocumentModuleGlobalSerializableWrapper(const LocalSqlDatabase* db);

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+const QString DocumentGlobalShopParameters::FIXED_UNID = QStringLiteral("00000000-0000-4000-8000-000000000003");
+
 DocumentGlobalShopParameters::DocumentGlobalShopParameters(const LocalSqlDatabase* database, long long languageId)
     : DocumentSingle(MarketDatabaseModel::DOCUMENT_GLOBAL_SHOP_PARAMETERS, database, languageId)
 {

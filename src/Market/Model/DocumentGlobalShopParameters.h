@@ -31,6 +31,10 @@ public:
     long long idDefaultTaxRule() const;
     void setIdDefaultTaxRule(const long long& id);
 
+    // The settings row's unid in every shop.
+    static const QString FIXED_UNID; // "00000000-0000-4000-8000-000000000003"
+    QString fixedUnid() const override { return FIXED_UNID; }
+
     // Whether the last load filled a default.
     bool defaultValuesModified() const { return mDefaultValuesModified; }
 

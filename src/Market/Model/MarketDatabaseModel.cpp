@@ -13,7 +13,9 @@
 #include "LangManager.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
+#include "ModuleGlobalSerializable.h"
 #include "ModulePayment.h"
+#include "ModuleShop.h"
 #include "PhpAppShopGlobalConstants.h"
 #include "Project.h"
 #include "ServerTesterConfig.h"
@@ -56,6 +58,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+
+const QString MarketDatabaseModel::UNID_ROOT_CATEGORY = QStringLiteral("00000000-0000-4000-8000-000000000002");
 
 MarketDatabaseModel::MarketDatabaseModel(QObject* parent)
     : NetSqlDatabase(QString(), parent)
@@ -177,6 +181,7 @@ bool MarketDatabaseModel::initializeBasicDatas()
     if (languages.isEmpty()) {
         LangRecord language(db);
         language.setLangCode(QStringLiteral("fr-fr"));
+        language.setValue(NetSqlTable::FIELD_UNID_CREATION, TableLang::UNID_FR_FR);
         if (!language.saveAndMarkAsUpdated())
             return false;
         idLang = language.idlang();
@@ -191,10 +196,32 @@ bool MarketDatabaseModel::initializeBasicDatas()
         LOG_STREAM(1) << "Creation category root";
         DocumentCategory root(db, idLang);
         root.setLocalizedName(QCoreApplication::translate("TreeCategoriesWidget", "Home category"));
+        root.setValue(NetSqlTable::FIELD_UNID_CREATION, UNID_ROOT_CATEGORY);
         if (!root.saveAndMarkAsUpdated())
             return false;
     }
     return true;
+}
+
+QList<NetSqlDatabase::FixedUnidRow> MarketDatabaseModel::fixedUnidRows() const
+{
+    QList<FixedUnidRow> rows = NetSqlDatabase::fixedUnidRows();
+    const auto* category = dynamic_cast<const TableCategory*>(getNsTable(TableCategory::TABLE_NAME));
+    if (category && category->fieldParentCategory())
+        rows << FixedUnidRow{TableCategory::TABLE_NAME, UNID_ROOT_CATEGORY,
+                             category->fieldParentCategory()->sqlName() + QStringLiteral(" IS NULL")};
+    rows << FixedUnidRow{TableGlobalShopParameters::TABLE_NAME, DocumentGlobalShopParameters::FIXED_UNID, QString()};
+    if (const NetSqlTable* genCode = getNsTable(TableGeneratedCode::TABLE_NAME)) {
+        const QString keyFile = genCode->getField(TableGeneratedCode::F_KEYFILE)->sqlName();
+        rows << FixedUnidRow{TableGeneratedCode::TABLE_NAME, DocumentModuleGlobalSerializableWrapper::FIXED_UNID,
+                             QStringLiteral("%1 = %2 AND %3 = %4 AND %5 = '%6'")
+                                 .arg(genCode->getField(TableGeneratedCode::FIELD_TYPE_PROCESSOR)->sqlName())
+                                 .arg(ModuleShop::TYPE_PROCESSOR_MODULE)
+                                 .arg(genCode->getField(TableGeneratedCode::F_TYPE_GROUP)->sqlName())
+                                 .arg(int(ModuleShop::TYPE_MODULE_SINGLE_PARAMETERS))
+                                 .arg(keyFile, ModuleGlobalSerializable::ID_MODULE_GLOBAL_SERIALIZABLE)};
+    }
+    return rows;
 }
 
 void MarketDatabaseModel::onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type)

@@ -27,14 +27,20 @@ public:
     explicit MarketDatabaseModel(QObject* parent = nullptr);
     ~MarketDatabaseModel() override;
 
+    // The root category's unid in every shop.
+    static const QString UNID_ROOT_CATEGORY; // "00000000-0000-4000-8000-000000000002"
+
     // A new project gets the language "fr-fr" when it has none and a root category when it
-    // has none. False when the languages or the root category cannot be read or written.
+    // has none, with their fixed unids. False when the languages or the root category cannot be read or written.
     bool initializeBasicDatas() override;
     // `creating` is true only for a project being created (empty or copied folder).
     void onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type) override;
     // Asks the server to clear its template, resource and image caches.
     void triggerUpdatePack(const QStringList& packs) const override;
     bool initializeDocuments() override;
+    // The framework's, the root category, the shop's settings row and the modules' global
+    // settings row.
+    QList<FixedUnidRow> fixedUnidRows() const override;
 
     // Registers the framework's system document types, then the shop's.
     void prepareDocumentRefs();

@@ -165,7 +165,7 @@ void TestSchema::createsExpectedColumns_data()
                                            "int_state INTEGER"};
     QTest::newRow("change log") << "system_change_log"
         << QStringList{"vc_128_table_name VARCHAR(128)", "int_row_id INTEGER", "vc_64_unid VARCHAR(64)",
-                       "int_operation INTEGER", "dt_time INTEGER"};
+                       "int_operation INTEGER", "dt_time INTEGER", "int_sequence INTEGER"};
 }
 
 void TestSchema::createsExpectedColumns()

@@ -2,6 +2,7 @@
 #include "tst_model.h"
 
 #include "CategoryManager.h"
+#include "ChangeLogWriter.h"
 #include "Database.h"
 #include "DeliveryZoneIdentifier.h"
 #include "DocumentAttribute.h"
@@ -565,7 +566,27 @@ void TstModel::copiedProjectIsReset()
         parameters.setContactEmail(QStringLiteral("demo@example.com"));
         parameters.setShopCustomUrl(QStringLiteral("https://demo.example.com/"));
         QVERIFY(parameters.saveAndMarkAsUpdated());
+        // The demo was synchronised once: its rows are known to its server.
+        QVERIFY(NetSqlRecord::writeServerState(db(), parameters.mainTable(), parameters.sqlId(), 41, 2));
     }
+    // Rows every shop has carry the same unid in every shop.
+    const QMap<QString, QString> fixedUnids{
+        {TableLang::TABLE_NAME, TableLang::UNID_FR_FR},
+        {TableCategory::TABLE_NAME, MarketDatabaseModel::UNID_ROOT_CATEGORY},
+        {TableGlobalShopParameters::TABLE_NAME, DocumentGlobalShopParameters::FIXED_UNID}};
+    for (auto it = fixedUnids.constBegin(); it != fixedUnids.constEnd(); ++it) {
+        QSqlQuery query = sqlQuery(db());
+        QVERIFY(query.exec(QStringLiteral("SELECT vc_64_reserved_unid FROM ") + it.key()) && query.next());
+        QCOMPARE(query.value(0).toString(), it.value());
+    }
+    QVERIFY(DocumentModuleGlobalSerializableWrapper(db()).settings());
+    QSqlQuery moduleSettings = sqlQuery(db());
+    QVERIFY(moduleSettings.exec(QStringLiteral("SELECT COUNT(*) FROM system_gencode WHERE vc_64_reserved_unid = '%1'")
+                                    .arg(DocumentModuleGlobalSerializableWrapper::FIXED_UNID)));
+    QVERIFY(moduleSettings.next());
+    QCOMPARE(moduleSettings.value(0).toInt(), 1);
+    QList<ChangeLogWriter::Entry> sent;
+    QVERIFY(ChangeLogWriter::readPending(db(), 100000, sent) && ChangeLogWriter::acknowledge(db(), sent));
     QVERIFY(project->closeProject());
 
     const QString copy = mDir->path() + QStringLiteral("/copy/");
@@ -582,6 +603,24 @@ void TstModel::copiedProjectIsReset()
         QVERIFY(!originalPayments.contains(id));
     QCOMPARE(countRows(db(), TableLang::TABLE_NAME), 1LL);
     QCOMPARE(countRows(db(), QStringLiteral("category")), 1LL);
+    // Nothing of the copy is on a server: no server state, every row to be sent.
+    QSqlQuery serverState = sqlQuery(db());
+    QVERIFY(serverState.exec(QStringLiteral("SELECT int_reserved_sync_id, int_reserved_version_server FROM ")
+                             + TableGlobalShopParameters::TABLE_NAME));
+    QVERIFY(serverState.next());
+    QVERIFY(serverState.value(0).isNull() && serverState.value(1).isNull());
+    long long rows = 0;
+    for (const NetSqlTable* table : db()->base_modele()->nsTables()) {
+        if (table->isDatasSynchronizableOnWebServer())
+            rows += countRows(db(), table->sqlName());
+    }
+    QList<ChangeLogWriter::Entry> pending;
+    QVERIFY(ChangeLogWriter::readPending(db(), 100000, pending));
+    // (The demo payments replaced when the copy opened leave removal entries.)
+    long long updates = 0;
+    for (const ChangeLogWriter::Entry& entry : qAsConst(pending))
+        updates += entry.operation == TableChangeLog::OPERATION_UPDATE ? 1 : 0;
+    QCOMPARE(updates, rows);
     QVERIFY(project->closeProject());
 }
 

@@ -1,0 +1,412 @@
+// The change log that the synchronisation reads: what every write path leaves in it (table,
+// operation, unique id, raised sequence), acknowledgement by sequence, the server state that
+// only the synchronisation writes, and the reset of a project made by copying.
+#include "TestMain.h"
+#include "ModelDatabase.h"
+
+#include "ChangeLogWriter.h"
+#include "Document.h"
+#include "DocumentDuplicator.h"
+#include "DocumentSingle.h"
+#include "Errorable.h"
+#include "NetSqlTableLocalized.h"
+#include "RelationRecord.h"
+#include "TableRelation.h"
+#include "TrashLogManager.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const int DOC_PRODUCT = 101;
+const int DOC_SETTINGS = 120;
+
+// A parent (product) with its localized table, a relation to a self-referencing table
+// (category and its parent), a child removed with its parent (combination), a child whose
+// key is cleared (review) and a table of one row (settings).
+class IdentityModel : public NetSqlDatabase
+{
+public:
+    IdentityModel()
+    {
+        auto* category = new NetSqlTable("category", this);
+        new Field(category, "title", FieldTypeDef::TypeVarchar, 64);
+        category->addFieldForeignKeyOnTable("category", ForeignKey::ON_DELETE(ForeignKey::SET_NULL), "parent_id");
+
+        auto* product = new NetSqlTable("product", this);
+        new Field(product, "reference", FieldTypeDef::TypeVarchar, 32);
+        new Field(new NetSqlTableLocalized("product", this), "loc_name", FieldTypeDef::TypeVarchar, 128);
+        new TableRelation(this, product, category, true);
+
+        auto* combination = new NetSqlTable("combination", this);
+        new Field(combination, "reference", FieldTypeDef::TypeVarchar, 32);
+        combination->addFieldForeignKeyOnTable("product", ForeignKey::ON_DELETE(ForeignKey::CASCADE));
+
+        auto* review = new NetSqlTable("review", this);
+        new Field(review, "text", FieldTypeDef::TypeVarchar, 64);
+        review->addFieldForeignKeyOnTable("product", ForeignKey::ON_DELETE(ForeignKey::SET_NULL));
+
+        new Field(new NetSqlTable("settings", this), "title", FieldTypeDef::TypeVarchar, 64);
+    }
+
+    bool initializeDocuments() override
+    {
+        DocumentInfos::initSystemDocumentDefs(this);
+        documentInfos() << (DocumentDef(DOC_PRODUCT, getNsTable("product"))
+                            << DocumentField("loc_name", getNsTableLocalized("product")));
+        documentInfos() << DocumentDef(DOC_SETTINGS, getNsTable("settings"));
+        return true;
+    }
+};
+
+typedef QMap<QPair<QString, long long>, ChangeLogWriter::Entry> LogByRow;
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    IdentityModel model;
+    std::unique_ptr<LocalSqlDatabase> db;
+    long long lang = -1;
+    long long rootCategory = -1;
+    long long category = -1;
+    long long product = -1;
+    long long combination = -1;
+    long long review = -1;
+
+    bool open() { return openModelDatabase(model, dir.filePath("shop.db"), db); }
+
+    // A product with its name, a combination, a review and a link to a sub-category.
+    bool seed()
+    {
+        lang = addModelLang(model, db.get(), "fr-fr");
+        rootCategory = insert("category", {{"title", "root"}});
+        category = insert("category", {{"title", "sub"}, {"parent_id", rootCategory}});
+        Document doc(db.get(), DOC_PRODUCT, lang);
+        doc.setValue("reference", "P-1");
+        doc.setValue("loc_name", "Teapot");
+        if (lang < 0 || category < 0 || !doc.saveAndMarkAsUpdated())
+            return false;
+        product = doc.sqlId();
+        combination = insert("combination", {{"reference", "P-1-a"}, {"fk_product_id", product}});
+        review = insert("review", {{"text", "fine"}, {"fk_product_id", product}});
+        RelationRecord link(db.get());
+        if (!link.linkDocToDoc(DocumentID(DOC_PRODUCT, product), DocumentID(DocumentInfos::DOCUMENT_CATEGORY, category)))
+            return false;
+        return combination >= 0 && review >= 0 && link.saveAndMarkAsUpdated();
+    }
+
+    long long insert(const QString& table, const QVariantMap& values)
+    {
+        NetSqlRecord record(model.getNsTable(table), db.get());
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            record.setValue(it.key(), it.value());
+        return record.saveAndMarkAsUpdated() ? record.sqlId() : -1;
+    }
+
+    QVariant scalar(const QString& sql) const
+    {
+        QSqlQuery query(db->database());
+        if (!query.exec(sql) || !query.next()) {
+            qWarning() << sql << query.lastError().text();
+            return QVariant();
+        }
+        return query.value(0);
+    }
+
+    bool exec(const QString& sql) const
+    {
+        QSqlQuery query(db->database());
+        if (query.exec(sql))
+            return true;
+        qWarning() << sql << query.lastError().text();
+        return false;
+    }
+
+    LogByRow log() const
+    {
+        QList<ChangeLogWriter::Entry> entries;
+        Errorable error;
+        if (!ChangeLogWriter::readPending(db.get(), 100000, entries, &error))
+            qWarning() << error.errorMessage();
+        LogByRow byRow;
+        for (const ChangeLogWriter::Entry& entry : entries)
+            byRow.insert(qMakePair(entry.table, entry.rowId), entry);
+        return byRow;
+    }
+};
+
+long long highestSequence(const LogByRow& log)
+{
+    long long highest = 0;
+    for (const ChangeLogWriter::Entry& entry : log)
+        highest = qMax(highest, entry.sequence);
+    return highest;
+}
+
+} // namespace
+
+class TestChangeLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writePaths_data();
+    void writePaths();
+    void editDuringBatchSurvivesAcknowledgement();
+    void staleCopyKeepsServerState();
+    void emptyUnidIsRefused();
+    void reopeningKeepsSequencesAndFixesIdentities();
+    void copiedProjectIsSentAgain();
+};
+
+void TestChangeLog::writePaths_data()
+{
+    // Each entry the write leaves: "table:operation" (1 update, 2 removal).
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("new") << "new" << QStringList{"product:1", "product_loc:1"};
+    QTest::newRow("edited") << "edited" << QStringList{"product:1"};
+    QTest::newRow("edited localized") << "edited localized" << QStringList{"product_loc:1"};
+    QTest::newRow("stale-copy save") << "stale" << QStringList{"product:1"};
+    QTest::newRow("removal with dependants")
+        << "removal" << QStringList{"combination:2", "product:2", "product_loc:2", "rel_product_category:2", "review:1"};
+    QTest::newRow("removal of a self-referenced row") << "removal self" << QStringList{"category:1", "category:2"};
+    QTest::newRow("duplicate") << "duplicate"
+                               << QStringList{"combination:1", "product:1", "product_loc:1", "rel_product_category:1", "review:1"};
+    QTest::newRow("second DocumentSingle instance") << "single" << QStringList{"settings:1"};
+    // "upgraded row without unid": a row whose unid an upgrade left empty, then edited.
+}
+
+void TestChangeLog::writePaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    QVERIFY(f.open());
+    // Made before the settings row exists, as a second window would hold it.
+    DocumentSingle lateSettings(DOC_SETTINGS, f.db.get(), -1);
+    QVERIFY(lateSettings.load(f.db.get()));
+    QVERIFY(f.seed());
+    DocumentSingle settings(DOC_SETTINGS, f.db.get(), -1);
+    QVERIFY(settings.load(f.db.get()));
+    settings.setValue("title", "first");
+    QVERIFY(settings.saveAndMarkAsUpdated());
+    const LogByRow before = f.log();
+    const long long highestBefore = highestSequence(before);
+
+    Errorable error;
+    if (path == "new") {
+        Document doc(f.db.get(), DOC_PRODUCT, f.lang);
+        doc.setValue("reference", "P-2");
+        doc.setValue("loc_name", "Cup");
+        QVERIFY(doc.saveAndMarkAsUpdated(&error));
+    } else if (path == "edited" || path == "edited localized") {
+        Document doc(f.db.get(), DOC_PRODUCT, f.lang);
+        QVERIFY(doc.load(f.product, &error));
+        doc.setValue(path == "edited" ? "reference" : "loc_name", "changed");
+        QVERIFY(doc.saveAndMarkAsUpdated(&error));
+    } else if (path == "stale") {
+        Document fresh(f.db.get(), DOC_PRODUCT, f.lang);
+        Document stale(f.db.get(), DOC_PRODUCT, f.lang);
+        QVERIFY(fresh.load(f.product) && stale.load(f.product));
+        fresh.setValue("reference", "P-1b");
+        QVERIFY(fresh.saveAndMarkAsUpdated(&error));
+        stale.setValue("reference", "P-1c");
+        QVERIFY(stale.saveAndMarkAsUpdated(&error));
+    } else if (path == "removal") {
+        Document doc(f.db.get(), DOC_PRODUCT, f.lang);
+        QVERIFY(doc.load(f.product));
+        QVERIFY(doc.removeAndMarkAsTrashed(&error));
+    } else if (path == "removal self") {
+        QVERIFY(TrashLogManager(f.db.get()).removeRecordAndMarkAsTrashed(f.model.getNsTable("category"), f.rootCategory, &error));
+    } else if (path == "duplicate") {
+        DocumentDuplicator duplicator(f.db.get());
+        QVERIFY(duplicator.initDuplication());
+        DocumentID copy;
+        QVERIFY(duplicator.duplicateDoc(DocumentID(DOC_PRODUCT, f.product), copy));
+    } else if (path == "single") {
+        lateSettings.setValue("title", "second");
+        QVERIFY(lateSettings.saveAndMarkAsUpdated(&error));
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM settings").toInt(), 1);
+        QCOMPARE(f.scalar("SELECT vc_64_title FROM settings").toString(), QString("second"));
+    } else {
+        QFAIL("unknown path");
+    }
+    QVERIFY2(error.errorMessage().isEmpty(), qPrintable(error.errorMessage()));
+
+    // The entries the write left: new ones, and those whose sequence it raised.
+    QStringList written;
+    const LogByRow after = f.log();
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        const ChangeLogWriter::Entry& entry = it.value();
+        const auto old = before.constFind(it.key());
+        if (old != before.constEnd() && old.value().sequence == entry.sequence && old.value().operation == entry.operation)
+            continue;
+        written << QString("%1:%2").arg(entry.table).arg(int(entry.operation));
+        QVERIFY2(!entry.unid.isEmpty(), qPrintable(entry.table));
+        QVERIFY2(entry.sequence > highestBefore, qPrintable(entry.table));
+        if (entry.operation == TableChangeLog::OPERATION_UPDATE) {
+            const QString table = f.model.getNsTable(entry.table)->sqlName();
+            QCOMPARE(f.scalar(QString("SELECT vc_64_reserved_unid FROM %1 WHERE sqlid_reserved_id = %2").arg(table).arg(entry.rowId)).toString(),
+                     entry.unid);
+        } else if (old != before.constEnd()) {
+            QCOMPARE(entry.unid, old.value().unid);
+        }
+    }
+    written.sort();
+    QCOMPARE(written, expected);
+}
+
+void TestChangeLog::editDuringBatchSurvivesAcknowledgement()
+{
+    Fixture f;
+    QVERIFY(f.open() && f.seed());
+    QList<ChangeLogWriter::Entry> batch;
+    QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, batch));
+    QVERIFY(batch.size() >= 5);
+
+    // The product is edited while its batch is on its way to the server.
+    Document doc(f.db.get(), DOC_PRODUCT, f.lang);
+    QVERIFY(doc.load(f.product));
+    doc.setValue("reference", "while sending");
+    QVERIFY(doc.saveAndMarkAsUpdated());
+
+    int acknowledged = -1;
+    Errorable error;
+    QVERIFY2(ChangeLogWriter::acknowledge(f.db.get(), batch, &acknowledged, &error), qPrintable(error.errorMessage()));
+    QCOMPARE(acknowledged, batch.size() - 1);
+    QList<ChangeLogWriter::Entry> left;
+    QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, left));
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().table, QString("product"));
+    QCOMPARE(left.first().rowId, f.product);
+
+    // Batches are read in sequence order and in slices.
+    QList<ChangeLogWriter::Entry> slice;
+    QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1, slice));
+    QCOMPARE(slice.size(), 1);
+    QVERIFY(ChangeLogWriter::acknowledge(f.db.get(), left, &acknowledged));
+    QCOMPARE(acknowledged, 1);
+    QVERIFY(f.log().isEmpty());
+}
+
+void TestChangeLog::staleCopyKeepsServerState()
+{
+    Fixture f;
+    QVERIFY(f.open() && f.seed());
+    const NetSqlTable* product = f.model.getNsTable("product");
+    NetSqlRecord fresh(product, f.db.get());
+    NetSqlRecord stale(product, f.db.get());
+    QVERIFY(fresh.load(f.product) && stale.load(f.product));
+    const QString unid = stale.unid();
+    const long long sequence = f.log().value(qMakePair(QString("product"), f.product)).sequence;
+
+    Errorable error;
+    QVERIFY2(NetSqlRecord::writeServerState(f.db.get(), product, f.product, 77, 3, &error), qPrintable(error.errorMessage()));
+    // The server state is no change to send.
+    QCOMPARE(f.log().value(qMakePair(QString("product"), f.product)).sequence, sequence);
+
+    stale.setValue("reference", "from the editor");
+    // Never written by an ordinary save.
+    stale.setValue(NetSqlTable::FIELD_SYNC_ID, 5);
+    stale.setValue(NetSqlTable::FIELD_UNID_CREATION, "another");
+    QVERIFY2(stale.saveAndMarkAsUpdated(&error), qPrintable(error.errorMessage()));
+    QCOMPARE(f.scalar("SELECT int_reserved_sync_id FROM product").toLongLong(), 77LL);
+    QCOMPARE(f.scalar("SELECT int_reserved_version_server FROM product").toLongLong(), 3LL);
+    QCOMPARE(f.scalar("SELECT vc_64_reserved_unid FROM product").toString(), unid);
+    QCOMPARE(f.scalar("SELECT vc_32_reference FROM product").toString(), QString("from the editor"));
+    QCOMPARE(f.log().value(qMakePair(QString("product"), f.product)).unid, unid);
+
+    // The server state of a row that does not exist is an error.
+    QVERIFY(!NetSqlRecord::writeServerState(f.db.get(), product, 999, 1, 1, &error));
+}
+
+void TestChangeLog::emptyUnidIsRefused()
+{
+    Fixture f;
+    QVERIFY(f.open() && f.seed());
+    // A row an older version left without a unique id.
+    QVERIFY(f.exec(QString("UPDATE product SET vc_64_reserved_unid = NULL")));
+    Document doc(f.db.get(), DOC_PRODUCT, f.lang);
+    QVERIFY(doc.load(f.product));
+    doc.setValue("reference", "refused");
+    Errorable error;
+    QVERIFY(!doc.saveAndMarkAsUpdated(&error));
+    QVERIFY(error.errorMessage().contains("unique id"));
+    QCOMPARE(f.scalar("SELECT vc_32_reference FROM product").toString(), QString("P-1"));
+
+    // A failed write keeps the record's changes: once the row has its unid, the retry writes them.
+    NetSqlRecord record(f.model.getNsTable("product"), f.db.get());
+    QVERIFY(record.load(f.product));
+    record.setValue("reference", "retried");
+    QVERIFY(!record.saveAndMarkAsUpdated());
+    QVERIFY(record.isModified());
+    QVERIFY(f.exec(QString("UPDATE product SET vc_64_reserved_unid = 'given-later'")));
+    QVERIFY(record.saveAndMarkAsUpdated(&error));
+    QCOMPARE(f.scalar("SELECT vc_32_reference FROM product").toString(), QString("retried"));
+    QCOMPARE(f.log().value(qMakePair(QString("product"), f.product)).unid, QString("given-later"));
+}
+
+void TestChangeLog::reopeningKeepsSequencesAndFixesIdentities()
+{
+    Fixture f;
+    QVERIFY(f.open() && f.seed());
+    // Made with a random unid, as by an earlier version.
+    const QString langTable = f.model.getNsTable(TableLang::TABLE_NAME)->sqlName();
+    const QString randomUnid = f.scalar("SELECT vc_64_reserved_unid FROM " + langTable).toString();
+    QVERIFY(randomUnid != TableLang::UNID_FR_FR);
+    const long long highest = highestSequence(f.log());
+    f.db->close();
+    QVERIFY(f.db->open(false, nullptr) && f.db->updateSchema(nullptr));
+
+    // The "fr-fr" row has the unid it has in every shop, and its entry follows.
+    QCOMPARE(f.scalar("SELECT vc_64_reserved_unid FROM " + langTable).toString(), TableLang::UNID_FR_FR);
+    const ChangeLogWriter::Entry lang = f.log().value(qMakePair(TableLang::TABLE_NAME, f.lang));
+    QCOMPARE(lang.unid, TableLang::UNID_FR_FR);
+    QCOMPARE(lang.sequence, highest + 1);
+
+    Document doc(f.db.get(), DOC_PRODUCT, f.lang);
+    QVERIFY(doc.load(f.product));
+    doc.setValue("reference", "reopened");
+    QVERIFY(doc.saveAndMarkAsUpdated());
+    QCOMPARE(f.log().value(qMakePair(QString("product"), f.product)).sequence, highest + 2);
+
+    // Once given, the fixed unid is not written again.
+    f.db->close();
+    QVERIFY(f.db->open(false, nullptr) && f.db->updateSchema(nullptr));
+    QCOMPARE(f.log().value(qMakePair(TableLang::TABLE_NAME, f.lang)).sequence, highest + 1);
+}
+
+void TestChangeLog::copiedProjectIsSentAgain()
+{
+    Fixture f;
+    QVERIFY(f.open() && f.seed());
+    const NetSqlTable* product = f.model.getNsTable("product");
+    QVERIFY(NetSqlRecord::writeServerState(f.db.get(), product, f.product, 12, 4));
+    QList<ChangeLogWriter::Entry> batch;
+    QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, batch) && ChangeLogWriter::acknowledge(f.db.get(), batch));
+    QVERIFY(f.log().isEmpty());
+
+    Errorable error;
+    QVERIFY2(ChangeLogWriter::resetForCopiedProject(f.db.get(), &error), qPrintable(error.errorMessage()));
+    QVERIFY(f.scalar("SELECT int_reserved_sync_id FROM product").isNull());
+    QVERIFY(f.scalar("SELECT int_reserved_version_server FROM product").isNull());
+    long long rows = 0;
+    for (const NetSqlTable* table : f.model.nsTables()) {
+        if (table->isDatasSynchronizableOnWebServer())
+            rows += f.scalar("SELECT COUNT(*) FROM " + table->sqlName()).toLongLong();
+    }
+    const LogByRow log = f.log();
+    QCOMPARE(log.size(), int(rows));
+    QVERIFY(log.contains(qMakePair(QString("product"), f.product)));
+    for (const ChangeLogWriter::Entry& entry : log)
+        QVERIFY(!entry.unid.isEmpty() && entry.operation == TableChangeLog::OPERATION_UPDATE);
+}
+
+TM_REGISTER_TEST(TestChangeLog);
+
+#include "tst_changelog.moc"
