@@ -178,7 +178,7 @@ void TestChangeLog::writePaths_data()
     QTest::newRow("duplicate") << "duplicate"
                                << QStringList{"combination:1", "product:1", "product_loc:1", "rel_product_category:1", "review:1"};
     QTest::newRow("second DocumentSingle instance") << "single" << QStringList{"settings:1"};
-    // "upgraded row without unid": a row whose unid an upgrade left empty, then edited.
+    QTest::newRow("upgraded row without unid") << "upgraded" << QStringList{"product:1"};
 }
 
 void TestChangeLog::writePaths()
@@ -233,6 +233,26 @@ void TestChangeLog::writePaths()
         QVERIFY(lateSettings.saveAndMarkAsUpdated(&error));
         QCOMPARE(f.scalar("SELECT COUNT(*) FROM settings").toInt(), 1);
         QCOMPARE(f.scalar("SELECT vc_64_title FROM settings").toString(), QString("second"));
+    } else if (path == "upgraded") {
+        // As a database made before the unid column and its index: the row has no unid and
+        // no pending entry until the schema update gives it one.
+        const QString table = f.model.getNsTable("product")->sqlName();
+        const QString index = f.scalar(QString("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '%1' "
+                                               "AND sql LIKE '%reserved_unid%'").arg(table)).toString();
+        QVERIFY(!index.isEmpty());
+        QVERIFY(f.exec("DROP INDEX " + index));
+        QVERIFY(f.exec(QString("UPDATE %1 SET vc_64_reserved_unid = NULL").arg(table)));
+        QVERIFY(f.exec(QString("DELETE FROM system_change_log WHERE vc_128_table_name = 'product'")));
+        // The language already holds its fixed identity, so only the product is written.
+        QVERIFY(f.exec(QString("UPDATE %1 SET vc_64_reserved_unid = '%2'")
+                           .arg(f.model.getNsTable(TableLang::TABLE_NAME)->sqlName(), TableLang::UNID_FR_FR)));
+        f.db->close();
+        QVERIFY(f.db->open(false, nullptr) && f.db->updateSchema(nullptr));
+        Document doc(f.db.get(), DOC_PRODUCT, f.lang);
+        QVERIFY(doc.load(f.product, &error));
+        QVERIFY(!doc.mainRecord().unid().isEmpty());
+        doc.setValue("reference", "after upgrade");
+        QVERIFY(doc.saveAndMarkAsUpdated(&error));
     } else {
         QFAIL("unknown path");
     }
