@@ -301,6 +301,10 @@ QSqlDatabase SqliteQueryMultiThread::openConnection(const LocalSqlDatabase* data
                 error = QStringLiteral("WAL journal mode refused: ") + query.lastError().text();
             else if (!query.exec(QStringLiteral("PRAGMA foreign_keys = OFF")))
                 error = query.lastError().text();
+            // The unique unid indexes take random keys: a page cache of 16 MiB (instead of
+            // 2) keeps their pages in memory on large catalogues.
+            else if (!query.exec(QStringLiteral("PRAGMA cache_size = -16384")))
+                error = query.lastError().text();
             else if (!registerSqlFunctions(db))
                 error = QStringLiteral("SQL functions not registered");
         }
