@@ -256,7 +256,7 @@ void TestProject::refusesBadFoldersUntouched()
 
     TestableProject project;
     Project::mProjectInstance = &project;
-    QCOMPARE(Project::checkValidProjectDir(folder, create, nullptr), folderAccepted);
+    QCOMPARE(Project::checkValidProjectDir(folder, create, &project), folderAccepted);
     if (!folderAccepted)
         QVERIFY2(project.lastError().matches(ErrorableCode::typeNameOf<Project::ProjectError>(), code),
                  qPrintable(project.errorMessage()));
