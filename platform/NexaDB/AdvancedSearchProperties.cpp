@@ -42,8 +42,3 @@ bool AdvancedSearchProperties::isEmpty() const
 {
     return true;
 }
-
-AdvancedSearchDialog* AdvancedSearchProperties::newInstanceSearchDialog(QWidget*)
-{
-    return nullptr;
-}

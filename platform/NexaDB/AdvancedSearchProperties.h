@@ -1,12 +1,10 @@
 #pragma once
 #include "Serializable.h"
 
-class AdvancedSearchDialog;
-class QWidget;
-
 // The advanced search filter of a list view (stored with the view's settings). The base has
 // no criteria of its own; subclasses add theirs and turn them into SQL in their requester
-// (DocumentFilteringRequester::computeAdvancedSearchWhere).
+// (DocumentFilteringRequester::computeAdvancedSearchWhere). Plain data: the dialog that edits
+// it is the list view's (NexaDBView::newAdvancedSearchDialog).
 class AdvancedSearchProperties : public Serializable
 {
 public:
@@ -24,7 +22,4 @@ public:
     virtual void clear();
     // True when no criterion is set.
     virtual bool isEmpty() const;
-    // A new dialog editing this filter (the caller owns it); null: the view has no
-    // advanced search dialog.
-    virtual AdvancedSearchDialog* newInstanceSearchDialog(QWidget* parent);
 };

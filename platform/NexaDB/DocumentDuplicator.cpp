@@ -3,7 +3,6 @@
 #include "DocumentDef.h"
 #include "Errorable.h"
 #include "Field.h"
-#include "LocalDatabaseGuiThread.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
@@ -49,11 +48,6 @@ QString fillPattern(const QString& pattern, const QString& number, const QString
 }
 
 } // namespace
-
-DocumentDuplicator::DocumentDuplicator()
-    : mDatabase(LocalDatabaseGuiThread::instance() ? LocalDatabaseGuiThread::instance()->activeDatabase() : nullptr)
-{
-}
 
 DocumentDuplicator::DocumentDuplicator(const LocalSqlDatabase* database) : mDatabase(database)
 {

@@ -16,7 +16,7 @@
 // Works on the calling thread's connection (SqliteQueryMultiThread): a worker thread closes
 // it with SqliteQueryMultiThread::closeThreadConnexion when it is done.
 //
-//   DocumentDuplicator duplicator;
+//   DocumentDuplicator duplicator(database);
 //   duplicator.setExcludeTableFromParcours({model->getNsTable("order_row")});
 //   duplicator.setFieldTextToChangeWhenCopy(nameField, tr("Copy (%1) of product %2"));
 //   duplicator.initDuplication();
@@ -39,8 +39,6 @@ class Table;
 class DocumentDuplicator
 {
 public:
-    // On the active database of the open project (LocalDatabaseGuiThread).
-    DocumentDuplicator();
     explicit DocumentDuplicator(const LocalSqlDatabase* database);
 
     // Tables whose rows are never copied (nulls are ignored).

@@ -1,7 +1,6 @@
 #include "GenericDocumentManager.h"
 
 #include "Errorable.h"
-#include "LocalDatabaseGuiThread.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
@@ -368,12 +367,6 @@ TableRelation* GenericDocumentManager::searchTableRelation(const LocalSqlDatabas
                                                            DocumentID::TypeDocument type2)
 {
     return database ? searchTableRelation(database->base_modele(), type1, type2) : nullptr;
-}
-
-TableRelation* GenericDocumentManager::searchTableRelation(DocumentID::TypeDocument type1, DocumentID::TypeDocument type2)
-{
-    const LocalDatabaseGuiThread* gui = LocalDatabaseGuiThread::instance();
-    return searchTableRelation(gui ? gui->activeDatabase() : nullptr, type1, type2);
 }
 
 bool GenericDocumentManager::compareDocByPositionField(const Document& a, const Document& b)

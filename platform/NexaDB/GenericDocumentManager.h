@@ -57,8 +57,6 @@ public:
                                               DocumentID::TypeDocument type2);
     static TableRelation* searchTableRelation(const LocalSqlDatabase* database, DocumentID::TypeDocument type1,
                                               DocumentID::TypeDocument type2);
-    // On the active database of the open project (LocalDatabaseGuiThread).
-    static TableRelation* searchTableRelation(DocumentID::TypeDocument type1, DocumentID::TypeDocument type2);
     // True when a comes before b by position.
     static bool compareDocByPositionField(const Document& a, const Document& b);
 

@@ -1,6 +1,7 @@
 #include "GlobalNexaDBEventDispatcher.h"
 
-#include "Project.h"
+#include "LangManager.h"
+#include "LangRecord.h"
 
 #include <QAtomicInteger>
 
@@ -31,8 +32,8 @@ void GlobalNexaDBEventDispatcher::setCurrentIdLang(long long idLang)
     currentLang().storeRelease(idLang);
 }
 
-bool GlobalNexaDBEventDispatcher::isShopMultiLang()
+bool GlobalNexaDBEventDispatcher::isShopMultiLang(const LocalSqlDatabase* database)
 {
-    Project* project = Project::instance();
-    return project && project->activeLocalDB() && project->langIds().size() > 1;
+    QList<LangRecord> languages;
+    return database && LangManager(database).getLangRecords(languages) && languages.size() > 1;
 }

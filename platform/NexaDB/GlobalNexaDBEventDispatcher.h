@@ -6,6 +6,8 @@
 #include <QStack>
 #include <QStringList>
 
+class LocalSqlDatabase;
+
 // Process-wide events of the framework, on the GUI thread: the current edition language and
 // its changes, the project's languages, the project opening and closing, and data changes.
 class GlobalNexaDBEventDispatcher : public QObject
@@ -19,8 +21,8 @@ public:
     static long long currentIdLang();
     // Changes it without any signal; emit_currentLangChange() tells the listeners.
     static void setCurrentIdLang(long long idLang);
-    // True when the open project has more than one language.
-    static bool isShopMultiLang();
+    // True when `database` holds more than one language (false without a database).
+    static bool isShopMultiLang(const LocalSqlDatabase* database);
 
     void emit_currentLangChange() { emit currentLangChanged(); }
     void emit_langUpdated() { emit langUpdated(); }

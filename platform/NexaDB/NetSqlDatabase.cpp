@@ -49,16 +49,16 @@ bool NetSqlDatabase::checkValidityProjectToSynchronize(QWidget*) const
     return true;
 }
 
-bool NetSqlDatabase::initializeBasicDatas()
+bool NetSqlDatabase::initializeBasicDatas(const LocalSqlDatabase*)
 {
     return true;
 }
 
-void NetSqlDatabase::onDatasReady(bool, NetSqlProjectManager::TypeProjectInitialisation)
+void NetSqlDatabase::onDatasReady(const LocalSqlDatabase*, bool, NetSqlProjectManager::TypeProjectInitialisation)
 {
 }
 
-void NetSqlDatabase::triggerUpdatePack(const QStringList&) const
+void NetSqlDatabase::triggerUpdatePack(const LocalSqlDatabase*, const QStringList&) const
 {
 }
 

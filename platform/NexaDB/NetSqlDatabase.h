@@ -38,12 +38,15 @@ public:
     const DocumentDef* documentDef(DocumentID::TypeDocument type) const { return mDocumentInfos.documentDef(type); }
 
     // Hooks, called by Project in this order when a project is opened or created:
-    // initializeDocuments(), then (schema created or updated) initializeBasicDatas(),
-    // then onDatasReady(creating, type); triggerUpdatePack() when server packs change.
+    // initializeDocuments(), then (schema created or updated) initializeBasicDatas(database),
+    // then onDatasReady(database, creating, type); triggerUpdatePack() when server packs
+    // change. `database` is the project's database (the model holds none of its own).
+    // `parent` is only passed on to a GUI that asks the user.
     virtual bool checkValidityProjectToSynchronize(QWidget* parent) const;
-    virtual bool initializeBasicDatas();
-    virtual void onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type);
-    virtual void triggerUpdatePack(const QStringList& packs) const;
+    virtual bool initializeBasicDatas(const LocalSqlDatabase* database);
+    virtual void onDatasReady(const LocalSqlDatabase* database, bool creating,
+                              NetSqlProjectManager::TypeProjectInitialisation type);
+    virtual void triggerUpdatePack(const LocalSqlDatabase* database, const QStringList& packs) const;
     virtual bool initializeDocuments();
     virtual void initializeVersionInfos(const InstallContextForGeneratedFile* context) const;
 

@@ -152,7 +152,7 @@ bool NetSqlRecordFile::isSafeRelativePath(const QString& relativePath)
 
 QString NetSqlRecordFile::absoluteAttachFilepath() const
 {
-    const QString dir = projectDir();
+    const QString dir = projectDir(database());
     const QString relative = relativePath();
     if (dir.isEmpty() || !isSafeRelativePath(relative))
         return QString();
@@ -169,7 +169,7 @@ QString NetSqlRecordFile::currentValidAbsoluteAttachFile() const
     if (QFileInfo(path).isFile())
         return path;
     // Saved within a transaction still open: the copy has not got its name yet.
-    const QString pending = pendingCopyPath(projectDir(), relativePath());
+    const QString pending = pendingCopyPath(projectDir(database()), relativePath());
     return QFileInfo(pending).isFile() ? pending : QString();
 }
 
@@ -191,7 +191,7 @@ bool NetSqlRecordFile::save(Errorable* error)
     TransactionSqlToken token(database());
     if (!token.isActive())
         return reportFailure(error, QStringLiteral("can't begin a transaction"));
-    const QString dir = projectDir();
+    const QString dir = projectDir(database());
     QString copyError;
     const QString relative = copyIntoResources(mPendingSource, dir, &copyError);
     if (relative.isEmpty())
@@ -221,12 +221,16 @@ bool NetSqlRecordFile::save(Errorable* error)
     return true;
 }
 
-QString NetSqlRecordFile::projectDir()
+QString NetSqlRecordFile::projectDir(const LocalSqlDatabase* database)
 {
     if (!gProjectDirForTests.isEmpty())
         return gProjectDirForTests;
-    Project* project = Project::instance();
-    return project ? project->currentProjectDir() : QString();
+    if (!database || database->filePath().isEmpty())
+        return QString();
+    QString dir = QFileInfo(database->filePath()).absolutePath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
 }
 
 void NetSqlRecordFile::setProjectDirForTests(const QString& dir)

@@ -64,8 +64,9 @@ public:
     static bool loadFiles(const NetSqlTable* table, const LocalSqlDatabase* database, long long ownerSqlId,
                           const QString& key, QList<NetSqlRecordFile*>& files, Errorable* error = nullptr);
 
-    // The open project's folder ("" when none); tests may set another one.
-    static QString projectDir();
+    // The folder of the project of `database`: the folder holding its file, ending with "/"
+    // ("" without a database or for a database without a file); tests may set another one.
+    static QString projectDir(const LocalSqlDatabase* database);
     static void setProjectDirForTests(const QString& dir);
     // Copies `source` into `<projectDir>/resources/` under a new unique name made from its
     // name (ASCII letters, digits, "-" and "_" kept, shortened) and a random part; never

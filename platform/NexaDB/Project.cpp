@@ -10,7 +10,6 @@
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
-#include "SettingsFileUtils.h"
 #include "SystemTables.h"
 
 #include <QDateTime>
@@ -19,7 +18,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QSqlQuery>
 
@@ -43,6 +41,17 @@ bool refuse(Errorable* error, Project::ProjectError code, const QString& message
     else
         LOG_STREAM(2) << message;
     return false;
+}
+
+// The first of "<path>.damaged", "<path>.damaged-2", ... that does not exist: an older copy
+// is the user's data too and is never replaced. Same names as the application's settings files.
+QString freeDamagedCopyPath(const QString& path)
+{
+    const QString base = path + QStringLiteral(".damaged");
+    QString copy = base;
+    for (int index = 2; QFile::exists(copy); ++index)
+        copy = base + QLatin1Char('-') + QString::number(index);
+    return copy;
 }
 
 } // namespace
@@ -77,19 +86,6 @@ bool Project::isProjectDir(const QString& path)
 {
     const QString dir = normalizedDir(path);
     return !dir.isEmpty() && QFileInfo(dir + DESCRIPTOR_FILE_NAME).isFile();
-}
-
-bool Project::checkValidProjectDir(QWidget* parent, const QString& path, bool create)
-{
-    Errorable local;
-    Errorable* error = mProjectInstance ? static_cast<Errorable*>(mProjectInstance) : &local;
-    if (mProjectInstance)
-        mProjectInstance->clearError();
-    if (checkValidProjectDir(path, create, error))
-        return true;
-    if (parent)
-        QMessageBox::warning(parent, QString(), error->errorMessage());
-    return false;
 }
 
 bool Project::checkValidProjectDir(const QString& path, bool create, Errorable* error)
@@ -190,11 +186,11 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
     if (type == NetSqlProjectManager::TYPE_INIT_FROM_COPY && !ChangeLogWriter::resetForCopiedProject(mLocalDB, &dbError))
         return failOpening(parent, ERROR_DATABASE, tr("The copied project can't be made a shop of its own: %1").arg(dbError.errorMessage()));
     NetSqlRecordFile::finishPendingCopies(dir, mLocalDB);
-    if (!mModel->initializeBasicDatas())
+    if (!mModel->initializeBasicDatas(mLocalDB))
         return failOpening(parent, ERROR_MODEL, tr("The basic data of the project can't be prepared."));
     loadLangObjects();
     checkCurrenLangValidity();
-    mModel->onDatasReady(creating, type);
+    mModel->onDatasReady(mLocalDB, creating, type);
 
     if (empty) {
         // Written last: a folder whose creation stopped half-way is not taken for a project.
@@ -241,7 +237,7 @@ bool Project::checkRepair(QWidget* parent)
     LOG_STREAM(2) << "project " << mProjectDir << " needs a repair: missing tables " << repair.missingTables.join(QStringLiteral(", "))
                   << (repair.missingLanguage ? " and no language" : "");
     // Nothing changes before a copy of the database as it is has been kept.
-    repair.copyPath = SettingsFileUtils::freeDamagedCopyPath(mLocalDB->filePath());
+    repair.copyPath = freeDamagedCopyPath(mLocalDB->filePath());
     if (!mLocalDB->copyTo(repair.copyPath, &dbError)) {
         return failOpening(parent, ERROR_DATABASE,
                            tr("The database of the project needs a repair, but no copy of it could be kept: "
@@ -272,12 +268,15 @@ QString Project::repairQuestion(const Repair& repair)
     return lines.join(QLatin1Char('\n'));
 }
 
-bool Project::confirmRepair(QWidget* parent, const Repair& repair)
+bool Project::confirmRepair(QWidget*, const Repair& repair)
 {
-    if (!parent)
-        return true;
-    return QMessageBox::question(parent, QString(), repairQuestion(repair), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    LOG_STREAM(1) << "project database repaired without asking, copy kept as " << repair.copyPath;
+    return true;
+}
+
+void Project::showWarning(QWidget*, const QString& message)
+{
+    LOG_STREAM(2) << message;
 }
 
 bool Project::failOpening(QWidget* parent, int code, const QString& message)
@@ -292,7 +291,7 @@ bool Project::failOpening(QWidget* parent, int code, const QString& message)
     mCreatedFolders.clear();
     mLangObjects.clear();
     if (parent)
-        QMessageBox::warning(parent, QString(), message);
+        showWarning(parent, message);
     return false;
 }
 

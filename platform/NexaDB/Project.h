@@ -16,7 +16,8 @@ class QWidget;
 
 // The open project (one at a time). The application's singleton derives from it and is held
 // in mProjectInstance. Failures are recorded in the project's Errorable and, when a parent
-// widget is given, shown in a warning box on it.
+// widget is given, handed to showWarning() with it; the project itself shows nothing (the
+// parent is only passed on to the hooks).
 //
 // Project folder layout:
 //   <folder>/project.nexadb   descriptor marking the folder as a project: JSON object
@@ -28,8 +29,8 @@ class QWidget;
 //
 // Opening (openProject) runs, in this order: the model from newInstanceOfDatabaseModele(),
 // the database file opened (created for a new project), model->initializeDocuments(), the
-// schema created or updated, model->initializeBasicDatas(), the current language checked,
-// model->onDatasReady(creating, type), then projectOpened(). `creating` is true only when the
+// schema created or updated, model->initializeBasicDatas(database), the current language checked,
+// model->onDatasReady(database, creating, type), then projectOpened(). `creating` is true only when the
 // project is being created: an empty folder (TYPE_INIT_CREATE) or a folder freshly copied
 // from another project, e.g. a demo (TYPE_INIT_FROM_COPY). A failing step closes the project;
 // a project being created in an empty folder leaves the folder empty again.
@@ -78,10 +79,8 @@ public:
     ~Project() override;
 
     // Whether `path` can be opened as a project: an existing project folder, or with
-    // `create` a folder for a new project (empty, or holding a copied project). Shows the
-    // reason on `parent` when there is one, and records it in the singleton.
-    static bool checkValidProjectDir(QWidget* parent, const QString& path, bool create);
-    // The same check recording the reason in `error` (may be null) without any box.
+    // `create` a folder for a new project (empty, or holding a copied project). The reason of
+    // a refusal is recorded in `error` (logged when it is null).
     static bool checkValidProjectDir(const QString& path, bool create, Errorable* error);
     // True when the folder holds a project descriptor.
     static bool isProjectDir(const QString& path);
@@ -134,8 +133,11 @@ public slots:
 
 protected:
     // Whether to go on with the repair of an existing project's database (see above). The
-    // default asks on parent with a message box, and goes on (logged) without one.
+    // default goes on (logged); an application asks the user on parent.
     virtual bool confirmRepair(QWidget* parent, const Repair& repair);
+    // A failure of the opening, for the user, when the caller gave a parent widget. The
+    // default only logs it; an application shows it on parent.
+    virtual void showWarning(QWidget* parent, const QString& message);
 
 signals:
     void projectOpened();

@@ -1,7 +1,6 @@
 #include "TransactionSqlToken.h"
 
 #include "Errorable.h"
-#include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "SqlSession.h"
 
@@ -49,13 +48,6 @@ void TransactionSqlToken::whenFinished(const LocalSqlDatabase* database, const Q
 
 TransactionSqlToken::TransactionSqlToken(const LocalSqlDatabase* database, const QString& name)
     : mDatabase(database)
-    , mName(name)
-{
-    begin();
-}
-
-TransactionSqlToken::TransactionSqlToken(const QString& name)
-    : mDatabase(LocalDatabaseGuiThread::instance() ? LocalDatabaseGuiThread::instance()->activeDatabase() : nullptr)
     , mName(name)
 {
     begin();

@@ -28,8 +28,6 @@ class TransactionSqlToken
 {
 public:
     explicit TransactionSqlToken(const LocalSqlDatabase* database, const QString& name = QString());
-    // On the active database of the open project (LocalDatabaseGuiThread).
-    explicit TransactionSqlToken(const QString& name = QString());
     ~TransactionSqlToken();
     TransactionSqlToken(const TransactionSqlToken&) = delete;
     TransactionSqlToken& operator=(const TransactionSqlToken&) = delete;

@@ -268,7 +268,7 @@ bool TrashLogManager::trashRowAndDependants(SqlSession* session, const NetSqlTab
 
 void TrashLogManager::releaseStoredFiles(SqlSession* session, const QStringList& relativePaths)
 {
-    const QString projectDir = NetSqlRecordFile::projectDir();
+    const QString projectDir = NetSqlRecordFile::projectDir(session->database());
     const QString resources = QDir::cleanPath(Project::RESOURCES_FOLDER) + QLatin1Char('/');
     QSet<QString> done;
     for (const QString& relative : relativePaths) {

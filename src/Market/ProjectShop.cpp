@@ -7,6 +7,7 @@
 #include "ThreadSynchroGlobal.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
 
 ProjectShop::ProjectShop(QObject* parent)
     : Project(parent)
@@ -50,6 +51,11 @@ bool ProjectShop::confirmRepair(QWidget* parent, const Repair& repair)
         return Project::confirmRepair(parent, repair);
     return MessageBoxDravo::question(parent, QString(), repairQuestion(repair), QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ProjectShop::showWarning(QWidget* parent, const QString& message)
+{
+    QMessageBox::warning(parent, QString(), message);
 }
 
 NetSqlDatabase* ProjectShop::newInstanceOfDatabaseModele()

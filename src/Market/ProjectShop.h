@@ -22,6 +22,8 @@ public slots:
 protected:
     // Asks with the application's message box on parent; goes on without one.
     bool confirmRepair(QWidget* parent, const Repair& repair) override;
+    // A warning box on parent.
+    void showWarning(QWidget* parent, const QString& message) override;
 
 private:
     explicit ProjectShop(QObject* parent);

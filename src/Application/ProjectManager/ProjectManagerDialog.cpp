@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextDocument>
@@ -125,9 +126,17 @@ void ProjectManagerDialog::refreshPanelListingProjects()
 
 bool ProjectManagerDialog::openProjectDir(const QString& dir, bool newProject)
 {
-    // The framework tells the user why it refuses the folder or the opening.
-    if (!Project::checkValidProjectDir(this, dir, newProject))
+    // The framework gives the reason it refuses the folder (kept in the project singleton too)
+    // and tells the user why an opening fails.
+    Project* project = Project::instance();
+    Errorable refusal;
+    Errorable* error = project ? static_cast<Errorable*>(project) : &refusal;
+    if (project)
+        project->clearError();
+    if (!Project::checkValidProjectDir(dir, newProject, error)) {
+        QMessageBox::warning(this, QString(), error->errorMessage());
         return false;
+    }
 
     ProjectSettings* settings = ProjectSettings::settings();
     if (!settings || !settings->openProject(dir)) {
@@ -138,7 +147,6 @@ bool ProjectManagerDialog::openProjectDir(const QString& dir, bool newProject)
         return false;
     }
 
-    Project* project = Project::instance();
     if (!project) {
         settings->discardProject();
         LOG_STREAM(2) << "no project object to open " << dir;

@@ -1,7 +1,5 @@
 #include "AdvancedSearchPropertiesProducts.h"
 
-#include "AdvancedSearchDialogProducts.h"
-
 PERSIST_REGISTER_CLASS(AdvancedSearchPropertiesProducts, "AdvancedSearchPropertiesProducts");
 
 AdvancedSearchPropertiesProducts::AdvancedSearchPropertiesProducts() = default;
@@ -53,9 +51,4 @@ void AdvancedSearchPropertiesProducts::clear()
 bool AdvancedSearchPropertiesProducts::isEmpty() const
 {
     return AdvancedSearchProperties::isEmpty() && mCheckedCategories.isEmpty();
-}
-
-AdvancedSearchDialog* AdvancedSearchPropertiesProducts::newInstanceSearchDialog(QWidget* parent)
-{
-    return new AdvancedSearchDialogProducts(parent, this);
 }

@@ -23,7 +23,6 @@ public:
     void copy(const Serializable* other) override;
     void clear() override;
     bool isEmpty() const override;
-    AdvancedSearchDialog* newInstanceSearchDialog(QWidget* parent) override;
 
     // Category ids, in the order given.
     QList<long long> checkedCategories() const { return mCheckedCategories; }

@@ -1,5 +1,6 @@
 #include "DBViewProducts.h"
 
+#include "AdvancedSearchDialogProducts.h"
 #include "AdvancedSearchPropertiesProducts.h"
 #include "ColumnDef.h"
 #include "CurrencyUtils.h"
@@ -10,7 +11,6 @@
 #include "FormProduct.h"
 #include "FormField.h"
 #include "FrameEditOneProduct.h"
-#include "LocalDatabaseGuiThread.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
@@ -96,6 +96,12 @@ DBViewProducts::DBViewProducts(QWidget* parent)
 }
 
 DBViewProducts::~DBViewProducts() = default;
+
+AdvancedSearchDialog* DBViewProducts::newAdvancedSearchDialog()
+{
+    auto* properties = dynamic_cast<AdvancedSearchPropertiesProducts*>(searchProperties());
+    return properties ? new AdvancedSearchDialogProducts(this, properties) : nullptr;
+}
 
 void DBViewProducts::addDocument()
 {
@@ -207,7 +213,10 @@ void DBViewProducts::duplicateSelectedDocuments()
     args.insert(KEY_IDS, idTexts);
 
     ThreadWorkerDialog dialog(this, tr("Duplication of %1 element(s)").arg(ids.size()));
-    dialog.exec(args, &DBViewProducts::staticDuplicationProcess);
+    const LocalSqlDatabase* db = database();
+    dialog.exec(args, [db](QMap<QString, QVariant>& taskArgs, ThreadWorker* worker) {
+        staticDuplicationProcess(db, taskArgs, worker);
+    });
 
     mIdsToSelect.clear();
     for (const QVariant& text : args.value(KEY_RESULT).toList()) {
@@ -228,14 +237,16 @@ void DBViewProducts::duplicateSelectedDocuments()
                                      + failed.join(QLatin1Char('\n')));
 }
 
-void DBViewProducts::staticDuplicationProcess(QMap<QString, QVariant>& args, ThreadWorker* worker)
+void DBViewProducts::staticDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
+                                              ThreadWorker* worker)
 {
-    staticRunTaskDuplicationProcess(args, worker);
-    if (Project::instance())
-        SqliteQueryMultiThread::closeThreadConnexion(Project::instance()->activeLocalDB());
+    staticRunTaskDuplicationProcess(database, args, worker);
+    if (database)
+        SqliteQueryMultiThread::closeThreadConnexion(database);
 }
 
-void DBViewProducts::staticRunTaskDuplicationProcess(QMap<QString, QVariant>& args, Thread* thread)
+void DBViewProducts::staticRunTaskDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
+                                                     Thread* thread)
 {
     QList<DocumentID> ids;
     for (const QVariant& text : args.value(KEY_IDS).toList()) {
@@ -245,10 +256,9 @@ void DBViewProducts::staticRunTaskDuplicationProcess(QMap<QString, QVariant>& ar
     }
     if (ids.isEmpty())
         return;
-    LocalDatabaseGuiThread* gui = LocalDatabaseGuiThread::instance();
-    if (!gui)
+    if (!database)
         return;
-    const NetSqlDatabase* model = gui->base_modele();
+    const NetSqlDatabase* model = database->base_modele();
     const NetSqlTableLocalized* localized = model ? model->getNsTableLocalized(TableProduct::TABLE_NAME) : nullptr;
     if (!localized) {
         LOG_STREAM(4) << "duplicateSelectedDocuments if (tbl_product_local==0)";
@@ -260,7 +270,7 @@ void DBViewProducts::staticRunTaskDuplicationProcess(QMap<QString, QVariant>& ar
         return;
     }
 
-    DocumentDuplicator duplicator;
+    DocumentDuplicator duplicator(database);
     duplicator.setExcludeTableFromParcours(QList<const Table*>() << model->getNsTable(TableOrderCartRow::TABLE_NAME));
     duplicator.setFieldTextToChangeWhenCopy(nameField, tr("Copy (%1) of product %2"));
     duplicator.initDuplication();

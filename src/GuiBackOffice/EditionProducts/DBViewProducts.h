@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+class LocalSqlDatabase;
 class Thread;
 class ThreadWorker;
 
@@ -27,12 +28,14 @@ public:
     bool editSelectedDocuments(Document& doc) override;
     void initViewColumns() override;
 
-    // The duplication task, run on the worker thread of the progress dialog; closes the
-    // thread's database connection when done.
-    static void staticDuplicationProcess(QMap<QString, QVariant>& args, ThreadWorker* worker);
+    // The duplication task on `database`, run on the worker thread of the progress dialog;
+    // closes the thread's connection to it when done.
+    static void staticDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
+                                         ThreadWorker* worker);
     // The copy itself: "ids" in, "result" (copies) and "failed" (sources not copied) out;
     // `thread` may be null (no progress).
-    static void staticRunTaskDuplicationProcess(QMap<QString, QVariant>& args, Thread* thread);
+    static void staticRunTaskDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
+                                                Thread* thread);
 
     // The product type chosen at the last add (FormProduct::TypeProduct).
     int typeProductForNew() const { return mTypeProductForNew; }
@@ -45,6 +48,10 @@ public slots:
     // Copies the selected products under a progress dialog, then selects the copies; the
     // products that could not be copied are named in one warning at the end.
     void duplicateSelectedDocuments() override;
+
+protected:
+    // The products filter's dialog (categories).
+    AdvancedSearchDialog* newAdvancedSearchDialog() override;
 
 private:
     int mTypeProductForNew;

@@ -4,29 +4,20 @@
 
 #include "InputValidator.h"
 
-const QString FormDeclinaison::F_IS_DEFAULT = QStringLiteral("is_default");
-const QString FormDeclinaison::F_PRICE_IMPACT = QStringLiteral("price_impact");
-const QString FormDeclinaison::F_WEIGHT_IMPACT = QStringLiteral("weight_impact");
-
-namespace {
-// Room for a signed impact; the validators judge the number, not the length.
-const int IMPACT_LENGTH = 10;
-}
+const QString& FormDeclinaison::F_IS_DEFAULT = TableDeclinaison::F_IS_DEFAULT;
+const QString& FormDeclinaison::F_PRICE_IMPACT = TableDeclinaison::F_PRICE_IMPACT;
+const QString& FormDeclinaison::F_WEIGHT_IMPACT = TableDeclinaison::F_WEIGHT_IMPACT;
 
 FormDeclinaison::FormDeclinaison(Document* declinaison, QObject* parent) : FormDocument(declinaison, parent)
 {
-    auto* field = new FormField(F_IS_DEFAULT, FormFieldType::TypeBool, -1, FormFieldType::NoMultiLang);
-    field->setLabelLong(tr("Default declinaison long label"));
-    field->setDefaultValue(false);
-    *this << field;
+    appendFields(TableDeclinaison::columnSpecs());
 
-    // Its validator (signed amount or percentage) comes with the combination editor.
-    field = new FormField(F_PRICE_IMPACT, FormFieldType::TypeLineText, IMPACT_LENGTH, FormFieldType::NoMultiLang);
-    field->setDefaultValue(QStringLiteral("0.00"));
-    *this << field;
+    field(F_IS_DEFAULT)->setLabelLong(tr("Default declinaison long label"));
 
-    field = new FormField(F_WEIGHT_IMPACT, FormFieldType::TypeLineText, IMPACT_LENGTH, FormFieldType::NoMultiLang);
-    field->setLabelLong(tr("Weigh impact long label"));
+    // The price impact's validator (signed amount or percentage) comes with the combination
+    // editor.
+    FormField* weight = field(F_WEIGHT_IMPACT);
+    weight->setLabelLong(tr("Weigh impact long label"));
     auto* validator = new InputValidator;
     validator->setLiveValidator(new WeightImpactValidator(nullptr));
     auto* strict = new WeightImpactValidator(nullptr);
@@ -34,11 +25,9 @@ FormDeclinaison::FormDeclinaison(Document* declinaison, QObject* parent) : FormD
     validator->setFinalValidator(strict);
     validator->setFixupMethod(WeightImpactValidator::fixupMethod());
     validator->setPreformatMethod(WeightImpactValidator::preformatMethod());
-    field->setFieldValidator(validator);
-    field->setDefaultValue(QStringLiteral("0"));
-    *this << field;
+    weight->setFieldValidator(validator);
 
-    FormProduct::addProductCommonFields(this);
+    FormProduct::decorateProductCommonFields(this);
 }
 
 FormDeclinaison::~FormDeclinaison() = default;

@@ -9,15 +9,16 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-const QString FormProduct::F_TYPE_PRODUCT = QStringLiteral("type_product");
-const QString FormProduct::F_DISPLAY_FIRST_IMAGE_IN_LISTING_FOR_DECLINAISON = QStringLiteral("force_display_first_img");
-const QString FormProduct::F_LOC_NAME = QStringLiteral("loc_name");
-const QString FormProduct::F_PRICE = QStringLiteral("price");
-const QString FormProduct::F_PRODUCT_OFFLINE = QStringLiteral("product_offline");
-const QString FormProduct::F_LABEL_WHEN_PRICE_IS_NULL = QStringLiteral("alt_label_null_price");
-const QString FormProduct::F_URL_REWRITING = QStringLiteral("url_rewriting");
-const QString FormProduct::F_META_TITLE = QStringLiteral("meta_title");
-const QString FormProduct::F_META_DESCRIPTION = QStringLiteral("meta_description");
+const QString& FormProduct::F_TYPE_PRODUCT = TableProduct::F_TYPE_PRODUCT;
+const QString& FormProduct::F_DISPLAY_FIRST_IMAGE_IN_LISTING_FOR_DECLINAISON =
+    TableProduct::F_DISPLAY_FIRST_IMAGE_IN_LISTING_FOR_DECLINAISON;
+const QString& FormProduct::F_LOC_NAME = TableProduct::F_LOC_NAME;
+const QString& FormProduct::F_PRICE = TableProduct::F_PRICE;
+const QString& FormProduct::F_PRODUCT_OFFLINE = TableProduct::F_PRODUCT_OFFLINE;
+const QString& FormProduct::F_LABEL_WHEN_PRICE_IS_NULL = TableProduct::F_LABEL_WHEN_PRICE_IS_NULL;
+const QString& FormProduct::F_URL_REWRITING = TableProduct::F_URL_REWRITING;
+const QString& FormProduct::F_META_TITLE = TableProduct::F_META_TITLE;
+const QString& FormProduct::F_META_DESCRIPTION = TableProduct::F_META_DESCRIPTION;
 
 QString FormProduct::mDefaultCurrency;
 
@@ -25,93 +26,50 @@ namespace {
 
 const double AMOUNT_MAX = 100000000.0;
 
-FormField* newField(const QString& name, FormFieldType::TypeField type, int length,
-                    FormFieldType::MultiLangSupport multiLang = FormFieldType::NoMultiLang)
-{
-    auto* field = new FormField(name, type, length, FormFieldType::NoMultiLang);
-    field->setMultiLangSupport(multiLang);
-    return field;
-}
-
 } // namespace
 
 FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(product, parent)
 {
-    FormField* field = newField(TableProduct::F_VAL_STOCK_ENABLED, FormFieldType::TypeBool, -1);
-    field->setDefaultValue(false);
-    *this << field;
+    appendFields(TableProduct::columnSpecs());
 
-    field = newField(F_TYPE_PRODUCT, FormFieldType::TypeInt, -1);
-    field->setDefaultValue(int(TYPE_PRODUCT_STANDARD));
-    *this << field;
+    FormField* f = field(F_LOC_NAME);
+    f->setLabelLong(tr("Product name long label"));
+    f->setLabelShort(tr("Product name short label"));
+    f->setFieldValidator(InputValidator::lengthValidator(128, QString()));
 
-    field = newField(F_PRODUCT_OFFLINE, FormFieldType::TypeBool, -1);
-    field->setDefaultValue(false);
-    *this << field;
+    field(F_LABEL_WHEN_PRICE_IS_NULL)->setFieldValidator(InputValidator::lengthValidator(64, QString()));
 
-    field = newField(F_DISPLAY_FIRST_IMAGE_IN_LISTING_FOR_DECLINAISON, FormFieldType::TypeBool, -1);
-    field->setDefaultValue(false);
-    *this << field;
+    f = field(QStringLiteral("summary"));
+    f->setLabelLong(tr("Summary long label"));
+    f->setFieldValidator(InputValidator::lengthValidator(800, QString()));
 
-    field = newField(F_LOC_NAME, FormFieldType::TypeLineText, 128, FormFieldType::MultiLang);
-    field->setLabelLong(tr("Product name long label"));
-    field->setLabelShort(tr("Product name short label"));
-    field->setProperty("mode_ft", 2);
-    field->setFieldValidator(InputValidator::lengthValidator(128, QString()));
-    *this << field;
+    f = field(QStringLiteral("description"));
+    f->setLabelLong(tr("Description long label"));
+    f->setFieldValidator(InputValidator::lengthValidator(6000, QString()));
 
-    field = newField(F_LABEL_WHEN_PRICE_IS_NULL, FormFieldType::TypeLineText, 64, FormFieldType::MultiLang);
-    field->setProperty("mode_ft", 2);
-    field->setFieldValidator(InputValidator::lengthValidator(64, QString()));
-    *this << field;
+    field(QStringLiteral("availability"))->setLabelLong(tr("Availability long label"));
 
-    field = newField(QStringLiteral("summary"), FormFieldType::TypeText, 800, FormFieldType::MultiLang);
-    field->setLabelLong(tr("Summary long label"));
-    field->setProperty("mode_ft", 1);
-    field->setFieldValidator(InputValidator::lengthValidator(800, QString()));
-    *this << field;
+    field(F_PRICE)->setFieldValidator(InputValidator::doubleValidator(0.0, AMOUNT_MAX, doublePrecision()));
 
-    field = newField(QStringLiteral("description"), FormFieldType::TypeText, 6000, FormFieldType::MultiLang);
-    field->setLabelLong(tr("Description long label"));
-    field->setProperty("mode_ft", 1);
-    field->setFieldValidator(InputValidator::lengthValidator(6000, QString()));
-    *this << field;
+    f = field(F_META_TITLE);
+    f->setLabelLong(tr("Meta title long label"));
+    f->setFieldValidator(InputValidator::lengthValidator(70, QString()));
 
-    // 3: the shop's default behaviour when out of stock (AVAILABILITY_DEFAULT).
-    field = newField(QStringLiteral("availability"), FormFieldType::TypeInt, -1);
-    field->setLabelLong(tr("Availability long label"));
-    field->setDefaultValue(3);
-    *this << field;
+    f = field(F_META_DESCRIPTION);
+    f->setLabelLong(tr("Meta description long label"));
+    f->setFieldValidator(oneLineValidator(160));
 
-    field = newField(F_PRICE, FormFieldType::TypeDouble, -1);
-    field->setFieldValidator(InputValidator::doubleValidator(0.0, AMOUNT_MAX, doublePrecision()));
-    field->setDefaultValue(0);
-    *this << field;
+    f = field(F_URL_REWRITING);
+    f->setLabelLong(tr("Url rewriting long label"));
+    f->setFieldValidator(InputValidator::alphaNumValidator(0, 255, QStringLiteral("-&?/_.=")));
 
-    field = newField(F_META_TITLE, FormFieldType::TypeText, 70, FormFieldType::MultiLang);
-    field->setLabelLong(tr("Meta title long label"));
-    field->setFieldValidator(InputValidator::lengthValidator(70, QString()));
-    *this << field;
-
-    field = newField(F_META_DESCRIPTION, FormFieldType::TypeText, 160, FormFieldType::MultiLang);
-    field->setLabelLong(tr("Meta description long label"));
-    field->setFieldValidator(oneLineValidator(160));
-    *this << field;
-
-    field = newField(F_URL_REWRITING, FormFieldType::TypeText, 255, FormFieldType::MultiLang);
-    field->setLabelLong(tr("Url rewriting long label"));
-    field->setFieldValidator(InputValidator::alphaNumValidator(0, 255, QStringLiteral("-&?/_.=")));
-    *this << field;
-
-    *this << newField(TableProduct::F_DEMAT_CODE, FormFieldType::TypeText, 8192);
-
-    addProductDimensionAndWeight(this);
-    addProductCommonFields(this);
+    decorateProductDimensionAndWeight(this);
+    decorateProductCommonFields(this);
 }
 
 FormProduct::~FormProduct() = default;
 
-void FormProduct::addProductDimensionAndWeight(Form* form)
+void FormProduct::decorateProductDimensionAndWeight(Form* form)
 {
     const struct
     {
@@ -124,22 +82,22 @@ void FormProduct::addProductDimensionAndWeight(Form* form)
         {"weight", QT_TR_NOOP("Delivery weight long label")},
     };
     for (const auto& dimension : dimensions) {
-        FormField* field = newField(QLatin1String(dimension.name), FormFieldType::TypeDouble, -1);
+        FormField* field = form->field(QLatin1String(dimension.name));
+        if (!field)
+            continue;
         field->setLabelLong(tr(dimension.label));
         field->setFieldValidator(InputValidator::doubleValidator(0.0, AMOUNT_MAX, doublePrecision()));
-        field->setDefaultValue(0);
-        *form << field;
     }
 }
 
-void FormProduct::addProductCommonFields(Form* form)
+void FormProduct::decorateProductCommonFields(Form* form)
 {
-    FormField* field = newField(TableProduct::F_REFERENCE, FormFieldType::TypeLineText, 32);
+    FormField* field = form->field(TableProduct::F_REFERENCE);
+    if (!field)
+        return;
     field->setLabelLong(tr("Reference long label"));
     field->setLabelShort(tr("Reference short label"));
-    field->setProperty("mode_ft", 2);
     field->setFieldValidator(InputValidator::alphaNumValidator(0, 32, QStringLiteral(" :._-#/")));
-    *form << field;
 }
 
 QString FormProduct::labelAmount()

@@ -1,40 +1,41 @@
 #pragma once
 #include "FormDocument.h"
+#include "TableProduct.h"
 
 class InputValidator;
 
-// Field model of a product: the columns of the product tables and the fields of the product
-// editor. Also holds the shop's default currency and the product types.
+// The fields of the product editor, built from the columns of the product tables
+// (TableProduct::columnSpecs()) with their labels and validators. Also holds the shop's
+// default currency.
 class FormProduct : public FormDocument
 {
     Q_OBJECT
 public:
     // Value stored in "type_product".
-    enum TypeProduct {
-        TYPE_PRODUCT_STANDARD = 0,
-        TYPE_PRODUCT_PACK = 1,
-        TYPE_PRODUCT_COURSE_SERVICE = 2,
-        TYPE_PRODUCT_DEMATERIALIZED = 3
-    };
+    using TypeProduct = TableProduct::TypeProduct;
+    static constexpr TypeProduct TYPE_PRODUCT_STANDARD = TableProduct::TYPE_PRODUCT_STANDARD;
+    static constexpr TypeProduct TYPE_PRODUCT_PACK = TableProduct::TYPE_PRODUCT_PACK;
+    static constexpr TypeProduct TYPE_PRODUCT_COURSE_SERVICE = TableProduct::TYPE_PRODUCT_COURSE_SERVICE;
+    static constexpr TypeProduct TYPE_PRODUCT_DEMATERIALIZED = TableProduct::TYPE_PRODUCT_DEMATERIALIZED;
 
-    static const QString F_TYPE_PRODUCT;                                  // "type_product"
-    static const QString F_DISPLAY_FIRST_IMAGE_IN_LISTING_FOR_DECLINAISON; // "force_display_first_img"
-    static const QString F_LOC_NAME;                                      // "loc_name"
-    static const QString F_PRICE;                                         // "price"
-    static const QString F_PRODUCT_OFFLINE;                               // "product_offline"
-    static const QString F_LABEL_WHEN_PRICE_IS_NULL;                      // "alt_label_null_price"
-    static const QString F_URL_REWRITING;                                 // "url_rewriting"
-    static const QString F_META_TITLE;                                    // "meta_title"
-    static const QString F_META_DESCRIPTION;                              // "meta_description"
+    // The column names of TableProduct.
+    static const QString& F_TYPE_PRODUCT;
+    static const QString& F_DISPLAY_FIRST_IMAGE_IN_LISTING_FOR_DECLINAISON;
+    static const QString& F_LOC_NAME;
+    static const QString& F_PRICE;
+    static const QString& F_PRODUCT_OFFLINE;
+    static const QString& F_LABEL_WHEN_PRICE_IS_NULL;
+    static const QString& F_URL_REWRITING;
+    static const QString& F_META_TITLE;
+    static const QString& F_META_DESCRIPTION;
 
-    // The document may be null (tables build a form only to declare their columns).
     explicit FormProduct(Document* product, QObject* parent = nullptr);
     ~FormProduct() override;
 
-    // Appends "dim_width", "dim_height", "dim_depth" and "weight" to `form`.
-    void addProductDimensionAndWeight(Form* form);
-    // Appends the fields shared by products and combinations ("reference") to `form`.
-    static void addProductCommonFields(Form* form);
+    // Labels and validator of the dimension and weight fields of `form`.
+    static void decorateProductDimensionAndWeight(Form* form);
+    // Labels and validator of the fields shared by products and combinations ("reference").
+    static void decorateProductCommonFields(Form* form);
 
     // Number of decimals of product amounts.
     static int doublePrecision() { return 6; }

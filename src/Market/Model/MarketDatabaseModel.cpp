@@ -11,7 +11,6 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GlobalSyncSettings.h"
 #include "LangManager.h"
-#include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "ModuleGlobalSerializable.h"
 #include "ModulePayment.h"
@@ -168,9 +167,8 @@ void MarketDatabaseModel::prepareDocumentRefs()
     addDef(DOCUMENT_GLOBAL_SHOP_PARAMETERS, TableGlobalShopParameters::TABLE_NAME, {});
 }
 
-bool MarketDatabaseModel::initializeBasicDatas()
+bool MarketDatabaseModel::initializeBasicDatas(const LocalSqlDatabase* db)
 {
-    const LocalSqlDatabase* db = LocalDatabaseGuiThread::instance()->activeDatabase();
     if (!db)
         return false;
     long long idLang = GlobalNexaDBEventDispatcher::currentIdLang();
@@ -224,9 +222,9 @@ QList<NetSqlDatabase::FixedUnidRow> MarketDatabaseModel::fixedUnidRows() const
     return rows;
 }
 
-void MarketDatabaseModel::onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type)
+void MarketDatabaseModel::onDatasReady(const LocalSqlDatabase* db, bool creating,
+                                       NetSqlProjectManager::TypeProjectInitialisation type)
 {
-    const LocalSqlDatabase* db = LocalDatabaseGuiThread::instance()->activeDatabase();
     DocumentGlobalShopParameters parameters(db, -1);
     // A new shop, or a copy of another one, is not at the other shop's address.
     if (type == NetSqlProjectManager::TYPE_INIT_FROM_COPY || creating)
@@ -244,9 +242,8 @@ void MarketDatabaseModel::onDatasReady(bool creating, NetSqlProjectManager::Type
     parameters.saveAndMarkAsUpdated();
 }
 
-void MarketDatabaseModel::triggerUpdatePack(const QStringList&) const
+void MarketDatabaseModel::triggerUpdatePack(const LocalSqlDatabase* db, const QStringList&) const
 {
-    const LocalSqlDatabase* db = LocalDatabaseGuiThread::instance()->activeDatabase();
     if (!db)
         return;
     DocumentModuleGlobalSerializableWrapper wrapper(db);

@@ -32,11 +32,12 @@ public:
 
     // A new project gets the language "fr-fr" when it has none and a root category when it
     // has none, with their fixed unids. False when the languages or the root category cannot be read or written.
-    bool initializeBasicDatas() override;
+    bool initializeBasicDatas(const LocalSqlDatabase* db) override;
     // `creating` is true only for a project being created (empty or copied folder).
-    void onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type) override;
+    void onDatasReady(const LocalSqlDatabase* db, bool creating,
+                      NetSqlProjectManager::TypeProjectInitialisation type) override;
     // Asks the server to clear its template, resource and image caches.
-    void triggerUpdatePack(const QStringList& packs) const override;
+    void triggerUpdatePack(const LocalSqlDatabase* db, const QStringList& packs) const override;
     bool initializeDocuments() override;
     // The framework's, the root category, the shop's settings row and the modules' global
     // settings row.

@@ -1,7 +1,8 @@
 #pragma once
+#include "ColumnSpec.h"
 #include "NetSqlTableLocalized.h"
 
-// Per-language texts of categories: the fields of FormCategory.
+// Per-language texts of categories: the columns of columnSpecs().
 class TableCategoryLocalized : public NetSqlTableLocalized
 {
 public:
@@ -10,6 +11,10 @@ public:
     static const QString F_META_DESCRIPTION; // "meta_description"
 
     static constexpr int TABLE_IDENTIFIER = 109;
+
+    // A category's columns, all per language; the category editor's fields are built from
+    // the same list.
+    static const QList<ColumnSpec>& columnSpecs();
 
     explicit TableCategoryLocalized(Database* db);
 

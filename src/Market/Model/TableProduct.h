@@ -1,18 +1,44 @@
 #pragma once
+#include "ColumnSpec.h"
 #include "NetSqlTable.h"
 
-// Products. Columns: the single-language fields of FormProduct, the import columns, the
+// Products. Columns: the single-language entries of columnSpecs(), the import columns, the
 // default category and tax rule, the date of the "new product" flag.
 class TableProduct : public NetSqlTable
 {
 public:
+    // Value stored in "type_product".
+    enum TypeProduct {
+        TYPE_PRODUCT_STANDARD = 0,
+        TYPE_PRODUCT_PACK = 1,
+        TYPE_PRODUCT_COURSE_SERVICE = 2,
+        TYPE_PRODUCT_DEMATERIALIZED = 3
+    };
+
     static const QString TABLE_NAME;             // "product"
     static const QString F_REFERENCE;            // "reference"
     static const QString F_DEMAT_CODE;           // "demat_txt_code"
     static const QString F_VAL_STOCK_ENABLED;    // "stock_enabled"
     static const QString F_NEW_PRODUCT_DATETIME; // "new_flag_datetime"
+    static const QString F_TYPE_PRODUCT;                                  // "type_product"
+    static const QString F_DISPLAY_FIRST_IMAGE_IN_LISTING_FOR_DECLINAISON; // "force_display_first_img"
+    static const QString F_LOC_NAME;                                      // "loc_name"
+    static const QString F_PRICE;                                         // "price"
+    static const QString F_PRODUCT_OFFLINE;                               // "product_offline"
+    static const QString F_LABEL_WHEN_PRICE_IS_NULL;                      // "alt_label_null_price"
+    static const QString F_URL_REWRITING;                                 // "url_rewriting"
+    static const QString F_META_TITLE;                                    // "meta_title"
+    static const QString F_META_DESCRIPTION;                              // "meta_description"
 
     static constexpr int TABLE_IDENTIFIER = 100;
+
+    // The product's columns of this table and of its localized table (localized entries), in
+    // order; the product editor's fields are built from the same list.
+    static const QList<ColumnSpec>& columnSpecs();
+    // "dim_width", "dim_height", "dim_depth" and "weight" (decimals, 0 by default).
+    static QList<ColumnSpec> dimensionAndWeightSpecs();
+    // The columns shared by products and combinations ("reference").
+    static QList<ColumnSpec> commonSpecs();
 
     explicit TableProduct(Database* db);
 

@@ -1,21 +1,17 @@
 #include "TableProductLocalized.h"
-#include "FormProduct.h"
 #include "TableProduct.h"
 
 TableProductLocalized::TableProductLocalized(Database* db)
     : NetSqlTableLocalized(TableProduct::TABLE_NAME, db)
 {
-    {
-        FormProduct form(nullptr, nullptr);
-        form.declareDatabaseFields(this, FormFieldType::MultiLang);
-    }
+    ColumnSpec::declare(this, TableProduct::columnSpecs(), true);
     NetSqlTable::addFieldsImportExternal(this);
 }
 
 QMap<QString, QVariant> TableProductLocalized::phpDefinition() const
 {
     QMap<QString, QVariant> map;
-    map.insert(QStringLiteral("F_LOC_NAME"), FormProduct::F_LOC_NAME);
+    map.insert(QStringLiteral("F_LOC_NAME"), TableProduct::F_LOC_NAME);
     return map;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "NetSqlTableLocalized.h"
 
-// Per-language texts of products: the multi-language fields of FormProduct.
+// Per-language texts of products: the localized entries of TableProduct::columnSpecs().
 class TableProductLocalized : public NetSqlTableLocalized
 {
 public:

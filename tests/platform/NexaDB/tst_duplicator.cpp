@@ -390,7 +390,7 @@ void TestDuplicator::runsOnWorkerThreadUnderDialog()
     args["ids"] = QStringList{DocumentID(DOC_ITEM, a).toString(), DocumentID(DOC_ITEM, b).toString()};
     ThreadWorkerDialog dialog(nullptr, "Duplication");
     dialog.exec(args, [&f](QMap<QString, QVariant>& map, ThreadWorker* worker) {
-        DocumentDuplicator duplicator; // the open project's database, on this thread's connection
+        DocumentDuplicator duplicator(f.db.get()); // on this thread's connection
         duplicator.setExcludeTableFromParcours({f.model.getNsTable("order_row")});
         duplicator.setFieldTextToChangeWhenCopy(f.model.getNsTableLocalized("item")->getField("loc_name"), PATTERN);
         duplicator.initDuplication();

@@ -40,9 +40,8 @@ public:
         return NetSqlDatabase::initializeDocuments();
     }
 
-    bool initializeBasicDatas() override
+    bool initializeBasicDatas(const LocalSqlDatabase* db) override
     {
-        LocalSqlDatabase* db = LocalDatabaseGuiThread::instance()->activeDatabase();
         QSqlQuery query;
         const bool schemaReady = db && SqliteQueryMultiThread::initQuery(query, db) &&
                                  query.exec("SELECT int_level FROM item") && (query.finish(), true);
@@ -61,7 +60,7 @@ public:
         return true;
     }
 
-    void onDatasReady(bool creating, NetSqlProjectManager::TypeProjectInitialisation type) override
+    void onDatasReady(const LocalSqlDatabase*, bool creating, NetSqlProjectManager::TypeProjectInitialisation type) override
     {
         calls << QString("onDatasReady(%1,%2,lang=%3)")
                      .arg(creating)
@@ -149,7 +148,7 @@ void TestProject::hooksInOrderWithCreationFlag()
 
     TestableProject project;
     QSignalSpy opened(&project, &Project::projectOpened);
-    QVERIFY(Project::checkValidProjectDir(nullptr, folder, create || forcedType >= 0));
+    QVERIFY(Project::checkValidProjectDir(folder, create || forcedType >= 0, nullptr));
     const bool ok = forcedType < 0
         ? project.openProject(folder, create, nullptr)
         : project.openProject(folder, create, nullptr, NetSqlProjectManager::TypeProjectInitialisation(forcedType));
@@ -257,7 +256,7 @@ void TestProject::refusesBadFoldersUntouched()
 
     TestableProject project;
     Project::mProjectInstance = &project;
-    QCOMPARE(Project::checkValidProjectDir(nullptr, folder, create), folderAccepted);
+    QCOMPARE(Project::checkValidProjectDir(folder, create, &project), folderAccepted);
     if (!folderAccepted)
         QVERIFY2(project.lastError().matches(ErrorableCode::typeNameOf<Project::ProjectError>(), code),
                  qPrintable(project.errorMessage()));
@@ -283,12 +282,12 @@ void TestProject::languagesAndClosing()
     const QList<long long> first = project.langIds();
     QCOMPARE(first.size(), 1);
     QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), first.first());
-    QVERIFY(!GlobalNexaDBEventDispatcher::isShopMultiLang());
+    QVERIFY(!GlobalNexaDBEventDispatcher::isShopMultiLang(project.activeLocalDB()));
 
     LangRecord english(project.activeLocalDB());
     english.setLangCode("en-us");
     QVERIFY(english.saveAndMarkAsUpdated());
-    QVERIFY(GlobalNexaDBEventDispatcher::isShopMultiLang());
+    QVERIFY(GlobalNexaDBEventDispatcher::isShopMultiLang(project.activeLocalDB()));
     QCOMPARE(project.langIds(), (QList<long long>{first.first(), english.idlang()}));
     project.loadLangObjects();
     QCOMPARE(project.langObjects().size(), 2);
@@ -318,7 +317,7 @@ void TestProject::languagesAndClosing()
     QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), -1LL);
     QVERIFY(project.currentProjectDir().isEmpty());
     QVERIFY(project.langIds().isEmpty());
-    QVERIFY(!GlobalNexaDBEventDispatcher::isShopMultiLang());
+    QVERIFY(!GlobalNexaDBEventDispatcher::isShopMultiLang(project.activeLocalDB()));
     QVERIFY(!QFile::exists(folder + "/" + Project::DATABASE_FILE_NAME + "-wal"));
     Project::mProjectInstance = nullptr;
 }

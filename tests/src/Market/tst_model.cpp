@@ -649,11 +649,11 @@ void TstModel::triggerUpdatePackRaisesCacheCounters()
     ProjectShop::instance()->closeProject();
     QVERIFY(!LocalDatabaseGuiThread::instance()->activeDatabase());
     MarketDatabaseModel standalone;
-    standalone.triggerUpdatePack(QStringList());
+    standalone.triggerUpdatePack(nullptr, QStringList());
 
     createProject(QStringLiteral("pack"));
     QVERIFY(db());
-    db()->base_modele()->triggerUpdatePack(QStringList() << QStringLiteral("pack"));
+    db()->base_modele()->triggerUpdatePack(db(), QStringList() << QStringLiteral("pack"));
     DocumentModuleGlobalSerializableWrapper wrapper(db());
     QVERIFY(wrapper.settings());
     const QVariantMap counters = wrapper.settings()->cacheControl().toVariant().toMap();

@@ -394,7 +394,7 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
     english.setLangCode(QStringLiteral("en-us"));
     QVERIFY(english.saveAndMarkAsUpdated());
     ProjectShop::instance()->loadLangObjects();
-    QVERIFY(GlobalNexaDBEventDispatcher::isShopMultiLang());
+    QVERIFY(GlobalNexaDBEventDispatcher::isShopMultiLang(db()));
     const long long shoes = addCategory(QStringLiteral("Chaussures"), mRootCategory);
     const long long boots = addCategory(QStringLiteral("Bottes"), shoes);
     QVERIFY(boots > 0);

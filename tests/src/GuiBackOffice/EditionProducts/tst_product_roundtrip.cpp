@@ -260,7 +260,7 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
     QVERIFY(english.saveAndMarkAsUpdated());
     mEnglish = english.idlang();
     project->loadLangObjects();
-    QVERIFY(GlobalNexaDBEventDispatcher::isShopMultiLang());
+    QVERIFY(GlobalNexaDBEventDispatcher::isShopMultiLang(db()));
 
     DocumentGlobalShopParameters parameters(db(), -1);
     parameters.setShopZoneFiscal(DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("fr")));

@@ -692,7 +692,7 @@ void TestProductsList::failedCopyIsReportedAndOthersStay()
 void TestProductsList::duplicationTaskReportsProgress()
 {
     QMap<QString, QVariant> empty;
-    DBViewProducts::staticRunTaskDuplicationProcess(empty, nullptr);
+    DBViewProducts::staticRunTaskDuplicationProcess(database(), empty, nullptr);
     QVERIFY2(!empty.contains(QStringLiteral("result")), "nothing selected, nothing run");
 
     const QList<long long> ids {createNamedProduct(QStringLiteral("Task one")),
@@ -703,7 +703,7 @@ void TestProductsList::duplicationTaskReportsProgress()
                               DocumentID(PRODUCT, ids.at(1)).toString()});
     Thread thread;
     QSignalSpy spy(&thread, &Thread::threadProgress);
-    DBViewProducts::staticRunTaskDuplicationProcess(args, &thread);
+    DBViewProducts::staticRunTaskDuplicationProcess(database(), args, &thread);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Duplicate 0 / 2"));
     QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("Duplicate 1 / 2"));

@@ -64,7 +64,7 @@ TabGeneralWidget::TabGeneralWidget(QWidget* parent, Document* product)
     connect(mImagesButton, &ImageResourceButton::modified, this, &TabGeneralWidget::onImagesChange);
 
     // Multi-language marks.
-    const bool multiLang = GlobalNexaDBEventDispatcher::isShopMultiLang();
+    const bool multiLang = GlobalNexaDBEventDispatcher::isShopMultiLang(activeSqlDatabase());
     if (multiLang)
         DrawGuiElement::putMultilangIcon(ui->label_multilang);
     else

@@ -59,7 +59,7 @@ TabPrice::TabPrice(QWidget* parent, Document* product)
 
     if (productForm)
         productForm->bind(FormProduct::F_LABEL_WHEN_PRICE_IS_NULL, ui->edit_label_when_pricing_null);
-    if (GlobalNexaDBEventDispatcher::isShopMultiLang())
+    if (GlobalNexaDBEventDispatcher::isShopMultiLang(activeSqlDatabase()))
         DrawGuiElement::putMultilangIcon(ui->label_alt_label_for_null_pricing_icon_multilang);
     else
         ui->label_alt_label_for_null_pricing_icon_multilang->clear();

@@ -354,11 +354,16 @@ void NexaDBView::onRequestThreadFinished()
 {
 }
 
+AdvancedSearchDialog* NexaDBView::newAdvancedSearchDialog()
+{
+    return nullptr;
+}
+
 void NexaDBView::openAdvancedSearch()
 {
     if (!mProperties)
         return;
-    AdvancedSearchDialog* dialog = mProperties->newInstanceSearchDialog(this);
+    AdvancedSearchDialog* dialog = newAdvancedSearchDialog();
     if (!dialog)
         return;
     const bool accepted = dialog->exec() == QDialog::Accepted;

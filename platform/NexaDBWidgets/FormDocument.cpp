@@ -9,11 +9,6 @@
 #include <QtMath>
 
 namespace {
-// Minimum word length of full-text indexing of form columns.
-const int FT_MINIMUM_WORD_LENGTH = 1;
-}
-
-namespace {
 
 bool isEmptyValue(const QVariant& value)
 {
@@ -53,51 +48,41 @@ FormDocument::FormDocument(Document* document, QObject* parent) : Form(parent), 
 
 FormDocument::~FormDocument() = default;
 
-QList<Field*> FormDocument::declareDatabaseFields(Table* table, FormFieldType::MultiLangSupport multiLang) const
+void FormDocument::appendFields(const QList<ColumnSpec>& specs)
 {
-    QList<Field*> added;
-    if (!table)
-        return added;
-    for (FormField* formField : fields(multiLang)) {
-        const FieldTypeDef::FieldType type = columnType(formField->type(), formField->length());
-        if (type == FieldTypeDef::TypeUndefined) {
-            LOG_STREAM(4) << "FormDocument: no column type for the field " << formField->name();
+    for (const ColumnSpec& spec : specs) {
+        const FormFieldType::TypeField type = fieldType(spec.type);
+        if (type == FormFieldType::TypeUndefined) {
+            LOG_STREAM(4) << "FormDocument: no field type for the column " << spec.name;
             continue;
         }
-        if (table->getField(formField->name())) {
-            LOG_STREAM(4) << "FormDocument: column already declared in " << table->name() << ": "
-                          << formField->name();
-            continue;
-        }
-        const int size = type == FieldTypeDef::TypeVarchar ? formField->length() : -1;
-        auto* field = new Field(table, formField->name(), type, size);
-        if (formField->defaultValue().isValid())
-            field->setDefaultValue(formField->defaultValue());
-        const QVariant modeFt = formField->property("mode_ft");
-        if (modeFt.isValid() && modeFt.toInt() > 0)
-            field->setEnabledIndexationFT(modeFt.toInt(), FT_MINIMUM_WORD_LENGTH);
-        added.append(field);
+        auto* field = new FormField(spec.name, type, spec.length,
+                                    spec.localized ? FormFieldType::MultiLang : FormFieldType::NoMultiLang);
+        if (spec.defaultValue.isValid())
+            field->setDefaultValue(spec.defaultValue);
+        if (spec.fullTextMode > 0)
+            field->setProperty("mode_ft", spec.fullTextMode);
+        *this << field;
     }
-    return added;
 }
 
-FieldTypeDef::FieldType FormDocument::columnType(FormFieldType::TypeField type, int length)
+FormFieldType::TypeField FormDocument::fieldType(FieldTypeDef::FieldType type)
 {
     switch (type) {
-    case FormFieldType::TypeInt:
-        return FieldTypeDef::TypeInt;
-    case FormFieldType::TypeDouble:
-        return FieldTypeDef::TypeDouble;
-    case FormFieldType::TypeBool:
-        return FieldTypeDef::TypeBool;
-    case FormFieldType::TypeText:
-        return FieldTypeDef::TypeText;
-    case FormFieldType::TypeLineText:
-        return length > 0 ? FieldTypeDef::TypeVarchar : FieldTypeDef::TypeText;
-    case FormFieldType::TypeUndefined:
+    case FieldTypeDef::TypeInt:
+        return FormFieldType::TypeInt;
+    case FieldTypeDef::TypeDouble:
+        return FormFieldType::TypeDouble;
+    case FieldTypeDef::TypeBool:
+        return FormFieldType::TypeBool;
+    case FieldTypeDef::TypeText:
+        return FormFieldType::TypeText;
+    case FieldTypeDef::TypeVarchar:
+        return FormFieldType::TypeLineText;
+    default:
         break;
     }
-    return FieldTypeDef::TypeUndefined;
+    return FormFieldType::TypeUndefined;
 }
 
 bool FormDocument::loadMultiLangDatas()

@@ -1,14 +1,10 @@
 #pragma once
+#include "ColumnSpec.h"
 #include "Document.h"
-#include "FieldTypeDef.h"
 #include "Form.h"
 
-class Field;
-class Table;
-
-// A Form bound to a Document. The same field list serves to declare the columns of the
-// document's tables (declareDatabaseFields) and, in an editor, to edit the document.
-// The document may be null: a table builds a temporary form only to declare its columns.
+// A Form bound to a Document. Its fields may be built from the plain field list its tables
+// declare their columns from (appendFields), so that columns and fields stay one list.
 //
 // Editing: bind widgets to fields (Form::bind), then
 //   retrieveValues()          document -> widgets (localized fields in the document's language);
@@ -30,16 +26,15 @@ public:
 
     Document* document() const { return mDocument; }
 
-    // Adds to `table`, in declaration order, one column per field whose language support
-    // is `multiLang`: the field's name, the column type of its type (columnType), its
-    // length as size of a string column, its default value, and full-text indexing in the
-    // field's "mode_ft" mode when it has that property. Returns the columns added.
-    QList<Field*> declareDatabaseFields(Table* table, FormFieldType::MultiLangSupport multiLang) const;
+    // Appends one field per entry of `specs`, in list order: its name, its length, per
+    // language when the column is localized, its default value, its full-text mode as the
+    // "mode_ft" property; a string column (TypeVarchar) is a single-line text field, a text
+    // column a text field. Entries of no field type are skipped. Labels and validators are
+    // the caller's to add.
+    void appendFields(const QList<ColumnSpec>& specs);
 
-    // Column type of a field type: integer 2, decimal 6, boolean 4, text 5 (no size: the
-    // field's validator limits its length), single-line text 8 (string of `length`
-    // characters; text 5 when it has no length).
-    static FieldTypeDef::FieldType columnType(FormFieldType::TypeField type, int length);
+    // Field type of a column type (TypeUndefined for ids, timestamps and dates).
+    static FormFieldType::TypeField fieldType(FieldTypeDef::FieldType type);
 
     // Loads the localized rows of every language of the open project (or, without one, of
     // every language the document has). False when the load failed.

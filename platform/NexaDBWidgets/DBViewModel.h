@@ -25,7 +25,7 @@ class DBViewModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static const int PAGE_SIZE = 100;
+    static constexpr int PAGE_SIZE = 100;
     // Data roles beyond Qt's.
     enum Roles { DocumentIdRole = Qt::UserRole + 1, ValueRole };
 

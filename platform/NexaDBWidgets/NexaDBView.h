@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class AdvancedSearchDialog;
 class AdvancedSearchProperties;
 class DBView;
 class Document;
@@ -103,7 +104,7 @@ public slots:
     void editSelectedDocuments();
     // After each reload (connected to the view's threadFinished()); nothing in the base.
     virtual void onRequestThreadFinished();
-    // Runs the filter's dialog (AdvancedSearchProperties::newInstanceSearchDialog); reloads
+    // Runs the filter's dialog (newAdvancedSearchDialog); reloads
     // when it is accepted.
     void openAdvancedSearch();
     // Reloads the list (update mode 0).
@@ -116,6 +117,10 @@ signals:
 
 protected:
     DocumentID::TypeDocument mType;
+    // A new dialog editing the search filter (the caller owns it); null in the base: the view
+    // has no advanced search dialog.
+    virtual AdvancedSearchDialog* newAdvancedSearchDialog();
+
     AdvancedSearchProperties* mProperties;
     DocumentFilteringRequester* mRequester = nullptr;
     QColor mColor;
