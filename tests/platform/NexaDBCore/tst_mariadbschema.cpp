@@ -1,4 +1,4 @@
-#include "TestMain.h"
+#include "TestRegistry.h"
 
 #include "MariaDbDialect.h"
 #include "MariaDbSchemaCheck.h"
