@@ -1719,4 +1719,43 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
     </message>
 </context>
+<context>
+    <name>MondialZoneDefinition</name>
+    <message>
+        <source>European Union</source>
+        <translation>European Union</translation>
+    </message>
+    <message>
+        <source>Europe outside the European Union</source>
+        <translation>Europe outside the European Union</translation>
+    </message>
+    <message>
+        <source>North America</source>
+        <translation>North America</translation>
+    </message>
+    <message>
+        <source>Central America</source>
+        <translation>Central America</translation>
+    </message>
+    <message>
+        <source>Caribbean</source>
+        <translation>Caribbean</translation>
+    </message>
+    <message>
+        <source>South America</source>
+        <translation>South America</translation>
+    </message>
+    <message>
+        <source>Africa</source>
+        <translation>Africa</translation>
+    </message>
+    <message>
+        <source>Asia</source>
+        <translation>Asia</translation>
+    </message>
+    <message>
+        <source>Oceania</source>
+        <translation>Oceania</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include "Document.h"
 #include "Field.h"
 #include "InputValidator.h"
+#include "LocalDatabaseGuiThread.h"
 #include "ModuleTaxRule.h"
 
 #include <QRegularExpression>
@@ -126,6 +127,14 @@ double FormProduct::currentLocalTaxRate() const
     if (!ModuleTaxRule::computeTaxRateForCurrentShopZone(product->activeSqlDatabase(), idTaxRule, rate))
         return 0.0;
     return rate;
+}
+
+bool FormProduct::getTaxRateForShopZone(QString& name, double& rate, long long idLang) const
+{
+    const LocalSqlDatabase* database = LocalDatabaseGuiThread::instance()->activeDatabase();
+    if (!database)
+        return false;
+    return ModuleTaxRule::getTaxRateForShopZone(database, name, rate, idLang);
 }
 
 QString FormProduct::defaultCurrency()

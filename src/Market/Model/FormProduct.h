@@ -46,6 +46,11 @@ public:
     // The rate in percent of the edited product's tax rule in the shop's fiscal zone; 0 when
     // the rule cannot be read or does not cover that zone.
     double currentLocalTaxRate() const;
+    // The rate in percent and the name of the shop's default tax rule in the shop's fiscal
+    // zone, on the open project's database; false when there is no open project, no default
+    // rule, or the rule does not cover that zone. `idLang`: the language id handed to the
+    // rule's document (-1 for the default language).
+    bool getTaxRateForShopZone(QString& name, double& rate, long long idLang) const;
 
     // The shop's default currency code; empty until a project's data are ready.
     static QString defaultCurrency();

@@ -1,5 +1,9 @@
 #include "EntityRuleTaxSettings.h"
 
+#include "MondialZoneDefinition.h"
+
+#include <algorithm>
+
 namespace {
 
 // Country rules before world-region rules before whole-world rules.
@@ -15,17 +19,25 @@ int priority(const DeliveryZoneIdentifier& zone)
     }
 }
 
-// Whether `zone` (placed by its first country) lies in the rule's zone. World regions are not
-// resolved to their countries yet: a region rule covers nothing.
+// Whether `zone` (placed by its first country) lies in the rule's zone: a country the rule
+// lists, a country of one of the rule's world regions, or anything for the whole world.
 bool inZone(const DeliveryZoneIdentifier& zone, const DeliveryZoneIdentifier& ruleZone)
 {
     if (ruleZone.typeZone() == DeliveryZoneIdentifier::TYPE_ZONE_ALL_WORLD)
         return true;
-    if (zone.typeZone() != DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY
-        || ruleZone.typeZone() != DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY)
+    if (zone.typeZone() != DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY)
         return false;
     const QString country = zone.firstZoneCode();
-    return !country.isEmpty() && ruleZone.zoneCodes().contains(country);
+    if (country.isEmpty())
+        return false;
+    if (ruleZone.typeZone() == DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY)
+        return ruleZone.zoneCodes().contains(country);
+    if (ruleZone.typeZone() != DeliveryZoneIdentifier::TYPE_ZONE_MONDIAL_REGION)
+        return false;
+    const QStringList regions = ruleZone.zoneCodes();
+    return std::any_of(regions.begin(), regions.end(), [&country](const QString& region) {
+        return MondialZoneDefinition::countriesByRegion(region).contains(country, Qt::CaseInsensitive);
+    });
 }
 
 } // namespace

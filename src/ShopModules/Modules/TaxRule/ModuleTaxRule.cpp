@@ -59,3 +59,37 @@ bool ModuleTaxRule::computeTaxRateForCurrentShopZone(const LocalSqlDatabase* db,
     const DocumentGlobalShopParameters parameters(db, -1);
     return settings.taxDefParticuliers.calculTaxRate(parameters.shopFiscalZone(), rate);
 }
+
+bool ModuleTaxRule::getTaxRateForShopZone(const LocalSqlDatabase* db, QString& name, double& rate, long long idLang)
+{
+    const DocumentGlobalShopParameters parameters(db, -1);
+    const long long id = parameters.idDefaultTaxRule();
+    if (id < 1)
+        return false;
+    const DeliveryZoneIdentifier fiscalZone = parameters.shopFiscalZone();
+    Document record(db, DocumentInfos::DOCUMENT_GENERATED_CODE, idLang);
+    if (!record.load(id)) {
+        LOG_STREAM(2) << "getTaxRateForShopZone cant load doc ! " << id;
+        return false;
+    }
+    DocumentModuleProcessor processor;
+    if (!processor.initializeModule(record.valueString(TableGeneratedCode::F_KEYFILE))) {
+        LOG_STREAM(2) << "getTaxRateForShopZone initializeModule";
+        return false;
+    }
+    if (!processor.initializeModuleFromDoc(&record)) {
+        LOG_STREAM(2) << "getTaxRateForShopZone initializeModuleFromDoc";
+        return false;
+    }
+    const auto* classic = dynamic_cast<const ClassicTaxRuleSettings*>(processor.moduleSettings());
+    if (!classic) {
+        LOG_STREAM(2) << "getTaxRateForShopZone classic_settings==0";
+        return false;
+    }
+    if (!classic->taxDefParticuliers.calculTaxRate(fiscalZone, rate)) {
+        LOG_STREAM(2) << "getTaxRateForShopZone calculTaxRate";
+        return false;
+    }
+    name = classic->ruleName();
+    return true;
+}

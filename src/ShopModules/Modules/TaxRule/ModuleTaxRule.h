@@ -18,4 +18,9 @@ public:
     // The rate, for a private customer, of tax rule `id` in the shop's fiscal zone; false,
     // `rate` unchanged, when the rule cannot be loaded or does not cover that zone.
     static bool computeTaxRateForCurrentShopZone(const LocalSqlDatabase* db, long long id, double& rate);
+    // The same for the shop's default tax rule, whose name goes to `name`; false, `name` and
+    // `rate` unchanged, when the shop has no default rule (not logged), the rule cannot be
+    // loaded or it does not cover the shop's fiscal zone (logged). idLang: the language of
+    // the rule's document.
+    static bool getTaxRateForShopZone(const LocalSqlDatabase* db, QString& name, double& rate, long long idLang);
 };

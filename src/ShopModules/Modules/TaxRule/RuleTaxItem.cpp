@@ -1,5 +1,7 @@
 #include "RuleTaxItem.h"
 
+#include "TaxesDefinition.h"
+
 PERSIST_REGISTER_CLASS(RuleTaxItem, "RuleTaxItem");
 
 RuleTaxItem::RuleTaxItem()
@@ -22,9 +24,17 @@ void RuleTaxItem::sync()
 
 double RuleTaxItem::taxRate(const DeliveryZoneIdentifier& shopZone, const DeliveryZoneIdentifier& deliveryZone) const
 {
-    Q_UNUSED(shopZone);
-    Q_UNUSED(deliveryZone);
-    if (taxFormula == TAX_FORMULA_CUSTOM)
+    double rate = -1;
+    switch (taxFormula) {
+    case TAX_FORMULA_CUSTOM:
         return customTax;
-    return -1;
+    case TAX_FORMULA_DELIVERY_ZONE:
+        TaxesDefinition::tax(deliveryZone, taxRateCategory, rate);
+        return rate;
+    case TAX_FORMULA_SHOP_ZONE:
+        TaxesDefinition::tax(shopZone, taxRateCategory, rate);
+        return rate;
+    default:
+        return -1;
+    }
 }

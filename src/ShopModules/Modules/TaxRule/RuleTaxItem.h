@@ -23,8 +23,8 @@ public:
     const char* classNameLowLevel() const override { return "RuleTaxItem"; }
 
     DeliveryZoneIdentifier zoneIdentifier() const { return zone; }
-    // The rate in percent, -1 when none is known. The European rates (formulas 1 and 2) are
-    // not known by this program yet: -1.
+    // The rate in percent, -1 when none is known: the custom rate, or the European Union rate
+    // of the rule's category in the delivery zone (formula 1) or the shop's zone (formula 2).
     double taxRate(const DeliveryZoneIdentifier& shopZone, const DeliveryZoneIdentifier& deliveryZone) const;
 
     DeliveryZoneIdentifier zone;

@@ -1,0 +1,150 @@
+// Converts the ISO 3166 codes (Debian iso-codes) and the CLDR territory containment (Debian
+// unicode-cldr-core) into the world-zone data that MondialZoneDefinition reads. Run by the
+// build; see platform/DravoComponents/CMakeLists.txt.
+//
+// Usage: world_zones_gen <iso_3166-1.json> <iso_3166-2.json> <supplementalData.xml> <output>
+//
+// Output (JSON):
+//   "countries":    [{"code": "AD", "name": "Andorra"}, ...]            ISO 3166-1, by code
+//   "containment":  {"150": ["154", "155", ...], ...}                    CLDR, current groups
+//   "groupings":    {"EU": ["AT", ...], ...}                             CLDR groupings
+//   "subdivisions": {"US": [{"code": "AL", "name": "Alabama"}, ...], "CA": [...], "BR": [...]}
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace {
+
+const QStringList SUBDIVIDED_COUNTRIES = {QStringLiteral("US"), QStringLiteral("CA"), QStringLiteral("BR")};
+
+bool fail(const QString& message)
+{
+    QTextStream(stderr) << "world_zones_gen: " << message << "\n";
+    return false;
+}
+
+bool readJson(const QString& path, const QString& key, QJsonArray& entries)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1").arg(path));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("%1: %2").arg(path, error.errorString()));
+    entries = document.object().value(key).toArray();
+    if (entries.isEmpty())
+        return fail(QStringLiteral("%1: no \"%2\" entries").arg(path, key));
+    return true;
+}
+
+QJsonArray sortedByCode(QJsonArray entries)
+{
+    QVector<QJsonValue> list(entries.begin(), entries.end());
+    std::sort(list.begin(), list.end(), [](const QJsonValue& a, const QJsonValue& b) {
+        return a.toObject().value(QStringLiteral("code")).toString()
+               < b.toObject().value(QStringLiteral("code")).toString();
+    });
+    QJsonArray sorted;
+    for (const QJsonValue& value : list)
+        sorted.append(value);
+    return sorted;
+}
+
+bool readContainment(const QString& path, QJsonObject& containment, QJsonObject& groupings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1").arg(path));
+    QXmlStreamReader xml(&file);
+    bool inside = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("territoryContainment"))
+            inside = true;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("territoryContainment"))
+            inside = false;
+        else if (inside && xml.isStartElement() && xml.name() == QLatin1String("group")) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const QString status = attributes.value(QLatin1String("status")).toString();
+            if (status == QLatin1String("deprecated"))
+                continue;
+            const bool grouping = status == QLatin1String("grouping")
+                    || attributes.value(QLatin1String("grouping")) == QLatin1String("true");
+            QJsonObject& target = grouping ? groupings : containment;
+            const QString type = attributes.value(QLatin1String("type")).toString();
+            QJsonArray members = target.value(type).toArray();
+            const QStringList contained = attributes.value(QLatin1String("contains")).toString()
+                                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (const QString& code : contained)
+                members.append(code);
+            target.insert(type, members);
+        }
+    }
+    if (xml.hasError())
+        return fail(QStringLiteral("%1: %2").arg(path, xml.errorString()));
+    if (containment.isEmpty())
+        return fail(QStringLiteral("%1: no territory containment").arg(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5) {
+        fail(QStringLiteral("usage: world_zones_gen <iso_3166-1.json> <iso_3166-2.json> "
+                            "<supplementalData.xml> <output>"));
+        return 2;
+    }
+    QJsonArray iso1, iso2;
+    QJsonObject containment, groupings;
+    if (!readJson(args[1], QStringLiteral("3166-1"), iso1) || !readJson(args[2], QStringLiteral("3166-2"), iso2)
+        || !readContainment(args[3], containment, groupings))
+        return 1;
+
+    QJsonArray countries;
+    for (const QJsonValue& value : qAsConst(iso1)) {
+        const QJsonObject entry = value.toObject();
+        countries.append(QJsonObject{{QStringLiteral("code"), entry.value(QStringLiteral("alpha_2"))},
+                                     {QStringLiteral("name"), entry.value(QStringLiteral("name"))}});
+    }
+    QJsonObject subdivisions;
+    for (const QString& country : SUBDIVIDED_COUNTRIES) {
+        QJsonArray states;
+        const QString prefix = country + QLatin1Char('-');
+        for (const QJsonValue& value : qAsConst(iso2)) {
+            const QJsonObject entry = value.toObject();
+            const QString code = entry.value(QStringLiteral("code")).toString();
+            if (code.startsWith(prefix))
+                states.append(QJsonObject{{QStringLiteral("code"), code.mid(prefix.size())},
+                                          {QStringLiteral("name"), entry.value(QStringLiteral("name"))}});
+        }
+        if (states.isEmpty()) {
+            fail(QStringLiteral("no subdivisions of %1").arg(country));
+            return 1;
+        }
+        subdivisions.insert(country, sortedByCode(states));
+    }
+
+    const QJsonObject root{{QStringLiteral("countries"), sortedByCode(countries)},
+                           {QStringLiteral("containment"), containment},
+                           {QStringLiteral("groupings"), groupings},
+                           {QStringLiteral("subdivisions"), subdivisions}};
+    QSaveFile out(args[4]);
+    if (!out.open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("cannot write %1").arg(args[4]));
+        return 1;
+    }
+    out.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    return out.commit() ? 0 : 1;
+}
