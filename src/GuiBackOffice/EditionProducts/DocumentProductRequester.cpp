@@ -3,9 +3,11 @@
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DocumentDef.h"
 #include "FormDeclinaison.h"
+#include "FullTextIndexerRequester.h"
 #include "GenericDocumentManager.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "SqlHelper.h"
@@ -17,6 +19,7 @@
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
 #include "TableRelation.h"
+#include "TabDematResource.h"
 #include "TableRelationProductCaracteristic.h"
 #include "TableResourceFile.h"
 #include "SystemTables.h"
@@ -376,4 +379,53 @@ QString DocumentProductRequester::buildRequestGetAllNoEmptyCategories()
         text += QStringLiteral(" ORDER BY ") + position->sqlName(sqlFormat());
     setCurrentSqlRequest(text);
     return text;
+}
+
+QList<QPair<QString, QString>> DocumentProductRequester::precompiledRequests(const SqlSynchroContext* context)
+{
+    const DocumentID::TypeDocument product = MarketDatabaseModel::DOCUMENT_PRODUCT;
+    const DocumentDef* definition = documentDef(product);
+    if (!definition)
+        return {};
+    const NetSqlTable* productTable = definition->mainTable();
+    const TableResourceFile* productFiles = TableResourceFile::tableAttachFile(table(TableProduct::TABLE_NAME));
+    const QString id = FullTextIndexerRequester::PATTERN_IdDoc;
+    QList<QPair<QString, QString>> requests;
+    const auto current = [this, &requests](const char* name) { requests.append({QLatin1String(name), currentSqlRequest()}); };
+
+    buildRequestSearch_select(product, false, true, -11);
+    current("SQL_PRODUCT");
+    requests.append({QStringLiteral("ADDITIONAL_TABLE_CATEGORIES"), buildSqlAddTablesCategoriesFiltering(product)});
+    requests.append({QStringLiteral("CLAUSE_CATEGORIES"), buildWhereClauseCategories(product, productTable)});
+    buildRequestSearch_orderingBy(product);
+    current("CLAUSE_ORDER_BY");
+    buildRequestSearch_select(product, true, true, MODE_KEYWORD_SEARCH);
+    current("SQL_PRODUCT_WITH_KEYWORDS_1");
+    buildRequestSearch_select(product, true, false, MODE_KEYWORD_SEARCH);
+    current("SQL_PRODUCT_WITH_KEYWORDS_2");
+    buildRequestGetAttachFiles(context, productFiles, id, QString(), true);
+    current("SQL_PRODUCT_MAIN_IMAGE");
+    buildRequestGetSecurizedAttachFiles(context, productFiles, id, TabDematResource::KEY_DEMAT_FILES, true);
+    current("SQL_PRODUCT_SECURIZED_DEMAT_FILES");
+    buildRequestGetAttachFilesGlobal(context, TableResourceFileGlobal::tableAttachGlobalFile(database()->base_modele()),
+                                     TableResourceFile::PATTERN_keyResFile, true, 1);
+    current("SQL_GLOBAL_FILES_MAIN_IMAGE");
+    buildRequestGetAttachFilesDeclinaison(context, id, true, -1);
+    current("SQL_DECLINAISON_IMAGES");
+    buildRequestGetDeclinaisonsProduct(context, id, true, -1);
+    current("SQL_PRODUCT_DECLINAISONS");
+    buildRequestGetAllNoEmptyCategories();
+    current("buildRequestGetAllNoEmptyCategories");
+    requests.append({QStringLiteral("SQL_FIELD_ID_PRODUCT"), productTable->syncId()->sqlNameWithTable(sqlFormat(), context)});
+    buildRequestGetAttributesValuesDeclinaison(context, id);
+    current("SQL_ATTRIB_VALUES_BY_DECLINAISON");
+    buildRequestGetCaracteristicsValuesProduct(id);
+    current("getCaracteristicsValuesProduct");
+    buildRequestGetDeliverWaysOfProduct(id);
+    current("buildRequestGetDeliverWaysOfProduct");
+    buildRequestGetProductCategoryIds(context, id);
+    current("getProductCategoryIds");
+    buildRequestGetAttributeGroupsAssociatedWithProduct(context, id);
+    current("getAttributeGroupsAssociatedWithProduct");
+    return requests;
 }

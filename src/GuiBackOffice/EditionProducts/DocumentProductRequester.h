@@ -66,6 +66,13 @@ public:
     // position; empty (current request unchanged) when the model has no category document.
     QString buildRequestGetAllNoEmptyCategories();
 
+    // The product requests of the server-side shop, by constant name in their fixed order:
+    // the product list and search, the category filter, the files, combinations,
+    // characteristics, delivery ways and categories of one product, with
+    // FullTextIndexerRequester::PATTERN_IdDoc for its id. Written in the requester's dialect
+    // with `context`; the requester's database must be set.
+    QList<QPair<QString, QString>> precompiledRequests(const SqlSynchroContext* context);
+
 private:
     // "SELECT <select> FROM <table> WHERE <condition><tail>", stored as the current request.
     QString storeSubRequest(const QString& select, const Table* table, const SqlSynchroContext* context,

@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 const DocumentID::TypeDocument PRODUCT = MarketDatabaseModel::DOCUMENT_PRODUCT;
@@ -51,54 +53,12 @@ struct Request
     QJsonObject values;
 };
 
-// The texts the server receives (the precompiled product requests) and the per-product and
-// per-combination requests, written by one requester in its dialect.
-struct Texts
+// The precompiled product requests of one dialect, by name.
+QMap<QString, QString> buildTexts(DocumentProductRequester& requester, const SqlSynchroContext* context)
 {
-    QMap<QString, QString> byName;
-};
-
-Texts buildTexts(DocumentProductRequester& requester, const SqlSynchroContext* context, const LocalSqlDatabase* db)
-{
-    Texts texts;
-    const QString id = FullTextIndexerRequester::PATTERN_IdDoc;
-    const NetSqlTable* product = requester.documentDef(PRODUCT)->mainTable();
-    const TableResourceFile* productFiles = TableResourceFile::tableAttachFile(product);
-    auto& t = texts.byName;
-    requester.buildRequestSearch_select(PRODUCT, false, true, -11);
-    t["SQL_PRODUCT"] = requester.currentSqlRequest();
-    t["ADDITIONAL_TABLE_CATEGORIES"] = requester.buildSqlAddTablesCategoriesFiltering(PRODUCT);
-    t["CLAUSE_CATEGORIES"] = requester.buildWhereClauseCategories(PRODUCT, product);
-    requester.buildRequestSearch_orderingBy(PRODUCT);
-    t["CLAUSE_ORDER_BY"] = requester.currentSqlRequest();
-    requester.buildRequestSearch_select(PRODUCT, true, true, 3);
-    t["SQL_PRODUCT_WITH_KEYWORDS_1"] = requester.currentSqlRequest();
-    requester.buildRequestSearch_select(PRODUCT, true, false, 3);
-    t["SQL_PRODUCT_WITH_KEYWORDS_2"] = requester.currentSqlRequest();
-    requester.buildRequestGetAttachFiles(context, productFiles, id, QString(), true);
-    t["SQL_PRODUCT_MAIN_IMAGE"] = requester.currentSqlRequest();
-    requester.buildRequestGetSecurizedAttachFiles(context, productFiles, id, TabDematResource::KEY_DEMAT_FILES, true);
-    t["SQL_PRODUCT_SECURIZED_DEMAT_FILES"] = requester.currentSqlRequest();
-    requester.buildRequestGetAttachFilesGlobal(context, TableResourceFileGlobal::tableAttachGlobalFile(db->base_modele()),
-                                               TableResourceFile::PATTERN_keyResFile, true, 1);
-    t["SQL_GLOBAL_FILES_MAIN_IMAGE"] = requester.currentSqlRequest();
-    requester.buildRequestGetAttachFilesDeclinaison(context, id, true, -1);
-    t["SQL_DECLINAISON_IMAGES"] = requester.currentSqlRequest();
-    requester.buildRequestGetDeclinaisonsProduct(context, id, true, -1);
-    t["SQL_PRODUCT_DECLINAISONS"] = requester.currentSqlRequest();
-    requester.buildRequestGetAllNoEmptyCategories();
-    t["buildRequestGetAllNoEmptyCategories"] = requester.currentSqlRequest();
-    t["SQL_FIELD_ID_PRODUCT"] = product->syncId()->sqlNameWithTable(requester.sqlFormat(), context);
-    requester.buildRequestGetAttributesValuesDeclinaison(context, id);
-    t["SQL_ATTRIB_VALUES_BY_DECLINAISON"] = requester.currentSqlRequest();
-    requester.buildRequestGetCaracteristicsValuesProduct(id);
-    t["getCaracteristicsValuesProduct"] = requester.currentSqlRequest();
-    requester.buildRequestGetDeliverWaysOfProduct(id);
-    t["buildRequestGetDeliverWaysOfProduct"] = requester.currentSqlRequest();
-    requester.buildRequestGetProductCategoryIds(context, id);
-    t["getProductCategoryIds"] = requester.currentSqlRequest();
-    requester.buildRequestGetAttributeGroupsAssociatedWithProduct(context, id);
-    t["getAttributeGroupsAssociatedWithProduct"] = requester.currentSqlRequest();
+    QMap<QString, QString> texts;
+    for (const auto& request : requester.precompiledRequests(context))
+        texts.insert(request.first, request.second);
     return texts;
 }
 
@@ -274,11 +234,13 @@ class TestServerProductRequests : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase() { mServer.stop(); }
+    void subRequestTexts();
     void requestsGiveTheLocalRows_data();
     void requestsGiveTheLocalRows();
 
 private:
     MariaDbServer mServer;
+    QString mNoServer;
     QTemporaryDir mFolder;
     int mDatabases = 0;
 };
@@ -287,11 +249,64 @@ void TestServerProductRequests::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(mFolder.isValid());
-    if (QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty())
-        QSKIP("php is not installed (package php-cli)");
     QString why;
-    if (!mServer.start(&why))
-        QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
+    if (QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty())
+        mNoServer = QStringLiteral("php is not installed (package php-cli)");
+    else if (!mServer.start(&why))
+        mNoServer = QStringLiteral("MariaDB server can't start: ") + why;
+}
+
+// Ids are pasted as they stand, limits and orderings only where asked, and each text is the
+// requester's current request.
+void TestServerProductRequests::subRequestTexts()
+{
+#ifndef TM_DEMO_PROJECTS_DIR
+    QSKIP("the build makes no demo projects");
+#else
+    const QString folder = mFolder.filePath(QStringLiteral("texts"));
+    QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), folder));
+    ProjectShop* project = ProjectShop::instance();
+    QVERIFY2(project->openProject(folder, false, nullptr), qPrintable(project->errorMessage()));
+    SqlSynchroContext context;
+    DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_SERVER);
+    requester.initRequest(project->activeLocalDB(), &context, nullptr, {});
+    const QString id = QStringLiteral("42");
+
+    for (int limit : {-1, 0})
+        QVERIFY(!requester.buildRequestGetAttachFilesDeclinaison(&context, id, true, limit).contains("LIMIT"));
+    QVERIFY(requester.buildRequestGetAttachFilesDeclinaison(&context, id, true, 1).endsWith(" ASC LIMIT 1"));
+    QVERIFY(requester.buildRequestGetDeclinaisonsProduct(&context, id, false, -1).endsWith("=42"));
+    QVERIFY(requester.buildRequestGetDeclinaisonsProduct(&context, id, true, -1).endsWith("=42 ORDER BY sqlid_reserved_id ASC"));
+    const QString placeholder = requester.buildRequestGetProductCategoryIds(&context, FullTextIndexerRequester::PATTERN_IdDoc);
+    QVERIFY(placeholder.endsWith("=" + FullTextIndexerRequester::PATTERN_IdDoc));
+    QVERIFY(placeholder.contains(SqlSynchroContext::PLACEHOLDER_DATABASE_ID + "_rel_product_category"));
+
+    const QList<std::function<QString()>> builders {
+        [&] { return requester.buildRequestGetDeclinaisonsProduct(&context, id, true, -1); },
+        [&] { return requester.buildRequestGetAttachFilesDeclinaison(&context, id, true, -1); },
+        [&] { return requester.buildRequestGetAttributesValuesDeclinaison(&context, id); },
+        [&] { return requester.buildRequestGetCaracteristicsValuesProduct(id); },
+        [&] { return requester.buildRequestGetDeliverWaysOfProduct(id); },
+        [&] { return requester.buildRequestGetProductCategoryIds(&context, id); },
+        [&] { return requester.buildRequestGetAttributeGroupsAssociatedWithProduct(&context, id); },
+        [&] { return requester.buildRequestGetAllNoEmptyCategories(); },
+    };
+    QSet<QString> texts;
+    for (const auto& build : builders) {
+        requester.setCurrentSqlRequest(QString());
+        const QString text = build();
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(requester.currentSqlRequest(), text);
+        texts << text;
+    }
+    QCOMPARE(texts.size(), builders.size());
+    // The categories: one join, of the per-language table, on the main id and the language.
+    const QString categories = requester.buildRequestGetAllNoEmptyCategories();
+    QCOMPARE(categories.count("LEFT JOIN"), 1);
+    QVERIFY(categories.contains(DocumentRequester::PATTERN_LANG + " OR "));
+    QVERIFY(!categories.contains(" WHERE "));
+    QVERIFY(project->closeProject());
+#endif
 }
 
 void TestServerProductRequests::requestsGiveTheLocalRows_data()
@@ -304,6 +319,8 @@ void TestServerProductRequests::requestsGiveTheLocalRows_data()
 void TestServerProductRequests::requestsGiveTheLocalRows()
 {
     QFETCH(QString, demo);
+    if (!mNoServer.isEmpty())
+        QSKIP(qPrintable(mNoServer));
 #ifndef TM_DEMO_PROJECTS_DIR
     QSKIP("the build makes no demo projects");
 #else
@@ -359,9 +376,10 @@ void TestServerProductRequests::requestsGiveTheLocalRows()
     serverRequester.initRequest(db, &serverContext, nullptr, {});
     DocumentProductRequester localRequester(SynchroConstant::SQL_FORMAT_LOCAL);
     localRequester.initRequest(db, nullptr, nullptr, {});
-    const QMap<QString, QString> server = buildTexts(serverRequester, &serverContext, db).byName;
-    const QMap<QString, QString> local = buildTexts(localRequester, nullptr, db).byName;
+    const QMap<QString, QString> server = buildTexts(serverRequester, &serverContext);
+    const QMap<QString, QString> local = buildTexts(localRequester, nullptr);
     QCOMPARE(server.keys(), local.keys());
+    QCOMPARE(server.size(), 18);
     for (const QString& text : server)
         QVERIFY2(!text.isEmpty(), "a builder wrote no text");
     QVERIFY(server.value("CLAUSE_CATEGORIES").contains(DocumentProductRequester::PATTERN_WHERE_IN_CATEGORIES));
