@@ -12,7 +12,8 @@
 #include "TableResourceFile.h"
 
 const QString DocumentRequester::PATTERN_LANG = QStringLiteral(" = {{id_lang}}");
-const QString DocumentRequester::PATTERN_NEXADBID = SqlSynchroContext::PLACEHOLDER_DATABASE_ID;
+// The same text as SqlSynchroContext::PLACEHOLDER_DATABASE_ID (statics of two files: no copy at start-up).
+const QString DocumentRequester::PATTERN_NEXADBID = QStringLiteral("{{nexadb_db_id}}");
 const QString DocumentRequester::PATTERN_ID_SEARCH = QStringLiteral("{{id_search}}");
 
 DocumentRequester::DocumentRequester(const LocalSqlDatabase* database, SynchroConstant::SqlFormat format,
