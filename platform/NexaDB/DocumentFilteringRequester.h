@@ -40,7 +40,7 @@ public:
                                             QList<long long> ids, QString& where);
     // Join of a keyword search (mode 3): INNER JOIN of the match table on `clause` and the
     // match of the definition's main id and type; empty for other modes.
-    virtual QString buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode);
+    QString buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode) override;
 
     // " (<main id> IN (1,2,3)) ", or empty for no ids.
     QString buildWhereClauseRestrictIds(const NetSqlTable* table, const QList<long long>& ids) const;

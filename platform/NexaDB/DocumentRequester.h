@@ -12,6 +12,7 @@ class LocalSqlDatabase;
 class ModelViewIndexDef;
 class NetSqlTable;
 class SqlSynchroContext;
+class TableResourceFile;
 
 // Writes the SQL text that reads documents, in a dialect (SqlFormat 1 local, 2 server) and,
 // for the server dialect, a synchronisation context. It builds text only; list views run it.
@@ -23,6 +24,11 @@ class DocumentRequester : public QObject
 public:
     // In a localized join condition: the language id the caller substitutes (" = {{id_lang}}").
     static const QString PATTERN_LANG;
+    // The server database id in generated server text (SqlSynchroContext::PLACEHOLDER_DATABASE_ID).
+    static const QString PATTERN_NEXADBID;
+    // The number of a keyword search in generated server text: the server fills its match
+    // table under that number before it runs the search.
+    static const QString PATTERN_ID_SEARCH; // "{{id_search}}"
 
     DocumentRequester(const LocalSqlDatabase* database, SynchroConstant::SqlFormat format,
                       const SqlSynchroContext* context, QObject* parent = nullptr);
@@ -53,10 +59,27 @@ public:
     // " IS NULL" (the other half of a PATTERN_LANG condition).
     static QString sqlLangIsNull(SynchroConstant::SqlFormat format);
 
-    // "SELECT [DISTINCT] <document columns>[, custom fields] FROM main LEFT JOIN localized ON
-    // (main id and PATTERN_LANG)"; with limit >= 1 " LIMIT n". Stored as current request.
-    virtual QString buildRequestSearch_select(DocumentID::TypeDocument type, bool withCustomFields, bool distinct,
-                                              int limit);
+    // "SELECT DISTINCT <document columns>[, custom fields] FROM main LEFT JOIN localized ON
+    // (main id and PATTERN_LANG)", then, for a search, the keyword join of `mode`
+    // (buildSubRequestSql2 with the clause "match.id_search = PATTERN_ID_SEARCH"). DISTINCT:
+    // rows stay single when the caller adds relation tables to filter. Stored as current request.
+    virtual QString buildRequestSearch_select(DocumentID::TypeDocument type, bool forSearch, bool withCustomFields,
+                                              int mode);
+    // The keyword-search join of a list (none in this class).
+    virtual QString buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode);
+
+    // Files of one owner row under a key (the empty key: files without one, as images are),
+    // ordered by position then id when `ordered`. `ownerId` is pasted as it stands (an id or a
+    // placeholder). Stored as current request.
+    QString buildRequestGetAttachFiles(const SqlSynchroContext* context, const TableResourceFile* table,
+                                       const QString& ownerId, const QString& key, bool ordered);
+    // The same for protected files, which always have a key of their own; empty without a key.
+    QString buildRequestGetSecurizedAttachFiles(const SqlSynchroContext* context, const TableResourceFile* table,
+                                                const QString& ownerId, const QString& key, bool ordered);
+    // Files of a global table whose key is `keyExpression` pasted as it stands (a quoted
+    // literal or a placeholder the server fills), ordered as above; " LIMIT n" when limit >= 1.
+    QString buildRequestGetAttachFilesGlobal(const SqlSynchroContext* context, const TableResourceFile* table,
+                                             const QString& keyExpression, bool ordered, int limit);
     // Extra computed columns of a list, each "(<select>) AS "<alias>"" (none by default).
     // The list reads them for the rows it fetches; their values are available by alias.
     virtual QStringList customSelectFields(DocumentID::TypeDocument type);

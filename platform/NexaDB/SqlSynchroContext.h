@@ -13,6 +13,8 @@ public:
 
     QString databaseId() const { return mDatabaseId; }
     void setDatabaseId(const QString& databaseId) { mDatabaseId = databaseId; }
+    // The same, under the name the generators use (PATTERN_NEXADBID for generated text).
+    void setIdNexaDB(const QString& databaseId) { mDatabaseId = databaseId; }
 
 private:
     QString mDatabaseId;

@@ -3,19 +3,26 @@
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DocumentDef.h"
 #include "FormDeclinaison.h"
+#include "FullTextIndexerRequester.h"
 #include "GenericDocumentManager.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "SqlHelper.h"
+#include "RecordRequester.h"
 #include "TableAttribute.h"
+#include "TableAttributeGroup.h"
 #include "TableCaracteristic.h"
 #include "TableCaracteristicValue.h"
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
 #include "TableRelation.h"
+#include "TabDematResource.h"
 #include "TableRelationProductCaracteristic.h"
+#include "TableResourceFile.h"
+#include "SystemTables.h"
 
 namespace {
 
@@ -220,4 +227,205 @@ QString DocumentProductRequester::buildRequestSearch_orderingBy(DocumentID::Type
             + QStringLiteral(" DESC ");
     setCurrentSqlRequest(text);
     return text;
+}
+
+const TableRelation* DocumentProductRequester::relation(const Table* first, const Table* second) const
+{
+    const NetSqlDatabase* model = database() ? database()->base_modele() : nullptr;
+    return model && first && second ? GenericDocumentManager::searchTableRelation(model, first, second) : nullptr;
+}
+
+QString DocumentProductRequester::storeSubRequest(const QString& select, const Table* table,
+                                                  const SqlSynchroContext* context, const QString& condition,
+                                                  const QString& tail)
+{
+    const QStringList conditions {condition};
+    const QString text = select + QStringLiteral(" FROM ") + table->sqlName(sqlFormat(), context) + QStringLiteral(" ")
+        + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")) + tail;
+    setCurrentSqlRequest(text);
+    return text;
+}
+
+QString DocumentProductRequester::buildRequestGetDeclinaisonsProduct(const SqlSynchroContext* context,
+                                                                     const QString& productId, bool ordered, int)
+{
+    const NetSqlTable* combination = table(TableDeclinaison::TABLE_NAME);
+    const Field* toProduct = combination ? combination->foreignKeyOnTable(TableProduct::TABLE_NAME) : nullptr;
+    if (!toProduct)
+        return QString();
+    const QString select = QStringLiteral("SELECT ") + combination->syncId()->sqlNameWithTable(sqlFormat(), context)
+        + QStringLiteral(",") + RecordRequester::buildRequestSelect(combination, sqlFormat(), context);
+    const QString ordering = ordered
+        ? QStringLiteral(" ORDER BY ") + combination->syncId()->sqlName(sqlFormat()) + QStringLiteral(" ASC")
+        : QString();
+    return storeSubRequest(select, combination, context, toProduct->sqlName(sqlFormat()) + QStringLiteral("=") + productId,
+                           ordering);
+}
+
+QString DocumentProductRequester::buildRequestGetAttachFilesDeclinaison(const SqlSynchroContext* context,
+                                                                        const QString& combinationId, bool ordered,
+                                                                        int limit)
+{
+    const NetSqlTable* combination = table(TableDeclinaison::TABLE_NAME);
+    const TableResourceFile* files = TableResourceFile::tableAttachFile(table(TableProduct::TABLE_NAME));
+    const TableRelation* links = relation(combination, files);
+    if (!links)
+        return QString();
+    const Field* toFile = links->fieldLinkTable(files);
+    QString tail;
+    if (ordered) {
+        tail = QStringLiteral(" ORDER BY ")
+            + (links->fieldPosition() ? links->fieldPosition()->sqlName(sqlFormat()) + QStringLiteral(" ASC,") : QString())
+            + toFile->sqlName(sqlFormat()) + QStringLiteral(" ASC");
+    }
+    if (limit >= 1)
+        tail += QStringLiteral(" LIMIT ") + QString::number(limit);
+    return storeSubRequest(QStringLiteral("SELECT ") + toFile->sqlNameWithTable(sqlFormat(), context), links, context,
+                           links->fieldLinkTable(combination)->sqlName(sqlFormat()) + QStringLiteral("=") + combinationId,
+                           tail);
+}
+
+QString DocumentProductRequester::buildRequestGetAttributesValuesDeclinaison(const SqlSynchroContext* context,
+                                                                             const QString& combinationId)
+{
+    const NetSqlTable* combination = table(TableDeclinaison::TABLE_NAME);
+    const NetSqlTable* attribute = table(TableAttribute::TABLE_NAME);
+    const TableRelation* links = relation(combination, attribute);
+    if (!links)
+        return QString();
+    return storeSubRequest(QStringLiteral("SELECT ") + links->fieldLinkTable(attribute)->sqlNameWithTable(sqlFormat(), context),
+                           links, context,
+                           links->fieldLinkTable(combination)->sqlName(sqlFormat()) + QStringLiteral("=") + combinationId);
+}
+
+QString DocumentProductRequester::buildRequestGetCaracteristicsValuesProduct(const QString& productId)
+{
+    const NetSqlTable* feature = table(TableRelationProductCaracteristic::TABLE_NAME);
+    const Field* toProduct = feature ? feature->foreignKeyOnTable(TableProduct::TABLE_NAME) : nullptr;
+    if (!toProduct)
+        return QString();
+    const QString ordering = QStringLiteral(" ORDER BY ")
+        + (feature->fieldPosition() ? feature->fieldPosition()->sqlName(sqlFormat()) + QStringLiteral(" ASC,") : QString())
+        + feature->syncId()->sqlName(sqlFormat()) + QStringLiteral(" ASC");
+    return storeSubRequest(QStringLiteral("SELECT ") + RecordRequester::buildRequestSelect(feature, sqlFormat(), synchroContext()),
+                           feature, synchroContext(), toProduct->sqlName(sqlFormat()) + QStringLiteral("=") + productId,
+                           ordering);
+}
+
+QString DocumentProductRequester::buildRequestGetDeliverWaysOfProduct(const QString& productId)
+{
+    const NetSqlTable* product = table(TableProduct::TABLE_NAME);
+    const TableRelation* links = relation(product, table(TableGeneratedCode::TABLE_NAME));
+    if (!links)
+        return QString();
+    return storeSubRequest(QStringLiteral("SELECT ") + RecordRequester::buildRequestSelect(links, sqlFormat(), synchroContext()),
+                           links, synchroContext(),
+                           links->fieldLinkTable(product)->sqlName(sqlFormat()) + QStringLiteral("=") + productId);
+}
+
+QString DocumentProductRequester::buildRequestGetProductCategoryIds(const SqlSynchroContext* context,
+                                                                    const QString& productId)
+{
+    const NetSqlTable* product = table(TableProduct::TABLE_NAME);
+    const DocumentDef* categories = documentDef(DOCUMENT_CATEGORY);
+    const TableRelation* links = relation(product, categories ? categories->mainTable() : nullptr);
+    if (!links)
+        return QString();
+    return storeSubRequest(QStringLiteral("SELECT ")
+                               + links->fieldLinkTable(categories->mainTable())->sqlNameWithTable(sqlFormat(), context),
+                           links, context, links->fieldLinkTable(product)->sqlName(sqlFormat()) + QStringLiteral("=") + productId);
+}
+
+QString DocumentProductRequester::buildRequestGetAttributeGroupsAssociatedWithProduct(const SqlSynchroContext* context,
+                                                                                      const QString& productId)
+{
+    const NetSqlTable* product = table(TableProduct::TABLE_NAME);
+    const NetSqlTable* group = table(TableAttributeGroup::TABLE_NAME);
+    const TableRelation* links = relation(product, group);
+    if (!links)
+        return QString();
+    return storeSubRequest(QStringLiteral("SELECT DISTINCT ") + links->fieldLinkTable(group)->sqlNameWithTable(sqlFormat(), context),
+                           links, context, links->fieldLinkTable(product)->sqlName(sqlFormat()) + QStringLiteral("=") + productId);
+}
+
+QString DocumentProductRequester::buildRequestGetAllNoEmptyCategories()
+{
+    const DocumentDef* definition = documentDef(DOCUMENT_CATEGORY);
+    if (!definition) {
+        LOG_STREAM(4) << "buildRequestSql (doc_ref==0)" << DOCUMENT_CATEGORY;
+        return QString();
+    }
+    const NetSqlTable* main = definition->mainTable();
+    QList<const NetSqlTable*> tables = definition->usedTables();
+    QString text = QStringLiteral("SELECT  DISTINCT ") + buildRequestSelect(tables) + QStringLiteral(",")
+        + buildRequestSelectTypeDoc(DOCUMENT_CATEGORY, main) + QStringLiteral(" FROM ") + name(main) + QStringLiteral(" ");
+    tables.removeAll(main);
+    for (const NetSqlTable* localized : qAsConst(tables)) {
+        if (!localized->isDatasLocalizable())
+            continue;
+        QStringList conditions;
+        for (const Field* key : localized->foreignKeys()) {
+            const QString column = nameWithTable(key);
+            if (key->foreignTableName().compare(TableLang::TABLE_NAME, Qt::CaseInsensitive) == 0)
+                conditions << QStringLiteral("(") + column + PATTERN_LANG + QStringLiteral(" OR ") + column
+                        + sqlLangIsNull(sqlFormat()) + QStringLiteral(")");
+            else
+                conditions << nameWithTable(main->syncId()) + QStringLiteral(" = ") + column;
+        }
+        text += QStringLiteral("\n") + QStringLiteral(" LEFT JOIN  ") + name(localized) + QStringLiteral("  ON ")
+            + conditions.join(QStringLiteral(" AND "));
+    }
+    if (const Field* position = main->getField(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT))
+        text += QStringLiteral(" ORDER BY ") + position->sqlName(sqlFormat());
+    setCurrentSqlRequest(text);
+    return text;
+}
+
+QList<QPair<QString, QString>> DocumentProductRequester::precompiledRequests(const SqlSynchroContext* context)
+{
+    const DocumentID::TypeDocument product = MarketDatabaseModel::DOCUMENT_PRODUCT;
+    const DocumentDef* definition = documentDef(product);
+    if (!definition)
+        return {};
+    const NetSqlTable* productTable = definition->mainTable();
+    const TableResourceFile* productFiles = TableResourceFile::tableAttachFile(table(TableProduct::TABLE_NAME));
+    const QString id = FullTextIndexerRequester::PATTERN_IdDoc;
+    QList<QPair<QString, QString>> requests;
+    const auto current = [this, &requests](const char* name) { requests.append({QLatin1String(name), currentSqlRequest()}); };
+
+    buildRequestSearch_select(product, false, true, -11);
+    current("SQL_PRODUCT");
+    requests.append({QStringLiteral("ADDITIONAL_TABLE_CATEGORIES"), buildSqlAddTablesCategoriesFiltering(product)});
+    requests.append({QStringLiteral("CLAUSE_CATEGORIES"), buildWhereClauseCategories(product, productTable)});
+    buildRequestSearch_orderingBy(product);
+    current("CLAUSE_ORDER_BY");
+    buildRequestSearch_select(product, true, true, MODE_KEYWORD_SEARCH);
+    current("SQL_PRODUCT_WITH_KEYWORDS_1");
+    buildRequestSearch_select(product, true, false, MODE_KEYWORD_SEARCH);
+    current("SQL_PRODUCT_WITH_KEYWORDS_2");
+    buildRequestGetAttachFiles(context, productFiles, id, QString(), true);
+    current("SQL_PRODUCT_MAIN_IMAGE");
+    buildRequestGetSecurizedAttachFiles(context, productFiles, id, TabDematResource::KEY_DEMAT_FILES, true);
+    current("SQL_PRODUCT_SECURIZED_DEMAT_FILES");
+    buildRequestGetAttachFilesGlobal(context, TableResourceFileGlobal::tableAttachGlobalFile(database()->base_modele()),
+                                     TableResourceFile::PATTERN_keyResFile, true, 1);
+    current("SQL_GLOBAL_FILES_MAIN_IMAGE");
+    buildRequestGetAttachFilesDeclinaison(context, id, true, -1);
+    current("SQL_DECLINAISON_IMAGES");
+    buildRequestGetDeclinaisonsProduct(context, id, true, -1);
+    current("SQL_PRODUCT_DECLINAISONS");
+    buildRequestGetAllNoEmptyCategories();
+    current("buildRequestGetAllNoEmptyCategories");
+    requests.append({QStringLiteral("SQL_FIELD_ID_PRODUCT"), productTable->syncId()->sqlNameWithTable(sqlFormat(), context)});
+    buildRequestGetAttributesValuesDeclinaison(context, id);
+    current("SQL_ATTRIB_VALUES_BY_DECLINAISON");
+    buildRequestGetCaracteristicsValuesProduct(id);
+    current("getCaracteristicsValuesProduct");
+    buildRequestGetDeliverWaysOfProduct(id);
+    current("buildRequestGetDeliverWaysOfProduct");
+    buildRequestGetProductCategoryIds(context, id);
+    current("getProductCategoryIds");
+    buildRequestGetAttributeGroupsAssociatedWithProduct(context, id);
+    current("getAttributeGroupsAssociatedWithProduct");
+    return requests;
 }

@@ -6,6 +6,7 @@
 #include "DocumentFilteringRequester.h"
 
 class NetSqlTable;
+class SqlSynchroContext;
 class TableRelation;
 
 class DocumentProductRequester : public DocumentFilteringRequester
@@ -40,7 +41,43 @@ public:
     // Also stored as the current request.
     QString buildRequestSearch_orderingBy(DocumentID::TypeDocument type);
 
+    // What belongs to one product or combination, read by the server-side shop. Each id
+    // expression is pasted after "=" as it stands (an id or a placeholder the server fills).
+    // Each text is also stored as the current request. `context` names the tables (the
+    // requester's own context for the builders without one).
+    // The combinations of a product, by id ascending when `ordered` (the int is unused).
+    QString buildRequestGetDeclinaisonsProduct(const SqlSynchroContext* context, const QString& productId,
+                                               bool ordered, int limit);
+    // The file ids of a combination, by position then file id when `ordered`; LIMIT when limit >= 1.
+    QString buildRequestGetAttachFilesDeclinaison(const SqlSynchroContext* context, const QString& combinationId,
+                                                  bool ordered, int limit);
+    // The attribute ids of a combination.
+    QString buildRequestGetAttributesValuesDeclinaison(const SqlSynchroContext* context, const QString& combinationId);
+    // The characteristic rows of a product, by position then id.
+    QString buildRequestGetCaracteristicsValuesProduct(const QString& productId);
+    // The links of a product to its delivery ways (module records).
+    QString buildRequestGetDeliverWaysOfProduct(const QString& productId);
+    // The category ids of a product.
+    QString buildRequestGetProductCategoryIds(const SqlSynchroContext* context, const QString& productId);
+    // The distinct attribute group ids of a product.
+    QString buildRequestGetAttributeGroupsAssociatedWithProduct(const SqlSynchroContext* context,
+                                                                const QString& productId);
+    // Every category with its row in the language PATTERN_LANG (or without language), by
+    // position; empty (current request unchanged) when the model has no category document.
+    QString buildRequestGetAllNoEmptyCategories();
+
+    // The product requests of the server-side shop, by constant name in their fixed order:
+    // the product list and search, the category filter, the files, combinations,
+    // characteristics, delivery ways and categories of one product, with
+    // FullTextIndexerRequester::PATTERN_IdDoc for its id. Written in the requester's dialect
+    // with `context`; the requester's database must be set.
+    QList<QPair<QString, QString>> precompiledRequests(const SqlSynchroContext* context);
+
 private:
+    // "SELECT <select> FROM <table> WHERE <condition><tail>", stored as the current request.
+    QString storeSubRequest(const QString& select, const Table* table, const SqlSynchroContext* context,
+                            const QString& condition, const QString& tail = QString());
+    const TableRelation* relation(const Table* first, const Table* second) const;
     // The relation between categories and documents of a type, with its two link fields;
     // all null when the model has none.
     struct CategoryLinks

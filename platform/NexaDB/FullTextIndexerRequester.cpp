@@ -1,0 +1,3 @@
+#include "FullTextIndexerRequester.h"
+
+const QString FullTextIndexerRequester::PATTERN_IdDoc = QStringLiteral("{{id_doc}}");
