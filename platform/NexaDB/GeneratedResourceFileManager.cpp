@@ -31,6 +31,27 @@ QString besidePath(const QString& target, const QString& tag)
     return reserve.path(); // removed again by `reserve`: only the unique name is kept
 }
 
+// What a generation stopped by a crash left beside `target`: unfinished new folders are
+// removed; a previous generation set aside is put back when the target is missing.
+void recoverInterruptedSwap(const QString& target)
+{
+    const QFileInfo info(target);
+    QDir parent(info.absolutePath());
+    const QString prefix = QStringLiteral(".") + info.fileName() + QLatin1Char('.');
+    const QStringList leftovers = parent.entryList({prefix + QStringLiteral("new-*"), prefix + QStringLiteral("old-*")},
+                                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QString& name : leftovers) {
+        const QString path = parent.absoluteFilePath(name);
+        if (name.startsWith(prefix + QStringLiteral("old-")) && !QFileInfo::exists(target)
+            && QDir().rename(path, target)) {
+            LOG_STREAM(1) << "previous generation put back from " << path;
+            continue;
+        }
+        if (!QDir(path).removeRecursively())
+            LOG_STREAM(2) << "leftover of an interrupted generation can't be removed: " << path;
+    }
+}
+
 } // namespace
 
 GeneratedResourceFileManager* GeneratedResourceFileManager::instance()
@@ -103,6 +124,7 @@ bool GeneratedResourceFileManager::writeGeneration(const QString& folder, QStrin
         *reason = tr("the folder %1 can't be created").arg(targetInfo.absolutePath());
         return false;
     }
+    recoverInterruptedSwap(target);
 
     QTemporaryDir fresh(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName()
                         + QStringLiteral(".new-XXXXXX"));

@@ -20,6 +20,8 @@ class NetSqlDatabase;
 //      folder renamed in, and the old one removed.
 // On any failure (a file that cannot be built, a path refused or twice, a write or a rename
 // that fails) nothing is left of the new folder and the target stays exactly as it was.
+// Leftovers of a generation stopped by a crash are cleared at the next one (an old
+// generation set aside is put back first when the target is missing).
 //
 // manifest.json (UTF-8 JSON, keys sorted, identical for identical generations):
 //   {"format": 1,
@@ -39,7 +41,8 @@ public:
 
     static GeneratedResourceFileManager* instance();
 
-    // Frees the registered files and starts a new declaration for `context` (an invalid
+    // Frees the registered files (also done when a project closes: they point into its model)
+    // and starts a new declaration for `context` (an invalid
     // context when none is given); also resets VersionNexaDBCentralizer.
     void init(const InstallContextForGeneratedFile* context = nullptr);
     // Takes ownership of `file` (null is ignored).

@@ -2,6 +2,7 @@
 
 #include "BaseThreadSynchroGlobal.h"
 #include "ChangeLogWriter.h"
+#include "GeneratedResourceFileManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GlobalSyncSettings.h"
 #include "LangManager.h"
@@ -300,6 +301,8 @@ void Project::releaseDatabase()
 {
     if (LocalDatabaseGuiThread::instance()->activeDatabase() == mLocalDB)
         LocalDatabaseGuiThread::instance()->setActiveDatabase(nullptr);
+    // Generated files point into the model and the database.
+    GeneratedResourceFileManager::instance()->init();
     if (mLocalDB)
         mLocalDB->close();
     delete mLocalDB;

@@ -24,9 +24,9 @@ inline bool runPhp(const QStringList& arguments, QByteArray* output)
     return php.exitStatus() == QProcess::NormalExit && php.exitCode() == 0;
 }
 
-// `php -l` on every .php file below `dir` (and ".htaccess" is left alone); fails the test on
-// the first file refused. Returns the number of files checked.
-inline int checkPhpLintAll(const QString& dir)
+// `php -l` on every .php file below `dir`: the number of files checked, or -1 with the
+// first refusal in `problem`.
+inline int phpLintAll(const QString& dir, QString* problem)
 {
     int count = 0;
     QDirIterator it(dir, QStringList{QStringLiteral("*.php")}, QDir::Files | QDir::Hidden,
@@ -35,14 +35,23 @@ inline int checkPhpLintAll(const QString& dir)
         const QString path = it.next();
         QByteArray output;
         if (!runPhp({QStringLiteral("-l"), path}, &output)) {
-            QTest::qFail(qPrintable(QStringLiteral("php -l refused %1: %2").arg(path, QString::fromUtf8(output))),
-                         __FILE__, __LINE__);
+            if (problem)
+                *problem = QStringLiteral("php -l refused %1: %2").arg(path, QString::fromUtf8(output));
             return -1;
         }
         ++count;
     }
     return count;
 }
+
+// Checks every .php file below `dir` with php -l and compares the count, in a test function.
+#define TM_CHECK_PHP_LINT(dir, expectedCount)                                   \
+    do {                                                                        \
+        QString phpProblem;                                                     \
+        const int phpCount = phpLintAll((dir), &phpProblem);                    \
+        QVERIFY2(phpCount >= 0, qPrintable(phpProblem));                        \
+        QCOMPARE(phpCount, (expectedCount));                                    \
+    } while (false)
 
 // The bytes `code` prints under `php -r` (after including `includes`, in order).
 inline QByteArray phpEval(const QStringList& includes, const QString& code, bool* ok = nullptr)

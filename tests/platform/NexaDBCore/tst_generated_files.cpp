@@ -192,7 +192,7 @@ private slots:
         manager->add(new ConstantFile("Front/", "TextMap", QMap<QString, QVariant>{{"NAME", text}}));
         Errorable error;
         QVERIFY2(manager->writeAll(dir.path() + "/www", &error), qPrintable(error.errorMessage()));
-        QCOMPARE(checkPhpLintAll(dir.path() + "/www"), 2);
+        TM_CHECK_PHP_LINT(dir.path() + "/www", 2);
 
         const QStringList includes{dir.path() + "/www/app/Front/Texts.php", dir.path() + "/www/app/Front/TextMap.php"};
         const QByteArray expected = text.toUtf8();
@@ -232,7 +232,7 @@ private slots:
             QCOMPARE(QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()),
                      it.value());
         }
-        QCOMPARE(checkPhpLintAll(target), 3);
+        TM_CHECK_PHP_LINT(target, 3);
 
         // The same declaration gives the same bytes; one changed text changes one hash.
         declareGeneration({{"Alpha", "one"}, {"Beta", "two"}, {"Gamma", "three"}});
@@ -282,6 +282,27 @@ private slots:
         QVERIFY(error.hasError());
         QCOMPARE(fileSnapshot(dir.path()), before);
         QVERIFY(!QFileInfo::exists(dir.path() + "/outside.php"));
+    }
+
+    // A crash between the two renames left the previous generation aside and no target: the
+    // next generation puts it back first, so a failure still leaves it in place; unfinished
+    // new folders are cleared.
+    void interruptedSwapRecovered()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.path() + "/www";
+        declareGeneration({{"Alpha", "one"}});
+        Errorable error;
+        QVERIFY(GeneratedResourceFileManager::instance()->writeAll(target, &error));
+        const QStringList previous = fileSnapshot(target);
+        QVERIFY(QDir().rename(target, dir.path() + "/.www.old-Ab12Cd"));
+        QVERIFY(QDir().mkpath(dir.path() + "/.www.new-Zz99Yy/app"));
+
+        declareGeneration({{"Alpha", "two"}});
+        GeneratedResourceFileManager::instance()->add(new RawFile("late.php", "", true));
+        QVERIFY(!GeneratedResourceFileManager::instance()->writeAll(target, &error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"www"});
+        QCOMPARE(fileSnapshot(target), previous);
     }
 
     void refusedTargets()
