@@ -44,6 +44,16 @@ inline int phpLintAll(const QString& dir, QString* problem)
     return count;
 }
 
+// The same, failing the running test on the first refusal (-1 then).
+inline int checkPhpLintAll(const QString& dir)
+{
+    QString problem;
+    const int count = phpLintAll(dir, &problem);
+    if (count < 0)
+        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
+    return count;
+}
+
 // Checks every .php file below `dir` with php -l and compares the count, in a test function.
 #define TM_CHECK_PHP_LINT(dir, expectedCount)                                   \
     do {                                                                        \
