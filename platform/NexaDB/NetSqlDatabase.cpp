@@ -2,6 +2,8 @@
 
 #include "ChangeLogWriter.h"
 #include "Errorable.h"
+#include "GeneratedResourceFileManager.h"
+#include "InstallContextForGeneratedFile.h"
 #include "LogUtils.h"
 #include "NetSqlTable.h"
 #include "NetSqlTableLocalized.h"
@@ -68,8 +70,12 @@ bool NetSqlDatabase::initializeDocuments()
     return true;
 }
 
-void NetSqlDatabase::initializeVersionInfos(const InstallContextForGeneratedFile*) const
+bool NetSqlDatabase::initializeVersionInfos(const InstallContextForGeneratedFile* context) const
 {
+    if (!context || !context->isValid())
+        return false;
+    GeneratedResourceFileManager::instance()->init(context);
+    return true;
 }
 
 QList<NetSqlDatabase::FixedUnidRow> NetSqlDatabase::fixedUnidRows() const

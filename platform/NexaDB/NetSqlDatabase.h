@@ -48,7 +48,11 @@ public:
                               NetSqlProjectManager::TypeProjectInitialisation type);
     virtual void triggerUpdatePack(const LocalSqlDatabase* database, const QStringList& packs) const;
     virtual bool initializeDocuments();
-    virtual void initializeVersionInfos(const InstallContextForGeneratedFile* context) const;
+    // Declares the server files and packs of a generation for `context`
+    // (GeneratedResourceFileManager: init(context), add() per file, then the packs through
+    // VersionNexaDBCentralizer). False, declaring nothing, when the context is not valid. The
+    // framework's model has no server file of its own: it only starts an empty declaration.
+    virtual bool initializeVersionInfos(const InstallContextForGeneratedFile* context) const;
 
     // A row every shop has, with the same unid in every shop (so two machines joining one
     // shop hold one of it): the first row (lowest id) of `table` matching `condition`, an

@@ -2,6 +2,7 @@
 
 #include "BaseThreadSynchroGlobal.h"
 #include "ChangeLogWriter.h"
+#include "GeneratedResourceFileManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GlobalSyncSettings.h"
 #include "LangManager.h"
@@ -24,6 +25,7 @@
 Project* Project::mProjectInstance = nullptr;
 
 const QString Project::DESCRIPTOR_FILE_NAME = QStringLiteral("project.nexadb");
+const QString Project::KEY_DEVELOPER_MODE = QStringLiteral("developer_mode");
 const QString Project::DATABASE_FILE_NAME = QStringLiteral("local.sqlite");
 const QString Project::RESOURCES_FOLDER = QStringLiteral("resources/");
 
@@ -299,6 +301,8 @@ void Project::releaseDatabase()
 {
     if (LocalDatabaseGuiThread::instance()->activeDatabase() == mLocalDB)
         LocalDatabaseGuiThread::instance()->setActiveDatabase(nullptr);
+    // Generated files point into the model and the database.
+    GeneratedResourceFileManager::instance()->init();
     if (mLocalDB)
         mLocalDB->close();
     delete mLocalDB;
@@ -408,4 +412,42 @@ void Project::checkCurrenLangValidity()
         return;
     GlobalNexaDBEventDispatcher::setCurrentIdLang(valid);
     GlobalNexaDBEventDispatcher::instance()->emit_currentLangChange();
+}
+
+bool Project::isDeveloperMode() const
+{
+    if (!mOpen)
+        return false;
+    QFile file(mProjectDir + DESCRIPTOR_FILE_NAME);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QJsonDocument::fromJson(file.readAll()).object().value(KEY_DEVELOPER_MODE).toBool(false);
+}
+
+bool Project::setDeveloperMode(bool on, Errorable* error)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            error->setError(message);
+        else
+            LOG_STREAM(2) << message;
+        return false;
+    };
+    if (!mOpen)
+        return fail(tr("No project is open."));
+    const QString path = mProjectDir + DESCRIPTOR_FILE_NAME;
+    QFile current(path);
+    QJsonParseError parseError;
+    const QJsonDocument json = current.open(QIODevice::ReadOnly)
+                                   ? QJsonDocument::fromJson(current.readAll(), &parseError)
+                                   : QJsonDocument();
+    current.close();
+    if (!json.isObject())
+        return fail(tr("The project description in %1 can't be read.").arg(QDir::toNativeSeparators(mProjectDir)));
+    QJsonObject descriptor = json.object();
+    descriptor.insert(KEY_DEVELOPER_MODE, on);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(descriptor).toJson()) < 0 || !file.commit())
+        return fail(tr("The project description can't be written in %1.").arg(QDir::toNativeSeparators(mProjectDir)));
+    return true;
 }

@@ -22,7 +22,8 @@ class QWidget;
 // Project folder layout:
 //   <folder>/project.nexadb   descriptor marking the folder as a project: JSON object
 //                             {"format": 1, "application": <GlobalSyncSettings code>,
-//                              "database": "local.sqlite", "created": <ISO date-time>}
+//                              "database": "local.sqlite", "created": <ISO date-time>,
+//                              "developer_mode": <bool, absent: false>}
 //   <folder>/local.sqlite     the SQLite database (with -wal/-shm beside it while open)
 //   <folder>/resources/       files attached to rows (paths stored relative to the folder)
 // Other files of the folder belong to the application (e.g. its own settings files).
@@ -101,6 +102,15 @@ public:
     QString currentProjectDir() const { return mProjectDir; }
     // The folder's name.
     QString currentProjectName() const;
+
+    // The project's developer mode, stored in its descriptor, off unless switched on for this
+    // project: the server files generated from it then carry the developer files and flags.
+    // False when no project is open or the descriptor can't be read.
+    bool isDeveloperMode() const;
+    // Stores the developer mode in the descriptor (rewritten whole). False, with the reason in
+    // `error`, when no project is open or the descriptor can't be written.
+    bool setDeveloperMode(bool on, Errorable* error);
+    static const QString KEY_DEVELOPER_MODE; // "developer_mode"
 
     QString activeWebAppUrl() const { return mWebServiceSettings.url(); }
     WebServiceSettings webServiceSettings() const { return mWebServiceSettings; }

@@ -1758,4 +1758,58 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Oceania</translation>
     </message>
 </context>
+<context>
+    <name>GeneratedResourceFileManager</name>
+    <message>
+        <source>The server files can&apos;t be generated: no open shop to generate from.</source>
+        <translation>The server files can&apos;t be generated: no open shop to generate from.</translation>
+    </message>
+    <message>
+        <source>The server files can&apos;t be generated: %1</source>
+        <translation>The server files can&apos;t be generated: %1</translation>
+    </message>
+    <message>
+        <source>no folder given</source>
+        <translation>no folder given</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>the folder %1 can&apos;t be created</source>
+        <translation>the folder %1 can&apos;t be created</translation>
+    </message>
+    <message>
+        <source>no temporary folder can be made beside %1</source>
+        <translation>no temporary folder can be made beside %1</translation>
+    </message>
+    <message>
+        <source>the file path &quot;%1&quot; is not a relative path inside the folder</source>
+        <translation>the file path &quot;%1&quot; is not a relative path inside the folder</translation>
+    </message>
+    <message>
+        <source>the file %1 is generated twice</source>
+        <translation>the file %1 is generated twice</translation>
+    </message>
+    <message>
+        <source>the file %1 can&apos;t be built (%2)</source>
+        <translation>the file %1 can&apos;t be built (%2)</translation>
+    </message>
+    <message>
+        <source>the file %1 can&apos;t be written</source>
+        <translation>the file %1 can&apos;t be written</translation>
+    </message>
+    <message>
+        <source>the folder %1 can&apos;t be replaced</source>
+        <translation>the folder %1 can&apos;t be replaced</translation>
+    </message>
+</context>
+<context>
+    <name>Project</name>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+</context>
 </TS>

@@ -9,12 +9,18 @@
 #include "DrawGuiElement.h"
 #include "FormProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "GeneratedResourceFileManager.h"
 #include "GlobalSyncSettings.h"
+#include "InstallContextForGeneratedFile.h"
 #include "LangManager.h"
 #include "LogUtils.h"
 #include "ModuleGlobalSerializable.h"
 #include "ModulePayment.h"
 #include "ModuleShop.h"
+#include "PackagesInfos.h"
+#include "PackagingManager.h"
+#include "VersionNexaDBCentralizer.h"
+#include "BaseFilePhp.h"
 #include "PhpAppShopGlobalConstants.h"
 #include "Project.h"
 #include "ServerTesterConfig.h"
@@ -291,4 +297,37 @@ void MarketDatabaseModel::initCustomTranslationNexaDBForShop()
 
     DrawGuiElement::setCustomTooltipMultilangElement(
         QCoreApplication::translate("CustomMultilangMessage", "Tooltip icon multilang:This element is dependant of shop language"));
+}
+
+bool MarketDatabaseModel::initializeVersionInfos(const InstallContextForGeneratedFile* context) const
+{
+    if (!context || !context->isValid())
+        return false;
+    GeneratedResourceFileManager* registry = GeneratedResourceFileManager::instance();
+    registry->init(context);
+
+    // Entry files, in this order:
+    // (register here) registry->add(new FileIndexAppApi);
+    // (register here) registry->add(new FileHtaccessRoot);
+    // (register here) registry->add(new FileIndexApplication);
+    if (PackagesInfos::withDeveloperFiles(context)) {
+        // (register here) registry->add(new FileIndexTestUnit);
+    }
+
+    PackagingManager packs;
+    PackagesInfos::initializeVersionInfos(packs, context, this);
+
+    const QString app = BaseFilePhp::RES_APP_FOLDER;
+    packs.addDeclaration(PackDeclaration(QStringLiteral("frontend_PHPLibs"), 58) << app + QStringLiteral("/PHPLibs/"));
+    packs.addDeclaration(PackDeclaration(QStringLiteral("frontend_PaymentModules"), 61)
+                         << app + QStringLiteral("/PaymentModules/"));
+    packs.addDeclaration(PackDeclaration(QStringLiteral("frontend_WebCommon"), 65) << app + QStringLiteral("/WebCommon/"));
+    PackDeclaration frontend(QStringLiteral("frontend"), 119);
+    frontend << app + QStringLiteral("/");
+    for (const QString& entry : PackagesInfos::frontendEntryFiles())
+        frontend << entry;
+    packs.addDeclaration(frontend);
+
+    VersionNexaDBCentralizer::finalizePackVersionInfos(context, this, packs);
+    return true;
 }

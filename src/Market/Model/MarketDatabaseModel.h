@@ -39,6 +39,10 @@ public:
     // Asks the server to clear its template, resource and image caches.
     void triggerUpdatePack(const LocalSqlDatabase* db, const QStringList& packs) const override;
     bool initializeDocuments() override;
+    // Declares the shop's server files and packs for a generation (see PackagesInfos): the
+    // entry files, then PackagesInfos' files and packs "langs" to "loader", then the
+    // "frontend" packs. False, declaring nothing, when the context is not valid.
+    bool initializeVersionInfos(const InstallContextForGeneratedFile* context) const override;
     // The framework's, the root category, the shop's settings row and the modules' global
     // settings row.
     QList<FixedUnidRow> fixedUnidRows() const override;
