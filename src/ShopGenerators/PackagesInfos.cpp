@@ -8,6 +8,7 @@
 #include "NexaDBServerFiles.h"
 #include "PackagingManager.h"
 #include "PhpDefinitionAbstractTableMarket.h"
+#include "ProductPrecompiledPhp.h"
 #include "PhpDefinitionTableMarket.h"
 #include "TablePostalAddress.h"
 #include "TypeUtils.h"
@@ -20,10 +21,9 @@ void PackagesInfos::initializeVersionInfos(PackagingManager& packs, const Instal
 {
     GeneratedResourceFileManager* registry = GeneratedResourceFileManager::instance();
     const LocalSqlDatabase* database = context ? context->database() : nullptr;
-    Q_UNUSED(database)
 
     // Precompiled product requests and fixed constant classes, in this order:
-    // (register here) registry->add(new ProductPrecompiledPhp(database));
+    registry->add(new ProductPrecompiledPhp(database));
     // (register here) registry->add(new ConstantProductProperty);
     // (register here) registry->add(new PhpDefinitionTaxes);
     // (register here) registry->add(new PhpMondialZoneDefinition);

@@ -19,7 +19,6 @@
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
 #include "TableRelation.h"
-#include "TabDematResource.h"
 #include "TableRelationProductCaracteristic.h"
 #include "TableResourceFile.h"
 #include "SystemTables.h"
@@ -405,7 +404,7 @@ QList<QPair<QString, QString>> DocumentProductRequester::precompiledRequests(con
     current("SQL_PRODUCT_WITH_KEYWORDS_2");
     buildRequestGetAttachFiles(context, productFiles, id, QString(), true);
     current("SQL_PRODUCT_MAIN_IMAGE");
-    buildRequestGetSecurizedAttachFiles(context, productFiles, id, TabDematResource::KEY_DEMAT_FILES, true);
+    buildRequestGetSecurizedAttachFiles(context, productFiles, id, TableProduct::KEY_DEMAT_FILES, true);
     current("SQL_PRODUCT_SECURIZED_DEMAT_FILES");
     buildRequestGetAttachFilesGlobal(context, TableResourceFileGlobal::tableAttachGlobalFile(database()->base_modele()),
                                      TableResourceFile::PATTERN_keyResFile, true, 1);

@@ -3,6 +3,7 @@
 #include "TableCategory.h"
 
 const QString TableProduct::TABLE_NAME = QStringLiteral("product");
+const QString TableProduct::KEY_DEMAT_FILES = QStringLiteral("demat_files");
 const QString TableProduct::F_REFERENCE = QStringLiteral("reference");
 const QString TableProduct::F_DEMAT_CODE = QStringLiteral("demat_txt_code");
 const QString TableProduct::F_VAL_STOCK_ENABLED = QStringLiteral("stock_enabled");

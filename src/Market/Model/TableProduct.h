@@ -16,6 +16,8 @@ public:
     };
 
     static const QString TABLE_NAME;             // "product"
+    // Key of the product's downloadable files among its attached files ("demat_files").
+    static const QString KEY_DEMAT_FILES;
     static const QString F_REFERENCE;            // "reference"
     static const QString F_DEMAT_CODE;           // "demat_txt_code"
     static const QString F_VAL_STOCK_ENABLED;    // "stock_enabled"

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "BaseShopPhpDefinition.h"
+#include "DocumentProductRequester.h"
 #include "Errorable.h"
 #include "GeneratedResourceFileManager.h"
 #include "InstallContextForGeneratedFile.h"
@@ -14,6 +15,9 @@
 #include "PhpCli.h"
 #include "PhpDefinitionAbstractTableMarket.h"
 #include "PhpDefinitionTableMarket.h"
+#include "ProductPrecompiledPhp.h"
+#include "FullTextIndexerRequester.h"
+#include "SqlSynchroContext.h"
 #include "ProjectShop.h"
 #include "TestFiles.h"
 #include "TypeUtils.h"
@@ -133,8 +137,9 @@ private slots:
         QVERIFY(project->base_modele()->initializeVersionInfos(&context));
         QCOMPARE(BaseFilePhp::developerMode(), projectDeveloper);
 
-        // Table definitions in model order, then the two abstract ones.
-        QStringList expected;
+        // The precompiled product requests, the table definitions in model order, then the two
+        // abstract ones.
+        QStringList expected{"app/Front/market_constants/ProductPrecompiledPhp.php"};
         for (const Table* table : project->base_modele()->tables()) {
             if (!table->phpDefinition().isEmpty())
                 expected << TABLE_DEFINITIONS + TypeUtils::nameOf(*table) + ".php";
@@ -145,7 +150,7 @@ private slots:
             registered << file->filepath();
         QCOMPARE(registered, expected);
         QStringList tableClasses;
-        for (QString path : registered.mid(0, registered.size() - 2))
+        for (QString path : registered.mid(1, registered.size() - 3))
             tableClasses << path.remove(TABLE_DEFINITIONS).remove(".php");
         tableClasses.sort();
         // TableProductDemat describes itself too but is not a table of the model: no file.
@@ -220,6 +225,57 @@ private slots:
         QCOMPARE(php(www, {TABLE_DEFINITIONS + "TablePostalAddress.php"},
                      "echo defined('" + TABLE_NAMESPACE + "TablePostalAddress::TABLE_NAME') ? 'yes' : 'no';"),
                  QByteArray("no"));
+    }
+
+    // The eighteen requests in their order, as PHP reads them, with the placeholders the server
+    // fills.
+    void precompiledProductRequests()
+    {
+        ProjectShop* project = ProjectShop::instance();
+        SqlSynchroContext context;
+        context.setIdNexaDB(DocumentRequester::PATTERN_NEXADBID);
+        DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_SERVER);
+        requester.initRequest(project->activeLocalDB(), &context, nullptr, {});
+        const QList<QPair<QString, QString>> requests = requester.precompiledRequests(&context);
+        QStringList names;
+        for (const auto& request : requests)
+            names << request.first;
+        QCOMPARE(names, QStringList({"SQL_PRODUCT", "ADDITIONAL_TABLE_CATEGORIES", "CLAUSE_CATEGORIES", "CLAUSE_ORDER_BY",
+                                     "SQL_PRODUCT_WITH_KEYWORDS_1", "SQL_PRODUCT_WITH_KEYWORDS_2", "SQL_PRODUCT_MAIN_IMAGE",
+                                     "SQL_PRODUCT_SECURIZED_DEMAT_FILES", "SQL_GLOBAL_FILES_MAIN_IMAGE",
+                                     "SQL_DECLINAISON_IMAGES", "SQL_PRODUCT_DECLINAISONS",
+                                     "buildRequestGetAllNoEmptyCategories", "SQL_FIELD_ID_PRODUCT",
+                                     "SQL_ATTRIB_VALUES_BY_DECLINAISON", "getCaracteristicsValuesProduct",
+                                     "buildRequestGetDeliverWaysOfProduct", "getProductCategoryIds",
+                                     "getAttributeGroupsAssociatedWithProduct"}));
+
+        const ProductPrecompiledPhp file(project->activeLocalDB());
+        QByteArray data;
+        QString problem;
+        QVERIFY2(file.fileData(&data, &problem), qPrintable(problem));
+        QVERIFY(data.contains("\n\nclass ProductPrecompiledPhp\n{\n"));
+        QVERIFY(data.endsWith("}\n"));
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(file.filepath())).path()));
+        writeFile(dir.filePath(file.filepath()), data);
+        TM_CHECK_PHP_LINT(dir.path(), 1);
+        const QByteArray read = php(dir.path(), {file.filepath()},
+                                    "foreach ((new ReflectionClass('\\App\\Front\\market_constants\\ProductPrecompiledPhp'))"
+                                    "->getConstants() as $name => $value) echo $name, \"\\0\", $value, \"\\0\";");
+        QByteArrayList parts = read.split('\0');
+        QCOMPARE(parts.takeLast(), QByteArray());
+        QCOMPARE(parts.size(), 2 * requests.size());
+        for (int i = 0; i < requests.size(); ++i) {
+            QCOMPARE(QString::fromUtf8(parts.at(2 * i)), requests.at(i).first);
+            QCOMPARE(QString::fromUtf8(parts.at(2 * i + 1)), requests.at(i).second);
+        }
+        QMap<QString, QString> byName;
+        for (const auto& request : requests)
+            byName.insert(request.first, request.second);
+        QVERIFY(byName.value("CLAUSE_CATEGORIES").contains("{{where_in_categories}}"));
+        QVERIFY(!byName.value("SQL_DECLINAISON_IMAGES").contains("LIMIT"));
+        QVERIFY(byName.value("SQL_PRODUCT_DECLINAISONS").trimmed().endsWith(" ASC"));
+        QVERIFY(byName.value("SQL_PRODUCT_MAIN_IMAGE").contains(FullTextIndexerRequester::PATTERN_IdDoc));
     }
 
     // "TABLE_NAME" is the table's SQL name even when its own map holds one; the framework's

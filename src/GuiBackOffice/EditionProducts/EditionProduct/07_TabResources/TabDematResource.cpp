@@ -5,7 +5,7 @@
 #include "ImageResourceButton.h"
 #include "TableProduct.h"
 
-const QString TabDematResource::KEY_DEMAT_FILES = QStringLiteral("demat_files");
+const QString& TabDematResource::KEY_DEMAT_FILES = TableProduct::KEY_DEMAT_FILES;
 
 TabDematResource::TabDematResource(QWidget* parent, Document* product)
     : TabEditionCommon(parent, product)

@@ -13,7 +13,7 @@ class TabDematResource : public TabEditionCommon
     Q_OBJECT
 public:
     // "demat_files": the key of a downloadable product's protected files.
-    static const QString KEY_DEMAT_FILES;
+    static const QString& KEY_DEMAT_FILES; // TableProduct::KEY_DEMAT_FILES
 
     TabDematResource(QWidget* parent, Document* product);
     ~TabDematResource() override;
