@@ -1,5 +1,7 @@
 #include "MariaDbDialect.h"
 
+#include "TableFTS_Match.h"
+
 #include "Database.h"
 #include "ForeignKey.h"
 #include "SqlSynchroContext.h"
@@ -84,6 +86,13 @@ QString MariaDbDialect::createIndexSql(const Table* table, const Table::Index& i
 QStringList MariaDbDialect::schemaStatements(const Database* model, const SqlSynchroContext* context) const
 {
     QStringList statements = SqlDialect::schemaStatements(model, context);
+    // The keyword search's match table, a temporary table on the desktop, is a table of the
+    // server's schema: the server's search fills it and the precompiled keyword requests join it.
+    const TableFTS_Match match;
+    statements << createTableSql(&match, context);
+    Table::Index matchIndex;
+    matchIndex.fields << match.fieldIdSearch() << match.fieldIdDoc() << match.fieldTypeDoc();
+    statements << createIndexSql(&match, matchIndex, context);
     for (const Table* table : model->tables()) {
         if (!holdsTable(table))
             continue;

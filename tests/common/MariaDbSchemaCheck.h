@@ -3,6 +3,7 @@
 // checks what the server made of it.
 #include "Database.h"
 #include "MariaDbDialect.h"
+#include "TableFTS_Match.h"
 #include "MariaDbServer.h"
 #include "NetSqlTable.h"
 #include "SqlSynchroContext.h"
@@ -24,7 +25,9 @@ inline QString applyAndCheckMariaDbSchema(const MariaDbServer& server, const Dat
         return QStringLiteral("schema refused: ") + problem;
 
     const QString schema = QStringLiteral("TABLE_SCHEMA = '%1'").arg(database);
-    QStringList expected;
+    // The model's server tables and the server's keyword-search match table.
+    const TableFTS_Match match;
+    QStringList expected{dialect.tableName(&match, context)};
     for (const Table* table : model.tables()) {
         if (dialect.holdsTable(table))
             expected << dialect.tableName(table, context);

@@ -331,7 +331,7 @@ void TestServerProductRequests::requestsGiveTheLocalRows()
     const LocalSqlDatabase* db = project->activeLocalDB();
     const NetSqlDatabase* model = db->base_modele();
 
-    // The server: the model's schema, the server's own match table, the project's rows.
+    // The server: the model's schema (its match table included), the project's rows.
     const QString database = SERVER_DB + QString::number(++mDatabases);
     const SqlSynchroContext context(database);
     const MariaDbDialect dialect;
@@ -340,7 +340,6 @@ void TestServerProductRequests::requestsGiveTheLocalRows()
              qPrintable(problem));
     QStringList statements = dialect.schemaStatements(model, &context);
     const TableFTS_Match match;
-    statements << dialect.createTableSql(&match, &context);
     QStringList inserts;
     QVERIFY2(serverInserts(db, &context, inserts, problem), qPrintable(problem));
     statements << QStringLiteral("SET FOREIGN_KEY_CHECKS=0") << inserts << QStringLiteral("SET FOREIGN_KEY_CHECKS=1");
