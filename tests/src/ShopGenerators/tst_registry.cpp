@@ -133,8 +133,14 @@ private slots:
         QVERIFY(project->base_modele()->initializeVersionInfos(&context));
         QCOMPARE(BaseFilePhp::developerMode(), projectDeveloper);
 
-        // Table definitions in model order, then the two abstract ones.
-        QStringList expected;
+        // The entry files (the test page in developer mode only), the fixed constant classes,
+        // table definitions in model order, then the two abstract ones.
+        QStringList expected{"api_app.php", ".htaccess", "shop_index.php"};
+        if (projectDeveloper)
+            expected << "shop_testunit.php";
+        for (const char* constants : {"ConstantProductProperty", "Taxes", "MondialZoneDefinition", "ShopModules",
+                                      "AppShopGlobalConstants"})
+            expected << QStringLiteral("app/Front/market_constants/%1.php").arg(constants);
         for (const Table* table : project->base_modele()->tables()) {
             if (!table->phpDefinition().isEmpty())
                 expected << TABLE_DEFINITIONS + TypeUtils::nameOf(*table) + ".php";
@@ -145,8 +151,10 @@ private slots:
             registered << file->filepath();
         QCOMPARE(registered, expected);
         QStringList tableClasses;
-        for (QString path : registered.mid(0, registered.size() - 2))
-            tableClasses << path.remove(TABLE_DEFINITIONS).remove(".php");
+        for (QString path : registered.mid(0, registered.size() - 2)) {
+            if (path.startsWith(TABLE_DEFINITIONS))
+                tableClasses << path.remove(TABLE_DEFINITIONS).remove(".php");
+        }
         tableClasses.sort();
         // TableProductDemat describes itself too but is not a table of the model: no file.
         QCOMPARE(tableClasses.join(' '), QStringList({"TableCategoryLocalized", "TableCustomer", "TableCustomerAddress",
@@ -206,7 +214,8 @@ private slots:
                                                                     dir.path() + "/www", &error),
                  qPrintable(error.errorMessage()));
         const QString www = dir.path() + "/www";
-        TM_CHECK_PHP_LINT(www, GeneratedResourceFileManager::instance()->files().size());
+        // Every file but ".htaccess".
+        TM_CHECK_PHP_LINT(www, GeneratedResourceFileManager::instance()->files().size() - 1);
         QVERIFY(QFileInfo::exists(www + "/manifest.json"));
 
         const QString product = TABLE_DEFINITIONS + "TableProduct.php";
