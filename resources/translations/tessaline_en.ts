@@ -1812,4 +1812,19 @@ Drag and drop an image to make it the main one.</translation>
         <translation>No project is open.</translation>
     </message>
 </context>
+<context>
+    <name>FileHtaccessRoot</name>
+    <message>
+        <source>The shop&apos;s internet address holds a space or a line break: correct it before generating the server files.</source>
+        <translation>The shop&apos;s internet address holds a space or a line break: correct it before generating the server files.</translation>
+    </message>
+    <message>
+        <source>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;..&quot;: correct it before generating the server files.</source>
+        <translation>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;..&quot;: correct it before generating the server files.</translation>
+    </message>
+    <message>
+        <source>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;%2&quot;: only letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot;, &quot;~&quot; and &quot;/&quot; are allowed.</source>
+        <translation>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;%2&quot;: only letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot;, &quot;~&quot; and &quot;/&quot; are allowed.</translation>
+    </message>
+</context>
 </TS>

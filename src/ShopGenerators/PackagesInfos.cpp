@@ -1,15 +1,24 @@
 #include "PackagesInfos.h"
 
 #include "BaseFilePhp.h"
+#include "ConstantProductProperty.h"
+#include "FileHtaccessRoot.h"
+#include "FileIndexAppApi.h"
+#include "FileIndexApplication.h"
+#include "FileIndexTestUnit.h"
 #include "GeneratedResourceFileManager.h"
 #include "InstallContextForGeneratedFile.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "NexaDBServerFiles.h"
 #include "PackagingManager.h"
+#include "PhpAppShopGlobalConstants.h"
 #include "PhpDefinitionAbstractTableMarket.h"
-#include "ProductPrecompiledPhp.h"
+#include "PhpDefinitionModuleShop.h"
 #include "PhpDefinitionTableMarket.h"
+#include "PhpDefinitionTaxes.h"
+#include "PhpMondialZoneDefinition.h"
+#include "ProductPrecompiledPhp.h"
 #include "TablePostalAddress.h"
 #include "TypeUtils.h"
 #include "VersionNexaDBCentralizer.h"
@@ -24,11 +33,11 @@ void PackagesInfos::initializeVersionInfos(PackagingManager& packs, const Instal
 
     // Precompiled product requests and fixed constant classes, in this order:
     registry->add(new ProductPrecompiledPhp(database));
-    // (register here) registry->add(new ConstantProductProperty);
-    // (register here) registry->add(new PhpDefinitionTaxes);
-    // (register here) registry->add(new PhpMondialZoneDefinition);
-    // (register here) registry->add(new PhpDefinitionModuleShop);
-    // (register here) registry->add(new PhpAppShopGlobalConstants);
+    registry->add(new ConstantProductProperty);
+    registry->add(new PhpDefinitionTaxes);
+    registry->add(new PhpMondialZoneDefinition);
+    registry->add(new PhpDefinitionModuleShop);
+    registry->add(new PhpAppShopGlobalConstants);
 
     if (model) {
         for (const Table* table : model->tables()) {
@@ -61,9 +70,6 @@ bool PackagesInfos::withDeveloperFiles(const InstallContextForGeneratedFile* con
 
 QStringList PackagesInfos::frontendEntryFiles()
 {
-    // Each name is to come from its entry file class once it is registered:
-    // FileIndexApplication::FILE_INDEX_APP, FileIndexAppApi::apiIndexFilename(),
-    // FileIndexTestUnit::FILE_INDEX_TESTUNIT_APP, FileHtaccessRoot::htacceessFilename().
-    return QStringList{QStringLiteral("shop_index.php"), QStringLiteral("api_app.php"),
-                       QStringLiteral("shop_testunit.php"), QStringLiteral(".htaccess")};
+    return QStringList{FileIndexApplication::FILE_INDEX_APP, FileIndexAppApi::apiIndexFilename(),
+                       FileIndexTestUnit::FILE_INDEX_TESTUNIT_APP, FileHtaccessRoot::htacceessFilename()};
 }

@@ -16,6 +16,7 @@ public:
     enum TypeShopModule {
         TYPE_MODULE_PAYMENT = 1,
         TYPE_MODULE_DELIVERY = 2,
+        TYPE_MODULE_PROMOTION = 3,
         TYPE_MODULE_TAX_RULE = 4,
         TYPE_MODULE_SINGLE_PARAMETERS = 5,
         TYPE_MODULE_CUSTOM_LANG = 6

@@ -10,6 +10,10 @@
 #include "FormProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GeneratedResourceFileManager.h"
+#include "FileHtaccessRoot.h"
+#include "FileIndexAppApi.h"
+#include "FileIndexApplication.h"
+#include "FileIndexTestUnit.h"
 #include "GlobalSyncSettings.h"
 #include "InstallContextForGeneratedFile.h"
 #include "LangManager.h"
@@ -307,11 +311,11 @@ bool MarketDatabaseModel::initializeVersionInfos(const InstallContextForGenerate
     registry->init(context);
 
     // Entry files, in this order:
-    // (register here) registry->add(new FileIndexAppApi);
-    // (register here) registry->add(new FileHtaccessRoot);
-    // (register here) registry->add(new FileIndexApplication);
+    registry->add(new FileIndexAppApi);
+    registry->add(new FileHtaccessRoot);
+    registry->add(new FileIndexApplication);
     if (PackagesInfos::withDeveloperFiles(context)) {
-        // (register here) registry->add(new FileIndexTestUnit);
+        registry->add(new FileIndexTestUnit);
     }
 
     PackagingManager packs;

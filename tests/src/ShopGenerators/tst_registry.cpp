@@ -137,9 +137,16 @@ private slots:
         QVERIFY(project->base_modele()->initializeVersionInfos(&context));
         QCOMPARE(BaseFilePhp::developerMode(), projectDeveloper);
 
-        // The precompiled product requests, the table definitions in model order, then the two
+        // The entry files (the test page in developer mode only), the precompiled product
+        // requests, the fixed constant classes, table definitions in model order, then the two
         // abstract ones.
-        QStringList expected{"app/Front/market_constants/ProductPrecompiledPhp.php"};
+        QStringList expected{"api_app.php", ".htaccess", "shop_index.php"};
+        if (projectDeveloper)
+            expected << "shop_testunit.php";
+        expected << "app/Front/market_constants/ProductPrecompiledPhp.php";
+        for (const char* constants : {"ConstantProductProperty", "Taxes", "MondialZoneDefinition", "ShopModules",
+                                      "AppShopGlobalConstants"})
+            expected << QStringLiteral("app/Front/market_constants/%1.php").arg(constants);
         for (const Table* table : project->base_modele()->tables()) {
             if (!table->phpDefinition().isEmpty())
                 expected << TABLE_DEFINITIONS + TypeUtils::nameOf(*table) + ".php";
@@ -150,8 +157,10 @@ private slots:
             registered << file->filepath();
         QCOMPARE(registered, expected);
         QStringList tableClasses;
-        for (QString path : registered.mid(1, registered.size() - 3))
-            tableClasses << path.remove(TABLE_DEFINITIONS).remove(".php");
+        for (QString path : registered.mid(0, registered.size() - 2)) {
+            if (path.startsWith(TABLE_DEFINITIONS))
+                tableClasses << path.remove(TABLE_DEFINITIONS).remove(".php");
+        }
         tableClasses.sort();
         // TableProductDemat describes itself too but is not a table of the model: no file.
         QCOMPARE(tableClasses.join(' '), QStringList({"TableCategoryLocalized", "TableCustomer", "TableCustomerAddress",
@@ -211,7 +220,8 @@ private slots:
                                                                     dir.path() + "/www", &error),
                  qPrintable(error.errorMessage()));
         const QString www = dir.path() + "/www";
-        TM_CHECK_PHP_LINT(www, GeneratedResourceFileManager::instance()->files().size());
+        // Every file but ".htaccess".
+        TM_CHECK_PHP_LINT(www, GeneratedResourceFileManager::instance()->files().size() - 1);
         QVERIFY(QFileInfo::exists(www + "/manifest.json"));
 
         const QString product = TABLE_DEFINITIONS + "TableProduct.php";

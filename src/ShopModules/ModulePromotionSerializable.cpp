@@ -1,0 +1,4 @@
+#include "ModulePromotionSerializable.h"
+
+const QString ModulePromotionSerializable::ID_GLOBAL_PROMOTION_SERIALIZABLE =
+    QStringLiteral("global_promotion_serializable");

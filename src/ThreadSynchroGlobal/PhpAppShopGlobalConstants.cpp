@@ -1,3 +1,0 @@
-#include "PhpAppShopGlobalConstants.h"
-
-const QString PhpAppShopGlobalConstants::SUB_FOLDER_CACHE = QStringLiteral("cache");
