@@ -194,6 +194,8 @@ try {
     check('HTTP: not JSON', $reply !== null && $reply[0] === 400 && $reply[1]['code'] === 15, $reply);
     $reply = $post(json_encode(['class' => 'Shop', 'action' => 'echo', 'parameters' => ['x' => str_repeat('a', 5000)]]));
     check('HTTP: over the size limit', $reply !== null && $reply[0] === 413 && $reply[1]['code'] === 15, $reply);
+    $reply = $post(str_repeat(' ', 50 * 1024 * 1024));
+    check('HTTP: 50 MB body', $reply !== null && $reply[0] === 413 && $reply[1]['code'] === 15, $reply);
     $reply = $post(json_encode(['class' => 'Auth', 'action' => 'login', 'parameters' => ['password' => 'the new password']]));
     check('HTTP: login', $reply !== null && $reply[0] === 200, $reply);
     $httpSession = $reply[1]['result'] ?? ['session' => '', 'key' => ''];
