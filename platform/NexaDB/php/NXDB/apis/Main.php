@@ -1,0 +1,187 @@
+<?php
+namespace NXDB\apis;
+
+defined('NXDB_LOADED') || exit;
+
+use NXDB\auth\Authenticator;
+use NXDB\Config;
+use NXDB\db\FrameworkSchema;
+
+// The web service behind "api_app.php".
+//
+// A request is a POST whose body is a JSON object {"class": ..., "action": ..., "parameters":
+// {...}} of at most max_body_bytes bytes. The answer is a JSON object with "code" (0, or one of
+// the desktop's server error codes: ApiError), "request_id" (also in the server's log for an
+// error), and "result" on success or "message" on error.
+//
+// The framework's own actions, class "Auth":
+//   "install" {"password", "install_token"}  creates the framework's tables and sets the admin
+//       password; before the first install it needs the install_token of the configuration
+//       (written there with the uploaded files, so only the installer knows it), afterwards a
+//       signed request (see Authenticator);
+//   "login" {"password"}  answers {"session", "key", "expires_in"}.
+// Every other class and action, the program's own (App\apis\HandlerApp) included, needs a signed
+// request. An unknown class or action is refused only after the authentication, so that an
+// unauthenticated client learns nothing of what exists.
+final class Main
+{
+    const CLASS_AUTH = 'Auth';
+    const ACTION_INSTALL = 'install';
+    const ACTION_LOGIN = 'login';
+
+    private $config;
+    private $handlers;
+    private $clock;
+    private $connect;
+
+    // $connect: returns the shop's database (opened only for a request that needs it).
+    public function __construct(Config $config, Handler $application, callable $clock, callable $connect)
+    {
+        $this->config = $config;
+        $this->handlers = $application->actions();
+        unset($this->handlers[self::CLASS_AUTH]);
+        $this->clock = $clock;
+        $this->connect = $connect;
+    }
+
+    public static function run(Handler $application): void
+    {
+        ini_set('display_errors', '0');
+        try {
+            $config = Config::load(NXDB_CONFIG_FILE);
+        } catch (\Throwable $e) {
+            $requestId = self::newRequestId();
+            error_log("nxdb api $requestId: " . $e->getMessage());
+            self::send(500, self::errorAnswer(new ApiError(ApiError::SERVER_FILES, 'server configuration missing', 500), $requestId));
+            return;
+        }
+        $main = new self($config, $application, 'time', [$config, 'connect']);
+        if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
+            self::send(405, self::errorAnswer(ApiError::badRequest('only POST requests are answered', 405), self::newRequestId()));
+            return;
+        }
+        list($status, $answer) = $main->handle(self::readBody($config->integer('max_body_bytes')),
+                                               self::requestHeaders(), (string) ($_SERVER['REMOTE_ADDR'] ?? ''));
+        self::send($status, $answer);
+    }
+
+    /**
+     * Answers one request: $body is null when it was over the size limit, $headers have
+     * lower-case names. Returns [HTTP status, answer].
+     */
+    public function handle(?string $body, array $headers, string $client): array
+    {
+        $requestId = self::newRequestId();
+        $what = '';
+        try {
+            if ($body === null) {
+                throw ApiError::badRequest('the request is too large', 413);
+            }
+            $request = json_decode($body, true, 64);
+            if (!is_array($request) || !self::isName($request['class'] ?? null) || !self::isName($request['action'] ?? null)
+                || !is_array($request['parameters'] ?? [])) {
+                throw ApiError::badRequest('the request is not a JSON object with a class, an action and parameters');
+            }
+            $what = $request['class'] . '/' . $request['action'];
+            $result = $this->dispatch($request['class'], $request['action'], $request['parameters'] ?? [], $headers, $body,
+                                      $client, $requestId);
+            $answer = ['code' => 0, 'request_id' => $requestId, 'result' => $result];
+            if (json_encode($answer) === false) {
+                throw new \UnexpectedValueException('the result cannot be written as JSON');
+            }
+            return [200, $answer];
+        } catch (ApiError $e) {
+            if ($e->getCode() !== ApiError::AUTHENTICATION) {
+                error_log("nxdb api $requestId $what: " . $e->getMessage());
+            }
+            return [$e->httpStatus(), self::errorAnswer($e, $requestId)];
+        } catch (\Throwable $e) {
+            error_log("nxdb api $requestId $what: " . get_class($e) . ': ' . $e->getMessage());
+            return [500, self::errorAnswer(new ApiError(ApiError::COMMUNICATION, 'internal error', 500), $requestId)];
+        }
+    }
+
+    private function dispatch(string $class, string $action, array $parameters, array $headers, string $body,
+                              string $client, string $requestId): array
+    {
+        $database = call_user_func($this->connect);
+        $authenticator = new Authenticator($database, $this->config, $this->clock);
+        if ($class === self::CLASS_AUTH && $action === self::ACTION_LOGIN) {
+            return $authenticator->login($parameters['password'] ?? null, $client);
+        }
+        if ($class === self::CLASS_AUTH && $action === self::ACTION_INSTALL && !FrameworkSchema::isInstalled($database)) {
+            $token = $parameters['install_token'] ?? null;
+            $expected = $this->installToken();
+            if ($expected === null || !is_string($token) || !hash_equals($expected, $token)) {
+                throw ApiError::authentication();
+            }
+            FrameworkSchema::create($database);
+            $authenticator->setPassword($parameters['password'] ?? null, false);
+            return ['installed' => true];
+        }
+        $session = $authenticator->verify($headers, $body);
+        if ($class === self::CLASS_AUTH && $action === self::ACTION_INSTALL) {
+            FrameworkSchema::create($database);
+            $authenticator->setPassword($parameters['password'] ?? null, true);
+            return ['installed' => true];
+        }
+        $run = $this->handlers[$class][$action] ?? null;
+        if (!is_callable($run)) {
+            throw ApiError::badRequest("unknown action $class/$action", 404);
+        }
+        $result = call_user_func($run, $parameters, new RequestContext($database, $session, $requestId));
+        return is_array($result) ? $result : [];
+    }
+
+    private function installToken(): ?string
+    {
+        $token = $this->config->value('install_token');
+        return is_string($token) && strlen($token) >= 32 ? $token : null;
+    }
+
+    private static function isName($value): bool
+    {
+        return is_string($value) && preg_match('/\A[A-Za-z][A-Za-z0-9_]{0,63}\z/', $value) === 1;
+    }
+
+    private static function errorAnswer(ApiError $error, string $requestId): array
+    {
+        return ['code' => $error->getCode(), 'request_id' => $requestId, 'message' => $error->getMessage()] + $error->extra();
+    }
+
+    private static function newRequestId(): string
+    {
+        return bin2hex(random_bytes(8));
+    }
+
+    // The body, or null when it is over $limit bytes (read no further than that).
+    private static function readBody(int $limit): ?string
+    {
+        $length = $_SERVER['CONTENT_LENGTH'] ?? '';
+        if (is_numeric($length) && (int) $length > $limit) {
+            return null;
+        }
+        $input = fopen('php://input', 'rb');
+        $body = $input === false ? '' : (string) stream_get_contents($input, $limit + 1);
+        return strlen($body) > $limit ? null : $body;
+    }
+
+    private static function requestHeaders(): array
+    {
+        $headers = [];
+        foreach ($_SERVER as $name => $value) {
+            if (is_string($name) && strncmp($name, 'HTTP_', 5) === 0 && is_string($value)) {
+                $headers[strtolower(str_replace('_', '-', substr($name, 5)))] = $value;
+            }
+        }
+        return $headers;
+    }
+
+    private static function send(int $status, array $answer): void
+    {
+        http_response_code($status);
+        header('Content-Type: application/json; charset=utf-8');
+        header('Cache-Control: no-store');
+        echo json_encode($answer, JSON_UNESCAPED_SLASHES | JSON_UNESCAPED_UNICODE);
+    }
+}

@@ -1,0 +1,44 @@
+<?php
+namespace NXDB\db;
+
+defined('NXDB_LOADED') || exit;
+
+// The framework's own tables on the shop's database: the admin password's hash (one row), the
+// sessions, the nonces seen within the timestamp window and the failed logins per client.
+// Plain SQL that MariaDB, MySQL and SQLite all read; creating them again changes nothing.
+final class FrameworkSchema
+{
+    const ADMIN = 'nxdb_admin';
+    const SESSION = 'nxdb_session';
+    const NONCE = 'nxdb_nonce';
+    const LOGIN_FAILURE = 'nxdb_login_failure';
+
+    const STATEMENTS = [
+        'CREATE TABLE IF NOT EXISTS nxdb_admin (id INT NOT NULL PRIMARY KEY, '
+            . 'password_hash VARCHAR(255) NOT NULL, changed_at BIGINT NOT NULL)',
+        'CREATE TABLE IF NOT EXISTS nxdb_session (id CHAR(64) NOT NULL PRIMARY KEY, '
+            . 'session_key CHAR(64) NOT NULL, expires_at BIGINT NOT NULL)',
+        'CREATE TABLE IF NOT EXISTS nxdb_nonce (session_id CHAR(64) NOT NULL, nonce VARCHAR(64) NOT NULL, '
+            . 'seen_at BIGINT NOT NULL, PRIMARY KEY (session_id, nonce))',
+        'CREATE TABLE IF NOT EXISTS nxdb_login_failure (client VARCHAR(64) NOT NULL PRIMARY KEY, '
+            . 'failures INT NOT NULL, locked_until BIGINT NOT NULL)',
+    ];
+
+    public static function create(\PDO $database): void
+    {
+        foreach (self::STATEMENTS as $statement) {
+            $database->exec($statement);
+        }
+    }
+
+    // True once the admin password is set; false before the install (no table yet, or no row).
+    public static function isInstalled(\PDO $database): bool
+    {
+        try {
+            $statement = $database->query('SELECT COUNT(*) FROM nxdb_admin WHERE id = 1');
+        } catch (\PDOException $e) {
+            return false;
+        }
+        return (int) $statement->fetchColumn() > 0;
+    }
+}
