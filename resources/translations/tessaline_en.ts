@@ -1827,4 +1827,121 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;%2&quot;: only letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot;, &quot;~&quot; and &quot;/&quot; are allowed.</translation>
     </message>
 </context>
+<context>
+    <name>SecretStore</name>
+    <message>
+        <source>the desktop keyring</source>
+        <translation>the desktop keyring</translation>
+    </message>
+    <message>
+        <source>a file readable only by you (%1), as no desktop keyring answers</source>
+        <translation>a file readable only by you (%1), as no desktop keyring answers</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>The secret store %1 cannot be read: %2</source>
+        <translation>The secret store %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>The secret store %1 is damaged; it is left as it is.</source>
+        <translation>The secret store %1 is damaged; it is left as it is.</translation>
+    </message>
+    <message>
+        <source>The key of the secret store %1 cannot be read: %2</source>
+        <translation>The key of the secret store %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>The key of the secret store %1 is damaged.</source>
+        <translation>The key of the secret store %1 is damaged.</translation>
+    </message>
+    <message>
+        <source>The secret store %1 is damaged: the entry %2 cannot be opened.</source>
+        <translation>The secret store %1 is damaged: the entry %2 cannot be opened.</translation>
+    </message>
+    <message>
+        <source>The key of the secret store %1 is missing; the stored secrets cannot be read.</source>
+        <translation>The key of the secret store %1 is missing; the stored secrets cannot be read.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation>Cannot create the folder %1.</translation>
+    </message>
+    <message>
+        <source>No random key could be generated.</source>
+        <translation>No random key could be generated.</translation>
+    </message>
+    <message>
+        <source>The desktop keyring refused to give %1: %2</source>
+        <translation>The desktop keyring refused to give %1: %2</translation>
+    </message>
+    <message>
+        <source>The desktop keyring refused to keep %1: %2</source>
+        <translation>The desktop keyring refused to keep %1: %2</translation>
+    </message>
+    <message>
+        <source>The secret %1 could not be encrypted.</source>
+        <translation>The secret %1 could not be encrypted.</translation>
+    </message>
+    <message>
+        <source>The desktop keyring refused to remove %1: %2</source>
+        <translation>The desktop keyring refused to remove %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptedPassword</name>
+    <message>
+        <source>The stored key of the passwords is damaged.</source>
+        <translation>The stored key of the passwords is damaged.</translation>
+    </message>
+    <message>
+        <source>This password was saved by another user or on another computer; enter it again.</source>
+        <translation>This password was saved by another user or on another computer; enter it again.</translation>
+    </message>
+    <message>
+        <source>The password could not be encrypted.</source>
+        <translation>The password could not be encrypted.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnexionWalletManager</name>
+    <message>
+        <source>The connection id &quot;%1&quot; is not valid.</source>
+        <translation>The connection id &quot;%1&quot; is not valid.</translation>
+    </message>
+    <message>
+        <source>The passwords of the connection could not be saved: %1</source>
+        <translation>The passwords of the connection could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>The connection could not be saved: %1</source>
+        <translation>The connection could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>No saved connection has the id &quot;%1&quot;.</source>
+        <translation>No saved connection has the id &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The saved connection cannot be read: %1</source>
+        <translation>The saved connection cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>The passwords of the connection cannot be read: %1</source>
+        <translation>The passwords of the connection cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>The passwords of the connection are damaged.</source>
+        <translation>The passwords of the connection are damaged.</translation>
+    </message>
+    <message>
+        <source>The passwords of the connection could not be removed: %1</source>
+        <translation>The passwords of the connection could not be removed: %1</translation>
+    </message>
+    <message>
+        <source>The connection could not be removed.</source>
+        <translation>The connection could not be removed.</translation>
+    </message>
+</context>
 </TS>
