@@ -59,10 +59,15 @@ int CurlClient::onProgress(void* client, curl_off_t dlTotal, curl_off_t dlNow, c
     CurlClient* self = static_cast<CurlClient*>(client);
     if (self->mAbort)
         return 1;
-    if (ulTotal > 0 || ulNow > 0)
-        emit self->progress(qint64(ulNow), qint64(ulTotal));
-    else if (dlNow > 0 || dlTotal > 0)
-        emit self->progress(qint64(dlNow), qint64(dlTotal));
+    const bool uploading = ulTotal > 0 || ulNow > 0;
+    const qint64 done = uploading ? qint64(ulNow) : qint64(dlNow);
+    const qint64 total = uploading ? qint64(ulTotal) : qint64(dlTotal);
+    // libcurl calls back many times a second: only changes are passed on.
+    if ((done > 0 || total > 0) && (done != self->mProgressDone || total != self->mProgressTotal)) {
+        self->mProgressDone = done;
+        self->mProgressTotal = total;
+        emit self->progress(done, total);
+    }
     return 0;
 }
 
@@ -91,6 +96,8 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
         }
         if (response)
             response->clear();
+        mProgressDone = -1;
+        mProgressTotal = -1;
         Sink sink;
         sink.data = response;
         sink.cap = mOptions.maxResponseBytes;

@@ -98,6 +98,9 @@ protected:
     void setCurlError(const QString& what, const Result& result);
     // Transient libcurl failures (no connection, time-out, dropped answer).
     static bool isTransient(CURLcode code);
+    // Failed: any libcurl error. Retryable: a transient one.
+    static bool curlFailed(const Result& result) { return result.code != CURLE_OK; }
+    static bool transientCurlFailure(const Result& result) { return isTransient(result.code); }
 
     // Runs `call` on a worker thread; finished(result) follows on this object's thread.
     void startInBackground(const std::function<bool()>& call);
@@ -115,6 +118,8 @@ private:
     Options mOptions;
     std::atomic<bool> mAbort { false };
     std::atomic<int> mLastAttempts { 0 };
+    qint64 mProgressDone = -1; // last progress passed on, on the transfer's thread
+    qint64 mProgressTotal = -1;
     QThread* mWorker = nullptr;
     bool mWorkerResult = false;
 };

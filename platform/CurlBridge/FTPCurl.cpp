@@ -138,8 +138,7 @@ bool FTPCurl::upload(QIODevice& source, qint64 size, const QString& path, bool c
         curl_easy_setopt(handle, CURLOPT_FTP_CREATE_MISSING_DIRS,
                          createMissingFolders ? long(CURLFTP_CREATE_DIR_RETRY) : long(CURLFTP_CREATE_DIR_NONE));
     };
-    const auto failed = [](const Result& result) { return result.code != CURLE_OK; };
-    const Result result = perform(configure, nullptr, failed, Retryable(), &source);
+    const Result result = perform(configure, nullptr, curlFailed, Retryable(), &source);
     if (result.code != CURLE_OK) {
         setCurlError(tr("FTP upload of %1").arg(printable(path)), result);
         return false;
@@ -155,9 +154,7 @@ bool FTPCurl::getData(const QString& path, QByteArray& data)
         return false;
     LOG_STREAM(3) << "FTP read " << segments.join(QLatin1Char('/')) << " from " << mHost;
     const Configure configure = loginOptions(urlOf(segments, false));
-    const auto failed = [](const Result& result) { return result.code != CURLE_OK; };
-    const auto retryable = [](const Result& result) { return isTransient(result.code); };
-    const Result result = perform(configure, &data, failed, retryable);
+    const Result result = perform(configure, &data, curlFailed, transientCurlFailure);
     if (result.code != CURLE_OK) {
         setCurlError(tr("FTP read of %1").arg(printable(path)), result);
         return false;
@@ -177,10 +174,8 @@ bool FTPCurl::list(const QString& folder, QStringList& names)
         login(handle);
         curl_easy_setopt(handle, CURLOPT_DIRLISTONLY, 1L);
     };
-    const auto failed = [](const Result& result) { return result.code != CURLE_OK; };
-    const auto retryable = [](const Result& result) { return isTransient(result.code); };
     QByteArray listing;
-    const Result result = perform(configure, &listing, failed, retryable);
+    const Result result = perform(configure, &listing, curlFailed, transientCurlFailure);
     if (result.code != CURLE_OK) {
         setCurlError(tr("FTP listing of %1").arg(folder.isEmpty() ? QStringLiteral("/") : printable(folder)), result);
         return false;
@@ -214,8 +209,7 @@ bool FTPCurl::remove(const QString& path)
         curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(handle, CURLOPT_QUOTE, commands);
     };
-    const auto failed = [](const Result& result) { return result.code != CURLE_OK; };
-    const Result result = perform(configure, nullptr, failed, Retryable());
+    const Result result = perform(configure, nullptr, curlFailed, Retryable());
     curl_slist_free_all(commands);
     if (result.code != CURLE_OK) {
         setCurlError(tr("FTP removal of %1").arg(printable(path)), result);
