@@ -1944,4 +1944,85 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The connection could not be removed.</translation>
     </message>
 </context>
+<context>
+    <name>CurlClient</name>
+    <message>
+        <source>the answer is larger than the limit of %1 MB</source>
+        <translation>the answer is larger than the limit of %1 MB</translation>
+    </message>
+    <message>
+        <source>no answer within %1 seconds</source>
+        <translation>no answer within %1 seconds</translation>
+    </message>
+    <message>
+        <source>the transfer was cancelled</source>
+        <translation>the transfer was cancelled</translation>
+    </message>
+    <message>
+        <source>%1: %2 (error %3)</source>
+        <translation>%1: %2 (error %3)</translation>
+    </message>
+    <message>
+        <source>A transfer is already running.</source>
+        <translation>A transfer is already running.</translation>
+    </message>
+</context>
+<context>
+    <name>HTTPCurl</name>
+    <message>
+        <source>The request header &quot;%1&quot; is not valid.</source>
+        <translation>The request header &quot;%1&quot; is not valid.</translation>
+    </message>
+    <message>
+        <source>The address &quot;%1&quot; is not a valid http:// or https:// address.</source>
+        <translation>The address &quot;%1&quot; is not a valid http:// or https:// address.</translation>
+    </message>
+    <message>
+        <source>%1: the server answered with HTTP status %2</source>
+        <translation>%1: the server answered with HTTP status %2</translation>
+    </message>
+</context>
+<context>
+    <name>FTPCurl</name>
+    <message>
+        <source>The FTP server &quot;%1&quot; (port %2) is not a valid host name or address.</source>
+        <translation>The FTP server &quot;%1&quot; (port %2) is not a valid host name or address.</translation>
+    </message>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</translation>
+    </message>
+    <message>
+        <source>No FTP server is set.</source>
+        <translation>No FTP server is set.</translation>
+    </message>
+    <message>
+        <source>The FTP path &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</source>
+        <translation>The FTP path &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be read: %2</source>
+        <translation>The file %1 can&apos;t be read: %2</translation>
+    </message>
+    <message>
+        <source>The FTP path &quot;%1&quot; does not name a file.</source>
+        <translation>The FTP path &quot;%1&quot; does not name a file.</translation>
+    </message>
+    <message>
+        <source>FTP upload of %1</source>
+        <translation>FTP upload of %1</translation>
+    </message>
+    <message>
+        <source>FTP read of %1</source>
+        <translation>FTP read of %1</translation>
+    </message>
+    <message>
+        <source>FTP listing of %1</source>
+        <translation>FTP listing of %1</translation>
+    </message>
+    <message>
+        <source>FTP removal of %1</source>
+        <translation>FTP removal of %1</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,217 @@
+#include "CurlClient.h"
+
+#include "LogUtils.h"
+
+#include <QIODevice>
+#include <QUrl>
+
+namespace {
+
+struct Sink
+{
+    QByteArray* data = nullptr;
+    qint64 cap = 0;
+    qint64 received = 0;
+    bool tooLarge = false;
+};
+
+size_t writeToSink(char* bytes, size_t size, size_t count, void* userData)
+{
+    Sink* sink = static_cast<Sink*>(userData);
+    const qint64 length = qint64(size * count);
+    sink->received += length;
+    if (sink->cap > 0 && sink->received > sink->cap) {
+        sink->tooLarge = true;
+        return 0; // stops the transfer with CURLE_WRITE_ERROR
+    }
+    if (sink->data)
+        sink->data->append(bytes, int(length));
+    return size * count;
+}
+
+size_t readFromDevice(char* buffer, size_t size, size_t count, void* userData)
+{
+    QIODevice* device = static_cast<QIODevice*>(userData);
+    const qint64 read = device->read(buffer, qint64(size * count));
+    return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+}
+
+} // namespace
+
+CurlClient::CurlClient(QObject* parent)
+    : QObject(parent)
+{
+}
+
+CurlClient::~CurlClient()
+{
+    waitForFinished();
+}
+
+void CurlClient::waitForFinished()
+{
+    if (mWorker)
+        mWorker->wait();
+}
+
+int CurlClient::onProgress(void* client, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
+{
+    CurlClient* self = static_cast<CurlClient*>(client);
+    if (self->mAbort)
+        return 1;
+    const bool uploading = ulTotal > 0 || ulNow > 0;
+    const qint64 done = uploading ? qint64(ulNow) : qint64(dlNow);
+    const qint64 total = uploading ? qint64(ulTotal) : qint64(dlTotal);
+    // libcurl calls back many times a second: only changes are passed on.
+    if ((done > 0 || total > 0) && (done != self->mProgressDone || total != self->mProgressTotal)) {
+        self->mProgressDone = done;
+        self->mProgressTotal = total;
+        emit self->progress(done, total);
+    }
+    return 0;
+}
+
+CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* response, const Failed& failed,
+                                       const Retryable& retryable, QIODevice* upload)
+{
+    Result result;
+    // A blocking call starts afresh; a background call keeps an abort() made since its start.
+    if (QThread::currentThread() != mWorker)
+        mAbort = false;
+    const int attempts = retryable ? 1 + qMax(0, mOptions.retries) : 1;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        mLastAttempts = attempt;
+        if (attempt > 1) {
+            // Back-off, cut short by abort().
+            const int delay = mOptions.retryDelayMsec << qMin(attempt - 2, 10);
+            for (int waited = 0; waited < delay && !mAbort; waited += 50)
+                QThread::msleep(50);
+            LOG_STREAM(1) << "retry " << attempt << " of " << attempts << " after: " << result.detail;
+        }
+        if (mAbort) {
+            result = Result();
+            result.code = CURLE_ABORTED_BY_CALLBACK;
+            result.detail = QString::fromUtf8(curl_easy_strerror(result.code));
+            return result;
+        }
+        if (response)
+            response->clear();
+        mProgressDone = -1;
+        mProgressTotal = -1;
+        Sink sink;
+        sink.data = response;
+        sink.cap = mOptions.maxResponseBytes;
+        char errorBuffer[CURL_ERROR_SIZE] = { 0 };
+
+        CURL* handle = curl_easy_init();
+        if (!handle) {
+            result.code = CURLE_FAILED_INIT;
+            result.detail = QString::fromUtf8(curl_easy_strerror(result.code));
+            return result;
+        }
+        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(mOptions.connectTimeoutMsec));
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeToSink);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+        if (mOptions.maxResponseBytes > 0)
+            curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(mOptions.maxResponseBytes));
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+        if (upload) {
+            curl_easy_setopt(handle, CURLOPT_READFUNCTION, readFromDevice);
+            curl_easy_setopt(handle, CURLOPT_READDATA, upload);
+        }
+        configure(handle);
+
+        result = Result();
+        result.code = curl_easy_perform(handle);
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+        curl_easy_cleanup(handle);
+
+        result.tooLarge = sink.tooLarge || result.code == CURLE_FILESIZE_EXCEEDED;
+        if (result.tooLarge && response)
+            response->clear();
+        if (result.code != CURLE_OK)
+            result.detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed()
+                                           : QString::fromUtf8(curl_easy_strerror(result.code));
+        if (!failed(result))
+            return result;
+        if (result.tooLarge || mAbort || !retryable || !retryable(result))
+            return result;
+    }
+    return result;
+}
+
+void CurlClient::setCurlError(const QString& what, const Result& result)
+{
+    QString reason;
+    if (result.tooLarge)
+        reason = tr("the answer is larger than the limit of %1 MB").arg(double(mOptions.maxResponseBytes) / (1024 * 1024), 0, 'f', 1);
+    else if (result.code == CURLE_OPERATION_TIMEDOUT)
+        reason = tr("no answer within %1 seconds").arg(mOptions.timeoutMsec / 1000.0, 0, 'f', 1);
+    else if (result.code == CURLE_ABORTED_BY_CALLBACK)
+        reason = tr("the transfer was cancelled");
+    else
+        reason = result.detail;
+    setError(ErrorableCode(result.code, tr("%1: %2 (error %3)").arg(what, reason).arg(int(result.code))));
+}
+
+bool CurlClient::isTransient(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CurlClient::startInBackground(const std::function<bool()>& call)
+{
+    if (mWorker) {
+        setError(tr("A transfer is already running."));
+        QMetaObject::invokeMethod(this, [this] { emit finished(false); }, Qt::QueuedConnection);
+        return;
+    }
+    mAbort = false;
+    QThread* worker = QThread::create([this, call] { mWorkerResult = call(); });
+    worker->setParent(this);
+    mWorker = worker;
+    connect(worker, &QThread::finished, this, [this, worker] {
+        mWorker = nullptr;
+        worker->deleteLater();
+        emit finished(mWorkerResult);
+    });
+    worker->start();
+}
+
+QString CurlClient::loggableUrl(const QString& url)
+{
+    return QUrl(url).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+bool CurlClient::hasControlCharacter(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+QString CurlClient::printable(const QString& text)
+{
+    QString shown = text.left(200);
+    for (QChar& c : shown)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('?');
+    return shown;
+}
