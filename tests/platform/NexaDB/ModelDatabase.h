@@ -1,5 +1,5 @@
 #pragma once
-// Opening a test model's database in a folder, and adding its languages.
+// Opening a test model's database in a folder, adding its languages, and plain SQL on it.
 #include "Errorable.h"
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
@@ -7,6 +7,8 @@
 #include "SystemTables.h"
 
 #include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -30,4 +32,25 @@ inline long long addModelLang(const NetSqlDatabase& model, const LocalSqlDatabas
     NetSqlRecord lang(model.getNsTable(TableLang::TABLE_NAME), db);
     lang.setValue(TableLang::F_LANG_CODE, code);
     return lang.saveAndMarkAsUpdated() ? lang.sqlId() : -1;
+}
+
+// The first column of the first row of `sql`; null (the error logged) when it fails or has no row.
+inline QVariant modelScalar(const LocalSqlDatabase* db, const QString& sql)
+{
+    QSqlQuery query(db->database());
+    if (!query.exec(sql) || !query.next()) {
+        qWarning() << sql << query.lastError().text();
+        return QVariant();
+    }
+    return query.value(0);
+}
+
+// Runs `sql`; false (the error logged) when it fails.
+inline bool modelExec(const LocalSqlDatabase* db, const QString& sql)
+{
+    QSqlQuery query(db->database());
+    if (query.exec(sql))
+        return true;
+    qWarning() << sql << query.lastError().text();
+    return false;
 }

@@ -100,24 +100,9 @@ struct Fixture
 
     long long addLang(const QString& code) { return addModelLang(model, db.get(), code); }
 
-    QVariant scalar(const QString& sql) const
-    {
-        QSqlQuery query(db->database());
-        if (!query.exec(sql) || !query.next()) {
-            qWarning() << sql << query.lastError().text();
-            return QVariant();
-        }
-        return query.value(0);
-    }
+    QVariant scalar(const QString& sql) const { return modelScalar(db.get(), sql); }
 
-    bool exec(const QString& sql) const
-    {
-        QSqlQuery query(db->database());
-        const bool ok = query.exec(sql);
-        if (!ok)
-            qWarning() << sql << query.lastError().text();
-        return ok;
-    }
+    bool exec(const QString& sql) const { return modelExec(db.get(), sql); }
 
     int count(const QString& table, const QString& where = QString()) const
     {

@@ -110,24 +110,9 @@ struct Fixture
 
     QString resources() const { return dir.filePath("resources"); }
 
-    QVariant scalar(const QString& sql) const
-    {
-        QSqlQuery query(db->database());
-        if (!query.exec(sql) || !query.next()) {
-            qWarning() << sql << query.lastError().text();
-            return QVariant();
-        }
-        return query.value(0);
-    }
+    QVariant scalar(const QString& sql) const { return modelScalar(db.get(), sql); }
 
-    bool exec(const QString& sql) const
-    {
-        QSqlQuery query(db->database());
-        if (query.exec(sql))
-            return true;
-        qWarning() << sql << query.lastError().text();
-        return false;
-    }
+    bool exec(const QString& sql) const { return modelExec(db.get(), sql); }
 
     QString column(const QString& table, const QString& field) const
     {
