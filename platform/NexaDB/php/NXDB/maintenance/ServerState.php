@@ -61,8 +61,16 @@ final class ServerState
     private function setFlag(string $name, bool $on): void
     {
         $this->database->prepare('DELETE FROM nxdb_state WHERE name = ?')->execute([$name]);
-        if ($on) {
+        if (!$on) {
+            return;
+        }
+        try {
             $this->database->prepare('INSERT INTO nxdb_state (name, value) VALUES (?, ?)')->execute([$name, '1']);
+        } catch (\PDOException $e) {
+            // A request at the same time set it first: the flag is on, as asked.
+            if ($e->getCode() !== '23000') {
+                throw $e;
+            }
         }
     }
 }
