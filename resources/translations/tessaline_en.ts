@@ -2025,4 +2025,65 @@ Drag and drop an image to make it the main one.</translation>
         <translation>FTP removal of %1</translation>
     </message>
 </context>
+<context>
+    <name>WebServiceRequest</name>
+    <message>
+        <source>The web service&apos;s entry file &quot;%1&quot; is not a PHP file name.</source>
+        <translation>The web service&apos;s entry file &quot;%1&quot; is not a PHP file name.</translation>
+    </message>
+    <message>
+        <source>The project has no shop address: install or join a shop first.</source>
+        <translation>The project has no shop address: install or join a shop first.</translation>
+    </message>
+    <message>
+        <source>The shop address is not usable: it must be an http:// or https:// address whose path holds only letters, digits and the characters . - _ ~ /</source>
+        <translation>The shop address is not usable: it must be an http:// or https:// address whose path holds only letters, digits and the characters . - _ ~ /</translation>
+    </message>
+    <message>
+        <source>The parameters of %1/%2 are not a JSON object.</source>
+        <translation>The parameters of %1/%2 are not a JSON object.</translation>
+    </message>
+    <message>
+        <source>The request was stopped.</source>
+        <translation>The request was stopped.</translation>
+    </message>
+    <message>
+        <source>No shop admin password was given: the server was not asked.</source>
+        <translation>No shop admin password was given: the server was not asked.</translation>
+    </message>
+    <message>
+        <source>The shop server refused the request (server code %1).</source>
+        <translation>The shop server refused the request (server code %1).</translation>
+    </message>
+    <message numerus="yes">
+        <source>Too many wrong passwords: try again in %n second(s).</source>
+        <translation>
+            <numerusform>Too many wrong passwords: try again in %n second.</numerusform>
+            <numerusform>Too many wrong passwords: try again in %n seconds.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The shop server %1 sent an incomplete answer.</source>
+        <translation>The shop server %1 sent an incomplete answer.</translation>
+    </message>
+    <message>
+        <source>%1 did not answer as a shop server (HTTP status %2): check the shop address and that the shop is installed there.</source>
+        <translation>%1 did not answer as a shop server (HTTP status %2): check the shop address and that the shop is installed there.</translation>
+    </message>
+</context>
+<context>
+    <name>ApiUpdater</name>
+    <message>
+        <source>The shop server refused the admin password.</source>
+        <translation>The shop server refused the admin password.</translation>
+    </message>
+    <message>
+        <source>The shop server is being updated: try again in a few minutes.</source>
+        <translation>The shop server is being updated: try again in a few minutes.</translation>
+    </message>
+    <message>
+        <source>The shop server sent an incomplete answer to %1.</source>
+        <translation>The shop server sent an incomplete answer to %1.</translation>
+    </message>
+</context>
 </TS>

@@ -117,6 +117,10 @@ try {
 
     $unknown = json_encode(['class' => 'Shop', 'action' => 'nothing']);
     check('unknown action, unauthenticated', isAuthError($main->handle($unknown, [], '10.0.0.1')));
+    $pause = json_encode(['class' => 'Updater', 'action' => 'pause']);
+    check('pause, unauthenticated', isAuthError($main->handle($pause, [], '10.0.0.1')));
+    $reply = $main->handle($pause, signedHeaders($session, $pause, $now, 'nonce-0000000011'), '10.0.0.1');
+    check('pause', $reply[0] === 200 && $reply[1]['result'] === ['paused' => true, 'locked' => false], $reply);
     $reply = $main->handle($unknown, signedHeaders($session, $unknown, $now, 'nonce-0000000007'), '10.0.0.1');
     check('unknown action', $reply[0] === 404 && $reply[1]['code'] === 15, $reply);
     $fail = json_encode(['class' => 'Shop', 'action' => 'fail']);

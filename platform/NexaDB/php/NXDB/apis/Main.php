@@ -20,6 +20,7 @@ use NXDB\db\FrameworkSchema;
 //       (written there with the uploaded files, so only the installer knows it), afterwards a
 //       signed request (see Authenticator);
 //   "login" {"password"}  answers {"session", "key", "expires_in"}.
+// and class "Updater" (HandlerUpdater): the storefront's pause switch and the update lock.
 // Every other class and action, the program's own (App\apis\HandlerApp) included, needs a signed
 // request. An unknown class or action is refused only after the authentication, so that an
 // unauthenticated client learns nothing of what exists.
@@ -40,6 +41,7 @@ final class Main
         $this->config = $config;
         $this->handlers = $application->actions();
         unset($this->handlers[self::CLASS_AUTH]);
+        $this->handlers = (new HandlerUpdater())->actions() + $this->handlers;
         $this->clock = $clock;
         $this->connect = $connect;
     }

@@ -4,7 +4,8 @@ namespace NXDB\db;
 defined('NXDB_LOADED') || exit;
 
 // The framework's own tables on the shop's database: the admin password's hash (one row), the
-// sessions, the nonces seen within the timestamp window and the failed logins per client.
+// sessions, the nonces seen within the timestamp window, the failed logins per client and the
+// maintenance switches (NXDB\maintenance\ServerState).
 // Plain SQL that MariaDB, MySQL and SQLite all read; creating them again changes nothing.
 final class FrameworkSchema
 {
@@ -12,6 +13,7 @@ final class FrameworkSchema
     const SESSION = 'nxdb_session';
     const NONCE = 'nxdb_nonce';
     const LOGIN_FAILURE = 'nxdb_login_failure';
+    const STATE = 'nxdb_state';
 
     const STATEMENTS = [
         'CREATE TABLE IF NOT EXISTS nxdb_admin (id INT NOT NULL PRIMARY KEY, '
@@ -22,6 +24,7 @@ final class FrameworkSchema
             . 'seen_at BIGINT NOT NULL, PRIMARY KEY (session_id, nonce))',
         'CREATE TABLE IF NOT EXISTS nxdb_login_failure (client VARCHAR(64) NOT NULL PRIMARY KEY, '
             . 'failures INT NOT NULL, locked_until BIGINT NOT NULL)',
+        'CREATE TABLE IF NOT EXISTS nxdb_state (name VARCHAR(32) NOT NULL PRIMARY KEY, value VARCHAR(64) NOT NULL)',
     ];
 
     public static function create(\PDO $database): void

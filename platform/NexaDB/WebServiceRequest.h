@@ -1,0 +1,113 @@
+#pragma once
+// One call of the shop server's web service: a POST of {"class", "action", "parameters"} to an
+// entry file of the shop ("api_app.php" unless setIndexFile says otherwise), answered by a JSON
+// object {"code", "request_id", "result" | "message"} (platform/NexaDB/php/NXDB/apis/Main.php).
+//
+// Every call but the login is signed with the session of AuthenticationCacheManager: headers
+// X-Nxdb-Session, X-Nxdb-Timestamp (seconds since 1970), X-Nxdb-Nonce (new for each call) and
+// X-Nxdb-Signature, the hex HMAC-SHA256 with the session key of timestamp + "\n" + nonce + "\n"
+// + body. Without a live session the call first logs in with the shop admin's password (from
+// the cache's provider); when the server refuses a session, it is dropped and the call logs in
+// once more. Passwords, keys and signatures are never logged.
+//
+// exec() blocks on HTTPCurl: it is for worker threads, never the GUI thread. It succeeds only
+// when the server answered code 0 with a result (response()); otherwise the error is recorded
+// (Errorable) and serverErrorCode() tells the code: the server's own, ERROR_SERVER_UNREACHABLE
+// when no answer came, ERROR_COMMUNICATION when the answer is not the web service's (an HTML
+// page, a PHP error, another site).
+//
+//   WebServiceRequest request(settings);
+//   request.setParameters(QJsonObject{{"id", 12}});
+//   if (!request.exec("SyncModificationStock", "modificationStock", QByteArray(), false))
+//       report(request.errorMessage(), request.serverErrorCode());
+//   int count = request.response().value("traited_obj").toInt();
+#include "AuthenticationCacheManager.h"
+#include "CurlClient.h"
+#include "Errorable.h"
+#include "ServerErrorCode.h"
+#include "WebServiceSettings.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QPointer>
+#include <QThread>
+
+class HTTPCurl;
+
+class WebServiceRequest : public Errorable
+{
+    Q_DECLARE_TR_FUNCTIONS(WebServiceRequest)
+public:
+    // Client-side refusals (the server's own are ServerErrorCode values).
+    enum Error {
+        ERROR_UNID_PROJECT_MISMATCH = 0,      // the shop belongs to another project
+        CHECK_VERSION_FAILED_ON_SOFTWARE = 1, // the server needs a newer program
+        ERROR_INVALID_ADDRESS = 2,            // the shop's address or entry file is not usable
+        ERROR_INVALID_ANSWER = 3,             // the answer is not the web service's
+        ERROR_NO_PASSWORD = 4,                // no admin password to log in with
+        ERROR_INTERRUPTED = 5                 // the thread was asked to stop
+    };
+
+    static const QString DEFAULT_INDEX_FILE; // "api_app.php"
+
+    explicit WebServiceRequest(const WebServiceSettings& settings = WebServiceSettings());
+    ~WebServiceRequest() override;
+
+    WebServiceSettings settings() const { return mSettings; }
+    void setSettings(const WebServiceSettings& settings) { mSettings = settings; }
+    // The entry file, at the top of the shop's web folder: a plain "*.php" name.
+    void setIndexFile(const QString& fileName) { mIndexFile = fileName; }
+    QString indexFile() const { return mIndexFile; }
+    // Time-out, connect time-out and size cap of each HTTP exchange (retries are exec's own).
+    void setTransferOptions(const CurlClient::Options& options) { mOptions = options; }
+    // The thread whose interruption request stops the call.
+    void setThreadForInterrupt(QThread* thread) { mThread = thread; }
+
+    // The parameters of the next calls whose jsonParameters is empty.
+    void setParameters(const QJsonObject& parameters) { mParameters = parameters; }
+
+    // Runs `action` of `className` with `jsonParameters` (a JSON object's text; empty: the
+    // parameters set before). `repeatable`: running the action twice does what once does, so a
+    // failure that may pass (no connection, time-out, 502/503/504) is tried again, with a new
+    // signature, after a growing delay. True only on the server's success answer.
+    bool exec(const QString& className, const QString& action, const QByteArray& jsonParameters = QByteArray(),
+              bool repeatable = false);
+
+    // The "result" object of the last successful call (empty otherwise).
+    QJsonObject response() const { return mResponse; }
+    // The server code of the last call (NO_ERROR after a success).
+    ServerErrorCode::ErrorCode serverErrorCode() const { return mServerCode; }
+    // Seconds the server asks to wait before the next login (after repeated wrong passwords).
+    int retryAfterSeconds() const { return mRetryAfter; }
+
+    // The web-service address of `settings` for `indexFile`; empty (with the reason) when the
+    // shop's address is not an http(s) address of a host with a plain path ([A-Za-z0-9._~/-]),
+    // or the entry file not a plain PHP file name.
+    static QString endpoint(const WebServiceSettings& settings, const QString& indexFile, QString* problem = nullptr);
+
+private:
+    struct Answer
+    {
+        bool transportOk = false;
+        bool transient = false;
+        int code = -1; // the answer's "code"; -1 when there is no usable answer
+        QJsonObject object;
+    };
+
+    bool login(HTTPCurl& http, const QString& url, AuthenticationCacheManager::Session& session);
+    Answer post(HTTPCurl& http, const QString& url, const QByteArray& body);
+    // Waits `msec` (false as soon as the thread is asked to stop).
+    bool pause(int msec) const;
+    bool interrupted() const { return mThread && mThread->isInterruptionRequested(); }
+    void fail(ServerErrorCode::ErrorCode code, const ErrorableCode& error);
+    void failWithAnswer(const Answer& answer, const HTTPCurl& http);
+
+    WebServiceSettings mSettings;
+    QString mIndexFile;
+    CurlClient::Options mOptions;
+    QPointer<QThread> mThread;
+    QJsonObject mParameters;
+    QJsonObject mResponse;
+    ServerErrorCode::ErrorCode mServerCode = ServerErrorCode::NO_ERROR;
+    int mRetryAfter = 0;
+};

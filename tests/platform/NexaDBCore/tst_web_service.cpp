@@ -1,0 +1,419 @@
+// The web-service client (WebServiceRequest, ApiUpdater) against the server half as a host runs
+// it: PHP's own web server serving a shop folder (the entry files as generated, the framework
+// in "loader/", the program's classes in "app/") on a private MariaDB holding the server schema
+// of a small shop model.
+#include "TestRegistry.h"
+
+#include "ApiUpdater.h"
+#include "AuthenticationCacheManager.h"
+#include "FileUtils.h"
+#include "HTTPCurl.h"
+#include "MariaDbDialect.h"
+#include "MariaDbServer.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
+#include "NetSqlTableLocalized.h"
+#include "SqlSynchroContext.h"
+#include "WebServiceRequest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const QString SOURCE_ROOT = QStringLiteral(TM_SOURCE_ROOT);
+const QString PASSWORD = QStringLiteral("the shop's admin password");
+const QString INSTALL_TOKEN = QStringLiteral("install-token-of-the-web-service-test-0123456789");
+const QString DATABASE_ID = QStringLiteral("t1");
+
+// The tables the storefront reads, declared as the shop model declares them.
+class ShopModel : public NetSqlDatabase
+{
+public:
+    ShopModel()
+    {
+        auto* parameters = new NetSqlTable("global_shop_params", this);
+        new Field(parameters, "currency", FieldTypeDef::TypeVarchar, 3);
+        auto* product = new NetSqlTable("product", this);
+        new Field(product, "product_offline", FieldTypeDef::TypeBool);
+        new Field(product, "price", FieldTypeDef::TypeDouble);
+        auto* localized = new NetSqlTableLocalized("product", this);
+        new Field(localized, "loc_name", FieldTypeDef::TypeVarchar, 128);
+    }
+};
+
+// A TCP port nobody listens on right now.
+int freePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// The failure's last error carries this typed code.
+template <typename Enum>
+bool lastErrorIs(const Errorable& errorable, Enum code)
+{
+    return errorable.lastError().is(code);
+}
+
+} // namespace
+
+class TestWebService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void signedCallsAndSessionRenewal();
+    void wrongPasswordRefusedAndThrottled();
+    void pauseChangesTheStorefront();
+    void lockedServerKeepsItsPause();
+    void unusableAnswers_data();
+    void unusableAnswers();
+    void unusableShopAddresses_data();
+    void unusableShopAddresses();
+
+private:
+    QString shopUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(mPort); }
+    WebServiceSettings settings() const { return WebServiceSettings(shopUrl(), QStringLiteral("wallet-id-1")); }
+    // GET of the storefront: [status, page].
+    QPair<int, QString> storefront() const;
+    bool sql(const QString& statement);
+
+    MariaDbServer mServer;
+    QTemporaryDir mDir;
+    QProcess mPhp;
+    int mPort = 0;
+    QString mPassword;
+    int mPasswordAsked = 0;
+};
+
+void TestWebService::initTestCase()
+{
+    QString why;
+    if (!mServer.start(&why))
+        QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
+    QVERIFY(mDir.isValid());
+
+    // The shop's database: the framework's tables come with the install, the shop's from the model.
+    ShopModel model;
+    SqlSynchroContext context(DATABASE_ID);
+    QVERIFY2(mServer.runStatements({QStringLiteral("CREATE DATABASE shop")}, QString(), &why), qPrintable(why));
+    QVERIFY2(mServer.runStatements(MariaDbDialect().schemaStatements(&model, &context), QStringLiteral("shop"), &why),
+             qPrintable(why));
+    QVERIFY2(mServer.runStatements(
+                 {"INSERT INTO t1_system_lang (sqlid_reserved_id, vc_64_reserved_unid, vc_16_lang_code) "
+                  "VALUES (1, 'l1', 'en-gb'), (2, 'l2', 'fr-fr')",
+                  "INSERT INTO t1_global_shop_params (vc_64_reserved_unid, vc_3_currency) VALUES ('g1', 'EUR')",
+                  "INSERT INTO t1_product (sqlid_reserved_id, vc_64_reserved_unid, bool_product_offline, dbl_price) "
+                  "VALUES (1, 'p1', 0, 12.5), (2, 'p2', 1, 3)",
+                  "INSERT INTO t1_product_loc (vc_64_reserved_unid, sqlid_fk_product_id, sqlid_fk_system_lang_id, "
+                  "vc_128_loc_name) VALUES ('n1', 1, 1, 'Tea <b>&</b>'), ('n2', 1, 2, 'Thé'), ('n3', 2, 1, 'Hidden')"},
+                 QStringLiteral("shop"), &why),
+             qPrintable(why));
+
+    // The shop folder as the installer lays it out.
+    const QString www = mDir.filePath(QStringLiteral("www"));
+    QVERIFY(FileUtils::copyDir(SOURCE_ROOT + QStringLiteral("/platform/NexaDB/php"), www + QStringLiteral("/loader")));
+    QVERIFY(FileUtils::copyDir(SOURCE_ROOT + QStringLiteral("/resources/shop_webapp/app"), www + QStringLiteral("/app")));
+    for (const QString& entry : {QStringLiteral("webapp/api.php"), QStringLiteral("shop_webapp/shop_index.php")}) {
+        QFile file(SOURCE_ROOT + QStringLiteral("/resources/server_entry/") + entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString name = entry.endsWith(QLatin1String("api.php")) ? QStringLiteral("api_app.php")
+                                                                       : QStringLiteral("shop_index.php");
+        QVERIFY(writeFile(www + QLatin1Char('/') + name, file.readAll().replace("{loader_folder}", "loader")));
+    }
+    const QString config = QStringLiteral(
+        "<?php\ndefined('NXDB_LOADED') || exit;\nreturn ['database' => ['dsn' => 'mysql:unix_socket=%1;dbname=shop;"
+        "charset=utf8mb4', 'user' => 'root', 'password' => ''], 'install_token' => '%2', 'database_id' => '%3', "
+        "'login_failures_before_lock' => 3];\n").arg(mServer.socket(), INSTALL_TOKEN, DATABASE_ID);
+    QVERIFY(writeFile(www + QStringLiteral("/loader/config.php"), config.toUtf8()));
+    // The program's classes from "app/" (the loader of this tree may not map them there yet).
+    QVERIFY(writeFile(mDir.filePath(QStringLiteral("prepend.php")),
+                      QStringLiteral("<?php require '%1/loader/autoload.php'; \\NXDB\\Autoload::addRoot('App\\\\', '%1/app');")
+                          .arg(www).toUtf8()));
+    // Hosts that do not answer as the web service: an HTML page, a slow script.
+    QVERIFY(writeFile(www + QStringLiteral("/html.php"), "<!DOCTYPE html><html><body>Welcome to our host</body></html>"));
+    // (PHP's server answers one request at a time: the slow one holds it for 2 s.)
+    QVERIFY(writeFile(www + QStringLiteral("/slow.php"), "<?php sleep(2); echo '{\"code\":0,\"result\":{}}';"));
+
+    mPort = freePort();
+    QVERIFY(mPort > 0);
+    mPhp.setProcessChannelMode(QProcess::MergedChannels);
+    mPhp.setStandardOutputFile(mDir.filePath(QStringLiteral("php.log")));
+    mPhp.start(QStringLiteral("php"), {QStringLiteral("-d"), QStringLiteral("auto_prepend_file=") + mDir.filePath("prepend.php"),
+                                       QStringLiteral("-d"), QStringLiteral("error_log=") + mDir.filePath("php-error.log"),
+                                       QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(mPort),
+                                       QStringLiteral("-t"), www});
+    QVERIFY2(mPhp.waitForStarted(), "php can't run: install php-cli (scripts/install-deps.sh)");
+
+    // The installer's first call, once the server answers.
+    HTTPCurl http;
+    CurlClient::Options options;
+    options.retries = 0;
+    http.setOptions(options);
+    const QByteArray install = QJsonDocument(QJsonObject{
+        {"class", "Auth"}, {"action", "install"},
+        {"parameters", QJsonObject{{"password", PASSWORD}, {"install_token", INSTALL_TOKEN}}}}).toJson();
+    QByteArray reply;
+    bool installed = false;
+    for (int attempt = 0; attempt < 100 && !installed; ++attempt) {
+        installed = http.postData(shopUrl() + QStringLiteral("api_app.php"), install, reply);
+        if (!installed && http.HTTPResponseCode() == 0)
+            QThread::msleep(100);
+        else
+            break;
+    }
+    QVERIFY2(installed, reply.constData());
+
+    AuthenticationCacheManager::setPasswordProvider([this](const WebServiceSettings& asked, QString& password) {
+        ++mPasswordAsked;
+        if (mPassword.isEmpty() || asked.connexionId() != QLatin1String("wallet-id-1"))
+            return false;
+        password = mPassword;
+        return true;
+    });
+}
+
+void TestWebService::cleanupTestCase()
+{
+    AuthenticationCacheManager::setPasswordProvider(nullptr);
+    AuthenticationCacheManager().removeCache();
+    if (mPhp.state() != QProcess::NotRunning) {
+        mPhp.terminate();
+        mPhp.waitForFinished(10000);
+    }
+    mServer.stop();
+}
+
+void TestWebService::init()
+{
+    AuthenticationCacheManager().removeCache();
+    mPassword = PASSWORD;
+    mPasswordAsked = 0;
+}
+
+QPair<int, QString> TestWebService::storefront() const
+{
+    HTTPCurl http;
+    CurlClient::Options options;
+    options.retries = 0;
+    http.setOptions(options);
+    QByteArray page;
+    http.getData(shopUrl() + QStringLiteral("shop_index.php"), page);
+    return {http.HTTPResponseCode(), QString::fromUtf8(page)};
+}
+
+bool TestWebService::sql(const QString& statement)
+{
+    QString problem;
+    const bool ran = mServer.runStatements({statement}, QStringLiteral("shop"), &problem);
+    if (!ran)
+        qWarning() << problem;
+    return ran;
+}
+
+void TestWebService::signedCallsAndSessionRenewal()
+{
+    WebServiceRequest request(settings());
+    QVERIFY2(request.exec(QStringLiteral("Updater"), QStringLiteral("state")), qPrintable(request.errorMessages()));
+    QCOMPARE(request.serverErrorCode(), ServerErrorCode::NO_ERROR);
+    QCOMPARE(request.response().value("paused"), QJsonValue(false));
+    QCOMPARE(mPasswordAsked, 1);
+
+    // The session serves the next calls, of this request and of another.
+    QVERIFY(request.exec(QStringLiteral("Updater"), QStringLiteral("state")));
+    WebServiceRequest other(settings());
+    QVERIFY(other.exec(QStringLiteral("Updater"), QStringLiteral("state"), QByteArray("{}"), true));
+    QCOMPARE(mPasswordAsked, 1);
+    QCOMPARE(mServer.rows(QStringLiteral("SELECT COUNT(*) FROM nxdb_session"), QStringLiteral("shop")), QStringList{"1"});
+
+    // A session the server forgot is dropped and one new login follows.
+    QVERIFY(sql(QStringLiteral("DELETE FROM nxdb_session")));
+    QVERIFY2(request.exec(QStringLiteral("Updater"), QStringLiteral("state")), qPrintable(request.errorMessages()));
+    QCOMPARE(mPasswordAsked, 2);
+
+    // An unknown action is the server's refusal, not a success.
+    QVERIFY(!request.exec(QStringLiteral("Updater"), QStringLiteral("nothing")));
+    QCOMPARE(request.serverErrorCode(), ServerErrorCode::ERROR_COMMUNICATION);
+    QVERIFY(request.response().isEmpty());
+}
+
+void TestWebService::wrongPasswordRefusedAndThrottled()
+{
+    // No password at all: nothing is sent.
+    mPassword.clear();
+    ApiUpdater updater(settings());
+    QVERIFY(!updater.pauseServer());
+    QVERIFY(lastErrorIs(updater, ApiUpdater::AUTHENTICATION_FAILED));
+    QVERIFY(updater.errors().first().is(WebServiceRequest::ERROR_NO_PASSWORD));
+
+    mPassword = QStringLiteral("a wrong password");
+    WebServiceRequest request(settings());
+    QVERIFY(!request.exec(QStringLiteral("Updater"), QStringLiteral("state")));
+    QCOMPARE(request.serverErrorCode(), ServerErrorCode::ERROR_AUTHENTICATION);
+    QVERIFY(lastErrorIs(request, ServerErrorCode::ERROR_AUTHENTICATION));
+    QCOMPARE(request.retryAfterSeconds(), 0);
+    QVERIFY(!updater.pauseServer());
+    QVERIFY(lastErrorIs(updater, ApiUpdater::AUTHENTICATION_FAILED));
+    QCOMPARE(mServer.rows(QStringLiteral("SELECT COUNT(*) FROM nxdb_state WHERE name = 'paused'"), QStringLiteral("shop")),
+             QStringList{"0"});
+
+    // The third wrong password locks this client out, the right one included.
+    QVERIFY(!request.exec(QStringLiteral("Updater"), QStringLiteral("state")));
+    QVERIFY(request.retryAfterSeconds() > 0);
+    QVERIFY2(request.errorMessage().contains(QString::number(request.retryAfterSeconds())), qPrintable(request.errorMessage()));
+    mPassword = PASSWORD;
+    QVERIFY(!request.exec(QStringLiteral("Updater"), QStringLiteral("state")));
+    QCOMPARE(request.serverErrorCode(), ServerErrorCode::ERROR_AUTHENTICATION);
+    QVERIFY(request.retryAfterSeconds() > 0);
+
+    QVERIFY(sql(QStringLiteral("DELETE FROM nxdb_login_failure")));
+    QVERIFY2(request.exec(QStringLiteral("Updater"), QStringLiteral("state")), qPrintable(request.errorMessages()));
+}
+
+void TestWebService::pauseChangesTheStorefront()
+{
+    QPair<int, QString> page = storefront();
+    QCOMPARE(page.first, 200);
+    QVERIFY2(page.second.contains(QStringLiteral("Tea &lt;b&gt;&amp;&lt;/b&gt;")), qPrintable(page.second));
+    QVERIFY(page.second.contains(QStringLiteral("12.50 EUR")));
+    QVERIFY(!page.second.contains(QStringLiteral("Hidden")));
+
+    ApiUpdater updater(settings());
+    bool paused = false;
+    QVERIFY2(updater.pauseServer(), qPrintable(updater.errorMessages()));
+    QVERIFY(updater.chekingServerIsPaused(paused));
+    QVERIFY(paused);
+    page = storefront();
+    QCOMPARE(page.first, 503);
+    QVERIFY2(page.second.contains(QStringLiteral("maintenance")), qPrintable(page.second));
+    QVERIFY(!page.second.contains(QStringLiteral("Tea")));
+
+    QVERIFY(updater.unpauseServer());
+    QVERIFY(updater.chekingServerIsPaused(paused));
+    QVERIFY(!paused);
+    QCOMPARE(storefront().first, 200);
+}
+
+void TestWebService::lockedServerKeepsItsPause()
+{
+    QVERIFY(sql(QStringLiteral("INSERT INTO nxdb_state (name, value) VALUES ('locked', '1')")));
+    ApiUpdater updater(settings());
+    bool locked = false;
+    QVERIFY(updater.chekingServerIsLocked(locked));
+    QVERIFY(locked);
+    QCOMPARE(storefront().first, 503);
+    QVERIFY(!updater.pauseServer());
+    QVERIFY(lastErrorIs(updater, ApiUpdater::SERVER_LOCKED));
+    QCOMPARE(updater.serverErrorCode(), ServerErrorCode::ERROR_SERVER_LOCKED);
+    bool paused = true;
+    QVERIFY(updater.chekingServerIsPaused(paused));
+    QVERIFY(!paused);
+
+    QVERIFY(sql(QStringLiteral("DELETE FROM nxdb_state WHERE name = 'locked'")));
+    QVERIFY(updater.chekingServerIsLocked(locked));
+    QVERIFY(!locked);
+    QCOMPARE(storefront().first, 200);
+}
+
+void TestWebService::unusableAnswers_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("indexFile");
+    QTest::addColumn<int>("serverCode");
+    QTest::addColumn<QString>("errorType");
+    QTest::addColumn<int>("errorCode");
+
+    const QString requestError = ErrorableCode::typeNameOf<WebServiceRequest::Error>();
+    const QString curlError = ErrorableCode::typeNameOf<CURLcode>();
+    QTest::newRow("HTML page") << QString() << "html.php" << int(ServerErrorCode::ERROR_COMMUNICATION) << requestError
+                               << int(WebServiceRequest::ERROR_INVALID_ANSWER);
+    QTest::newRow("no such file") << QString() << "missing.php" << int(ServerErrorCode::ERROR_COMMUNICATION)
+                                  << requestError << int(WebServiceRequest::ERROR_INVALID_ANSWER);
+    QTest::newRow("time-out") << QString() << "slow.php" << int(ServerErrorCode::ERROR_SERVER_UNREACHABLE) << curlError
+                              << int(CURLE_OPERATION_TIMEDOUT);
+    QTest::newRow("nobody listening") << QStringLiteral("http://127.0.0.1:%1/shop/").arg(freePort()) << "api_app.php"
+                                      << int(ServerErrorCode::ERROR_SERVER_UNREACHABLE) << curlError
+                                      << int(CURLE_COULDNT_CONNECT);
+}
+
+void TestWebService::unusableAnswers()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, indexFile);
+    QFETCH(int, serverCode);
+    QFETCH(QString, errorType);
+    QFETCH(int, errorCode);
+
+    WebServiceRequest request(url.isEmpty() ? settings() : WebServiceSettings(url, QStringLiteral("wallet-id-1")));
+    request.setIndexFile(indexFile);
+    CurlClient::Options options;
+    options.timeoutMsec = 1000;
+    options.retryDelayMsec = 10;
+    request.setTransferOptions(options);
+    QVERIFY(!request.exec(QStringLiteral("Updater"), QStringLiteral("state"), QByteArray(), true));
+    QCOMPARE(int(request.serverErrorCode()), serverCode);
+    QVERIFY(request.response().isEmpty());
+    QVERIFY2(request.lastError().matches(errorType, errorCode), qPrintable(request.errorMessages()));
+    QVERIFY(!request.errorMessage().isEmpty());
+}
+
+void TestWebService::unusableShopAddresses_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("indexFile");
+    QTest::newRow("empty") << QString() << "api_app.php";
+    QTest::newRow("ftp") << "ftp://127.0.0.1/shop/" << "api_app.php";
+    QTest::newRow("space in path") << "http://127.0.0.1/my shop/" << "api_app.php";
+    QTest::newRow("parent folder") << "http://127.0.0.1/shop/../admin/" << "api_app.php";
+    QTest::newRow("encoded parent") << "http://127.0.0.1/shop/%2e%2e/admin/" << "api_app.php";
+    QTest::newRow("query") << "http://127.0.0.1/shop/?x=1" << "api_app.php";
+    QTest::newRow("user in address") << "http://admin:secret@127.0.0.1/shop/" << "api_app.php";
+    QTest::newRow("entry file with a folder") << "http://127.0.0.1/shop/" << "../api_app.php";
+    QTest::newRow("entry file not PHP") << "http://127.0.0.1/shop/" << "config.inc";
+}
+
+void TestWebService::unusableShopAddresses()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, indexFile);
+    WebServiceRequest request(WebServiceSettings(url, QStringLiteral("wallet-id-1")));
+    request.setIndexFile(indexFile);
+    QVERIFY(!request.exec(QStringLiteral("Updater"), QStringLiteral("state")));
+    QVERIFY(request.lastError().is(WebServiceRequest::ERROR_INVALID_ADDRESS));
+    QCOMPARE(request.serverErrorCode(), ServerErrorCode::ERROR_COMMUNICATION);
+    QCOMPARE(mPasswordAsked, 0);
+    QVERIFY(!request.errorMessage().contains(QStringLiteral("secret")));
+}
+
+TM_REGISTER_TEST(TestWebService);
+#include "tst_web_service.moc"
