@@ -4,6 +4,7 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
+#include "TransactionSqlToken.h"
 
 #include <QSet>
 
@@ -41,13 +42,20 @@ DocumentMoveableIconItem* DocumentMoveableIconView::documentItem(const QString& 
 
 bool DocumentMoveableIconView::commitChangementDocuments()
 {
-    while (!mRemoved.isEmpty()) {
-        Document removed = mRemoved.first();
-        if (removed.sqlId() >= 0 && !removed.removeAndMarkAsTrashed()) {
-            LOG_STREAM(2) << "commitChangementDocuments remove" << removed.sqlId();
+    if (!mRemoved.isEmpty()) {
+        // One removal (a main document with its children) is written whole or not at all.
+        TransactionSqlToken token(database());
+        for (Document& removed : mRemoved) {
+            if (removed.sqlId() >= 0 && !removed.removeAndMarkAsTrashed()) {
+                LOG_STREAM(2) << "commitChangementDocuments remove" << removed.sqlId();
+                return false;
+            }
+        }
+        if (!token.commit()) {
+            LOG_STREAM(2) << "commitChangementDocuments commit";
             return false;
         }
-        mRemoved.removeFirst();
+        mRemoved.clear();
     }
     for (DocumentMoveableIconItem* item : documentItems()) {
         Document* document = item->document();
@@ -133,8 +141,14 @@ void DocumentMoveableIconView::emitModified()
 void DocumentMoveableIconView::itemAboutToBeRemoved(MoveableIconItem* item)
 {
     auto* documentItem = qobject_cast<DocumentMoveableIconItem*>(item);
-    if (documentItem && documentItem->document()->sqlId() >= 0)
-        mRemoved.append(*documentItem->document());
+    if (documentItem)
+        recordRemoved(*documentItem->document());
+}
+
+void DocumentMoveableIconView::recordRemoved(const Document& document)
+{
+    if (document.sqlId() >= 0)
+        mRemoved.append(document);
 }
 
 int DocumentMoveableIconView::nextPosition() const

@@ -28,8 +28,8 @@ public:
     QList<DocumentMoveableIconItem*> documentItems() const;
     DocumentMoveableIconItem* documentItem(const QString& key) const;
 
-    // Writes the documents that are new or modified and trashes the removed ones; stops at the
-    // first failure (logged) and returns false.
+    // Trashes the removed documents (all in one transaction), then writes the documents that are
+    // new or modified; stops at the first failure (logged) and returns false.
     bool commitChangementDocuments();
     // `base` when no document of the view has it as `field`, else "base 2", "base 3"...
     QString findNewDocumentItemName(const QString& base, const QString& field) const;
@@ -52,6 +52,8 @@ protected:
     // The slot that adds a document (the view's requestAddElement() calls it).
     virtual void addDocumentRequested() = 0;
     void itemAboutToBeRemoved(MoveableIconItem* item) override;
+    // Trashed at the next commit (a document not stored yet is ignored).
+    void recordRemoved(const Document& document);
     // Position for a document added at the end.
     int nextPosition() const;
 

@@ -83,6 +83,20 @@ bool MainItemDocView::editDocumentItem(DocumentMoveableIconItem* item)
     return main && editItem(main);
 }
 
+void MainItemDocView::itemAboutToBeRemoved(MoveableIconItem* item)
+{
+    auto* main = qobject_cast<MainIconItem*>(item);
+    if (main && main->childTypeDocument() >= 0 && main->document()->sqlId() >= 0 && database()) {
+        QList<Document> children;
+        if (!GenericDocumentManager(database())
+                 .getDocsRelyToDoc(main->document()->id(), main->childTypeDocument(), children, idLang()))
+            LOG_STREAM(2) << "itemAboutToBeRemoved getDocsRelyToDoc" << main->document()->sqlId();
+        for (const Document& child : qAsConst(children))
+            recordRemoved(child);
+    }
+    DocumentMoveableIconView::itemAboutToBeRemoved(item);
+}
+
 void MainItemDocView::updateChildView()
 {
     const QList<MoveableIconItem*> selected = selectedItems();

@@ -35,6 +35,8 @@ public slots:
 protected:
     bool editDocumentItem(DocumentMoveableIconItem* item) override;
     void addDocumentRequested() override { addDocument(); }
+    // A removed main document takes its child documents with it.
+    void itemAboutToBeRemoved(MoveableIconItem* item) override;
 
 private slots:
     void updateChildView();

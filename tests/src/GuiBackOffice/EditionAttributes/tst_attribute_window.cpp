@@ -14,6 +14,7 @@
 #include "LangRecord.h"
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
+#include "MessageBoxAnswer.h"
 #include "MiniToolbarDialog.h"
 #include "NewCaracteristicDialog.h"
 #include "ProjectShop.h"
@@ -41,6 +42,7 @@ private slots:
     void init();
     void addGroupAndFirstAttribute();
     void editGroupName();
+    void removeGroupWithItsAttributes();
     void cancelLeavesDatabaseUnchanged_data();
     void cancelLeavesDatabaseUnchanged();
 
@@ -259,6 +261,27 @@ void TestAttributeWindow::editGroupName()
     QVERIFY(qobject_cast<CaracteristiqueWidgetItem*>(group)->text().contains(QStringLiteral("Taille")));
 }
 
+void TestAttributeWindow::removeGroupWithItsAttributes()
+{
+    WidgetManagementAttributes window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList before = attributeRows();
+    addTextGroup(window);
+    onNextModal<EditCaracteristiqueValueDialog>([](EditCaracteristiqueValueDialog* edit) {
+        QTest::keyClicks(edit->textEdit(), QStringLiteral("Vert"));
+        edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseClick(window.groupView()->childView()->newItemCentralButton(), Qt::LeftButton);
+    QVERIFY(attributeRows() != before);
+
+    MessageBoxAnswer answer(QMessageBox::Yes);
+    QTest::mouseClick(buttonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
+    QCOMPARE(answer.count, 1);
+    QCOMPARE(attributeRows(), before);
+    QVERIFY(!window.groupView()->childView());
+}
+
 void TestAttributeWindow::cancelLeavesDatabaseUnchanged_data()
 {
     QTest::addColumn<QString>("dialog");
@@ -266,6 +289,7 @@ void TestAttributeWindow::cancelLeavesDatabaseUnchanged_data()
     QTest::newRow("first edit of a new attribute") << "attribute";
     QTest::newRow("edit of a group") << "group";
     QTest::newRow("edit of an attribute") << "attribute edit";
+    QTest::newRow("removal of a group answered No") << "removal";
 }
 
 void TestAttributeWindow::cancelLeavesDatabaseUnchanged()
@@ -278,7 +302,7 @@ void TestAttributeWindow::cancelLeavesDatabaseUnchanged()
     ViewGroupAttributes* view = window.groupView();
     ChildItemDocView* attributes = view->childView();
     QVERIFY(attributes);
-    if (dialog == "attribute edit") {
+    if (dialog == "attribute edit" || dialog == "removal") {
         onNextModal<EditCaracteristiqueValueDialog>([](EditCaracteristiqueValueDialog* edit) {
             QTest::keyClicks(edit->textEdit(), QStringLiteral("Bleu"));
             edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -304,6 +328,11 @@ void TestAttributeWindow::cancelLeavesDatabaseUnchanged()
         onNextModal<EditCaracteristiqueValueDialog>(typeAndCancel, &missed);
         QTest::mouseClick(attributes->newItemCentralButton(), Qt::LeftButton);
         QCOMPARE(attributes->count(), 0);
+    } else if (dialog == "removal") {
+        MessageBoxAnswer answer(QMessageBox::No);
+        QTest::mouseClick(buttonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
+        QCOMPARE(answer.count, 1);
+        QCOMPARE(view->count(), groupTiles);
     } else if (dialog == "group") {
         onNextModal<EditCaracteristiqueDialog>(typeAndCancel, &missed);
         QTest::mouseClick(buttonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
