@@ -2,7 +2,7 @@
 // its first attribute land in the database in both languages, edits are written, and every
 // cancelled dialog leaves the database as it was.
 #include "ModalWidgets.h"
-#include "TestFiles.h"
+#include "FreshShop.h"
 #include "TestMain.h"
 
 #include "Button.h"
@@ -56,6 +56,8 @@ private:
     int rowCount(const QString& table, long long id) const;
     // Clicks the window's Add button and picks the text kind in the dialog it opens.
     void addTextGroup(WidgetManagementAttributes& window);
+    // Adds an attribute to the selected group, typing `text` and confirming.
+    static void addAttribute(ChildItemDocView* attributes, const QString& text);
     // Clicks the language button of `lang` in the toolbar of `dialog`.
     static void switchLanguage(QWidget* dialog, long long lang);
     static QPushButton* buttonNamed(QWidget* parent, const QString& text);
@@ -67,14 +69,8 @@ private:
 
 void TestAttributeWindow::initTestCase()
 {
-    QVERIFY(mDir.isValid());
-    useTestFolders(mDir.path());
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    const QString folder = mDir.filePath(QStringLiteral("shop/"));
-    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(openFreshShop(mDir));
     ProjectShop* project = ProjectShop::instance();
-    QVERIFY(project->openProject(folder, true, nullptr));
-    project->loadLangObjects();
     mFrench = project->langIds().first();
     LangRecord english(db());
     english.setLangCode(QStringLiteral("en-us"));
@@ -183,6 +179,19 @@ void TestAttributeWindow::addTextGroup(WidgetManagementAttributes& window)
     QVERIFY(!missed);
 }
 
+void TestAttributeWindow::addAttribute(ChildItemDocView* attributes, const QString& text)
+{
+    bool missed = false;
+    onNextModal<EditCaracteristiqueValueDialog>(
+        [text](EditCaracteristiqueValueDialog* edit) {
+            QTest::keyClicks(edit->textEdit(), text);
+            edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        },
+        &missed);
+    QTest::mouseClick(attributes->newItemCentralButton(), Qt::LeftButton);
+    QVERIFY(!missed);
+}
+
 void TestAttributeWindow::addGroupAndFirstAttribute()
 {
     const QStringList rowsBefore = attributeRows();
@@ -268,11 +277,7 @@ void TestAttributeWindow::removeGroupWithItsAttributes()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QStringList before = attributeRows();
     addTextGroup(window);
-    onNextModal<EditCaracteristiqueValueDialog>([](EditCaracteristiqueValueDialog* edit) {
-        QTest::keyClicks(edit->textEdit(), QStringLiteral("Vert"));
-        edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    QTest::mouseClick(window.groupView()->childView()->newItemCentralButton(), Qt::LeftButton);
+    addAttribute(window.groupView()->childView(), QStringLiteral("Vert"));
     QVERIFY(attributeRows() != before);
 
     MessageBoxAnswer answer(QMessageBox::Yes);
@@ -303,11 +308,7 @@ void TestAttributeWindow::cancelLeavesDatabaseUnchanged()
     ChildItemDocView* attributes = view->childView();
     QVERIFY(attributes);
     if (dialog == "attribute edit" || dialog == "removal") {
-        onNextModal<EditCaracteristiqueValueDialog>([](EditCaracteristiqueValueDialog* edit) {
-            QTest::keyClicks(edit->textEdit(), QStringLiteral("Bleu"));
-            edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        });
-        QTest::mouseClick(attributes->newItemCentralButton(), Qt::LeftButton);
+        addAttribute(attributes, QStringLiteral("Bleu"));
         QCOMPARE(attributes->count(), 1);
     }
     const QStringList before = attributeRows();

@@ -1,6 +1,6 @@
 // The attributes manager on a real shop project: groups by position, appended to what the list
 // holds, the groups of a product and their ids.
-#include "TestFiles.h"
+#include "FreshShop.h"
 #include "TestMain.h"
 
 #include "AttributesManager.h"
@@ -39,14 +39,7 @@ private:
 
 void TestAttributesManager::initTestCase()
 {
-    QVERIFY(mDir.isValid());
-    useTestFolders(mDir.path());
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    const QString folder = mDir.filePath(QStringLiteral("shop/"));
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(ProjectShop::instance()->openProject(folder, true, nullptr));
-    ProjectShop::instance()->loadLangObjects();
-    GlobalNexaDBEventDispatcher::setCurrentIdLang(ProjectShop::instance()->langIds().first());
+    QVERIFY(openFreshShop(mDir));
 }
 
 void TestAttributesManager::cleanupTestCase()
