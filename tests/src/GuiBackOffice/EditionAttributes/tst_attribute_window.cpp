@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include "Button.h"
+#include "LineEdit.h"
 #include "CaracteristiqueWidgetItem.h"
 #include "ChildItemDocView.h"
 #include "EditCaracteristiqueDialog.h"
@@ -43,6 +44,8 @@ private slots:
     void addGroupAndFirstAttribute();
     void editGroupName();
     void removeGroupWithItsAttributes();
+    void valueOfEachKind_data();
+    void valueOfEachKind();
     void cancelLeavesDatabaseUnchanged_data();
     void cancelLeavesDatabaseUnchanged();
 
@@ -54,8 +57,9 @@ private:
     // A localized name ("loc_name") of a row of `table`'s localized companion.
     QString localName(const QString& table, long long id, long long lang) const;
     int rowCount(const QString& table, long long id) const;
-    // Clicks the window's Add button and picks the text kind in the dialog it opens.
-    void addTextGroup(WidgetManagementAttributes& window);
+    // Clicks the window's Add button and picks the kind of that row (text first) in the dialog
+    // it opens.
+    void addTextGroup(WidgetManagementAttributes& window, int kindRow = 0);
     // Adds an attribute to the selected group, typing `text` and confirming.
     static void addAttribute(ChildItemDocView* attributes, const QString& text);
     // Clicks the language button of `lang` in the toolbar of `dialog`.
@@ -163,13 +167,13 @@ void TestAttributeWindow::switchLanguage(QWidget* dialog, long long lang)
     QFAIL("no button for the language");
 }
 
-void TestAttributeWindow::addTextGroup(WidgetManagementAttributes& window)
+void TestAttributeWindow::addTextGroup(WidgetManagementAttributes& window, int kindRow)
 {
     bool missed = false;
     onNextModal<NewCaracteristicDialog>(
-        [](NewCaracteristicDialog* dialog) {
+        [kindRow](NewCaracteristicDialog* dialog) {
             QListWidget* list = dialog->listWidget();
-            QListWidgetItem* text = list->item(0);
+            QListWidgetItem* text = list->item(kindRow);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(text).center());
         },
         &missed);
@@ -285,6 +289,54 @@ void TestAttributeWindow::removeGroupWithItsAttributes()
     QCOMPARE(answer.count, 1);
     QCOMPARE(attributeRows(), before);
     QVERIFY(!window.groupView()->childView());
+}
+
+void TestAttributeWindow::valueOfEachKind_data()
+{
+    QTest::addColumn<int>("kindRow");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("number with a decimal comma") << 1 << 2 << "1,5" << "num_value" << QVariant(1.5);
+    QTest::newRow("colour by name") << 2 << 1 << "red" << "color_value" << QVariant("#ff0000");
+}
+
+void TestAttributeWindow::valueOfEachKind()
+{
+    QFETCH(int, kindRow);
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, field);
+    QFETCH(QVariant, stored);
+    WidgetManagementAttributes window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    addTextGroup(window, kindRow);
+    auto* group = qobject_cast<MainIconItem*>(window.groupView()->selectedItems().first());
+    QCOMPARE(group->document()->intValue(QStringLiteral("feature_val_type")), (long long)type);
+    ChildItemDocView* attributes = window.groupView()->childView();
+    bool missed = false;
+    onNextModal<EditCaracteristiqueValueDialog>(
+        [typed](EditCaracteristiqueValueDialog* edit) {
+            QLineEdit* line = edit->numberEdit() ? edit->numberEdit() : edit->colorEdit();
+            QVERIFY(line);
+            line->clear();
+            QTest::keyClicks(line, typed);
+            edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        },
+        &missed);
+    QTest::mouseClick(attributes->newItemCentralButton(), Qt::LeftButton);
+    QVERIFY(!missed);
+    QCOMPARE(attributes->count(), 1);
+    const Table* table = db()->base_modele()->getTable(QStringLiteral("attribute"));
+    const long long id = qobject_cast<DocumentMoveableIconItem*>(attributes->itemAt(0))->document()->sqlId();
+    const QVariant value = scalar("SELECT " + table->getField(field)->sqlName() + " FROM " + table->sqlName()
+                                  + " WHERE " + table->fieldId()->sqlName() + " = " + QString::number(id));
+    if (stored.type() == QVariant::Double)
+        QCOMPARE(value.toDouble(), stored.toDouble());
+    else
+        QCOMPARE(value.toString(), stored.toString());
 }
 
 void TestAttributeWindow::cancelLeavesDatabaseUnchanged_data()
