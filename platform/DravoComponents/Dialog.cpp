@@ -1,6 +1,7 @@
 #include "Dialog.h"
 
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 Dialog::Dialog(QWidget* parent, Qt::WindowFlags flags)
     : DialogBase(parent, flags)
@@ -36,4 +37,23 @@ void Dialog::hideEvent(QHideEvent* event)
     if (mAutoSaveGeometry && !mInExec && !event->spontaneous())
         mGeometryManager.saveGeometry();
     DialogBase::hideEvent(event);
+}
+
+QVBoxLayout* Dialog::setVerticaleNullMarginLayout(QVBoxLayout*& content)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    content = new QVBoxLayout;
+    content->setContentsMargins(11, 11, 11, 11);
+    outer->addLayout(content, 1);
+    return outer;
+}
+
+QVBoxLayout* Dialog::addMarginLayout(QVBoxLayout* outer)
+{
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(11, 0, 11, 11);
+    outer->addLayout(layout);
+    return layout;
 }

@@ -5,6 +5,8 @@
 #include "DialogBase.h"
 #include "DialogGeometryManager.h"
 
+class QVBoxLayout;
+
 class Dialog : public DialogBase
 {
     Q_OBJECT
@@ -17,6 +19,13 @@ public:
     void enableAutoSaveGeometry(const QString& key = QString());
 
     DialogGeometryManager& geometryManager() { return mGeometryManager; }
+
+    // Gives the dialog an outer vertical layout without margins or spacing (for a toolbar flush
+    // with the top) holding `content`, a vertical layout with the usual margins; returns the
+    // outer one.
+    QVBoxLayout* setVerticaleNullMarginLayout(QVBoxLayout*& content);
+    // Appends to `outer` a vertical layout with the usual side and bottom margins and returns it.
+    static QVBoxLayout* addMarginLayout(QVBoxLayout* outer);
 
 protected:
     void showEvent(QShowEvent* event) override;

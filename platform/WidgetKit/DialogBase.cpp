@@ -20,6 +20,15 @@ QDialogButtonBox* DialogBase::addDialogBox_OkCancel(QBoxLayout* layout)
     return box;
 }
 
+QDialogButtonBox* DialogBase::addDialogBox_Close(QBoxLayout* layout)
+{
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    if (layout)
+        layout->addWidget(box);
+    return box;
+}
+
 void DialogBase::connectDialogBox_OkCancel(QDialogButtonBox* box)
 {
     if (!box)

@@ -2086,4 +2086,135 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The shop server sent an incomplete answer to %1.</translation>
     </message>
 </context>
+<context>
+    <name>MoveableIconView</name>
+    <message>
+        <source>Remove the %1 selected elements?</source>
+        <translation>Remove the %1 selected elements?</translation>
+    </message>
+    <message>
+        <source>Remove the selected element?</source>
+        <translation>Remove the selected element?</translation>
+    </message>
+</context>
+<context>
+    <name>NewCaracteristicDialog</name>
+    <message>
+        <source>Text caracteristic</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Numeric caracteristic</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Text custom caracteristic</source>
+        <translation>Custom text</translation>
+    </message>
+    <message>
+        <source>Texture caracteristic</source>
+        <translation>Colour or texture</translation>
+    </message>
+</context>
+<context>
+    <name>CaracteristiqueWidgetItem</name>
+    <message>
+        <source>Unlabelled !</source>
+        <translation>Unlabelled!</translation>
+    </message>
+</context>
+<context>
+    <name>EditCaracteristiqueDialog</name>
+    <message>
+        <source>Edit a attribute</source>
+        <translation>Edit attribute group</translation>
+    </message>
+    <message>
+        <source>Edit a caracteristic</source>
+        <translation>Edit characteristic</translation>
+    </message>
+    <message>
+        <source>Attribute name</source>
+        <translation>Attribute group name</translation>
+    </message>
+    <message>
+        <source>Caracteristic name</source>
+        <translation>Characteristic name</translation>
+    </message>
+</context>
+<context>
+    <name>EditCaracteristiqueValueDialog</name>
+    <message>
+        <source>Attribute value edition</source>
+        <translation>Edit attribute</translation>
+    </message>
+    <message>
+        <source>Caracteristic value edition</source>
+        <translation>Edit characteristic value</translation>
+    </message>
+    <message>
+        <source>Colour, as #rrggbb or a colour name</source>
+        <translation>Colour, as #rrggbb or a colour name</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Enter a colour, as #rrggbb or a colour name.</source>
+        <translation>Enter a colour, as #rrggbb or a colour name.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewGroupAttributes</name>
+    <message>
+        <source>Add new attribute group</source>
+        <translation>Add new attribute group</translation>
+    </message>
+    <message>
+        <source>New group</source>
+        <translation>New group</translation>
+    </message>
+</context>
+<context>
+    <name>ViewAttributes</name>
+    <message>
+        <source>Add new attribute</source>
+        <translation>Add new attribute</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetManagementAttributes</name>
+    <message>
+        <source>Group attribute edition</source>
+        <translation>Attribute groups</translation>
+    </message>
+    <message>
+        <source>Define group attributes and attributes in order o create product declinaisons</source>
+        <translation>Define the attribute groups and their attributes, from which product combinations are made.</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+</context>
+<context>
+    <name>ButtonMoveableIconSelector</name>
+    <message>
+        <source>Choose images</source>
+        <translation>Choose images</translation>
+    </message>
+</context>
 </TS>

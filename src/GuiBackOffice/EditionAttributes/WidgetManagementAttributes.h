@@ -1,13 +1,25 @@
 #pragma once
-#include "ManagementTreeDialog.h"
+// The window in which the merchant maintains the attribute groups and their attributes; every
+// change is written at once, so closing it discards nothing.
 
-// The management dialog of attribute groups and their attributes (a list for now).
-class WidgetManagementAttributes : public ManagementTreeDialog
+#include "Dialog.h"
+
+class ViewButtonBox;
+class ViewGroupAttributes;
+
+class WidgetManagementAttributes : public Dialog
 {
     Q_OBJECT
 public:
     explicit WidgetManagementAttributes(QWidget* parent = nullptr);
 
+    ViewGroupAttributes* groupView() const { return mView; }
+    ViewButtonBox* buttonBox() const { return mButtons; }
+
 public slots:
-    void refresh() override;
+    void accept() override;
+
+private:
+    ViewGroupAttributes* mView;
+    ViewButtonBox* mButtons;
 };

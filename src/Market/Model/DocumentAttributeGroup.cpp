@@ -35,5 +35,5 @@ void DocumentAttributeGroup::setLocalizedName(const QString& name)
 
 bool DocumentAttributeGroup::getAttributeDocuments(QList<DocumentAttribute>& attributes) const
 {
-    return AttributesManager(activeSqlDatabase()).getAttributeDocuments(this, attributes);
+    return AttributesManager(activeSqlDatabase()).getAttributeDocuments(*this, attributes);
 }

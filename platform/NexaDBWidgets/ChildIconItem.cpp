@@ -1,0 +1,9 @@
+#include "ChildIconItem.h"
+
+#include "ChildItemDocView.h"
+
+ChildIconItem::ChildIconItem(ChildItemDocView* view)
+    : DocumentMoveableIconItem(view)
+    , mChildView(view)
+{
+}

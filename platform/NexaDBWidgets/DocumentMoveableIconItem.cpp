@@ -1,0 +1,9 @@
+#include "DocumentMoveableIconItem.h"
+
+#include "DocumentMoveableIconView.h"
+
+DocumentMoveableIconItem::DocumentMoveableIconItem(DocumentMoveableIconView* view)
+    : MoveableIconItem(view)
+    , mDocumentView(view)
+{
+}
