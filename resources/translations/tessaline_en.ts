@@ -2105,4 +2105,158 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>ConnexionEditDialog</name>
+    <message>
+        <source>New connection</source>
+        <translation>New connection</translation>
+    </message>
+    <message>
+        <source>Edit connection</source>
+        <translation>Edit connection</translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation>Shop</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Shop address</source>
+        <translation>Shop address</translation>
+    </message>
+    <message>
+        <source>FTP access to the shop&apos;s folder</source>
+        <translation>FTP access to the shop&apos;s folder</translation>
+    </message>
+    <message>
+        <source>empty for the FTP root</source>
+        <translation>empty for the FTP root</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Database name</source>
+        <translation>Database name</translation>
+    </message>
+    <message>
+        <source>Shop administration</source>
+        <translation>Shop administration</translation>
+    </message>
+    <message>
+        <source>Admin password</source>
+        <translation>Admin password</translation>
+    </message>
+    <message>
+        <source>Show passwords</source>
+        <translation>Show passwords</translation>
+    </message>
+    <message>
+        <source>A field holds a line break or another control character: remove it.</source>
+        <translation>A field holds a line break or another control character: remove it.</translation>
+    </message>
+    <message>
+        <source>After its host, the shop address may hold only letters, digits and &quot;-._~/&quot;, without &quot;..&quot;, a query or a fragment.</source>
+        <translation>After its host, the shop address may hold only letters, digits and &quot;-._~/&quot;, without &quot;..&quot;, a query or a fragment.</translation>
+    </message>
+    <message>
+        <source>The shop address must start with http:// or https:// and name a host, such as https://shop.example.com/.</source>
+        <translation>The shop address must start with http:// or https:// and name a host, such as https://shop.example.com/.</translation>
+    </message>
+    <message>
+        <source>Give the FTP host: the name or address of the FTP server.</source>
+        <translation>Give the FTP host: the name or address of the FTP server.</translation>
+    </message>
+    <message>
+        <source>The FTP host &quot;%1&quot; is not a host name or an address.</source>
+        <translation>The FTP host &quot;%1&quot; is not a host name or an address.</translation>
+    </message>
+    <message>
+        <source>Give the FTP user name.</source>
+        <translation>Give the FTP user name.</translation>
+    </message>
+    <message>
+        <source>The FTP folder may not contain &quot;..&quot; or &quot;.&quot; as a folder name, nor backslashes.</source>
+        <translation>The FTP folder may not contain &quot;..&quot; or &quot;.&quot; as a folder name, nor backslashes.</translation>
+    </message>
+    <message>
+        <source>Give the database host, name and user, or leave all three empty.</source>
+        <translation>Give the database host, name and user, or leave all three empty.</translation>
+    </message>
+    <message>
+        <source>The database host &quot;%1&quot; is not a host name or an address.</source>
+        <translation>The database host &quot;%1&quot; is not a host name or an address.</translation>
+    </message>
+    <message>
+        <source>The connection is not complete.</source>
+        <translation>The connection is not complete.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnexionWalletDialog</name>
+    <message>
+        <source>Choose a server connection</source>
+        <translation>Choose a server connection</translation>
+    </message>
+    <message>
+        <source>Server connections</source>
+        <translation>Server connections</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Passwords are kept in %1.</source>
+        <translation>Passwords are kept in %1.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Unreadable connection %1</source>
+        <translation>Unreadable connection %1</translation>
+    </message>
+    <message>
+        <source>Remove a connection</source>
+        <translation>Remove a connection</translation>
+    </message>
+    <message>
+        <source>Remove the connection &quot;%1&quot; and its passwords from this computer?</source>
+        <translation>Remove the connection &quot;%1&quot; and its passwords from this computer?</translation>
+    </message>
+</context>
 </TS>
