@@ -2259,4 +2259,27 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Remove the connection &quot;%1&quot; and its passwords from this computer?</translation>
     </message>
 </context>
+<context>
+    <name>AuthenticationWidget</name>
+    <message>
+        <source>Shop authentication</source>
+        <translation>Shop authentication</translation>
+    </message>
+    <message>
+        <source>Shop: %1</source>
+        <translation>Shop: %1</translation>
+    </message>
+    <message>
+        <source>Shop admin password</source>
+        <translation>Shop admin password</translation>
+    </message>
+    <message>
+        <source>This address is not encrypted (http://): the password would travel in clear over the network.</source>
+        <translation>This address is not encrypted (http://): the password would travel in clear over the network.</translation>
+    </message>
+    <message>
+        <source>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</source>
+        <translation>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</translation>
+    </message>
+</context>
 </TS>
