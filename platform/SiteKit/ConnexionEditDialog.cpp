@@ -124,14 +124,20 @@ ConnexionEditDialog::ConnexionEditDialog(QWidget* parent, const ServerSettings& 
     });
     layout->addWidget(mShowPasswords);
 
-    mError = new QLabel(this);
-    mError->setObjectName(QStringLiteral("error"));
-    mError->setWordWrap(true);
-    mError->setTextFormat(Qt::PlainText);
-    mError->setStyleSheet(QStringLiteral("color: #b00020;"));
-    mError->hide();
+    mError = newErrorLabel(this);
     layout->addWidget(mError);
     addDialogBox_OkCancel(layout);
+}
+
+QLabel* ConnexionEditDialog::newErrorLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("error"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: #b00020;"));
+    label->hide();
+    return label;
 }
 
 QLineEdit* ConnexionEditDialog::addLine(const QString& name, const QString& text)

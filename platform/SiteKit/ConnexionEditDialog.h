@@ -27,6 +27,8 @@ public:
     // Why the connection cannot be saved (for the user), empty when it can; `field` receives
     // the object name of the field to correct.
     static QString inputError(const ServerSettings& settings, QString* field = nullptr);
+    // The hidden label in which the wallet's dialogs show an error.
+    static QLabel* newErrorLabel(QWidget* parent);
 
 public slots:
     void accept() override;

@@ -61,12 +61,7 @@ ConnexionWalletDialog::ConnexionWalletDialog(QWidget* parent, int walletMode, co
     mStore->setWordWrap(true);
     mStore->setTextFormat(Qt::PlainText);
     layout->addWidget(mStore);
-    mError = new QLabel(this);
-    mError->setObjectName(QStringLiteral("error"));
-    mError->setWordWrap(true);
-    mError->setTextFormat(Qt::PlainText);
-    mError->setStyleSheet(QStringLiteral("color: #b00020;"));
-    mError->hide();
+    mError = ConnexionEditDialog::newErrorLabel(this);
     layout->addWidget(mError);
 
     if (mMode == ModeChoose) {
@@ -106,6 +101,18 @@ QString ConnexionWalletDialog::selectedId() const
 {
     const QList<QListWidgetItem*> items = mList->selectedItems();
     return items.size() == 1 ? items.first()->data(Qt::UserRole).toString() : QString();
+}
+
+bool ConnexionWalletDialog::loadSelected(ServerSettings& settings)
+{
+    const QString id = selectedId();
+    if (id.isEmpty())
+        return false;
+    if (!mWallet.load(id, settings)) {
+        showError(mWallet.errorString());
+        return false;
+    }
+    return true;
 }
 
 void ConnexionWalletDialog::refreshButtons()
@@ -149,18 +156,13 @@ void ConnexionWalletDialog::addConnexion()
 
 void ConnexionWalletDialog::editConnexion()
 {
-    const QString id = selectedId();
-    if (id.isEmpty())
-        return;
     ServerSettings settings;
     // Without its passwords the connection would be saved back without them: not edited.
-    if (!mWallet.load(id, settings)) {
-        showError(mWallet.errorString());
+    if (!loadSelected(settings))
         return;
-    }
     ConnexionEditDialog editor(this, settings, mWallet);
     if (editor.exec() == QDialog::Accepted)
-        reload(id);
+        reload(settings.connexionId());
 }
 
 void ConnexionWalletDialog::removeConnexion()
@@ -189,14 +191,9 @@ void ConnexionWalletDialog::accept()
         DialogBase::accept();
         return;
     }
-    const QString id = selectedId();
-    if (id.isEmpty())
-        return;
     ServerSettings settings;
-    if (!mWallet.load(id, settings)) {
-        showError(mWallet.errorString());
+    if (!loadSelected(settings))
         return;
-    }
     mCurrent = settings;
     DialogBase::accept();
 }

@@ -53,6 +53,8 @@ private:
     void showError(const QString& error);
     void refreshButtons();
     QString selectedId() const;
+    // The selected connection with its passwords; false (the error shown) when it cannot be read.
+    bool loadSelected(ServerSettings& settings);
 
     int mMode;
     ServerTesterConfig mTesterConfig;

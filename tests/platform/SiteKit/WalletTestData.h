@@ -1,9 +1,13 @@
 #pragma once
 // A demo connection with distinct passwords, and a search for those passwords on disk.
+#include "SecretStore.h"
 #include "ServerSettings.h"
 #include "TestFiles.h"
 
 #include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace wallettest {
 
@@ -45,5 +49,33 @@ inline QStringList filesWithSecrets(const QString& root)
     }
     return found;
 }
+
+// Base of the wallet's test classes: each test in a fresh settings folder, the protected file
+// forced as no keyring runs here, the log in a temporary folder.
+class WalletTestCase : public QObject
+{
+    Q_OBJECT
+
+protected:
+    QTemporaryDir mLogDir;
+    std::unique_ptr<QTemporaryDir> mRoot;
+
+    QString settingsDir() const { return mRoot->path() + QStringLiteral("/settings/"); }
+
+protected slots:
+    void initTestCase()
+    {
+        QVERIFY(mLogDir.isValid());
+        qputenv("TM_LOG_FILE", QFile::encodeName(mLogDir.filePath(QStringLiteral("tessaline.log"))));
+        qputenv(SecretStore::ENV_STORE, "file");
+    }
+
+    void init()
+    {
+        mRoot.reset(new QTemporaryDir);
+        QVERIFY(mRoot->isValid());
+        useTestFolders(mRoot->path());
+    }
+};
 
 } // namespace wallettest

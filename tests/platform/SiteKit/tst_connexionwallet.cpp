@@ -24,32 +24,14 @@ int modeOf(const QString& path)
 }
 } // namespace
 
-class TestConnexionWallet : public QObject
+class TestConnexionWallet : public WalletTestCase
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir mLogDir;
-    std::unique_ptr<QTemporaryDir> mRoot;
-
-    QString settingsDir() const { return mRoot->path() + QStringLiteral("/settings/"); }
     QString secretsFile() const { return SecretStore().filePath(); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(mLogDir.isValid());
-        qputenv("TM_LOG_FILE", QFile::encodeName(mLogDir.filePath(QStringLiteral("tessaline.log"))));
-        qputenv(SecretStore::ENV_STORE, "file");
-    }
-
-    void init()
-    {
-        mRoot.reset(new QTemporaryDir);
-        QVERIFY(mRoot->isValid());
-        useTestFolders(mRoot->path());
-    }
-
     void saveLoadRemove()
     {
         ConnexionWalletManager wallet;

@@ -94,32 +94,14 @@ void answerNextQuestion(QMessageBox::StandardButton answer, QString* asked)
 
 } // namespace
 
-class TestConnexionWalletDialog : public QObject
+class TestConnexionWalletDialog : public WalletTestCase
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir mLogDir;
-    std::unique_ptr<QTemporaryDir> mRoot;
-
-    QString settingsDir() const { return mRoot->path() + QStringLiteral("/settings/"); }
     QString walletFile(const QString& id) const { return ConnexionWalletManager::folderSettings() + id + ".xml"; }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(mLogDir.isValid());
-        qputenv("TM_LOG_FILE", QFile::encodeName(mLogDir.filePath(QStringLiteral("tessaline.log"))));
-        qputenv(SecretStore::ENV_STORE, "file");
-    }
-
-    void init()
-    {
-        mRoot.reset(new QTemporaryDir);
-        QVERIFY(mRoot->isValid());
-        useTestFolders(mRoot->path());
-    }
-
     void addEditRemove();
     void refusedInput_data();
     void refusedInput();
