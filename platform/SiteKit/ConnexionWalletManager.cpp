@@ -91,7 +91,7 @@ bool ConnexionWalletManager::save(ServerSettings& settings)
     return true;
 }
 
-bool ConnexionWalletManager::load(const QString& id, ServerSettings& settings)
+bool ConnexionWalletManager::loadWithoutPasswords(const QString& id, ServerSettings& settings)
 {
     mError.clear();
     if (!isValidId(id) || !QFile::exists(filePath(id)))
@@ -100,6 +100,16 @@ bool ConnexionWalletManager::load(const QString& id, ServerSettings& settings)
     QString error;
     if (!loaded.read(filePath(id), &error))
         return fail(tr("The saved connection cannot be read: %1").arg(error));
+    loaded.setConnexionId(id);
+    settings = loaded;
+    return true;
+}
+
+bool ConnexionWalletManager::load(const QString& id, ServerSettings& settings)
+{
+    ServerSettings loaded;
+    if (!loadWithoutPasswords(id, loaded))
+        return false;
     QByteArray data;
     bool found = false;
     if (!mStore.read(secretName(id), data, &found))
@@ -118,7 +128,6 @@ bool ConnexionWalletManager::load(const QString& id, ServerSettings& settings)
     } else {
         LOG_STREAM(4) << "connection " << id << " has no saved passwords";
     }
-    loaded.setConnexionId(id);
     settings = loaded;
     return true;
 }

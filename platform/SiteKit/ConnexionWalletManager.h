@@ -37,6 +37,8 @@ public:
     // False for an unknown id or a store that cannot be read (errorString() says which);
     // settings is then unchanged.
     bool load(const QString& id, ServerSettings& settings);
+    // The connection without its passwords (for listing): the store is not read.
+    bool loadWithoutPasswords(const QString& id, ServerSettings& settings);
     // Forgets the connection and its passwords; an unknown id succeeds.
     bool remove(const QString& id);
 

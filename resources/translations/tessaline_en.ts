@@ -1109,6 +1109,108 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Repair the project and open it?</source>
         <translation>Repair the project and open it?</translation>
     </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProjectManagerDialog</name>
@@ -1647,6 +1749,10 @@ Drag and drop an image to make it the main one.</translation>
 </context>
 <context>
     <name>WidgetManagementAttributes</name>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
     <message>
         <source>Attributes</source>
         <translation>Attributes</translation>
@@ -2215,6 +2321,202 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Choose images</source>
         <translation>Choose images</translation>
+    </message>
+</context>
+<context>
+    <name>Wizard</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ConnexionEditDialog</name>
+    <message>
+        <source>New connection</source>
+        <translation>New connection</translation>
+    </message>
+    <message>
+        <source>Edit connection</source>
+        <translation>Edit connection</translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation>Shop</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Shop address</source>
+        <translation>Shop address</translation>
+    </message>
+    <message>
+        <source>FTP access to the shop&apos;s folder</source>
+        <translation>FTP access to the shop&apos;s folder</translation>
+    </message>
+    <message>
+        <source>empty for the FTP root</source>
+        <translation>empty for the FTP root</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Database name</source>
+        <translation>Database name</translation>
+    </message>
+    <message>
+        <source>Shop administration</source>
+        <translation>Shop administration</translation>
+    </message>
+    <message>
+        <source>Admin password</source>
+        <translation>Admin password</translation>
+    </message>
+    <message>
+        <source>Show passwords</source>
+        <translation>Show passwords</translation>
+    </message>
+    <message>
+        <source>A field holds a line break or another control character: remove it.</source>
+        <translation>A field holds a line break or another control character: remove it.</translation>
+    </message>
+    <message>
+        <source>After its host, the shop address may hold only letters, digits and &quot;-._~/&quot;, without &quot;..&quot;, a query or a fragment.</source>
+        <translation>After its host, the shop address may hold only letters, digits and &quot;-._~/&quot;, without &quot;..&quot;, a query or a fragment.</translation>
+    </message>
+    <message>
+        <source>The shop address must start with http:// or https:// and name a host, such as https://shop.example.com/.</source>
+        <translation>The shop address must start with http:// or https:// and name a host, such as https://shop.example.com/.</translation>
+    </message>
+    <message>
+        <source>Give the FTP host: the name or address of the FTP server.</source>
+        <translation>Give the FTP host: the name or address of the FTP server.</translation>
+    </message>
+    <message>
+        <source>The FTP host &quot;%1&quot; is not a host name or an address.</source>
+        <translation>The FTP host &quot;%1&quot; is not a host name or an address.</translation>
+    </message>
+    <message>
+        <source>Give the FTP user name.</source>
+        <translation>Give the FTP user name.</translation>
+    </message>
+    <message>
+        <source>The FTP folder may not contain &quot;..&quot; or &quot;.&quot; as a folder name, nor backslashes.</source>
+        <translation>The FTP folder may not contain &quot;..&quot; or &quot;.&quot; as a folder name, nor backslashes.</translation>
+    </message>
+    <message>
+        <source>Give the database host, name and user, or leave all three empty.</source>
+        <translation>Give the database host, name and user, or leave all three empty.</translation>
+    </message>
+    <message>
+        <source>The database host &quot;%1&quot; is not a host name or an address.</source>
+        <translation>The database host &quot;%1&quot; is not a host name or an address.</translation>
+    </message>
+    <message>
+        <source>The connection is not complete.</source>
+        <translation>The connection is not complete.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnexionWalletDialog</name>
+    <message>
+        <source>Choose a server connection</source>
+        <translation>Choose a server connection</translation>
+    </message>
+    <message>
+        <source>Server connections</source>
+        <translation>Server connections</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Passwords are kept in %1.</source>
+        <translation>Passwords are kept in %1.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Unreadable connection %1</source>
+        <translation>Unreadable connection %1</translation>
+    </message>
+    <message>
+        <source>Remove a connection</source>
+        <translation>Remove a connection</translation>
+    </message>
+    <message>
+        <source>Remove the connection &quot;%1&quot; and its passwords from this computer?</source>
+        <translation>Remove the connection &quot;%1&quot; and its passwords from this computer?</translation>
+    </message>
+</context>
+<context>
+    <name>AuthenticationWidget</name>
+    <message>
+        <source>Shop authentication</source>
+        <translation>Shop authentication</translation>
+    </message>
+    <message>
+        <source>Shop: %1</source>
+        <translation>Shop: %1</translation>
+    </message>
+    <message>
+        <source>Shop admin password</source>
+        <translation>Shop admin password</translation>
+    </message>
+    <message>
+        <source>This address is not encrypted (http://): the password would travel in clear over the network.</source>
+        <translation>This address is not encrypted (http://): the password would travel in clear over the network.</translation>
+    </message>
+    <message>
+        <source>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</source>
+        <translation>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</translation>
     </message>
 </context>
 </TS>

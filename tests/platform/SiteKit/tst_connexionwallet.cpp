@@ -1,10 +1,12 @@
+#include "TestRegistry.h"
+
 #include "ConnexionWalletManager.h"
 #include "EncryptedPassword.h"
 #include "LogUtils.h"
 #include "SecretStore.h"
 #include "TestFiles.h"
+#include "WalletTestData.h"
 
-#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -12,79 +14,24 @@
 
 #include <sys/stat.h>
 
+using namespace wallettest;
+
 namespace {
-const QString FTP_PASSWORD = QStringLiteral("ftp-Pw-7d1e");
-const QString SQL_PASSWORD = QStringLiteral("sql-Pw-93ab");
-const QString ADMIN_PASSWORD = QStringLiteral("admin-Pw-c4f2");
-
-ServerSettings demoConnexion()
-{
-    ServerSettings settings;
-    settings.setName(QStringLiteral("Demo shop"));
-    settings.setPublicFullAdress(QStringLiteral("https://shop.example.com/boutique"));
-    settings.setFtpHost(QStringLiteral("127.0.0.1"));
-    settings.setFtpPort(2121);
-    settings.setFtpUser(QStringLiteral("merchant"));
-    settings.setFtpPassword(FTP_PASSWORD);
-    settings.setFtpFolder(QStringLiteral("www/boutique"));
-    settings.setAdminPassword(ADMIN_PASSWORD);
-    SQLSettings sql;
-    sql.setHost(QStringLiteral("db.example.com"));
-    sql.setDatabase(QStringLiteral("shop"));
-    sql.setUser(QStringLiteral("shop_user"));
-    sql.setPassword(SQL_PASSWORD);
-    settings.setSqlSettings(sql);
-    return settings;
-}
-
 int modeOf(const QString& path)
 {
     struct stat info;
     return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
-
-// Files under root holding any of the passwords, in clear or base64.
-QStringList filesWithSecrets(const QString& root)
-{
-    QStringList found;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QByteArray data = readFile(it.next());
-        for (const QString& secret : {FTP_PASSWORD, SQL_PASSWORD, ADMIN_PASSWORD}) {
-            if (data.contains(secret.toUtf8()) || data.contains(secret.toUtf8().toBase64()))
-                found << it.filePath();
-        }
-    }
-    return found;
-}
 } // namespace
 
-class TestConnexionWallet : public QObject
+class TestConnexionWallet : public WalletTestCase
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir mLogDir;
-    std::unique_ptr<QTemporaryDir> mRoot;
-
-    QString settingsDir() const { return mRoot->path() + QStringLiteral("/settings/"); }
     QString secretsFile() const { return SecretStore().filePath(); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(mLogDir.isValid());
-        qputenv("TM_LOG_FILE", QFile::encodeName(mLogDir.filePath(QStringLiteral("tessaline.log"))));
-        qputenv(SecretStore::ENV_STORE, "file");
-    }
-
-    void init()
-    {
-        mRoot.reset(new QTemporaryDir);
-        QVERIFY(mRoot->isValid());
-        useTestFolders(mRoot->path());
-    }
-
     void saveLoadRemove()
     {
         ConnexionWalletManager wallet;
@@ -264,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnexionWallet)
+TM_REGISTER_TEST(TestConnexionWallet);
 #include "tst_connexionwallet.moc"
