@@ -2217,4 +2217,87 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Choose images</translation>
     </message>
 </context>
+<context>
+    <name>TreeCategoriesWidget</name>
+    <message>
+        <source>Add new category</source>
+        <translation>Add new category</translation>
+    </message>
+    <message>
+        <source>New Item</source>
+        <translation>New category</translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove category item with children !</source>
+        <translation>A category that has subcategories cannot be removed.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove ROOT category !</source>
+        <translation>The root category cannot be removed.</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryViewItemDelegate</name>
+    <message>
+        <source>Unlabelled item</source>
+        <translation>Unnamed category</translation>
+    </message>
+</context>
+<context>
+    <name>ManagementCategoriesDialog</name>
+    <message>
+        <source>Title management categories</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>The categories could not be saved; nothing was changed.</source>
+        <translation>The categories could not be saved; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Categories concerned: %1</source>
+        <translation>Categories concerned: %1</translation>
+    </message>
+</context>
+<context>
+    <name>EditionCategoryDialog</name>
+    <message>
+        <source>Category edition</source>
+        <translation>Edit category</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>SEO</source>
+        <translation>SEO</translation>
+    </message>
+</context>
+<context>
+    <name>FormDocument</name>
+    <message>
+        <source>Category name long label</source>
+        <translation>Category name</translation>
+    </message>
+    <message>
+        <source>Meta title long label</source>
+        <translation>Meta title</translation>
+    </message>
+    <message>
+        <source>Meta description long label</source>
+        <translation>Meta description</translation>
+    </message>
+</context>
 </TS>
