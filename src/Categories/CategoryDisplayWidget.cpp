@@ -1,9 +1,8 @@
 #include "CategoryDisplayWidget.h"
 
 #include "CategoryDisplayWidgetItem.h"
-#include "TreeCategoriesWidget.h"
-
 #include "FlowLayout.h"
+#include "TreeCategoriesWidget.h"
 
 CategoryDisplayWidget::CategoryDisplayWidget(QWidget* parent)
     : QWidget(parent)

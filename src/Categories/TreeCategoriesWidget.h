@@ -76,7 +76,6 @@ public:
 
     // Ends an in-place rename, keeping the typed text.
     void closeEditor();
-    using QTreeWidget::closeEditor;
     // Writes parent, position and shown name into every item's document (not saved).
     void retrieveveAllDatas();
     // Writes the tree in one transaction: every category saved (parents before children),
@@ -109,6 +108,7 @@ public slots:
     void onItemChange();
 
 protected:
+    using QTreeWidget::closeEditor;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
