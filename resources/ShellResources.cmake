@@ -29,7 +29,9 @@ set(TM_SHELL_ICONS
     "new_products/product_pack.png=emblem-documents.png"
     "new_products/formation.png=accessories-dictionary.png"
     "new_products/product_file.png=document-save.png"
-    "toolbar_icon/categories.png=system-file-manager.png")
+    "toolbar_icon/categories.png=system-file-manager.png"
+    "category/icon_item_normal.png=non-starred.png"
+    "category/icon_item_default.png=starred.png")
 
 set(TM_SHELL_QRC_ENTRIES "")
 foreach(font OpenSans-Regular.ttf OpenSans-Light.ttf OpenSans-Bold.ttf)

@@ -1,6 +1,7 @@
 #include "DrawUtils.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 #include <QtGlobal>
@@ -66,4 +67,14 @@ void DrawUtils::setWidgetTextBold(QWidget* widget, bool bold)
     QFont font = widget->font();
     font.setBold(bold);
     widget->setFont(font);
+}
+
+void DrawUtils::drawInformativeMessage(QPainter* painter, const QWidget* widget, const QString& text, const QRect& rect)
+{
+    if (!painter || !widget)
+        return;
+    painter->save();
+    painter->setPen(widget->palette().color(QPalette::Disabled, QPalette::Text));
+    painter->drawText(rect.adjusted(10, 10, -10, -10), Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter->restore();
 }

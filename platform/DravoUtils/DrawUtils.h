@@ -5,6 +5,9 @@
 #include <QRectF>
 
 class QColor;
+class QPainter;
+class QRect;
+class QString;
 class QWidget;
 
 class DrawUtils
@@ -23,4 +26,8 @@ public:
     static void setWidgetTextPixelSize(QWidget* widget, int pixelSize);
     // The widget's font made bold.
     static void setWidgetTextBold(QWidget* widget, bool bold = true);
+    // A notice in the middle of `rect` of an empty view (wrapped, in the widget's disabled
+    // text colour).
+    static void drawInformativeMessage(QPainter* painter, const QWidget* widget, const QString& text,
+                                       const QRect& rect);
 };

@@ -1,16 +1,14 @@
 #include "CategoryDisplayWidget.h"
 
 #include "CategoryDisplayWidgetItem.h"
+#include "FlowLayout.h"
 #include "TreeCategoriesWidget.h"
-
-#include <QHBoxLayout>
 
 CategoryDisplayWidget::CategoryDisplayWidget(QWidget* parent)
     : QWidget(parent)
 {
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new FlowLayout(this, -1, -1);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
     setMinimumHeight(60);
 }
 
@@ -24,9 +22,9 @@ void CategoryDisplayWidget::connectTreeView(TreeCategoriesWidget* tree)
 QList<CategoryDisplayWidgetItem*> CategoryDisplayWidget::items() const
 {
     QList<CategoryDisplayWidgetItem*> chips;
-    const auto* boxLayout = static_cast<QHBoxLayout*>(layout());
-    for (int i = 0; i < boxLayout->count(); ++i) {
-        if (auto* chip = qobject_cast<CategoryDisplayWidgetItem*>(boxLayout->itemAt(i)->widget()))
+    const QLayout* flow = layout();
+    for (int i = 0; i < flow->count(); ++i) {
+        if (auto* chip = qobject_cast<CategoryDisplayWidgetItem*>(flow->itemAt(i)->widget()))
             chips.append(chip);
     }
     return chips;
@@ -37,7 +35,6 @@ void CategoryDisplayWidget::refresh()
     qDeleteAll(findChildren<CategoryDisplayWidgetItem*>());
     if (!mTree)
         return;
-    auto* boxLayout = static_cast<QHBoxLayout*>(layout());
     for (const DocumentCategory& category : mTree->checkedDocCategories()) {
         auto* chip = new CategoryDisplayWidgetItem(category.localizedName(), this);
         chip->setToolTip(mTree->filDarianeCategory(category.sqlId()).join(QStringLiteral(" / ")));
@@ -47,8 +44,7 @@ void CategoryDisplayWidget::refresh()
         connect(chip, &CategoryDisplayWidgetItem::requestPutDefault, this,
                 [this](const QVariant& val) { onPutDefaultItem(val); });
         chip->setDefaultCategory(mDefaultCategory.isValid() && chip->data() == mDefaultCategory);
-        // Before the trailing stretch.
-        boxLayout->insertWidget(boxLayout->count() - 1, chip);
+        layout()->addWidget(chip);
     }
 }
 

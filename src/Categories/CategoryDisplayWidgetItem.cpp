@@ -1,9 +1,11 @@
 #include "CategoryDisplayWidgetItem.h"
 
+#include "Button.h"
+#include "ColorUtils.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QToolButton>
 
 CategoryDisplayWidgetItem::CategoryDisplayWidgetItem(const QString& text, QWidget* parent)
     : QWidget(parent)
@@ -24,24 +26,30 @@ void CategoryDisplayWidgetItem::init()
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
 
-    mButtonDefault = new QToolButton(this);
+    mButtonDefault = new Button(this);
     mButtonDefault->setObjectName(QStringLiteral("bt_default_category"));
     mButtonDefault->setFixedSize(16, 16);
-    mButtonDefault->setAutoRaise(true);
+    mButtonDefault->setIconSize(QSize(15, 15));
     mButtonDefault->setCursor(Qt::PointingHandCursor);
-    connect(mButtonDefault, &QToolButton::clicked, this, &CategoryDisplayWidgetItem::onPutDefaultCategory);
+    connect(mButtonDefault, &QAbstractButton::clicked, this, &CategoryDisplayWidgetItem::onPutDefaultCategory);
     layout->addWidget(mButtonDefault);
 
     mLabel = new QLabel(this);
     layout->addWidget(mLabel);
 
-    mButtonRemove = new QToolButton(this);
+    mButtonRemove = new Button(this);
     mButtonRemove->setObjectName(QStringLiteral("bt_remove_category"));
     mButtonRemove->setFixedSize(16, 16);
-    mButtonRemove->setAutoRaise(true);
-    mButtonRemove->setText(QStringLiteral("\u00d7"));
+    ButtonStyle removeStyle;
+    removeStyle.mIconPath = QStringLiteral(":/widgetkit/item_view/remove_icon.png");
+    removeStyle.mColorText = Qt::black;
+    removeStyle.mColorBackground = Qt::transparent;
+    removeStyle.mPaddingHorizontal = 0;
+    removeStyle.mPaddingVertical = 0;
+    mButtonRemove->applyStyle(removeStyle);
+    mButtonRemove->setIconSize(QSize(10, 10));
     mButtonRemove->setCursor(Qt::PointingHandCursor);
-    connect(mButtonRemove, &QToolButton::clicked, this, &CategoryDisplayWidgetItem::onRemove);
+    connect(mButtonRemove, &QAbstractButton::clicked, this, &CategoryDisplayWidgetItem::onRemove);
     layout->addWidget(mButtonRemove);
 
     setDefaultCategory(false);
@@ -67,15 +75,21 @@ void CategoryDisplayWidgetItem::setDefaultCategory(bool isDefault)
 
 void CategoryDisplayWidgetItem::updateColorsItem()
 {
+    ButtonStyle markerStyle;
     if (mIsDefault) {
-        mColorBg = QColor(QStringLiteral("#dff0d8"));
+        mColorBg = ColorUtils::bootstrapColorBackground(1);
         mColorBorder = mColorBg.darker(200);
-        mButtonDefault->setText(QStringLiteral("\u2605"));
+        markerStyle.mIconPath = QStringLiteral(":/category/icon_item_default.png");
     } else {
         mColorBg = QColor(QStringLiteral("#eff1f2"));
         mColorBorder = QColor(QStringLiteral("#a1a1a1"));
-        mButtonDefault->setText(QStringLiteral("\u2606"));
+        markerStyle.mIconPath = QStringLiteral(":/category/icon_item_normal.png");
     }
+    markerStyle.mColorBackground = Qt::transparent;
+    markerStyle.mColorText = ColorUtils::bootstrapColorText(1);
+    markerStyle.mPaddingHorizontal = 0;
+    markerStyle.mPaddingVertical = 0;
+    mButtonDefault->applyStyle(markerStyle);
     update();
 }
 

@@ -3,8 +3,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class Button;
 class QLabel;
-class QToolButton;
 
 // One chip of CategoryDisplayWidget: a category's name, a marker that makes it the default
 // category and a button that removes it.
@@ -21,9 +21,12 @@ public:
     void setData(const QVariant& data);
     bool isDefaultCategory() const { return mIsDefault; }
     void setDefaultCategory(bool isDefault);
+    // Colours for the next paint (updateColorsItem() overwrites both).
+    void setColorBg(const QColor& color) { mColorBg = color; }
+    void setColorBorder(const QColor& color) { mColorBorder = color; }
 
-    QToolButton* defaultButton() const { return mButtonDefault; }
-    QToolButton* removeButton() const { return mButtonRemove; }
+    Button* defaultButton() const { return mButtonDefault; }
+    Button* removeButton() const { return mButtonRemove; }
 
 signals:
     void requestPutDefault(QVariant val);
@@ -46,8 +49,8 @@ private:
     QVariant mData;
     bool mRemoved = false;
     QLabel* mLabel = nullptr;
-    QToolButton* mButtonDefault = nullptr;
-    QToolButton* mButtonRemove = nullptr;
+    Button* mButtonDefault = nullptr;
+    Button* mButtonRemove = nullptr;
     QColor mColorBg;
     QColor mColorBorder;
     bool mIsDefault = false;

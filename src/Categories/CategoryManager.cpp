@@ -18,6 +18,7 @@ CategoryManager::CategoryManager(const LocalSqlDatabase* database)
 
 bool CategoryManager::retrieveRootCategoryItemId(long long& id) const
 {
+    id = -1;
     const NetSqlDatabase* model = database() ? database()->base_modele() : nullptr;
     const auto* table = model ? dynamic_cast<const TableCategory*>(model->getNsTable(TableCategory::TABLE_NAME)) : nullptr;
     if (!table || !table->fieldParentCategory()) {
@@ -31,7 +32,7 @@ bool CategoryManager::retrieveRootCategoryItemId(long long& id) const
     const QString sql = QStringLiteral("SELECT * FROM ") + table->sqlName() + QStringLiteral(" ") + QStringLiteral(" WHERE ")
         + table->fieldParentCategory()->sqlNameWithTable() + QStringLiteral(" IS NULL ");
     if (!query.exec(sql)) {
-        LOG_STREAM(2) << "root category query failed: " << query.lastError().text();
+        LOG_STREAM(2) << "getDocuments error " << query.lastError().text();
         return false;
     }
     if (query.next())

@@ -1,8 +1,12 @@
 #include "ManagementCategoriesDialog.h"
 
+#include "GlobalNexaDBEventDispatcher.h"
+#include "MessageBoxDravo.h"
+#include "MiniToolbarDialog.h"
 #include "TreeCategoriesWidget.h"
+#include "ViewButtonBox.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,21 +14,81 @@
 ManagementCategoriesDialog::ManagementCategoriesDialog(QWidget* parent)
     : Dialog(parent)
 {
-    setWindowTitle(tr("Categories"));
+    setWindowTitle(tr("Title management categories"));
+    enableAutoSaveGeometry();
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* toolbar = new MiniToolbarDialog(this);
+    toolbar->enableMultilang();
+    layout->addWidget(toolbar);
+
+    auto* content = new QVBoxLayout();
+    content->setContentsMargins(11, 11, 11, 11);
+    layout->addLayout(content);
     mLabelDescription = new QLabel(this);
     mLabelDescription->setWordWrap(true);
-    layout->addWidget(mLabelDescription);
+    content->addWidget(mLabelDescription);
+    content->addSpacing(15);
+
+    auto* row = new QHBoxLayout();
     mTree = new TreeCategoriesWidget(this);
-    layout->addWidget(mTree);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    mTree->setEditable(true);
+    mTree->setAttribute(Qt::WA_MacShowFocusRect, false);
+    row->addWidget(mTree);
+
+    // The common view buttons: add, remove, edit.
+    mButtonBox = new ViewButtonBox(this);
+    auto* buttons = new QVBoxLayout(mButtonBox);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const struct
+    {
+        int role;
+        QString text;
+        const char* name;
+    } roles[] = {
+        {ViewButtonBox::ROLE_ADD, tr("Add"), "bt_add"},
+        {ViewButtonBox::ROLE_REMOVE, tr("Remove"), "bt_remove"},
+        {ViewButtonBox::ROLE_EDIT, tr("Edit"), "bt_edit"},
+    };
+    for (const auto& role : roles) {
+        auto* button = new QPushButton(role.text, mButtonBox);
+        button->setObjectName(QLatin1String(role.name));
+        buttons->addWidget(button);
+        mButtonBox->addButton(role.role, button);
+    }
+    buttons->addStretch();
+    row->addWidget(mButtonBox);
+    content->addLayout(row);
+
+    mTree->connectToolbar(mButtonBox);
     mTree->refresh();
-    resize(500, 600);
+    addDialogBox_OkCancel(content);
+    setMinimumSize(450, 400);
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, this,
+            &ManagementCategoriesDialog::refreshLangs);
 }
 
 void ManagementCategoriesDialog::setDescription(const QString& description)
 {
     mLabelDescription->setText(description);
+}
+
+void ManagementCategoriesDialog::refreshLangs()
+{
+    mTree->retrieveveAllDatas();
+    mTree->refreshLangs();
+}
+
+void ManagementCategoriesDialog::accept()
+{
+    if (!mTree->saveCategoriesInDB()) {
+        const QStringList failures = mTree->saveFailures();
+        QString text = tr("The categories could not be saved; nothing was changed.");
+        if (!failures.isEmpty())
+            text += QLatin1Char('\n') + tr("Categories concerned: %1").arg(failures.join(QStringLiteral(", ")));
+        MessageBoxDravo::warning(this, QString(), text, QMessageBox::Ok);
+        return;
+    }
+    QDialog::accept();
 }

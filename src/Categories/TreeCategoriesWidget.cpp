@@ -1,13 +1,22 @@
 #include "TreeCategoriesWidget.h"
 
+#include "ButtonCentralAddItemView.h"
 #include "CategoryManager.h"
+#include "CategoryViewItemDelegate.h"
 #include "Document.h"
 #include "DocumentInfos.h"
+#include "DrawUtils.h"
+#include "EditionCategoryDialog.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalDatabaseGuiThread.h"
+#include "LogUtils.h"
+#include "MessageBoxDravo.h"
 #include "Project.h"
+#include "TransactionSqlToken.h"
 #include "TreeCategoryItem.h"
+#include "ViewButtonBox.h"
 
+#include <QDropEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -20,12 +29,21 @@ TreeCategoriesWidget::TreeCategoriesWidget(QWidget* parent)
     if (!LocalDatabaseGuiThread::instance())
         return;
     mDatabase = LocalDatabaseGuiThread::instance()->activeDatabase();
+    // Nothing is dropped at the top level: the root category stays the only one there.
     invisibleRootItem()->setFlags(invisibleRootItem()->flags() & ~Qt::ItemIsDropEnabled);
     setExpandsOnDoubleClick(false);
     setColumnCount(1);
-    setHeaderHidden(true);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeCategoriesWidget::onItemSelectionChange);
     connect(this, &QTreeWidget::itemChanged, this, &TreeCategoriesWidget::onItemChange);
+    setHeaderHidden(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+
+    mButtonAdd = new ButtonCentralAddItemView(tr("Add new category"), this);
+
+    auto* delegate = new CategoryViewItemDelegate(this);
+    delegate->initCustomTreeWidget(this);
+    setItemDelegate(delegate);
+    setMouseTracking(true);
 }
 
 TreeCategoriesWidget::~TreeCategoriesWidget() = default;
@@ -33,6 +51,14 @@ TreeCategoriesWidget::~TreeCategoriesWidget() = default;
 long long TreeCategoriesWidget::idLang() const
 {
     return GlobalNexaDBEventDispatcher::currentIdLang();
+}
+
+void TreeCategoriesWidget::connectToolbar(ViewButtonBox* box)
+{
+    if (box)
+        box->connectWidgetSelection(this);
+    if (mButtonAdd)
+        connect(mButtonAdd, &QAbstractButton::clicked, this, &TreeCategoriesWidget::addDocument);
 }
 
 void TreeCategoriesWidget::setCheckable(bool checkable)
@@ -45,12 +71,25 @@ void TreeCategoriesWidget::setEditable(bool editable)
     mEditable = editable;
     if (editable)
         setDragDropMode(QAbstractItemView::InternalMove);
+    updateAddButton();
 }
 
 void TreeCategoriesWidget::setModified(bool modified)
 {
     mModified = modified;
+    updateAddButton();
     emit this->modified();
+}
+
+void TreeCategoriesWidget::markModified()
+{
+    setModified(true);
+}
+
+void TreeCategoriesWidget::updateAddButton()
+{
+    if (mButtonAdd)
+        mButtonAdd->setVisible(mEditable && topLevelItemCount() == 0);
 }
 
 TreeCategoryItem* TreeCategoriesWidget::rootItem() const
@@ -104,7 +143,7 @@ void TreeCategoriesWidget::setItemCheck(long long id, bool checked)
     if (TreeCategoryItem* item = findItem(id))
         item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     mUpdating = false;
-    setModified(true);
+    markModified();
 }
 
 void TreeCategoriesWidget::setCheckedCategories(const QList<long long>& ids)
@@ -142,6 +181,31 @@ QList<RelationRecord> TreeCategoriesWidget::checkedCategoriesToLinkRecords(Docum
     return links;
 }
 
+QList<TreeCategoryItem*> TreeCategoriesWidget::allItems() const
+{
+    QList<TreeCategoryItem*> items;
+    QList<QTreeWidgetItem*> pending{invisibleRootItem()};
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem* node = pending.takeFirst();
+        if (auto* item = dynamic_cast<TreeCategoryItem*>(node))
+            items.append(item);
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append(node->child(i));
+    }
+    return items;
+}
+
+void TreeCategoriesWidget::closeEditor()
+{
+    // Leaving the in-place editor commits its text.
+    for (TreeCategoryItem* item : allItems()) {
+        if (QWidget* editor = indexWidget(indexFromItem(item))) {
+            commitData(editor);
+            QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
 void TreeCategoriesWidget::refresh()
 {
     const QList<long long> checked = checkedCategories();
@@ -151,15 +215,19 @@ void TreeCategoriesWidget::refresh()
     }
     mLoadedCategories.clear();
     mDocumentsByParent.clear();
-    if (mDatabase && CategoryManager(mDatabase).getAllCategories(mLoadedCategories, idLang())) {
+    mLoaded = mDatabase && CategoryManager(mDatabase).getAllCategories(mLoadedCategories, idLang());
+    if (mLoaded) {
         for (const DocumentCategory& category : qAsConst(mLoadedCategories))
             mDocumentsByParent.insert(category.idParentCategory(), category);
+    } else {
+        LOG_STREAM(2) << "categories could not be read";
     }
     mUpdating = true;
     buildFromDocuments(invisibleRootItem());
     mUpdating = false;
     setCheckedCategories(checked);
     expandAll();
+    updateAddButton();
 }
 
 void TreeCategoriesWidget::buildFromDocuments(QTreeWidgetItem* parent)
@@ -167,6 +235,7 @@ void TreeCategoriesWidget::buildFromDocuments(QTreeWidgetItem* parent)
     long long key = -1;
     if (auto* item = dynamic_cast<TreeCategoryItem*>(parent)) {
         key = item->idCategory();
+        // Every language at hand for a later language switch.
         if (Project::instance())
             item->document().loadLocalizedDatas(Project::instance()->langIds());
     }
@@ -190,9 +259,72 @@ void TreeCategoriesWidget::refreshLangs()
     mUpdating = false;
 }
 
+void TreeCategoriesWidget::addDocument()
+{
+    QTreeWidgetItem* parent = currentItem();
+    if (!parent)
+        parent = rootItem();
+    if (!parent)
+        parent = invisibleRootItem();
+    closeEditor();
+
+    auto* item = new TreeCategoryItem(mDatabase, idLang(), TreeCategoryItem::NORMAL_CATEGORY);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    item->document().setLocalizedName(tr("New Item"));
+    item->load();
+    parent->addChild(item);
+    parent->setExpanded(true);
+    setCurrentItem(item);
+    item->updateItemFlags();
+    if (parent != invisibleRootItem())
+        setCurrentItem(parent);
+    editItem(item, 0);
+    updateAddButton();
+    markModified();
+}
+
+void TreeCategoriesWidget::removeSelectedDocuments()
+{
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    if (item->type() == TreeCategoryItem::ROOT_CATEGORY) {
+        LOG_STREAM(1) << "can't remove ROOT_CATEGORY";
+        return;
+    }
+    if (item->childCount() > 0) {
+        MessageBoxDravo::warning(this, QString(), tr("Can't remove category item with children !"), QMessageBox::Ok);
+        return;
+    }
+    if (!item->parent()) {
+        MessageBoxDravo::warning(this, QString(), tr("Can't remove ROOT category !"), QMessageBox::Ok);
+        return;
+    }
+    delete item;
+    updateAddButton();
+    markModified();
+}
+
+void TreeCategoriesWidget::editSelectedDocuments()
+{
+    auto* item = dynamic_cast<TreeCategoryItem*>(currentItem());
+    if (!item)
+        return;
+    // A name renamed in place is the one the dialog starts from.
+    closeEditor();
+    item->fillDocumentLocalizedName();
+    EditionCategoryDialog dialog(this, item);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    updateAddButton();
+    markModified();
+}
+
 void TreeCategoriesWidget::onItemSelectionChange()
 {
-    emit selectionChanged(selectedItems().count());
+    const int count = selectedItems().count();
+    emit selectionChanged(count);
+    emit selectionCountChanged(count);
 }
 
 void TreeCategoriesWidget::onItemChange()
@@ -200,7 +332,31 @@ void TreeCategoriesWidget::onItemChange()
     if (mUpdating)
         return;
     emit checkedElementChanged(checkedCategories().count());
-    setModified(true);
+    markModified();
+}
+
+void TreeCategoriesWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTreeView::dragMoveEvent(event);
+}
+
+void TreeCategoriesWidget::dropEvent(QDropEvent* event)
+{
+    QTreeWidgetItem* target = itemAt(event->pos());
+    if (!target) {
+        event->ignore();
+        return;
+    }
+    target->setExpanded(true);
+    QTreeWidget::dropEvent(event);
+    markModified();
+}
+
+void TreeCategoriesWidget::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    if (mButtonAdd)
+        mButtonAdd->putInViewCenter(this);
 }
 
 void TreeCategoriesWidget::paintEvent(QPaintEvent* event)
@@ -209,6 +365,90 @@ void TreeCategoriesWidget::paintEvent(QPaintEvent* event)
     if (mEditable || topLevelItemCount() > 0)
         return;
     QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap, tr("No available categories !"));
+    DrawUtils::drawInformativeMessage(&painter, viewport(), tr("No available categories !"),
+                                      QRect(QPoint(0, 0), viewport()->size()));
+}
+
+void TreeCategoriesWidget::retrieveveAllDatas()
+{
+    closeEditor();
+    retrieveveDatas(invisibleRootItem(), nullptr);
+}
+
+void TreeCategoriesWidget::retrieveveDatas(QTreeWidgetItem* node, DocumentCategory* parentDoc)
+{
+    walkDocuments(node, parentDoc, [](TreeCategoryItem*) { return true; });
+}
+
+void TreeCategoriesWidget::saveAndRetrieveDocuments(QTreeWidgetItem* node, DocumentCategory* parentDoc,
+                                                    QList<DocumentCategory>& saved)
+{
+    walkDocuments(node, parentDoc, [this, &saved](TreeCategoryItem* item) {
+        if (!item->document().saveAndMarkAsUpdated()) {
+            // Its children would have no parent to point to: they are not saved either.
+            LOG_STREAM(2) << "can't save category " << item->text(0);
+            mSaveFailures << item->text(0);
+            return false;
+        }
+        saved.append(item->document());
+        return true;
+    });
+}
+
+void TreeCategoriesWidget::walkDocuments(QTreeWidgetItem* node, DocumentCategory* parentDoc,
+                                         const std::function<bool(TreeCategoryItem*)>& visit)
+{
+    auto* item = dynamic_cast<TreeCategoryItem*>(node);
+    if (item) {
+        if (parentDoc)
+            item->document().setParentCategoryId(parentDoc->sqlId());
+        else
+            item->document().setPosition(0);
+        item->fillDocumentLocalizedName();
+        if (!visit(item))
+            return;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (auto* child = dynamic_cast<TreeCategoryItem*>(node->child(i)))
+            child->document().setPosition(i);
+        walkDocuments(node->child(i), item ? &item->document() : nullptr, visit);
+    }
+}
+
+bool TreeCategoriesWidget::saveCategoriesInDB()
+{
+    closeEditor();
+    mSaveFailures.clear();
+    if (!mDatabase)
+        return false;
+    // The documents as they were, for a save that is rolled back: new ones keep no SQL id.
+    QList<QPair<TreeCategoryItem*, DocumentCategory>> before;
+    for (TreeCategoryItem* item : allItems())
+        before.append(qMakePair(item, item->document()));
+
+    TransactionSqlToken token(mDatabase);
+    QList<DocumentCategory> saved;
+    saveAndRetrieveDocuments(invisibleRootItem(), nullptr, saved);
+
+    // Removed: the loaded categories the tree no longer shows.
+    QSet<long long> shown;
+    for (TreeCategoryItem* item : allItems())
+        shown.insert(item->idCategory());
+    for (DocumentCategory category : qAsConst(mLoadedCategories)) {
+        if (shown.contains(category.sqlId()))
+            continue;
+        if (!category.removeAndMarkAsTrashed()) {
+            LOG_STREAM(2) << "can't remove doc category !";
+            mSaveFailures << category.localizedName();
+        }
+    }
+
+    if (!mSaveFailures.isEmpty() || !token.commit()) {
+        token.rollback();
+        for (const auto& entry : qAsConst(before))
+            entry.first->document() = entry.second;
+        return false;
+    }
+    mLoadedCategories = saved;
+    return true;
 }

@@ -1,19 +1,26 @@
 #pragma once
+#include "ButtonCentralAddItemView.h"
 #include "DocumentCategory.h"
 #include "RelationRecord.h"
 
 #include <QList>
 #include <QMultiMap>
+#include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QTreeWidget>
+
+#include <functional>
 
 class Document;
 class LocalSqlDatabase;
 class TreeCategoryItem;
+class ViewButtonBox;
 
 // The shop's categories as one tree under the root category, in the current edition language.
-// In checkable mode every category has a check box; the owner sets and reads the checked
-// categories and turns them into product-to-category link records.
+// Editable, the merchant adds, renames, moves, edits and removes categories, and the whole tree
+// is written back by saveCategoriesInDB(). Checkable, every category has a check box; the owner
+// sets and reads the checked categories and turns them into product-to-category link records.
 class TreeCategoriesWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -25,6 +32,9 @@ public:
     const LocalSqlDatabase* activeDb() const { return mDatabase; }
     long long idLang() const;
 
+    // The box's add, remove and edit buttons act on the tree; the central add button adds.
+    void connectToolbar(ViewButtonBox* box);
+
     void setCheckable(bool checkable);
     bool isCheckable() const { return mCheckable; }
     void setEditable(bool editable);
@@ -32,11 +42,15 @@ public:
     // Stores the flag and emits modified() (also when set to false).
     void setModified(bool modified);
     bool isModified() const { return mModified; }
+    // False when the last refresh could not read the categories.
+    bool isLoaded() const { return mLoaded; }
 
     // The single top-level item (the root category); null unless there is exactly one.
     TreeCategoryItem* rootItem() const;
     // The item of the category `id`, depth first from the root item (null when none).
     TreeCategoryItem* findItem(long long id) const;
+    // The central add button, shown while an editable tree is empty.
+    ButtonCentralAddItemView* newDocumentButton() const { return mButtonAdd; }
     // Every category read by the last refresh.
     QList<DocumentCategory> docAllCategories() const;
 
@@ -60,13 +74,32 @@ public:
     // category; not saved.
     QList<RelationRecord> checkedCategoriesToLinkRecords(Document* doc) const;
 
+    // Ends an in-place rename, keeping the typed text.
+    void closeEditor();
+    // Writes parent, position and shown name into every item's document (not saved).
+    void retrieveveAllDatas();
+    // Writes the tree in one transaction: every category saved (parents before children),
+    // the categories no longer shown removed. On a failure nothing is written, the tree keeps
+    // its edits and saveFailures() names the categories concerned (none when the commit
+    // itself failed).
+    bool saveCategoriesInDB();
+    QStringList saveFailures() const { return mSaveFailures; }
+
 signals:
     void selectionChanged(int count);
+    // The same, under the name ViewButtonBox follows.
+    void selectionCountChanged(int count);
     // The user changed a check box: the number of checked categories.
     void checkedElementChanged(int count);
     void modified();
 
 public slots:
+    // Adds a category under the current one (the root without one) and opens its editor.
+    void addDocument();
+    // Removes the current category; the root and categories with children are refused.
+    void removeSelectedDocuments();
+    // Edits the current category's name and SEO texts in its dialog.
+    void editSelectedDocuments();
     // Reloads every category in the edition language, keeping the checked ids; expands all.
     void refresh();
     // Shows the names in the current edition language.
@@ -75,16 +108,34 @@ public slots:
     void onItemChange();
 
 protected:
+    using QTreeWidget::closeEditor;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildFromDocuments(QTreeWidgetItem* parent);
+    void retrieveveDatas(QTreeWidgetItem* node, DocumentCategory* parentDoc);
+    // The walk of retrieveveDatas() saving each document; a category that fails is reported
+    // and its subtree is not saved.
+    void saveAndRetrieveDocuments(QTreeWidgetItem* node, DocumentCategory* parentDoc, QList<DocumentCategory>& saved);
+    // Pre-order from `node`: each category gets its parent, position and shown name, then
+    // `visit`; a false answer leaves its subtree out.
+    void walkDocuments(QTreeWidgetItem* node, DocumentCategory* parentDoc,
+                       const std::function<bool(TreeCategoryItem*)>& visit);
+    QList<TreeCategoryItem*> allItems() const;
+    void markModified();
+    void updateAddButton();
 
     QMultiMap<long long, DocumentCategory> mDocumentsByParent;
     bool mUpdating = false;
     QList<DocumentCategory> mLoadedCategories;
+    QPointer<ButtonCentralAddItemView> mButtonAdd;
     const LocalSqlDatabase* mDatabase = nullptr;
     bool mCheckable = false;
     bool mEditable = false;
     bool mModified = false;
+    bool mLoaded = false;
+    QStringList mSaveFailures;
 };

@@ -79,6 +79,11 @@ void TreeCategoryItem::refreshLangs(long long idLang)
     }
 }
 
+void TreeCategoryItem::fillDocumentLocalizedName()
+{
+    mDocument.setLocalizedName(text(0).simplified());
+}
+
 TreeCategoriesWidget* TreeCategoryItem::parentWidget() const
 {
     return qobject_cast<TreeCategoriesWidget*>(treeWidget());

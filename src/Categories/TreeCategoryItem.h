@@ -39,6 +39,8 @@ public:
     void setCheckedCategories(const QSet<qlonglong>& ids);
     // Switches the names of this item and its children to `idLang`.
     void refreshLangs(long long idLang);
+    // Stores the shown name, blanks simplified, as the document's name in its language.
+    void fillDocumentLocalizedName();
 
     // The tree that shows the item (null when none).
     TreeCategoriesWidget* parentWidget() const;

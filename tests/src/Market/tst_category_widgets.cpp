@@ -312,7 +312,7 @@ void TestCategoryWidgets::chipsDefaultMarkAndRemoval()
     QVERIFY(events.isEmpty());
 
     // Removing the default chip unchecks it and clears the default silently; a second click is ignored.
-    QToolButton* remove = items.at(1)->removeButton();
+    QAbstractButton* remove = items.at(1)->removeButton();
     QTest::mouseClick(remove, Qt::LeftButton);
     QTest::mouseClick(remove, Qt::LeftButton);
     QCOMPARE(events, QStringList({QStringLiteral("modified")}));

@@ -203,11 +203,16 @@ void TabGeneralWidget::saveProperties()
     TreeCategoryItem* root = mTreeCategories->rootItem();
     if (mTreeCategories->checkedCategories().isEmpty() && root)
         root->setCheckedCategories(QSet<qlonglong>{qlonglong(root->idCategory())});
-    mCategoryLinksEdited = mTreeCategories->checkedCategoriesToLinkRecords(mDocument);
+    // A tree that could not be read shows none of the product's categories: the links and the
+    // default category stay as loaded.
+    const bool treeRead = mTreeCategories->isLoaded();
+    if (!treeRead)
+        LOG_STREAM(2) << "category tree not read: categories of product " << mDocument->sqlId() << " kept";
+    mCategoryLinksEdited = treeRead ? mTreeCategories->checkedCategoriesToLinkRecords(mDocument) : mCategoryLinks;
 
     // Default category: kept when still checked, else the root when checked, else the first.
     const QList<long long> checked = mTreeCategories->checkedCategories();
-    if (mDefaultCategory.isNull() || !checked.contains(mDefaultCategory.toLongLong())) {
+    if (treeRead && (mDefaultCategory.isNull() || !checked.contains(mDefaultCategory.toLongLong()))) {
         mDefaultCategory = QVariant();
         if (root && checked.contains(root->idCategory()))
             mDefaultCategory = qlonglong(root->idCategory());
