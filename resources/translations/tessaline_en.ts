@@ -2217,4 +2217,11 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Choose images</translation>
     </message>
 </context>
+<context>
+    <name>CombinationHelper</name>
+    <message>
+        <source>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</source>
+        <translation>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</translation>
+    </message>
+</context>
 </TS>
