@@ -2224,4 +2224,22 @@ Drag and drop an image to make it the main one.</translation>
         <translation>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</translation>
     </message>
 </context>
+<context>
+    <name>TableCombinationWidget</name>
+    <message>
+        <source>Add new combination</source>
+        <translation>Add new combination</translation>
+    </message>
+    <message>
+        <source>Invalid declinaison</source>
+        <translation>Invalid combination</translation>
+    </message>
+</context>
+<context>
+    <name>NexaDBView</name>
+    <message>
+        <source>Total stock</source>
+        <translation>Total stock</translation>
+    </message>
+</context>
 </TS>
