@@ -2,6 +2,9 @@
 
 #include "StringUtils.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <cmath>
 
 QString CurrencyUtils::formatPrice(double amount, const QString& currency)
@@ -19,4 +22,32 @@ QString CurrencyUtils::formatPrice(double amount, const QString& currency)
 QString CurrencyUtils::formatPrecisionPriceForInputLineEdit(double amount)
 {
     return StringUtils::compactNumber(amount);
+}
+
+QString CurrencyUtils::currencySymbol(const QString& code, QLocale::CurrencySymbolFormat format)
+{
+    const QString isoCode = code.trimmed().toUpper();
+    if (isoCode.isEmpty() || format == QLocale::CurrencyIsoCode)
+        return isoCode;
+    static QMutex mutex;
+    static QHash<QPair<QString, int>, QString> cache;
+    const QPair<QString, int> key(isoCode, int(format));
+    QMutexLocker lock(&mutex);
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return it.value();
+    QString symbol = isoCode;
+    const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry);
+    for (const QLocale& locale : locales) {
+        if (locale.currencySymbol(QLocale::CurrencyIsoCode) != isoCode)
+            continue;
+        const QString candidate = locale.currencySymbol(format);
+        if (candidate.isEmpty())
+            continue;
+        symbol = candidate;
+        if (candidate.size() == 1)
+            break;
+    }
+    cache.insert(key, symbol);
+    return symbol;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QLocale>
 #include <QString>
 
 // Price texts shown in lists and reports. Locale-independent so that a price reads the
@@ -11,4 +12,8 @@ public:
     // An amount for an input field: up to six decimals, a dot, no trailing zeros, no grouping
     // ("15", "83.333333", "-2.5"); "0" for zero.
     static QString formatPrecisionPriceForInputLineEdit(double amount);
+    // How the locales write the currency of ISO code `code` ("EUR" gives "€" as a symbol):
+    // the code itself for CurrencyIsoCode or when no locale knows it; empty for an empty code.
+    // Among several symbols, one of a single character is preferred.
+    static QString currencySymbol(const QString& code, QLocale::CurrencySymbolFormat format);
 };

@@ -1,6 +1,7 @@
 #include "DrawGuiElement.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -43,4 +44,26 @@ void DrawGuiElement::putMultilangIcon(QLabel* label)
     label->setToolTip(tooltip.isEmpty()
                           ? QCoreApplication::translate("DrawGuiElement", "This text is kept for each language of the shop")
                           : tooltip);
+}
+
+void DrawGuiElement::drawCountIndicator(QPainter* painter, const QRect& rect, int count)
+{
+    if (!painter || rect.isEmpty())
+        return;
+    const QString text = QString::number(count);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QFont font = painter->font();
+    font.setPixelSize(10);
+    font.setBold(true);
+    painter->setFont(font);
+    const int height = 16;
+    const int width = qMax(height, QFontMetrics(font).horizontalAdvance(text) + 8);
+    const QRect badge(rect.right() - width - 1, rect.bottom() - height - 1, width, height);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(count > 0 ? QColor(0x33, 0x7a, 0xb7) : QColor(0x99, 0x99, 0x99));
+    painter->drawRoundedRect(badge, height / 2.0, height / 2.0);
+    painter->setPen(Qt::white);
+    painter->drawText(badge, Qt::AlignCenter, text);
+    painter->restore();
 }

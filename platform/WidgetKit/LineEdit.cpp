@@ -1,7 +1,8 @@
 #include "LineEdit.h"
 
+#include "CurrencyUtils.h"
+
 #include <QEvent>
-#include <QHash>
 #include <QLocale>
 #include <QPainter>
 #include <QStyle>
@@ -32,28 +33,7 @@ void LineEdit::setCurrencySuffixe(const QString& currencyCode)
 
 QString LineEdit::currencySymbol(const QString& currencyCode)
 {
-    const QString code = currencyCode.trimmed().toUpper();
-    if (code.isEmpty())
-        return QString();
-    static QHash<QString, QString> cache;
-    auto it = cache.constFind(code);
-    if (it != cache.constEnd())
-        return it.value();
-    QString symbol = code;
-    const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry);
-    for (const QLocale& locale : locales) {
-        if (locale.currencySymbol(QLocale::CurrencyIsoCode) == code) {
-            const QString candidate = locale.currencySymbol(QLocale::CurrencySymbol);
-            if (!candidate.isEmpty()) {
-                symbol = candidate;
-                // A symbol of one character ("€", "£") is the usual one; keep looking otherwise.
-                if (candidate.size() == 1)
-                    break;
-            }
-        }
-    }
-    cache.insert(code, symbol);
-    return symbol;
+    return CurrencyUtils::currencySymbol(currencyCode, QLocale::CurrencySymbol);
 }
 
 double LineEdit::stringEditToDouble(const QString& text, bool* ok)

@@ -1,8 +1,28 @@
 #include "FormDeclinaison.h"
 #include "FormProduct.h"
+#include "PriceImpactValidator.h"
 #include "WeightImpactValidator.h"
 
 #include "InputValidator.h"
+
+namespace {
+
+// Live check while typing, strict check when the form is validated, and the validator's
+// fix-up and pre-format functions.
+template <typename ImpactValidator>
+InputValidator* impactValidator()
+{
+    auto* validator = new InputValidator;
+    validator->setLiveValidator(new ImpactValidator(nullptr));
+    auto* strict = new ImpactValidator(nullptr);
+    strict->setStrict(true);
+    validator->setFinalValidator(strict);
+    validator->setFixupMethod(ImpactValidator::fixupMethod());
+    validator->setPreformatMethod(ImpactValidator::preformatMethod());
+    return validator;
+}
+
+} // namespace
 
 const QString& FormDeclinaison::F_IS_DEFAULT = TableDeclinaison::F_IS_DEFAULT;
 const QString& FormDeclinaison::F_PRICE_IMPACT = TableDeclinaison::F_PRICE_IMPACT;
@@ -14,18 +34,10 @@ FormDeclinaison::FormDeclinaison(Document* declinaison, QObject* parent) : FormD
 
     field(F_IS_DEFAULT)->setLabelLong(tr("Default declinaison long label"));
 
-    // The price impact's validator (signed amount or percentage) comes with the combination
-    // editor.
+    field(F_PRICE_IMPACT)->setFieldValidator(impactValidator<PriceImpactValidator>());
     FormField* weight = field(F_WEIGHT_IMPACT);
     weight->setLabelLong(tr("Weigh impact long label"));
-    auto* validator = new InputValidator;
-    validator->setLiveValidator(new WeightImpactValidator(nullptr));
-    auto* strict = new WeightImpactValidator(nullptr);
-    strict->setStrict(true);
-    validator->setFinalValidator(strict);
-    validator->setFixupMethod(WeightImpactValidator::fixupMethod());
-    validator->setPreformatMethod(WeightImpactValidator::preformatMethod());
-    weight->setFieldValidator(validator);
+    weight->setFieldValidator(impactValidator<WeightImpactValidator>());
 
     FormProduct::decorateProductCommonFields(this);
 }

@@ -1,22 +1,12 @@
 #include "WeightImpactValidator.h"
 #include "FormProduct.h"
+#include "ImpactNumber.h"
 
 #include "DoubleValidator.h"
-#include "StringUtils.h"
 
 namespace {
 
-const double MAGNITUDE_BOTTOM = 0.0;
 const double MAGNITUDE_TOP = 1e8;
-
-// Applies `function` to the magnitude inside `text`, keeping what surrounds it.
-void applyToMagnitude(QString& text, const WeightImpactValidator::TextFunction& function)
-{
-    const QString magnitude = WeightImpactValidator::cleanSymbols(text);
-    QString fixed = magnitude;
-    function(fixed);
-    text.replace(magnitude, fixed);
-}
 
 } // namespace
 
@@ -25,31 +15,21 @@ WeightImpactValidator::WeightImpactValidator(QObject* parent) : QValidator(paren
 QValidator::State WeightImpactValidator::validate(QString& input, int& /*pos*/) const
 {
     input.replace(QLatin1Char(','), QLatin1Char('.'));
-    QString number = cleanSymbols(input);
-    DoubleValidator validator(MAGNITUDE_BOTTOM, MAGNITUDE_TOP, FormProduct::doublePrecision(), nullptr);
-    validator.setStrict(mStrict);
-    int numberPos = 0;
-    return validator.validate(number, numberPos);
+    return ImpactNumber::validate(cleanSymbols(input), MAGNITUDE_TOP, mStrict);
 }
 
 QString WeightImpactValidator::cleanSymbols(const QString& text)
 {
-    QString number = text;
-    if (number.startsWith(QLatin1Char('+')))
-        StringUtils::replaceFirstOccurrence(number, QStringLiteral("+"), QString());
-    else if (number.startsWith(QLatin1Char('-')))
-        StringUtils::replaceFirstOccurrence(number, QStringLiteral("-"), QString());
-    return number;
+    return ImpactNumber::withoutSign(text);
 }
 
 WeightImpactValidator::TextFunction WeightImpactValidator::fixupMethod()
 {
-    return [](QString& text) { applyToMagnitude(text, DoubleValidator::fixupMethod()); };
+    return [](QString& text) { ImpactNumber::applyToNumber(text, cleanSymbols(text), DoubleValidator::fixupMethod()); };
 }
 
 WeightImpactValidator::TextFunction WeightImpactValidator::preformatMethod()
 {
-    const TextFunction preformat =
-        DoubleValidator::preformatMethod(MAGNITUDE_BOTTOM, MAGNITUDE_TOP, FormProduct::doublePrecision());
-    return [preformat](QString& text) { applyToMagnitude(text, preformat); };
+    const TextFunction preformat = DoubleValidator::preformatMethod(0.0, MAGNITUDE_TOP, FormProduct::doublePrecision());
+    return [preformat](QString& text) { ImpactNumber::applyToNumber(text, cleanSymbols(text), preformat); };
 }

@@ -173,9 +173,8 @@ void TestForms::formFields_data()
     const QString D = QStringLiteral("FormDeclinaison");
     QTest::newRow("combination is_default") << D << "is_default" << 3 << -1 << false << "Default declinaison long label"
                                             << "" << 0 << QVariant(false) << false;
-    // Its validator comes with the combination editor.
     QTest::newRow("combination price_impact") << D << "price_impact" << 5 << 10 << false << "" << "" << 0
-                                              << QVariant(QStringLiteral("0.00")) << false;
+                                              << QVariant(QStringLiteral("0.00")) << true;
     QTest::newRow("combination weight_impact") << D << "weight_impact" << 5 << 10 << false << "Weigh impact long label"
                                                << "" << 0 << QVariant(QStringLiteral("0")) << true;
     QTest::newRow("combination reference") << D << "reference" << 5 << 32 << false << "Reference long label"
@@ -294,6 +293,10 @@ void TestForms::fieldValidators_data()
     QTest::newRow("weight impact 7 decimals") << D << "weight_impact" << "1.1234567" << false << "1.1234567";
     QTest::newRow("weight impact empty") << D << "weight_impact" << "" << false << "";
     QTest::newRow("weight impact zeros tidied") << D << "weight_impact" << "+007.50" << true << "+7.50";
+    QTest::newRow("price impact default") << D << "price_impact" << "0.00" << true << "0.00";
+    QTest::newRow("price impact percentage comma") << D << "price_impact" << "-12,5%" << true << "-12.5%";
+    QTest::newRow("price impact percentage above 1000") << D << "price_impact" << "1500%" << false << "1500%";
+    QTest::newRow("price impact above 1e8") << D << "price_impact" << "-150000000" << false << "-150000000";
 }
 
 void TestForms::fieldValidators()

@@ -1,0 +1,17 @@
+#pragma once
+#include "CombinationList.h"
+
+// Splits the combinations being edited against those stored: new (edited only), removed
+// (stored only) and updated (in both, in their edited version). The caller sets both inputs,
+// runs computeDifference() and reads the three outputs.
+class CombinationComputation
+{
+public:
+    void computeDifference();
+
+    const CombinationList* mOldList = nullptr;
+    const CombinationList* mNewList = nullptr;
+    CombinationList mNewCombinations;
+    CombinationList mRemovedCombinations;
+    CombinationList mUpdatedCombinations;
+};

@@ -1,0 +1,334 @@
+#include "TableCombinationWidget.h"
+
+#include "Button.h"
+#include "ColorUtils.h"
+#include "CombinationList.h"
+#include "CurrencyUtils.h"
+#include "DrawUtils.h"
+#include "FormDeclinaison.h"
+#include "FormField.h"
+#include "FormProduct.h"
+#include "FrameEditOneProduct.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "NetSqlRecordFile.h"
+#include "SqliteQueryMultiThread.h"
+#include "TableCommonStock.h"
+#include "TableDeclinaison.h"
+#include "TableDeclinaisonStock.h"
+#include "TableItemAttrConcatenationDelegate.h"
+#include "TableItemImageDelegate.h"
+#include "TableProduct.h"
+#include "TableWidgetCellPixmap.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QSqlQuery>
+
+const QString TableCombinationWidget::SPECIAL_ID_ATTRIBUTES = QStringLiteral("#grp_attr");
+
+bool DeclinaisonWidgetItem::operator<(const QTableWidgetItem& other) const
+{
+    const QVariant a = data(TableCombinationWidget::ROLE_SORT);
+    const QVariant b = other.data(TableCombinationWidget::ROLE_SORT);
+    if (a.type() == QVariant::Int)
+        return a.toInt() < b.toInt();
+    if (a.type() == QVariant::Double)
+        return a.toReal() < b.toReal();
+    return a.toString().compare(b.toString(), Qt::CaseSensitive) < 0;
+}
+
+TableCombinationWidget::TableCombinationWidget(QWidget* parent, FrameEditOneProduct* frame, FormDeclinaison* form)
+    : QTableWidget(parent)
+    , mDocumentProduct(frame ? frame->document() : nullptr)
+    , mForm(form)
+    , mFrameEditProduct(frame)
+{
+    mButtonAdd = new Button(tr("Add new combination"), this);
+    DrawUtils::setWidgetTextPixelSize(mButtonAdd, 18);
+    mButtonAdd->setMinimumHeight(50);
+    mButtonAdd->show();
+
+    connect(this, &QTableWidget::itemSelectionChanged, this, &TableCombinationWidget::onSelectedChange);
+
+    auto* imageDelegate = new TableItemImageDelegate(this, 60);
+    setItemDelegateForColumn(0, imageDelegate);
+    setItemDelegateForColumn(1, new TableItemAttrConcatenationDelegate(this));
+    connect(imageDelegate->imageLoader(), &ImageLoaderDelegate::requestRepaintItem, viewport(),
+            QOverload<>::of(&QWidget::update));
+    verticalHeader()->setDefaultSectionSize(60);
+}
+
+qint64 TableCombinationWidget::idLang() const
+{
+    return GlobalNexaDBEventDispatcher::instance()->currentIdLang();
+}
+
+void TableCombinationWidget::refresh(const QList<qint64>& idsGroups)
+{
+    mIdsGroups = idsGroups;
+    mInfos.refresh(idLang());
+    initTableWidget();
+}
+
+QString TableCombinationWidget::stockRequest() const
+{
+    const QString D = TableDeclinaison::TABLE_NAME;
+    const QString S = TableDeclinaisonStock::TABLE_NAME;
+    return QStringLiteral("select ") + S + QStringLiteral(".int_stock_physical") + QStringLiteral(" from ") + D
+           + QStringLiteral(",") + S + QStringLiteral(" where ") + D + QStringLiteral(".sqlid_reserved_id = ") + S
+           + QStringLiteral(".sqlid_fk_combination_id") + QStringLiteral(" AND ") + D
+           + QStringLiteral(".sqlid_reserved_id = %id% ");
+}
+
+QVariant TableCombinationWidget::priceText(const QVariant& value)
+{
+    QString text = value.toString();
+    if (text.isEmpty())
+        return QString();
+    if (text.at(0).isDigit())
+        text.prepend(QLatin1Char('+'));
+    return CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol) + QLatin1Char(' ')
+           + text;
+}
+
+QVariant TableCombinationWidget::priceNumber(const QVariant& value)
+{
+    QString text = value.toString();
+    if (text.endsWith(QLatin1Char('%')))
+        text.chop(1);
+    return text.toDouble();
+}
+
+QVariant TableCombinationWidget::stockText(const Document* product, const QVariant& value)
+{
+    const bool stockEnabled = product && product->boolValue(TableProduct::F_VAL_STOCK_ENABLED, false);
+    if (stockEnabled && value.toInt() != -1)
+        return QString::number(value.toInt());
+    return QStringLiteral("-");
+}
+
+QVariant TableCombinationWidget::stockNumber(const QVariant& value)
+{
+    return value.toInt();
+}
+
+void TableCombinationWidget::initTableWidget()
+{
+    mColumns.clear();
+    setRowCount(0);
+    setColumnCount(0);
+    clearContents();
+
+    TableColumnDef attributes;
+    attributes.title = mInfos.attributeGroupsDisplay(mIdsGroups).join(QStringLiteral(", "));
+    attributes.specialId = SPECIAL_ID_ATTRIBUTES;
+    mColumns.append(attributes);
+
+    TableColumnDef price;
+    price.field = mForm ? mForm->field(FormDeclinaison::F_PRICE_IMPACT) : nullptr;
+    price.title = FormDeclinaison::labelPriceImpact();
+    price.displayFunction = &TableCombinationWidget::priceText;
+    price.sortFunction = &TableCombinationWidget::priceNumber;
+    mColumns.append(price);
+
+    TableColumnDef stock;
+    stock.title = QCoreApplication::translate("NexaDBView", "Total stock");
+    stock.sqlRequest = stockRequest();
+    const Document* product = mDocumentProduct;
+    stock.displayFunction = [product](const QVariant& value) { return stockText(product, value); };
+    stock.sortFunction = &TableCombinationWidget::stockNumber;
+    mColumns.append(stock);
+
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAlternatingRowColors(true);
+
+    QStringList labels{QString()};
+    for (const TableColumnDef& column : qAsConst(mColumns)) {
+        if (column.field && column.title.isEmpty())
+            labels.append(column.field->labelShort());
+        else
+            labels.append(column.title);
+    }
+    labels.append(QString());
+    setColumnCount(labels.count());
+    setHorizontalHeaderLabels(labels);
+    horizontalHeader()->setStretchLastSection(true);
+
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setSortingEnabled(true);
+}
+
+int TableCombinationWidget::addLine(QTableWidget* table, const AttrCombination& combination)
+{
+    QList<QTableWidgetItem*> items;
+    for (int column = 0; column <= mColumns.count(); ++column) {
+        auto* item = new DeclinaisonWidgetItem;
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        items.append(item);
+    }
+    fillItems(items, nullptr, combination);
+    const int row = table->rowCount();
+    table->insertRow(row);
+    // With sorting on, placing the item of the sort column moves the row to its sorted place:
+    // that item goes in last, once the rest of the row is there to move with it.
+    const int sortColumn = table->isSortingEnabled() ? table->horizontalHeader()->sortIndicatorSection() : -1;
+    for (int column = 0; column < items.count(); ++column) {
+        if (column != sortColumn)
+            table->setItem(row, column, items.at(column));
+    }
+    TableWidgetCellPixmap::addPixmapWidget(table, row, 1);
+    if (sortColumn >= 0 && sortColumn < items.count())
+        table->setItem(row, sortColumn, items.at(sortColumn));
+    updateButtonAdd();
+    return table->row(items.first());
+}
+
+QVariant TableCombinationWidget::requestValue(const QString& request, const AttrCombination& combination) const
+{
+    const LocalSqlDatabase* database = mDocumentProduct ? mDocumentProduct->activeSqlDatabase() : nullptr;
+    QSqlQuery query;
+    if (!database || !SqliteQueryMultiThread::initQuery(query, database))
+        return QVariant();
+    QString sql = request;
+    sql.replace(QStringLiteral("%id%"), QString::number(combination.mDocumentCombination.sqlId()));
+    if (query.exec(sql) && query.next())
+        return query.value(0);
+    return QVariant();
+}
+
+void TableCombinationWidget::refreshLine(QTableWidget* table, int row, const AttrCombination& combination)
+{
+    // The items are taken first: with sorting on, a new sort value moves the row.
+    QList<QTableWidgetItem*> items;
+    for (int column = 0; column <= mColumns.count(); ++column)
+        items.append(table->item(row, column));
+    fillItems(items, qobject_cast<TableWidgetCellPixmap*>(table->cellWidget(row, 1)), combination);
+}
+
+void TableCombinationWidget::fillItems(const QList<QTableWidgetItem*>& items, TableWidgetCellPixmap* pixmapCell,
+                                       const AttrCombination& combination)
+{
+    QTableWidgetItem* first = items.value(0);
+    if (!first)
+        return;
+    const QString attributesText = mInfos.formatAttributesDisplay(combination, QStringLiteral("attr")).join(QStringLiteral(" ,"));
+    const bool isDefault = combination.mDocumentCombination.boolValue(FormDeclinaison::F_IS_DEFAULT, false);
+    first->setData(ROLE_DEFAULT, isDefault);
+
+    QList<NetSqlRecordFile*> files;
+    if (mFrameEditProduct) {
+        for (const VolatilTempID& tempId : combination.mFilesTempIds) {
+            if (NetSqlRecordFile* file = mFrameEditProduct->mapAttachedFilesByTempId().value(tempId.id()))
+                files.append(file);
+        }
+    }
+    first->setData(ROLE_IMAGE_COUNT, files.count());
+    first->setData(ROLE_IMAGE_PATH, files.isEmpty() ? QString() : files.first()->currentValidAbsoluteAttachFile());
+    first->setData(ROLE_SORT, isDefault);
+
+    for (int c = 0; c < mColumns.count(); ++c) {
+        const TableColumnDef& column = mColumns.at(c);
+        QTableWidgetItem* item = items.value(c + 1);
+        if (!item)
+            continue;
+        QVariant value;
+        QString text;
+        if (!column.sqlRequest.isEmpty()) {
+            value = requestValue(column.sqlRequest, combination);
+        } else if (!column.fieldName.isEmpty()) {
+            value = combination.mDocumentCombination.value(column.fieldName);
+            text = value.toString();
+            if (column.fieldName == TableCommonStock::F_VAL_STOCK_PHYSICAL
+                && !(mDocumentProduct && mDocumentProduct->boolValue(TableProduct::F_VAL_STOCK_ENABLED, false)))
+                value = -1;
+        } else if (column.field) {
+            value = combination.mDocumentCombination.value(column.field->key());
+            text = value.toString();
+        } else if (column.specialId == SPECIAL_ID_ATTRIBUTES) {
+            text = attributesText;
+            if (text.isEmpty()) {
+                text = tr("Invalid declinaison");
+                item->setData(Qt::BackgroundRole, QBrush(ColorUtils::bootstrapColorBackground(2)));
+            }
+            item->setData(ROLE_ATTRIBUTES, mInfos.attributesInfos(combination).toString(QString()));
+        }
+        item->setData(ROLE_SORT, column.sortFunction ? column.sortFunction(value) : QVariant(text));
+        if (column.displayFunction) {
+            const QVariant shown = column.displayFunction(value);
+            if (shown.type() == QVariant::Pixmap) {
+                // Only column 1 has a pixmap cell.
+                if (pixmapCell && c == 0)
+                    pixmapCell->setPixmap(shown.value<QPixmap>());
+                text.clear();
+            } else {
+                text = shown.toString();
+            }
+        }
+        item->setData(Qt::DisplayRole, text);
+    }
+    first->setData(ROLE_KEY, combination.signatureKey());
+}
+
+void TableCombinationWidget::removeRow(int row)
+{
+    QTableWidget::removeRow(row);
+    updateButtonAdd();
+}
+
+void TableCombinationWidget::updateButtonAdd()
+{
+    mButtonAdd->setVisible(rowCount() == 0);
+}
+
+QString TableCombinationWidget::keyDeclinaison(int row) const
+{
+    const QTableWidgetItem* first = item(row, 0);
+    return first ? first->data(ROLE_KEY).toString() : QString();
+}
+
+int TableCombinationWidget::findRow(const QString& key) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const QTableWidgetItem* first = item(row, 0);
+        if (first && first->data(ROLE_KEY).toString() == key)
+            return row;
+    }
+    return -1;
+}
+
+QStringList TableCombinationWidget::selectedCombinationKeys() const
+{
+    QStringList keys;
+    for (const QModelIndex& index : selectionModel()->selectedRows(0)) {
+        if (const QTableWidgetItem* first = item(index.row(), 0))
+            keys.append(first->data(ROLE_KEY).toString());
+    }
+    return keys;
+}
+
+QStringList TableCombinationWidget::allCombinationKeys() const
+{
+    QStringList keys;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (const QTableWidgetItem* first = item(row, 0))
+            keys.append(first->data(ROLE_KEY).toString());
+    }
+    return keys;
+}
+
+void TableCombinationWidget::onSelectedChange()
+{
+    emit selectionChanged(selectedItems().count());
+}
+
+void TableCombinationWidget::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    // The size hint, grown to the button's minimum height so that it stays centred.
+    QRect buttonRect(QPoint(0, 0), mButtonAdd->sizeHint().expandedTo(mButtonAdd->minimumSize()));
+    buttonRect.moveCenter(rect().center());
+    mButtonAdd->setGeometry(buttonRect);
+}

@@ -1,0 +1,111 @@
+#pragma once
+#include "InfoCombinationAttributes.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+#include <QVariant>
+
+#include <functional>
+
+class AttrCombination;
+class Button;
+class Document;
+class FormDeclinaison;
+class FormField;
+class FrameEditOneProduct;
+class TableWidgetCellPixmap;
+
+// One column of the combinations table: where a cell's value comes from (a form field, a
+// document field, an SQL request whose "%id%" is the combination's id, or the attributes) and
+// how it becomes the text shown and the value sorted on.
+struct TableColumnDef
+{
+    using ValueFunction = std::function<QVariant(const QVariant&)>;
+
+    FormField* field = nullptr;
+    QString fieldName;
+    QString title;
+    QString sqlRequest;
+    QString specialId;
+    ValueFunction displayFunction;
+    ValueFunction sortFunction;
+};
+
+// A cell of the combinations table, ordered by its sort value (Qt::UserRole + 4): as numbers
+// when that value is an int or a double, otherwise as text.
+class DeclinaisonWidgetItem : public QTableWidgetItem
+{
+public:
+    DeclinaisonWidgetItem() : QTableWidgetItem(QTableWidgetItem::Type) {}
+    bool operator<(const QTableWidgetItem& other) const override;
+};
+
+// The combinations of a product, one row each: image, attributes, price impact and stock.
+// A row is known by the combination's signature key (Qt::UserRole of column 0), never by its
+// position, since the user sorts the table.
+class TableCombinationWidget : public QTableWidget
+{
+    Q_OBJECT
+public:
+    static const QString SPECIAL_ID_ATTRIBUTES;
+    static constexpr int ROLE_KEY = Qt::UserRole;
+    static constexpr int ROLE_IMAGE_PATH = Qt::UserRole + 1;
+    static constexpr int ROLE_IMAGE_COUNT = Qt::UserRole + 2;
+    static constexpr int ROLE_DEFAULT = Qt::UserRole + 3;
+    static constexpr int ROLE_SORT = Qt::UserRole + 4;
+    static constexpr int ROLE_ATTRIBUTES = Qt::UserRole + 5;
+
+    TableCombinationWidget(QWidget* parent, FrameEditOneProduct* frame, FormDeclinaison* form);
+
+    // Keeps the attached groups, reloads the display cache in the edition language and
+    // rebuilds the columns; the table is left without rows.
+    void refresh(const QList<qint64>& idsGroups);
+    void initTableWidget();
+    // Appends a row for the combination; returns its index.
+    int addLine(QTableWidget* table, const AttrCombination& combination);
+    void refreshLine(QTableWidget* table, int row, const AttrCombination& combination);
+    void removeRow(int row);
+
+    QString keyDeclinaison(int row) const;
+    // -1 when no row has the key.
+    int findRow(const QString& key) const;
+    QStringList selectedCombinationKeys() const;
+    QStringList allCombinationKeys() const;
+
+    Button* add_new_combination() const { return mButtonAdd; }
+    // Shows the add button exactly when there is no row.
+    void updateButtonAdd();
+    qint64 idLang() const;
+
+    // The column texts and sort values (public for the tests).
+    static QVariant priceText(const QVariant& value);
+    static QVariant priceNumber(const QVariant& value);
+    static QVariant stockText(const Document* product, const QVariant& value);
+    static QVariant stockNumber(const QVariant& value);
+
+signals:
+    void selectionChanged(int count);
+
+public slots:
+    void onSelectedChange();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString stockRequest() const;
+    // Writes every cell of a row (items: columns 0 to N) from the combination.
+    void fillItems(const QList<QTableWidgetItem*>& items, TableWidgetCellPixmap* pixmapCell,
+                   const AttrCombination& combination);
+    QVariant requestValue(const QString& request, const AttrCombination& combination) const;
+
+    InfoCombinationAttributes mInfos;
+    QList<qint64> mIdsGroups;
+    QList<TableColumnDef> mColumns;
+    Document* mDocumentProduct = nullptr;
+    Button* mButtonAdd = nullptr;
+    FormDeclinaison* mForm = nullptr;
+    FrameEditOneProduct* mFrameEditProduct = nullptr;
+};
