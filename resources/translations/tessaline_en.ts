@@ -857,6 +857,30 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Categories</source>
         <translation>Categories</translation>
     </message>
+    <message>
+        <source>Title management categories</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>The categories could not be saved; nothing was changed.</source>
+        <translation>The categories could not be saved; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Categories concerned: %1</source>
+        <translation>Categories concerned: %1</translation>
+    </message>
 </context>
 <context>
     <name>ModuleDelivery</name>
@@ -1001,6 +1025,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Clear filter</source>
         <translation>Clear filter</translation>
     </message>
+    <message>
+        <source>Total stock</source>
+        <translation>Total stock</translation>
+    </message>
 </context>
 <context>
     <name>PauseWidget</name>
@@ -1108,6 +1136,210 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Repair the project and open it?</source>
         <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
     </message>
     <message>
         <source>No project folder was given.</source>
@@ -1700,6 +1932,22 @@ Drag and drop an image to make it the main one.</translation>
         <source>Home category</source>
         <translation>Home</translation>
     </message>
+    <message>
+        <source>Add new category</source>
+        <translation>Add new category</translation>
+    </message>
+    <message>
+        <source>New Item</source>
+        <translation>New category</translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove category item with children !</source>
+        <translation>A category that has subcategories cannot be removed.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove ROOT category !</source>
+        <translation>The root category cannot be removed.</translation>
+    </message>
 </context>
 <context>
     <name>WidgetEditionCustomer</name>
@@ -1749,6 +1997,14 @@ Drag and drop an image to make it the main one.</translation>
 </context>
 <context>
     <name>WidgetManagementAttributes</name>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
     <message>
         <source>Attributes</source>
         <translation>Attributes</translation>
@@ -2517,6 +2773,135 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</source>
         <translation>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryViewItemDelegate</name>
+    <message>
+        <source>Unlabelled item</source>
+        <translation>Unnamed category</translation>
+    </message>
+</context>
+<context>
+    <name>EditionCategoryDialog</name>
+    <message>
+        <source>Category edition</source>
+        <translation>Edit category</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>SEO</source>
+        <translation>SEO</translation>
+    </message>
+</context>
+<context>
+    <name>FormDocument</name>
+    <message>
+        <source>Category name long label</source>
+        <translation>Category name</translation>
+    </message>
+    <message>
+        <source>Meta title long label</source>
+        <translation>Meta title</translation>
+    </message>
+    <message>
+        <source>Meta description long label</source>
+        <translation>Meta description</translation>
+    </message>
+</context>
+<context>
+    <name>CombinationHelper</name>
+    <message>
+        <source>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</source>
+        <translation>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</translation>
+    </message>
+</context>
+<context>
+    <name>TableCombinationWidget</name>
+    <message>
+        <source>Add new combination</source>
+        <translation>Add new combination</translation>
+    </message>
+    <message>
+        <source>Invalid declinaison</source>
+        <translation>Invalid combination</translation>
+    </message>
+</context>
+<context>
+    <name>ServerTester</name>
+    <message>
+        <source>The database host &quot;%1&quot; is not a host name or address.</source>
+        <translation>The database host &quot;%1&quot; is not a host name or address.</translation>
+    </message>
+    <message>
+        <source>The database name &quot;%1&quot; may only hold letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;$&quot;.</source>
+        <translation>The database name &quot;%1&quot; may only hold letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;$&quot;.</translation>
+    </message>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>The FTP server %1 refused the login or the folder &quot;%2&quot;: %3</source>
+        <translation>The FTP server %1 refused the login or the folder &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>A file can&apos;t be written into the FTP folder &quot;%1&quot;: %2</source>
+        <translation>A file can&apos;t be written into the FTP folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address &quot;%1&quot; is not an http:// or https:// address.</source>
+        <translation>The shop&apos;s address &quot;%1&quot; is not an http:// or https:// address.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 does not answer: %2</source>
+        <translation>The shop&apos;s address %1 does not answer: %2</translation>
+    </message>
+    <message>
+        <source>The test file written over FTP is not found at the shop&apos;s address %1: the FTP folder and the address do not lead to the same folder.</source>
+        <translation>The test file written over FTP is not found at the shop&apos;s address %1: the FTP folder and the address do not lead to the same folder.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 redirects elsewhere: enter the address it leads to.</source>
+        <translation>The shop&apos;s address %1 redirects elsewhere: enter the address it leads to.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 answered the test file with the HTTP status %2.</source>
+        <translation>The shop&apos;s address %1 answered the test file with the HTTP status %2.</translation>
+    </message>
+    <message>
+        <source>The web server at %1 does not run PHP: it sent the test file back as text.</source>
+        <translation>The web server at %1 does not run PHP: it sent the test file back as text.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 answered with something else than the test file written over FTP (a web page?): check that the address and the FTP folder lead to the same folder.</source>
+        <translation>The shop&apos;s address %1 answered with something else than the test file written over FTP (a web page?): check that the address and the FTP folder lead to the same folder.</translation>
+    </message>
+    <message>
+        <source>The host runs PHP %1; the shop needs PHP %2 or later.</source>
+        <translation>The host runs PHP %1; the shop needs PHP %2 or later.</translation>
+    </message>
+    <message>
+        <source>PHP on the host has no MySQL driver for PDO (pdo_mysql).</source>
+        <translation>PHP on the host has no MySQL driver for PDO (pdo_mysql).</translation>
+    </message>
+    <message>
+        <source>The database refused the connection: %1</source>
+        <translation>The database refused the connection: %1</translation>
+    </message>
+    <message>
+        <source>The test file %1 can&apos;t be removed from the FTP folder: %2</source>
+        <translation>The test file %1 can&apos;t be removed from the FTP folder: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FTPCurl</name>
+    <message>
+        <source>FTP renaming of %1</source>
+        <translation>FTP renaming of %1</translation>
     </message>
 </context>
 </TS>
