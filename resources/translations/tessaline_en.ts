@@ -2904,4 +2904,19 @@ Drag and drop an image to make it the main one.</translation>
         <translation>FTP renaming of %1</translation>
     </message>
 </context>
+<context>
+    <name>NexaDBInformation</name>
+    <message>
+        <source>The shop&apos;s server information in %1 can&apos;t be read.</source>
+        <translation>The shop&apos;s server information in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server information can&apos;t be written in %1.</source>
+        <translation>The shop&apos;s server information can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server information can&apos;t be removed from %1.</source>
+        <translation>The shop&apos;s server information can&apos;t be removed from %1.</translation>
+    </message>
+</context>
 </TS>
