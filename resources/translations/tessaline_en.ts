@@ -2919,4 +2919,99 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The shop&apos;s server information can&apos;t be removed from %1.</translation>
     </message>
 </context>
+<context>
+    <name>ServerInstallOperation</name>
+    <message>
+        <source>The installation was cancelled.</source>
+        <translation>The installation was cancelled.</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address &quot;%1&quot; is refused: use an http:// or https:// address whose folder holds only letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</source>
+        <translation>The shop&apos;s address &quot;%1&quot; is refused: use an http:// or https:// address whose folder holds only letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</translation>
+    </message>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>Save the connection in the wallet before installing the shop.</source>
+        <translation>Save the connection in the wallet before installing the shop.</translation>
+    </message>
+    <message>
+        <source>Choose the shop&apos;s admin password.</source>
+        <translation>Choose the shop&apos;s admin password.</translation>
+    </message>
+    <message>
+        <source>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</source>
+        <translation>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</translation>
+    </message>
+    <message>
+        <source>Testing the server</source>
+        <translation>Testing the server</translation>
+    </message>
+    <message>
+        <source>Generating the shop&apos;s files</source>
+        <translation>Generating the shop&apos;s files</translation>
+    </message>
+    <message>
+        <source>Sending the shop&apos;s files</source>
+        <translation>Sending the shop&apos;s files</translation>
+    </message>
+    <message>
+        <source>Configuring the shop</source>
+        <translation>Configuring the shop</translation>
+    </message>
+    <message>
+        <source>Installing the shop on its server</source>
+        <translation>Installing the shop on its server</translation>
+    </message>
+    <message>
+        <source>Creating the shop&apos;s database</source>
+        <translation>Creating the shop&apos;s database</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the shop&apos;s files.</source>
+        <translation>No temporary folder for the shop&apos;s files.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s files can&apos;t be generated: %1</source>
+        <translation>The shop&apos;s files can&apos;t be generated: %1</translation>
+    </message>
+    <message>
+        <source>The generated file %1 can&apos;t be read.</source>
+        <translation>The generated file %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be sent to the server: %2</source>
+        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s web service does not answer: %1</source>
+        <translation>The shop&apos;s web service does not answer: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s web service answered something else than its own answer (HTTP status %1): the host may show an error page or not run the uploaded files.</source>
+        <translation>The shop&apos;s web service answered something else than its own answer (HTTP status %1): the host may show an error page or not run the uploaded files.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server refused the installation (code %1): %2</source>
+        <translation>The shop&apos;s server refused the installation (code %1): %2</translation>
+    </message>
+    <message>
+        <source>The shop is already installed on this server with another admin password.</source>
+        <translation>The shop is already installed on this server with another admin password.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be created: %1</source>
+        <translation>The shop&apos;s database can&apos;t be created: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</source>
+        <translation>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</translation>
+    </message>
+</context>
 </TS>
