@@ -23,8 +23,8 @@
 //      same password (a re-install or a run after a crash);
 //   6. create the shop's MariaDB schema (MariaDbDialect::schemaStatements) through a runner
 //      uploaded under a random name, POSTed the install token, and removed again; tables are
-//      created only when missing, and statements
-//      whose table, index or key exists already are skipped, so a second run finishes;
+//      created only when missing, and statements whose index or key exists already are
+//      skipped, so a second run finishes;
 //   7. store the connection in the project (NexaDBInformation: connexion id and address, no
 //      secret).
 // Passwords and the token go to libcurl and the host only, never to a log.
