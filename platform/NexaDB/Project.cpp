@@ -360,7 +360,7 @@ void Project::loadNexaDBInformation()
         LOG_STREAM(2) << errorMessage();
     mNexaDBInformation = information;
     if (information.isConnectedToCloud())
-        mWebServiceSettings = WebServiceSettings(information.shopUrl());
+        mWebServiceSettings = WebServiceSettings(information.shopUrl(), information.connexionId());
     emit stateNexaDBChanged();
 }
 
