@@ -188,6 +188,13 @@ private slots:
         const QByteArray stored = readFile(project->currentProjectDir() + NexaDBInformation::FILE_NAME);
         for (const QString& secret : {ADMIN_PASSWORD, settings.ftpPassword(), settings.sqlSettings().pwd()})
             QVERIFY(!stored.contains(secret.toUtf8()));
+        // Read back when the project opens again; forgotten by a detach.
+        const QString projectDir = project->currentProjectDir();
+        QVERIFY(project->closeProject());
+        QVERIFY(!project->isConnectedToCloud());
+        QVERIFY(project->openProject(projectDir, false, nullptr));
+        QVERIFY(project->isConnectedToCloud());
+        QCOMPARE(project->webServiceSettings().connexionId(), settings.connexionId());
         QVERIFY(project->detachFromServer(nullptr));
         QVERIFY(!project->isConnectedToCloud());
         QVERIFY(!QFile::exists(project->currentProjectDir() + NexaDBInformation::FILE_NAME));
@@ -326,13 +333,6 @@ private:
         if (!mServers.makeShop(name, name, settings, &why)) {
             qWarning("%s", qPrintable(why));
             return false;
-        }
-        // The program's web-service handlers stand in from the tests while the packs have none.
-        const QString handler = QStringLiteral("app/apis/HandlerApp.php");
-        if (!QFile::exists(ServerInstallOperation::PACKS_RESOURCE + "/" + handler)) {
-            QDir().mkpath(mServers.root() + "/" + name + "/app/apis");
-            QFile::copy(QStringLiteral(TM_TESTS_SOURCE_DIR "/platform/NexaDBCore/php/App/apis/HandlerApp.php"),
-                        mServers.root() + "/" + name + "/" + handler);
         }
         return true;
     }
