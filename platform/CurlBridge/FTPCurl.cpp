@@ -199,10 +199,31 @@ bool FTPCurl::remove(const QString& path)
         return false;
     }
     LOG_STREAM(3) << "FTP remove " << segments.join(QLatin1Char('/')) << " on " << mHost;
-    // The command runs from the login folder, before any change of folder. The path was
-    // checked above: no line break can add a command.
-    const QByteArray command = "DELE " + segments.join(QLatin1Char('/')).toUtf8();
-    curl_slist* commands = curl_slist_append(nullptr, command.constData());
+    return runCommands({"DELE " + segments.join(QLatin1Char('/')).toUtf8()}, tr("FTP removal of %1").arg(printable(path)));
+}
+
+bool FTPCurl::rename(const QString& from, const QString& to)
+{
+    QStringList source;
+    QStringList target;
+    if (!remoteSegments(from, source) || !remoteSegments(to, target))
+        return false;
+    if (source.isEmpty() || target.isEmpty()) {
+        setError(tr("The FTP path \"%1\" does not name a file.").arg(printable(source.isEmpty() ? from : to)));
+        return false;
+    }
+    LOG_STREAM(3) << "FTP rename " << source.join(QLatin1Char('/')) << " to " << target.join(QLatin1Char('/')) << " on " << mHost;
+    return runCommands({"RNFR " + source.join(QLatin1Char('/')).toUtf8(), "RNTO " + target.join(QLatin1Char('/')).toUtf8()},
+                       tr("FTP renaming of %1").arg(printable(from)));
+}
+
+bool FTPCurl::runCommands(const QList<QByteArray>& list, const QString& what)
+{
+    // The commands run from the login folder, before any change of folder. Their paths were
+    // checked by remoteSegments: no line break can add a command.
+    curl_slist* commands = nullptr;
+    for (const QByteArray& command : list)
+        commands = curl_slist_append(commands, command.constData());
     const Configure login = loginOptions(urlOf(QStringList(), true));
     const auto configure = [&](CURL* handle) {
         login(handle);
@@ -212,7 +233,7 @@ bool FTPCurl::remove(const QString& path)
     const Result result = perform(configure, nullptr, curlFailed, Retryable());
     curl_slist_free_all(commands);
     if (result.code != CURLE_OK) {
-        setCurlError(tr("FTP removal of %1").arg(printable(path)), result);
+        setCurlError(what, result);
         return false;
     }
     return true;

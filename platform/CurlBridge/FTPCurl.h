@@ -43,6 +43,9 @@ public:
     bool list(const QString& folder, QStringList& names);
     // Removes the file `path`.
     bool remove(const QString& path);
+    // Renames the file `from` to `to` (replacing it on servers that allow it, which is what
+    // makes an upload under a temporary name then a rename leave either file whole).
+    bool rename(const QString& from, const QString& to);
 
     // The same on a worker thread; finished(bool) follows.
     void startPutFile(const QString& localPath, const QString& path);
@@ -57,6 +60,8 @@ private:
     bool remoteSegments(const QString& path, QStringList& segments);
     QByteArray urlOf(const QStringList& segments, bool folder) const;
     Configure loginOptions(const QByteArray& url) const;
+    // Sends raw FTP commands (paths already checked) after the login.
+    bool runCommands(const QList<QByteArray>& commands, const QString& what);
     bool upload(QIODevice& source, qint64 size, const QString& path, bool createMissingFolders);
 
     QString mHost;

@@ -209,6 +209,7 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
     mCreatedFolders.clear();
     mOpen = true;
     LOG_STREAM(1) << "project opened " << dir;
+    loadNexaDBInformation();
     emit projectOpened();
     GlobalNexaDBEventDispatcher::instance()->emit_projectOpened();
     return true;
@@ -330,6 +331,7 @@ bool Project::closeProject()
     mOpen = false;
     releaseDatabase();
     mWebServiceSettings = WebServiceSettings();
+    mNexaDBInformation = NexaDBInformation();
     mLangObjects.clear();
     // A language id of this project means nothing in the next one.
     GlobalNexaDBEventDispatcher::setCurrentIdLang(-1);
@@ -353,7 +355,35 @@ NetSqlDatabase* Project::newInstanceOfDatabaseModele()
 
 void Project::loadNexaDBInformation()
 {
+    NexaDBInformation information;
+    if (mOpen && !NexaDBInformation::load(mProjectDir, &information, this))
+        LOG_STREAM(2) << errorMessage();
+    mNexaDBInformation = information;
+    if (information.isConnectedToCloud())
+        mWebServiceSettings = WebServiceSettings(information.shopUrl(), information.connexionId());
     emit stateNexaDBChanged();
+}
+
+bool Project::setNexaDBInformation(const NexaDBInformation& information, Errorable* error)
+{
+    if (!mOpen) {
+        if (error)
+            error->setError(tr("No project is open."));
+        return false;
+    }
+    if (!information.save(mProjectDir, error))
+        return false;
+    loadNexaDBInformation();
+    return true;
+}
+
+bool Project::detachFromServer(Errorable* error)
+{
+    if (mOpen && !NexaDBInformation::remove(mProjectDir, error))
+        return false;
+    mWebServiceSettings = WebServiceSettings();
+    loadNexaDBInformation();
+    return true;
 }
 
 void Project::setWebServiceSettings(const WebServiceSettings& settings)

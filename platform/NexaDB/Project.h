@@ -1,6 +1,7 @@
 #pragma once
 #include "Errorable.h"
 #include "LangRecord.h"
+#include "NexaDBInformation.h"
 #include "NetSqlProjectManager.h"
 #include "WebServiceSettings.h"
 
@@ -26,6 +27,7 @@ class QWidget;
 //                              "developer_mode": <bool, absent: false>}
 //   <folder>/local.sqlite     the SQLite database (with -wal/-shm beside it while open)
 //   <folder>/resources/       files attached to rows (paths stored relative to the folder)
+//   <folder>/server.nexadb    the shop's server, once installed (NexaDBInformation; no secret)
 // Other files of the folder belong to the application (e.g. its own settings files).
 //
 // Opening (openProject) runs, in this order: the model from newInstanceOfDatabaseModele(),
@@ -116,6 +118,18 @@ public:
     WebServiceSettings webServiceSettings() const { return mWebServiceSettings; }
     void setWebServiceSettings(const WebServiceSettings& settings);
 
+    // What the project knows of its server, as of the last loadNexaDBInformation() (done when
+    // the project opens).
+    NexaDBInformation nexaDBInformation() const { return mNexaDBInformation; }
+    // True once the shop is installed on its server.
+    bool isConnectedToCloud() const { return mOpen && mNexaDBInformation.isConnectedToCloud(); }
+    // Stores `information` in the project folder, then takes it as loadNexaDBInformation()
+    // does. False, with the reason in `error`, when no project is open or it can't be written.
+    bool setNexaDBInformation(const NexaDBInformation& information, Errorable* error);
+    // Forgets the project's server (the caller asked the user first): the shop on the server is
+    // left as it is. False, with the reason in `error`, when the information can't be removed.
+    bool detachFromServer(Errorable* error);
+
     // The model's check-up before a synchronisation (false when no project is open).
     bool checkValidityProjectToSynchronize(QWidget* parent) const;
 
@@ -138,7 +152,8 @@ public slots:
     virtual bool closeProject();
     // A new model for a project being opened; the project owns it.
     virtual NetSqlDatabase* newInstanceOfDatabaseModele();
-    // Reloads what the project knows of its server.
+    // Reloads what the project knows of its server from its folder (the web service's address
+    // with it), then emits stateNexaDBChanged().
     void loadNexaDBInformation();
 
 protected:
@@ -168,6 +183,7 @@ private:
     LocalSqlDatabase* mLocalDB = nullptr;
     NetSqlDatabase* mModel = nullptr;
     WebServiceSettings mWebServiceSettings;
+    NexaDBInformation mNexaDBInformation;
     QPointer<BaseThreadSynchroGlobal> mThread;
     QList<LangRecord> mLangObjects;
     // What a creation in an empty folder made, removed again when it fails.

@@ -1443,6 +1443,410 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The copied project can&apos;t be made a shop of its own: %1</source>
         <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
     </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProjectManagerDialog</name>
@@ -2013,6 +2417,22 @@ Drag and drop an image to make it the main one.</translation>
         <source>Attributes</source>
         <translation>Attributes</translation>
     </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
 </context>
 <context>
     <name>WidgetManagementCaracteristiques</name>
@@ -2385,6 +2805,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>FTP removal of %1</source>
         <translation>FTP removal of %1</translation>
+    </message>
+    <message>
+        <source>FTP renaming of %1</source>
+        <translation>FTP renaming of %1</translation>
     </message>
 </context>
 <context>
@@ -2828,6 +3252,183 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Invalid declinaison</source>
         <translation>Invalid combination</translation>
+    </message>
+</context>
+<context>
+    <name>ServerTester</name>
+    <message>
+        <source>The database host &quot;%1&quot; is not a host name or address.</source>
+        <translation>The database host &quot;%1&quot; is not a host name or address.</translation>
+    </message>
+    <message>
+        <source>The database name &quot;%1&quot; may only hold letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;$&quot;.</source>
+        <translation>The database name &quot;%1&quot; may only hold letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;$&quot;.</translation>
+    </message>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>The FTP server %1 refused the login or the folder &quot;%2&quot;: %3</source>
+        <translation>The FTP server %1 refused the login or the folder &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>A file can&apos;t be written into the FTP folder &quot;%1&quot;: %2</source>
+        <translation>A file can&apos;t be written into the FTP folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address &quot;%1&quot; is not an http:// or https:// address.</source>
+        <translation>The shop&apos;s address &quot;%1&quot; is not an http:// or https:// address.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 does not answer: %2</source>
+        <translation>The shop&apos;s address %1 does not answer: %2</translation>
+    </message>
+    <message>
+        <source>The test file written over FTP is not found at the shop&apos;s address %1: the FTP folder and the address do not lead to the same folder.</source>
+        <translation>The test file written over FTP is not found at the shop&apos;s address %1: the FTP folder and the address do not lead to the same folder.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 redirects elsewhere: enter the address it leads to.</source>
+        <translation>The shop&apos;s address %1 redirects elsewhere: enter the address it leads to.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 answered the test file with the HTTP status %2.</source>
+        <translation>The shop&apos;s address %1 answered the test file with the HTTP status %2.</translation>
+    </message>
+    <message>
+        <source>The web server at %1 does not run PHP: it sent the test file back as text.</source>
+        <translation>The web server at %1 does not run PHP: it sent the test file back as text.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 answered with something else than the test file written over FTP (a web page?): check that the address and the FTP folder lead to the same folder.</source>
+        <translation>The shop&apos;s address %1 answered with something else than the test file written over FTP (a web page?): check that the address and the FTP folder lead to the same folder.</translation>
+    </message>
+    <message>
+        <source>The host runs PHP %1; the shop needs PHP %2 or later.</source>
+        <translation>The host runs PHP %1; the shop needs PHP %2 or later.</translation>
+    </message>
+    <message>
+        <source>PHP on the host has no MySQL driver for PDO (pdo_mysql).</source>
+        <translation>PHP on the host has no MySQL driver for PDO (pdo_mysql).</translation>
+    </message>
+    <message>
+        <source>The database refused the connection: %1</source>
+        <translation>The database refused the connection: %1</translation>
+    </message>
+    <message>
+        <source>The test file %1 can&apos;t be removed from the FTP folder: %2</source>
+        <translation>The test file %1 can&apos;t be removed from the FTP folder: %2</translation>
+    </message>
+</context>
+<context>
+    <name>NexaDBInformation</name>
+    <message>
+        <source>The shop&apos;s server information in %1 can&apos;t be read.</source>
+        <translation>The shop&apos;s server information in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server information can&apos;t be written in %1.</source>
+        <translation>The shop&apos;s server information can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server information can&apos;t be removed from %1.</source>
+        <translation>The shop&apos;s server information can&apos;t be removed from %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerInstallOperation</name>
+    <message>
+        <source>The installation was cancelled.</source>
+        <translation>The installation was cancelled.</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address &quot;%1&quot; is refused: use an http:// or https:// address whose folder holds only letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</source>
+        <translation>The shop&apos;s address &quot;%1&quot; is refused: use an http:// or https:// address whose folder holds only letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</translation>
+    </message>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>Save the connection in the wallet before installing the shop.</source>
+        <translation>Save the connection in the wallet before installing the shop.</translation>
+    </message>
+    <message>
+        <source>Choose the shop&apos;s admin password.</source>
+        <translation>Choose the shop&apos;s admin password.</translation>
+    </message>
+    <message>
+        <source>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</source>
+        <translation>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</translation>
+    </message>
+    <message>
+        <source>Testing the server</source>
+        <translation>Testing the server</translation>
+    </message>
+    <message>
+        <source>Generating the shop&apos;s files</source>
+        <translation>Generating the shop&apos;s files</translation>
+    </message>
+    <message>
+        <source>Sending the shop&apos;s files</source>
+        <translation>Sending the shop&apos;s files</translation>
+    </message>
+    <message>
+        <source>Configuring the shop</source>
+        <translation>Configuring the shop</translation>
+    </message>
+    <message>
+        <source>Installing the shop on its server</source>
+        <translation>Installing the shop on its server</translation>
+    </message>
+    <message>
+        <source>Creating the shop&apos;s database</source>
+        <translation>Creating the shop&apos;s database</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the shop&apos;s files.</source>
+        <translation>No temporary folder for the shop&apos;s files.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s files can&apos;t be generated: %1</source>
+        <translation>The shop&apos;s files can&apos;t be generated: %1</translation>
+    </message>
+    <message>
+        <source>The generated file %1 can&apos;t be read.</source>
+        <translation>The generated file %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be sent to the server: %2</source>
+        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s web service does not answer: %1</source>
+        <translation>The shop&apos;s web service does not answer: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s web service answered something else than its own answer (HTTP status %1): the host may show an error page or not run the uploaded files.</source>
+        <translation>The shop&apos;s web service answered something else than its own answer (HTTP status %1): the host may show an error page or not run the uploaded files.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server refused the installation (code %1): %2</source>
+        <translation>The shop&apos;s server refused the installation (code %1): %2</translation>
+    </message>
+    <message>
+        <source>The shop is already installed on this server with another admin password.</source>
+        <translation>The shop is already installed on this server with another admin password.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be created: %1</source>
+        <translation>The shop&apos;s database can&apos;t be created: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</source>
+        <translation>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,9 @@ class MariaDbServer
 public:
     ~MariaDbServer() { stop(); }
 
+    // Also listens on 127.0.0.1:`port` (before start()); by default the socket only.
+    void setTcpPort(quint16 port) { mTcpPort = port; }
+
     // Initialises a data folder and starts the server; false with the reason when it can't.
     bool start(QString* why)
     {
@@ -50,10 +53,14 @@ public:
         mProcess.reset(new QProcess);
         mProcess->setProcessChannelMode(QProcess::MergedChannels);
         mProcess->setStandardOutputFile(mDir.filePath(QStringLiteral("server.log")));
-        mProcess->start(server, {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-                                 QStringLiteral("--socket=") + socket(), QStringLiteral("--skip-networking"),
-                                 QStringLiteral("--user=") + userName,
-                                 QStringLiteral("--pid-file=") + mDir.filePath(QStringLiteral("my.pid"))});
+        const QStringList network = mTcpPort ? QStringList{QStringLiteral("--bind-address=127.0.0.1"),
+                                                           QStringLiteral("--port=") + QString::number(mTcpPort)}
+                                             : QStringList{QStringLiteral("--skip-networking")};
+        mProcess->start(server, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                                            QStringLiteral("--socket=") + socket()}
+                                    + network
+                                    + QStringList{QStringLiteral("--user=") + userName,
+                                                  QStringLiteral("--pid-file=") + mDir.filePath(QStringLiteral("my.pid"))});
         if (!mProcess->waitForStarted(10000)) {
             *why = QStringLiteral("mariadbd does not start: ") + mProcess->errorString();
             mProcess.reset();
@@ -148,4 +155,5 @@ private:
     QTemporaryDir mDir;
     QString mClient;
     std::unique_ptr<QProcess> mProcess;
+    quint16 mTcpPort = 0;
 };

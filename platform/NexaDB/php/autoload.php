@@ -2,8 +2,8 @@
 // Loader of the server half: included first by every entry file ("api_app.php", "shop_index.php").
 //
 // Classes are found by namespace, one class per file (PSR-4): NXDB\x\Y in NXDB/x/Y.php beside
-// this file, App\x\Y in App/x/Y.php beside it. More folders can be added per prefix with
-// NXDB\Autoload::addRoot() (the application's modules, the tests' own handlers).
+// this file, App\x\Y in app/x/Y.php of the web folder (beside this file's folder). More folders
+// can be added per prefix with NXDB\Autoload::addRoot() (the application's modules, the tests' own handlers).
 //
 // NXDB_LOADED marks a request that came in through an entry file: every other file of the server
 // half stops at its first line without it, so that a file requested on its own does nothing.
@@ -15,5 +15,5 @@ defined('NXDB_CONFIG_FILE') || define('NXDB_CONFIG_FILE', __DIR__ . '/config.php
 require_once __DIR__ . '/NXDB/Autoload.php';
 
 \NXDB\Autoload::addRoot('NXDB\\', __DIR__ . '/NXDB');
-\NXDB\Autoload::addRoot('App\\', __DIR__ . '/App');
+\NXDB\Autoload::addRoot('App\\', dirname(__DIR__) . '/app');
 \NXDB\Autoload::register();

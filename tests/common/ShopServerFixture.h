@@ -1,0 +1,209 @@
+#pragma once
+// A shop's host on 127.0.0.1 for one test executable: pyftpdlib serving a folder (the user and
+// password of loopback::FtpServer), Apache
+// httpd with mod_php (its own configuration in a temporary folder, a free port) serving the
+// same folder with the shop's .htaccess files read, and a private MariaDB listening on a free
+// port. Started by start(), stopped (each server by its own process) by stop() or the
+// destructor. Works as root too: Apache then serves as www-data, so the served folders are
+// made reachable by it.
+#include "../platform/CurlBridge/LoopbackServers.h"
+#include "MariaDbServer.h"
+#include "ServerSettings.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class ShopServerFixture
+{
+public:
+    ~ShopServerFixture() { stop(); }
+
+    // False with the reason when a server can't start.
+    bool start(QString* why)
+    {
+        if (!QFile::exists(apache())) {
+            *why = QStringLiteral("apache2 is not installed (packages apache2, libapache2-mod-php)");
+            return false;
+        }
+        mDatabaseTcpPort = freePort();
+        mDatabase.setTcpPort(mDatabaseTcpPort);
+        if (!startFtp(why) || !mDatabase.start(why))
+            return false;
+        // Apache's children (www-data when started as root) walk down to the served folder.
+        for (const QString& folder : {mDir.path(), root()})
+            chmod(QFile::encodeName(folder).constData(), 0755);
+        return startApache(why);
+    }
+
+    void stop()
+    {
+        if (mApachePort) {
+            QProcess::execute(apache(), {QStringLiteral("-f"), mDir.filePath(QStringLiteral("httpd.conf")),
+                                         QStringLiteral("-k"), QStringLiteral("stop")});
+            // Gone once its pid file is.
+            QElapsedTimer timer;
+            timer.start();
+            while (QFile::exists(pidFile()) && timer.elapsed() < 30000)
+                QThread::msleep(50);
+            mApachePort = 0;
+        }
+        mDatabase.stop();
+        if (mFtp) {
+            mFtp->kill(); // its own pid only
+            mFtp->waitForFinished(10000);
+            mFtp.reset();
+        }
+    }
+
+    // The folder the FTP login lands in, served by Apache at url("").
+    QString root() const { return mDir.filePath(QStringLiteral("www")); }
+    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(mApachePort).arg(path); }
+    MariaDbServer& database() { return mDatabase; }
+    QString apacheLog() const
+    {
+        QFile log(mDir.filePath(QStringLiteral("run/error.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(4000)) : QString();
+    }
+
+    // A connection to a shop in the FTP folder `folder` (also its path at the address) with
+    // its own database `name` and user; false with the reason when they can't be made.
+    bool makeShop(const QString& folder, const QString& name, ServerSettings* settings, QString* why)
+    {
+        const QString password = QStringLiteral("db-") + name + QStringLiteral("-Pass");
+        if (!mDatabase.runStatements({QStringLiteral("CREATE DATABASE %1").arg(name),
+                                      QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(name, password),
+                                      QStringLiteral("GRANT ALL ON %1.* TO '%1'@'%'").arg(name)},
+                                     QString(), why))
+            return false;
+        settings->setConnexionId(QStringLiteral("connexion-") + name);
+        settings->setPublicFullAdress(url(folder.isEmpty() ? QString() : folder + QLatin1Char('/')));
+        settings->setFtpHost(QStringLiteral("127.0.0.1"));
+        settings->setFtpPort(mFtpPort);
+        settings->setFtpUser(loopback::FtpServer::user());
+        settings->setFtpPassword(loopback::FtpServer::password());
+        settings->setFtpFolder(folder);
+        SQLSettings sql;
+        sql.setHost(QStringLiteral("127.0.0.1"));
+        sql.setPort(mDatabaseTcpPort);
+        sql.setDatabase(name);
+        sql.setUser(name);
+        sql.setPassword(password);
+        settings->setSqlSettings(sql);
+        return QDir().mkpath(root() + QLatin1Char('/') + folder);
+    }
+
+    // A port free now (taken, then released for a server).
+    static quint16 freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return port;
+    }
+
+private:
+    static QString apache() { return QStringLiteral("/usr/sbin/apache2"); }
+    QString pidFile() const { return mDir.filePath(QStringLiteral("run/httpd.pid")); }
+
+    // pyftpdlib logging to a file (a pipe nobody reads would stop it once full).
+    bool startFtp(QString* why)
+    {
+        QDir().mkpath(root());
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            mFtpPort = freePort();
+            mFtp.reset(new QProcess);
+            mFtp->setStandardOutputFile(mDir.filePath(QStringLiteral("ftp.log")));
+            mFtp->setStandardErrorFile(mDir.filePath(QStringLiteral("ftp.log")), QIODevice::Append);
+            mFtp->start(QString::fromLatin1(loopback::python()),
+                        {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
+                         QStringLiteral("-p"), QString::number(mFtpPort), QStringLiteral("-d"), root(),
+                         QStringLiteral("-u"), loopback::FtpServer::user(), QStringLiteral("-P"),
+                         loopback::FtpServer::password(), QStringLiteral("-w")});
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 30000 && mFtp->state() != QProcess::NotRunning) {
+                if (loopback::answers(mFtpPort))
+                    return true;
+                mFtp->waitForFinished(100); // also notices an early exit
+            }
+            mFtp->kill();
+            mFtp->waitForFinished(10000);
+        }
+        QFile log(mDir.filePath(QStringLiteral("ftp.log")));
+        log.open(QIODevice::ReadOnly);
+        *why = QStringLiteral("pyftpdlib does not start (package python3-pyftpdlib): ") + QString::fromLocal8Bit(log.readAll().right(1000));
+        mFtp.reset();
+        return false;
+    }
+
+    bool startApache(QString* why)
+    {
+        QDir().mkpath(mDir.filePath(QStringLiteral("run")));
+        const bool asRoot = geteuid() == 0;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const quint16 port = freePort();
+            const QString www = root();
+            QString config = QStringLiteral(
+                "ServerRoot /etc/apache2\n"
+                "ServerName 127.0.0.1\n"
+                "Listen 127.0.0.1:%1\n"
+                "PidFile %2\n"
+                "ErrorLog %3/run/error.log\n"
+                "DefaultRuntimeDir %3/run\n"
+                "LoadModule mpm_prefork_module /usr/lib/apache2/modules/mod_mpm_prefork.so\n"
+                "LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so\n"
+                "LoadModule dir_module /usr/lib/apache2/modules/mod_dir.so\n"
+                "LoadModule mime_module /usr/lib/apache2/modules/mod_mime.so\n"
+                "LoadModule rewrite_module /usr/lib/apache2/modules/mod_rewrite.so\n"
+                "LoadModule php_module /usr/lib/apache2/modules/libphp8.2.so\n"
+                "TypesConfig /etc/mime.types\n"
+                "StartServers 2\n"
+                "DocumentRoot %4\n"
+                "<Directory %4>\n"
+                "  AllowOverride All\n"
+                "  Require all granted\n"
+                "</Directory>\n"
+                "<FilesMatch \"\\.php$\">\n"
+                "  SetHandler application/x-httpd-php\n"
+                "</FilesMatch>\n"
+                // Files are replaced while it runs: no cached compiled PHP.
+                "php_admin_flag opcache.enable Off\n")
+                                 .arg(port).arg(pidFile(), mDir.path(), www);
+            if (asRoot)
+                config += QStringLiteral("User www-data\nGroup www-data\n");
+            QFile file(mDir.filePath(QStringLiteral("httpd.conf")));
+            if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0) {
+                *why = QStringLiteral("can't write the Apache configuration");
+                return false;
+            }
+            file.close();
+            QProcess start;
+            start.setProcessChannelMode(QProcess::MergedChannels);
+            start.start(apache(), {QStringLiteral("-f"), file.fileName(), QStringLiteral("-k"), QStringLiteral("start")});
+            start.waitForFinished(30000);
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 30000) {
+                if (loopback::answers(port)) {
+                    mApachePort = port;
+                    return true;
+                }
+                QThread::msleep(100);
+            }
+            *why = QStringLiteral("Apache does not start: ") + QString::fromLocal8Bit(start.readAll()) + apacheLog();
+        }
+        return false;
+    }
+
+    QTemporaryDir mDir;
+    std::unique_ptr<QProcess> mFtp;
+    quint16 mFtpPort = 0;
+    MariaDbServer mDatabase;
+    quint16 mApachePort = 0;
+    quint16 mDatabaseTcpPort = 0;
+};
