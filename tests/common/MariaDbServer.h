@@ -41,9 +41,14 @@ public:
         const struct passwd* user = getpwuid(geteuid());
         const QString userName = user ? QString::fromLocal8Bit(user->pw_name) : QStringLiteral("root");
         const QString data = mDir.filePath(QStringLiteral("db"));
+        // A temporary folder of its own: servers started at the same time by parallel tests
+        // must not share temporary table names in /tmp.
+        const QString tmp = mDir.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(tmp);
         QProcess init;
         init.setProcessChannelMode(QProcess::MergedChannels);
         init.start(install, {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                             QStringLiteral("--tmpdir=") + tmp,
                              QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"),
                              QStringLiteral("--user=") + userName});
         if (!init.waitForFinished(120000) || init.exitStatus() != QProcess::NormalExit || init.exitCode() != 0) {
@@ -57,7 +62,7 @@ public:
                                                            QStringLiteral("--port=") + QString::number(mTcpPort)}
                                              : QStringList{QStringLiteral("--skip-networking")};
         mProcess->start(server, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-                                            QStringLiteral("--socket=") + socket()}
+                                            QStringLiteral("--tmpdir=") + tmp, QStringLiteral("--socket=") + socket()}
                                     + network
                                     + QStringList{QStringLiteral("--user=") + userName,
                                                   QStringLiteral("--pid-file=") + mDir.filePath(QStringLiteral("my.pid"))});

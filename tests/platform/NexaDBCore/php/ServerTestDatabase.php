@@ -28,13 +28,17 @@ final class ServerTestDatabase
         $user = posix_getpwuid(posix_geteuid())['name'];
         $data = $this->folder . '/db';
         $socket = $this->folder . '/my.sock';
-        exec('mariadb-install-db --no-defaults --datadir=' . escapeshellarg($data)
+        // Its own temporary folder: servers started at once by parallel tests must not share
+        // temporary table names in /tmp.
+        $tmp = $this->folder . '/tmp';
+        @mkdir($tmp, 0700);
+        exec('mariadb-install-db --no-defaults --datadir=' . escapeshellarg($data) . ' --tmpdir=' . escapeshellarg($tmp)
              . ' --auth-root-authentication-method=normal --skip-test-db --user=' . escapeshellarg($user)
              . ' >' . escapeshellarg($this->folder . '/install.log') . ' 2>&1', $output, $status);
         if ($status !== 0) {
             $this->fail('mariadb-install-db failed: ' . file_get_contents($this->folder . '/install.log'));
         }
-        $this->serverPid = (int) shell_exec('mariadbd --no-defaults --datadir=' . escapeshellarg($data)
+        $this->serverPid = (int) shell_exec('mariadbd --no-defaults --datadir=' . escapeshellarg($data) . ' --tmpdir=' . escapeshellarg($tmp)
             . ' --socket=' . escapeshellarg($socket) . ' --skip-networking --user=' . escapeshellarg($user)
             . ' --pid-file=' . escapeshellarg($this->folder . '/my.pid')
             . ' >' . escapeshellarg($this->folder . '/server.log') . ' 2>&1 & echo $!');
