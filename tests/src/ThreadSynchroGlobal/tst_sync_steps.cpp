@@ -6,11 +6,9 @@
 #include "TestRegistry.h"
 
 #include "AuthenticationCacheManager.h"
-#include "HTTPCurl.h"
-#include "FileUtils.h"
 #include "MariaDbDialect.h"
-#include "MariaDbServer.h"
 #include "NetSqlDatabase.h"
+#include "PhpShopHost.h"
 #include "SqlSynchroContext.h"
 #include "SyncModificationStock.h"
 #include "SynchroDataInfos.h"
@@ -22,27 +20,17 @@
 #include "TableProductStock.h"
 #include "Thread.h"
 
-#include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 
 namespace {
 
-const QString SOURCE_ROOT = QStringLiteral(TM_SOURCE_ROOT);
 const QString PASSWORD = QStringLiteral("the shop's admin password");
 const QString SMTP_PASSWORD = QStringLiteral("smtp-Secret-7731");
-const QString INSTALL_TOKEN = QStringLiteral("install-token-of-the-sync-steps-test-0123456789");
-const QString DATABASE_ID = QStringLiteral("t1");
-const QString SHOP = QStringLiteral("shop");
 
 // The stock tables of the shop model and their owners.
 class StockModel : public NetSqlDatabase
@@ -58,28 +46,6 @@ public:
         new TableModificationDeclinaisonStock(this);
     }
 };
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-bool listening(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(500);
-}
 
 // Runs `work` on a running Thread that has been asked to stop.
 class InterruptedThread : public Thread
@@ -118,12 +84,9 @@ private slots:
     void missingMailSettingsFailThePass();
 
 private:
-    WebServiceSettings settings() const
-    {
-        return WebServiceSettings(QStringLiteral("http://127.0.0.1:%1/").arg(mPort), QStringLiteral("wallet-id-1"));
-    }
+    WebServiceSettings settings() const { return WebServiceSettings(mHost.url(), QStringLiteral("wallet-id-1")); }
     bool sql(const QStringList& statements);
-    QStringList rows(const QString& query) const { return mServer.rows(query, SHOP); }
+    QStringList rows(const QString& query) const { return mHost.rows(query); }
     // Writes the server's configuration with these e-mail settings (PHP array text, or empty).
     bool writeConfig(const QString& mail);
     QString smtpSettings(quint16 port, const QString& extra = QString()) const;
@@ -131,61 +94,49 @@ private:
     // Subjects of the messages the sink received.
     QStringList receivedSubjects() const;
 
-    MariaDbServer mServer;
+    PhpShopHost mHost;
     QTemporaryDir mDir;
-    QProcess mPhp;
     QProcess mSmtp;
-    quint16 mPort = 0;
     quint16 mSmtpPort = 0;
 };
 
 void TestSyncSteps::initTestCase()
 {
     QString why;
-    if (!mServer.start(&why))
+    if (!mHost.startDatabase(&why))
         QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
     QVERIFY(mDir.isValid());
-
     StockModel model;
-    SqlSynchroContext context(DATABASE_ID);
-    QVERIFY2(mServer.runStatements({QStringLiteral("CREATE DATABASE shop")}, QString(), &why), qPrintable(why));
-    QVERIFY2(mServer.runStatements(MariaDbDialect().schemaStatements(&model, &context), SHOP, &why), qPrintable(why));
+    SqlSynchroContext context(QLatin1String(PhpShopHost::DATABASE_ID));
+    QVERIFY2(mHost.database().runStatements(MariaDbDialect().schemaStatements(&model, &context), PhpShopHost::DATABASE, &why),
+             qPrintable(why));
+    QVERIFY2(mHost.layOut(&why), qPrintable(why));
 
-    // The shop folder as the installer lays it out.
-    const QString www = mDir.filePath(QStringLiteral("www"));
-    QVERIFY(FileUtils::copyDir(SOURCE_ROOT + QStringLiteral("/platform/NexaDB/php"), www + QStringLiteral("/loader")));
-    QVERIFY(FileUtils::copyDir(SOURCE_ROOT + QStringLiteral("/resources/shop_webapp/app"), www + QStringLiteral("/app")));
+    // The third-party libraries as the program ships them in the "app/PHPLibs" pack.
     int libraries = 0;
     for (QDirIterator it(QStringLiteral(":/server_packs/app/PHPLibs"), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++libraries) {
         const QString path = it.next();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(writeFile(www + path.mid(QStringLiteral(":/server_packs").size()), file.readAll()));
+        QVERIFY(PhpShopHost::writeFile(mHost.www(path.mid(QStringLiteral(":/server_packs/").size())), file.readAll()));
     }
     if (libraries == 0)
         QSKIP("the build found no PHPMailer to ship (package libphp-phpmailer)");
-    QFile api(SOURCE_ROOT + QStringLiteral("/resources/server_entry/webapp/api.php"));
-    QVERIFY(api.open(QIODevice::ReadOnly));
-    QVERIFY(writeFile(www + QStringLiteral("/api_app.php"), api.readAll().replace("{loader_folder}", "loader")));
     // A host that answers every call with the same reply (canned.json): a session for the
     // login, the reply for anything else.
-    QVERIFY(writeFile(www + QStringLiteral("/canned.php"),
-                      "<?php header('Content-Type: application/json');\n"
-                      "$request = json_decode(file_get_contents('php://input'), true);\n"
-                      "if (($request['action'] ?? '') === 'login') {\n"
-                      "    echo json_encode(['code' => 0, 'request_id' => 'r', 'result' => ['session' => str_repeat('a', 64),\n"
-                      "                      'key' => str_repeat('b', 64), 'expires_in' => 3600]]);\n"
-                      "} else {\n"
-                      "    echo file_get_contents(__DIR__ . '/canned.json');\n"
-                      "}\n"));
-    QVERIFY(writeFile(mDir.filePath(QStringLiteral("prepend.php")),
-                      QStringLiteral("<?php if (basename($_SERVER['SCRIPT_FILENAME']) === 'api_app.php') { require '%1/loader/autoload.php';"
-                                     " \\NXDB\\Autoload::addRoot('App\\\\', '%1/app'); }")
-                          .arg(www).toUtf8()));
+    QVERIFY(PhpShopHost::writeFile(mHost.www(QStringLiteral("canned.php")),
+                                   "<?php header('Content-Type: application/json');\n"
+                                   "$request = json_decode(file_get_contents('php://input'), true);\n"
+                                   "if (($request['action'] ?? '') === 'login') {\n"
+                                   "    echo json_encode(['code' => 0, 'request_id' => 'r', 'result' => ['session' => str_repeat('a', 64),\n"
+                                   "                      'key' => str_repeat('b', 64), 'expires_in' => 3600]]);\n"
+                                   "} else {\n"
+                                   "    echo file_get_contents(__DIR__ . '/canned.json');\n"
+                                   "}\n"));
 
-    // The SMTP sink.
+    // The SMTP sink, storing what it receives in a maildir.
     QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3")));
-    mSmtpPort = freePort();
+    mSmtpPort = PhpShopHost::freePort();
     mSmtp.setProcessChannelMode(QProcess::MergedChannels);
     mSmtp.setStandardOutputFile(mDir.filePath(QStringLiteral("smtp.log")));
     mSmtp.start(QStringLiteral("/usr/bin/python3"),
@@ -195,25 +146,12 @@ void TestSyncSteps::initTestCase()
     QVERIFY(mSmtp.waitForStarted());
 
     QVERIFY(writeConfig(smtpSettings(mSmtpPort)));
-    mPort = freePort();
-    QVERIFY(mPort > 0);
-    mPhp.setProcessChannelMode(QProcess::MergedChannels);
-    mPhp.setStandardOutputFile(mDir.filePath(QStringLiteral("php.log")));
-    mPhp.start(QStringLiteral("php"), {QStringLiteral("-d"), QStringLiteral("auto_prepend_file=") + mDir.filePath("prepend.php"),
-                                       QStringLiteral("-d"), QStringLiteral("error_log=") + mDir.filePath("php-error.log"),
-                                       QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(mPort), QStringLiteral("-t"), www});
-    QVERIFY2(mPhp.waitForStarted(), "php can't run: install php-cli (scripts/install-deps.sh)");
-    for (int attempt = 0; attempt < 100 && !(listening(mPort) && listening(mSmtpPort)); ++attempt)
+    QVERIFY2(mHost.startPhp(&why), qPrintable(why));
+    for (int attempt = 0; attempt < 100 && !PhpShopHost::listening(mSmtpPort); ++attempt)
         QThread::msleep(100);
-    QVERIFY2(listening(mSmtpPort), "aiosmtpd does not start (package python3-aiosmtpd)");
-
-    // The installer's call: the framework's tables, the e-mail pool among them.
-    HTTPCurl http;
-    const QByteArray install = QJsonDocument(QJsonObject{
-        {"class", "Auth"}, {"action", "install"},
-        {"parameters", QJsonObject{{"password", PASSWORD}, {"install_token", INSTALL_TOKEN}}}}).toJson();
-    QByteArray reply;
-    QVERIFY2(http.postData(QStringLiteral("http://127.0.0.1:%1/api_app.php").arg(mPort), install, reply), reply.constData());
+    QVERIFY2(PhpShopHost::listening(mSmtpPort), "aiosmtpd does not start (package python3-aiosmtpd)");
+    // The install makes the framework's tables, the e-mail pool among them.
+    QVERIFY2(mHost.install(PASSWORD, &why), qPrintable(why));
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM nxdb_email_pool")), QStringList{"0"});
 
     AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
@@ -226,16 +164,15 @@ void TestSyncSteps::cleanupTestCase()
 {
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     AuthenticationCacheManager().removeCache();
-    for (QProcess* process : {&mPhp, &mSmtp}) {
-        if (process->state() != QProcess::NotRunning) {
-            process->terminate();
-            process->waitForFinished(10000);
-        }
+    if (mSmtp.state() != QProcess::NotRunning) {
+        mSmtp.terminate();
+        mSmtp.waitForFinished(10000);
     }
-    mServer.stop();
+    mHost.stop();
     // The SMTP password never reaches a log.
-    for (const QString& log : {QStringLiteral("php.log"), QStringLiteral("php-error.log"), QStringLiteral("smtp.log")}) {
-        QFile file(mDir.filePath(log));
+    for (const QString& log : {mHost.file(QStringLiteral("php.log")), mHost.file(QStringLiteral("php-error.log")),
+                               mDir.filePath(QStringLiteral("smtp.log"))}) {
+        QFile file(log);
         if (file.open(QIODevice::ReadOnly))
             QVERIFY2(!file.readAll().contains(SMTP_PASSWORD.toUtf8()), qPrintable(log));
     }
@@ -254,7 +191,7 @@ void TestSyncSteps::init()
 bool TestSyncSteps::sql(const QStringList& statements)
 {
     QString problem;
-    const bool ran = mServer.runStatements(statements, SHOP, &problem);
+    const bool ran = mHost.database().runStatements(statements, PhpShopHost::DATABASE, &problem);
     if (!ran)
         qWarning() << problem;
     return ran;
@@ -262,11 +199,7 @@ bool TestSyncSteps::sql(const QStringList& statements)
 
 bool TestSyncSteps::writeConfig(const QString& mail)
 {
-    const QString config = QStringLiteral(
-        "<?php\ndefined('NXDB_LOADED') || exit;\nreturn ['database' => ['dsn' => 'mysql:unix_socket=%1;dbname=shop;"
-        "charset=utf8mb4', 'user' => 'root', 'password' => ''], 'install_token' => '%2', 'database_id' => '%3'%4];\n")
-        .arg(mServer.socket(), INSTALL_TOKEN, DATABASE_ID, mail.isEmpty() ? QString() : QStringLiteral(", 'mail' => ") + mail);
-    return writeFile(mDir.filePath(QStringLiteral("www/loader/config.php")), config.toUtf8());
+    return mHost.writeConfig(mail.isEmpty() ? QString() : QStringLiteral(", 'mail' => ") + mail);
 }
 
 QString TestSyncSteps::smtpSettings(quint16 port, const QString& extra) const
@@ -346,7 +279,7 @@ void TestSyncSteps::stockSumAndRepeatedPush()
 void TestSyncSteps::stockPushFailureAndInterruption()
 {
     // Nobody answers: false, the error copied when there is somewhere to copy it.
-    const WebServiceSettings nowhere(QStringLiteral("http://127.0.0.1:%1/").arg(freePort()), QStringLiteral("wallet-id-1"));
+    const WebServiceSettings nowhere(QStringLiteral("http://127.0.0.1:%1/").arg(PhpShopHost::freePort()), QStringLiteral("wallet-id-1"));
     SyncModificationStock failing(nullptr, SynchroProcessCommon::CONTEXT_WORKER_THREAD, nowhere, nullptr);
     SynchroDataInfos infos;
     QVERIFY(!failing.sync(&infos));
@@ -394,7 +327,7 @@ void TestSyncSteps::stockReplies()
     QFETCH(QByteArray, reply);
     QFETCH(bool, ok);
     QFETCH(int, count);
-    QVERIFY(writeFile(mDir.filePath(QStringLiteral("www/canned.json")), reply));
+    QVERIFY(PhpShopHost::writeFile(mHost.www(QStringLiteral("canned.json")), reply));
     SyncModificationStock push(nullptr, SynchroProcessCommon::CONTEXT_WORKER_THREAD, settings(), nullptr);
     push.request().setIndexFile(QStringLiteral("canned.php"));
     SynchroDataInfos infos;
@@ -425,7 +358,7 @@ void TestSyncSteps::emailReplies()
     QFETCH(QList<int>, counts);
     const QByteArray reply = ok ? R"({"code":0,"request_id":"r","result":)" + result + "}"
                                 : QByteArray(R"({"code":14,"request_id":"r","message":"no settings"})");
-    QVERIFY(writeFile(mDir.filePath(QStringLiteral("www/canned.json")), reply));
+    QVERIFY(PhpShopHost::writeFile(mHost.www(QStringLiteral("canned.json")), reply));
     SynchroPoolingEmail pass(SynchroProcessCommon::CONTEXT_WORKER_THREAD, settings(), nullptr);
     QCOMPARE(pass.request().indexFile(), QStringLiteral("api_app.php"));
     pass.request().setIndexFile(QStringLiteral("canned.php"));
@@ -456,7 +389,7 @@ void TestSyncSteps::pooledEmailsReachTheSink()
 void TestSyncSteps::failingSmtpKeepsEmailsPending()
 {
     // Nobody listens on the SMTP port; two tries per e-mail, no delay between them.
-    QVERIFY(writeConfig(smtpSettings(freePort(), QStringLiteral(", 'max_attempts' => 2, 'retry_delay' => 0"))));
+    QVERIFY(writeConfig(smtpSettings(PhpShopHost::freePort(), QStringLiteral(", 'max_attempts' => 2, 'retry_delay' => 0"))));
     addEmail(QStringLiteral("f1"), QStringLiteral("ann@example.test"), QStringLiteral("Kept"));
     addEmail(QStringLiteral("f2"), QStringLiteral("not an address"), QStringLiteral("Bad recipient"));
     const QString state = QStringLiteral("SELECT id, attempts, last_error <> '', INSTR(last_error, '%1') FROM nxdb_email_pool ORDER BY id")
