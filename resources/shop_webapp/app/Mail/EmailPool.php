@@ -3,6 +3,7 @@ namespace App\Mail;
 
 defined('NXDB_LOADED') || exit;
 
+use NXDB\apis\ApiError;
 use NXDB\db\FrameworkSchema;
 use PHPMailer\PHPMailer\Exception as MailerException;
 use PHPMailer\PHPMailer\PHPMailer;
@@ -16,7 +17,8 @@ use PHPMailer\PHPMailer\PHPMailer;
 // stays with its error (the SMTP password scrubbed out), its tries counted: it is tried again,
 // retry_delay seconds later at the soonest, until max_attempts tries; then it stays in the pool
 // as failed and is no longer pending. An e-mail whose recipient is not an address fails for
-// good at once. A pass that dies half-way leaves the e-mail it held claimed for LOCK_SECONDS.
+// good at once. A try is counted when the e-mail is claimed: a pass that dies half-way leaves
+// the e-mail it held claimed for LOCK_SECONDS, with that try used.
 final class EmailPool
 {
     const TABLE = FrameworkSchema::EMAIL_POOL;
@@ -59,8 +61,9 @@ final class EmailPool
         }
         $mailSettings = call_user_func($settings);
         $started = microtime(true);
-        $mailer = null;
-        foreach ($this->dueIds($mailSettings) as $id) {
+        $due = $this->dueIds($mailSettings);
+        $mailer = $due ? self::mailer($mailSettings) : null;
+        foreach ($due as $id) {
             if (microtime(true) - $started >= $mailSettings->value('pass_seconds')) {
                 break;
             }
@@ -69,7 +72,6 @@ final class EmailPool
                 continue;
             }
             $counts['traited_emails']++;
-            $mailer = $mailer ?? self::mailer($mailSettings);
             $error = self::send($mailer, $mailSettings, $mail);
             if ($error === null) {
                 $this->database->prepare('DELETE FROM ' . self::TABLE . ' WHERE id = ?')->execute([$id]);
@@ -96,13 +98,14 @@ final class EmailPool
         return $statement->fetchAll(\PDO::FETCH_COLUMN);
     }
 
-    // The e-mail, now held by this pass; null when another pass took it first.
+    // The e-mail, now held by this pass and its try counted (so that a pass that dies while
+    // sending it uses a try too); null when another pass took it first.
     private function claim(string $id, MailSettings $settings): ?array
     {
         $now = $this->now();
-        $update = $this->database->prepare('UPDATE ' . self::TABLE . ' SET locked_until = ? WHERE id = ? AND locked_until <= ? '
-                                           . 'AND attempts < ?');
-        $update->execute([$now + self::LOCK_SECONDS, $id, $now, $settings->value('max_attempts')]);
+        $update = $this->database->prepare('UPDATE ' . self::TABLE . ' SET locked_until = ?, attempts = attempts + 1, '
+                                           . 'last_attempt_at = ? WHERE id = ? AND locked_until <= ? AND attempts < ?');
+        $update->execute([$now + self::LOCK_SECONDS, $now, $id, $now, $settings->value('max_attempts')]);
         if ($update->rowCount() !== 1) {
             return null;
         }
@@ -114,7 +117,7 @@ final class EmailPool
 
     private function recordFailure(array $mail, string $error, MailSettings $settings): void
     {
-        $attempts = (int) $mail['attempts'] + 1;
+        $attempts = (int) $mail['attempts'];
         if (!PHPMailer::validateAddress((string) $mail['recipient'])) {
             $attempts = max($attempts, (int) $settings->value('max_attempts'));
         }
@@ -123,9 +126,8 @@ final class EmailPool
             // Cut on a character boundary (no mbstring on every host).
             $error = preg_replace('/[\x80-\xBF]*[\xC0-\xFF]?\z/', '', substr($error, 0, self::MAX_ERROR_LENGTH));
         }
-        $this->database->prepare('UPDATE ' . self::TABLE . ' SET attempts = ?, last_attempt_at = ?, last_error = ?, locked_until = 0 '
-                                 . 'WHERE id = ?')
-            ->execute([$attempts, $this->now(), $error, $mail['id']]);
+        $this->database->prepare('UPDATE ' . self::TABLE . ' SET attempts = ?, last_error = ?, locked_until = 0 WHERE id = ?')
+            ->execute([$attempts, $error, $mail['id']]);
     }
 
     // E-mails still to send: those with tries left.
@@ -153,7 +155,11 @@ final class EmailPool
 
     private static function mailer(MailSettings $settings): PHPMailer
     {
-        require_once dirname(__DIR__) . '/PHPLibs/autoload.php';
+        $libraries = dirname(__DIR__) . '/PHPLibs/autoload.php';
+        if (!is_file($libraries) || !is_file(dirname(__DIR__) . '/PHPLibs/PHPMailer/src/PHPMailer.php')) {
+            throw new ApiError(ApiError::SERVER_FILES, 'the mailer library (app/PHPLibs) is missing', 500);
+        }
+        require_once $libraries;
         $mailer = new PHPMailer(true);
         $mailer->CharSet = PHPMailer::CHARSET_UTF8;
         $mailer->SMTPDebug = 0;

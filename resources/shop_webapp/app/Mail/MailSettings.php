@@ -16,11 +16,11 @@ use NXDB\apis\ApiError;
 // when the server asks for a login) or "mail" (PHP's mail()). Optional, with their defaults:
 // timeout (seconds of an SMTP exchange) 10, batch_size (e-mails of one pass) 20, max_attempts
 // (tries of one e-mail) 5, retry_delay (seconds before an e-mail that failed is tried again)
-// 300, pass_seconds (no new e-mail is started after them) 20.
+// 300, pass_seconds (no new e-mail is started after them, well within PHP's usual 30 s) 15.
 // The password is handed to the mailer only: never logged, never answered.
 final class MailSettings
 {
-    const OPTIONAL = ['timeout' => 10, 'batch_size' => 20, 'max_attempts' => 5, 'retry_delay' => 300, 'pass_seconds' => 20];
+    const OPTIONAL = ['timeout' => 10, 'batch_size' => 20, 'max_attempts' => 5, 'retry_delay' => 300, 'pass_seconds' => 15];
 
     private $values;
 
