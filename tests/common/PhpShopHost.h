@@ -111,16 +111,18 @@ public:
         return writeFile(www(QStringLiteral("loader/config.php")), config.toUtf8());
     }
 
-    // PHP's web server on a free port, once it answers.
-    bool startPhp(QString* why)
+    // PHP's web server on a free port, once it answers; `settings`: more "-d name=value" of PHP.
+    bool startPhp(QString* why, const QStringList& settings = QStringList())
     {
+        QStringList arguments{QStringLiteral("-d"), QStringLiteral("auto_prepend_file=") + mDir.filePath("prepend.php"),
+                              QStringLiteral("-d"), QStringLiteral("error_log=") + mDir.filePath("php-error.log")};
+        for (const QString& setting : settings)
+            arguments << QStringLiteral("-d") << setting;
         mPort = freePort();
         mPhp.setProcessChannelMode(QProcess::MergedChannels);
         mPhp.setStandardOutputFile(mDir.filePath(QStringLiteral("php.log")));
-        mPhp.start(QStringLiteral("php"), {QStringLiteral("-d"), QStringLiteral("auto_prepend_file=") + mDir.filePath("prepend.php"),
-                                           QStringLiteral("-d"), QStringLiteral("error_log=") + mDir.filePath("php-error.log"),
-                                           QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(mPort),
-                                           QStringLiteral("-t"), www()});
+        mPhp.start(QStringLiteral("php"), arguments + QStringList{QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(mPort),
+                                                                  QStringLiteral("-t"), www()});
         if (mPort == 0 || !mPhp.waitForStarted()) {
             *why = QStringLiteral("php can't run: install php-cli (scripts/install-deps.sh)");
             return false;

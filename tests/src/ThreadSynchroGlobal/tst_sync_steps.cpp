@@ -81,7 +81,9 @@ private slots:
     void emailReplies();
     void pooledEmailsReachTheSink();
     void failingSmtpKeepsEmailsPending();
-    void missingMailSettingsFailThePass();
+    void mailTransportUsesPhpMail();
+    void unusableMailSettingsFailThePass_data();
+    void unusableMailSettingsFailThePass();
 
 private:
     WebServiceSettings settings() const { return WebServiceSettings(mHost.url(), QStringLiteral("wallet-id-1")); }
@@ -91,6 +93,7 @@ private:
     bool writeConfig(const QString& mail);
     QString smtpSettings(quint16 port, const QString& extra = QString()) const;
     void addEmail(const QString& id, const QString& recipient, const QString& subject);
+    QString mailDrop() const { return mDir.filePath(QStringLiteral("sendmail.out")); }
     // Subjects of the messages the sink received.
     QStringList receivedSubjects() const;
 
@@ -145,8 +148,13 @@ void TestSyncSteps::initTestCase()
                  mDir.filePath(QStringLiteral("maildir"))});
     QVERIFY(mSmtp.waitForStarted());
 
+    // PHP's mail() hands its messages to a stand-in of sendmail that keeps them in a file.
+    const QString sendmail = mDir.filePath(QStringLiteral("sendmail.sh"));
+    QVERIFY(PhpShopHost::writeFile(sendmail, QStringLiteral("#!/bin/sh\ncat >> '%1'\n").arg(mailDrop()).toUtf8()));
+    QVERIFY(QFile::setPermissions(sendmail, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
     QVERIFY(writeConfig(smtpSettings(mSmtpPort)));
-    QVERIFY2(mHost.startPhp(&why), qPrintable(why));
+    QVERIFY2(mHost.startPhp(&why, {QStringLiteral("sendmail_path=") + sendmail}), qPrintable(why));
     for (int attempt = 0; attempt < 100 && !PhpShopHost::listening(mSmtpPort); ++attempt)
         QThread::msleep(100);
     QVERIFY2(PhpShopHost::listening(mSmtpPort), "aiosmtpd does not start (package python3-aiosmtpd)");
@@ -414,21 +422,49 @@ void TestSyncSteps::failingSmtpKeepsEmailsPending()
     QCOMPARE(receivedSubjects().filter(QStringLiteral("Kept")), QStringList());
 }
 
-void TestSyncSteps::missingMailSettingsFailThePass()
+void TestSyncSteps::mailTransportUsesPhpMail()
 {
+    QVERIFY(writeConfig(QStringLiteral("['transport' => 'mail', 'from' => 'shop@example.test']")));
+    addEmail(QStringLiteral("h1"), QStringLiteral("ann@example.test"), QStringLiteral("By mail()"));
+    SynchroPoolingEmail pass(SynchroProcessCommon::CONTEXT_WORKER_THREAD, settings(), nullptr);
+    QVERIFY2(pass.sync(nullptr), qPrintable(pass.errorMessages()));
+    QCOMPARE((QList<int>{pass.mailTraited(), pass.mailSuccessfullySended(), pass.pendingEmails()}), (QList<int>{1, 1, 0}));
+    QFile drop(mailDrop());
+    QVERIFY(drop.open(QIODevice::ReadOnly));
+    const QByteArray message = drop.readAll();
+    QVERIFY2(message.contains("Subject: By mail()") && message.contains("To: ann@example.test"), message.constData());
+}
+
+void TestSyncSteps::unusableMailSettingsFailThePass_data()
+{
+    QTest::addColumn<QString>("mail");
+    QTest::newRow("none") << QString();
+    QTest::newRow("unknown transport") << "['transport' => 'pigeon', 'from' => 'shop@example.test']";
+    QTest::newRow("no sender") << "['transport' => 'mail']";
+    QTest::newRow("sender not an address") << "['transport' => 'mail', 'from' => 'shop']";
+    QTest::newRow("SMTP without host") << "['transport' => 'smtp', 'from' => 'shop@example.test', 'port' => 25]";
+    QTest::newRow("SMTP port out of range") << "['transport' => 'smtp', 'from' => 'shop@example.test', 'host' => 'h', 'port' => 70000]";
+    QTest::newRow("unknown security") << "['transport' => 'smtp', 'from' => 'shop@example.test', 'host' => 'h', 'port' => 25, "
+                                         "'secure' => 'maybe']";
+    QTest::newRow("batch of none") << "['transport' => 'mail', 'from' => 'shop@example.test', 'batch_size' => 0]";
+}
+
+void TestSyncSteps::unusableMailSettingsFailThePass()
+{
+    QFETCH(QString, mail);
     // An empty pool needs no settings.
-    QVERIFY(writeConfig(QString()));
+    QVERIFY(writeConfig(mail));
     SynchroPoolingEmail empty(SynchroProcessCommon::CONTEXT_WORKER_THREAD, settings(), nullptr);
     QVERIFY(empty.sync(nullptr));
-    QCOMPARE(empty.pendingEmails(), 0);
 
+    // An e-mail waiting: the pass fails and leaves it untouched.
     addEmail(QStringLiteral("g1"), QStringLiteral("ann@example.test"), QStringLiteral("Waiting"));
     SynchroPoolingEmail pass(SynchroProcessCommon::CONTEXT_WORKER_THREAD, settings(), nullptr);
     SynchroDataInfos infos;
     QVERIFY(!pass.sync(&infos));
     QCOMPARE(infos.serverErrorCode(), ServerErrorCode::ERROR_SERVER_FILES);
     QCOMPARE((QList<int>{pass.mailTraited(), pass.mailSuccessfullySended(), pass.pendingEmails()}), (QList<int>{0, 0, 0}));
-    QCOMPARE(rows(QStringLiteral("SELECT attempts FROM nxdb_email_pool WHERE id = 'g1'")), QStringList{"0"});
+    QCOMPARE(rows(QStringLiteral("SELECT attempts, last_error = '' FROM nxdb_email_pool")), QStringList{"0\t1"});
 }
 
 TM_REGISTER_TEST(TestSyncSteps);
