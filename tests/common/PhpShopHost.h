@@ -114,8 +114,10 @@ public:
     // PHP's web server on a free port, once it answers; `settings`: more "-d name=value" of PHP.
     bool startPhp(QString* why, const QStringList& settings = QStringList())
     {
+        // No opcode cache: tests rewrite served files (the configuration) from one request to the next.
         QStringList arguments{QStringLiteral("-d"), QStringLiteral("auto_prepend_file=") + mDir.filePath("prepend.php"),
-                              QStringLiteral("-d"), QStringLiteral("error_log=") + mDir.filePath("php-error.log")};
+                              QStringLiteral("-d"), QStringLiteral("error_log=") + mDir.filePath("php-error.log"),
+                              QStringLiteral("-d"), QStringLiteral("opcache.enable=0")};
         for (const QString& setting : settings)
             arguments << QStringLiteral("-d") << setting;
         mPort = freePort();
