@@ -9,7 +9,8 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config
       iso-codes unicode-cldr-core)
 for want in "$@"; do
     case "$want" in
-        test) pkgs+=(php-cli php-mysql sqlite3 mariadb-server python3-pyftpdlib apache2 libapache2-mod-php) ;;
+        test) pkgs+=(php-cli php-mysql sqlite3 mariadb-server python3-pyftpdlib apache2 libapache2-mod-php
+                     libphp-phpmailer python3-aiosmtpd) ;;
     esac
 done
 

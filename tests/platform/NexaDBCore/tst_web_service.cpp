@@ -6,36 +6,19 @@
 
 #include "ApiUpdater.h"
 #include "AuthenticationCacheManager.h"
-#include "FileUtils.h"
-#include "HTTPCurl.h"
 #include "MariaDbDialect.h"
-#include "MariaDbServer.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "NetSqlTableLocalized.h"
+#include "PhpShopHost.h"
 #include "SqlSynchroContext.h"
 #include "WebServiceRequest.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
-const QString SOURCE_ROOT = QStringLiteral(TM_SOURCE_ROOT);
 const QString PASSWORD = QStringLiteral("the shop's admin password");
-const QString INSTALL_TOKEN = QStringLiteral("install-token-of-the-web-service-test-0123456789");
-const QString DATABASE_ID = QStringLiteral("t1");
 
 // The tables the storefront reads, declared as the shop model declares them.
 class ShopModel : public NetSqlDatabase
@@ -52,29 +35,6 @@ public:
         new Field(localized, "loc_name", FieldTypeDef::TypeVarchar, 128);
     }
 };
-
-// A TCP port nobody listens on right now.
-int freePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
 // The failure's last error carries this typed code.
 template <typename Enum>
@@ -102,16 +62,13 @@ private slots:
     void unusableShopAddresses();
 
 private:
-    QString shopUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(mPort); }
+    QString shopUrl() const { return mHost.url(); }
     WebServiceSettings settings() const { return WebServiceSettings(shopUrl(), QStringLiteral("wallet-id-1")); }
     // GET of the storefront: [status, page].
     QPair<int, QString> storefront() const;
     bool sql(const QString& statement);
 
-    MariaDbServer mServer;
-    QTemporaryDir mDir;
-    QProcess mPhp;
-    int mPort = 0;
+    PhpShopHost mHost;
     QString mPassword;
     int mPasswordAsked = 0;
 };
@@ -119,80 +76,32 @@ private:
 void TestWebService::initTestCase()
 {
     QString why;
-    if (!mServer.start(&why))
+    if (!mHost.startDatabase(&why))
         QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
-    QVERIFY(mDir.isValid());
 
     // The shop's database: the framework's tables come with the install, the shop's from the model.
     ShopModel model;
-    SqlSynchroContext context(DATABASE_ID);
-    QVERIFY2(mServer.runStatements({QStringLiteral("CREATE DATABASE shop")}, QString(), &why), qPrintable(why));
-    QVERIFY2(mServer.runStatements(MariaDbDialect().schemaStatements(&model, &context), QStringLiteral("shop"), &why),
+    SqlSynchroContext context(QLatin1String(PhpShopHost::DATABASE_ID));
+    QVERIFY2(mHost.database().runStatements(MariaDbDialect().schemaStatements(&model, &context), PhpShopHost::DATABASE, &why),
              qPrintable(why));
-    QVERIFY2(mServer.runStatements(
-                 {"INSERT INTO t1_system_lang (sqlid_reserved_id, vc_64_reserved_unid, vc_16_lang_code) "
-                  "VALUES (1, 'l1', 'en-gb'), (2, 'l2', 'fr-fr')",
-                  "INSERT INTO t1_global_shop_params (vc_64_reserved_unid, vc_3_currency) VALUES ('g1', 'EUR')",
-                  "INSERT INTO t1_product (sqlid_reserved_id, vc_64_reserved_unid, bool_product_offline, dbl_price) "
-                  "VALUES (1, 'p1', 0, 12.5), (2, 'p2', 1, 3)",
-                  "INSERT INTO t1_product_loc (vc_64_reserved_unid, sqlid_fk_product_id, sqlid_fk_system_lang_id, "
-                  "vc_128_loc_name) VALUES ('n1', 1, 1, 'Tea <b>&</b>'), ('n2', 1, 2, 'Thé'), ('n3', 2, 1, 'Hidden')"},
-                 QStringLiteral("shop"), &why),
-             qPrintable(why));
+    QVERIFY(sql(QStringLiteral("INSERT INTO t1_system_lang (sqlid_reserved_id, vc_64_reserved_unid, vc_16_lang_code) "
+                               "VALUES (1, 'l1', 'en-gb'), (2, 'l2', 'fr-fr')")));
+    QVERIFY(sql(QStringLiteral("INSERT INTO t1_global_shop_params (vc_64_reserved_unid, vc_3_currency) VALUES ('g1', 'EUR')")));
+    QVERIFY(sql(QStringLiteral("INSERT INTO t1_product (sqlid_reserved_id, vc_64_reserved_unid, bool_product_offline, dbl_price) "
+                               "VALUES (1, 'p1', 0, 12.5), (2, 'p2', 1, 3)")));
+    QVERIFY(sql(QStringLiteral("INSERT INTO t1_product_loc (vc_64_reserved_unid, sqlid_fk_product_id, sqlid_fk_system_lang_id, "
+                               "vc_128_loc_name) VALUES ('n1', 1, 1, 'Tea <b>&</b>'), ('n2', 1, 2, 'Thé'), ('n3', 2, 1, 'Hidden')")));
 
     // The shop folder as the installer lays it out.
-    const QString www = mDir.filePath(QStringLiteral("www"));
-    QVERIFY(FileUtils::copyDir(SOURCE_ROOT + QStringLiteral("/platform/NexaDB/php"), www + QStringLiteral("/loader")));
-    QVERIFY(FileUtils::copyDir(SOURCE_ROOT + QStringLiteral("/resources/shop_webapp/app"), www + QStringLiteral("/app")));
-    for (const QString& entry : {QStringLiteral("webapp/api.php"), QStringLiteral("shop_webapp/shop_index.php")}) {
-        QFile file(SOURCE_ROOT + QStringLiteral("/resources/server_entry/") + entry);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString name = entry.endsWith(QLatin1String("api.php")) ? QStringLiteral("api_app.php")
-                                                                       : QStringLiteral("shop_index.php");
-        QVERIFY(writeFile(www + QLatin1Char('/') + name, file.readAll().replace("{loader_folder}", "loader")));
-    }
-    const QString config = QStringLiteral(
-        "<?php\ndefined('NXDB_LOADED') || exit;\nreturn ['database' => ['dsn' => 'mysql:unix_socket=%1;dbname=shop;"
-        "charset=utf8mb4', 'user' => 'root', 'password' => ''], 'install_token' => '%2', 'database_id' => '%3', "
-        "'login_failures_before_lock' => 3];\n").arg(mServer.socket(), INSTALL_TOKEN, DATABASE_ID);
-    QVERIFY(writeFile(www + QStringLiteral("/loader/config.php"), config.toUtf8()));
-    // The program's classes from "app/" (the loader of this tree may not map them there yet).
-    QVERIFY(writeFile(mDir.filePath(QStringLiteral("prepend.php")),
-                      QStringLiteral("<?php require '%1/loader/autoload.php'; \\NXDB\\Autoload::addRoot('App\\\\', '%1/app');")
-                          .arg(www).toUtf8()));
+    QVERIFY2(mHost.layOut(&why), qPrintable(why));
+    QVERIFY(mHost.writeConfig(QStringLiteral(", 'login_failures_before_lock' => 3")));
     // Hosts that do not answer as the web service: an HTML page, a slow script.
-    QVERIFY(writeFile(www + QStringLiteral("/html.php"), "<!DOCTYPE html><html><body>Welcome to our host</body></html>"));
+    QVERIFY(PhpShopHost::writeFile(mHost.www(QStringLiteral("html.php")),
+                                   "<!DOCTYPE html><html><body>Welcome to our host</body></html>"));
     // (PHP's server answers one request at a time: the slow one holds it for 2 s.)
-    QVERIFY(writeFile(www + QStringLiteral("/slow.php"), "<?php sleep(2); echo '{\"code\":0,\"result\":{}}';"));
-
-    mPort = freePort();
-    QVERIFY(mPort > 0);
-    mPhp.setProcessChannelMode(QProcess::MergedChannels);
-    mPhp.setStandardOutputFile(mDir.filePath(QStringLiteral("php.log")));
-    mPhp.start(QStringLiteral("php"), {QStringLiteral("-d"), QStringLiteral("auto_prepend_file=") + mDir.filePath("prepend.php"),
-                                       QStringLiteral("-d"), QStringLiteral("error_log=") + mDir.filePath("php-error.log"),
-                                       QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(mPort),
-                                       QStringLiteral("-t"), www});
-    QVERIFY2(mPhp.waitForStarted(), "php can't run: install php-cli (scripts/install-deps.sh)");
-
-    // The installer's first call, once the server answers.
-    HTTPCurl http;
-    CurlClient::Options options;
-    options.retries = 0;
-    http.setOptions(options);
-    const QByteArray install = QJsonDocument(QJsonObject{
-        {"class", "Auth"}, {"action", "install"},
-        {"parameters", QJsonObject{{"password", PASSWORD}, {"install_token", INSTALL_TOKEN}}}}).toJson();
-    QByteArray reply;
-    bool installed = false;
-    for (int attempt = 0; attempt < 100 && !installed; ++attempt) {
-        installed = http.postData(shopUrl() + QStringLiteral("api_app.php"), install, reply);
-        if (!installed && http.HTTPResponseCode() == 0)
-            QThread::msleep(100);
-        else
-            break;
-    }
-    QVERIFY2(installed, reply.constData());
+    QVERIFY(PhpShopHost::writeFile(mHost.www(QStringLiteral("slow.php")), "<?php sleep(2); echo '{\"code\":0,\"result\":{}}';"));
+    QVERIFY2(mHost.startPhp(&why), qPrintable(why));
+    QVERIFY2(mHost.install(PASSWORD, &why), qPrintable(why));
 
     AuthenticationCacheManager::setPasswordProvider([this](const WebServiceSettings& asked, QString& password) {
         ++mPasswordAsked;
@@ -207,11 +116,7 @@ void TestWebService::cleanupTestCase()
 {
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     AuthenticationCacheManager().removeCache();
-    if (mPhp.state() != QProcess::NotRunning) {
-        mPhp.terminate();
-        mPhp.waitForFinished(10000);
-    }
-    mServer.stop();
+    mHost.stop();
 }
 
 void TestWebService::init()
@@ -235,7 +140,7 @@ QPair<int, QString> TestWebService::storefront() const
 bool TestWebService::sql(const QString& statement)
 {
     QString problem;
-    const bool ran = mServer.runStatements({statement}, QStringLiteral("shop"), &problem);
+    const bool ran = mHost.database().runStatements({statement}, PhpShopHost::DATABASE, &problem);
     if (!ran)
         qWarning() << problem;
     return ran;
@@ -254,7 +159,7 @@ void TestWebService::signedCallsAndSessionRenewal()
     WebServiceRequest other(settings());
     QVERIFY(other.exec(QStringLiteral("Updater"), QStringLiteral("state"), QByteArray("{}"), true));
     QCOMPARE(mPasswordAsked, 1);
-    QCOMPARE(mServer.rows(QStringLiteral("SELECT COUNT(*) FROM nxdb_session"), QStringLiteral("shop")), QStringList{"1"});
+    QCOMPARE(mHost.rows(QStringLiteral("SELECT COUNT(*) FROM nxdb_session")), QStringList{"1"});
 
     // A session the server forgot is dropped and one new login follows.
     QVERIFY(sql(QStringLiteral("DELETE FROM nxdb_session")));
@@ -284,7 +189,7 @@ void TestWebService::wrongPasswordRefusedAndThrottled()
     QCOMPARE(request.retryAfterSeconds(), 0);
     QVERIFY(!updater.pauseServer());
     QVERIFY(lastErrorIs(updater, ApiUpdater::AUTHENTICATION_FAILED));
-    QCOMPARE(mServer.rows(QStringLiteral("SELECT COUNT(*) FROM nxdb_state WHERE name = 'paused'"), QStringLiteral("shop")),
+    QCOMPARE(mHost.rows(QStringLiteral("SELECT COUNT(*) FROM nxdb_state WHERE name = 'paused'")),
              QStringList{"0"});
 
     // The third wrong password locks this client out, the right one included.
@@ -361,7 +266,7 @@ void TestWebService::unusableAnswers_data()
                                   << requestError << int(WebServiceRequest::ERROR_INVALID_ANSWER);
     QTest::newRow("time-out") << QString() << "slow.php" << int(ServerErrorCode::ERROR_SERVER_UNREACHABLE) << curlError
                               << int(CURLE_OPERATION_TIMEDOUT);
-    QTest::newRow("nobody listening") << QStringLiteral("http://127.0.0.1:%1/shop/").arg(freePort()) << "api_app.php"
+    QTest::newRow("nobody listening") << QStringLiteral("http://127.0.0.1:%1/shop/").arg(PhpShopHost::freePort()) << "api_app.php"
                                       << int(ServerErrorCode::ERROR_SERVER_UNREACHABLE) << curlError
                                       << int(CURLE_COULDNT_CONNECT);
 }

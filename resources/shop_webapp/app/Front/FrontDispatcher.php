@@ -48,7 +48,7 @@ final class FrontDispatcher
             if ((new ServerState($database))->isInMaintenance()) {
                 return MaintenancePage::answer(MaintenancePage::MAINTENANCE);
             }
-            $html = $this->homePage($database, self::tablePrefix($config->value('database_id')));
+            $html = $this->homePage($database, $config->tablePrefix());
         } catch (\Throwable $e) {
             error_log('nxdb front: ' . get_class($e) . ': ' . $e->getMessage());
             return MaintenancePage::answer(MaintenancePage::UNAVAILABLE);
@@ -78,18 +78,6 @@ final class FrontDispatcher
         $list = $items === '' ? "<p>No products yet.</p>\n" : "<ul class=\"products\">\n" . $items . "</ul>\n";
         return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Shop</title></head>\n<body>\n"
             . "<h1>Products</h1>\n" . $list . "</body></html>\n";
-    }
-
-    // "<id>_" for a database id of the configuration; only an identifier is accepted.
-    private static function tablePrefix($databaseId): string
-    {
-        if ($databaseId === null || $databaseId === '') {
-            return '';
-        }
-        if (!is_string($databaseId) || preg_match('/\A[A-Za-z0-9_]{1,32}\z/', $databaseId) !== 1) {
-            throw new \UnexpectedValueException('the configuration has an invalid database_id');
-        }
-        return $databaseId . '_';
     }
 
     private static function escape(string $text): string

@@ -1,0 +1,33 @@
+#include "SynchroProcessCommon.h"
+
+#include "SynchroDataInfos.h"
+
+SynchroProcessCommon::SynchroProcessCommon(ContextOperation context, const WebServiceSettings& settings,
+                                           const LocalSqlDatabase* database, const QString& name, QObject* parent)
+    : Threadable(parent), mContext(context), mDatabase(database), mName(name), mRequest(settings)
+{
+    ERRORABLE_ADD_CHILD(this, &mRequest);
+}
+
+SynchroProcessCommon::~SynchroProcessCommon() = default;
+
+void SynchroProcessCommon::initializeRequest(const QJsonObject& parameters)
+{
+    mRequest.setParameters(parameters);
+}
+
+bool SynchroProcessCommon::execAction(const QString& action, SynchroDataInfos* infos)
+{
+    if (!mRequest.exec(classApiService(), action, QByteArray(), false)) {
+        if (infos)
+            infos->setErrorOld(mRequest);
+        return false;
+    }
+    return !isInterruptionRequested();
+}
+
+int SynchroProcessCommon::replyInteger(const QString& key) const
+{
+    const QJsonValue value = mRequest.response().value(key);
+    return value.isDouble() ? value.toInt() : 0;
+}

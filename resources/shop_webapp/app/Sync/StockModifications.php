@@ -1,0 +1,141 @@
+<?php
+namespace App\Sync;
+
+defined('NXDB_LOADED') || exit;
+
+// The stock push: applies the stock modifications the desktop sent to the server's stock.
+//
+// The desktop never writes stock quantities: it sends modification rows ("modif_stock_product",
+// "modif_stock_declinaison": a delta of the physical stock and a flag asking to reset the
+// available stock to the physical one), and apply() adds them to the server's stock rows
+// ("stock_prod", "stock_decl") and deletes them, all in one transaction. So a sale made online
+// while the merchant changed the stock offline adds up (10, sold 2 online, +5 offline: 13), and
+// a push run twice applies each modification once: the second finds none left. The modification
+// rows are read with a locking read, so two pushes at once wait for each other.
+//
+// A stock row changed here gets a new server version and modification time (milliseconds), so
+// that the next receive brings it back to the desktop. An owner without stock row gets one (its
+// reserved stock 0); a modification whose owner is no longer on the server is dropped.
+final class StockModifications
+{
+    // [modification table, stock table, owner table, owner key column]
+    const PAIRS = [
+        ['modif_stock_product', 'stock_prod', 'product', 'sqlid_fk_product_id'],
+        ['modif_stock_declinaison', 'stock_decl', 'combination', 'sqlid_fk_combination_id'],
+    ];
+    const ID = 'sqlid_reserved_id';
+    const UNID = 'vc_64_reserved_unid';
+    const VERSION = 'int_reserved_version_server';
+    const TIME_CREATION = 'dt_reserved_time_creation';
+    const TIME_MODIFICATION = 'dt_reserved_time_modification';
+    const PHYSICAL = 'int_stock_physical';
+    const RESERVED = 'int_stock_reserved';
+    const AVAILABLE = 'int_stock_available';
+    const RESET_AVAILABLE = 'bool_flag_reset_avail';
+
+    private $database;
+    private $prefix;
+
+    // $prefix: the shop's table prefix (NXDB\Config::tablePrefix).
+    public function __construct(\PDO $database, string $prefix)
+    {
+        $this->database = $database;
+        $this->prefix = $prefix;
+    }
+
+    // Applies and deletes every pending modification; answers how many were consumed.
+    public function apply(): int
+    {
+        $this->database->beginTransaction();
+        try {
+            $count = 0;
+            foreach (self::PAIRS as $pair) {
+                $count += $this->applyPair($pair[0], $pair[1], $pair[2], $pair[3]);
+            }
+            $this->database->commit();
+            return $count;
+        } catch (\Throwable $e) {
+            $this->database->rollBack();
+            throw $e;
+        }
+    }
+
+    private function applyPair(string $modificationTable, string $stockTable, string $ownerTable, string $ownerKey): int
+    {
+        $modifications = $this->prefix . $modificationTable;
+        $rows = $this->database->query('SELECT ' . self::ID . ", $ownerKey AS owner, " . self::PHYSICAL . ' AS delta, '
+                                       . self::RESET_AVAILABLE . " AS reset FROM $modifications ORDER BY " . self::ID
+                                       . $this->forUpdate())->fetchAll(\PDO::FETCH_ASSOC);
+        if (!$rows) {
+            return 0;
+        }
+        // One change per owner: the deltas summed, the reset asked by any of them.
+        $changes = [];
+        foreach ($rows as $row) {
+            if ($row['owner'] === null) {
+                continue;
+            }
+            $owner = (int) $row['owner'];
+            $change = $changes[$owner] ?? ['delta' => 0, 'reset' => false];
+            $change['delta'] += (int) $row['delta'];
+            $change['reset'] = $change['reset'] || (int) $row['reset'] !== 0;
+            $changes[$owner] = $change;
+        }
+        ksort($changes);
+        foreach ($changes as $owner => $change) {
+            $this->applyChange($stockTable, $ownerTable, $ownerKey, $owner, $change['delta'], $change['reset']);
+        }
+        $delete = $this->database->prepare("DELETE FROM $modifications WHERE " . self::ID . ' = ?');
+        foreach ($rows as $row) {
+            $delete->execute([(int) $row[self::ID]]);
+        }
+        return count($rows);
+    }
+
+    private function applyChange(string $stockTable, string $ownerTable, string $ownerKey, int $owner, int $delta, bool $reset): void
+    {
+        $stock = $this->prefix . $stockTable;
+        $now = (int) round(microtime(true) * 1000);
+        $select = $this->database->prepare('SELECT ' . self::ID . ', ' . self::PHYSICAL . ' AS physical, ' . self::AVAILABLE
+                                           . " AS available FROM $stock WHERE $ownerKey = ? ORDER BY " . self::ID
+                                           . ' LIMIT 1' . $this->forUpdate());
+        $select->execute([$owner]);
+        $row = $select->fetch(\PDO::FETCH_ASSOC);
+        if ($row !== false) {
+            $physical = (int) $row['physical'] + $delta;
+            $available = $reset ? $physical : (int) $row['available'] + $delta;
+            $this->database->prepare("UPDATE $stock SET " . self::PHYSICAL . ' = ?, ' . self::AVAILABLE . ' = ?, '
+                                     . self::VERSION . ' = COALESCE(' . self::VERSION . ', 0) + 1, '
+                                     . self::TIME_MODIFICATION . ' = ? WHERE ' . self::ID . ' = ?')
+                ->execute([$physical, $available, $now, (int) $row[self::ID]]);
+            return;
+        }
+        $exists = $this->database->prepare('SELECT COUNT(*) FROM ' . $this->prefix . $ownerTable . ' WHERE ' . self::ID . ' = ?');
+        $exists->execute([$owner]);
+        if ((int) $exists->fetchColumn() === 0) {
+            error_log("stock push: no $ownerTable $owner on the server, its stock modification is dropped");
+            return;
+        }
+        $this->database->prepare("INSERT INTO $stock (" . self::UNID . ', ' . self::VERSION . ', ' . self::TIME_CREATION . ', '
+                                 . self::TIME_MODIFICATION . ', ' . self::PHYSICAL . ', ' . self::RESERVED . ', '
+                                 . self::AVAILABLE . ", $ownerKey) VALUES (?, 1, ?, ?, ?, 0, ?, ?)")
+            ->execute([self::newUnid(), $now, $now, $delta, $delta, $owner]);
+    }
+
+    // Locking reads on MariaDB and MySQL; SQLite locks the whole database on the first write.
+    private function forUpdate(): string
+    {
+        return $this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql' ? ' FOR UPDATE' : '';
+    }
+
+    // A random (version 4) UUID, the form of the desktop's unids.
+    private static function newUnid(): string
+    {
+        $bytes = random_bytes(16);
+        $bytes[6] = chr((ord($bytes[6]) & 0x0f) | 0x40);
+        $bytes[8] = chr((ord($bytes[8]) & 0x3f) | 0x80);
+        $hex = bin2hex($bytes);
+        return substr($hex, 0, 8) . '-' . substr($hex, 8, 4) . '-' . substr($hex, 12, 4) . '-' . substr($hex, 16, 4) . '-'
+            . substr($hex, 20);
+    }
+}
