@@ -1,6 +1,7 @@
 #include "DrawUtils.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 #include <QtGlobal>
@@ -66,4 +67,12 @@ void DrawUtils::setWidgetTextBold(QWidget* widget, bool bold)
     QFont font = widget->font();
     font.setBold(bold);
     widget->setFont(font);
+}
+
+void DrawUtils::drawInformativeMessage(QPainter* painter, const QRect& rect, const QString& message)
+{
+    painter->save();
+    painter->setPen(QColor(130, 130, 130));
+    painter->drawText(rect.adjusted(10, 10, -10, -10), Qt::AlignCenter | Qt::TextWordWrap, message);
+    painter->restore();
 }

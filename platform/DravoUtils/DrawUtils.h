@@ -5,6 +5,9 @@
 #include <QRectF>
 
 class QColor;
+class QPainter;
+class QRect;
+class QString;
 class QWidget;
 
 class DrawUtils
@@ -23,4 +26,6 @@ public:
     static void setWidgetTextPixelSize(QWidget* widget, int pixelSize);
     // The widget's font made bold.
     static void setWidgetTextBold(QWidget* widget, bool bold = true);
+    // A notice over an empty area: `message` in grey, centred and word-wrapped in `rect`.
+    static void drawInformativeMessage(QPainter* painter, const QRect& rect, const QString& message);
 };

@@ -2086,4 +2086,106 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The shop server sent an incomplete answer to %1.</translation>
     </message>
 </context>
+<context>
+    <name>AttributeCaracteristicProperties</name>
+    <message>
+        <source>Long label TYPE_MOTIF_COLOR_IMAGE</source>
+        <translation>Colour, texture or image</translation>
+    </message>
+    <message>
+        <source>Long label TYPE_NUMERIC_VALUE</source>
+        <translation>Numeric value</translation>
+    </message>
+    <message>
+        <source>Long label TYPE_TEXTE_VALUE</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Long decription TYPE_MOTIF_COLOR_IMAGE</source>
+        <translation>Each value is a colour, a texture or an image, with an optional caption.</translation>
+    </message>
+    <message>
+        <source>Long decription TYPE_NUMERIC_VALUE</source>
+        <translation>Each value is a number in the unit of a measure, with an optional caption.</translation>
+    </message>
+    <message>
+        <source>Long decription TYPE_TEXTE_VALUE</source>
+        <translation>Each value is a text, given in every language of the shop.</translation>
+    </message>
+    <message>
+        <source>label Measure custom</source>
+        <translation>Custom measure</translation>
+    </message>
+    <message>
+        <source>label WEIGHT</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>label DISTANCE</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>label VOLUME</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>label INFORMATIC_CAPACITY</source>
+        <translation>Storage capacity</translation>
+    </message>
+    <message>
+        <source>label DURATION</source>
+        <translation>Duration</translation>
+    </message>
+</context>
+<context>
+    <name>CaractCustomValueEditWidget</name>
+    <message>
+        <source>Placeholder Customized value</source>
+        <translation>Custom value</translation>
+    </message>
+</context>
+<context>
+    <name>CaracteristicsViewWidget</name>
+    <message>
+        <source>No available caracteristics !</source>
+        <translation>No characteristics available.</translation>
+    </message>
+</context>
+<context>
+    <name>FacetSettingsWidget</name>
+    <message>
+        <source>Display for facet search</source>
+        <translation>Show in the shop&apos;s search filters</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>NumericValueFacetSettingsDialog</name>
+    <message>
+        <source>Description numeric value settings</source>
+        <translation>How the shop&apos;s search filter offers this numeric characteristic:</translation>
+    </message>
+    <message>
+        <source>Display all values</source>
+        <translation>Display all values</translation>
+    </message>
+    <message>
+        <source>Display interval</source>
+        <translation>Display an interval</translation>
+    </message>
+</context>
+<context>
+    <name>MoveableIconView</name>
+    <message>
+        <source>Do you want to remove the %1 selected elements ?</source>
+        <translation>Remove the %1 selected items?</translation>
+    </message>
+    <message>
+        <source>Do you want to remove the selected element ?</source>
+        <translation>Remove the selected item?</translation>
+    </message>
+</context>
 </TS>
