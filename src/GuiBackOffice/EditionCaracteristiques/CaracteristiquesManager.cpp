@@ -5,6 +5,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// Appends each generic document as a `T` on `database`, in `idLang` (-1: the document's own).
+template <typename T>
+void appendTyped(const QList<Document>& read, QList<T>& out, const LocalSqlDatabase* database, long long idLang)
+{
+    for (const Document& document : read) {
+        T typed(database, idLang < 0 ? document.id_lang() : idLang);
+        typed.copyDoc(document);
+        out.append(typed);
+    }
+}
+
+} // namespace
+
 CaracteristiquesManager::CaracteristiquesManager(const LocalSqlDatabase* database)
     : GenericDocumentManager(database)
 {
@@ -18,11 +33,7 @@ bool CaracteristiquesManager::getGroupDocuments(QList<DocumentCaracteristic>& ou
         LOG_STREAM(2) << "getAttributeDocuments";
         return false;
     }
-    for (const Document& document : qAsConst(read)) {
-        DocumentCaracteristic caract(database(), idLang);
-        caract.copyDoc(document);
-        out.append(caract);
-    }
+    appendTyped(read, out, database(), idLang);
     std::sort(out.begin(), out.end(), compareDocGroupByPosition);
     return true;
 }
@@ -35,11 +46,7 @@ bool CaracteristiquesManager::getChildrenDocuments(const DocumentCaracteristic& 
         LOG_STREAM(2) << "getAttributeDocuments getDocsRelyToToDoc";
         return false;
     }
-    for (const Document& document : qAsConst(read)) {
-        DocumentCaracteristicValue value(database(), document.id_lang());
-        value.copyDoc(document);
-        out.append(value);
-    }
+    appendTyped(read, out, database(), -1);
     std::sort(out.begin(), out.end(), compareDocByPosition);
     return true;
 }
@@ -50,11 +57,7 @@ bool CaracteristiquesManager::getGroupDocuments(const DocumentID& doc, QList<Doc
     QList<Document> read;
     if (!getDocsRelyToDoc(doc, MarketDatabaseModel::DOCUMENT_CARACTERISTIC, read, idLang))
         return false;
-    for (const Document& document : qAsConst(read)) {
-        DocumentCaracteristic caract(database(), idLang);
-        caract.copyDoc(document);
-        out.append(caract);
-    }
+    appendTyped(read, out, database(), idLang);
     return true;
 }
 
