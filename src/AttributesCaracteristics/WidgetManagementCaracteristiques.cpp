@@ -3,7 +3,6 @@
 #include "CaracteristiquesManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalDatabaseGuiThread.h"
-#include "TableCaracteristicLocalized.h"
 #include "TableCaracteristicValueLocalized.h"
 
 #include <QTreeWidget>
@@ -21,13 +20,13 @@ void WidgetManagementCaracteristiques::refresh()
     if (!database)
         return;
     CaracteristiquesManager manager(database);
-    QList<Document> caracteristics;
+    QList<DocumentCaracteristic> caracteristics;
     manager.getGroupDocuments(caracteristics, GlobalNexaDBEventDispatcher::currentIdLang());
-    for (const Document& caract : qAsConst(caracteristics)) {
-        auto* caractItem = addItem(nullptr, caract.valueString(TableCaracteristicLocalized::FIELD_LOCAL_NAME), caract.sqlId());
-        QList<Document> values;
+    for (const DocumentCaracteristic& caract : qAsConst(caracteristics)) {
+        auto* caractItem = addItem(nullptr, caract.localizedName(), caract.sqlId());
+        QList<DocumentCaracteristicValue> values;
         manager.getChildrenDocuments(caract, values);
-        for (const Document& value : qAsConst(values)) {
+        for (const DocumentCaracteristicValue& value : qAsConst(values)) {
             addItem(caractItem, value.valueString(TableCaracteristicValueLocalized::FIELD_LOCAL_VALUE), value.sqlId());
         }
     }
