@@ -3628,4 +3628,97 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Display an interval</translation>
     </message>
 </context>
+<context>
+    <name>CaracteristiqueWidgetItem</name>
+    <message>
+        <source>Personalized values</source>
+        <translation>Values typed per product</translation>
+    </message>
+    <message>
+        <source>Numeric values</source>
+        <translation>Numeric values</translation>
+    </message>
+    <message>
+        <source>Texture values</source>
+        <translation>Colour or texture values</translation>
+    </message>
+    <message>
+        <source>Text values</source>
+        <translation>Text values</translation>
+    </message>
+    <message>
+        <source>No caracteristics !</source>
+        <translation>No values yet.</translation>
+    </message>
+    <message>
+        <source>No Attributes !</source>
+        <translation>No attributes yet.</translation>
+    </message>
+</context>
+<context>
+    <name>CaractNumericPropsWidget</name>
+    <message>
+        <source>Physical measure</source>
+        <translation>Physical measure</translation>
+    </message>
+    <message>
+        <source>Physical unity</source>
+        <translation>Unit</translation>
+    </message>
+</context>
+<context>
+    <name>CaractMotifValueWidget</name>
+    <message>
+        <source>Choose a colour.</source>
+        <translation>Choose a colour.</translation>
+    </message>
+</context>
+<context>
+    <name>CaractNumericValueWidget</name>
+    <message>
+        <source>The value must be a number.</source>
+        <translation>The value must be a number.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewCaracteristiques</name>
+    <message>
+        <source>Add new Caracteristic group</source>
+        <translation>Add a characteristic</translation>
+    </message>
+    <message>
+        <source>New caracteristic</source>
+        <translation>New characteristic</translation>
+    </message>
+</context>
+<context>
+    <name>ViewCaracteristiquesValues</name>
+    <message>
+        <source>Add new Caracteristic</source>
+        <translation>Add a value</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetManagementCaracteristiques</name>
+    <message>
+        <source>Group caracteristique edition</source>
+        <translation>Characteristics</translation>
+    </message>
+    <message>
+        <source>Define group Caracteristics to give some information about yours products</source>
+        <translation>Define characteristics to describe your products.</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+</context>
 </TS>
