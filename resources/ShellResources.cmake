@@ -31,7 +31,11 @@ set(TM_SHELL_ICONS
     "new_products/product_file.png=document-save.png"
     "toolbar_icon/categories.png=system-file-manager.png"
     "category/icon_item_normal.png=non-starred.png"
-    "category/icon_item_default.png=starred.png")
+    "category/icon_item_default.png=starred.png"
+    "new_property_caracteristic/string.png=insert-text.png"
+    "new_property_caracteristic/numeric.png=accessories-calculator.png"
+    "new_property_caracteristic/custom_string.png=accessories-text-editor.png"
+    "new_property_caracteristic/texture.png=preferences-desktop-wallpaper.png")
 
 set(TM_SHELL_QRC_ENTRIES "")
 foreach(font OpenSans-Regular.ttf OpenSans-Light.ttf OpenSans-Bold.ttf)

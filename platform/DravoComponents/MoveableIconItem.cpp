@@ -2,14 +2,16 @@
 
 #include "MoveableIconView.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 MoveableIconItem::MoveableIconItem(MoveableIconView* view)
-    : QFrame(nullptr)
+    : QFrame(view ? view->viewportWidget() : nullptr)
     , mView(view)
 {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
+    hide();
     updateLook();
 }
 
@@ -23,9 +25,29 @@ void MoveableIconItem::setSelected(bool selected)
 
 void MoveableIconItem::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        mPressPos = event->pos();
+        mDragging = false;
         emit clicked(this, event->modifiers());
+    }
     QFrame::mousePressEvent(event);
+}
+
+void MoveableIconItem::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mView && (event->buttons() & Qt::LeftButton)) {
+        if (!mDragging && (event->pos() - mPressPos).manhattanLength() >= QApplication::startDragDistance())
+            mDragging = true;
+        if (mDragging)
+            mView->dragItemTo(this, mapTo(mView->viewportWidget(), event->pos()));
+    }
+    QFrame::mouseMoveEvent(event);
+}
+
+void MoveableIconItem::mouseReleaseEvent(QMouseEvent* event)
+{
+    mDragging = false;
+    QFrame::mouseReleaseEvent(event);
 }
 
 void MoveableIconItem::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,8 +1,10 @@
 #pragma once
 // One tile of a MoveableIconView: a framed widget with a key unique in its view, selectable by
-// a click (Ctrl toggles), double-click asks the view to edit it.
+// a click (Ctrl toggles), moved by dragging it over another tile's place; double-click asks the
+// view to edit it.
 
 #include <QFrame>
+#include <QPoint>
 #include <QString>
 
 class MoveableIconView;
@@ -25,15 +27,22 @@ public:
 signals:
     void clicked(MoveableIconItem* item, Qt::KeyboardModifiers modifiers);
     void doubleClicked(MoveableIconItem* item);
+    // A change of the item's own content.
+    void modified();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    friend class MoveableIconView;
     void updateLook();
 
     MoveableIconView* mView;
     QString mKey;
     bool mSelected = false;
+    QPoint mPressPos;
+    bool mDragging = false;
 };

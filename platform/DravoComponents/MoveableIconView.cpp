@@ -1,14 +1,27 @@
 #include "MoveableIconView.h"
 
 #include "MessageBoxDravo.h"
-#include "MoveableIconItem.h"
 
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+const int SPACING = 8;
+}
+
+MoveableIconViewport::MoveableIconViewport(MoveableIconView* view)
+    : QWidget(view)
+    , mView(view)
+{
+}
+
+void MoveableIconViewport::paintEvent(QPaintEvent*)
+{
+    mView->paintCustomViewport(this);
+}
 
 MoveableIconView::MoveableIconView(QWidget* parent)
     : QWidget(parent)
@@ -16,14 +29,12 @@ MoveableIconView::MoveableIconView(QWidget* parent)
     mOuterLayout = new QVBoxLayout(this);
     mOuterLayout->setContentsMargins(0, 0, 0, 0);
     mScroll = new QScrollArea(this);
-    mScroll->setWidgetResizable(true);
-    mCanvas = new QWidget(mScroll);
-    mGrid = new QGridLayout(mCanvas);
-    mGrid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    mGrid->setSpacing(8);
-    mScroll->setWidget(mCanvas);
+    mScroll->setWidgetResizable(false);
+    mViewport = new MoveableIconViewport(this);
+    mScroll->setWidget(mViewport);
+    mScroll->viewport()->installEventFilter(this);
     mOuterLayout->addWidget(mScroll, 1);
-    mCentralButton = new QPushButton(QStringLiteral("+"), mCanvas);
+    mCentralButton = new QPushButton(QStringLiteral("+"), mViewport);
     connect(mCentralButton, &QPushButton::clicked, this, &MoveableIconView::requestAddElement);
     setFocusPolicy(Qt::StrongFocus);
     relayout();
@@ -31,28 +42,64 @@ MoveableIconView::MoveableIconView(QWidget* parent)
 
 MoveableIconView::~MoveableIconView() = default;
 
+void MoveableIconView::setDisplayMode(int mode)
+{
+    mDisplayMode = mode;
+    relayout();
+}
+
 void MoveableIconView::setItemSizeHint(const QSize& size)
 {
     mItemSize = size;
-    for (MoveableIconItem* item : qAsConst(mItems))
-        item->setFixedSize(size);
-    mColumns = 0;
+    relayout();
+}
+
+void MoveableIconView::enabledViewAdjustToViewport(bool enabled)
+{
+    mAdjustToViewport = enabled;
+    mScroll->setHorizontalScrollBarPolicy(enabled ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     relayout();
 }
 
 void MoveableIconView::addItem(MoveableIconItem* item)
 {
-    if (!item)
+    insertItem(mItems.size(), item);
+}
+
+void MoveableIconView::insertItem(int index, MoveableIconItem* item)
+{
+    if (!item || mItems.contains(item))
         return;
-    if (item->key().isEmpty())
+    if (item->key().isEmpty() || itemByKey(item->key()))
         item->setKey(QString::number(mNextKey++));
-    item->setParent(mCanvas);
-    item->setFixedSize(mItemSize);
-    connect(item, &MoveableIconItem::clicked, this, &MoveableIconView::onItemClicked);
-    connect(item, &MoveableIconItem::doubleClicked, this, &MoveableIconView::itemDoubleClicked);
-    mItems.append(item);
+    item->mView = this;
+    item->setParent(mViewport);
+    connect(item, &MoveableIconItem::clicked, this, &MoveableIconView::onItemClicked, Qt::UniqueConnection);
+    connect(item, &MoveableIconItem::doubleClicked, this, &MoveableIconView::itemDoubleClicked, Qt::UniqueConnection);
+    mItems.insert(qBound(0, index, mItems.size()), item);
     item->show();
     relayout();
+}
+
+MoveableIconItem* MoveableIconView::takeItem(int index)
+{
+    if (index < 0 || index >= mItems.size())
+        return nullptr;
+    MoveableIconItem* item = mItems.takeAt(index);
+    const bool wasSelected = item->isSelected();
+    disconnect(item, nullptr, this, nullptr);
+    item->setSelected(false);
+    item->hide();
+    item->setParent(nullptr);
+    relayout();
+    if (wasSelected)
+        notifySelection();
+    return item;
+}
+
+int MoveableIconView::indexOf(const MoveableIconItem* item) const
+{
+    return mItems.indexOf(const_cast<MoveableIconItem*>(item));
 }
 
 MoveableIconItem* MoveableIconView::itemByKey(const QString& key) const
@@ -74,6 +121,15 @@ QList<MoveableIconItem*> MoveableIconView::selectedItems() const
     return selected;
 }
 
+void MoveableIconView::moveItem(int from, int to)
+{
+    if (from < 0 || from >= mItems.size() || to < 0 || to >= mItems.size() || from == to)
+        return;
+    mItems.move(from, to);
+    relayout();
+    itemsMoved();
+}
+
 void MoveableIconView::selectItem(MoveableIconItem* item, bool exclusive)
 {
     for (MoveableIconItem* other : qAsConst(mItems)) {
@@ -82,6 +138,14 @@ void MoveableIconView::selectItem(MoveableIconItem* item, bool exclusive)
         else if (exclusive)
             other->setSelected(false);
     }
+    notifySelection();
+}
+
+void MoveableIconView::setItemSelected(MoveableIconItem* item, bool selected)
+{
+    if (!item || !mItems.contains(item) || item->isSelected() == selected)
+        return;
+    item->setSelected(selected);
     notifySelection();
 }
 
@@ -132,6 +196,16 @@ bool MoveableIconView::removeItemSilently(const QString& key)
     return true;
 }
 
+void MoveableIconView::removeSelectedItems()
+{
+    const QList<MoveableIconItem*> selected = selectedItems();
+    if (selected.isEmpty() || !confirmDeleteElement(selected.size()))
+        return;
+    for (MoveableIconItem* item : selected)
+        removeItemSilently(item->key());
+    emitModified();
+}
+
 void MoveableIconView::emitModified()
 {
     emit modified();
@@ -139,18 +213,43 @@ void MoveableIconView::emitModified()
 
 void MoveableIconView::itemAboutToBeRemoved(MoveableIconItem*) {}
 
+void MoveableIconView::itemsMoved()
+{
+    emitModified();
+}
+
+void MoveableIconView::paintCustomViewport(MoveableIconViewport*) {}
+
 void MoveableIconView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
 }
 
+bool MoveableIconView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mScroll->viewport() && event->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
 void MoveableIconView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_A && event->modifiers().testFlag(Qt::ControlModifier)) {
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    if (event->key() == Qt::Key_A && control) {
         for (MoveableIconItem* item : qAsConst(mItems))
             item->setSelected(true);
         notifySelection();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        removeSelectedItems();
+        return;
+    }
+    const QList<MoveableIconItem*> selected = selectedItems();
+    if (control && selected.size() == 1 && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        const int index = indexOf(selected.first());
+        moveItem(index, index + (event->key() == Qt::Key_Up ? -1 : 1));
         return;
     }
     QWidget::keyPressEvent(event);
@@ -167,20 +266,50 @@ void MoveableIconView::onItemClicked(MoveableIconItem* item, Qt::KeyboardModifie
     }
 }
 
+QRect MoveableIconView::slotRect(int index) const
+{
+    const int available = mScroll->viewport()->width();
+    if (mDisplayMode == 1) {
+        const int width = mAdjustToViewport ? qMax(0, available - 2 * SPACING) : mItemSize.width();
+        return QRect(SPACING, SPACING + index * (mItemSize.height() + SPACING), width, mItemSize.height());
+    }
+    const int perRow = qMax(1, (available - SPACING) / (mItemSize.width() + SPACING));
+    return QRect(SPACING + (index % perRow) * (mItemSize.width() + SPACING),
+                 SPACING + (index / perRow) * (mItemSize.height() + SPACING), mItemSize.width(), mItemSize.height());
+}
+
 void MoveableIconView::relayout()
 {
-    const int spacing = mGrid->spacing();
-    const int width = mScroll->viewport()->width() - mGrid->contentsMargins().left() - mGrid->contentsMargins().right();
-    const int columns = qMax(1, (width + spacing) / (mItemSize.width() + spacing));
-    while (mGrid->count() > 0)
-        mGrid->takeAt(0);
-    mColumns = columns;
-    int index = 0;
-    for (MoveableIconItem* item : qAsConst(mItems)) {
-        mGrid->addWidget(item, index / columns, index % columns);
-        ++index;
+    QRect bounds(0, 0, mScroll->viewport()->width(), mScroll->viewport()->height());
+    for (int i = 0; i < mItems.size(); ++i) {
+        const QRect slot = slotRect(i);
+        mItems.at(i)->setGeometry(slot);
+        bounds |= slot.adjusted(0, 0, SPACING, SPACING);
     }
-    mGrid->addWidget(mCentralButton, index / columns, index % columns, Qt::AlignCenter);
+    if (!mCentralButton->isHidden()) {
+        const QRect slot = slotRect(mItems.size());
+        QRect button(QPoint(), mCentralButton->sizeHint().boundedTo(slot.size()));
+        button.moveCenter(slot.center());
+        mCentralButton->setGeometry(button);
+        bounds |= slot.adjusted(0, 0, SPACING, SPACING);
+    }
+    if (mAdjustToViewport)
+        bounds.setWidth(mScroll->viewport()->width());
+    mViewport->resize(bounds.size());
+    mViewport->update();
+}
+
+void MoveableIconView::dragItemTo(MoveableIconItem* item, const QPoint& pos)
+{
+    const int from = indexOf(item);
+    if (from < 0)
+        return;
+    for (int i = 0; i < mItems.size(); ++i) {
+        if (i != from && slotRect(i).contains(pos)) {
+            moveItem(from, i);
+            return;
+        }
+    }
 }
 
 void MoveableIconView::notifySelection()

@@ -100,14 +100,7 @@ bool DocumentMoveableIconView::removeItem(const QString& key)
 
 void DocumentMoveableIconView::removeSelectedDocuments()
 {
-    const QList<MoveableIconItem*> selected = selectedItems();
-    if (selected.isEmpty() || !confirmDeleteElement(selected.size()))
-        return;
-    for (MoveableIconItem* item : selected)
-        removeItemSilently(item->key());
-    if (isAutoCommit())
-        commitChangementDocuments();
-    emit modified();
+    removeSelectedItems();
 }
 
 void DocumentMoveableIconView::editSelectedDocuments()
@@ -143,6 +136,16 @@ void DocumentMoveableIconView::itemAboutToBeRemoved(MoveableIconItem* item)
     auto* documentItem = qobject_cast<DocumentMoveableIconItem*>(item);
     if (documentItem)
         recordRemoved(*documentItem->document());
+}
+
+void DocumentMoveableIconView::itemsMoved()
+{
+    const QList<DocumentMoveableIconItem*> items = documentItems();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i)->document()->position() != i)
+            items.at(i)->document()->setPosition(i);
+    }
+    emitModified();
 }
 
 void DocumentMoveableIconView::recordRemoved(const Document& document)

@@ -52,6 +52,8 @@ protected:
     // The slot that adds a document (the view's requestAddElement() calls it).
     virtual void addDocumentRequested() = 0;
     void itemAboutToBeRemoved(MoveableIconItem* item) override;
+    // The documents' positions follow the view order.
+    void itemsMoved() override;
     // Trashed at the next commit (a document not stored yet is ignored).
     void recordRemoved(const Document& document);
     // Position for a document added at the end.

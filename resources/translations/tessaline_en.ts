@@ -1847,6 +1847,108 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The copied project can&apos;t be made a shop of its own: %1</source>
         <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
     </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProjectManagerDialog</name>
@@ -2401,6 +2503,10 @@ Drag and drop an image to make it the main one.</translation>
 </context>
 <context>
     <name>WidgetManagementAttributes</name>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
     <message>
         <source>Attributes</source>
         <translation>Attributes</translation>
@@ -3429,6 +3535,190 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</source>
         <translation>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</translation>
+    </message>
+</context>
+<context>
+    <name>AttributeCaracteristicProperties</name>
+    <message>
+        <source>Long label TYPE_MOTIF_COLOR_IMAGE</source>
+        <translation>Colour, texture or image</translation>
+    </message>
+    <message>
+        <source>Long label TYPE_NUMERIC_VALUE</source>
+        <translation>Numeric value</translation>
+    </message>
+    <message>
+        <source>Long label TYPE_TEXTE_VALUE</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Long decription TYPE_MOTIF_COLOR_IMAGE</source>
+        <translation>Each value is a colour, a texture or an image, with an optional caption.</translation>
+    </message>
+    <message>
+        <source>Long decription TYPE_NUMERIC_VALUE</source>
+        <translation>Each value is a number in the unit of a measure, with an optional caption.</translation>
+    </message>
+    <message>
+        <source>Long decription TYPE_TEXTE_VALUE</source>
+        <translation>Each value is a text, given in every language of the shop.</translation>
+    </message>
+    <message>
+        <source>label Measure custom</source>
+        <translation>Custom measure</translation>
+    </message>
+    <message>
+        <source>label WEIGHT</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>label DISTANCE</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>label VOLUME</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>label INFORMATIC_CAPACITY</source>
+        <translation>Storage capacity</translation>
+    </message>
+    <message>
+        <source>label DURATION</source>
+        <translation>Duration</translation>
+    </message>
+</context>
+<context>
+    <name>CaractCustomValueEditWidget</name>
+    <message>
+        <source>Placeholder Customized value</source>
+        <translation>Custom value</translation>
+    </message>
+</context>
+<context>
+    <name>CaracteristicsViewWidget</name>
+    <message>
+        <source>No available caracteristics !</source>
+        <translation>No characteristics available.</translation>
+    </message>
+</context>
+<context>
+    <name>FacetSettingsWidget</name>
+    <message>
+        <source>Display for facet search</source>
+        <translation>Show in the shop&apos;s search filters</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>NumericValueFacetSettingsDialog</name>
+    <message>
+        <source>Description numeric value settings</source>
+        <translation>How the shop&apos;s search filter offers this numeric characteristic:</translation>
+    </message>
+    <message>
+        <source>Display all values</source>
+        <translation>Display all values</translation>
+    </message>
+    <message>
+        <source>Display interval</source>
+        <translation>Display an interval</translation>
+    </message>
+</context>
+<context>
+    <name>CaracteristiqueWidgetItem</name>
+    <message>
+        <source>Personalized values</source>
+        <translation>Values typed per product</translation>
+    </message>
+    <message>
+        <source>Numeric values</source>
+        <translation>Numeric values</translation>
+    </message>
+    <message>
+        <source>Texture values</source>
+        <translation>Colour or texture values</translation>
+    </message>
+    <message>
+        <source>Text values</source>
+        <translation>Text values</translation>
+    </message>
+    <message>
+        <source>No caracteristics !</source>
+        <translation>No values yet.</translation>
+    </message>
+    <message>
+        <source>No Attributes !</source>
+        <translation>No attributes yet.</translation>
+    </message>
+</context>
+<context>
+    <name>CaractNumericPropsWidget</name>
+    <message>
+        <source>Physical measure</source>
+        <translation>Physical measure</translation>
+    </message>
+    <message>
+        <source>Physical unity</source>
+        <translation>Unit</translation>
+    </message>
+</context>
+<context>
+    <name>CaractMotifValueWidget</name>
+    <message>
+        <source>Choose a colour.</source>
+        <translation>Choose a colour.</translation>
+    </message>
+</context>
+<context>
+    <name>CaractNumericValueWidget</name>
+    <message>
+        <source>The value must be a number.</source>
+        <translation>The value must be a number.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewCaracteristiques</name>
+    <message>
+        <source>Add new Caracteristic group</source>
+        <translation>Add a characteristic</translation>
+    </message>
+    <message>
+        <source>New caracteristic</source>
+        <translation>New characteristic</translation>
+    </message>
+</context>
+<context>
+    <name>ViewCaracteristiquesValues</name>
+    <message>
+        <source>Add new Caracteristic</source>
+        <translation>Add a value</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetManagementCaracteristiques</name>
+    <message>
+        <source>Group caracteristique edition</source>
+        <translation>Characteristics</translation>
+    </message>
+    <message>
+        <source>Define group Caracteristics to give some information about yours products</source>
+        <translation>Define characteristics to describe your products.</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
     </message>
 </context>
 </TS>

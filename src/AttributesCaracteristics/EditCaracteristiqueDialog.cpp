@@ -1,19 +1,13 @@
 #include "EditCaracteristiqueDialog.h"
 
 #include "AttributeCaracteristicProperties.h"
-#include "CaracteristiqueWidgetItem.h"
+#include "ChildItemDocView.h"
+#include "GeneralAttributeCaracteristicWidget.h"
 #include "GlobalNexaDBEventDispatcher.h"
-#include "InputValidatorUtils.h"
 #include "MainIconItem.h"
 #include "MiniToolbarDialog.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-const QString NAME_FIELD = QStringLiteral("loc_name");
-}
 
 EditCaracteristiqueDialog::EditCaracteristiqueDialog(TypeProperty type, MainItemDocView* view, MainIconItem* item)
     : EditMainItemDocDialog(view, item)
@@ -26,26 +20,30 @@ EditCaracteristiqueDialog::EditCaracteristiqueDialog(TypeProperty type, MainItem
 
     const bool attribute = type == TYPE_ATTRIBUTE;
     setWindowTitle(attribute ? tr("Edit a attribute") : tr("Edit a caracteristic"));
+    // Each value type keeps its own window size.
     enableAutoSaveGeometry((attribute ? QStringLiteral("EditAttribute_") : QStringLiteral("EditCaracteristic_"))
                            + QString::number(AttributeCaracteristicProperties::typeValueCaracteristique(&mDocument)));
 
-    auto* label = new QLabel(attribute ? tr("Attribute name") : tr("Caracteristic name"), this);
-    mNameEdit = new QLineEdit(this);
-    mNameEdit->setMaximumWidth(300);
-    mNameEdit->setPlaceholderText(CaracteristiqueWidgetItem::labelUnlabelledStringValue());
-    contentLayout()->addWidget(label);
-    contentLayout()->addWidget(mNameEdit);
+    mGeneral = new GeneralAttributeCaracteristicWidget(this, &mDocument,
+                                                       attribute ? tr("Attribute name") : tr("Caracteristic name"));
+    connect(mGeneral, &GeneralAttributeCaracteristicWidget::requestRefreshChildren, this,
+            &EditMainItemDocDialog::reloadChildren);
+    contentLayout()->addWidget(mGeneral);
     contentLayout()->addStretch();
-    mNameEdit->setFocus();
 
     retrieveProperties();
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, this,
             &EditCaracteristiqueDialog::refreshLangs);
 }
 
+QLineEdit* EditCaracteristiqueDialog::nameEdit() const
+{
+    return mGeneral->nameEdit();
+}
+
 void EditCaracteristiqueDialog::accept()
 {
-    if (!InputValidatorUtils::validateNoEmpty(mNameEdit, QString()))
+    if (!mGeneral->validate())
         return;
     EditMainItemDocDialog::accept();
 }
@@ -53,25 +51,19 @@ void EditCaracteristiqueDialog::accept()
 void EditCaracteristiqueDialog::retrieveProperties()
 {
     EditMainItemDocDialog::retrieveProperties();
-    mNameEdit->setText(mDocument.valueString(NAME_FIELD));
+    mGeneral->retrieveProperties();
 }
 
 void EditCaracteristiqueDialog::saveProperties()
 {
     EditMainItemDocDialog::saveProperties();
-    storeName();
+    mGeneral->saveProperties();
     item()->document()->copyDoc(mDocument);
 }
 
 void EditCaracteristiqueDialog::refreshLangs()
 {
-    storeName();
-    mDocument.setIdLang(GlobalNexaDBEventDispatcher::currentIdLang());
-    mNameEdit->setText(mDocument.valueString(NAME_FIELD));
-}
-
-void EditCaracteristiqueDialog::storeName()
-{
-    if (mDocument.valueString(NAME_FIELD) != mNameEdit->text())
-        mDocument.setValue(NAME_FIELD, mNameEdit->text());
+    mGeneral->refreshLangs();
+    if (childView())
+        childView()->refreshLangs();
 }

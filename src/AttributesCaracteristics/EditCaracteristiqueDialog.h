@@ -1,11 +1,12 @@
 #pragma once
-// Edits the name, per shop language, of a characteristic or an attribute group on a working
-// copy of the tile's document, written back to the tile only when accepted.
+// Edits a characteristic or an attribute group on a working copy of the tile's document: its
+// name per shop language, its facet settings and, for a numeric one, its measure and unit. The
+// tile's document is overwritten with the copy only when the dialog is accepted.
 
 #include "Document.h"
 #include "EditMainItemDocDialog.h"
 
-class QLabel;
+class GeneralAttributeCaracteristicWidget;
 class QLineEdit;
 
 class EditCaracteristiqueDialog : public EditMainItemDocDialog
@@ -16,7 +17,8 @@ public:
 
     EditCaracteristiqueDialog(TypeProperty type, MainItemDocView* view, MainIconItem* item);
 
-    QLineEdit* nameEdit() const { return mNameEdit; }
+    GeneralAttributeCaracteristicWidget* generalWidget() const { return mGeneral; }
+    QLineEdit* nameEdit() const;
     const Document& workingCopy() const { return mDocument; }
 
 public slots:
@@ -27,8 +29,6 @@ public slots:
     void refreshLangs();
 
 private:
-    void storeName();
-
     Document mDocument;
-    QLineEdit* mNameEdit;
+    GeneralAttributeCaracteristicWidget* mGeneral;
 };

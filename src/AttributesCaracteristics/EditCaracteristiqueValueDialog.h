@@ -6,6 +6,8 @@
 #include "Document.h"
 #include "EditChildItemDocDialog.h"
 
+class CaractGenericValueWidget;
+class ColorPickerButton;
 class LineEdit;
 class QLineEdit;
 
@@ -18,23 +20,19 @@ public:
     EditCaracteristiqueValueDialog(TypeProperty type, QWidget* parent, MainIconItem* ownerItem,
                                    ChildIconItem* valueItem);
 
-    // The editors shown (null when the owner's type has none).
-    QLineEdit* textEdit() const { return mTextEdit; }
-    QLineEdit* colorEdit() const { return mColorEdit; }
-    LineEdit* numberEdit() const { return mNumberEdit; }
+    // The editor (null when the owner's type has none) and its fields (null when not shown).
+    CaractGenericValueWidget* editor() const { return mEditor; }
+    QLineEdit* textEdit() const;
+    ColorPickerButton* colorPicker() const;
+    LineEdit* numberEdit() const;
 
 public slots:
     void accept() override;
     void retrieveProperties() override;
     void saveProperties() override;
-    // Keeps the text typed under the language that was shown, then shows the new language's.
-    void refreshLangs();
 
 private:
     const Document* mOwner;
     Document mDocument;
-    int mType;
-    QLineEdit* mTextEdit = nullptr;
-    QLineEdit* mColorEdit = nullptr;
-    LineEdit* mNumberEdit = nullptr;
+    CaractGenericValueWidget* mEditor = nullptr;
 };

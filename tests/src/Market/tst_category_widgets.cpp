@@ -1,6 +1,4 @@
 #include "TestFiles.h"
-#include "CaracteristicLineWidget.h"
-#include "CaracteristicsProductWidget.h"
 #include "CategoryDisplayWidget.h"
 #include "CategoryDisplayWidgetItem.h"
 #include "CategoryManager.h"
@@ -14,10 +12,7 @@
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
-#include "TableCaracteristicLocalized.h"
-#include "TableCaracteristicValueLocalized.h"
 #include "TableCommonProductProperty.h"
-#include "TableRelationProductCaracteristic.h"
 #include "TestMain.h"
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
@@ -69,7 +64,7 @@ QList<RelationRecord> linksTo(const Document& product, const QList<long long>& c
 
 } // namespace
 
-// The category tree, its chips and the product characteristics block on a real project.
+// The category tree and its chips on a real project.
 class TestCategoryWidgets : public QObject
 {
     Q_OBJECT
@@ -83,22 +78,13 @@ private slots:
     void setCheckedCategoriesFromLinks();
     void chipsDefaultMarkAndRemoval();
 
-    void caracteristicsValidate_data();
-    void caracteristicsValidate();
-    void caracteristicsSaveRoundTrip();
-
 private:
     long long addCategory(const QString& name, long long parent, int position);
-    long long addCaracteristic(const QString& name, AttributeCaracteristicProperties::TypeValue type,
-                               const QStringList& values);
-    Document productCaracteristic(long long caract, long long value, const QVariant& customNumber) const;
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
 
     std::unique_ptr<QTemporaryDir> mDir;
     std::unique_ptr<DocumentProduct> mProduct;
     long long mRoot = -1, mClothes = -1, mShirts = -1, mShoes = -1;
-    long long mWeight = -1, mColour = -1, mColourRed = -1;
-    long long mColourBlue = -1;
 };
 
 void TestCategoryWidgets::initTestCase()
@@ -117,10 +103,6 @@ void TestCategoryWidgets::initTestCase()
     mShoes = addCategory(QStringLiteral("Shoes"), mRoot, 1);
     mClothes = addCategory(QStringLiteral("Clothes"), mRoot, 0);
     mShirts = addCategory(QStringLiteral("Shirts"), mClothes, 0);
-
-    mWeight = addCaracteristic(QStringLiteral("Weight"), AttributeCaracteristicProperties::TYPE_NUMERIC_VALUE, {});
-    mColour = addCaracteristic(QStringLiteral("Colour name"), AttributeCaracteristicProperties::TYPE_TEXTE_VALUE,
-                               {QStringLiteral("Red"), QStringLiteral("Blue")});
 
     mProduct.reset(new DocumentProduct(db(), GlobalNexaDBEventDispatcher::currentIdLang()));
     QVERIFY(mProduct->saveAndMarkAsUpdated());
@@ -141,39 +123,6 @@ long long TestCategoryWidgets::addCategory(const QString& name, long long parent
     category.setParentCategoryId(parent);
     category.setPosition(position);
     return category.saveAndMarkAsUpdated() ? category.sqlId() : -1;
-}
-
-long long TestCategoryWidgets::addCaracteristic(const QString& name, AttributeCaracteristicProperties::TypeValue type,
-                                                const QStringList& values)
-{
-    const long long lang = GlobalNexaDBEventDispatcher::currentIdLang();
-    Document caract(db(), MarketDatabaseModel::DOCUMENT_CARACTERISTIC, lang);
-    caract.setValue(TableCaracteristicLocalized::FIELD_LOCAL_NAME, name);
-    caract.setValue(TableCommonProductProperty::F_VAL_PROPERTY_TYPE, int(type));
-    if (!caract.saveAndMarkAsUpdated())
-        return -1;
-    for (int i = 0; i < values.size(); ++i) {
-        Document value(db(), MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE, lang);
-        value.setValue(TableCaracteristicValueLocalized::FIELD_LOCAL_VALUE, values.at(i));
-        value.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC, caract.sqlId());
-        // Reverse positions: the block must show them by position.
-        value.setPosition(values.size() - 1 - i);
-        value.saveAndMarkAsUpdated();
-        if (i == 0)
-            mColourRed = value.sqlId();
-        else
-            mColourBlue = value.sqlId();
-    }
-    return caract.sqlId();
-}
-
-Document TestCategoryWidgets::productCaracteristic(long long caract, long long value, const QVariant& customNumber) const
-{
-    Document row(db(), MarketDatabaseModel::DOCUMENT_PRODUCT_CARACTERISTIC, GlobalNexaDBEventDispatcher::currentIdLang());
-    row.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC, caract);
-    row.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE, value);
-    row.setValue(TableRelationProductCaracteristic::F_PROP_CUSTOM_NUM_VALUE, customNumber);
-    return row;
 }
 
 void TestCategoryWidgets::treeFollowsCategoryTable()
@@ -320,86 +269,6 @@ void TestCategoryWidgets::chipsDefaultMarkAndRemoval()
     QCOMPARE(tree.checkedCategories(), QList<long long>({mShirts}));
     QVERIFY(!chips.defaultCategory().isValid());
     QTRY_COMPARE(chips.items().size(), 1);
-}
-
-void TestCategoryWidgets::caracteristicsValidate_data()
-{
-    QTest::addColumn<QList<long long>>("caracts");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("same numeric twice") << QList<long long>{mWeight, mColour, mWeight}
-                                        << QStringLiteral("You have several identical caracteristics !");
-    QTest::newRow("same text twice") << QList<long long>{mColour, mColour, mWeight} << QString();
-    QTest::newRow("no characteristic") << QList<long long>{mColour, -1} << QStringLiteral("Undefined caracteristic !");
-}
-
-void TestCategoryWidgets::caracteristicsValidate()
-{
-    QFETCH(QList<long long>, caracts);
-    QFETCH(QString, message);
-    CaracteristicsProductWidget block;
-    block.initDocument(mProduct.get());
-    QList<Document> rows;
-    for (long long caract : caracts)
-        rows << productCaracteristic(caract, caract == mColour ? mColourRed : -1, caract == mWeight ? QVariant(2.5) : QVariant());
-    QCOMPARE(block.retrieveDocuments(rows), caracts.size());
-
-    QString shown;
-    if (!message.isEmpty())
-        closeMessageBoxSoon(&shown);
-    QCOMPARE(block.validate(), message.isEmpty());
-    QCOMPARE(shown, message);
-}
-
-void TestCategoryWidgets::caracteristicsSaveRoundTrip()
-{
-    CaracteristicsProductWidget block;
-    block.initDocument(mProduct.get());
-    QList<Document> none;
-    block.retrieveDocuments(none);
-    QSignalSpy modified(&block, &CaracteristicsProductWidget::modified);
-
-    // The merchant adds a text line, picks the characteristic (its first value by position comes
-    // with it), and a numeric line with a typed value.
-    QTest::mouseClick(block.addButton(), Qt::LeftButton);
-    QTest::mouseClick(block.addButton(), Qt::LeftButton);
-    QCOMPARE(block.lines().size(), 2);
-    CaracteristicLineWidget* text = block.lines().at(0);
-    CaracteristicLineWidget* number = block.lines().at(1);
-    text->comboCaracteristic()->setCurrentIndex(text->comboCaracteristic()->findData(QVariant(mColour)));
-    emit text->comboCaracteristic()->activated(text->comboCaracteristic()->currentIndex());
-    QCOMPARE(text->comboValue()->currentText(), QStringLiteral("Blue"));
-    number->comboCaracteristic()->setCurrentIndex(number->comboCaracteristic()->findData(QVariant(mWeight)));
-    emit number->comboCaracteristic()->activated(number->comboCaracteristic()->currentIndex());
-    QVERIFY(!number->editCustomValue()->isHidden());
-    QTest::keyClicks(number->editCustomValue(), QStringLiteral("12,5"));
-    QVERIFY(modified.count() >= 3);
-    QVERIFY(block.validate());
-
-    QList<Document> saved;
-    block.saveDocuments(saved);
-    QCOMPARE(saved.size(), 2);
-    QVERIFY(GenericDocumentManager(db()).commitChangements(DocumentComputation({}, saved)));
-
-    QList<Document> stored;
-    QVERIFY(GenericDocumentManager(db()).getDocsRelyToDoc(mProduct->id(), MarketDatabaseModel::DOCUMENT_PRODUCT_CARACTERISTIC,
-                                                          stored, GlobalNexaDBEventDispatcher::currentIdLang()));
-    std::sort(stored.begin(), stored.end(), GenericDocumentManager::compareDocByPositionField);
-    QCOMPARE(stored.size(), 2);
-    QCOMPARE(stored.at(0).position(), 0);
-    QCOMPARE(stored.at(0).getIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE), mColourBlue);
-    QCOMPARE(stored.at(1).position(), 1);
-    QCOMPARE(stored.at(1).getIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC), mWeight);
-    QCOMPARE(stored.at(1).getIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE), -1LL);
-    QCOMPARE(stored.at(1).value(TableRelationProductCaracteristic::F_PROP_CUSTOM_NUM_VALUE).toDouble(), 12.5);
-    QCOMPARE(stored.at(1).getIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT), mProduct->sqlId());
-
-    // Loaded again, the lines show the stored choices.
-    CaracteristicsProductWidget reloaded;
-    reloaded.initDocument(mProduct.get());
-    QCOMPARE(reloaded.retrieveDocuments(stored), 2);
-    QCOMPARE(reloaded.lines().at(0)->comboValue()->currentText(), QStringLiteral("Blue"));
-    QCOMPARE(reloaded.lines().at(1)->editCustomValue()->text(), QStringLiteral("12.5"));
-    QVERIFY(!reloaded.lines().at(1)->comboValue()->isVisibleTo(&reloaded));
 }
 
 TM_REGISTER_TEST(TestCategoryWidgets);

@@ -8,6 +8,7 @@
 #include "Button.h"
 #include "LineEdit.h"
 #include "CaracteristiqueWidgetItem.h"
+#include "ColorPickerButton.h"
 #include "ChildItemDocView.h"
 #include "EditCaracteristiqueDialog.h"
 #include "EditCaracteristiqueValueDialog.h"
@@ -25,6 +26,7 @@
 #include "ViewGroupAttributes.h"
 #include "WidgetManagementAttributes.h"
 
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -319,10 +321,21 @@ void TestAttributeWindow::valueOfEachKind()
     bool missed = false;
     onNextModal<EditCaracteristiqueValueDialog>(
         [typed](EditCaracteristiqueValueDialog* edit) {
-            QLineEdit* line = edit->numberEdit() ? edit->numberEdit() : edit->colorEdit();
-            QVERIFY(line);
-            line->clear();
-            QTest::keyClicks(line, typed);
+            if (LineEdit* line = edit->numberEdit()) {
+                line->clear();
+                QTest::keyClicks(line, typed);
+            } else {
+                QVERIFY(edit->colorPicker());
+                bool colourMissed = false;
+                onNextModal<QColorDialog>(
+                    [typed](QColorDialog* colours) {
+                        colours->setCurrentColor(QColor(typed));
+                        colours->accept();
+                    },
+                    &colourMissed);
+                QTest::mouseClick(edit->colorPicker(), Qt::LeftButton);
+                QVERIFY(!colourMissed);
+            }
             edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         },
         &missed);

@@ -230,6 +230,11 @@ void TabGeneralWidget::saveProperties()
     mDocument->setIdToForeignKey(TYPE_CATEGORY, mDefaultCategory.isNull() ? -1 : mDefaultCategory.toLongLong());
 
     mCaracteristicsWidget->saveDocuments(mCaracteristicDocsEdited);
+    // Rows without their product would be orphans: nothing is written.
+    if (mDocument->sqlId() < 1 && !mCaracteristicDocsEdited.isEmpty()) {
+        reportSaveError(tr("The caracteristics of the product could not be saved."));
+        return;
+    }
     if (!manager.commitChangements(DocumentComputation(mCaracteristicDocs, mCaracteristicDocsEdited))) {
         reportSaveError(tr("The caracteristics of the product could not be saved."));
         return;

@@ -2,13 +2,11 @@
 #include "Document.h"
 
 #include <QList>
-#include <QMap>
 #include <QWidget>
 
+class Button;
 class CaracteristicLineWidget;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
+class CaracteristicsViewWidget;
 
 // The characteristics block of a product: one line per product-characteristic record.
 // It never writes to the database: the owner loads the records into it and saves what
@@ -22,22 +20,18 @@ public:
 
     // The product whose characteristics are edited (not owned).
     void initDocument(Document* product);
-    // One line per record, in list order, in the current edition language; returns the
+    // One line per record, in list order, in the current editing language; returns the
     // number of lines.
-    int retrieveDocuments(QList<Document>& documents);
+    int retrieveDocuments(QList<Document>& docs);
     // False after a warning when a line is incomplete or when two lines use the same
     // numeric or custom-text characteristic.
     bool validate();
-    // Empties `documents`, then appends each line's record with its position and product key.
-    void saveDocuments(QList<Document>& documents);
+    // Empties `docs`, then appends each line's record with its position and product key.
+    void saveDocuments(QList<Document>& docs);
 
-    QList<CaracteristicLineWidget*> lines() const { return mLines; }
-    QPushButton* addButton() const { return mButtonAdd; }
-
-    // The project's characteristics and their values, read by the last load.
-    const QList<Document>& caracteristics() const { return mCaracteristics; }
-    const Document* caracteristic(long long id) const;
-    QList<Document> caracteristicValues(long long id) const { return mValues.value(id); }
+    QList<CaracteristicLineWidget*> lines() const;
+    Button* addButton() const { return mButtonAdd; }
+    CaracteristicsViewWidget* view() const { return mView; }
 
 signals:
     void modified();
@@ -45,19 +39,13 @@ signals:
 public slots:
     // Adds an empty line (only when the project has characteristics).
     void onNewLine();
-    void onRemoveLine(CaracteristicLineWidget* line);
 
 private:
-    void refreshCatalogue();
     CaracteristicLineWidget* appendLine();
 
     const LocalSqlDatabase* mDatabase = nullptr;
     long long mIdLang = -1;
     Document* mProduct = nullptr;
-    QList<Document> mCaracteristics;
-    QMap<long long, QList<Document>> mValues;
-    QList<CaracteristicLineWidget*> mLines;
-    QVBoxLayout* mLayoutLines = nullptr;
-    QPushButton* mButtonAdd = nullptr;
-    QLabel* mLabelEmpty = nullptr;
+    Button* mButtonAdd;
+    CaracteristicsViewWidget* mView;
 };

@@ -1,16 +1,16 @@
 #include "CaracteristicsProductWidget.h"
 
+#include "Button.h"
 #include "CaracteristicLineWidget.h"
-#include "CaracteristiquesManager.h"
+#include "CaracteristicsViewWidget.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
 #include "MessageBoxDravo.h"
+#include "NetSqlTable.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
@@ -24,17 +24,14 @@ CaracteristicsProductWidget::CaracteristicsProductWidget(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* layoutButtons = new QHBoxLayout;
     layoutButtons->setContentsMargins(0, 0, 0, 0);
-    mButtonAdd = new QPushButton(tr("Add product caracteristic"), this);
-    connect(mButtonAdd, &QPushButton::clicked, this, &CaracteristicsProductWidget::onNewLine);
+    mButtonAdd = new Button(tr("Add product caracteristic"), this);
     layoutButtons->addWidget(mButtonAdd);
     layoutButtons->addStretch();
     layout->addLayout(layoutButtons);
-    mLabelEmpty = new QLabel(tr("No available caracteristics !"), this);
-    mLabelEmpty->hide();
-    layout->addWidget(mLabelEmpty);
-    mLayoutLines = new QVBoxLayout;
-    mLayoutLines->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(mLayoutLines);
+    mView = new CaracteristicsViewWidget(this);
+    layout->addWidget(mView);
+    connect(mButtonAdd, &QAbstractButton::clicked, this, &CaracteristicsProductWidget::onNewLine);
+    connect(mView, &MoveableIconView::modified, this, &CaracteristicsProductWidget::modified);
 }
 
 void CaracteristicsProductWidget::initDocument(Document* product)
@@ -42,74 +39,52 @@ void CaracteristicsProductWidget::initDocument(Document* product)
     mProduct = product;
 }
 
-const Document* CaracteristicsProductWidget::caracteristic(long long id) const
+QList<CaracteristicLineWidget*> CaracteristicsProductWidget::lines() const
 {
-    for (const Document& caract : mCaracteristics) {
-        if (caract.sqlId() == id)
-            return &caract;
+    QList<CaracteristicLineWidget*> lines;
+    for (MoveableIconItem* item : mView->items()) {
+        if (auto* line = qobject_cast<CaracteristicLineWidget*>(item))
+            lines.append(line);
     }
-    return nullptr;
-}
-
-void CaracteristicsProductWidget::refreshCatalogue()
-{
-    mCaracteristics.clear();
-    mValues.clear();
-    if (mDatabase) {
-        CaracteristiquesManager manager(mDatabase);
-        manager.getGroupDocuments(mCaracteristics, mIdLang);
-        for (const Document& caract : qAsConst(mCaracteristics)) {
-            QList<Document> values;
-            if (manager.getChildrenDocuments(caract, values))
-                mValues.insert(caract.sqlId(), values);
-        }
-    }
-    mLabelEmpty->setVisible(mCaracteristics.isEmpty());
+    return lines;
 }
 
 CaracteristicLineWidget* CaracteristicsProductWidget::appendLine()
 {
-    auto* line = new CaracteristicLineWidget(this, mDatabase, mIdLang);
+    auto* line = new CaracteristicLineWidget(mView, mDatabase, mIdLang);
     connect(line, &CaracteristicLineWidget::modified, this, &CaracteristicsProductWidget::modified);
-    connect(line, &CaracteristicLineWidget::requestRemove, this, &CaracteristicsProductWidget::onRemoveLine);
-    mLayoutLines->addWidget(line);
-    mLines.append(line);
     return line;
 }
 
-int CaracteristicsProductWidget::retrieveDocuments(QList<Document>& documents)
+int CaracteristicsProductWidget::retrieveDocuments(QList<Document>& docs)
 {
+    mView->refresh();
     mIdLang = GlobalNexaDBEventDispatcher::currentIdLang();
-    refreshCatalogue();
-    qDeleteAll(mLines);
-    mLines.clear();
-    for (const Document& document : qAsConst(documents)) {
+    mView->clear();
+    for (const Document& document : qAsConst(docs)) {
         CaracteristicLineWidget* line = appendLine();
         line->document().copyDoc(document);
+        mView->addItem(line);
         line->refresh();
     }
-    return mLines.count();
+    mView->adjustHeightToLines();
+    return mView->count();
 }
 
 void CaracteristicsProductWidget::onNewLine()
 {
-    if (mCaracteristics.isEmpty())
+    if (mView->caracteristics().isEmpty())
         return;
-    appendLine()->refresh();
-}
-
-void CaracteristicsProductWidget::onRemoveLine(CaracteristicLineWidget* line)
-{
-    if (!mLines.removeOne(line))
-        return;
-    line->deleteLater();
-    emit modified();
+    CaracteristicLineWidget* line = appendLine();
+    mView->addItem(line);
+    line->refresh();
+    mView->adjustHeightToLines();
 }
 
 bool CaracteristicsProductWidget::validate()
 {
     QSet<long long> seen;
-    for (CaracteristicLineWidget* line : qAsConst(mLines)) {
+    for (CaracteristicLineWidget* line : lines()) {
         if (!line->validate()) {
             for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
                 if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
@@ -134,16 +109,17 @@ bool CaracteristicsProductWidget::validate()
     return true;
 }
 
-void CaracteristicsProductWidget::saveDocuments(QList<Document>& documents)
+void CaracteristicsProductWidget::saveDocuments(QList<Document>& docs)
 {
-    documents.clear();
+    docs.clear();
     const long long productId = mProduct ? mProduct->sqlId() : -1;
-    if (productId < 1)
-        LOG_STREAM(4) << "CaracteristicsProductWidget (mDoc_product.sqlId()==0)";
-    for (int i = 0; i < mLines.count(); ++i) {
-        Document& document = mLines.at(i)->document();
-        document.setPosition(i);
+    const QList<CaracteristicLineWidget*> all = lines();
+    for (int i = 0; i < all.count(); ++i) {
+        DocumentProductCaracteristic& document = all.at(i)->document();
+        document.setValue(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT, i);
         document.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT, productId);
-        documents.append(document);
+        if (productId < 1)
+            LOG_STREAM(4) << "CaracteristicsProductWidget (mDoc_product.sqlId()==0)";
+        docs.append(document);
     }
 }

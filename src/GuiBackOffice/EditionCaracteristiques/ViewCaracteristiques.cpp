@@ -1,0 +1,102 @@
+#include "ViewCaracteristiques.h"
+
+#include "CaracteristiqueValueWidgetItem.h"
+#include "CaracteristiqueWidgetItem.h"
+#include "DocumentCaracteristic.h"
+#include "EditCaracteristiqueDialog.h"
+#include "EditCaracteristiqueValueDialog.h"
+#include "MarketDatabaseModel.h"
+#include "NewCaracteristicDialog.h"
+#include "Project.h"
+#include "TableCaracteristicLocalized.h"
+
+#include <QPushButton>
+
+ViewCaracteristiques::ViewCaracteristiques(QWidget* parent)
+    : MainItemDocView(parent, MarketDatabaseModel::DOCUMENT_CARACTERISTIC, MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE)
+{
+    setItemSizeHint(QSize(200, 150));
+    setAutoCommit(true);
+    newItemCentralButton()->setText(tr("Add new Caracteristic group"));
+}
+
+ChildItemDocView* ViewCaracteristiques::newInstanceOfChildView(QWidget* parent, MainIconItem* item) const
+{
+    return new ViewCaracteristiquesValues(parent, item);
+}
+
+MainIconItem* ViewCaracteristiques::newInstanceOfMainItem()
+{
+    return new CaracteristiqueWidgetItem(this);
+}
+
+bool ViewCaracteristiques::editItem(MainIconItem* item)
+{
+    if (!item)
+        return false;
+    if (AttributeCaracteristicProperties::typeValueCaracteristique(item->document())
+        == AttributeCaracteristicProperties::TYPE_CUSTOM_TEXT_VALUE)
+        item->setChildTypeDocument(-1);
+    EditCaracteristiqueDialog dialog(EditCaracteristiqueDialog::TYPE_CARACTERISTIC, this, item);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+MainIconItem* ViewCaracteristiques::addDocument()
+{
+    NewCaracteristicDialog kind(this, typeDocument());
+    if (kind.exec() != QDialog::Accepted)
+        return nullptr;
+    MainIconItem* item = MainItemDocView::addDocument();
+    if (!item)
+        return nullptr;
+    DocumentCaracteristic caract(database(), idLang());
+    caract.copyDoc(*item->document());
+    caract.setTypeCaracteristicValue(kind.selection());
+    caract.setLocalizedName(findNewDocumentItemName(tr("New caracteristic"), TableCaracteristicLocalized::FIELD_LOCAL_NAME));
+    item->document()->copyDoc(caract);
+    if (kind.selection() == AttributeCaracteristicProperties::TYPE_CUSTOM_TEXT_VALUE)
+        item->setChildTypeDocument(-1);
+    item->load();
+    selectNewItem(item);
+    emitModified();
+    item->document()->loadLocalizedDatas(Project::instance()->langIds());
+    return item;
+}
+
+ViewCaracteristiquesValues::ViewCaracteristiquesValues(QWidget* parent, MainIconItem* main)
+    : ChildItemDocView(parent, main)
+{
+    setItemSizeHint(QSize(150, 70));
+    newItemCentralButton()->setText(tr("Add new Caracteristic"));
+}
+
+ChildIconItem* ViewCaracteristiquesValues::newInstanceOfChildItem(ChildItemDocView* view) const
+{
+    return new CaracteristiqueValueWidgetItem(view);
+}
+
+bool ViewCaracteristiquesValues::editItem(ChildIconItem* item)
+{
+    if (!item || !mainItem())
+        return false;
+    EditCaracteristiqueValueDialog dialog(EditCaracteristiqueValueDialog::TYPE_CARACTERISTIC, this, mainItem(), item);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    item->load();
+    return true;
+}
+
+ChildIconItem* ViewCaracteristiquesValues::addDocument()
+{
+    ChildIconItem* item = ChildItemDocView::addDocument();
+    if (!item)
+        return nullptr;
+    item->load();
+    if (!editItem(item)) {
+        removeItemSilently(item->key());
+        return nullptr;
+    }
+    emitModified();
+    item->document()->loadLocalizedDatas(Project::instance()->langIds());
+    return item;
+}
