@@ -3721,4 +3721,34 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Edit</translation>
     </message>
 </context>
+<context>
+    <name>SelectGroupAttributesDialog</name>
+    <message>
+        <source>Product Group Attributes selection</source>
+        <translation>Attribute groups of the product</translation>
+    </message>
+    <message>
+        <source>Define group attributes attached to product</source>
+        <translation>Tick the attribute groups this product is made in.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectAttributesDialog</name>
+    <message>
+        <source>Attributes selection for declinason generation</source>
+        <translation>Attributes for new combinations</translation>
+    </message>
+    <message>
+        <source>Select attributes description</source>
+        <translation>Tick the attributes to combine in each group: one combination is made for every choice of one attribute per group.</translation>
+    </message>
+    <message>
+        <source>You have to selected attributes</source>
+        <translation>Tick at least one attribute in each group.</translation>
+    </message>
+    <message>
+        <source>You have to selected attributes in %1</source>
+        <translation>Tick at least one attribute in %1.</translation>
+    </message>
+</context>
 </TS>

@@ -11,14 +11,9 @@
 #include "TableCommonProductProperty.h"
 #include "TableCommonProductPropertyValue.h"
 
-namespace {
-
-// The display text of an attribute by its group's value type: the colour value of a colour,
-// the number with the group's unit, the localized text of a text attribute.
-QString attributeText(const DocumentAttributeGroup& group, const DocumentAttribute& attribute,
-                      AttributeCaracteristicProperties::TypeValue type)
+QString InfoCombinationAttributes::attributeText(const DocumentAttributeGroup& group, const DocumentAttribute& attribute)
 {
-    switch (type) {
+    switch (AttributeCaracteristicProperties::typeValueCaracteristique(&group)) {
     case AttributeCaracteristicProperties::TYPE_MOTIF_COLOR_IMAGE:
         return attribute.valueString(TableCommonProductPropertyValue::F_PROP_COLOR_VALUE);
     case AttributeCaracteristicProperties::TYPE_NUMERIC_VALUE: {
@@ -34,7 +29,17 @@ QString attributeText(const DocumentAttributeGroup& group, const DocumentAttribu
     }
 }
 
-} // namespace
+QString InfoCombinationAttributes::attributeExtraText(const DocumentAttributeGroup& group,
+                                                      const DocumentAttribute& attribute)
+{
+    switch (AttributeCaracteristicProperties::typeValueCaracteristique(&group)) {
+    case AttributeCaracteristicProperties::TYPE_MOTIF_COLOR_IMAGE:
+    case AttributeCaracteristicProperties::TYPE_NUMERIC_VALUE:
+        return attribute.valueString(TableAttributeLocalized::FIELD_LOCAL_NAME);
+    default:
+        return QString();
+    }
+}
 
 void InfoCombinationAttributes::refresh(qint64 idLang)
 {
@@ -56,10 +61,10 @@ void InfoCombinationAttributes::refresh(qint64 idLang)
             info.id = attribute.sqlId();
             info.idGroup = group.sqlId();
             info.typeValue = type;
-            info.text = attributeText(group, attribute, type);
+            info.text = attributeText(group, attribute);
             if (type == AttributeCaracteristicProperties::TYPE_MOTIF_COLOR_IMAGE) {
                 info.color.setNamedColor(info.text);
-                info.extraText = attribute.valueString(TableAttributeLocalized::FIELD_LOCAL_NAME);
+                info.extraText = attributeExtraText(group, attribute);
             }
             info.groupName = group.localizedName();
             mMapAttributes.insert(info.id, info);
