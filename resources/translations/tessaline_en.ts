@@ -3751,4 +3751,31 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Tick at least one attribute in %1.</translation>
     </message>
 </context>
+<context>
+    <name>EditCombinationDialog</name>
+    <message>
+        <source>Title EditCombinationDialog</source>
+        <translation>Edit combination</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Main image</source>
+        <translation>Main image</translation>
+    </message>
+</context>
 </TS>
