@@ -123,10 +123,13 @@ int main(int argc, char** argv)
         tickAllWhenShown();
         tab->addNewGeneratedDeclinaisons();
         generated = tab->combinationCount();
+        const double generation = timer.nsecsElapsed() / 1e6;
         if (!frame.saveProperties() || !frame.lastSaveErrors().isEmpty()) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(frame.lastSaveErrors().join(QLatin1Char('\n'))));
             return 1;
         }
+        std::printf("editor opened and %d combinations generated in %.0f ms, saved in %.0f ms\n", generated,
+                    generation, timer.nsecsElapsed() / 1e6 - generation);
     }
     const double generateAndSave = timer.nsecsElapsed() / 1e6;
     std::printf("generated and saved %d combinations in %.0f ms\n", generated, generateAndSave);

@@ -9,6 +9,7 @@
 
 #include "AttributesManager.h"
 #include "ButtonMoveableIconSelector.h"
+#include "CombinationHelper.h"
 #include "CombinationList.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -184,6 +185,7 @@ private slots:
     void generateEditSaveReopen();
     void failedCombinationSaveIsReported();
     void cancelledDialogsWriteNothing();
+    void generationAboveLimitRefused();
     void attributeDialogRefusals_data();
     void attributeDialogRefusals();
 
@@ -530,6 +532,45 @@ void TestCombinationEditing::cancelledDialogsWriteNothing()
     QCOMPARE(storedAfter.keys(), storedBefore.keys());
     for (const QString& key : storedBefore.keys())
         QCOMPARE(storedAfter.value(key).reference, storedBefore.value(key).reference);
+}
+
+void TestCombinationEditing::generationAboveLimitRefused()
+{
+    // 22 x 22 x 22 = 10,648 combinations, above the limit.
+    const qint64 id = newProduct(QStringLiteral("Too many"));
+    QVERIFY(id > 0);
+    QList<AttrGroup> groups;
+    for (int g = 0; g < 3; ++g) {
+        AttrGroup group;
+        group.mIdGroup = addGroup(QStringLiteral("Big %1").arg(g), AttributeCaracteristicProperties::TYPE_TEXTE_VALUE, 10 + g);
+        QVERIFY(group.mIdGroup > 0);
+        for (int a = 0; a < 22; ++a)
+            group.mAttributes << addAttribute(group.mIdGroup, QStringLiteral("B%1-%2").arg(g).arg(a));
+        RelationRecord link(db());
+        QVERIFY(link.linkDocToDoc(MarketDatabaseModel::DOCUMENT_PRODUCT, id, MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP,
+                                  group.mIdGroup));
+        QVERIFY(link.saveAndMarkAsUpdated());
+        groups << group;
+    }
+    QString expected;
+    QVERIFY(!CombinationHelper().checkCountCombinations(groups, &expected));
+
+    DocumentProduct product(db(), lang());
+    QVERIFY(product.load(id));
+    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    auto* tab = frame.findChild<TabCombinationWidget*>();
+    QSet<qint64> all;
+    for (const AttrGroup& group : qAsConst(groups))
+        all.unite(QSet<qint64>(group.mAttributes.mIds.begin(), group.mAttributes.mIds.end()));
+    onNextModal<SelectAttributesDialog>([all](SelectAttributesDialog* dialog) {
+        tickAttributes(dialog, all);
+        clickOk(dialog);
+    });
+    MessageBoxAnswer ok(QMessageBox::Ok);
+    tab->table()->add_new_combination()->click();
+    QCOMPARE(ok.texts, QStringList{expected});
+    QCOMPARE(tab->combinationCount(), 0);
+    QVERIFY(!frame.form()->isModified());
 }
 
 void TestCombinationEditing::attributeDialogRefusals_data()
