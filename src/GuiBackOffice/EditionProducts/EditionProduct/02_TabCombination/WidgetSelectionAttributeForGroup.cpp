@@ -3,7 +3,6 @@
 #include "AttributeCaracteristicProperties.h"
 #include "DocumentAttribute.h"
 #include "DocumentAttributeGroup.h"
-#include "InfoCombinationAttributes.h"
 #include "LocalDatabaseGuiThread.h"
 
 #include <QBrush>
@@ -63,7 +62,9 @@ void WidgetSelectionAttributeForGroup::refresh(const DocumentAttributeGroup* gro
         == AttributeCaracteristicProperties::TYPE_MOTIF_COLOR_IMAGE;
     for (int row = 0; row < attributes.count(); ++row) {
         const DocumentAttribute& attribute = attributes.at(row);
-        const QString text = InfoCombinationAttributes::attributeText(*group, attribute);
+        const QString text = AttributeCaracteristicProperties::valueCaracteristique(
+                                 group, &attribute, AttributeCaracteristicProperties::VALUE_DISPLAY_LIST)
+                                 .toString();
         auto* value = new QTableWidgetItem;
         if (colour) {
             QColor color;
@@ -78,7 +79,7 @@ void WidgetSelectionAttributeForGroup::refresh(const DocumentAttributeGroup* gro
         mTable->setItem(row, 0, value);
         auto* extra = new QTableWidgetItem;
         extra->setFlags(Qt::ItemIsEnabled);
-        const QString extraText = InfoCombinationAttributes::attributeExtraText(*group, attribute);
+        const QString extraText = AttributeCaracteristicProperties::getTextExtraInfos(group, &attribute);
         if (!extraText.isEmpty())
             extra->setText(extraText);
         mTable->setItem(row, 1, extra);

@@ -11,36 +11,6 @@
 #include "TableCommonProductProperty.h"
 #include "TableCommonProductPropertyValue.h"
 
-QString InfoCombinationAttributes::attributeText(const DocumentAttributeGroup& group, const DocumentAttribute& attribute)
-{
-    switch (AttributeCaracteristicProperties::typeValueCaracteristique(&group)) {
-    case AttributeCaracteristicProperties::TYPE_MOTIF_COLOR_IMAGE:
-        return attribute.valueString(TableCommonProductPropertyValue::F_PROP_COLOR_VALUE);
-    case AttributeCaracteristicProperties::TYPE_NUMERIC_VALUE: {
-        const QString number =
-            QString::number(attribute.value(TableCommonProductPropertyValue::F_PROP_NUM_VALUE).toDouble(), 'g', 6);
-        const QString unit = group.valueString(TableCommonProductProperty::F_VAL_PROPERTY_UNITY);
-        return unit.isEmpty() ? number : QStringLiteral("%1 %2").arg(number, unit);
-    }
-    case AttributeCaracteristicProperties::TYPE_TEXTE_VALUE:
-        return attribute.valueString(TableAttributeLocalized::FIELD_LOCAL_NAME);
-    default:
-        return QString();
-    }
-}
-
-QString InfoCombinationAttributes::attributeExtraText(const DocumentAttributeGroup& group,
-                                                      const DocumentAttribute& attribute)
-{
-    switch (AttributeCaracteristicProperties::typeValueCaracteristique(&group)) {
-    case AttributeCaracteristicProperties::TYPE_MOTIF_COLOR_IMAGE:
-    case AttributeCaracteristicProperties::TYPE_NUMERIC_VALUE:
-        return attribute.valueString(TableAttributeLocalized::FIELD_LOCAL_NAME);
-    default:
-        return QString();
-    }
-}
-
 void InfoCombinationAttributes::refresh(qint64 idLang)
 {
     mMapAttributes.clear();
@@ -61,10 +31,12 @@ void InfoCombinationAttributes::refresh(qint64 idLang)
             info.id = attribute.sqlId();
             info.idGroup = group.sqlId();
             info.typeValue = type;
-            info.text = attributeText(group, attribute);
+            info.text = AttributeCaracteristicProperties::valueCaracteristique(
+                            &group, &attribute, AttributeCaracteristicProperties::VALUE_DISPLAY_LIST)
+                            .toString();
             if (type == AttributeCaracteristicProperties::TYPE_MOTIF_COLOR_IMAGE) {
                 info.color.setNamedColor(info.text);
-                info.extraText = attributeExtraText(group, attribute);
+                info.extraText = AttributeCaracteristicProperties::getTextExtraInfos(&group, &attribute);
             }
             info.groupName = group.localizedName();
             mMapAttributes.insert(info.id, info);

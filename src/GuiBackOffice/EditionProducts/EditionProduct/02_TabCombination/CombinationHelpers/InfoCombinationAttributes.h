@@ -8,8 +8,6 @@
 #include <QStringList>
 
 class AttrCombination;
-class DocumentAttribute;
-class DocumentAttributeGroup;
 
 // One attribute as the combinations screens show it.
 struct InfoAttribute
@@ -50,11 +48,6 @@ public:
     // The items the attributes painter draws, in group order.
     TableAttributeInfos attributesInfos(const AttrCombination& combination) const;
 
-    // The display text of an attribute by its group's value type: the colour value of a colour,
-    // the number with the group's unit, the localized text of a text attribute.
-    static QString attributeText(const DocumentAttributeGroup& group, const DocumentAttribute& attribute);
-    // The caption of a colour or a number (the attribute's localized text); empty otherwise.
-    static QString attributeExtraText(const DocumentAttributeGroup& group, const DocumentAttribute& attribute);
 
 private:
     QList<InfoAttribute> combinationAttributes(const AttrCombination& combination) const;
