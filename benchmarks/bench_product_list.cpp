@@ -20,6 +20,8 @@
 #include "TableProduct.h"
 #include "TableProductStock.h"
 
+#include "PeakMemory.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -119,18 +121,6 @@ bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& l
         }
     }
     return transaction.exec(QStringLiteral("COMMIT"));
-}
-
-long peakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
 }
 
 // Lets the window lay out and paints the list's visible rows.

@@ -1,4 +1,5 @@
 #include "FormDocument.h"
+#include "FormField.h"
 #include "Field.h"
 #include "LocalSqlDatabase.h"
 #include "Project.h"
@@ -155,6 +156,16 @@ void FormDocument::takeSnapshot()
         return;
     mSnapshot.copyDoc(*mDocument);
     mHasSnapshot = true;
+}
+
+void FormDocument::setDefaultValues()
+{
+    if (!mDocument)
+        return;
+    for (const FormField* field : fields()) {
+        if (field->defaultValue().isValid())
+            mDocument->setValue(field->key(), field->defaultValue());
+    }
 }
 
 void FormDocument::setDocumentUnmodified()

@@ -47,6 +47,9 @@ public:
     // others are written) or the save failed; the form stays modified then.
     bool saveValues(bool save);
     void setDocumentUnmodified();
+    // Writes every field's default value (when it has one) into the document, as a new
+    // document's starting values.
+    void setDefaultValues();
     void cancel();
 
     void changeLang(long long langId) override;

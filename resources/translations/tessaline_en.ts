@@ -3721,4 +3721,120 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Edit</translation>
     </message>
 </context>
+<context>
+    <name>SelectGroupAttributesDialog</name>
+    <message>
+        <source>Product Group Attributes selection</source>
+        <translation>Attribute groups of the product</translation>
+    </message>
+    <message>
+        <source>Define group attributes attached to product</source>
+        <translation>Tick the attribute groups this product is made in.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectAttributesDialog</name>
+    <message>
+        <source>Attributes selection for declinason generation</source>
+        <translation>Attributes for new combinations</translation>
+    </message>
+    <message>
+        <source>Select attributes description</source>
+        <translation>Tick the attributes to combine in each group: one combination is made for every choice of one attribute per group.</translation>
+    </message>
+    <message>
+        <source>You have to selected attributes</source>
+        <translation>Tick at least one attribute in each group.</translation>
+    </message>
+    <message>
+        <source>You have to selected attributes in %1</source>
+        <translation>Tick at least one attribute in %1.</translation>
+    </message>
+</context>
+<context>
+    <name>EditCombinationDialog</name>
+    <message>
+        <source>Title EditCombinationDialog</source>
+        <translation>Edit combination</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Main image</source>
+        <translation>Main image</translation>
+    </message>
+</context>
+<context>
+    <name>TabCombinationWidget</name>
+    <message>
+        <source>Generate</source>
+        <translation>Generate</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Set default declinaison</source>
+        <translation>Make the selected combination the default one</translation>
+    </message>
+    <message>
+        <source>Attributes groups attached to the product changed !
+All declinaison will be cleared !
+Do you want continu ?</source>
+        <translation>The attribute groups of the product changed.
+All its combinations will be removed.
+Do you want to continue?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to remove this declinaisons ?</source>
+        <translation>
+            <numerusform>Are you sure you want to remove this combination?</numerusform>
+            <numerusform>Are you sure you want to remove these %n combinations?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Declinaisons are active because you have attributes groups attached to this product
+%1</source>
+        <translation>Combinations are active because attribute groups are attached to this product
+%1</translation>
+    </message>
+    <message>
+        <source>The combination %1 could not be saved.</source>
+        <translation>The combination %1 could not be saved.</translation>
+    </message>
+    <message>
+        <source>The combination %1 could not be removed.</source>
+        <translation>The combination %1 could not be removed.</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditOneProduct</name>
+    <message>
+        <source>The images of a combination could not be saved.</source>
+        <translation>The images of a combination could not be saved.</translation>
+    </message>
+</context>
 </TS>

@@ -2,12 +2,17 @@
 
 #include "AttributesManager.h"
 #include "Button.h"
+#include "CombinationList.h"
 #include "Document.h"
+#include "Field.h"
 #include "DocumentAttributeGroup.h"
+#include "GenericDocumentManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "MainWindowTitleManager.h"
 #include "MessageBoxDravo.h"
+#include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
 #include "NexaDBView.h"
 #include "TabCombinationWidget.h"
@@ -18,13 +23,17 @@
 #include "TabPrice.h"
 #include "TabQuantity.h"
 #include "TabSEO.h"
+#include "TableDeclinaison.h"
 #include "TableProduct.h"
+#include "TableRelation.h"
+#include "TableResourceFile.h"
 #include "TransactionSqlToken.h"
 #include "WidgetManagementAttributes.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -302,6 +311,9 @@ bool FrameEditOneProduct::writeProduct(const QList<TabEditionCommon*>& pages)
     if (mIsNewProduct)
         mDocument->setValue(TableProduct::F_NEW_PRODUCT_DATETIME, qint64(QDateTime::currentMSecsSinceEpoch()));
 
+    // Taken now: the combinations tab's save makes its stored combinations the current ones.
+    const QList<PairTempID> oldPairs =
+        mTabCombination ? mTabCombination->storedCombinations().listTempIDRelationWithFiles() : QList<PairTempID>();
     QList<TabEditionCommon*> writers = pages;
     if (mTabCombination && !pages.contains(mTabCombination))
         writers << mTabCombination;
@@ -310,14 +322,130 @@ bool FrameEditOneProduct::writeProduct(const QList<TabEditionCommon*>& pages)
         if (!mSaveErrors.isEmpty())
             return false;
     }
-    // The links between combinations and attached files need the combinations model, which
-    // the combinations tab does not hold yet: there is nothing to link.
+    if (mTabCombination) {
+        saveCombinationFileLinks(oldPairs);
+        if (!mSaveErrors.isEmpty())
+            return false;
+    }
 
     if (!mForm->saveValues(false) || !mDocument->saveAndMarkAsUpdated()) {
         LOG_STREAM(2) << "saving the product's values failed";
         return false;
     }
     return token.commit();
+}
+
+QString FrameEditOneProduct::relationKey(qint64 combinationTempId, qint64 fileTempId)
+{
+    return QString::number(combinationTempId) + QLatin1Char('_') + QString::number(fileTempId);
+}
+
+QMap<QString, RelationRecord*> FrameEditOneProduct::computeMapRelations(
+    QList<RelationRecord>& relations, const QMap<qint64, AttrCombination*>& combinationsBySqlId)
+{
+    QMap<QString, RelationRecord*> map;
+    for (RelationRecord& relation : relations) {
+        const AttrCombination* combination = combinationsBySqlId.value(relation.link_id1());
+        const NetSqlRecordFile* file = mMapAttachedFilesBySqlId.value(relation.link_id2());
+        if (!combination || !file) {
+            LOG_STREAM(4) << "decl && rec_file ! decl=" << (combination != nullptr) << " rec_file=" << (file != nullptr);
+            continue;
+        }
+        map.insert(relationKey(combination->mTempId.id(), file->tempId().id()), &relation);
+    }
+    return map;
+}
+
+void FrameEditOneProduct::saveCombinationFileLinks(const QList<PairTempID>& oldPairs)
+{
+    QList<AttrCombination> combinations = mTabCombination->combinations().list();
+    DeltaPairTempID delta;
+    VolatilTempIDManager::compare(oldPairs, mTabCombination->combinations().listTempIDRelationWithFiles(), delta);
+
+    const LocalSqlDatabase* database = mDocument->activeSqlDatabase();
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const Table* combinationTable = model ? model->getNsTable(TableDeclinaison::TABLE_NAME) : nullptr;
+    const Table* productTable = model ? model->getNsTable(TableProduct::TABLE_NAME) : nullptr;
+    const Table* filesTable = productTable ? TableResourceFile::tableAttachFile(productTable) : nullptr;
+    const TableRelation* relationTable =
+        combinationTable && filesTable ? GenericDocumentManager::searchTableRelation(model, combinationTable, filesTable) : nullptr;
+    if (!relationTable)
+        LOG_STREAM(4) << "(tbl_rel_decl_file==0)";
+
+    QMap<qint64, AttrCombination*> combinationsBySqlId;
+    for (AttrCombination& combination : combinations)
+        combinationsBySqlId.insert(combination.mDocumentCombination.sqlId(), &combination);
+
+    QList<RelationRecord>& current = mTabCombination->fileRelations();
+    QList<RelationRecord>& stored = mTabCombination->storedFileRelations();
+    const QList<RelationRecord> currentBefore = current;
+    const QList<RelationRecord> storedBefore = stored;
+    TransactionSqlToken::whenFinished(database, this, nullptr, [this, currentBefore, storedBefore] {
+        mTabCombination->fileRelations() = currentBefore;
+        mTabCombination->storedFileRelations() = storedBefore;
+    });
+
+    // New links become records (saved below with their position).
+    const QMap<QString, RelationRecord*> existing = computeMapRelations(stored, combinationsBySqlId);
+    for (const AttrCombination& combination : qAsConst(combinations)) {
+        for (const VolatilTempID& fileId : combination.mFilesTempIds) {
+            if (existing.contains(relationKey(combination.mTempId.id(), fileId.id())) || !relationTable)
+                continue;
+            const qint64 idDecl = combination.mDocumentCombination.sqlId();
+            const NetSqlRecordFile* file = mMapAttachedFilesByTempId.value(fileId.id());
+            const qint64 idFile = file ? file->nsId().sqlId() : -1;
+            if (idDecl < 0)
+                LOG_STREAM(4) << "RelationRecord save idDecl==-1";
+            if (idFile < 0)
+                LOG_STREAM(4) << "RelationRecord save idFile==-1";
+            if (idDecl < 0 || idFile < 0)
+                continue;
+            RelationRecord record(relationTable, database);
+            record.setValue(relationTable->fieldLinkTable1()->name(), idDecl);
+            record.setValue(relationTable->fieldLinkTable2()->name(), idFile);
+            current.append(record);
+        }
+    }
+
+    // Every link gets its position in its combination's file list.
+    const QMap<QString, RelationRecord*> links = computeMapRelations(current, combinationsBySqlId);
+    for (const AttrCombination& combination : qAsConst(combinations)) {
+        for (int i = 0; i < combination.mFilesTempIds.count(); ++i) {
+            const qint64 fileId = combination.mFilesTempIds.at(i).id();
+            const QString key = relationKey(combination.mTempId.id(), fileId);
+            RelationRecord* record = links.value(key);
+            if (!mMapAttachedFilesByTempId.value(fileId))
+                LOG_STREAM(4) << "rec_file nuull";
+            if (!record) {
+                LOG_STREAM(4) << "rec nuull key=" << key;
+                continue;
+            }
+            record->setPosition(i);
+            if (record->modified() && !record->saveAndMarkAsUpdated()) {
+                LOG_STREAM(4) << "rec.saveAndMarkAsUpdated()";
+                reportSaveError(tr("The images of a combination could not be saved."));
+            }
+        }
+    }
+
+    // Removed links are trashed and leave the lists.
+    QSet<const RelationRecord*> trashed;
+    for (const PairTempID& pair : qAsConst(delta.removed)) {
+        RelationRecord* record = links.value(relationKey(pair.first, pair.second));
+        if (!record)
+            continue;
+        if (record->removeAndMarkAsTrashed()) {
+            trashed.insert(record);
+        } else {
+            LOG_STREAM(4) << "rec.removeAndMarkAsTrashed()";
+            reportSaveError(tr("The images of a combination could not be saved."));
+        }
+    }
+    for (int i = current.count() - 1; i >= 0; --i) {
+        if (trashed.contains(&current.at(i)))
+            current.removeAt(i);
+    }
+    stored = current;
 }
 
 void FrameEditOneProduct::goPreviousProduct()

@@ -2,11 +2,15 @@
 #include "FormProduct.h"
 #include "FrameMarketBaseDialog.h"
 
+#include "VolatilTempID.h"
+
 #include <QList>
 #include <QMap>
 
+class AttrCombination;
 class Document;
 class NetSqlRecordFile;
+class RelationRecord;
 class QAbstractButton;
 class QTabWidget;
 class TabEditionCommon;
@@ -66,6 +70,13 @@ public:
     QAbstractButton* buttonSave() const { return mButtonSave; }
     QAbstractButton* buttonCombinations() const { return mButtonCombinations; }
 
+    // The links of `relations` by relation key (combination and file temporary ids), for the
+    // records whose combination (link 1, by SQL id) and file (link 2) are known. The pointers
+    // point into `relations`.
+    QMap<QString, RelationRecord*> computeMapRelations(QList<RelationRecord>& relations,
+                                                       const QMap<qint64, AttrCombination*>& combinationsBySqlId);
+    static QString relationKey(qint64 combinationTempId, qint64 fileTempId);
+
     // Human-readable failures of the last save's tabs (failed commits); empty when none.
     QStringList lastSaveErrors() const { return mSaveErrors; }
     // A tab reports a failed write of its related records; the save then warns.
@@ -92,6 +103,10 @@ private:
     // The first insert of a new product, the tabs' records and the product's values, in one
     // transaction. False, all rolled back, when any write failed.
     bool writeProduct(const QList<TabEditionCommon*>& pages);
+    // Writes the links between the combinations and the product's files after the tabs saved:
+    // new links, every link's position, removed links trashed. `oldPairs` are the stored
+    // combinations' (combination, file) temporary id pairs taken before the tabs saved.
+    void saveCombinationFileLinks(const QList<PairTempID>& oldPairs);
 
     QMap<qint64, NetSqlRecordFile*> mMapAttachedFilesBySqlId;
     QMap<qint64, NetSqlRecordFile*> mMapAttachedFilesByTempId;

@@ -1,31 +1,84 @@
 #include "TabCombinationWidget.h"
 
 #include "AttributesManager.h"
+#include "CombinationComputation.h"
+#include "CombinationHelper.h"
 #include "DocumentAttributeGroup.h"
+#include "EditCombinationDialog.h"
+#include "FormDeclinaison.h"
 #include "FrameEditOneProduct.h"
 #include "GenericDocumentManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
 #include "MessageBoxDravo.h"
+#include "NetSqlRecordFile.h"
+#include "RelationRecordComputation.h"
+#include "SelectAttributesDialog.h"
+#include "SelectGroupAttributesDialog.h"
+#include "TableCombinationWidget.h"
+#include "TableProduct.h"
+#include "TableResourceFile.h"
+#include "ViewButtonBox.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 
 TabCombinationWidget::TabCombinationWidget(QWidget* parent, Document* product)
     : TabEditionCommon(parent, product)
 {
+    mFormDeclinaison = new FormDeclinaison(nullptr, this);
+
     auto* layout = new QVBoxLayout(this);
     mLabelInfo = new QLabel(this);
     mLabelInfo->setWordWrap(true);
-    mLabelInfo->setAlignment(Qt::AlignCenter);
+    mLabelInfo->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     layout->addWidget(mLabelInfo);
-    layout->addStretch();
+
+    auto* row = new QHBoxLayout;
+    mTable = new TableCombinationWidget(this, mFrameEdit, mFormDeclinaison);
+    mTable->setSizePolicy(mTable->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    row->addWidget(mTable, 1);
+    connect(mTable->add_new_combination(), &QAbstractButton::clicked, this,
+            &TabCombinationWidget::addNewGeneratedDeclinaisons);
+    connect(mTable, &TableCombinationWidget::selectionChanged, this, &TabCombinationWidget::selectionCountChanged);
+
+    auto* buttonBox = new ViewButtonBox(this);
+    auto* buttonsPanel = new QWidget(this);
+    auto* buttonsLayout = new QVBoxLayout(buttonsPanel);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    const QList<QPair<int, QString>> roles = {{ViewButtonBox::ROLE_ADD, tr("Generate")},
+                                              {ViewButtonBox::ROLE_EDIT, tr("Edit")},
+                                              {ViewButtonBox::ROLE_REMOVE, tr("Remove")}};
+    for (const auto& role : roles) {
+        auto* button = new QPushButton(role.second, buttonsPanel);
+        button->setObjectName(QStringLiteral("button_role_%1").arg(role.first));
+        buttonsLayout->addWidget(button);
+        buttonBox->addButton(role.first, button);
+    }
+    mButtonSetDefault = new QPushButton(tr("Default"), buttonsPanel);
+    mButtonSetDefault->setObjectName(QStringLiteral("button_set_default"));
+    mButtonSetDefault->setToolTip(tr("Set default declinaison"));
+    mButtonSetDefault->setEnabled(false);
+    buttonsLayout->addWidget(mButtonSetDefault);
+    buttonsLayout->addStretch();
+    buttonBox->connectWidgetSelection(this);
+    connect(mButtonSetDefault, &QAbstractButton::clicked, this, &TabCombinationWidget::setDefaultItem);
+    connect(this, &TabCombinationWidget::selectionCountChanged, mButtonSetDefault,
+            [this](int count) { mButtonSetDefault->setEnabled(count > 0); });
+    row->addWidget(buttonsPanel);
+
+    // A double click edits the row.
+    connect(mTable, &QTableWidget::itemDoubleClicked, this, &TabCombinationWidget::editSelectedDocuments);
+    layout->addLayout(row);
+
     if (mFrameEdit)
         connect(mFrameEdit, &FrameEditOneProduct::quantityActivated, this, &TabCombinationWidget::onQuantityActivate);
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, this,
-            &TabCombinationWidget::retrieveProperties);
+            &TabCombinationWidget::onCurrentLangChanged);
 }
 
 QString TabCombinationWidget::titleTab() const
@@ -58,6 +111,17 @@ QList<qint64> TabCombinationWidget::currentGroupAttributes() const
     return ids;
 }
 
+qint64 TabCombinationWidget::tempIdListKey() const
+{
+    return qint64(reinterpret_cast<quintptr>(&mCombinations));
+}
+
+void TabCombinationWidget::markModified()
+{
+    if (FormProduct* productForm = form())
+        productForm->emitModified(true);
+}
+
 bool TabCombinationWidget::chooseProductAttributeGroups()
 {
     QList<DocumentAttributeGroup> groups;
@@ -68,13 +132,56 @@ bool TabCombinationWidget::chooseProductAttributeGroups()
                                  QMessageBox::Ok);
         return false;
     }
-    // Choosing the groups comes with the generation of combinations; nothing changes until then.
-    return false;
+    const QList<RelationRecord> before = mGroupRelations;
+    QList<RelationRecord> edited = mGroupRelations;
+    SelectGroupAttributesDialog dialog(this, document(), &edited);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    auto groupIds = [](const QList<RelationRecord>& relations) {
+        QSet<qint64> ids;
+        for (const RelationRecord& relation : relations)
+            ids.insert(relation.link_idToDoc(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP));
+        return ids;
+    };
+    if (groupIds(before) == groupIds(edited))
+        return true;
+    if (!before.isEmpty()) {
+        const auto answer = MessageBoxDravo::question(
+            this, QString(),
+            tr("Attributes groups attached to the product changed !\nAll declinaison will be cleared !\nDo you want continu ?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    mGroupRelations = edited;
+    for (const QString& key : mTable->allCombinationKeys())
+        removeCombination(key);
+    refreshProductAttributeMap();
+    emit declinaisonChanged();
+    markModified();
+    return true;
 }
 
 void TabCombinationWidget::refreshProductAttributeMap()
 {
-    refreshInfosDeclinaisons();
+    const QList<qint64> groups = currentGroupAttributes();
+    mTable->refresh(groups);
+    const QString names = QStringLiteral("(") + mTable->infos().attributeGroupsDisplay(groups).join(QStringLiteral(", "))
+        + QStringLiteral(")");
+    mLabelInfo->setText(tr("Declinaisons are active because you have attributes groups attached to this product\n%1").arg(names));
+    refreslListDeclinaisons();
+}
+
+void TabCombinationWidget::refreslListDeclinaisons()
+{
+    mTable->initTableWidget();
+    // Rows go in unsorted, then the table sorts once.
+    const bool sorting = mTable->isSortingEnabled();
+    mTable->setSortingEnabled(false);
+    for (const AttrCombination& combination : mCombinations.list())
+        mTable->addLine(mTable, combination);
+    mTable->setSortingEnabled(sorting);
+    mTable->updateButtonAdd();
 }
 
 void TabCombinationWidget::refreshInfosDeclinaisons()
@@ -84,7 +191,11 @@ void TabCombinationWidget::refreshInfosDeclinaisons()
 
 void TabCombinationWidget::refreshAllLines()
 {
-    mLabelInfo->setText(tr("%n declinaison(s)", nullptr, mCombinations.count()));
+    for (int row = 0; row < mTable->rowCount(); ++row) {
+        AttrCombination combination;
+        if (mCombinations.getCombination(mTable->keyDeclinaison(row), combination))
+            mTable->refreshLine(mTable, row, combination);
+    }
 }
 
 void TabCombinationWidget::onQuantityActivate(bool)
@@ -92,34 +203,286 @@ void TabCombinationWidget::onQuantityActivate(bool)
     refreshAllLines();
 }
 
+void TabCombinationWidget::onCurrentLangChanged()
+{
+    refreshProductAttributeMap();
+}
+
+void TabCombinationWidget::addNewGeneratedDeclinaisons()
+{
+    if (currentGroupAttributes().isEmpty()) {
+        chooseProductAttributeGroups();
+        if (currentGroupAttributes().isEmpty())
+            return;
+        if (mFrameEdit)
+            mFrameEdit->updateAllTabs();
+    }
+    SelectAttributesDialog dialog(this, activeSqlDatabase(), currentGroupAttributes(), &mCombinations);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QList<AttrGroup> selection = dialog.selection();
+    const CombinationHelper helper;
+    QString limitMessage;
+    if (!helper.checkCountCombinations(selection, &limitMessage)) {
+        MessageBoxDravo::warning(this, QString(), limitMessage, QMessageBox::Ok);
+        return;
+    }
+    QList<AttrCombination> generated;
+    helper.computeAllCombinations(selection, generated);
+
+    bool defaultTaken = mCombinations.hasDefaultDeclinaison();
+    QString lastKey;
+    const bool sorting = mTable->isSortingEnabled();
+    mTable->setSortingEnabled(false);
+    for (AttrCombination& combination : generated) {
+        if (combination.signatureKey().isEmpty()) {
+            LOG_STREAM(4) << "Error creation declinaison !!!";
+            continue;
+        }
+        DocumentDeclinaison document(activeSqlDatabase(), idLang());
+        FormDeclinaison(&document).setDefaultValues();
+        if (!defaultTaken) {
+            defaultTaken = true;
+            document.setDefaultDeclinaison(true);
+        }
+        combination.mDocumentCombination.copyDoc(document);
+        VolatilTempIDManager::update(tempIdListKey(), combination.mTempId);
+        if (mCombinations.append(combination)) {
+            mTable->addLine(mTable, combination);
+            lastKey = combination.signatureKey();
+        }
+    }
+    mTable->setSortingEnabled(sorting);
+    if (!lastKey.isEmpty())
+        mTable->selectRow(mTable->findRow(lastKey));
+    emit declinaisonChanged();
+    markModified();
+}
+
+void TabCombinationWidget::setDefaultItem()
+{
+    const QString key = mTable->keyDeclinaison(mTable->currentRow());
+    AttrCombination chosen;
+    if (!mCombinations.getCombination(key, chosen) || chosen.mDocumentCombination.isDefaultDeclinaison())
+        return;
+    chosen.mDocumentCombination.setDefaultDeclinaison(true);
+    mCombinations.update(chosen);
+    clearDefaultExcept(key);
+    refreshInfosDeclinaisons();
+    markModified();
+    emit declinaisonChanged();
+}
+
+void TabCombinationWidget::clearDefaultExcept(const QString& key)
+{
+    for (AttrCombination other : mCombinations.list()) {
+        if (other.signatureKey() == key || !other.mDocumentCombination.isDefaultDeclinaison())
+            continue;
+        other.mDocumentCombination.setDefaultDeclinaison(false);
+        mCombinations.update(other);
+    }
+}
+
+void TabCombinationWidget::editSelectedDocuments()
+{
+    const QString key = mTable->keyDeclinaison(mTable->currentRow());
+    AttrCombination edited;
+    if (!mCombinations.getCombination(key, edited))
+        return;
+    EditCombinationDialog dialog(this, mFrameEdit, edited);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (edited.mDocumentCombination.isDefaultDeclinaison())
+        clearDefaultExcept(key);
+    mCombinations.update(edited);
+    refreshAllLines();
+    markModified();
+    emit declinaisonChanged();
+}
+
+void TabCombinationWidget::removeSelectedDocuments()
+{
+    const QStringList keys = mTable->selectedCombinationKeys();
+    if (keys.isEmpty())
+        return;
+    const auto answer = MessageBoxDravo::question(this, QString(),
+                                                  tr("Are you sure you want to remove this declinaisons ?", "", keys.count()),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    for (const QString& key : keys)
+        removeCombination(key);
+    emit declinaisonChanged();
+    markModified();
+}
+
+bool TabCombinationWidget::removeCombination(const QString& key)
+{
+    AttrCombination removed;
+    if (!mCombinations.getCombination(key, removed))
+        return false;
+    const bool wasDefault = removed.mDocumentCombination.isDefaultDeclinaison();
+    if (!mCombinations.removeByCombinationKey(key))
+        return false;
+    const int row = mTable->findRow(key);
+    if (row >= 0)
+        mTable->removeRow(row);
+    if (!wasDefault)
+        return true;
+    const QString firstKey = mTable->keyDeclinaison(0);
+    if (firstKey.isEmpty())
+        return true;
+    AttrCombination first;
+    if (!mCombinations.getCombination(firstKey, first))
+        return false;
+    first.mDocumentCombination.setDefaultDeclinaison(true);
+    mCombinations.update(first);
+    mTable->refreshLine(mTable, 0, first);
+    return true;
+}
+
 void TabCombinationWidget::retrieveProperties()
 {
-    mCombinations.clear();
     mStoredGroupRelations.clear();
+    mCombinations.clear();
+    mStoredCombinations.clear();
+    mFileRelations.clear();
+    mStoredFileRelations.clear();
     const Document* product = document();
+    QList<Document> documents;
     if (product && product->sqlId() >= 0 && activeSqlDatabase()) {
         GenericDocumentManager manager(activeSqlDatabase());
+        const NetSqlTable* productTable = product->mainTable();
+        const Table* filesTable = productTable ? TableResourceFile::tableAttachFile(productTable) : nullptr;
         if (!manager.getRelationsToDoc(product->id(), MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP, mStoredGroupRelations))
-            LOG_STREAM(2) << "getRelationsToDoc attribute groups";
-        if (!manager.getDocsRelyToDoc(product->id(), MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON, mCombinations, idLang()))
-            LOG_STREAM(2) << "getDocsRelyToDoc declinaisons";
+            LOG_STREAM(2) << "getRelationsToDoc";
+        if (!manager.getDocsRelyToDoc(product->id(), MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON, documents, idLang()))
+            LOG_STREAM(2) << "getDocsRelyToDoc";
+        const QList<NetSqlRecordFile*> files =
+            mFrameEdit ? mFrameEdit->list_product_attached_files() : QList<NetSqlRecordFile*>();
+        for (const Document& document : qAsConst(documents)) {
+            AttrCombination combination;
+            QList<Document> attributes;
+            if (!manager.getDocsRelyToDoc(document.id(), MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE, attributes, idLang()))
+                LOG_STREAM(2) << "getDocsRelyToDoc";
+            for (const Document& attribute : qAsConst(attributes))
+                combination.mIdsAttributes.append(attribute.sqlId());
+            QList<RelationRecord> fileLinks;
+            if (filesTable && !manager.getRelationsToDoc(document.id(), filesTable, fileLinks))
+                LOG_STREAM(2) << "getRelationsToDoc";
+            for (const RelationRecord& link : qAsConst(fileLinks)) {
+                for (const NetSqlRecordFile* file : files) {
+                    if (link.link_id2() == file->nsId().sqlId())
+                        combination.mFilesTempIds.append(file->tempId());
+                }
+            }
+            mFileRelations << fileLinks;
+            combination.mDocumentCombination.copyDoc(document);
+            VolatilTempIDManager::update(tempIdListKey(), combination.mTempId);
+            mCombinations.append(combination);
+        }
     }
     mGroupRelations = mStoredGroupRelations;
-    refreshAllLines();
+    mStoredCombinations = mCombinations;
+    mStoredFileRelations = mFileRelations;
+    refreshProductAttributeMap();
     emit declinaisonChanged();
+}
+
+bool TabCombinationWidget::saveNewCombination(AttrCombination combination)
+{
+    const Document* product = document();
+    if (product->sqlId() == -1)
+        LOG_STREAM(4) << "new_combination save id product  null!";
+    DocumentDeclinaison saved = combination.mDocumentCombination;
+    saved.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT, product->sqlId());
+    if (!saved.saveAndMarkAsUpdated()) {
+        // Without an id there is nothing to hang the attribute links and the stock on.
+        LOG_STREAM(2) << "can't save new combination " << combination.signatureKey();
+        return false;
+    }
+    bool linked = true;
+    for (qint64 id : qAsConst(combination.mIdsAttributes)) {
+        if (id == -1)
+            LOG_STREAM(4) << "rec_link new_combination save doc_id_attr== null!";
+        RelationRecord link(activeSqlDatabase());
+        if (!link.linkDocToDoc(saved.id(), DocumentID(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE, id))
+            || !link.saveAndMarkAsUpdated()) {
+            LOG_STREAM(2) << "can't save rec_link combi";
+            linked = false;
+        }
+    }
+    combination.mDocumentCombination = saved;
+    const bool stockSaved = combination.mStockRecord.saveAndMarkAsUpdated(saved.mainRecordId());
+    mStoredCombinations.update(combination);
+    mCombinations.update(combination);
+    return stockSaved && linked;
 }
 
 void TabCombinationWidget::saveProperties()
 {
-    // The combinations themselves are kept as stored; only a changed set of groups is written.
-    const RelationRecordComputation computation(mStoredGroupRelations, mGroupRelations);
-    if (computation.isEmpty() || !activeSqlDatabase())
+    const Document* product = document();
+    if (!product || !activeSqlDatabase())
         return;
-    if (!GenericDocumentManager(activeSqlDatabase()).commitChangements(computation)) {
+    // Everything below is in the editor's save transaction: rolled back, the page is as before.
+    const CombinationList storedBefore = mStoredCombinations;
+    const CombinationList currentBefore = mCombinations;
+    const QList<RelationRecord> storedGroupsBefore = mStoredGroupRelations;
+    whenSaveRolledBack([this, storedBefore, currentBefore, storedGroupsBefore] {
+        mStoredCombinations = storedBefore;
+        mCombinations = currentBefore;
+        mStoredGroupRelations = storedGroupsBefore;
+    });
+
+    GenericDocumentManager manager(activeSqlDatabase());
+    for (RelationRecord& relation : mGroupRelations)
+        relation.setLinkToDoc(product->id());
+    const RelationRecordComputation groups(mStoredGroupRelations, mGroupRelations);
+    if (!groups.isEmpty() && !manager.commitChangements(groups))
         reportSaveError(tr("The attribute groups of the product could not be saved."));
-        return;
+
+    CombinationComputation computation;
+    computation.mOldList = &mStoredCombinations;
+    computation.mNewList = &mCombinations;
+    computation.computeDifference();
+    if (computation.mNewCombinations.count())
+        LOG_STREAM(1) << "combinations " << computation.mNewCombinations.count() << " nouvelles !!";
+    if (computation.mRemovedCombinations.count())
+        LOG_STREAM(1) << "combinations " << computation.mRemovedCombinations.count() << " removed !!";
+    if (computation.mUpdatedCombinations.count())
+        LOG_STREAM(1) << "combinations " << computation.mUpdatedCombinations.count() << " updated !!";
+
+    auto describe = [this](const AttrCombination& combination) {
+        const QStringList texts = mTable->infos().formatAttributesDisplay(combination, QStringLiteral("attr"));
+        return texts.isEmpty() ? combination.signatureKey() : texts.join(QStringLiteral(", "));
+    };
+    for (const AttrCombination& combination : computation.mNewCombinations.list()) {
+        if (!saveNewCombination(combination))
+            reportSaveError(tr("The combination %1 could not be saved.").arg(describe(combination)));
     }
-    const QList<RelationRecord> before = mStoredGroupRelations;
-    whenSaveRolledBack([this, before] { mStoredGroupRelations = before; });
+    for (AttrCombination combination : computation.mRemovedCombinations.list()) {
+        if (combination.mDocumentCombination.isValidDocumentObject()
+            && !combination.mDocumentCombination.removeAndMarkAsTrashed()) {
+            LOG_STREAM(2) << "can't remove mDocumentCombination";
+            reportSaveError(tr("The combination %1 could not be removed.").arg(describe(combination)));
+        }
+    }
+    for (AttrCombination combination : computation.mUpdatedCombinations.list()) {
+        bool saved = true;
+        if (combination.mDocumentCombination.modified()) {
+            LOG_STREAM(1) << "save elem.mDocumentCombination;";
+            saved = combination.mDocumentCombination.saveAndMarkAsUpdated();
+            if (!saved)
+                LOG_STREAM(2) << "can't update mDocumentCombination";
+        }
+        if (saved) {
+            saved = combination.mStockRecord.saveAndMarkAsUpdated(combination.mDocumentCombination.mainRecordId());
+            mStoredCombinations.update(combination);
+            mCombinations.update(combination);
+        }
+        if (!saved)
+            reportSaveError(tr("The combination %1 could not be saved.").arg(describe(combination)));
+    }
     mStoredGroupRelations = mGroupRelations;
+    mStoredCombinations = mCombinations;
 }

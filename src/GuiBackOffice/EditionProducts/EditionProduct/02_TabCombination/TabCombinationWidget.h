@@ -1,14 +1,19 @@
 #pragma once
+#include "CombinationList.h"
 #include "RelationRecord.h"
 #include "TabEditionCommon.h"
 
 #include <QList>
 
+class FormDeclinaison;
 class QLabel;
+class QPushButton;
+class TableCombinationWidget;
 
-// The combinations page of the product editor. For now it keeps the product's attribute
-// groups and combinations as they are stored: it shows them, and its save writes only a
-// changed set of attribute-group links.
+// The combinations page of the product editor: the product's combinations in a table, their
+// generation from chosen attributes, their edition, removal and default, and the choice of the
+// attribute groups attached to the product. Edits stay in memory (mCombinations against the
+// stored mStoredCombinations) until the product save.
 class TabCombinationWidget : public TabEditionCommon
 {
     Q_OBJECT
@@ -21,25 +26,61 @@ public:
     bool computeTabVisibility() override;
     // The ids of the attribute groups attached to the product, in the groups' order.
     QList<qint64> currentGroupAttributes() const;
-    // Lets the user choose the attached groups; true when the choice was applied.
+    // Lets the user choose the attached groups; true when the choice was applied or changed
+    // nothing.
     bool chooseProductAttributeGroups();
+    // Rebuilds the group columns, the label and every row from the combinations in memory.
     void refreshProductAttributeMap();
     void refreshInfosDeclinaisons();
     void refreshAllLines();
-    // The stored combinations of the product, in id order.
+    void refreslListDeclinaisons();
+    bool removeCombination(const QString& key);
+
     int combinationCount() const { return mCombinations.count(); }
+    TableCombinationWidget* table() const { return mTable; }
+    const CombinationList& combinations() const { return mCombinations; }
+    const CombinationList& storedCombinations() const { return mStoredCombinations; }
+    // The combination-to-file links, current and as loaded or last saved (the product save
+    // writes them and then makes the second a copy of the first).
+    QList<RelationRecord>& fileRelations() { return mFileRelations; }
+    QList<RelationRecord>& storedFileRelations() { return mStoredFileRelations; }
 
 signals:
     void declinaisonChanged();
+    // Number of selected cells of the table (for the button box).
+    void selectionCountChanged(int count);
 
 public slots:
     void retrieveProperties() override;
     void saveProperties() override;
     void onQuantityActivate(bool b);
+    void setDefaultItem();
+    void editSelectedDocuments();
+    void addNewGeneratedDeclinaisons();
+    void removeSelectedDocuments();
+    // Slot names of the button box.
+    void addDocument() { addNewGeneratedDeclinaisons(); }
+
+private slots:
+    // The edition language changed: texts only, the edits in memory stay.
+    void onCurrentLangChanged();
 
 private:
-    QList<Document> mCombinations;
+    qint64 tempIdListKey() const;
+    void markModified();
+    // Takes the default flag from every combination but the one of `key`.
+    void clearDefaultExcept(const QString& key);
+    // Writes one new combination, its attribute links and its stock; false on any failure.
+    bool saveNewCombination(AttrCombination combination);
+
+    TableCombinationWidget* mTable = nullptr;
+    CombinationList mStoredCombinations;
+    CombinationList mCombinations;
     QList<RelationRecord> mStoredGroupRelations;
     QList<RelationRecord> mGroupRelations;
+    QList<RelationRecord> mStoredFileRelations;
+    QList<RelationRecord> mFileRelations;
+    FormDeclinaison* mFormDeclinaison = nullptr;
     QLabel* mLabelInfo = nullptr;
+    QPushButton* mButtonSetDefault = nullptr;
 };

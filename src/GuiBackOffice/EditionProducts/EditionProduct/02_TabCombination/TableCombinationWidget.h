@@ -78,6 +78,8 @@ public:
     // Shows the add button exactly when there is no row.
     void updateButtonAdd();
     qint64 idLang() const;
+    // The attribute and group display cache of the table.
+    const InfoCombinationAttributes& infos() const { return mInfos; }
 
     // The column texts and sort values (public for the tests).
     static QVariant priceText(const QVariant& value);

@@ -11,31 +11,6 @@
 #include "TableCommonProductProperty.h"
 #include "TableCommonProductPropertyValue.h"
 
-namespace {
-
-// The display text of an attribute by its group's value type: the colour value of a colour,
-// the number with the group's unit, the localized text of a text attribute.
-QString attributeText(const DocumentAttributeGroup& group, const DocumentAttribute& attribute,
-                      AttributeCaracteristicProperties::TypeValue type)
-{
-    switch (type) {
-    case AttributeCaracteristicProperties::TYPE_MOTIF_COLOR_IMAGE:
-        return attribute.valueString(TableCommonProductPropertyValue::F_PROP_COLOR_VALUE);
-    case AttributeCaracteristicProperties::TYPE_NUMERIC_VALUE: {
-        const QString number =
-            QString::number(attribute.value(TableCommonProductPropertyValue::F_PROP_NUM_VALUE).toDouble(), 'g', 6);
-        const QString unit = group.valueString(TableCommonProductProperty::F_VAL_PROPERTY_UNITY);
-        return unit.isEmpty() ? number : QStringLiteral("%1 %2").arg(number, unit);
-    }
-    case AttributeCaracteristicProperties::TYPE_TEXTE_VALUE:
-        return attribute.valueString(TableAttributeLocalized::FIELD_LOCAL_NAME);
-    default:
-        return QString();
-    }
-}
-
-} // namespace
-
 void InfoCombinationAttributes::refresh(qint64 idLang)
 {
     mMapAttributes.clear();
@@ -56,10 +31,12 @@ void InfoCombinationAttributes::refresh(qint64 idLang)
             info.id = attribute.sqlId();
             info.idGroup = group.sqlId();
             info.typeValue = type;
-            info.text = attributeText(group, attribute, type);
+            info.text = AttributeCaracteristicProperties::valueCaracteristique(
+                            &group, &attribute, AttributeCaracteristicProperties::VALUE_DISPLAY_LIST)
+                            .toString();
             if (type == AttributeCaracteristicProperties::TYPE_MOTIF_COLOR_IMAGE) {
                 info.color.setNamedColor(info.text);
-                info.extraText = attribute.valueString(TableAttributeLocalized::FIELD_LOCAL_NAME);
+                info.extraText = AttributeCaracteristicProperties::getTextExtraInfos(&group, &attribute);
             }
             info.groupName = group.localizedName();
             mMapAttributes.insert(info.id, info);

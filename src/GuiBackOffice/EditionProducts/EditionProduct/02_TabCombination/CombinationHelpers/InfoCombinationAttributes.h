@@ -48,6 +48,7 @@ public:
     // The items the attributes painter draws, in group order.
     TableAttributeInfos attributesInfos(const AttrCombination& combination) const;
 
+
 private:
     QList<InfoAttribute> combinationAttributes(const AttrCombination& combination) const;
 
