@@ -3431,4 +3431,22 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</translation>
     </message>
 </context>
+<context>
+    <name>AdvancedSearchIntervalWidget</name>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedSearchDialogProducts</name>
+    <message>
+        <source>Product price</source>
+        <translation>Product price</translation>
+    </message>
+</context>
 </TS>
