@@ -1,12 +1,19 @@
-// Seeds a shop project with products (two languages, three combinations each, with stock) in
-// one transaction of bound inserts, then opens the products list in a shown window and prints
-// the time until its first screen of rows is painted, the time of a keyword search and the
-// process's peak memory. Usage: bench_product_list [count] (100000 by default).
+// Seeds a shop project with products (two languages, three combinations each, with stock, a
+// creation time, a default category and a category link in a tree of 10 x 10 categories) in
+// one transaction of bound inserts, builds the keyword search's full-text index as the opening
+// of an older project does, then opens the products list in a shown window and prints the
+// time until its first screen of rows is painted, the time of a keyword search, of a
+// two-letter keyword search (a scan of the index) and of the advanced filter on a category subtree and a price
+// range, and the process's peak memory. Usage: bench_product_list [count] (100000 by default).
+#include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewProducts.h"
+#include "Errorable.h"
 #include "FormDeclinaison.h"
 #include "FormProduct.h"
+#include "FullTextIndexerRequester.h"
+#include "GenericDocumentManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangRecord.h"
 #include "LocalSqlDatabase.h"
@@ -14,11 +21,13 @@
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
 #include "SystemTables.h"
+#include "TableCategory.h"
 #include "TableCommonStock.h"
 #include "TableDeclinaison.h"
 #include "TableDeclinaisonStock.h"
 #include "TableProduct.h"
 #include "TableProductStock.h"
+#include "TableRelation.h"
 
 #include "PeakMemory.h"
 
@@ -39,6 +48,10 @@
 namespace {
 
 const int COMBINATIONS = 3;
+const int TOP_CATEGORIES = 10;
+const int SUB_CATEGORIES = 10;
+// Creation times: one product a minute from 2020-01-01.
+const qint64 FIRST_CREATION = 1577836800000LL;
 
 // An INSERT of the given logical fields of a table, written with the model's column names.
 bool prepareInsert(QSqlQuery& query, const Table* table, const QStringList& fields)
@@ -74,7 +87,37 @@ bool run(QSqlQuery& query, const QVariantList& values)
     return false;
 }
 
-bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& langs)
+// Ten top categories under the root, each with ten sub-categories: `top` gets the top ones'
+// ids, `leaves` every sub-category's id (ten per top category, in order).
+bool seedCategories(const LocalSqlDatabase* database, QList<long long>& top, QList<long long>& leaves)
+{
+    const auto* category = dynamic_cast<const TableCategory*>(database->base_modele()->getNsTable(TableCategory::TABLE_NAME));
+    if (!category)
+        return false;
+    const QString parentColumn = category->fieldParentCategory()->sqlName();
+    QSqlQuery root(database->database());
+    if (!root.exec(QStringLiteral("SELECT ") + category->syncId()->sqlName() + QStringLiteral(" FROM ") + category->sqlName()
+                   + QStringLiteral(" WHERE ") + parentColumn + QStringLiteral(" IS NULL"))
+        || !root.next())
+        return false;
+    const long long rootId = root.value(0).toLongLong();
+    QSqlQuery insert(database->database());
+    if (!prepareInsert(insert, category, {category->fieldParentCategory()->name()}))
+        return false;
+    for (int t = 0; t < TOP_CATEGORIES; ++t) {
+        if (!run(insert, {rootId}))
+            return false;
+        top << insert.lastInsertId().toLongLong();
+        for (int s = 0; s < SUB_CATEGORIES; ++s) {
+            if (!run(insert, {top.last()}))
+                return false;
+            leaves << insert.lastInsertId().toLongLong();
+        }
+    }
+    return true;
+}
+
+bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& langs, QList<long long>& topCategories)
 {
     const NetSqlDatabase* model = database->base_modele();
     const Table* product = model->getNsTable(TableProduct::TABLE_NAME);
@@ -86,12 +129,19 @@ bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& l
     const QString fkLang = QStringLiteral("fk_") + TableLang::TABLE_NAME + QStringLiteral("_id");
     const QString fkCombination = QStringLiteral("fk_") + TableDeclinaison::TABLE_NAME + QStringLiteral("_id");
 
+    const Table* category = model->getNsTable(TableCategory::TABLE_NAME);
+    const TableRelation* links = GenericDocumentManager::searchTableRelation(model, product, category);
+    if (!links)
+        return false;
+    const QString fkCategory = product->foreignKeyOnTable(TableCategory::TABLE_NAME)->name();
+
     QSqlDatabase db = database->database();
     QSqlQuery insertProduct(db), insertLocalized(db), insertCombination(db), insertProductStock(db),
-        insertCombinationStock(db);
+        insertCombinationStock(db), insertLink(db);
     if (!prepareInsert(insertProduct, product,
                        {TableProduct::F_REFERENCE, FormProduct::F_PRICE, TableProduct::F_VAL_STOCK_ENABLED,
-                        FormProduct::F_PRODUCT_OFFLINE})
+                        FormProduct::F_PRODUCT_OFFLINE, NetSqlTable::RESERVED_TIME_CREATION, fkCategory})
+        || !prepareInsert(insertLink, links, {links->fieldLinkTable(product)->name(), links->fieldLinkTable(category)->name()})
         || !prepareInsert(insertLocalized, localized, {fkProduct, fkLang, FormProduct::F_LOC_NAME})
         || !prepareInsert(insertCombination, combination, {fkProduct, FormDeclinaison::F_PRICE_IMPACT})
         || !prepareInsert(insertProductStock, productStock, {fkProduct, TableCommonStock::F_VAL_STOCK_PHYSICAL})
@@ -102,10 +152,19 @@ bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& l
     QSqlQuery transaction(db);
     if (!transaction.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
+    QList<long long> leaves;
+    if (!seedCategories(database, topCategories, leaves))
+        return false;
     for (int i = 0; i < count; ++i) {
-        if (!run(insertProduct, {QStringLiteral("REF-%1").arg(i), 10.0 + i % 100, 1, i % 10 == 0 ? 1 : 0}))
+        // Default category: a top one; link: a sub-category of another top one.
+        const long long defaultCategory = topCategories.at(i % TOP_CATEGORIES);
+        const long long linkedCategory = leaves.at((i / TOP_CATEGORIES) % leaves.size());
+        if (!run(insertProduct, {QStringLiteral("REF-%1").arg(i), 10.0 + i % 100, 1, i % 10 == 0 ? 1 : 0,
+                                 FIRST_CREATION + qint64(i) * 60000, defaultCategory}))
             return false;
         const QVariant id = insertProduct.lastInsertId();
+        if (!run(insertLink, {id, linkedCategory}))
+            return false;
         for (int l = 0; l < langs.size(); ++l) {
             const QString name = (l == 0 ? QStringLiteral("Produit %1") : QStringLiteral("Product %1")).arg(i);
             if (!run(insertLocalized, {id, langs.at(l), name}))
@@ -167,12 +226,21 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    if (!seed(database, count, langs)) {
+    QList<long long> topCategories;
+    if (!seed(database, count, langs, topCategories)) {
         std::fprintf(stderr, "seeding failed\n");
         return 1;
     }
     std::printf("seeded %d products (%d languages, %d combinations each) in %.0f ms\n", count, int(langs.size()),
                 COMBINATIONS, timer.nsecsElapsed() / 1e6);
+    // The rows were inserted behind the record layer, as in a project from before the index.
+    timer.restart();
+    Errorable indexError;
+    if (!FullTextIndexerRequester::rebuildIndex(database, &indexError)) {
+        std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
+        return 1;
+    }
+    std::printf("full-text index built in %.0f ms\n", timer.nsecsElapsed() / 1e6);
 
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -200,11 +268,34 @@ int main(int argc, char** argv)
     const double search = timer.nsecsElapsed() / 1e6;
     std::printf("keyword search \"%s\": %.1f ms (%d rows)\n", qPrintable(keyword), search, model->totalRowCount());
 
+    // Under three characters the index is scanned: a fragment no product holds.
+    const QString shortKeyword = QStringLiteral("xq");
+    timer.restart();
+    view->setSearchText(shortKeyword);
+    paintList(*view);
+    std::printf("short keyword search \"%s\": %.1f ms (%d rows)\n", qPrintable(shortKeyword), timer.nsecsElapsed() / 1e6,
+                model->totalRowCount());
+    view->setSearchText(QString());
+
+    // The subtree of the fourth top category (about a tenth of the products by default
+    // category, a tenth more by link) with prices from 20 to 40 (about a fifth).
+    auto* filter = static_cast<AdvancedSearchPropertiesProducts*>(view->searchProperties());
+    filter->setCheckedCategories({topCategories.at(3)});
+    AdvancedSearchCriteria price(FormProduct::F_PRICE, AdvancedSearchCriteria::KIND_NUMBER);
+    price.setMinimum(true, 20);
+    price.setMaximum(true, 40);
+    filter->setCriteria(price);
+    timer.restart();
+    view->reload();
+    paintList(*view);
+    const double filtered = timer.nsecsElapsed() / 1e6;
+    std::printf("filtered (category subtree + price range): %.1f ms (%d rows)\n", filtered, model->totalRowCount());
+
     const long peak = peakMemoryKb();
     std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
-    std::printf("targets: first screen < 300 ms %s, search < 500 ms %s, peak < 300 MB %s\n",
-                firstScreen < 300 ? "met" : "MISSED", search < 500 ? "met" : "MISSED",
-                peak >= 0 && peak < 300 * 1024 ? "met" : "MISSED");
+    std::printf("targets: first screen < 100 ms %s, search < 100 ms %s, filtered < 500 ms %s, peak < 150 MB %s\n",
+                firstScreen < 100 ? "met" : "MISSED", search < 100 ? "met" : "MISSED",
+                filtered < 500 ? "met" : "MISSED", peak >= 0 && peak < 150 * 1024 ? "met" : "MISSED");
 
     delete view;
     project->closeProject();

@@ -1,8 +1,51 @@
 #pragma once
 #include "Serializable.h"
 
-// The advanced search filter of a list view (stored with the view's settings). The base has
-// no criteria of its own; subclasses add theirs and turn them into SQL in their requester
+#include <QDateTime>
+#include <QList>
+
+// One interval criterion of an advanced search: the values of a field between an optional
+// lower and an optional upper bound, both included. Date-time bounds are milliseconds since
+// the epoch, as the database holds date-times.
+class AdvancedSearchCriteria : public Serializable
+{
+public:
+    enum Kind { KIND_DATE_TIME = 1, KIND_NUMBER = 2 };
+
+    AdvancedSearchCriteria();
+    AdvancedSearchCriteria(const QString& fieldName, Kind kind);
+
+    QString className() const override { return QStringLiteral("AdvancedSearchCriteria"); }
+    const char* classNameLowLevel() const override { return "AdvancedSearchCriteria"; }
+    void sync() override;
+
+    QString fieldName() const { return mFieldName; }
+    Kind kind() const { return static_cast<Kind>(mKind); }
+    bool hasMinimum() const { return mHasMinimum; }
+    bool hasMaximum() const { return mHasMaximum; }
+    double minimum() const { return mMinimum; }
+    double maximum() const { return mMaximum; }
+    void setMinimum(bool enabled, double value = 0);
+    void setMaximum(bool enabled, double value = 0);
+    // Date-time bounds, as local date-times (invalid when the bound is not set).
+    QDateTime minimumDateTime() const;
+    QDateTime maximumDateTime() const;
+    // True when at least one bound is set.
+    bool isActive() const { return mHasMinimum || mHasMaximum; }
+
+private:
+    QString mFieldName;
+    int mKind = KIND_NUMBER;
+    bool mHasMinimum = false;
+    bool mHasMaximum = false;
+    double mMinimum = 0;
+    double mMaximum = 0;
+};
+
+// The advanced search filter of a list view (stored with the view's settings): interval
+// criteria on fields of the listed documents (creation date, price...), one per field, which
+// DocumentFilteringRequester::computeAdvancedSearchCriterias turns into SQL. Subclasses add
+// criteria of their own and turn them into SQL in their requester
 // (DocumentFilteringRequester::computeAdvancedSearchWhere). Plain data: the dialog that edits
 // it is the list view's (NexaDBView::newAdvancedSearchDialog).
 class AdvancedSearchProperties : public Serializable
@@ -22,4 +65,15 @@ public:
     virtual void clear();
     // True when no criterion is set.
     virtual bool isEmpty() const;
+
+    // The criteria with at least one bound, in the order they were set.
+    QList<AdvancedSearchCriteria> criterias() const;
+    // The criterion of a field (null when none is set).
+    const AdvancedSearchCriteria* criteria(const QString& fieldName) const;
+    // Sets the criterion of its field (replacing the one it had); one without bounds removes it.
+    void setCriteria(const AdvancedSearchCriteria& criteria);
+    void removeCriteria(const QString& fieldName);
+
+private:
+    QList<AdvancedSearchCriteria> mCriterias;
 };

@@ -3,6 +3,7 @@
 #include "AdvancedSearchProperties.h"
 #include "DocumentDef.h"
 #include "Errorable.h"
+#include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlTableLocalized.h"
@@ -11,6 +12,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtMath>
 
 #include <atomic>
 
@@ -18,16 +20,6 @@ namespace {
 
 // Search numbers are unique in the process: views sharing a connection share its TEMP table.
 std::atomic<int> gSearchNumber{0};
-
-bool isFrameworkField(const Field* field)
-{
-    return !FieldRoles::isSearchable(field->role());
-}
-
-bool isTextField(const Field* field)
-{
-    return field->type() == FieldTypeDef::TypeText || field->type() == FieldTypeDef::TypeVarchar;
-}
 
 } // namespace
 
@@ -90,10 +82,35 @@ QString DocumentFilteringRequester::buildWhereClauseRestrictIds(const NetSqlTabl
         + numbers.join(QLatin1Char(',')) + QStringLiteral(")) ");
 }
 
-void DocumentFilteringRequester::computeAdvancedSearchCriterias(AdvancedSearchProperties*, const DocumentDef*,
-                                                                QStringList&)
+void DocumentFilteringRequester::computeAdvancedSearchCriterias(AdvancedSearchProperties* properties,
+                                                                const DocumentDef* definition, QStringList& clauses)
 {
-    // The base filter has no criteria of its own.
+    if (!properties || !definition)
+        return;
+    for (const AdvancedSearchCriteria& criteria : properties->criterias()) {
+        // Only fields of the listed type's tables; bounds are numbers written by the code.
+        const Field* field = nullptr;
+        for (const NetSqlTable* table : definition->usedTables()) {
+            if ((field = table->getField(criteria.fieldName())))
+                break;
+        }
+        if (!field) {
+            LOG_STREAM(4) << "search criteria on unknown field " << criteria.fieldName() << " ignored";
+            continue;
+        }
+        const QString column = field->sqlNameWithTable(mFormat, mContext);
+        const bool dateTime = criteria.kind() == AdvancedSearchCriteria::KIND_DATE_TIME;
+        const auto literal = [dateTime](double value) {
+            return dateTime ? QString::number(qint64(value)) : QString::number(value, 'g', 17);
+        };
+        QStringList bounds;
+        if (criteria.hasMinimum() && qIsFinite(criteria.minimum()))
+            bounds << column + QStringLiteral(" >= ") + literal(criteria.minimum());
+        if (criteria.hasMaximum() && qIsFinite(criteria.maximum()))
+            bounds << column + QStringLiteral(" <= ") + literal(criteria.maximum());
+        if (!bounds.isEmpty())
+            clauses << QStringLiteral(" (") + bounds.join(QStringLiteral(" AND ")) + QStringLiteral(") ");
+    }
 }
 
 void DocumentFilteringRequester::setSearchText(const QString& text)
@@ -103,41 +120,12 @@ void DocumentFilteringRequester::setSearchText(const QString& text)
 
 QList<const Field*> DocumentFilteringRequester::searchableFields(const DocumentDef* definition) const
 {
-    QList<const Field*> fields;
-    if (!definition)
-        return fields;
-    const QList<const NetSqlTable*> tables = definition->usedTables();
-    auto add = [&fields](const Field* field) {
-        if (field && isTextField(field) && !fields.contains(field))
-            fields << field;
-    };
-    for (const DocumentField& label : definition->fields()) {
-        for (const NetSqlTable* table : tables) {
-            if (label.table() && label.table() != table)
-                continue;
-            add(table->getField(label.fieldName()));
-        }
-    }
-    for (const NetSqlTable* table : tables) {
-        for (const Field* field : table->fields()) {
-            if (field->isIndexedFT())
-                add(field);
-        }
-    }
-    if (!fields.isEmpty())
-        return fields;
-    for (const NetSqlTable* table : tables) {
-        for (const Field* field : table->fields()) {
-            if (!isFrameworkField(field))
-                add(field);
-        }
-    }
-    return fields;
+    return FullTextIndexerRequester::searchableFields(definition);
 }
 
 bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, int searchNumber, Errorable* error)
 {
-    if (!mMatchTable.ensureCreated(mDatabase, error))
+    if (!mMatchTable.ensureCreated(mDatabase, error) || !FullTextIndexerRequester::ensureIndex(mDatabase, error))
         return false;
     QSqlQuery query;
     SqliteQueryMultiThread::initQuery(query, mDatabase);
@@ -148,41 +136,33 @@ bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, i
         query.addBindValue(mSearchNumber);
         query.exec();
     }
-    const QString pattern = SqlHelper::likeContainsPattern(mSearchText);
-    const NetSqlTable* main = definition->mainTable();
-    const NetSqlTableLocalized* localized = definition->localizedTable();
-    const QList<const Field*> fields = searchableFields(definition);
-    QStringList selects;
-    QVariantList values;
-    for (const NetSqlTable* table : definition->usedTables()) {
-        QStringList tests;
-        for (const Field* field : fields) {
-            if (field->table() == table)
-                tests << field->sqlNameWithTable() + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        }
-        if (tests.isEmpty())
-            continue;
-        const Field* idField = table == main ? main->syncId() : localized->fieldMainId();
-        selects << QStringLiteral("SELECT ?, ") + idField->sqlNameWithTable() + QStringLiteral(", ? FROM ")
-                + table->sqlName() + QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" OR "));
-        values << searchNumber << definition->typeObject();
-        for (int i = 0; i < tests.size(); ++i)
-            values << pattern;
-    }
     mSearchNumber = searchNumber;
-    if (selects.isEmpty())
-        return true;  // nothing searchable: no document matches
+    const DocumentID::TypeDocument type = definition->typeObject();
+    const QString needle = FullTextIndexerRequester::foldText(mSearchText);
+    // The trigram index finds fragments of 3 characters and more; a NUL would end the phrase.
+    const bool indexed = needle.toUcs4().size() >= 3 && !needle.contains(QChar(0));
+    const QString& fts = FullTextIndexerRequester::TABLE_NAME;
+    const QString test = indexed
+        ? fts + QStringLiteral(" MATCH ?")
+        : QStringLiteral("instr(") + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(", ?) > 0");
     const QString sql = QStringLiteral("INSERT INTO ") + mMatchTable.sqlName() + QStringLiteral(" (")
         + mMatchTable.fieldIdSearch()->sqlName() + QStringLiteral(", ") + mMatchTable.fieldIdDoc()->sqlName()
-        + QStringLiteral(", ") + mMatchTable.fieldTypeDoc()->sqlName() + QStringLiteral(") ")
-        + selects.join(QStringLiteral(" UNION "));
+        + QStringLiteral(", ") + mMatchTable.fieldTypeDoc()->sqlName() + QStringLiteral(") SELECT ?, rowid - ?, ? FROM ")
+        + fts + QStringLiteral(" WHERE ") + test + QStringLiteral(" AND rowid >= ? AND rowid < ?");
     if (!query.prepare(sql)) {
         if (error)
             error->setError(QStringLiteral("keyword search: %1").arg(query.lastError().text()));
         return false;
     }
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    query.addBindValue(searchNumber);
+    query.addBindValue(FullTextIndexerRequester::firstRowIdOf(type));
+    query.addBindValue(type);
+    // One FTS5 phrase: inside its double quotes only a doubled quote means anything.
+    query.addBindValue(indexed ? QLatin1Char('"') + QString(needle).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                               + QLatin1Char('"')
+                               : needle);
+    query.addBindValue(FullTextIndexerRequester::firstRowIdOf(type));
+    query.addBindValue(FullTextIndexerRequester::endRowIdOf(type));
     if (!query.exec()) {
         const QString message = QStringLiteral("keyword search: %1").arg(query.lastError().text());
         LOG_STREAM(2) << message;

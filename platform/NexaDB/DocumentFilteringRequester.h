@@ -9,12 +9,11 @@ class Errorable;
 // The SQL of a list view: the documents of a type, filtered by the advanced search filter
 // (extra FROM tables and WHERE text from the virtual hooks below) and by a keyword search.
 //
-// Keyword search: the text is bound, never pasted: each text column (text and varchar fields,
-// except the framework's reserved ones) of the type's main and localized tables is tested
-// with "LIKE ? ESCAPE '\'" against "%<text with \ % _ escaped>%" (case-insensitive for
-// ASCII, any language). The matching documents are written to the match table
-// (TableFTS_Match, a TEMP table) under a fresh search number, and the list joins it with the
-// text of buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3).
+// Keyword search: the documents whose searchable values contain the text, ignoring case
+// (any letter), are read from the full-text index (FullTextIndexerRequester; the text is
+// bound, never pasted) and written to the match table (TableFTS_Match, a TEMP table) under a
+// fresh search number; the list joins it with the text of
+// buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3).
 //
 // List query shape (built by buildListSql; the view runs it):
 //   FROM <additional tables> <main> [LEFT JOIN <localized> ON (main id, language = ?)]
@@ -44,7 +43,8 @@ public:
 
     // " (<main id> IN (1,2,3)) ", or empty for no ids.
     QString buildWhereClauseRestrictIds(const NetSqlTable* table, const QList<long long>& ids) const;
-    // Appends the SQL of the base filter's criteria to `clauses` (the base has none).
+    // Appends the SQL of the base filter's interval criteria to `clauses`, one clause per
+    // criterion on a field of the type's tables (others are ignored): "(col >= min AND col <= max)".
     void computeAdvancedSearchCriterias(AdvancedSearchProperties* properties, const DocumentDef* definition,
                                         QStringList& clauses);
 
@@ -70,9 +70,7 @@ public:
     };
     bool buildListSql(DocumentID::TypeDocument type, AdvancedSearchProperties* properties, ListSql& out,
                       Errorable* error = nullptr);
-    // The searchable columns of a type: the definition's label fields and the fields marked
-    // for full-text indexing, of its main and localized tables; when there are none, every
-    // text column of both except the framework's own.
+    // The searchable columns of a type (FullTextIndexerRequester::searchableFields).
     QList<const Field*> searchableFields(const DocumentDef* definition) const;
 
 private:

@@ -1,11 +1,77 @@
 #pragma once
-#include <QString>
+#include "DocumentID.h"
 
-// Text shared by the keyword search and the requests generated for the server.
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+class DocumentDef;
+class Errorable;
+class Field;
+class LocalSqlDatabase;
+class NetSqlTable;
+class SqlSession;
+
+// The keyword search's full-text index, and text shared with the requests generated for the
+// server.
+//
+// Index: the SQLite FTS5 table "system_fts_index" (trigram tokenizer, so any fragment of 3
+// characters or more is found through the index) in the project database, one row per
+// document whose type has searchable fields: its rowid is rowIdOf(type, id), its one column
+// the document's searchable values (main row, then every language's localized row), case
+// folded, joined by a unit separator (U+001F, written as a space inside a value) so that no
+// fragment spans two values. Every row write and removal of the record layer (NetSqlRecord)
+// refreshes the document's row in the same transaction; updateSchema() creates and fills the
+// index of a database that has none.
+//
+// Search: the text is folded the same way (so "É" finds "é"); fragments of 3 characters or
+// more are matched as one FTS5 phrase (quotes doubled, bound: operators are plain text);
+// shorter ones, and texts holding a NUL, by instr() over the indexed text. Both mean: a
+// searchable value contains the text, ignoring case.
 class FullTextIndexerRequester
 {
 public:
     // Where a document id goes in generated server text; the server writes the id there as an
     // integer (see php/PrecompiledSql.php).
     static const QString PATTERN_IdDoc; // "{{id_doc}}"
+    static const QString TABLE_NAME;    // "system_fts_index"
+    static const QString COLUMN_TEXT;   // "doc_text"
+
+    // The searchable columns of a type: the definition's label fields and the fields marked
+    // for full-text indexing, of its main and localized tables; when there are none, every
+    // text column of both except the framework's own.
+    static QList<const Field*> searchableFields(const DocumentDef* definition);
+
+    // Index rowid of a document: the type in the bits above 40, the SQL id below.
+    static qint64 rowIdOf(DocumentID::TypeDocument type, long long sqlId);
+    static qint64 firstRowIdOf(DocumentID::TypeDocument type) { return rowIdOf(type, 0); }
+    static qint64 endRowIdOf(DocumentID::TypeDocument type) { return rowIdOf(type + 1, 0); }
+    // What the index holds of a text and what a search looks for: NFC, case folded, the
+    // separator as a space.
+    static QString foldText(const QString& text);
+
+    // Creates the index when the database has none and fills it from every document, on the
+    // calling thread's connection (inside the caller's transaction when one is open). True
+    // when the index exists afterwards; `built` (when given) tells whether it was made now.
+    static bool ensureIndex(const LocalSqlDatabase* database, Errorable* error = nullptr, bool* built = nullptr);
+    // Drops and rebuilds the whole index, in one transaction.
+    static bool rebuildIndex(const LocalSqlDatabase* database, Errorable* error = nullptr);
+
+    // The document a row of `table` belongs to, for the index: type -1 when the table is not
+    // the main or localized table of a type with searchable fields. `values` are the row's
+    // values when known (the localized row's key to its document is read otherwise).
+    struct IndexedRow
+    {
+        DocumentID::TypeDocument type = -1;
+        long long documentId = -1;
+        bool mainRow = false;
+    };
+    static bool indexedRowOf(SqlSession* session, const NetSqlTable* table, long long rowId,
+                             const QMap<QString, QVariant>& values, IndexedRow& row, Errorable* error);
+    // Whether a change of these fields of `table` changes what the index holds.
+    static bool touchesIndex(const NetSqlTable* table, const QList<QString>& changedFields);
+    // Rewrites the index row of the document of `row` from what the database holds now (none
+    // when the document is gone); nothing when the database has no index.
+    static bool refreshDocument(SqlSession* session, const IndexedRow& row, Errorable* error);
 };

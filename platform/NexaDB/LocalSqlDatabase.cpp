@@ -3,6 +3,7 @@
 #include "ChangeLogWriter.h"
 #include "Errorable.h"
 #include "ForeignKeyWalker.h"
+#include "FullTextIndexerRequester.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "SqlSession.h"
@@ -295,6 +296,15 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);
+    // A database made before the keyword search had its index gets it now, filled at once.
+    Errorable indexError;
+    bool indexBuilt = false;
+    if (!FullTextIndexerRequester::ensureIndex(this, &indexError, &indexBuilt)) {
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(indexError.errorMessage()));
+        return false;
+    }
+    if (indexBuilt)
+        LOG_STREAM(1) << "full-text index of " << mFilePath << " built";
     LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << createdTables << " tables created, " << addedColumns
                   << " columns added";
     return true;

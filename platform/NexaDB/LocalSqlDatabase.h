@@ -51,7 +51,9 @@ public:
     // transaction. Existing rows and columns the model no longer declares are kept. Before the
     // unique unid index of an existing table is created, its rows without a unid (NULL or
     // empty) and every row but the first sharing its unid with another get a fresh one, each
-    // with a change-log entry so that the next synchronisation sends it.
+    // with a change-log entry so that the next synchronisation sends it. Then, in a second
+    // transaction, the keyword search's full-text index is made and filled when the database
+    // has none (FullTextIndexerRequester::ensureIndex).
     bool updateSchema(Errorable* error);
     // Closes every connection of every thread.
     void close();

@@ -2,6 +2,7 @@
 
 #include "ChangeLogWriter.h"
 #include "Errorable.h"
+#include "FullTextIndexerRequester.h"
 #include "LogUtils.h"
 #include "NetSqlTable.h"
 #include "SqlSession.h"
@@ -264,7 +265,8 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     long long id = sqlId();
     QSqlQuery* query;
-    if (id < 0) {
+    const bool inserted = id < 0;
+    if (inserted) {
         if (unid().isEmpty())
             mValues.insert(NetSqlTable::FIELD_UNID_CREATION, QUuid::createUuid().toString(QUuid::WithoutBraces));
         mValues.insert(NetSqlTable::RESERVED_TIME_CREATION, now);
@@ -320,6 +322,13 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
     }
     if (!ChangeLogWriter::recordChange(session, mTable, id, unid(), TableChangeLog::OPERATION_UPDATE, error))
         return false;
+    // The keyword search's index follows the texts of its documents in the same transaction.
+    if (inserted || FullTextIndexerRequester::touchesIndex(mTable, mChanged.values())) {
+        FullTextIndexerRequester::IndexedRow indexed;
+        if (!FullTextIndexerRequester::indexedRowOf(session, mTable, id, mValues, indexed, error)
+            || !FullTextIndexerRequester::refreshDocument(session, indexed, error))
+            return false;
+    }
     mChanged.clear();
     mModified = false;
     return true;
@@ -359,6 +368,9 @@ bool NetSqlRecord::deleteRow(SqlSession* session, Errorable* error)
     if (!readStoredUnid(session, error))
         return false;
     const QString rowUnid = unid();
+    FullTextIndexerRequester::IndexedRow indexed;
+    if (!FullTextIndexerRequester::indexedRowOf(session, mTable, id, mValues, indexed, error))
+        return false;
     QSqlQuery* query = session->prepared(info->deleteByIdSql, error);
     if (!query)
         return false;
@@ -367,7 +379,8 @@ bool NetSqlRecord::deleteRow(SqlSession* session, Errorable* error)
         return false;
     if (query->numRowsAffected() < 1)
         return reportFailure(error, QStringLiteral("row %1 does not exist").arg(id));
-    return ChangeLogWriter::recordChange(session, mTable, id, rowUnid, TableChangeLog::OPERATION_TRASH, error);
+    return ChangeLogWriter::recordChange(session, mTable, id, rowUnid, TableChangeLog::OPERATION_TRASH, error)
+        && FullTextIndexerRequester::refreshDocument(session, indexed, error);
 }
 
 bool NetSqlRecord::saveAndMarkAsUpdated(Errorable* error)

@@ -1,9 +1,89 @@
 #include "AdvancedSearchDialog.h"
 
-#include "AdvancedSearchProperties.h"
-
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QVBoxLayout>
+
+
+AdvancedSearchIntervalWidget::AdvancedSearchIntervalWidget(const QString& fieldName, AdvancedSearchCriteria::Kind kind,
+                                                           const QString& label, QWidget* parent)
+    : QGroupBox(label, parent), mFieldName(fieldName), mKind(kind)
+{
+    auto* layout = new QGridLayout(this);
+    mMinimumCheck = new QCheckBox(tr("From"), this);
+    mMaximumCheck = new QCheckBox(tr("To"), this);
+    QWidget* minimum = nullptr;
+    QWidget* maximum = nullptr;
+    if (kind == AdvancedSearchCriteria::KIND_DATE_TIME) {
+        const QDateTime now = QDateTime::currentDateTime();
+        mMinimumDate = new QDateTimeEdit(QDateTime(now.date().addMonths(-1), QTime(0, 0)), this);
+        mMaximumDate = new QDateTimeEdit(QDateTime(now.date(), QTime(23, 59, 59)), this);
+        for (QDateTimeEdit* edit : {mMinimumDate, mMaximumDate})
+            edit->setCalendarPopup(true);
+        minimum = mMinimumDate;
+        maximum = mMaximumDate;
+    } else {
+        mMinimumNumber = new QDoubleSpinBox(this);
+        mMaximumNumber = new QDoubleSpinBox(this);
+        for (QDoubleSpinBox* edit : {mMinimumNumber, mMaximumNumber}) {
+            edit->setDecimals(2);
+            edit->setRange(-1e12, 1e12);
+        }
+        minimum = mMinimumNumber;
+        maximum = mMaximumNumber;
+    }
+    layout->addWidget(mMinimumCheck, 0, 0);
+    layout->addWidget(minimum, 0, 1);
+    layout->addWidget(mMaximumCheck, 1, 0);
+    layout->addWidget(maximum, 1, 1);
+    layout->setColumnStretch(1, 1);
+    // A bound is edited only while it is set.
+    minimum->setEnabled(false);
+    maximum->setEnabled(false);
+    connect(mMinimumCheck, &QCheckBox::toggled, minimum, &QWidget::setEnabled);
+    connect(mMaximumCheck, &QCheckBox::toggled, maximum, &QWidget::setEnabled);
+}
+
+void AdvancedSearchIntervalWidget::readCriteria(const AdvancedSearchProperties* filter)
+{
+    const AdvancedSearchCriteria* criteria = filter ? filter->criteria(mFieldName) : nullptr;
+    mMinimumCheck->setChecked(criteria && criteria->hasMinimum());
+    mMaximumCheck->setChecked(criteria && criteria->hasMaximum());
+    if (!criteria)
+        return;
+    if (mKind == AdvancedSearchCriteria::KIND_DATE_TIME) {
+        if (criteria->hasMinimum())
+            mMinimumDate->setDateTime(criteria->minimumDateTime());
+        if (criteria->hasMaximum())
+            mMaximumDate->setDateTime(criteria->maximumDateTime());
+    } else {
+        if (criteria->hasMinimum())
+            mMinimumNumber->setValue(criteria->minimum());
+        if (criteria->hasMaximum())
+            mMaximumNumber->setValue(criteria->maximum());
+    }
+}
+
+double AdvancedSearchIntervalWidget::boundValue(bool minimum) const
+{
+    if (mKind == AdvancedSearchCriteria::KIND_DATE_TIME)
+        return double((minimum ? mMinimumDate : mMaximumDate)->dateTime().toMSecsSinceEpoch());
+    return (minimum ? mMinimumNumber : mMaximumNumber)->value();
+}
+
+void AdvancedSearchIntervalWidget::saveCriteria(AdvancedSearchProperties* filter) const
+{
+    if (!filter)
+        return;
+    AdvancedSearchCriteria criteria(mFieldName, mKind);
+    criteria.setMinimum(mMinimumCheck->isChecked(), boundValue(true));
+    criteria.setMaximum(mMaximumCheck->isChecked(), boundValue(false));
+    filter->setCriteria(criteria);
+}
 
 AdvancedSearchDialog::AdvancedSearchDialog(QWidget* parent, AdvancedSearchProperties* filter)
     : Dialog(parent), mFilter(filter)
@@ -20,6 +100,41 @@ AdvancedSearchDialog::AdvancedSearchDialog(QWidget* parent, AdvancedSearchProper
 
 AdvancedSearchDialog::~AdvancedSearchDialog() = default;
 
+QString AdvancedSearchDialog::label_dateCreation()
+{
+    return QCoreApplication::translate("NetSqlTable", "Creation date");
+}
+
+AdvancedSearchIntervalWidget* AdvancedSearchDialog::addCriteriaDateTimeInterval(const QString& fieldName,
+                                                                                const QString& label)
+{
+    return addInterval(fieldName, AdvancedSearchCriteria::KIND_DATE_TIME, label);
+}
+
+AdvancedSearchIntervalWidget* AdvancedSearchDialog::addCriteriaNumericInterval(const QString& fieldName,
+                                                                               const QString& label)
+{
+    return addInterval(fieldName, AdvancedSearchCriteria::KIND_NUMBER, label);
+}
+
+AdvancedSearchIntervalWidget* AdvancedSearchDialog::addInterval(const QString& fieldName,
+                                                                AdvancedSearchCriteria::Kind kind, const QString& label)
+{
+    auto* widget = new AdvancedSearchIntervalWidget(fieldName, kind, label, this);
+    mCriteriaLayout->addWidget(widget);
+    mIntervals << widget;
+    return widget;
+}
+
+AdvancedSearchIntervalWidget* AdvancedSearchDialog::intervalWidget(const QString& fieldName) const
+{
+    for (AdvancedSearchIntervalWidget* widget : mIntervals) {
+        if (widget->fieldName() == fieldName)
+            return widget;
+    }
+    return nullptr;
+}
+
 void AdvancedSearchDialog::readProperties(AdvancedSearchProperties* filter)
 {
     restoreSearchGuiCriterias(filter);
@@ -30,12 +145,16 @@ void AdvancedSearchDialog::saveProperties(AdvancedSearchProperties* filter)
     saveSearchGuiCriterias(filter);
 }
 
-void AdvancedSearchDialog::restoreSearchGuiCriterias(AdvancedSearchProperties*)
+void AdvancedSearchDialog::restoreSearchGuiCriterias(AdvancedSearchProperties* filter)
 {
+    for (AdvancedSearchIntervalWidget* widget : qAsConst(mIntervals))
+        widget->readCriteria(filter);
 }
 
-void AdvancedSearchDialog::saveSearchGuiCriterias(AdvancedSearchProperties*)
+void AdvancedSearchDialog::saveSearchGuiCriterias(AdvancedSearchProperties* filter)
 {
+    for (AdvancedSearchIntervalWidget* widget : qAsConst(mIntervals))
+        widget->saveCriteria(filter);
 }
 
 void AdvancedSearchDialog::accept()

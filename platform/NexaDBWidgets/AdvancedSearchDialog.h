@@ -1,14 +1,58 @@
 #pragma once
+#include "AdvancedSearchProperties.h"
 #include "Dialog.h"
 
-class AdvancedSearchProperties;
+#include <QGroupBox>
+#include <QList>
+
+class QCheckBox;
+class QDateTimeEdit;
 class QDialogButtonBox;
+class QDoubleSpinBox;
 class QVBoxLayout;
 
+// One interval criterion in the advanced search dialog: a box titled with its label holding
+// "From" and "To" bounds, each with a check box that sets it, as date-times or numbers.
+class AdvancedSearchIntervalWidget : public QGroupBox
+{
+    Q_OBJECT
+public:
+    AdvancedSearchIntervalWidget(const QString& fieldName, AdvancedSearchCriteria::Kind kind, const QString& label,
+                                 QWidget* parent = nullptr);
+
+    QString fieldName() const { return mFieldName; }
+    AdvancedSearchCriteria::Kind kind() const { return mKind; }
+    QCheckBox* minimumCheck() const { return mMinimumCheck; }
+    QCheckBox* maximumCheck() const { return mMaximumCheck; }
+    // The editors of the bounds, by kind (the others are null).
+    QDateTimeEdit* minimumDateTime() const { return mMinimumDate; }
+    QDateTimeEdit* maximumDateTime() const { return mMaximumDate; }
+    QDoubleSpinBox* minimumNumber() const { return mMinimumNumber; }
+    QDoubleSpinBox* maximumNumber() const { return mMaximumNumber; }
+
+    // Shows the filter's criterion of the field (no bound checked when it has none).
+    void readCriteria(const AdvancedSearchProperties* filter);
+    // Sets (or, with no bound checked, removes) the filter's criterion of the field.
+    void saveCriteria(AdvancedSearchProperties* filter) const;
+
+private:
+    double boundValue(bool minimum) const;
+
+    QString mFieldName;
+    AdvancedSearchCriteria::Kind mKind;
+    QCheckBox* mMinimumCheck;
+    QCheckBox* mMaximumCheck;
+    QDateTimeEdit* mMinimumDate = nullptr;
+    QDateTimeEdit* mMaximumDate = nullptr;
+    QDoubleSpinBox* mMinimumNumber = nullptr;
+    QDoubleSpinBox* mMaximumNumber = nullptr;
+};
+
 // Dialog editing an advanced search filter. The constructor lays out an empty criteria area
-// (criteriaLayout()) above OK / Cancel; subclasses add their widgets and call
-// readProperties(filter) at the end of their constructor. accept() writes the criteria into
-// the filter with saveProperties(filter) before the dialog ends.
+// (criteriaLayout()) above OK / Cancel; subclasses add their widgets (the interval criteria
+// with addCriteriaDateTimeInterval / addCriteriaNumericInterval) and call readProperties(filter)
+// at the end of their constructor. accept() writes the criteria into the filter with
+// saveProperties(filter) before the dialog ends; a rejected dialog writes nothing.
 class AdvancedSearchDialog : public Dialog
 {
     Q_OBJECT
@@ -19,11 +63,19 @@ public:
     AdvancedSearchProperties* filter() const { return mFilter; }
     QVBoxLayout* criteriaLayout() const { return mCriteriaLayout; }
 
-    // Fills the controls from `filter`; the base has no controls.
+    // The label of the framework's creation-time field.
+    static QString label_dateCreation();
+    // Appends an interval criterion on a field to the criteria area.
+    AdvancedSearchIntervalWidget* addCriteriaDateTimeInterval(const QString& fieldName, const QString& label);
+    AdvancedSearchIntervalWidget* addCriteriaNumericInterval(const QString& fieldName, const QString& label);
+    // The interval criterion of a field (null when the dialog offers none).
+    AdvancedSearchIntervalWidget* intervalWidget(const QString& fieldName) const;
+
+    // Fills the controls from `filter`: the base restores its interval criteria.
     virtual void readProperties(AdvancedSearchProperties* filter);
-    // Writes the controls into `filter`; the base has no controls.
+    // Writes the controls into `filter`: the base writes its interval criteria.
     virtual void saveProperties(AdvancedSearchProperties* filter);
-    // The base criteria's controls (none in the base).
+    // The base criteria's controls (the interval criteria) from and into a filter.
     void restoreSearchGuiCriterias(AdvancedSearchProperties* filter);
     void saveSearchGuiCriterias(AdvancedSearchProperties* filter);
 
@@ -31,7 +83,11 @@ public slots:
     void accept() override;
 
 private:
+    AdvancedSearchIntervalWidget* addInterval(const QString& fieldName, AdvancedSearchCriteria::Kind kind,
+                                              const QString& label);
+
     AdvancedSearchProperties* mFilter;
     QVBoxLayout* mCriteriaLayout;
     QDialogButtonBox* mButtons;
+    QList<AdvancedSearchIntervalWidget*> mIntervals;
 };

@@ -475,6 +475,50 @@
         <source>Save changes before quit ?</source>
         <translation>Save changes before leaving the product?</translation>
     </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>#bouton active combinations</source>
+        <translation>Activate combinations</translation>
+    </message>
+    <message>
+        <source>Prices</source>
+        <translation>Prices</translation>
+    </message>
+    <message>
+        <source>SEO tab title</source>
+        <translation>SEO</translation>
+    </message>
+    <message>
+        <source>Activate combinations</source>
+        <translation>Activate combinations</translation>
+    </message>
+    <message>
+        <source>Edit combinations</source>
+        <translation>Edit combinations</translation>
+    </message>
+    <message>
+        <source>Untitled product</source>
+        <translation>Untitled product</translation>
+    </message>
+    <message>
+        <source>New product</source>
+        <translation>New product</translation>
+    </message>
+    <message>
+        <source>The product could not be saved.</source>
+        <translation>The product could not be saved.</translation>
+    </message>
+    <message>
+        <source>Save changes before quit ?</source>
+        <translation>Save changes before leaving the product?</translation>
+    </message>
 </context>
 <context>
     <name>FrameEditionProducts</name>
@@ -1949,6 +1993,814 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The copied project can&apos;t be made a shop of its own: %1</source>
         <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
     </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
+    <message>
+        <source>No project folder was given.</source>
+        <translation>No project folder was given.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>The folder %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
+        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not a project.</source>
+        <translation>The folder %1 is not a project.</translation>
+    </message>
+    <message>
+        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
+        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
+    </message>
+    <message>
+        <source>The project description in %1 can&apos;t be read.</source>
+        <translation>The project description in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a later version of the application.</source>
+        <translation>The project %1 was made by a later version of the application.</translation>
+    </message>
+    <message>
+        <source>The database of the project %1 is missing.</source>
+        <translation>The database of the project %1 is missing.</translation>
+    </message>
+    <message>
+        <source>The open project can&apos;t be closed.</source>
+        <translation>The open project can&apos;t be closed.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already holds a project.</source>
+        <translation>The folder %1 already holds a project.</translation>
+    </message>
+    <message>
+        <source>No database model for the project.</source>
+        <translation>No database model for the project.</translation>
+    </message>
+    <message>
+        <source>The document types of the project can&apos;t be prepared.</source>
+        <translation>The document types of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The basic data of the project can&apos;t be prepared.</source>
+        <translation>The basic data of the project can&apos;t be prepared.</translation>
+    </message>
+    <message>
+        <source>The project description can&apos;t be written in %1.</source>
+        <translation>The project description can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The synchronisation is still running: the project stays open.</source>
+        <translation>The synchronisation is still running: the project stays open.</translation>
+    </message>
+    <message>
+        <source>The languages of the project can&apos;t be read.</source>
+        <translation>The languages of the project can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</source>
+        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>The project was not repaired: its database was left as it was.</source>
+        <translation>The project was not repaired: its database was left as it was.</translation>
+    </message>
+    <message>
+        <source>The database of this project is incomplete.</source>
+        <translation>The database of this project is incomplete.</translation>
+    </message>
+    <message>
+        <source>These tables are missing and will be created again, empty: %1.</source>
+        <translation>These tables are missing and will be created again, empty: %1.</translation>
+    </message>
+    <message>
+        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
+        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
+    </message>
+    <message>
+        <source>If you go on, a copy of the database as it is now stays as %1.</source>
+        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
+    </message>
+    <message>
+        <source>Repair the project and open it?</source>
+        <translation>Repair the project and open it?</translation>
+    </message>
+    <message>
+        <source>The copied project can&apos;t be made a shop of its own: %1</source>
+        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProjectManagerDialog</name>
@@ -2109,6 +2961,23 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
             <numerusform>%n combination</numerusform>
             <numerusform>%n combinations</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The attribute groups of the product could not be saved.</source>
+        <translation>The attribute groups of the product could not be saved.</translation>
+    </message>
+    <message>
+        <source>Declnaison tab</source>
+        <translation>Combinations</translation>
+    </message>
+    <message>
+        <source>You have to define Attributes groups to create declinaisons !</source>
+        <translation>Create attribute groups first: combinations are made from them.</translation>
+    </message>
+    <message>
+        <source>%n declinaison(s)</source>
+        <translation>
+            </translation>
     </message>
     <message>
         <source>The attribute groups of the product could not be saved.</source>
@@ -2539,9 +3408,45 @@ Drag and drop an image to make it the main one.</translation>
         <source>Attributes</source>
         <translation>Attributes</translation>
     </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>Attributes</translation>
+    </message>
 </context>
 <context>
     <name>WidgetManagementCaracteristiques</name>
+    <message>
+        <source>Caracteristics</source>
+        <translation>Characteristics</translation>
+    </message>
     <message>
         <source>Caracteristics</source>
         <translation>Characteristics</translation>
@@ -3010,6 +3915,10 @@ Drag and drop an image to make it the main one.</translation>
 </context>
 <context>
     <name>CaracteristiqueWidgetItem</name>
+    <message>
+        <source>Unlabelled !</source>
+        <translation>Unlabelled!</translation>
+    </message>
     <message>
         <source>Unlabelled !</source>
         <translation>Unlabelled!</translation>
@@ -3835,6 +4744,24 @@ Do you want to continue?</translation>
     <message>
         <source>The images of a combination could not be saved.</source>
         <translation>The images of a combination could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedSearchIntervalWidget</name>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedSearchDialogProducts</name>
+    <message>
+        <source>Product price</source>
+        <translation>Product price</translation>
     </message>
 </context>
 </TS>

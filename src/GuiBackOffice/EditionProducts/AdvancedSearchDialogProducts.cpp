@@ -1,5 +1,7 @@
 #include "AdvancedSearchDialogProducts.h"
 
+#include "FormProduct.h"
+#include "NetSqlTable.h"
 #include "TreeCategoriesWidget.h"
 
 #include <QVBoxLayout>
@@ -7,6 +9,8 @@
 AdvancedSearchDialogProducts::AdvancedSearchDialogProducts(QWidget* parent, AdvancedSearchProperties* filter)
     : AdvancedSearchDialog(parent, filter)
 {
+    addCriteriaDateTimeInterval(NetSqlTable::RESERVED_TIME_CREATION, label_dateCreation());
+    addCriteriaNumericInterval(FormProduct::F_PRICE, tr("Product price"));
     mTreeCategories = new TreeCategoriesWidget(this);
     criteriaLayout()->addWidget(mTreeCategories);
     mTreeCategories->setCheckable(true);

@@ -1,6 +1,6 @@
 #pragma once
-// The products' advanced search dialog: the base criteria and a checkable category tree. It
-// works on a copy of the filter and writes the filter only when saved (on OK).
+// The products' advanced search dialog: the creation date and price intervals and a checkable
+// category tree. It works on a copy of the filter and writes the filter only when saved (on OK).
 
 #include "AdvancedSearchDialog.h"
 #include "AdvancedSearchPropertiesProducts.h"

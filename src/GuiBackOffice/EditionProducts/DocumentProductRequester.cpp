@@ -11,6 +11,7 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "SqlHelper.h"
+#include "SqliteQueryMultiThread.h"
 #include "RecordRequester.h"
 #include "TableAttribute.h"
 #include "TableAttributeGroup.h"
@@ -22,6 +23,9 @@
 #include "TableRelationProductCaracteristic.h"
 #include "TableResourceFile.h"
 #include "SystemTables.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -118,7 +122,7 @@ void DocumentProductRequester::computeAdvancedSearchWhere(AdvancedSearchProperti
     if (products->hasCategortiesFiltering()) {
         clauses << buildWhereClauseInCategories(definition->typeObject(), definition->mainTable());
         QStringList categoryIds;
-        for (long long id : products->checkedCategories())
+        for (long long id : withSubCategories(products->checkedCategories()))
             categoryIds << QString::number(id);
         categoryList = categoryIds.join(QLatin1Char(','));
     }
@@ -128,6 +132,38 @@ void DocumentProductRequester::computeAdvancedSearchWhere(AdvancedSearchProperti
         return;
     where = QStringLiteral(" (") + clauses.join(QStringLiteral(" AND ")) + QStringLiteral(")");
     where.replace(PATTERN_WHERE_IN_CATEGORIES, categoryList, Qt::CaseSensitive);
+}
+
+QList<long long> DocumentProductRequester::withSubCategories(const QList<long long>& categories) const
+{
+    QList<long long> ids = categories;
+    const DocumentDef* definition = documentDef(DOCUMENT_CATEGORY);
+    const NetSqlTable* category = definition ? definition->mainTable() : nullptr;
+    const Field* parent = category ? category->foreignKeyOnTable(category->name()) : nullptr;
+    if (!parent || categories.isEmpty() || !database() || sqlFormat() != SynchroConstant::SQL_FORMAT_LOCAL)
+        return ids;
+    QStringList numbers;
+    for (long long id : categories)
+        numbers << QString::number(id);
+    // The checked ids are numbers of the code: the whole text is built from the model.
+    const QString id = category->syncId()->sqlName();
+    const QString sql = QStringLiteral("WITH RECURSIVE sub(id) AS (SELECT ") + id + QStringLiteral(" FROM ")
+        + category->sqlName() + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (") + numbers.join(QLatin1Char(','))
+        + QStringLiteral(") UNION SELECT c.") + id + QStringLiteral(" FROM ") + category->sqlName()
+        + QStringLiteral(" c JOIN sub ON c.") + parent->sqlName() + QStringLiteral(" = sub.id) SELECT id FROM sub");
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, database());
+    query.setForwardOnly(true);
+    if (!query.exec(sql)) {
+        LOG_STREAM(2) << "sub-categories of the search filter: " << query.lastError().text();
+        return ids;
+    }
+    while (query.next()) {
+        const long long sub = query.value(0).toLongLong();
+        if (!ids.contains(sub))
+            ids << sub;
+    }
+    return ids;
 }
 
 QStringList DocumentProductRequester::customSelectFields(DocumentID::TypeDocument type)

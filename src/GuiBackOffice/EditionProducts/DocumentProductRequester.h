@@ -20,8 +20,9 @@ public:
     DocumentProductRequester(SynchroConstant::SqlFormat format, QObject* parent = nullptr);
     ~DocumentProductRequester() override;
 
-    // Id restriction, clause of the checked categories (buildWhereClauseInCategories) and base
-    // criteria; `where` unchanged when none applies or the filter is not a product filter.
+    // Id restriction, clause of the checked categories and their sub-categories
+    // (buildWhereClauseInCategories) and base criteria (creation date, price); `where`
+    // unchanged when none applies or the filter is not a product filter.
     void computeAdvancedSearchWhere(AdvancedSearchProperties* properties, const DocumentDef* definition,
                                     QList<long long> ids, QString& where) override;
     // Aliases "<product>.list_attrs", ".list_caracts", ".list_info_decl", ".list_custom_caracts".
@@ -72,6 +73,10 @@ public:
     // FullTextIndexerRequester::PATTERN_IdDoc for its id. Written in the requester's dialect
     // with `context`; the requester's database must be set.
     QList<QPair<QString, QString>> precompiledRequests(const SqlSynchroContext* context);
+
+    // The categories followed by their sub-categories at any depth (local dialect with a
+    // database; the categories alone otherwise).
+    QList<long long> withSubCategories(const QList<long long>& categories) const;
 
 private:
     // "SELECT <select> FROM <table> WHERE <condition><tail>", stored as the current request.

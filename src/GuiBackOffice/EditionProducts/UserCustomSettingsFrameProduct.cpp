@@ -12,12 +12,16 @@ PERSIST_REGISTER_CLASS(UserCustomSettingsFrameProduct, "UserCustomSettingsFrameP
 
 namespace {
 
-DBView* listOfFrame(QWidget* widget)
+DBViewProducts* productsOfFrame(QWidget* widget)
 {
     auto* frame = qobject_cast<FrameEditionProducts*>(widget);
-    if (!frame || !frame->viewProducts())
-        return nullptr;
-    return frame->viewProducts()->dbView();
+    return frame ? frame->viewProducts() : nullptr;
+}
+
+DBView* listOfFrame(QWidget* widget)
+{
+    DBViewProducts* products = productsOfFrame(widget);
+    return products ? products->dbView() : nullptr;
 }
 
 } // namespace
@@ -47,6 +51,7 @@ void UserCustomSettingsFrameProduct::sync()
     SContext::syncMember(context(), QStringLiteral("type_display"), mTypeDisplay);
     SContext::syncMember(context(), QStringLiteral("thumb_size"), mThumbSize);
     SContext::syncMember(context(), QStringLiteral("header_geometry"), mHeaderGeometry);
+    SContext::syncMember(context(), QStringLiteral("search_filter"), mSearchFilter);
 }
 
 const char* UserCustomSettingsFrameProduct::classNameLowLevel() const
@@ -63,6 +68,7 @@ void UserCustomSettingsFrameProduct::copy(const Serializable* other)
     mTypeDisplay = source->mTypeDisplay;
     mThumbSize = source->mThumbSize;
     mHeaderGeometry = source->mHeaderGeometry;
+    mSearchFilter.copy(&source->mSearchFilter);
     clearSmartListParent();
 }
 
@@ -78,6 +84,11 @@ void UserCustomSettingsFrameProduct::restoreGeometry(QWidget* widget)
         table->horizontalHeader()->restoreState(mHeaderGeometry);
         table->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     }
+    AdvancedSearchProperties* filter = productsOfFrame(widget)->searchProperties();
+    if (filter && !(filter->isEmpty() && mSearchFilter.isEmpty())) {
+        filter->copy(&mSearchFilter);
+        productsOfFrame(widget)->reload();
+    }
 }
 
 void UserCustomSettingsFrameProduct::saveGeometry(QWidget* widget)
@@ -90,4 +101,6 @@ void UserCustomSettingsFrameProduct::saveGeometry(QWidget* widget)
     QTableView* table = view->tableView();
     if (table && table->horizontalHeader())
         mHeaderGeometry = table->horizontalHeader()->saveState();
+    if (const AdvancedSearchProperties* filter = productsOfFrame(widget)->searchProperties())
+        mSearchFilter.copy(filter);
 }

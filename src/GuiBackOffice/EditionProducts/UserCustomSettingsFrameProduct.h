@@ -1,7 +1,9 @@
 #pragma once
 // Settings of the products frame kept between openings: besides the frame's own, the state of
-// the product list's column header (order, widths, hidden sections) and the thumbnail size.
+// the product list's column header (order, widths, hidden sections), the thumbnail size and
+// the list's advanced search filter.
 
+#include "AdvancedSearchPropertiesProducts.h"
 #include "UserCustomPropertyDialog.h"
 
 class UserCustomSettingsFrameProduct : public UserCustomPropertyDialog
@@ -20,17 +22,19 @@ public:
     const char* classNameLowLevel() const override;
     void copy(const Serializable* other) override;
 
-    // Only for the products frame: gives its list the kept thumbnail size and header state
-    // (sorted on the first column, descending, whatever was kept).
+    // Only for the products frame: gives its list the kept thumbnail size, header state
+    // (sorted on the first column, descending, whatever was kept) and search filter.
     void restoreGeometry(QWidget* widget) override;
-    // Only for the products frame: keeps its list's thumbnail size and header state.
+    // Only for the products frame: keeps its list's thumbnail size, header state and search filter.
     void saveGeometry(QWidget* widget) override;
 
     int thumbSize() const { return mThumbSize; }
     QByteArray headerGeometry() const { return mHeaderGeometry; }
+    const AdvancedSearchPropertiesProducts& searchFilter() const { return mSearchFilter; }
 
 private:
     int mTypeDisplay = 0;
     int mThumbSize = 0;
     QByteArray mHeaderGeometry;
+    AdvancedSearchPropertiesProducts mSearchFilter;
 };

@@ -204,7 +204,8 @@ void TestSchema::createsExactlyTheModelTables()
     Errorable error;
     QVERIFY2(db.open(true, &error) && db.updateSchema(&error), qPrintable(error.errorMessage()));
     QSqlQuery query(db.database());
-    QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    // Besides the keyword search's full-text index (an FTS5 table and its own tables).
+    QVERIFY(query.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'system_fts_index%'"));
     QStringList created;
     while (query.next())
         created << query.value(0).toString();

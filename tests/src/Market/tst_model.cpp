@@ -336,7 +336,8 @@ void TstModel::tableOrderAndDocumentTypes()
     // Every table of the model exists in the file, and nothing else (no "payment", no
     // "product_demat").
     QSqlQuery query = sqlQuery(db());
-    QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")));
+    // Besides the keyword search's full-text index (an FTS5 table and its own tables).
+    QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'system_fts_index%'")));
     QStringList fileTables;
     while (query.next())
         fileTables << query.value(0).toString();
