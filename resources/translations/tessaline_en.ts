@@ -9,6 +9,39 @@
     </message>
 </context>
 <context>
+    <name>AdvancedSearchDialogProducts</name>
+    <message>
+        <source>Product price</source>
+        <translation>Product price</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedSearchIntervalWidget</name>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+</context>
+<context>
+    <name>ApiUpdater</name>
+    <message>
+        <source>The shop server refused the admin password.</source>
+        <translation>The shop server refused the admin password.</translation>
+    </message>
+    <message>
+        <source>The shop server is being updated: try again in a few minutes.</source>
+        <translation>The shop server is being updated: try again in a few minutes.</translation>
+    </message>
+    <message>
+        <source>The shop server sent an incomplete answer to %1.</source>
+        <translation>The shop server sent an incomplete answer to %1.</translation>
+    </message>
+</context>
+<context>
     <name>AppSettings</name>
     <message>
         <source>The application settings could not be read: the default settings are used.</source>
@@ -57,15 +90,120 @@
     </message>
 </context>
 <context>
-    <name>CaracteristicLineWidget</name>
+    <name>AttributeCaracteristicProperties</name>
+    <message>
+        <source>Long label TYPE_MOTIF_COLOR_IMAGE</source>
+        <translation>Colour, texture or image</translation>
+    </message>
+    <message>
+        <source>Long label TYPE_NUMERIC_VALUE</source>
+        <translation>Numeric value</translation>
+    </message>
+    <message>
+        <source>Long label TYPE_TEXTE_VALUE</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Long decription TYPE_MOTIF_COLOR_IMAGE</source>
+        <translation>Each value is a colour, a texture or an image, with an optional caption.</translation>
+    </message>
+    <message>
+        <source>Long decription TYPE_NUMERIC_VALUE</source>
+        <translation>Each value is a number in the unit of a measure, with an optional caption.</translation>
+    </message>
+    <message>
+        <source>Long decription TYPE_TEXTE_VALUE</source>
+        <translation>Each value is a text, given in every language of the shop.</translation>
+    </message>
+    <message>
+        <source>label Measure custom</source>
+        <translation>Custom measure</translation>
+    </message>
+    <message>
+        <source>label WEIGHT</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>label DISTANCE</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>label VOLUME</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>label INFORMATIC_CAPACITY</source>
+        <translation>Storage capacity</translation>
+    </message>
+    <message>
+        <source>label DURATION</source>
+        <translation>Duration</translation>
+    </message>
+</context>
+<context>
+    <name>AuthenticationWidget</name>
+    <message>
+        <source>Shop authentication</source>
+        <translation>Shop authentication</translation>
+    </message>
+    <message>
+        <source>Shop: %1</source>
+        <translation>Shop: %1</translation>
+    </message>
+    <message>
+        <source>Shop admin password</source>
+        <translation>Shop admin password</translation>
+    </message>
+    <message>
+        <source>This address is not encrypted (http://): the password would travel in clear over the network.</source>
+        <translation>This address is not encrypted (http://): the password would travel in clear over the network.</translation>
+    </message>
+    <message>
+        <source>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</source>
+        <translation>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>ButtonMoveableIconSelector</name>
+    <message>
+        <source>Choose images</source>
+        <translation>Choose images</translation>
+    </message>
+</context>
+<context>
+    <name>CaractCustomValueEditWidget</name>
     <message>
         <source>Placeholder Customized value</source>
         <translation>Custom value</translation>
     </message>
+</context>
+<context>
+    <name>CaractMotifValueWidget</name>
     <message>
-        <source>Remove caracteristic</source>
-        <translation>Remove this characteristic</translation>
+        <source>Choose a colour.</source>
+        <translation>Choose a colour.</translation>
     </message>
+</context>
+<context>
+    <name>CaractNumericPropsWidget</name>
+    <message>
+        <source>Physical measure</source>
+        <translation>Physical measure</translation>
+    </message>
+    <message>
+        <source>Physical unity</source>
+        <translation>Unit</translation>
+    </message>
+</context>
+<context>
+    <name>CaractNumericValueWidget</name>
+    <message>
+        <source>The value must be a number.</source>
+        <translation>The value must be a number.</translation>
+    </message>
+</context>
+<context>
+    <name>CaracteristicLineWidget</name>
     <message>
         <source>Undefined caracteristic !</source>
         <translation>Choose a characteristic.</translation>
@@ -82,12 +220,46 @@
         <translation>Add a characteristic</translation>
     </message>
     <message>
+        <source>You have several identical caracteristics !</source>
+        <translation>The same characteristic is given more than once.</translation>
+    </message>
+</context>
+<context>
+    <name>CaracteristicsViewWidget</name>
+    <message>
         <source>No available caracteristics !</source>
         <translation>No characteristics available.</translation>
     </message>
+</context>
+<context>
+    <name>CaracteristiqueWidgetItem</name>
     <message>
-        <source>You have several identical caracteristics !</source>
-        <translation>The same characteristic is given more than once.</translation>
+        <source>Unlabelled !</source>
+        <translation>Unlabelled!</translation>
+    </message>
+    <message>
+        <source>Personalized values</source>
+        <translation>Values typed per product</translation>
+    </message>
+    <message>
+        <source>Numeric values</source>
+        <translation>Numeric values</translation>
+    </message>
+    <message>
+        <source>Texture values</source>
+        <translation>Colour or texture values</translation>
+    </message>
+    <message>
+        <source>Text values</source>
+        <translation>Text values</translation>
+    </message>
+    <message>
+        <source>No caracteristics !</source>
+        <translation>No values yet.</translation>
+    </message>
+    <message>
+        <source>No Attributes !</source>
+        <translation>No attributes yet.</translation>
     </message>
 </context>
 <context>
@@ -98,10 +270,240 @@
     </message>
 </context>
 <context>
+    <name>CategoryViewItemDelegate</name>
+    <message>
+        <source>Unlabelled item</source>
+        <translation>Unnamed category</translation>
+    </message>
+</context>
+<context>
+    <name>CombinationHelper</name>
+    <message>
+        <source>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</source>
+        <translation>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</translation>
+    </message>
+</context>
+<context>
     <name>CommonMessages</name>
     <message>
         <source>Currency</source>
         <translation>Currency</translation>
+    </message>
+</context>
+<context>
+    <name>ConnexionEditDialog</name>
+    <message>
+        <source>New connection</source>
+        <translation>New connection</translation>
+    </message>
+    <message>
+        <source>Edit connection</source>
+        <translation>Edit connection</translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation>Shop</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Shop address</source>
+        <translation>Shop address</translation>
+    </message>
+    <message>
+        <source>FTP access to the shop&apos;s folder</source>
+        <translation>FTP access to the shop&apos;s folder</translation>
+    </message>
+    <message>
+        <source>empty for the FTP root</source>
+        <translation>empty for the FTP root</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Database name</source>
+        <translation>Database name</translation>
+    </message>
+    <message>
+        <source>Shop administration</source>
+        <translation>Shop administration</translation>
+    </message>
+    <message>
+        <source>Admin password</source>
+        <translation>Admin password</translation>
+    </message>
+    <message>
+        <source>Show passwords</source>
+        <translation>Show passwords</translation>
+    </message>
+    <message>
+        <source>A field holds a line break or another control character: remove it.</source>
+        <translation>A field holds a line break or another control character: remove it.</translation>
+    </message>
+    <message>
+        <source>After its host, the shop address may hold only letters, digits and &quot;-._~/&quot;, without &quot;..&quot;, a query or a fragment.</source>
+        <translation>After its host, the shop address may hold only letters, digits and &quot;-._~/&quot;, without &quot;..&quot;, a query or a fragment.</translation>
+    </message>
+    <message>
+        <source>The shop address must start with http:// or https:// and name a host, such as https://shop.example.com/.</source>
+        <translation>The shop address must start with http:// or https:// and name a host, such as https://shop.example.com/.</translation>
+    </message>
+    <message>
+        <source>Give the FTP host: the name or address of the FTP server.</source>
+        <translation>Give the FTP host: the name or address of the FTP server.</translation>
+    </message>
+    <message>
+        <source>The FTP host &quot;%1&quot; is not a host name or an address.</source>
+        <translation>The FTP host &quot;%1&quot; is not a host name or an address.</translation>
+    </message>
+    <message>
+        <source>Give the FTP user name.</source>
+        <translation>Give the FTP user name.</translation>
+    </message>
+    <message>
+        <source>The FTP folder may not contain &quot;..&quot; or &quot;.&quot; as a folder name, nor backslashes.</source>
+        <translation>The FTP folder may not contain &quot;..&quot; or &quot;.&quot; as a folder name, nor backslashes.</translation>
+    </message>
+    <message>
+        <source>Give the database host, name and user, or leave all three empty.</source>
+        <translation>Give the database host, name and user, or leave all three empty.</translation>
+    </message>
+    <message>
+        <source>The database host &quot;%1&quot; is not a host name or an address.</source>
+        <translation>The database host &quot;%1&quot; is not a host name or an address.</translation>
+    </message>
+    <message>
+        <source>The connection is not complete.</source>
+        <translation>The connection is not complete.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnexionWalletDialog</name>
+    <message>
+        <source>Choose a server connection</source>
+        <translation>Choose a server connection</translation>
+    </message>
+    <message>
+        <source>Server connections</source>
+        <translation>Server connections</translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Passwords are kept in %1.</source>
+        <translation>Passwords are kept in %1.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Unreadable connection %1</source>
+        <translation>Unreadable connection %1</translation>
+    </message>
+    <message>
+        <source>Remove a connection</source>
+        <translation>Remove a connection</translation>
+    </message>
+    <message>
+        <source>Remove the connection &quot;%1&quot; and its passwords from this computer?</source>
+        <translation>Remove the connection &quot;%1&quot; and its passwords from this computer?</translation>
+    </message>
+</context>
+<context>
+    <name>ConnexionWalletManager</name>
+    <message>
+        <source>The connection id &quot;%1&quot; is not valid.</source>
+        <translation>The connection id &quot;%1&quot; is not valid.</translation>
+    </message>
+    <message>
+        <source>The passwords of the connection could not be saved: %1</source>
+        <translation>The passwords of the connection could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>The connection could not be saved: %1</source>
+        <translation>The connection could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>No saved connection has the id &quot;%1&quot;.</source>
+        <translation>No saved connection has the id &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The saved connection cannot be read: %1</source>
+        <translation>The saved connection cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>The passwords of the connection cannot be read: %1</source>
+        <translation>The passwords of the connection cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>The passwords of the connection are damaged.</source>
+        <translation>The passwords of the connection are damaged.</translation>
+    </message>
+    <message>
+        <source>The passwords of the connection could not be removed: %1</source>
+        <translation>The passwords of the connection could not be removed: %1</translation>
+    </message>
+    <message>
+        <source>The connection could not be removed.</source>
+        <translation>The connection could not be removed.</translation>
+    </message>
+</context>
+<context>
+    <name>CurlClient</name>
+    <message>
+        <source>the answer is larger than the limit of %1 MB</source>
+        <translation>the answer is larger than the limit of %1 MB</translation>
+    </message>
+    <message>
+        <source>no answer within %1 seconds</source>
+        <translation>no answer within %1 seconds</translation>
+    </message>
+    <message>
+        <source>the transfer was cancelled</source>
+        <translation>the transfer was cancelled</translation>
+    </message>
+    <message>
+        <source>%1: %2 (error %3)</source>
+        <translation>%1: %2 (error %3)</translation>
+    </message>
+    <message>
+        <source>A transfer is already running.</source>
+        <translation>A transfer is already running.</translation>
     </message>
 </context>
 <context>
@@ -293,6 +695,63 @@
     </message>
 </context>
 <context>
+    <name>EditCaracteristiqueDialog</name>
+    <message>
+        <source>Edit a attribute</source>
+        <translation>Edit attribute group</translation>
+    </message>
+    <message>
+        <source>Edit a caracteristic</source>
+        <translation>Edit characteristic</translation>
+    </message>
+    <message>
+        <source>Attribute name</source>
+        <translation>Attribute group name</translation>
+    </message>
+    <message>
+        <source>Caracteristic name</source>
+        <translation>Characteristic name</translation>
+    </message>
+</context>
+<context>
+    <name>EditCaracteristiqueValueDialog</name>
+    <message>
+        <source>Attribute value edition</source>
+        <translation>Edit attribute</translation>
+    </message>
+    <message>
+        <source>Caracteristic value edition</source>
+        <translation>Edit characteristic value</translation>
+    </message>
+</context>
+<context>
+    <name>EditCombinationDialog</name>
+    <message>
+        <source>Title EditCombinationDialog</source>
+        <translation>Edit combination</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Main image</source>
+        <translation>Main image</translation>
+    </message>
+</context>
+<context>
     <name>EditProjectNameDialog</name>
     <message>
         <source>Type new name project</source>
@@ -304,6 +763,124 @@
     <message>
         <source>Fullname</source>
         <translation>Full name</translation>
+    </message>
+</context>
+<context>
+    <name>EditionCategoryDialog</name>
+    <message>
+        <source>Category edition</source>
+        <translation>Edit category</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>SEO</source>
+        <translation>SEO</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptedPassword</name>
+    <message>
+        <source>The stored key of the passwords is damaged.</source>
+        <translation>The stored key of the passwords is damaged.</translation>
+    </message>
+    <message>
+        <source>This password was saved by another user or on another computer; enter it again.</source>
+        <translation>This password was saved by another user or on another computer; enter it again.</translation>
+    </message>
+    <message>
+        <source>The password could not be encrypted.</source>
+        <translation>The password could not be encrypted.</translation>
+    </message>
+</context>
+<context>
+    <name>FTPCurl</name>
+    <message>
+        <source>The FTP server &quot;%1&quot; (port %2) is not a valid host name or address.</source>
+        <translation>The FTP server &quot;%1&quot; (port %2) is not a valid host name or address.</translation>
+    </message>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</translation>
+    </message>
+    <message>
+        <source>No FTP server is set.</source>
+        <translation>No FTP server is set.</translation>
+    </message>
+    <message>
+        <source>The FTP path &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</source>
+        <translation>The FTP path &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be read: %2</source>
+        <translation>The file %1 can&apos;t be read: %2</translation>
+    </message>
+    <message>
+        <source>The FTP path &quot;%1&quot; does not name a file.</source>
+        <translation>The FTP path &quot;%1&quot; does not name a file.</translation>
+    </message>
+    <message>
+        <source>FTP upload of %1</source>
+        <translation>FTP upload of %1</translation>
+    </message>
+    <message>
+        <source>FTP read of %1</source>
+        <translation>FTP read of %1</translation>
+    </message>
+    <message>
+        <source>FTP listing of %1</source>
+        <translation>FTP listing of %1</translation>
+    </message>
+    <message>
+        <source>FTP removal of %1</source>
+        <translation>FTP removal of %1</translation>
+    </message>
+    <message>
+        <source>FTP renaming of %1</source>
+        <translation>FTP renaming of %1</translation>
+    </message>
+</context>
+<context>
+    <name>FacetSettingsWidget</name>
+    <message>
+        <source>Display for facet search</source>
+        <translation>Show in the shop&apos;s search filters</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>FileHtaccessRoot</name>
+    <message>
+        <source>The shop&apos;s internet address holds a space or a line break: correct it before generating the server files.</source>
+        <translation>The shop&apos;s internet address holds a space or a line break: correct it before generating the server files.</translation>
+    </message>
+    <message>
+        <source>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;..&quot;: correct it before generating the server files.</source>
+        <translation>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;..&quot;: correct it before generating the server files.</translation>
+    </message>
+    <message>
+        <source>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;%2&quot;: only letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot;, &quot;~&quot; and &quot;/&quot; are allowed.</source>
+        <translation>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;%2&quot;: only letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot;, &quot;~&quot; and &quot;/&quot; are allowed.</translation>
+    </message>
+</context>
+<context>
+    <name>ForeignKeyWalker</name>
+    <message>
+        <source>The table %1 has a key %2 on the table %3, which the model does not declare.</source>
+        <translation>The table %1 has a key %2 on the table %3, which the model does not declare.</translation>
+    </message>
+    <message>
+        <source>The keys of these tables make a cycle, so no table can come before the others: %1.</source>
+        <translation>The keys of these tables make a cycle, so no table can come before the others: %1.</translation>
+    </message>
+    <message>
+        <source>The rows %1 of the table %2 are their own parents through their keys.</source>
+        <translation>The rows %1 of the table %2 are their own parents through their keys.</translation>
     </message>
 </context>
 <context>
@@ -341,6 +918,21 @@
     <message>
         <source>label price impact TTC</source>
         <translation>Price impact (tax incl.)</translation>
+    </message>
+</context>
+<context>
+    <name>FormDocument</name>
+    <message>
+        <source>Category name long label</source>
+        <translation>Category name</translation>
+    </message>
+    <message>
+        <source>Meta title long label</source>
+        <translation>Meta title</translation>
+    </message>
+    <message>
+        <source>Meta description long label</source>
+        <translation>Meta description</translation>
     </message>
 </context>
 <context>
@@ -476,48 +1068,8 @@
         <translation>Save changes before leaving the product?</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation>Previous</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Next</translation>
-    </message>
-    <message>
-        <source>#bouton active combinations</source>
-        <translation>Activate combinations</translation>
-    </message>
-    <message>
-        <source>Prices</source>
-        <translation>Prices</translation>
-    </message>
-    <message>
-        <source>SEO tab title</source>
-        <translation>SEO</translation>
-    </message>
-    <message>
-        <source>Activate combinations</source>
-        <translation>Activate combinations</translation>
-    </message>
-    <message>
-        <source>Edit combinations</source>
-        <translation>Edit combinations</translation>
-    </message>
-    <message>
-        <source>Untitled product</source>
-        <translation>Untitled product</translation>
-    </message>
-    <message>
-        <source>New product</source>
-        <translation>New product</translation>
-    </message>
-    <message>
-        <source>The product could not be saved.</source>
-        <translation>The product could not be saved.</translation>
-    </message>
-    <message>
-        <source>Save changes before quit ?</source>
-        <translation>Save changes before leaving the product?</translation>
+        <source>The images of a combination could not be saved.</source>
+        <translation>The images of a combination could not be saved.</translation>
     </message>
 </context>
 <context>
@@ -553,6 +1105,68 @@
     <message>
         <source>Categories description</source>
         <translation>Create and arrange the categories in which your shop presents its products.</translation>
+    </message>
+</context>
+<context>
+    <name>GeneratedResourceFileManager</name>
+    <message>
+        <source>The server files can&apos;t be generated: no open shop to generate from.</source>
+        <translation>The server files can&apos;t be generated: no open shop to generate from.</translation>
+    </message>
+    <message>
+        <source>The server files can&apos;t be generated: %1</source>
+        <translation>The server files can&apos;t be generated: %1</translation>
+    </message>
+    <message>
+        <source>no folder given</source>
+        <translation>no folder given</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>the folder %1 can&apos;t be created</source>
+        <translation>the folder %1 can&apos;t be created</translation>
+    </message>
+    <message>
+        <source>no temporary folder can be made beside %1</source>
+        <translation>no temporary folder can be made beside %1</translation>
+    </message>
+    <message>
+        <source>the file path &quot;%1&quot; is not a relative path inside the folder</source>
+        <translation>the file path &quot;%1&quot; is not a relative path inside the folder</translation>
+    </message>
+    <message>
+        <source>the file %1 is generated twice</source>
+        <translation>the file %1 is generated twice</translation>
+    </message>
+    <message>
+        <source>the file %1 can&apos;t be built (%2)</source>
+        <translation>the file %1 can&apos;t be built (%2)</translation>
+    </message>
+    <message>
+        <source>the file %1 can&apos;t be written</source>
+        <translation>the file %1 can&apos;t be written</translation>
+    </message>
+    <message>
+        <source>the folder %1 can&apos;t be replaced</source>
+        <translation>the folder %1 can&apos;t be replaced</translation>
+    </message>
+</context>
+<context>
+    <name>HTTPCurl</name>
+    <message>
+        <source>The request header &quot;%1&quot; is not valid.</source>
+        <translation>The request header &quot;%1&quot; is not valid.</translation>
+    </message>
+    <message>
+        <source>The address &quot;%1&quot; is not a valid http:// or https:// address.</source>
+        <translation>The address &quot;%1&quot; is not a valid http:// or https:// address.</translation>
+    </message>
+    <message>
+        <source>%1: the server answered with HTTP status %2</source>
+        <translation>%1: the server answered with HTTP status %2</translation>
     </message>
 </context>
 <context>
@@ -898,10 +1512,6 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
 <context>
     <name>ManagementCategoriesDialog</name>
     <message>
-        <source>Categories</source>
-        <translation>Categories</translation>
-    </message>
-    <message>
         <source>Title management categories</source>
         <translation>Categories</translation>
     </message>
@@ -949,6 +1559,56 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>MondialZoneDefinition</name>
+    <message>
+        <source>European Union</source>
+        <translation>European Union</translation>
+    </message>
+    <message>
+        <source>Europe outside the European Union</source>
+        <translation>Europe outside the European Union</translation>
+    </message>
+    <message>
+        <source>North America</source>
+        <translation>North America</translation>
+    </message>
+    <message>
+        <source>Central America</source>
+        <translation>Central America</translation>
+    </message>
+    <message>
+        <source>Caribbean</source>
+        <translation>Caribbean</translation>
+    </message>
+    <message>
+        <source>South America</source>
+        <translation>South America</translation>
+    </message>
+    <message>
+        <source>Africa</source>
+        <translation>Africa</translation>
+    </message>
+    <message>
+        <source>Asia</source>
+        <translation>Asia</translation>
+    </message>
+    <message>
+        <source>Oceania</source>
+        <translation>Oceania</translation>
+    </message>
+</context>
+<context>
+    <name>MoveableIconView</name>
+    <message>
+        <source>Remove the %1 selected elements?</source>
+        <translation>Remove the %1 selected elements?</translation>
+    </message>
+    <message>
+        <source>Remove the selected element?</source>
+        <translation>Remove the selected element?</translation>
+    </message>
+</context>
+<context>
     <name>NetSqlTable</name>
     <message>
         <source>Id</source>
@@ -961,6 +1621,25 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Modification date</source>
         <translation>Modification date</translation>
+    </message>
+</context>
+<context>
+    <name>NewCaracteristicDialog</name>
+    <message>
+        <source>Text caracteristic</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Numeric caracteristic</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Text custom caracteristic</source>
+        <translation>Custom text</translation>
+    </message>
+    <message>
+        <source>Texture caracteristic</source>
+        <translation>Colour or texture</translation>
     </message>
 </context>
 <context>
@@ -1052,6 +1731,21 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>NexaDBInformation</name>
+    <message>
+        <source>The shop&apos;s server information in %1 can&apos;t be read.</source>
+        <translation>The shop&apos;s server information in %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server information can&apos;t be written in %1.</source>
+        <translation>The shop&apos;s server information can&apos;t be written in %1.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server information can&apos;t be removed from %1.</source>
+        <translation>The shop&apos;s server information can&apos;t be removed from %1.</translation>
+    </message>
+</context>
+<context>
     <name>NexaDBView</name>
     <message>
         <source>Search</source>
@@ -1072,6 +1766,21 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Total stock</source>
         <translation>Total stock</translation>
+    </message>
+</context>
+<context>
+    <name>NumericValueFacetSettingsDialog</name>
+    <message>
+        <source>Description numeric value settings</source>
+        <translation>How the shop&apos;s search filter offers this numeric characteristic:</translation>
+    </message>
+    <message>
+        <source>Display all values</source>
+        <translation>Display all values</translation>
+    </message>
+    <message>
+        <source>Display interval</source>
+        <translation>Display an interval</translation>
     </message>
 </context>
 <context>
@@ -1182,1624 +1891,12 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <translation>Repair the project and open it?</translation>
     </message>
     <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
         <source>The copied project can&apos;t be made a shop of its own: %1</source>
         <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
     </message>
     <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-    <message>
-        <source>No project folder was given.</source>
-        <translation>No project folder was given.</translation>
-    </message>
-    <message>
-        <source>The folder %1 does not exist.</source>
-        <translation>The folder %1 does not exist.</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder.</source>
-        <translation>%1 is not a folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is read-only: a project needs to write in its folder.</source>
-        <translation>The folder %1 is read-only: a project needs to write in its folder.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not a project.</source>
-        <translation>The folder %1 is not a project.</translation>
-    </message>
-    <message>
-        <source>The folder %1 is not empty: a new project needs an empty folder.</source>
-        <translation>The folder %1 is not empty: a new project needs an empty folder.</translation>
-    </message>
-    <message>
-        <source>The project description in %1 can&apos;t be read.</source>
-        <translation>The project description in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The project %1 was made by a later version of the application.</source>
-        <translation>The project %1 was made by a later version of the application.</translation>
-    </message>
-    <message>
-        <source>The database of the project %1 is missing.</source>
-        <translation>The database of the project %1 is missing.</translation>
-    </message>
-    <message>
-        <source>The open project can&apos;t be closed.</source>
-        <translation>The open project can&apos;t be closed.</translation>
-    </message>
-    <message>
-        <source>The folder %1 already holds a project.</source>
-        <translation>The folder %1 already holds a project.</translation>
-    </message>
-    <message>
-        <source>No database model for the project.</source>
-        <translation>No database model for the project.</translation>
-    </message>
-    <message>
-        <source>The document types of the project can&apos;t be prepared.</source>
-        <translation>The document types of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The basic data of the project can&apos;t be prepared.</source>
-        <translation>The basic data of the project can&apos;t be prepared.</translation>
-    </message>
-    <message>
-        <source>The project description can&apos;t be written in %1.</source>
-        <translation>The project description can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The synchronisation is still running: the project stays open.</source>
-        <translation>The synchronisation is still running: the project stays open.</translation>
-    </message>
-    <message>
-        <source>The languages of the project can&apos;t be read.</source>
-        <translation>The languages of the project can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</source>
-        <translation>The database of the project needs a repair, but no copy of it could be kept: it was left as it was.
-%1</translation>
-    </message>
-    <message>
-        <source>The project was not repaired: its database was left as it was.</source>
-        <translation>The project was not repaired: its database was left as it was.</translation>
-    </message>
-    <message>
-        <source>The database of this project is incomplete.</source>
-        <translation>The database of this project is incomplete.</translation>
-    </message>
-    <message>
-        <source>These tables are missing and will be created again, empty: %1.</source>
-        <translation>These tables are missing and will be created again, empty: %1.</translation>
-    </message>
-    <message>
-        <source>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</source>
-        <translation>The project has no language any more: a new language will be added. The texts written in the lost languages are gone.</translation>
-    </message>
-    <message>
-        <source>If you go on, a copy of the database as it is now stays as %1.</source>
-        <translation>If you go on, a copy of the database as it is now stays as %1.</translation>
-    </message>
-    <message>
-        <source>Repair the project and open it?</source>
-        <translation>Repair the project and open it?</translation>
-    </message>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
     </message>
 </context>
 <context>
@@ -2900,6 +1997,99 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>SecretStore</name>
+    <message>
+        <source>the desktop keyring</source>
+        <translation>the desktop keyring</translation>
+    </message>
+    <message>
+        <source>a file readable only by you (%1), as no desktop keyring answers</source>
+        <translation>a file readable only by you (%1), as no desktop keyring answers</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>The secret store %1 cannot be read: %2</source>
+        <translation>The secret store %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>The secret store %1 is damaged; it is left as it is.</source>
+        <translation>The secret store %1 is damaged; it is left as it is.</translation>
+    </message>
+    <message>
+        <source>The key of the secret store %1 cannot be read: %2</source>
+        <translation>The key of the secret store %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>The key of the secret store %1 is damaged.</source>
+        <translation>The key of the secret store %1 is damaged.</translation>
+    </message>
+    <message>
+        <source>The secret store %1 is damaged: the entry %2 cannot be opened.</source>
+        <translation>The secret store %1 is damaged: the entry %2 cannot be opened.</translation>
+    </message>
+    <message>
+        <source>The key of the secret store %1 is missing; the stored secrets cannot be read.</source>
+        <translation>The key of the secret store %1 is missing; the stored secrets cannot be read.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation>Cannot create the folder %1.</translation>
+    </message>
+    <message>
+        <source>No random key could be generated.</source>
+        <translation>No random key could be generated.</translation>
+    </message>
+    <message>
+        <source>The desktop keyring refused to give %1: %2</source>
+        <translation>The desktop keyring refused to give %1: %2</translation>
+    </message>
+    <message>
+        <source>The desktop keyring refused to keep %1: %2</source>
+        <translation>The desktop keyring refused to keep %1: %2</translation>
+    </message>
+    <message>
+        <source>The secret %1 could not be encrypted.</source>
+        <translation>The secret %1 could not be encrypted.</translation>
+    </message>
+    <message>
+        <source>The desktop keyring refused to remove %1: %2</source>
+        <translation>The desktop keyring refused to remove %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SelectAttributesDialog</name>
+    <message>
+        <source>Attributes selection for declinason generation</source>
+        <translation>Attributes for new combinations</translation>
+    </message>
+    <message>
+        <source>Select attributes description</source>
+        <translation>Tick the attributes to combine in each group: one combination is made for every choice of one attribute per group.</translation>
+    </message>
+    <message>
+        <source>You have to selected attributes</source>
+        <translation>Tick at least one attribute in each group.</translation>
+    </message>
+    <message>
+        <source>You have to selected attributes in %1</source>
+        <translation>Tick at least one attribute in %1.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectGroupAttributesDialog</name>
+    <message>
+        <source>Product Group Attributes selection</source>
+        <translation>Attribute groups of the product</translation>
+    </message>
+    <message>
+        <source>Define group attributes attached to product</source>
+        <translation>Tick the attribute groups this product is made in.</translation>
+    </message>
+</context>
+<context>
     <name>ServerErrorCode</name>
     <message>
         <source>Error ERROR_HTTP_COULDNT_CONNECT_TO_SERVER</source>
@@ -2935,6 +2125,168 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>ServerInstallOperation</name>
+    <message>
+        <source>The installation was cancelled.</source>
+        <translation>The installation was cancelled.</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address &quot;%1&quot; is refused: use an http:// or https:// address whose folder holds only letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</source>
+        <translation>The shop&apos;s address &quot;%1&quot; is refused: use an http:// or https:// address whose folder holds only letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</translation>
+    </message>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>Save the connection in the wallet before installing the shop.</source>
+        <translation>Save the connection in the wallet before installing the shop.</translation>
+    </message>
+    <message>
+        <source>Choose the shop&apos;s admin password.</source>
+        <translation>Choose the shop&apos;s admin password.</translation>
+    </message>
+    <message>
+        <source>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</source>
+        <translation>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</translation>
+    </message>
+    <message>
+        <source>Testing the server</source>
+        <translation>Testing the server</translation>
+    </message>
+    <message>
+        <source>Generating the shop&apos;s files</source>
+        <translation>Generating the shop&apos;s files</translation>
+    </message>
+    <message>
+        <source>Sending the shop&apos;s files</source>
+        <translation>Sending the shop&apos;s files</translation>
+    </message>
+    <message>
+        <source>Configuring the shop</source>
+        <translation>Configuring the shop</translation>
+    </message>
+    <message>
+        <source>Installing the shop on its server</source>
+        <translation>Installing the shop on its server</translation>
+    </message>
+    <message>
+        <source>Creating the shop&apos;s database</source>
+        <translation>Creating the shop&apos;s database</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the shop&apos;s files.</source>
+        <translation>No temporary folder for the shop&apos;s files.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s files can&apos;t be generated: %1</source>
+        <translation>The shop&apos;s files can&apos;t be generated: %1</translation>
+    </message>
+    <message>
+        <source>The generated file %1 can&apos;t be read.</source>
+        <translation>The generated file %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be sent to the server: %2</source>
+        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s web service does not answer: %1</source>
+        <translation>The shop&apos;s web service does not answer: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s web service answered something else than its own answer (HTTP status %1): the host may show an error page or not run the uploaded files.</source>
+        <translation>The shop&apos;s web service answered something else than its own answer (HTTP status %1): the host may show an error page or not run the uploaded files.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server refused the installation (code %1): %2</source>
+        <translation>The shop&apos;s server refused the installation (code %1): %2</translation>
+    </message>
+    <message>
+        <source>The shop is already installed on this server with another admin password.</source>
+        <translation>The shop is already installed on this server with another admin password.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be created: %1</source>
+        <translation>The shop&apos;s database can&apos;t be created: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</source>
+        <translation>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerTester</name>
+    <message>
+        <source>The database host &quot;%1&quot; is not a host name or address.</source>
+        <translation>The database host &quot;%1&quot; is not a host name or address.</translation>
+    </message>
+    <message>
+        <source>The database name &quot;%1&quot; may only hold letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;$&quot;.</source>
+        <translation>The database name &quot;%1&quot; may only hold letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;$&quot;.</translation>
+    </message>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>The FTP server %1 refused the login or the folder &quot;%2&quot;: %3</source>
+        <translation>The FTP server %1 refused the login or the folder &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>A file can&apos;t be written into the FTP folder &quot;%1&quot;: %2</source>
+        <translation>A file can&apos;t be written into the FTP folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address &quot;%1&quot; is not an http:// or https:// address.</source>
+        <translation>The shop&apos;s address &quot;%1&quot; is not an http:// or https:// address.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 does not answer: %2</source>
+        <translation>The shop&apos;s address %1 does not answer: %2</translation>
+    </message>
+    <message>
+        <source>The test file written over FTP is not found at the shop&apos;s address %1: the FTP folder and the address do not lead to the same folder.</source>
+        <translation>The test file written over FTP is not found at the shop&apos;s address %1: the FTP folder and the address do not lead to the same folder.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 redirects elsewhere: enter the address it leads to.</source>
+        <translation>The shop&apos;s address %1 redirects elsewhere: enter the address it leads to.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 answered the test file with the HTTP status %2.</source>
+        <translation>The shop&apos;s address %1 answered the test file with the HTTP status %2.</translation>
+    </message>
+    <message>
+        <source>The web server at %1 does not run PHP: it sent the test file back as text.</source>
+        <translation>The web server at %1 does not run PHP: it sent the test file back as text.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s address %1 answered with something else than the test file written over FTP (a web page?): check that the address and the FTP folder lead to the same folder.</source>
+        <translation>The shop&apos;s address %1 answered with something else than the test file written over FTP (a web page?): check that the address and the FTP folder lead to the same folder.</translation>
+    </message>
+    <message>
+        <source>The host runs PHP %1; the shop needs PHP %2 or later.</source>
+        <translation>The host runs PHP %1; the shop needs PHP %2 or later.</translation>
+    </message>
+    <message>
+        <source>PHP on the host has no MySQL driver for PDO (pdo_mysql).</source>
+        <translation>PHP on the host has no MySQL driver for PDO (pdo_mysql).</translation>
+    </message>
+    <message>
+        <source>The database refused the connection: %1</source>
+        <translation>The database refused the connection: %1</translation>
+    </message>
+    <message>
+        <source>The test file %1 can&apos;t be removed from the FTP folder: %2</source>
+        <translation>The test file %1 can&apos;t be removed from the FTP folder: %2</translation>
+    </message>
+</context>
+<context>
     <name>ShopAuthentication</name>
     <message>
         <source>title Shop Authentication</source>
@@ -2955,33 +2307,58 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>You have to define Attributes groups to create declinaisons !</source>
         <translation>Create attribute groups first: combinations are made from them.</translation>
     </message>
+    <message>
+        <source>The attribute groups of the product could not be saved.</source>
+        <translation>The attribute groups of the product could not be saved.</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Generate</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Set default declinaison</source>
+        <translation>Make the selected combination the default one</translation>
+    </message>
+    <message>
+        <source>Attributes groups attached to the product changed !
+All declinaison will be cleared !
+Do you want continu ?</source>
+        <translation>The attribute groups of the product changed.
+All its combinations will be removed.
+Do you want to continue?</translation>
+    </message>
     <message numerus="yes">
-        <source>%n declinaison(s)</source>
+        <source>Are you sure you want to remove this declinaisons ?</source>
         <translation>
-            <numerusform>%n combination</numerusform>
-            <numerusform>%n combinations</numerusform>
+            <numerusform>Are you sure you want to remove this combination?</numerusform>
+            <numerusform>Are you sure you want to remove these %n combinations?</numerusform>
         </translation>
     </message>
     <message>
-        <source>The attribute groups of the product could not be saved.</source>
-        <translation>The attribute groups of the product could not be saved.</translation>
+        <source>Declinaisons are active because you have attributes groups attached to this product
+%1</source>
+        <translation>Combinations are active because attribute groups are attached to this product
+%1</translation>
     </message>
     <message>
-        <source>Declnaison tab</source>
-        <translation>Combinations</translation>
+        <source>The combination %1 could not be saved.</source>
+        <translation>The combination %1 could not be saved.</translation>
     </message>
     <message>
-        <source>You have to define Attributes groups to create declinaisons !</source>
-        <translation>Create attribute groups first: combinations are made from them.</translation>
-    </message>
-    <message>
-        <source>%n declinaison(s)</source>
-        <translation>
-            </translation>
-    </message>
-    <message>
-        <source>The attribute groups of the product could not be saved.</source>
-        <translation>The attribute groups of the product could not be saved.</translation>
+        <source>The combination %1 could not be removed.</source>
+        <translation>The combination %1 could not be removed.</translation>
     </message>
 </context>
 <context>
@@ -3167,6 +2544,17 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>TableCombinationWidget</name>
+    <message>
+        <source>Add new combination</source>
+        <translation>Add new combination</translation>
+    </message>
+    <message>
+        <source>Invalid declinaison</source>
+        <translation>Invalid combination</translation>
+    </message>
+</context>
+<context>
     <name>TableCustomer</name>
     <message>
         <source>F_PREFERED_LANG</source>
@@ -3325,501 +2713,39 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
-    <name>WidgetEditionCustomer</name>
+    <name>ViewAttributes</name>
     <message>
-        <source>Email</source>
-        <translation>Email</translation>
+        <source>Add new attribute</source>
+        <translation>Add new attribute</translation>
     </message>
 </context>
 <context>
-    <name>WidgetEditionOrder</name>
+    <name>ViewCaracteristiques</name>
     <message>
-        <source>Order identifier</source>
-        <translation>Order number</translation>
+        <source>Add new Caracteristic group</source>
+        <translation>Add a characteristic</translation>
     </message>
     <message>
-        <source>Order status</source>
-        <translation>Order status</translation>
-    </message>
-    <message>
-        <source>Order total amount</source>
-        <translation>Total amount</translation>
-    </message>
-    <message>
-        <source>Type payment</source>
-        <translation>Payment method</translation>
-    </message>
-    <message>
-        <source>Order total Tax</source>
-        <translation>Total tax</translation>
-    </message>
-    <message>
-        <source>Order total products HT</source>
-        <translation>Products total (tax excl.)</translation>
-    </message>
-    <message>
-        <source>Order total shipping</source>
-        <translation>Shipping total</translation>
-    </message>
-    <message>
-        <source>Order total discount</source>
-        <translation>Discount total</translation>
-    </message>
-    <message>
-        <source>F_ORDER_INVOICE_REF</source>
-        <translation>Invoice reference</translation>
+        <source>New caracteristic</source>
+        <translation>New characteristic</translation>
     </message>
 </context>
 <context>
-    <name>WidgetManagementAttributes</name>
+    <name>ViewCaracteristiquesValues</name>
     <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
-    </message>
-    <message>
-        <source>Attributes</source>
-        <translation>Attributes</translation>
+        <source>Add new Caracteristic</source>
+        <translation>Add a value</translation>
     </message>
 </context>
 <context>
-    <name>WidgetManagementCaracteristiques</name>
+    <name>ViewGroupAttributes</name>
     <message>
-        <source>Caracteristics</source>
-        <translation>Characteristics</translation>
+        <source>Add new attribute group</source>
+        <translation>Add new attribute group</translation>
     </message>
     <message>
-        <source>Caracteristics</source>
-        <translation>Characteristics</translation>
-    </message>
-</context>
-<context>
-    <name>WizardShopInstallDialog</name>
-    <message>
-        <source>title install cloud</source>
-        <translation>Install the shop on its server</translation>
-    </message>
-    <message>
-        <source>Description shop install sync with button &apos;%1&apos;</source>
-        <translation>Install your shop on its web server. Later changes are sent with the button &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Choose Shop admin Password</source>
-        <translation>Choose the shop administration password</translation>
-    </message>
-    <message>
-        <source>The project is actually connected to server,Are you sure you want to detach it in order to do new installation?</source>
-        <translation>The project is already connected to a server. Are you sure you want to detach it to make a new installation?</translation>
-    </message>
-</context>
-<context>
-    <name>WizardShopJoinDialog</name>
-    <message>
-        <source>title join cloud</source>
-        <translation>Join a shop installed on a server</translation>
-    </message>
-    <message>
-        <source>Description shop join, sync with button &apos;%1&apos;</source>
-        <translation>Join a shop already installed on its web server. Changes are exchanged with the button &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Fill server admin password</source>
-        <translation>Enter the server administration password</translation>
-    </message>
-    <message>
-        <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>
-        <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
-    </message>
-</context>
-<context>
-    <name>ForeignKeyWalker</name>
-    <message>
-        <source>The table %1 has a key %2 on the table %3, which the model does not declare.</source>
-        <translation>The table %1 has a key %2 on the table %3, which the model does not declare.</translation>
-    </message>
-    <message>
-        <source>The keys of these tables make a cycle, so no table can come before the others: %1.</source>
-        <translation>The keys of these tables make a cycle, so no table can come before the others: %1.</translation>
-    </message>
-    <message>
-        <source>The rows %1 of the table %2 are their own parents through their keys.</source>
-        <translation>The rows %1 of the table %2 are their own parents through their keys.</translation>
-    </message>
-</context>
-<context>
-    <name>Project</name>
-    <message>
-        <source>The copied project can&apos;t be made a shop of its own: %1</source>
-        <translation>The copied project can&apos;t be made a shop of its own: %1</translation>
-    </message>
-</context>
-<context>
-    <name>MondialZoneDefinition</name>
-    <message>
-        <source>European Union</source>
-        <translation>European Union</translation>
-    </message>
-    <message>
-        <source>Europe outside the European Union</source>
-        <translation>Europe outside the European Union</translation>
-    </message>
-    <message>
-        <source>North America</source>
-        <translation>North America</translation>
-    </message>
-    <message>
-        <source>Central America</source>
-        <translation>Central America</translation>
-    </message>
-    <message>
-        <source>Caribbean</source>
-        <translation>Caribbean</translation>
-    </message>
-    <message>
-        <source>South America</source>
-        <translation>South America</translation>
-    </message>
-    <message>
-        <source>Africa</source>
-        <translation>Africa</translation>
-    </message>
-    <message>
-        <source>Asia</source>
-        <translation>Asia</translation>
-    </message>
-    <message>
-        <source>Oceania</source>
-        <translation>Oceania</translation>
-    </message>
-</context>
-<context>
-    <name>GeneratedResourceFileManager</name>
-    <message>
-        <source>The server files can&apos;t be generated: no open shop to generate from.</source>
-        <translation>The server files can&apos;t be generated: no open shop to generate from.</translation>
-    </message>
-    <message>
-        <source>The server files can&apos;t be generated: %1</source>
-        <translation>The server files can&apos;t be generated: %1</translation>
-    </message>
-    <message>
-        <source>no folder given</source>
-        <translation>no folder given</translation>
-    </message>
-    <message>
-        <source>%1 is not a folder</source>
-        <translation>%1 is not a folder</translation>
-    </message>
-    <message>
-        <source>the folder %1 can&apos;t be created</source>
-        <translation>the folder %1 can&apos;t be created</translation>
-    </message>
-    <message>
-        <source>no temporary folder can be made beside %1</source>
-        <translation>no temporary folder can be made beside %1</translation>
-    </message>
-    <message>
-        <source>the file path &quot;%1&quot; is not a relative path inside the folder</source>
-        <translation>the file path &quot;%1&quot; is not a relative path inside the folder</translation>
-    </message>
-    <message>
-        <source>the file %1 is generated twice</source>
-        <translation>the file %1 is generated twice</translation>
-    </message>
-    <message>
-        <source>the file %1 can&apos;t be built (%2)</source>
-        <translation>the file %1 can&apos;t be built (%2)</translation>
-    </message>
-    <message>
-        <source>the file %1 can&apos;t be written</source>
-        <translation>the file %1 can&apos;t be written</translation>
-    </message>
-    <message>
-        <source>the folder %1 can&apos;t be replaced</source>
-        <translation>the folder %1 can&apos;t be replaced</translation>
-    </message>
-</context>
-<context>
-    <name>Project</name>
-    <message>
-        <source>No project is open.</source>
-        <translation>No project is open.</translation>
-    </message>
-</context>
-<context>
-    <name>FileHtaccessRoot</name>
-    <message>
-        <source>The shop&apos;s internet address holds a space or a line break: correct it before generating the server files.</source>
-        <translation>The shop&apos;s internet address holds a space or a line break: correct it before generating the server files.</translation>
-    </message>
-    <message>
-        <source>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;..&quot;: correct it before generating the server files.</source>
-        <translation>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;..&quot;: correct it before generating the server files.</translation>
-    </message>
-    <message>
-        <source>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;%2&quot;: only letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot;, &quot;~&quot; and &quot;/&quot; are allowed.</source>
-        <translation>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;%2&quot;: only letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot;, &quot;~&quot; and &quot;/&quot; are allowed.</translation>
-    </message>
-</context>
-<context>
-    <name>SecretStore</name>
-    <message>
-        <source>the desktop keyring</source>
-        <translation>the desktop keyring</translation>
-    </message>
-    <message>
-        <source>a file readable only by you (%1), as no desktop keyring answers</source>
-        <translation>a file readable only by you (%1), as no desktop keyring answers</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: %2</source>
-        <translation>Cannot write %1: %2</translation>
-    </message>
-    <message>
-        <source>The secret store %1 cannot be read: %2</source>
-        <translation>The secret store %1 cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>The secret store %1 is damaged; it is left as it is.</source>
-        <translation>The secret store %1 is damaged; it is left as it is.</translation>
-    </message>
-    <message>
-        <source>The key of the secret store %1 cannot be read: %2</source>
-        <translation>The key of the secret store %1 cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>The key of the secret store %1 is damaged.</source>
-        <translation>The key of the secret store %1 is damaged.</translation>
-    </message>
-    <message>
-        <source>The secret store %1 is damaged: the entry %2 cannot be opened.</source>
-        <translation>The secret store %1 is damaged: the entry %2 cannot be opened.</translation>
-    </message>
-    <message>
-        <source>The key of the secret store %1 is missing; the stored secrets cannot be read.</source>
-        <translation>The key of the secret store %1 is missing; the stored secrets cannot be read.</translation>
-    </message>
-    <message>
-        <source>Cannot create the folder %1.</source>
-        <translation>Cannot create the folder %1.</translation>
-    </message>
-    <message>
-        <source>No random key could be generated.</source>
-        <translation>No random key could be generated.</translation>
-    </message>
-    <message>
-        <source>The desktop keyring refused to give %1: %2</source>
-        <translation>The desktop keyring refused to give %1: %2</translation>
-    </message>
-    <message>
-        <source>The desktop keyring refused to keep %1: %2</source>
-        <translation>The desktop keyring refused to keep %1: %2</translation>
-    </message>
-    <message>
-        <source>The secret %1 could not be encrypted.</source>
-        <translation>The secret %1 could not be encrypted.</translation>
-    </message>
-    <message>
-        <source>The desktop keyring refused to remove %1: %2</source>
-        <translation>The desktop keyring refused to remove %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>EncryptedPassword</name>
-    <message>
-        <source>The stored key of the passwords is damaged.</source>
-        <translation>The stored key of the passwords is damaged.</translation>
-    </message>
-    <message>
-        <source>This password was saved by another user or on another computer; enter it again.</source>
-        <translation>This password was saved by another user or on another computer; enter it again.</translation>
-    </message>
-    <message>
-        <source>The password could not be encrypted.</source>
-        <translation>The password could not be encrypted.</translation>
-    </message>
-</context>
-<context>
-    <name>ConnexionWalletManager</name>
-    <message>
-        <source>The connection id &quot;%1&quot; is not valid.</source>
-        <translation>The connection id &quot;%1&quot; is not valid.</translation>
-    </message>
-    <message>
-        <source>The passwords of the connection could not be saved: %1</source>
-        <translation>The passwords of the connection could not be saved: %1</translation>
-    </message>
-    <message>
-        <source>The connection could not be saved: %1</source>
-        <translation>The connection could not be saved: %1</translation>
-    </message>
-    <message>
-        <source>No saved connection has the id &quot;%1&quot;.</source>
-        <translation>No saved connection has the id &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>The saved connection cannot be read: %1</source>
-        <translation>The saved connection cannot be read: %1</translation>
-    </message>
-    <message>
-        <source>The passwords of the connection cannot be read: %1</source>
-        <translation>The passwords of the connection cannot be read: %1</translation>
-    </message>
-    <message>
-        <source>The passwords of the connection are damaged.</source>
-        <translation>The passwords of the connection are damaged.</translation>
-    </message>
-    <message>
-        <source>The passwords of the connection could not be removed: %1</source>
-        <translation>The passwords of the connection could not be removed: %1</translation>
-    </message>
-    <message>
-        <source>The connection could not be removed.</source>
-        <translation>The connection could not be removed.</translation>
-    </message>
-</context>
-<context>
-    <name>CurlClient</name>
-    <message>
-        <source>the answer is larger than the limit of %1 MB</source>
-        <translation>the answer is larger than the limit of %1 MB</translation>
-    </message>
-    <message>
-        <source>no answer within %1 seconds</source>
-        <translation>no answer within %1 seconds</translation>
-    </message>
-    <message>
-        <source>the transfer was cancelled</source>
-        <translation>the transfer was cancelled</translation>
-    </message>
-    <message>
-        <source>%1: %2 (error %3)</source>
-        <translation>%1: %2 (error %3)</translation>
-    </message>
-    <message>
-        <source>A transfer is already running.</source>
-        <translation>A transfer is already running.</translation>
-    </message>
-</context>
-<context>
-    <name>HTTPCurl</name>
-    <message>
-        <source>The request header &quot;%1&quot; is not valid.</source>
-        <translation>The request header &quot;%1&quot; is not valid.</translation>
-    </message>
-    <message>
-        <source>The address &quot;%1&quot; is not a valid http:// or https:// address.</source>
-        <translation>The address &quot;%1&quot; is not a valid http:// or https:// address.</translation>
-    </message>
-    <message>
-        <source>%1: the server answered with HTTP status %2</source>
-        <translation>%1: the server answered with HTTP status %2</translation>
-    </message>
-</context>
-<context>
-    <name>FTPCurl</name>
-    <message>
-        <source>The FTP server &quot;%1&quot; (port %2) is not a valid host name or address.</source>
-        <translation>The FTP server &quot;%1&quot; (port %2) is not a valid host name or address.</translation>
-    </message>
-    <message>
-        <source>The FTP folder &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</source>
-        <translation>The FTP folder &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</translation>
-    </message>
-    <message>
-        <source>No FTP server is set.</source>
-        <translation>No FTP server is set.</translation>
-    </message>
-    <message>
-        <source>The FTP path &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</source>
-        <translation>The FTP path &quot;%1&quot; is not allowed: use a plain path without &quot;..&quot;.</translation>
-    </message>
-    <message>
-        <source>The file %1 can&apos;t be read: %2</source>
-        <translation>The file %1 can&apos;t be read: %2</translation>
-    </message>
-    <message>
-        <source>The FTP path &quot;%1&quot; does not name a file.</source>
-        <translation>The FTP path &quot;%1&quot; does not name a file.</translation>
-    </message>
-    <message>
-        <source>FTP upload of %1</source>
-        <translation>FTP upload of %1</translation>
-    </message>
-    <message>
-        <source>FTP read of %1</source>
-        <translation>FTP read of %1</translation>
-    </message>
-    <message>
-        <source>FTP listing of %1</source>
-        <translation>FTP listing of %1</translation>
-    </message>
-    <message>
-        <source>FTP removal of %1</source>
-        <translation>FTP removal of %1</translation>
-    </message>
-    <message>
-        <source>FTP renaming of %1</source>
-        <translation>FTP renaming of %1</translation>
+        <source>New group</source>
+        <translation>New group</translation>
     </message>
 </context>
 <context>
@@ -3869,123 +2795,49 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
-    <name>ApiUpdater</name>
+    <name>WidgetEditionCustomer</name>
     <message>
-        <source>The shop server refused the admin password.</source>
-        <translation>The shop server refused the admin password.</translation>
-    </message>
-    <message>
-        <source>The shop server is being updated: try again in a few minutes.</source>
-        <translation>The shop server is being updated: try again in a few minutes.</translation>
-    </message>
-    <message>
-        <source>The shop server sent an incomplete answer to %1.</source>
-        <translation>The shop server sent an incomplete answer to %1.</translation>
+        <source>Email</source>
+        <translation>Email</translation>
     </message>
 </context>
 <context>
-    <name>MoveableIconView</name>
+    <name>WidgetEditionOrder</name>
     <message>
-        <source>Remove the %1 selected elements?</source>
-        <translation>Remove the %1 selected elements?</translation>
+        <source>Order identifier</source>
+        <translation>Order number</translation>
     </message>
     <message>
-        <source>Remove the selected element?</source>
-        <translation>Remove the selected element?</translation>
-    </message>
-</context>
-<context>
-    <name>NewCaracteristicDialog</name>
-    <message>
-        <source>Text caracteristic</source>
-        <translation>Text</translation>
+        <source>Order status</source>
+        <translation>Order status</translation>
     </message>
     <message>
-        <source>Numeric caracteristic</source>
-        <translation>Number</translation>
+        <source>Order total amount</source>
+        <translation>Total amount</translation>
     </message>
     <message>
-        <source>Text custom caracteristic</source>
-        <translation>Custom text</translation>
+        <source>Type payment</source>
+        <translation>Payment method</translation>
     </message>
     <message>
-        <source>Texture caracteristic</source>
-        <translation>Colour or texture</translation>
-    </message>
-</context>
-<context>
-    <name>CaracteristiqueWidgetItem</name>
-    <message>
-        <source>Unlabelled !</source>
-        <translation>Unlabelled!</translation>
+        <source>Order total Tax</source>
+        <translation>Total tax</translation>
     </message>
     <message>
-        <source>Unlabelled !</source>
-        <translation>Unlabelled!</translation>
-    </message>
-</context>
-<context>
-    <name>EditCaracteristiqueDialog</name>
-    <message>
-        <source>Edit a attribute</source>
-        <translation>Edit attribute group</translation>
+        <source>Order total products HT</source>
+        <translation>Products total (tax excl.)</translation>
     </message>
     <message>
-        <source>Edit a caracteristic</source>
-        <translation>Edit characteristic</translation>
+        <source>Order total shipping</source>
+        <translation>Shipping total</translation>
     </message>
     <message>
-        <source>Attribute name</source>
-        <translation>Attribute group name</translation>
+        <source>Order total discount</source>
+        <translation>Discount total</translation>
     </message>
     <message>
-        <source>Caracteristic name</source>
-        <translation>Characteristic name</translation>
-    </message>
-</context>
-<context>
-    <name>EditCaracteristiqueValueDialog</name>
-    <message>
-        <source>Attribute value edition</source>
-        <translation>Edit attribute</translation>
-    </message>
-    <message>
-        <source>Caracteristic value edition</source>
-        <translation>Edit characteristic value</translation>
-    </message>
-    <message>
-        <source>Colour, as #rrggbb or a colour name</source>
-        <translation>Colour, as #rrggbb or a colour name</translation>
-    </message>
-    <message>
-        <source>Colour</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>Enter a colour, as #rrggbb or a colour name.</source>
-        <translation>Enter a colour, as #rrggbb or a colour name.</translation>
-    </message>
-</context>
-<context>
-    <name>ViewGroupAttributes</name>
-    <message>
-        <source>Add new attribute group</source>
-        <translation>Add new attribute group</translation>
-    </message>
-    <message>
-        <source>New group</source>
-        <translation>New group</translation>
-    </message>
-</context>
-<context>
-    <name>ViewAttributes</name>
-    <message>
-        <source>Add new attribute</source>
-        <translation>Add new attribute</translation>
+        <source>F_ORDER_INVOICE_REF</source>
+        <translation>Invoice reference</translation>
     </message>
 </context>
 <context>
@@ -4012,602 +2864,6 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
-    <name>ButtonMoveableIconSelector</name>
-    <message>
-        <source>Choose images</source>
-        <translation>Choose images</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard</name>
-    <message>
-        <source>Back</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Next</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>ConnexionEditDialog</name>
-    <message>
-        <source>New connection</source>
-        <translation>New connection</translation>
-    </message>
-    <message>
-        <source>Edit connection</source>
-        <translation>Edit connection</translation>
-    </message>
-    <message>
-        <source>Shop</source>
-        <translation>Shop</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Shop address</source>
-        <translation>Shop address</translation>
-    </message>
-    <message>
-        <source>FTP access to the shop&apos;s folder</source>
-        <translation>FTP access to the shop&apos;s folder</translation>
-    </message>
-    <message>
-        <source>empty for the FTP root</source>
-        <translation>empty for the FTP root</translation>
-    </message>
-    <message>
-        <source>Host</source>
-        <translation>Host</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation>User</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>Folder</source>
-        <translation>Folder</translation>
-    </message>
-    <message>
-        <source>Database</source>
-        <translation>Database</translation>
-    </message>
-    <message>
-        <source>Database name</source>
-        <translation>Database name</translation>
-    </message>
-    <message>
-        <source>Shop administration</source>
-        <translation>Shop administration</translation>
-    </message>
-    <message>
-        <source>Admin password</source>
-        <translation>Admin password</translation>
-    </message>
-    <message>
-        <source>Show passwords</source>
-        <translation>Show passwords</translation>
-    </message>
-    <message>
-        <source>A field holds a line break or another control character: remove it.</source>
-        <translation>A field holds a line break or another control character: remove it.</translation>
-    </message>
-    <message>
-        <source>After its host, the shop address may hold only letters, digits and &quot;-._~/&quot;, without &quot;..&quot;, a query or a fragment.</source>
-        <translation>After its host, the shop address may hold only letters, digits and &quot;-._~/&quot;, without &quot;..&quot;, a query or a fragment.</translation>
-    </message>
-    <message>
-        <source>The shop address must start with http:// or https:// and name a host, such as https://shop.example.com/.</source>
-        <translation>The shop address must start with http:// or https:// and name a host, such as https://shop.example.com/.</translation>
-    </message>
-    <message>
-        <source>Give the FTP host: the name or address of the FTP server.</source>
-        <translation>Give the FTP host: the name or address of the FTP server.</translation>
-    </message>
-    <message>
-        <source>The FTP host &quot;%1&quot; is not a host name or an address.</source>
-        <translation>The FTP host &quot;%1&quot; is not a host name or an address.</translation>
-    </message>
-    <message>
-        <source>Give the FTP user name.</source>
-        <translation>Give the FTP user name.</translation>
-    </message>
-    <message>
-        <source>The FTP folder may not contain &quot;..&quot; or &quot;.&quot; as a folder name, nor backslashes.</source>
-        <translation>The FTP folder may not contain &quot;..&quot; or &quot;.&quot; as a folder name, nor backslashes.</translation>
-    </message>
-    <message>
-        <source>Give the database host, name and user, or leave all three empty.</source>
-        <translation>Give the database host, name and user, or leave all three empty.</translation>
-    </message>
-    <message>
-        <source>The database host &quot;%1&quot; is not a host name or an address.</source>
-        <translation>The database host &quot;%1&quot; is not a host name or an address.</translation>
-    </message>
-    <message>
-        <source>The connection is not complete.</source>
-        <translation>The connection is not complete.</translation>
-    </message>
-</context>
-<context>
-    <name>ConnexionWalletDialog</name>
-    <message>
-        <source>Choose a server connection</source>
-        <translation>Choose a server connection</translation>
-    </message>
-    <message>
-        <source>Server connections</source>
-        <translation>Server connections</translation>
-    </message>
-    <message>
-        <source>Add...</source>
-        <translation>Add...</translation>
-    </message>
-    <message>
-        <source>Edit...</source>
-        <translation>Edit...</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>Passwords are kept in %1.</source>
-        <translation>Passwords are kept in %1.</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>Unreadable connection %1</source>
-        <translation>Unreadable connection %1</translation>
-    </message>
-    <message>
-        <source>Remove a connection</source>
-        <translation>Remove a connection</translation>
-    </message>
-    <message>
-        <source>Remove the connection &quot;%1&quot; and its passwords from this computer?</source>
-        <translation>Remove the connection &quot;%1&quot; and its passwords from this computer?</translation>
-    </message>
-</context>
-<context>
-    <name>AuthenticationWidget</name>
-    <message>
-        <source>Shop authentication</source>
-        <translation>Shop authentication</translation>
-    </message>
-    <message>
-        <source>Shop: %1</source>
-        <translation>Shop: %1</translation>
-    </message>
-    <message>
-        <source>Shop admin password</source>
-        <translation>Shop admin password</translation>
-    </message>
-    <message>
-        <source>This address is not encrypted (http://): the password would travel in clear over the network.</source>
-        <translation>This address is not encrypted (http://): the password would travel in clear over the network.</translation>
-    </message>
-    <message>
-        <source>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</source>
-        <translation>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</translation>
-    </message>
-</context>
-<context>
-    <name>CategoryViewItemDelegate</name>
-    <message>
-        <source>Unlabelled item</source>
-        <translation>Unnamed category</translation>
-    </message>
-</context>
-<context>
-    <name>EditionCategoryDialog</name>
-    <message>
-        <source>Category edition</source>
-        <translation>Edit category</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>SEO</source>
-        <translation>SEO</translation>
-    </message>
-</context>
-<context>
-    <name>FormDocument</name>
-    <message>
-        <source>Category name long label</source>
-        <translation>Category name</translation>
-    </message>
-    <message>
-        <source>Meta title long label</source>
-        <translation>Meta title</translation>
-    </message>
-    <message>
-        <source>Meta description long label</source>
-        <translation>Meta description</translation>
-    </message>
-</context>
-<context>
-    <name>CombinationHelper</name>
-    <message>
-        <source>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</source>
-        <translation>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</translation>
-    </message>
-</context>
-<context>
-    <name>TableCombinationWidget</name>
-    <message>
-        <source>Add new combination</source>
-        <translation>Add new combination</translation>
-    </message>
-    <message>
-        <source>Invalid declinaison</source>
-        <translation>Invalid combination</translation>
-    </message>
-</context>
-<context>
-    <name>ServerTester</name>
-    <message>
-        <source>The database host &quot;%1&quot; is not a host name or address.</source>
-        <translation>The database host &quot;%1&quot; is not a host name or address.</translation>
-    </message>
-    <message>
-        <source>The database name &quot;%1&quot; may only hold letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;$&quot;.</source>
-        <translation>The database name &quot;%1&quot; may only hold letters, digits, &quot;_&quot;, &quot;-&quot; and &quot;$&quot;.</translation>
-    </message>
-    <message>
-        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
-        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
-    </message>
-    <message>
-        <source>The FTP server %1 refused the login or the folder &quot;%2&quot;: %3</source>
-        <translation>The FTP server %1 refused the login or the folder &quot;%2&quot;: %3</translation>
-    </message>
-    <message>
-        <source>A file can&apos;t be written into the FTP folder &quot;%1&quot;: %2</source>
-        <translation>A file can&apos;t be written into the FTP folder &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s address &quot;%1&quot; is not an http:// or https:// address.</source>
-        <translation>The shop&apos;s address &quot;%1&quot; is not an http:// or https:// address.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s address %1 does not answer: %2</source>
-        <translation>The shop&apos;s address %1 does not answer: %2</translation>
-    </message>
-    <message>
-        <source>The test file written over FTP is not found at the shop&apos;s address %1: the FTP folder and the address do not lead to the same folder.</source>
-        <translation>The test file written over FTP is not found at the shop&apos;s address %1: the FTP folder and the address do not lead to the same folder.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s address %1 redirects elsewhere: enter the address it leads to.</source>
-        <translation>The shop&apos;s address %1 redirects elsewhere: enter the address it leads to.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s address %1 answered the test file with the HTTP status %2.</source>
-        <translation>The shop&apos;s address %1 answered the test file with the HTTP status %2.</translation>
-    </message>
-    <message>
-        <source>The web server at %1 does not run PHP: it sent the test file back as text.</source>
-        <translation>The web server at %1 does not run PHP: it sent the test file back as text.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s address %1 answered with something else than the test file written over FTP (a web page?): check that the address and the FTP folder lead to the same folder.</source>
-        <translation>The shop&apos;s address %1 answered with something else than the test file written over FTP (a web page?): check that the address and the FTP folder lead to the same folder.</translation>
-    </message>
-    <message>
-        <source>The host runs PHP %1; the shop needs PHP %2 or later.</source>
-        <translation>The host runs PHP %1; the shop needs PHP %2 or later.</translation>
-    </message>
-    <message>
-        <source>PHP on the host has no MySQL driver for PDO (pdo_mysql).</source>
-        <translation>PHP on the host has no MySQL driver for PDO (pdo_mysql).</translation>
-    </message>
-    <message>
-        <source>The database refused the connection: %1</source>
-        <translation>The database refused the connection: %1</translation>
-    </message>
-    <message>
-        <source>The test file %1 can&apos;t be removed from the FTP folder: %2</source>
-        <translation>The test file %1 can&apos;t be removed from the FTP folder: %2</translation>
-    </message>
-</context>
-<context>
-    <name>NexaDBInformation</name>
-    <message>
-        <source>The shop&apos;s server information in %1 can&apos;t be read.</source>
-        <translation>The shop&apos;s server information in %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s server information can&apos;t be written in %1.</source>
-        <translation>The shop&apos;s server information can&apos;t be written in %1.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s server information can&apos;t be removed from %1.</source>
-        <translation>The shop&apos;s server information can&apos;t be removed from %1.</translation>
-    </message>
-</context>
-<context>
-    <name>ServerInstallOperation</name>
-    <message>
-        <source>The installation was cancelled.</source>
-        <translation>The installation was cancelled.</translation>
-    </message>
-    <message>
-        <source>No project is open.</source>
-        <translation>No project is open.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s address &quot;%1&quot; is refused: use an http:// or https:// address whose folder holds only letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</source>
-        <translation>The shop&apos;s address &quot;%1&quot; is refused: use an http:// or https:// address whose folder holds only letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</translation>
-    </message>
-    <message>
-        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
-        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
-    </message>
-    <message>
-        <source>Save the connection in the wallet before installing the shop.</source>
-        <translation>Save the connection in the wallet before installing the shop.</translation>
-    </message>
-    <message>
-        <source>Choose the shop&apos;s admin password.</source>
-        <translation>Choose the shop&apos;s admin password.</translation>
-    </message>
-    <message>
-        <source>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</source>
-        <translation>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</translation>
-    </message>
-    <message>
-        <source>Testing the server</source>
-        <translation>Testing the server</translation>
-    </message>
-    <message>
-        <source>Generating the shop&apos;s files</source>
-        <translation>Generating the shop&apos;s files</translation>
-    </message>
-    <message>
-        <source>Sending the shop&apos;s files</source>
-        <translation>Sending the shop&apos;s files</translation>
-    </message>
-    <message>
-        <source>Configuring the shop</source>
-        <translation>Configuring the shop</translation>
-    </message>
-    <message>
-        <source>Installing the shop on its server</source>
-        <translation>Installing the shop on its server</translation>
-    </message>
-    <message>
-        <source>Creating the shop&apos;s database</source>
-        <translation>Creating the shop&apos;s database</translation>
-    </message>
-    <message>
-        <source>No temporary folder for the shop&apos;s files.</source>
-        <translation>No temporary folder for the shop&apos;s files.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s files can&apos;t be generated: %1</source>
-        <translation>The shop&apos;s files can&apos;t be generated: %1</translation>
-    </message>
-    <message>
-        <source>The generated file %1 can&apos;t be read.</source>
-        <translation>The generated file %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The file %1 can&apos;t be sent to the server: %2</source>
-        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s web service does not answer: %1</source>
-        <translation>The shop&apos;s web service does not answer: %1</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s web service answered something else than its own answer (HTTP status %1): the host may show an error page or not run the uploaded files.</source>
-        <translation>The shop&apos;s web service answered something else than its own answer (HTTP status %1): the host may show an error page or not run the uploaded files.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s server refused the installation (code %1): %2</source>
-        <translation>The shop&apos;s server refused the installation (code %1): %2</translation>
-    </message>
-    <message>
-        <source>The shop is already installed on this server with another admin password.</source>
-        <translation>The shop is already installed on this server with another admin password.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s database can&apos;t be created: %1</source>
-        <translation>The shop&apos;s database can&apos;t be created: %1</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</source>
-        <translation>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</translation>
-    </message>
-</context>
-<context>
-    <name>AttributeCaracteristicProperties</name>
-    <message>
-        <source>Long label TYPE_MOTIF_COLOR_IMAGE</source>
-        <translation>Colour, texture or image</translation>
-    </message>
-    <message>
-        <source>Long label TYPE_NUMERIC_VALUE</source>
-        <translation>Numeric value</translation>
-    </message>
-    <message>
-        <source>Long label TYPE_TEXTE_VALUE</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <source>Long decription TYPE_MOTIF_COLOR_IMAGE</source>
-        <translation>Each value is a colour, a texture or an image, with an optional caption.</translation>
-    </message>
-    <message>
-        <source>Long decription TYPE_NUMERIC_VALUE</source>
-        <translation>Each value is a number in the unit of a measure, with an optional caption.</translation>
-    </message>
-    <message>
-        <source>Long decription TYPE_TEXTE_VALUE</source>
-        <translation>Each value is a text, given in every language of the shop.</translation>
-    </message>
-    <message>
-        <source>label Measure custom</source>
-        <translation>Custom measure</translation>
-    </message>
-    <message>
-        <source>label WEIGHT</source>
-        <translation>Weight</translation>
-    </message>
-    <message>
-        <source>label DISTANCE</source>
-        <translation>Distance</translation>
-    </message>
-    <message>
-        <source>label VOLUME</source>
-        <translation>Volume</translation>
-    </message>
-    <message>
-        <source>label INFORMATIC_CAPACITY</source>
-        <translation>Storage capacity</translation>
-    </message>
-    <message>
-        <source>label DURATION</source>
-        <translation>Duration</translation>
-    </message>
-</context>
-<context>
-    <name>CaractCustomValueEditWidget</name>
-    <message>
-        <source>Placeholder Customized value</source>
-        <translation>Custom value</translation>
-    </message>
-</context>
-<context>
-    <name>CaracteristicsViewWidget</name>
-    <message>
-        <source>No available caracteristics !</source>
-        <translation>No characteristics available.</translation>
-    </message>
-</context>
-<context>
-    <name>FacetSettingsWidget</name>
-    <message>
-        <source>Display for facet search</source>
-        <translation>Show in the shop&apos;s search filters</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Settings</translation>
-    </message>
-</context>
-<context>
-    <name>NumericValueFacetSettingsDialog</name>
-    <message>
-        <source>Description numeric value settings</source>
-        <translation>How the shop&apos;s search filter offers this numeric characteristic:</translation>
-    </message>
-    <message>
-        <source>Display all values</source>
-        <translation>Display all values</translation>
-    </message>
-    <message>
-        <source>Display interval</source>
-        <translation>Display an interval</translation>
-    </message>
-</context>
-<context>
-    <name>CaracteristiqueWidgetItem</name>
-    <message>
-        <source>Personalized values</source>
-        <translation>Values typed per product</translation>
-    </message>
-    <message>
-        <source>Numeric values</source>
-        <translation>Numeric values</translation>
-    </message>
-    <message>
-        <source>Texture values</source>
-        <translation>Colour or texture values</translation>
-    </message>
-    <message>
-        <source>Text values</source>
-        <translation>Text values</translation>
-    </message>
-    <message>
-        <source>No caracteristics !</source>
-        <translation>No values yet.</translation>
-    </message>
-    <message>
-        <source>No Attributes !</source>
-        <translation>No attributes yet.</translation>
-    </message>
-</context>
-<context>
-    <name>CaractNumericPropsWidget</name>
-    <message>
-        <source>Physical measure</source>
-        <translation>Physical measure</translation>
-    </message>
-    <message>
-        <source>Physical unity</source>
-        <translation>Unit</translation>
-    </message>
-</context>
-<context>
-    <name>CaractMotifValueWidget</name>
-    <message>
-        <source>Choose a colour.</source>
-        <translation>Choose a colour.</translation>
-    </message>
-</context>
-<context>
-    <name>CaractNumericValueWidget</name>
-    <message>
-        <source>The value must be a number.</source>
-        <translation>The value must be a number.</translation>
-    </message>
-</context>
-<context>
-    <name>ViewCaracteristiques</name>
-    <message>
-        <source>Add new Caracteristic group</source>
-        <translation>Add a characteristic</translation>
-    </message>
-    <message>
-        <source>New caracteristic</source>
-        <translation>New characteristic</translation>
-    </message>
-</context>
-<context>
-    <name>ViewCaracteristiquesValues</name>
-    <message>
-        <source>Add new Caracteristic</source>
-        <translation>Add a value</translation>
-    </message>
-</context>
-<context>
     <name>WidgetManagementCaracteristiques</name>
     <message>
         <source>Group caracteristique edition</source>
@@ -4631,137 +2887,60 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
-    <name>SelectGroupAttributesDialog</name>
+    <name>Wizard</name>
     <message>
-        <source>Product Group Attributes selection</source>
-        <translation>Attribute groups of the product</translation>
+        <source>Back</source>
+        <translation>Back</translation>
     </message>
     <message>
-        <source>Define group attributes attached to product</source>
-        <translation>Tick the attribute groups this product is made in.</translation>
-    </message>
-</context>
-<context>
-    <name>SelectAttributesDialog</name>
-    <message>
-        <source>Attributes selection for declinason generation</source>
-        <translation>Attributes for new combinations</translation>
+        <source>Next</source>
+        <translation>Next</translation>
     </message>
     <message>
-        <source>Select attributes description</source>
-        <translation>Tick the attributes to combine in each group: one combination is made for every choice of one attribute per group.</translation>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
     <message>
-        <source>You have to selected attributes</source>
-        <translation>Tick at least one attribute in each group.</translation>
-    </message>
-    <message>
-        <source>You have to selected attributes in %1</source>
-        <translation>Tick at least one attribute in %1.</translation>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
-    <name>EditCombinationDialog</name>
+    <name>WizardShopInstallDialog</name>
     <message>
-        <source>Title EditCombinationDialog</source>
-        <translation>Edit combination</translation>
+        <source>title install cloud</source>
+        <translation>Install the shop on its server</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>Price</translation>
+        <source>Description shop install sync with button &apos;%1&apos;</source>
+        <translation>Install your shop on its web server. Later changes are sent with the button &apos;%1&apos;.</translation>
     </message>
     <message>
-        <source>Weight</source>
-        <translation>Weight</translation>
+        <source>Choose Shop admin Password</source>
+        <translation>Choose the shop administration password</translation>
     </message>
     <message>
-        <source>Quantity</source>
-        <translation>Quantity</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Main image</source>
-        <translation>Main image</translation>
+        <source>The project is actually connected to server,Are you sure you want to detach it in order to do new installation?</source>
+        <translation>The project is already connected to a server. Are you sure you want to detach it to make a new installation?</translation>
     </message>
 </context>
 <context>
-    <name>TabCombinationWidget</name>
+    <name>WizardShopJoinDialog</name>
     <message>
-        <source>Generate</source>
-        <translation>Generate</translation>
+        <source>title join cloud</source>
+        <translation>Join a shop installed on a server</translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
+        <source>Description shop join, sync with button &apos;%1&apos;</source>
+        <translation>Join a shop already installed on its web server. Changes are exchanged with the button &apos;%1&apos;.</translation>
     </message>
     <message>
-        <source>Remove</source>
-        <translation>Remove</translation>
+        <source>Fill server admin password</source>
+        <translation>Enter the server administration password</translation>
     </message>
     <message>
-        <source>Default</source>
-        <translation>Default</translation>
-    </message>
-    <message>
-        <source>Set default declinaison</source>
-        <translation>Make the selected combination the default one</translation>
-    </message>
-    <message>
-        <source>Attributes groups attached to the product changed !
-All declinaison will be cleared !
-Do you want continu ?</source>
-        <translation>The attribute groups of the product changed.
-All its combinations will be removed.
-Do you want to continue?</translation>
-    </message>
-    <message numerus="yes">
-        <source>Are you sure you want to remove this declinaisons ?</source>
-        <translation>
-            <numerusform>Are you sure you want to remove this combination?</numerusform>
-            <numerusform>Are you sure you want to remove these %n combinations?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Declinaisons are active because you have attributes groups attached to this product
-%1</source>
-        <translation>Combinations are active because attribute groups are attached to this product
-%1</translation>
-    </message>
-    <message>
-        <source>The combination %1 could not be saved.</source>
-        <translation>The combination %1 could not be saved.</translation>
-    </message>
-    <message>
-        <source>The combination %1 could not be removed.</source>
-        <translation>The combination %1 could not be removed.</translation>
-    </message>
-</context>
-<context>
-    <name>FrameEditOneProduct</name>
-    <message>
-        <source>The images of a combination could not be saved.</source>
-        <translation>The images of a combination could not be saved.</translation>
-    </message>
-</context>
-<context>
-    <name>AdvancedSearchIntervalWidget</name>
-    <message>
-        <source>From</source>
-        <translation>From</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>To</translation>
-    </message>
-</context>
-<context>
-    <name>AdvancedSearchDialogProducts</name>
-    <message>
-        <source>Product price</source>
-        <translation>Product price</translation>
+        <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>
+        <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
     </message>
 </context>
 </TS>
