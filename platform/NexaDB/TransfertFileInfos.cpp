@@ -1,6 +1,7 @@
 #include "TransfertFileInfos.h"
 
 #include "LocalSqlDatabase.h"
+#include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
 #include "Project.h"
@@ -120,11 +121,19 @@ bool TransfertFileInfos::retrieveTransfertInfos(const LocalSqlDatabase* database
         if (!request.exec(API_CLASS, QStringLiteral("state"), QJsonDocument(QJsonObject{{"paths", paths}}).toJson(QJsonDocument::Compact), true))
             return false;
         QHash<QString, QString> serverMd5;
+        QSet<QString> refused;
         for (const QJsonValue& value : request.response().value(QStringLiteral("files")).toArray()) {
             const QJsonObject file = value.toObject();
-            serverMd5.insert(file.value(QStringLiteral("path")).toString(), file.value(QStringLiteral("md5")).toString());
+            const QString path = file.value(QStringLiteral("path")).toString();
+            serverMd5.insert(path, file.value(QStringLiteral("md5")).toString());
+            if (file.value(QStringLiteral("refused")).toBool())
+                refused.insert(path);
         }
         for (const FileRow& row : batch) {
+            if (refused.contains(row.path)) {
+                LOG_STREAM(2) << "TransfertFileInfos: the shop server refuses the path " << row.path;
+                continue;
+            }
             const QString server = serverMd5.value(row.path);
             const QString absolute = localFile(projectDir, row.path);
             const QString local = absolute.isEmpty() || !QFileInfo(absolute).isFile() ? QString() : NetSqlRecordFile::fileMd5(absolute);

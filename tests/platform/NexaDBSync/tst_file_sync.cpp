@@ -261,7 +261,10 @@ private slots:
             done = request.exec(TransfertFileInfos::API_CLASS, action, QJsonDocument(parameters).toJson());
             answer = request.response();
         });
-        QVERIFY2(!done, qPrintable(QJsonDocument(answer).toJson()));
+        if (action == "state") // answered for the other paths of the call, refused for this one
+            QVERIFY(done && answer.value("files").toArray().at(0).toObject().value("refused").toBool());
+        else
+            QVERIFY2(!done, qPrintable(QJsonDocument(answer).toJson()));
         QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"secret.txt"});
         QCOMPARE(readFile(outside + "/secret.txt"), QByteArray("secret"));
         QCOMPARE(readFile(mShop + "/loader/config.php"), config);
@@ -286,11 +289,20 @@ private slots:
             setRowValue(row->sqlId(), TableResourceFile::F_PATH, path);
             hostile << NetSqlId(mFiles, row->sqlId());
         }
-        QVERIFY(TransfertFileInfos::localFile(db() ? NetSqlRecordFile::projectDir(db()) : QString(), "resources/inlink/x.jpg").isEmpty());
+        QVERIFY(TransfertFileInfos::localFile(NetSqlRecordFile::projectDir(db()), "resources/inlink/x.jpg").isEmpty());
+        // A file of the project whose path is a link on the server: refused there, the others
+        // are still compared.
+        QFile::link(outside, mShop + "/resources/serverlink.jpg");
+        const NetSqlRecordFile* linked = addFile("linked");
+        QVERIFY(QFile::rename(projectFile(linked->relativePath()), projectFile("resources/serverlink.jpg")));
+        setRowValue(linked->sqlId(), TableResourceFile::F_PATH, "resources/serverlink.jpg");
+        const NetSqlRecordFile* plain = addFile("plain");
 
         const Run run = sync();
         QVERIFY2(run.compared, qPrintable(run.errors));
-        QCOMPARE(run.toUpload + run.toDownload, 0);
+        QCOMPARE(run.uploaded, QStringList{plain->relativePath()});
+        QCOMPARE(run.toDownload, 0);
+        QVERIFY(QFileInfo(mShop + "/resources/serverlink.jpg").isSymLink());
         // Asked for those rows all the same, the transfer refuses each one.
         bool done = true;
         QStringList moved;

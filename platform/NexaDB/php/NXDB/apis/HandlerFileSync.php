@@ -10,7 +10,9 @@ use NXDB\Config;
 // ("resources" by default), and are named by their path relative to the web folder.
 //
 //   "state"    {"paths": [...]} (at most MAX_STATE_PATHS): answers {"files": [{"path", "size",
-//              "md5"}]}, size -1 and md5 "" for a path the server does not hold;
+//              "md5"}]}, size -1 and md5 "" for a path the server does not hold, and also
+//              "refused": true for a path that is not a synchronised one (the others are still
+//              answered);
 //   "upload"   {"path", "md5", "size", "offset", "data" (base64)}: one chunk of a file, sent in
 //              order from offset 0. Chunks go into a temporary file in the target's folder
 //              (".nxdb-part-..."); once "size" bytes are there the temporary file is checked
@@ -67,7 +69,12 @@ final class HandlerFileSync extends Handler
         }
         $files = [];
         foreach ($paths as $path) {
-            $file = $this->checkedPath($path);
+            try {
+                $file = $this->checkedPath($path);
+            } catch (ApiError $e) {
+                $files[] = ['path' => is_string($path) ? $path : '', 'size' => -1, 'md5' => '', 'refused' => true];
+                continue;
+            }
             $held = is_file($file) && !is_link($file);
             $files[] = ['path' => $path, 'size' => $held ? filesize($file) : -1,
                         'md5' => $held ? (string) md5_file($file) : ''];
