@@ -230,6 +230,7 @@ private slots:
         QTest::newRow("upload hidden file") << "upload" << "resources/.htaccess";
         QTest::newRow("upload through a linked folder") << "upload" << "resources/outlink/evil.txt";
         QTest::newRow("upload onto a linked file") << "upload" << "resources/linkfile";
+        QTest::newRow("upload over the size cap") << "upload" << "resources/huge.jpg";
         QTest::newRow("download of a linked file") << "download" << "resources/linkfile";
         QTest::newRow("download with ..") << "download" << "resources/../loader/config.php";
         QTest::newRow("download outside the folders") << "download" << "loader/config.php";
@@ -248,8 +249,9 @@ private slots:
 
         const QByteArray data = "<?php echo 'evil';";
         QJsonObject parameters{{"path", path}};
+        const qint64 size = path.contains("huge") ? TransfertFileInfos::MAX_FILE_BYTES + 1 : data.size();
         if (action == "upload")
-            parameters = {{"path", path}, {"md5", md5Of(data)}, {"size", data.size()}, {"offset", 0}, {"data", QString(data.toBase64())}};
+            parameters = {{"path", path}, {"md5", md5Of(data)}, {"size", size}, {"offset", 0}, {"data", QString(data.toBase64())}};
         if (action == "download")
             parameters = {{"path", path}, {"offset", 0}, {"length", 1000}};
         if (action == "state")
@@ -269,6 +271,7 @@ private slots:
         QCOMPARE(readFile(outside + "/secret.txt"), QByteArray("secret"));
         QCOMPARE(readFile(mShop + "/loader/config.php"), config);
         QVERIFY(!QFile::exists(mShop + "/loader/evil.php"));
+        QCOMPARE(QDir(mShop + "/resources").entryList({".nxdb-part-*", "huge*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The project side neither compares nor writes a file whose row leads out of the project's
