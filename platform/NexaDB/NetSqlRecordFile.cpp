@@ -175,7 +175,12 @@ QString NetSqlRecordFile::currentValidAbsoluteAttachFile() const
 
 QString NetSqlRecordFile::computeMd5() const
 {
-    QFile file(currentValidAbsoluteAttachFile());
+    return fileMd5(currentValidAbsoluteAttachFile());
+}
+
+QString NetSqlRecordFile::fileMd5(const QString& absolutePath)
+{
+    QFile file(absolutePath);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QCryptographicHash hash(QCryptographicHash::Md5);

@@ -53,6 +53,8 @@ public:
 
     // MD5 of the current file (hex), empty when it cannot be read.
     QString computeMd5() const;
+    // MD5 of a file (hex), empty when it cannot be read.
+    static QString fileMd5(const QString& absolutePath);
 
     // Copies a pending file into the project's resources folder (filling path, name, size and
     // MD5), then saves the row (NetSqlRecord::saveAndMarkAsUpdated), in one transaction (nested

@@ -2943,4 +2943,45 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
     </message>
 </context>
+<context>
+    <name>SynchroFileTransfer</name>
+    <message>
+        <source>The file transfer was stopped.</source>
+        <translation>The file transfer was stopped.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a synchronised file of the project: it is not transferred.</source>
+        <translation>The file &quot;%1&quot; is not a synchronised file of the project: it is not transferred.</translation>
+    </message>
+</context>
+<context>
+    <name>SynchroFileUpload</name>
+    <message>
+        <source>The file &quot;%1&quot; can&apos;t be read: it is not sent.</source>
+        <translation>The file &quot;%1&quot; can&apos;t be read: it is not sent.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is larger than %2 MB: it is not sent.</source>
+        <translation>The file &quot;%1&quot; is larger than %2 MB: it is not sent.</translation>
+    </message>
+    <message>
+        <source>The shop server did not take the file &quot;%1&quot;.</source>
+        <translation>The shop server did not take the file &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>SynchroFileDownload</name>
+    <message>
+        <source>The file &quot;%1&quot; can&apos;t be written in the project folder.</source>
+        <translation>The file &quot;%1&quot; can&apos;t be written in the project folder.</translation>
+    </message>
+    <message>
+        <source>The shop server&apos;s file &quot;%1&quot; is refused: it is too large or its answer is not usable.</source>
+        <translation>The shop server&apos;s file &quot;%1&quot; is refused: it is too large or its answer is not usable.</translation>
+    </message>
+    <message>
+        <source>The shop server&apos;s file &quot;%1&quot; changed during the transfer: it is fetched again next time.</source>
+        <translation>The shop server&apos;s file &quot;%1&quot; changed during the transfer: it is fetched again next time.</translation>
+    </message>
+</context>
 </TS>

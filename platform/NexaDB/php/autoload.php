@@ -8,9 +8,11 @@
 // NXDB_LOADED marks a request that came in through an entry file: every other file of the server
 // half stops at its first line without it, so that a file requested on its own does nothing.
 // NXDB_CONFIG_FILE is the configuration (database credentials): config.php beside this file
-// unless the entry defined another.
+// unless the entry defined another. NXDB_WEB_ROOT is the shop's web folder (where the synchronised
+// files live): the folder above this file's.
 defined('NXDB_LOADED') || define('NXDB_LOADED', true);
 defined('NXDB_CONFIG_FILE') || define('NXDB_CONFIG_FILE', __DIR__ . '/config.php');
+defined('NXDB_WEB_ROOT') || define('NXDB_WEB_ROOT', dirname(__DIR__));
 
 require_once __DIR__ . '/NXDB/Autoload.php';
 

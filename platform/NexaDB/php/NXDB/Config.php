@@ -15,7 +15,8 @@ defined('NXDB_LOADED') || exit;
 // install (Main). "database_id" prefixes the shop's table names (tablePrefix()). Optional keys
 // (defaults below): max_body_bytes, timestamp_window (seconds a signed request's clock may
 // differ from the server's), session_lifetime (idle seconds), login_failures_before_lock,
-// lock_seconds (first lock; doubles with each further failure) and max_lock_seconds.
+// lock_seconds (first lock; doubles with each further failure), max_lock_seconds and
+// max_sync_file_bytes (largest synchronised file).
 final class Config
 {
     const DEFAULTS = [
@@ -25,6 +26,7 @@ final class Config
         'login_failures_before_lock' => 5,
         'lock_seconds' => 30,
         'max_lock_seconds' => 900,
+        'max_sync_file_bytes' => 67108864,
     ];
 
     private $values;

@@ -20,7 +20,8 @@ use NXDB\db\FrameworkSchema;
 //       (written there with the uploaded files, so only the installer knows it), afterwards a
 //       signed request (see Authenticator);
 //   "login" {"password"}  answers {"session", "key", "expires_in"}.
-// and class "Updater" (HandlerUpdater): the storefront's pause switch and the update lock.
+// class "Updater" (HandlerUpdater): the storefront's pause switch and the update lock, and class
+// "FileSync" (HandlerFileSync): the synchronised files.
 // Every other class and action, the program's own (App\apis\HandlerApp) included, needs a signed
 // request. An unknown class or action is refused only after the authentication, so that an
 // unauthenticated client learns nothing of what exists.
@@ -35,13 +36,18 @@ final class Main
     private $clock;
     private $connect;
 
-    // $connect: returns the shop's database (opened only for a request that needs it).
-    public function __construct(Config $config, Handler $application, callable $clock, callable $connect)
+    // $connect: returns the shop's database (opened only for a request that needs it); $webRoot:
+    // the shop's web folder, whose synchronised files HandlerFileSync serves (none without it).
+    public function __construct(Config $config, Handler $application, callable $clock, callable $connect,
+                                ?string $webRoot = null)
     {
         $this->config = $config;
         $this->handlers = $application->actions();
         unset($this->handlers[self::CLASS_AUTH]);
         $this->handlers = (new HandlerUpdater())->actions() + $this->handlers;
+        if ($webRoot !== null) {
+            $this->handlers = (new HandlerFileSync($webRoot, $config))->actions() + $this->handlers;
+        }
         $this->clock = $clock;
         $this->connect = $connect;
     }
@@ -57,7 +63,7 @@ final class Main
             self::send(500, self::errorAnswer(new ApiError(ApiError::SERVER_FILES, 'server configuration missing', 500), $requestId));
             return;
         }
-        $main = new self($config, $application, 'time', [$config, 'connect']);
+        $main = new self($config, $application, 'time', [$config, 'connect'], NXDB_WEB_ROOT);
         if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
             self::send(405, self::errorAnswer(ApiError::badRequest('only POST requests are answered', 405), self::newRequestId()));
             return;

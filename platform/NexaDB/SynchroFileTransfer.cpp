@@ -1,0 +1,78 @@
+#include "SynchroFileTransfer.h"
+
+#include "LogUtils.h"
+#include "NetSqlRecordFile.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <QJsonObject>
+
+SynchroFileTransfer::SynchroFileTransfer(QObject* parent) : QObject(parent)
+{
+    ERRORABLE_ADD_CHILD(this, &mRequest);
+}
+
+SynchroFileTransfer::~SynchroFileTransfer()
+{
+    _removeErrorableChild(&mRequest);
+}
+
+void SynchroFileTransfer::setId(const LocalSqlDatabase* database, const QList<NetSqlId>& ids, const WebServiceSettings& settings)
+{
+    mDatabase = database;
+    mIds = ids;
+    mRequest.setSettings(settings);
+}
+
+void SynchroFileTransfer::setThreadForInterrupt(QThread* thread)
+{
+    mThread = thread;
+    mRequest.setThreadForInterrupt(thread);
+}
+
+bool SynchroFileTransfer::call(const QString& action, const QJsonObject& parameters)
+{
+    // Not repeated: a chunk sent twice would arrive out of order; the next run starts the file over.
+    return mRequest.exec(TransfertFileInfos::API_CLASS, action, QJsonDocument(parameters).toJson(QJsonDocument::Compact), false);
+}
+
+bool SynchroFileTransfer::stop()
+{
+    setError(tr("The file transfer was stopped."));
+    return false;
+}
+
+bool SynchroFileTransfer::runTask()
+{
+    mTransferred.clear();
+    QList<TransfertFileInfos::FileRow> rows;
+    if (!TransfertFileInfos::readRows(mDatabase, rows, this))
+        return false;
+    const QString projectDir = NetSqlRecordFile::projectDir(mDatabase);
+    bool all = true;
+    for (const NetSqlId& id : qAsConst(mIds)) {
+        if (interrupted())
+            return stop();
+        const auto row = std::find_if(rows.cbegin(), rows.cend(), [&id](const TransfertFileInfos::FileRow& candidate) {
+            return candidate.id == id;
+        });
+        if (row == rows.cend())
+            continue; // removed since the files were compared
+        const QString absolute = TransfertFileInfos::localFile(projectDir, row->path);
+        if (absolute.isEmpty()) {
+            setError(tr("The file \"%1\" is not a synchronised file of the project: it is not transferred.").arg(row->path));
+            all = false;
+            continue;
+        }
+        if (transfer(*row, absolute)) {
+            mTransferred << row->path;
+            continue;
+        }
+        all = false;
+        LOG_STREAM(2) << "SynchroFileTransfer: " << row->path << " not transferred";
+        if (interrupted() || mRequest.serverErrorCode() == ServerErrorCode::ERROR_SERVER_UNREACHABLE)
+            return false;
+    }
+    return all;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Sends project files to the shop's server: each file in chunks from offset 0; the server
+// assembles them in a temporary file beside the target and puts it in place only once whole
+// and equal to the MD5 sent, so a transfer stopped half-way leaves the server's old file in
+// use, and the next run sends the file again.
+#include "SynchroFileTransfer.h"
+
+class SynchroFileUpload : public SynchroFileTransfer
+{
+    Q_OBJECT
+public:
+    explicit SynchroFileUpload(QObject* parent = nullptr) : SynchroFileTransfer(parent) {}
+
+protected:
+    bool transfer(const TransfertFileInfos::FileRow& row, const QString& absolute) override;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// What the file step of a synchronisation must move: the files of the project's resource-file
+// rows (images, attached files; TableResourceFile) compared by MD5 with what the shop's server
+// holds at the same path (web-service class "FileSync", platform/NexaDB/php/NXDB/apis/
+// HandlerFileSync.php).
+//
+// For each row whose path is a synchronised path (isSynchronizedPath):
+//   - local file and no server file, or both with different MD5s: upload, unless the row's
+//     MD5 is the server's one (the project holds a stale copy): then download;
+//   - no local file and a server file: download;
+//   - same MD5 on both sides, or the file on neither side: nothing.
+// Unchanged files are thus never sent again.
+//
+// Runs on the synchronisation thread, on that thread's connection to the database; each call
+// to the server blocks it.
+#include "Errorable.h"
+#include "NetSqlId.h"
+#include "WebServiceSettings.h"
+
+#include <QList>
+#include <QPointer>
+#include <QThread>
+
+class LocalSqlDatabase;
+
+class TransfertFileInfos : public Errorable
+{
+public:
+    static const QString API_CLASS; // "FileSync"
+    // Largest file moved either way (the server has its own cap).
+    static const qint64 MAX_FILE_BYTES;
+
+    // A resource-file row and its file.
+    struct FileRow
+    {
+        NetSqlId id;
+        QString path; // project-relative, as stored
+        QString md5;  // as stored in the row
+    };
+
+    explicit TransfertFileInfos(const WebServiceSettings& settings);
+
+    void setThreadForInterrupt(QThread* thread) { mThread = thread; }
+
+    // Compares the project's files with the server's; false (error set) when the rows or the
+    // server's state can't be read.
+    bool retrieveTransfertInfos(const LocalSqlDatabase* database);
+    bool hasFilesToTransfert() const { return !mDownload.isEmpty() || !mUpload.isEmpty(); }
+    QList<NetSqlId> filesToDownload() const { return mDownload; }
+    QList<NetSqlId> filesToUpload() const { return mUpload; }
+    // "files to upload: n, files to download: m" for the log.
+    QString toString() const;
+
+    // Every resource-file row of the database, whatever its path; false (error set) when a
+    // table can't be read.
+    static bool readRows(const LocalSqlDatabase* database, QList<FileRow>& rows, Errorable* error);
+    // A project-relative path the synchronisation may move: inside the project's resources
+    // folder (the server application's folder, which GlobalSyncSettings' left-out and forced
+    // folders describe, is not synchronised from the project), plain "/"-separated segments
+    // of letters, digits, "-", "_" and "." that do not start with a dot (no "..", no absolute
+    // path, no hidden file).
+    static bool isSynchronizedPath(const QString& path);
+    // The absolute file of a synchronised path in the project folder `projectDir`; empty when
+    // the path is not synchronised or a folder on the way, or the file itself, is a symbolic
+    // link.
+    static QString localFile(const QString& projectDir, const QString& path);
+
+private:
+    WebServiceSettings mSettings;
+    QPointer<QThread> mThread;
+    QList<NetSqlId> mDownload;
+    QList<NetSqlId> mUpload;
+};

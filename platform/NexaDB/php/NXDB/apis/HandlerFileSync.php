@@ -1,0 +1,201 @@
+<?php
+namespace NXDB\apis;
+
+defined('NXDB_LOADED') || exit;
+
+use NXDB\Config;
+
+// The synchronised files of the shop (images and attached files), class "FileSync" (signed
+// requests only). Files live in the shop's web folder, inside the synchronised folders only
+// ("resources" by default), and are named by their path relative to the web folder.
+//
+//   "state"    {"paths": [...]} (at most MAX_STATE_PATHS): answers {"files": [{"path", "size",
+//              "md5"}]}, size -1 and md5 "" for a path the server does not hold, and also
+//              "refused": true for a path that is not a synchronised one (the others are still
+//              answered);
+//   "upload"   {"path", "md5", "size", "offset", "data" (base64)}: one chunk of a file, sent in
+//              order from offset 0. Chunks go into a temporary file in the target's folder
+//              (".nxdb-part-..."); once "size" bytes are there the temporary file is checked
+//              against "md5" and renamed over the target, so the target is always a whole
+//              file, the old one or the new one. A chunk at offset 0 starts over. Answers
+//              {"received", "done"};
+//   "download" {"path", "offset", "length"}: answers {"size", "md5" (at offset 0 only, empty
+//              otherwise), "data" (base64)}.
+//
+// Paths: relative, "/"-separated segments of letters, digits, "-", "_" and "." that do not
+// start with a dot (no "..", no hidden or temporary file), the first segment one of the
+// synchronised folders; no folder on the way and no target may be a symbolic link, so a file
+// is never read or written outside the web folder. Sizes are capped by max_sync_file_bytes.
+final class HandlerFileSync extends Handler
+{
+    const CLASS_FILE_SYNC = 'FileSync';
+    const MAX_STATE_PATHS = 500;
+    const MAX_PATH_LENGTH = 512;
+    const PART_PREFIX = '.nxdb-part-';
+    // Temporary files of uploads abandoned longer ago than this are removed.
+    const PART_MAX_AGE = 86400;
+
+    private $webRoot;
+    private $folders;
+    private $maxFileBytes;
+
+    // $webRoot: the shop's web folder; $folders: names of its synchronised folders.
+    public function __construct(string $webRoot, Config $config, array $folders = ['resources'])
+    {
+        $this->webRoot = rtrim($webRoot, '/');
+        $this->folders = $folders;
+        $this->maxFileBytes = $config->integer('max_sync_file_bytes');
+    }
+
+    public function actions(): array
+    {
+        return [self::CLASS_FILE_SYNC => [
+            'state' => function (array $parameters) {
+                return $this->state($parameters['paths'] ?? null);
+            },
+            'upload' => function (array $parameters) {
+                return $this->upload($parameters);
+            },
+            'download' => function (array $parameters) {
+                return $this->download($parameters);
+            },
+        ]];
+    }
+
+    private function state($paths): array
+    {
+        if (!is_array($paths) || count($paths) > self::MAX_STATE_PATHS) {
+            throw ApiError::badRequest('paths must be a list of at most ' . self::MAX_STATE_PATHS . ' paths');
+        }
+        $files = [];
+        foreach ($paths as $path) {
+            try {
+                $file = $this->checkedPath($path);
+            } catch (ApiError $e) {
+                $files[] = ['path' => is_string($path) ? $path : '', 'size' => -1, 'md5' => '', 'refused' => true];
+                continue;
+            }
+            $held = is_file($file) && !is_link($file);
+            $files[] = ['path' => $path, 'size' => $held ? filesize($file) : -1,
+                        'md5' => $held ? (string) md5_file($file) : ''];
+        }
+        return ['files' => $files];
+    }
+
+    private function upload(array $parameters): array
+    {
+        $file = $this->checkedPath($parameters['path'] ?? null);
+        $md5 = $parameters['md5'] ?? null;
+        $size = $parameters['size'] ?? null;
+        $offset = $parameters['offset'] ?? null;
+        $data = is_string($parameters['data'] ?? null) ? base64_decode($parameters['data'], true) : false;
+        if (!is_string($md5) || preg_match('/\A[0-9a-f]{32}\z/', $md5) !== 1 || !is_int($size) || $size < 0
+            || !is_int($offset) || $offset < 0 || $data === false || $offset + strlen($data) > $size) {
+            throw ApiError::badRequest('upload needs a path, an md5, a size, an offset and base64 data within the size');
+        }
+        if ($size > $this->maxFileBytes) {
+            throw ApiError::badRequest('the file is larger than ' . $this->maxFileBytes . ' bytes', 413);
+        }
+        $folder = dirname($file);
+        $this->makeFolder($folder);
+        $part = $folder . '/' . self::PART_PREFIX . substr(hash('sha256', basename($file) . "\n" . $md5 . "\n" . $size), 0, 32);
+        if (is_link($part)) {
+            throw ApiError::badRequest('the temporary file is a link');
+        }
+        if ($offset === 0) {
+            $this->removeOldParts($folder);
+        }
+        $handle = fopen($part, $offset === 0 ? 'cb' : 'r+b');
+        if ($handle === false) {
+            throw ApiError::badRequest('the upload was not started from offset 0', 409);
+        }
+        try {
+            flock($handle, LOCK_EX);
+            if ($offset === 0) {
+                ftruncate($handle, 0);
+            }
+            clearstatcache(true, $part);
+            if (filesize($part) !== $offset) {
+                throw ApiError::badRequest('the chunk is out of order', 409);
+            }
+            fseek($handle, $offset);
+            if (fwrite($handle, $data) !== strlen($data) || !fflush($handle)) {
+                throw new \RuntimeException('cannot write ' . $part);
+            }
+            $received = $offset + strlen($data);
+            if ($received < $size) {
+                return ['received' => $received, 'done' => false];
+            }
+            if (md5_file($part) !== $md5) {
+                unlink($part);
+                throw ApiError::badRequest('the file received differs from its md5', 422);
+            }
+            if (is_link($file) || is_dir($file) || !rename($part, $file)) {
+                unlink($part);
+                throw ApiError::badRequest('the file cannot take its place', 409);
+            }
+            return ['received' => $received, 'done' => true];
+        } finally {
+            fclose($handle);
+        }
+    }
+
+    private function download(array $parameters): array
+    {
+        $file = $this->checkedPath($parameters['path'] ?? null);
+        $offset = $parameters['offset'] ?? null;
+        $length = $parameters['length'] ?? null;
+        if (!is_int($offset) || $offset < 0 || !is_int($length) || $length <= 0 || $length > $this->maxFileBytes) {
+            throw ApiError::badRequest('download needs a path, an offset and a length');
+        }
+        if (!is_file($file) || is_link($file)) {
+            throw ApiError::badRequest('no such file', 404);
+        }
+        $size = filesize($file);
+        if ($size > $this->maxFileBytes) {
+            throw ApiError::badRequest('the file is larger than ' . $this->maxFileBytes . ' bytes', 413);
+        }
+        $data = (string) file_get_contents($file, false, null, min($offset, $size), $length);
+        return ['size' => $size, 'md5' => $offset === 0 ? (string) md5_file($file) : '', 'data' => base64_encode($data)];
+    }
+
+    // The absolute name of a synchronised path; refused when the path is not one.
+    private function checkedPath($path): string
+    {
+        if (!is_string($path) || strlen($path) > self::MAX_PATH_LENGTH) {
+            throw ApiError::badRequest('the path is not a synchronised path');
+        }
+        $segments = explode('/', $path);
+        if (count($segments) < 2 || !in_array($segments[0], $this->folders, true)) {
+            throw ApiError::badRequest('the path is not a synchronised path');
+        }
+        $current = $this->webRoot;
+        foreach ($segments as $segment) {
+            if (preg_match('/\A[A-Za-z0-9_-][A-Za-z0-9._-]{0,254}\z/', $segment) !== 1) {
+                throw ApiError::badRequest('the path is not a synchronised path');
+            }
+            $current .= '/' . $segment;
+            if (is_link($current)) {
+                throw ApiError::badRequest('the path goes through a link');
+            }
+        }
+        return $current;
+    }
+
+    private function makeFolder(string $folder): void
+    {
+        if (!is_dir($folder) && !mkdir($folder, 0755, true) && !is_dir($folder)) {
+            throw new \RuntimeException('cannot create ' . $folder);
+        }
+    }
+
+    private function removeOldParts(string $folder): void
+    {
+        foreach (glob($folder . '/' . self::PART_PREFIX . '*') ?: [] as $part) {
+            $time = @filemtime($part);
+            if (!is_link($part) && $time !== false && $time < time() - self::PART_MAX_AGE) {
+                @unlink($part);
+            }
+        }
+    }
+}
