@@ -3837,4 +3837,108 @@ Do you want to continue?</translation>
         <translation>The images of a combination could not be saved.</translation>
     </message>
 </context>
+<context>
+    <name>WizardServerDialog</name>
+    <message>
+        <source>Server connection:</source>
+        <translation>Server connection:</translation>
+    </message>
+    <message>
+        <source>None chosen</source>
+        <translation>None chosen</translation>
+    </message>
+    <message>
+        <source>Choose a connection...</source>
+        <translation>Choose a connection...</translation>
+    </message>
+    <message>
+        <source>Shop admin password</source>
+        <translation>Shop admin password</translation>
+    </message>
+    <message>
+        <source>Type the password again</source>
+        <translation>Type the password again</translation>
+    </message>
+    <message>
+        <source>This address is not encrypted (http://): the password would travel in clear over the network.</source>
+        <translation>This address is not encrypted (http://): the password would travel in clear over the network.</translation>
+    </message>
+    <message>
+        <source>At least %1 characters.</source>
+        <translation>At least %1 characters.</translation>
+    </message>
+    <message>
+        <source>The two passwords differ.</source>
+        <translation>The two passwords differ.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The project is connected to a server. Detach it from that server to go on?</source>
+        <translation>The project is connected to a server. Detach it from that server to go on?</translation>
+    </message>
+    <message>
+        <source>Stop the operation under way?</source>
+        <translation>Stop the operation under way?</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s admin password could not be saved with the connection: %1</source>
+        <translation>The shop&apos;s admin password could not be saved with the connection: %1</translation>
+    </message>
+    <message>
+        <source>The operation failed.</source>
+        <translation>The operation failed.</translation>
+    </message>
+</context>
+<context>
+    <name>WizardInstallDialog</name>
+    <message>
+        <source>The shop is installed at %1.
+Later changes are sent with the synchronisation.</source>
+        <translation>The shop is installed at %1.
+Later changes are sent with the synchronisation.</translation>
+    </message>
+</context>
+<context>
+    <name>WizardJoinDialog</name>
+    <message>
+        <source>Logging in to the shop&apos;s server</source>
+        <translation>Logging in to the shop&apos;s server</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>The project is connected to the shop at %1.
+Its data come with the next synchronisation.</source>
+        <translation>The project is connected to the shop at %1.
+Its data come with the next synchronisation.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnexionWalletDialog</name>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Testing the connection...</source>
+        <translation>Testing the connection...</translation>
+    </message>
+    <message>
+        <source>The connection works (PHP %1).</source>
+        <translation>The connection works (PHP %1).</translation>
+    </message>
+    <message>
+        <source>not tested</source>
+        <translation>not tested</translation>
+    </message>
+    <message>
+        <source>The test failed: %1</source>
+        <translation>The test failed: %1</translation>
+    </message>
+</context>
 </TS>
