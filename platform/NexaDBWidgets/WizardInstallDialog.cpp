@@ -32,7 +32,10 @@ WizardInstallDialog::WizardInstallDialog(QWidget* parent, Project* project)
     mOptions.timeoutMsec = 60000;
 }
 
-WizardInstallDialog::~WizardInstallDialog() = default;
+WizardInstallDialog::~WizardInstallDialog()
+{
+    stopWork();
+}
 
 void WizardInstallDialog::prepareWork()
 {

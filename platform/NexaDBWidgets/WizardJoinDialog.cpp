@@ -32,6 +32,11 @@ WizardJoinDialog::WizardJoinDialog(QWidget* parent, Project* project)
 {
 }
 
+WizardJoinDialog::~WizardJoinDialog()
+{
+    stopWork();
+}
+
 bool WizardJoinDialog::runWork(QString& error)
 {
     QMetaObject::invokeMethod(progressSlide(), [this] {

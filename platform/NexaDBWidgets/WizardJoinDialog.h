@@ -14,6 +14,7 @@ class WizardJoinDialog : public WizardServerDialog
 public:
     // `project`: the project to connect (the open project by default).
     explicit WizardJoinDialog(QWidget* parent = nullptr, Project* project = nullptr);
+    ~WizardJoinDialog() override;
 
     void setTransferOptions(const CurlClient::Options& options) { mOptions = options; }
 

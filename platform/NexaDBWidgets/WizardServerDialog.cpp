@@ -135,10 +135,17 @@ WizardServerDialog::WizardServerDialog(QWidget* parent, Project* project, const 
 
 WizardServerDialog::~WizardServerDialog()
 {
-    if (isWorking()) {
+    stopWork();
+}
+
+void WizardServerDialog::stopWork()
+{
+    if (!mWorker)
+        return;
+    disconnect(mWorker, nullptr, this, nullptr);
+    if (mWorker->isRunning()) {
         mWorker->requestInterruption();
         cancelWork();
-        // The work may call the GUI thread (blocking) before it notices: events go on meanwhile.
         while (!mWorker->wait(20))
             QCoreApplication::processEvents();
     }

@@ -80,6 +80,10 @@ protected:
     virtual bool finishWork(QString& error);
     virtual QString finishText() const = 0;
 
+    // Stops the work and waits for its end, the GUI thread's events going on meanwhile (the work
+    // may wait for them). Each wizard's destructor calls it before its own members go.
+    void stopWork();
+
     // A server's answer for the user: the text of its code, then the details.
     static QString serverErrorText(int code, const QString& details);
 

@@ -3941,4 +3941,97 @@ Its data come with the next synchronisation.</translation>
         <translation>The test failed: %1</translation>
     </message>
 </context>
+<context>
+    <name>ServerManagementDialog</name>
+    <message>
+        <source>Shop server</source>
+        <translation>Shop server</translation>
+    </message>
+    <message>
+        <source>Shop: %1</source>
+        <translation>Shop: %1</translation>
+    </message>
+    <message>
+        <source>The project is not connected to a server.</source>
+        <translation>The project is not connected to a server.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Pause the shop</source>
+        <translation>Pause the shop</translation>
+    </message>
+    <message>
+        <source>Resume the shop</source>
+        <translation>Resume the shop</translation>
+    </message>
+    <message>
+        <source>The server could not be asked: %1</source>
+        <translation>The server could not be asked: %1</translation>
+    </message>
+    <message>
+        <source>The shop is paused: visitors see the maintenance page.</source>
+        <translation>The shop is paused: visitors see the maintenance page.</translation>
+    </message>
+    <message>
+        <source>The shop is open.</source>
+        <translation>The shop is open.</translation>
+    </message>
+    <message>
+        <source>An update of the server is under way.</source>
+        <translation>An update of the server is under way.</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationMenuNexadbUtils</name>
+    <message>
+        <source>The project is not connected to a server.</source>
+        <translation>The project is not connected to a server.</translation>
+    </message>
+    <message>
+        <source>The server connection of the project can&apos;t be read from the wallet: %1</source>
+        <translation>The server connection of the project can&apos;t be read from the wallet: %1</translation>
+    </message>
+    <message>
+        <source>Install the shop on a server...</source>
+        <translation>Install the shop on a server...</translation>
+    </message>
+    <message>
+        <source>Server connections...</source>
+        <translation>Server connections...</translation>
+    </message>
+    <message>
+        <source>Shop server...</source>
+        <translation>Shop server...</translation>
+    </message>
+    <message>
+        <source>Repair the shop&apos;s system files</source>
+        <translation>Repair the shop&apos;s system files</translation>
+    </message>
+    <message>
+        <source>Join a shop installed on a server...</source>
+        <translation>Join a shop installed on a server...</translation>
+    </message>
+    <message>
+        <source>Detach the project from its server</source>
+        <translation>Detach the project from its server</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s system files could not be repaired: %1</source>
+        <translation>The shop&apos;s system files could not be repaired: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>The shop&apos;s system files are repaired: %n file(s) sent again.</source>
+        <translation>
+            <numerusform>The shop&apos;s system files are repaired: %n file sent again.</numerusform>
+            <numerusform>The shop&apos;s system files are repaired: %n files sent again.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Detach the project from its shop at %1? The shop stays on its server, but this project no longer synchronises with it.</source>
+        <translation>Detach the project from its shop at %1? The shop stays on its server, but this project no longer synchronises with it.</translation>
+    </message>
+</context>
 </TS>
