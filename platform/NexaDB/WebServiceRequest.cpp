@@ -188,8 +188,8 @@ bool WebServiceRequest::exec(const QString& className, const QString& action, co
 
 bool WebServiceRequest::login(HTTPCurl& http, const QString& url, AuthenticationCacheManager::Session& session)
 {
-    QString password;
-    if (!AuthenticationCacheManager().password(mSettings, password) || password.isEmpty()) {
+    QString password = mPassword;
+    if ((password.isEmpty() && !AuthenticationCacheManager().password(mSettings, password)) || password.isEmpty()) {
         fail(ServerErrorCode::ERROR_AUTHENTICATION,
              ErrorableCode(ERROR_NO_PASSWORD, tr("No shop admin password was given: the server was not asked.")));
         return false;

@@ -63,6 +63,10 @@ public:
     // The thread whose interruption request stops the call.
     void setThreadForInterrupt(QThread* thread) { mThread = thread; }
 
+    // Logs in with `password` instead of asking the cache's provider (a join checks the
+    // password the merchant typed). Held in memory only.
+    void setPassword(const QString& password) { mPassword = password; }
+
     // The parameters of the next calls whose jsonParameters is empty.
     void setParameters(const QJsonObject& parameters) { mParameters = parameters; }
 
@@ -107,6 +111,7 @@ private:
     CurlClient::Options mOptions;
     QPointer<QThread> mThread;
     QJsonObject mParameters;
+    QString mPassword;
     QJsonObject mResponse;
     ServerErrorCode::ErrorCode mServerCode = ServerErrorCode::NO_ERROR;
     int mRetryAfter = 0;

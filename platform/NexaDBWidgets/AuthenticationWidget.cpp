@@ -80,20 +80,32 @@ QString AuthenticationWidget::password() const
 
 bool AuthenticationWidget::isPlainHttp() const
 {
-    return QUrl(mShopUrl.trimmed()).scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+    return isPlainHttpUrl(mShopUrl);
+}
+
+bool AuthenticationWidget::isPlainHttpUrl(const QString& shopUrl)
+{
+    return QUrl(shopUrl.trimmed()).scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+}
+
+bool AuthenticationWidget::confirmPlainHttp(QWidget* parent, const QString& shopUrl)
+{
+    if (!isPlainHttpUrl(shopUrl))
+        return true;
+    const CustomSettingAuthentication wording = customSettings();
+    return MessageBoxDravo::question(parent, wording.mTitle.isEmpty() ? tr("Shop authentication") : wording.mTitle,
+                                     tr("The shop %1 is reached without encryption: the password will travel in clear "
+                                        "and could be read on the way. Send it anyway?")
+                                         .arg(shopUrl),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void AuthenticationWidget::accept()
 {
     if (mPassword->text().isEmpty())
         return;
-    if (isPlainHttp()
-        && MessageBoxDravo::question(this, windowTitle(),
-                                     tr("The shop %1 is reached without encryption: the password will travel in clear "
-                                        "and could be read on the way. Send it anyway?")
-                                         .arg(mShopUrl),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
+    if (!confirmPlainHttp(this, mShopUrl))
         return;
     DialogBase::accept();
 }

@@ -29,6 +29,12 @@ public:
     // Runs the dialog modally; true with `password` set when the user confirmed one.
     static bool askPassword(QWidget* parent, const QString& shopUrl, QString& password);
 
+    // Whether `shopUrl` is plain http.
+    static bool isPlainHttpUrl(const QString& shopUrl);
+    // For a plain http address, says the password would travel in clear and asks whether to send
+    // it anyway; true (without asking) for another address.
+    static bool confirmPlainHttp(QWidget* parent, const QString& shopUrl);
+
     static void setCustomSettings(const CustomSettingAuthentication& settings);
     static CustomSettingAuthentication customSettings();
 

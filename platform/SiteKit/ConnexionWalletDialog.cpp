@@ -2,13 +2,18 @@
 
 #include "ConnexionEditDialog.h"
 #include "MessageBoxDravo.h"
+#include "ServerTester.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 ServerTesterConfig& defaultConfig()
@@ -45,10 +50,12 @@ ConnexionWalletDialog::ConnexionWalletDialog(QWidget* parent, int walletMode, co
     mAdd = new QPushButton(tr("Add..."), this);
     mEdit = new QPushButton(tr("Edit..."), this);
     mRemove = new QPushButton(tr("Remove"), this);
+    mTest = new QPushButton(tr("Test"), this);
     mAdd->setObjectName(QStringLiteral("add"));
     mEdit->setObjectName(QStringLiteral("edit"));
     mRemove->setObjectName(QStringLiteral("remove"));
-    for (QPushButton* button : {mAdd, mEdit, mRemove}) {
+    mTest->setObjectName(QStringLiteral("test"));
+    for (QPushButton* button : {mAdd, mEdit, mRemove, mTest}) {
         button->setAutoDefault(false);
         side->addWidget(button);
     }
@@ -61,6 +68,13 @@ ConnexionWalletDialog::ConnexionWalletDialog(QWidget* parent, int walletMode, co
     mStore->setWordWrap(true);
     mStore->setTextFormat(Qt::PlainText);
     layout->addWidget(mStore);
+    mTestResult = new QLabel(this);
+    mTestResult->setObjectName(QStringLiteral("testResult"));
+    mTestResult->setWordWrap(true);
+    mTestResult->setTextFormat(Qt::PlainText);
+    mTestResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mTestResult->hide();
+    layout->addWidget(mTestResult);
     mError = ConnexionEditDialog::newErrorLabel(this);
     layout->addWidget(mError);
 
@@ -75,6 +89,7 @@ ConnexionWalletDialog::ConnexionWalletDialog(QWidget* parent, int walletMode, co
     connect(mAdd, &QPushButton::clicked, this, &ConnexionWalletDialog::addConnexion);
     connect(mEdit, &QPushButton::clicked, this, &ConnexionWalletDialog::editConnexion);
     connect(mRemove, &QPushButton::clicked, this, &ConnexionWalletDialog::removeConnexion);
+    connect(mTest, &QPushButton::clicked, this, &ConnexionWalletDialog::testConnexion);
     connect(mList, &QListWidget::itemSelectionChanged, this, &ConnexionWalletDialog::refreshButtons);
     connect(mList, &QListWidget::itemDoubleClicked, this, [this] {
         if (mMode == ModeChoose)
@@ -120,6 +135,7 @@ void ConnexionWalletDialog::refreshButtons()
     const bool selected = !selectedId().isEmpty();
     mEdit->setEnabled(selected);
     mRemove->setEnabled(selected);
+    mTest->setEnabled(selected && !mTesting);
     if (QPushButton* ok = mButtons->button(QDialogButtonBox::Ok))
         ok->setEnabled(selected);
 }
@@ -183,6 +199,48 @@ void ConnexionWalletDialog::removeConnexion()
     if (mCurrent.connexionId() == id)
         mCurrent = ServerSettings();
     reload();
+}
+
+QString ConnexionWalletDialog::testResult() const
+{
+    return mTestResult->text();
+}
+
+void ConnexionWalletDialog::testConnexion()
+{
+    ServerSettings settings;
+    if (mTesting || !loadSelected(settings))
+        return;
+    mTesting = true;
+    refreshButtons();
+    mTestResult->setText(tr("Testing the connection..."));
+    mTestResult->show();
+    // The test blocks for as long as the host takes: on its own thread, which outlives the
+    // dialog when it is closed meanwhile.
+    struct Outcome
+    {
+        bool passed = false;
+        QString message;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const ServerTesterConfig config = mTesterConfig;
+    QThread* worker = QThread::create([settings, config, outcome] {
+        ServerTester tester(settings, config, nullptr);
+        outcome->passed = tester.runTest() != 0;
+        outcome->message = outcome->passed
+            ? tr("The connection works (PHP %1).").arg(tester.phpVersion().isEmpty() ? tr("not tested") : tester.phpVersion())
+            : tester.errorMessage();
+    });
+    QPointer<ConnexionWalletDialog> dialog(this);
+    connect(worker, &QThread::finished, worker, [worker, dialog, outcome] {
+        worker->deleteLater();
+        if (!dialog)
+            return;
+        dialog->mTesting = false;
+        dialog->mTestResult->setText(outcome->passed ? outcome->message : tr("The test failed: %1").arg(outcome->message));
+        dialog->refreshButtons();
+    });
+    worker->start();
 }
 
 void ConnexionWalletDialog::accept()

@@ -10,6 +10,9 @@
 //   if (wallet.exec() == QDialog::Accepted)
 //       use(wallet.getCurrentConnexion());
 //
+// Test runs the server test (ServerTester with the dialog's configuration) on the selected
+// connection, on a worker thread, and shows its result under the list.
+//
 // The application installs once the server test every connection must pass.
 
 #include "ConnexionWalletManager.h"
@@ -37,6 +40,9 @@ public:
     ServerSettings getCurrentConnexion() const { return mCurrent; }
     // The error shown, empty when none.
     QString errorString() const;
+    // The last test's result, empty before a test; true while a test runs.
+    QString testResult() const;
+    bool isTesting() const { return mTesting; }
 
     static void setDefaultServerTesterConfig(const ServerTesterConfig& config);
     static ServerTesterConfig defaultServerTesterConfig();
@@ -46,6 +52,7 @@ public slots:
     void addConnexion();
     void editConnexion();
     void removeConnexion();
+    void testConnexion();
 
 private:
     // Lists the wallet again, selecting `id` when given.
@@ -64,6 +71,9 @@ private:
     QPushButton* mAdd;
     QPushButton* mEdit;
     QPushButton* mRemove;
+    QPushButton* mTest;
+    QLabel* mTestResult;
+    bool mTesting = false;
     QLabel* mStore;
     QLabel* mError;
     QDialogButtonBox* mButtons;

@@ -189,7 +189,7 @@ void Wizard::goNext()
 {
     refreshButtons();
     WizardSlide* current = currentSlide();
-    if (!current || !mButtonNext->isEnabled())
+    if (!current || !mButtonNext->isEnabled() || !current->confirmGoNext())
         return;
     const int index = mCurrentIndex;
     current->onSlideGoNext();

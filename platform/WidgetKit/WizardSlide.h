@@ -3,6 +3,7 @@
 // - readyToGoNext(): whether Next may leave it (calls Wizard::refreshButtonNext() when that
 //   changes);
 // - onSlideShow(): each time it is shown (its error state is cleared just before);
+// - confirmGoNext(): when Next is clicked, whether to leave it (may ask the user); false stays;
 // - onSlideGoNext(): when Next leaves it, before the wizard moves to idNextSlide().
 
 #include <QColor>
@@ -29,6 +30,7 @@ public:
 
     virtual bool readyToGoNext() { return true; }
     virtual void onSlideShow() {}
+    virtual bool confirmGoNext() { return true; }
     virtual void onSlideGoNext() {}
     // Whether Back is offered on this slide and may return to it: false on slides of work
     // under way or done (progress, finish), which are never entered twice.

@@ -2984,4 +2984,201 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The shop server&apos;s file &quot;%1&quot; changed during the transfer: it is fetched again next time.</translation>
     </message>
 </context>
+<context>
+    <name>WizardServerDialog</name>
+    <message>
+        <source>Server connection:</source>
+        <translation>Server connection:</translation>
+    </message>
+    <message>
+        <source>None chosen</source>
+        <translation>None chosen</translation>
+    </message>
+    <message>
+        <source>Choose a connection...</source>
+        <translation>Choose a connection...</translation>
+    </message>
+    <message>
+        <source>Shop admin password</source>
+        <translation>Shop admin password</translation>
+    </message>
+    <message>
+        <source>Type the password again</source>
+        <translation>Type the password again</translation>
+    </message>
+    <message>
+        <source>This address is not encrypted (http://): the password would travel in clear over the network.</source>
+        <translation>This address is not encrypted (http://): the password would travel in clear over the network.</translation>
+    </message>
+    <message>
+        <source>At least %1 characters.</source>
+        <translation>At least %1 characters.</translation>
+    </message>
+    <message>
+        <source>The two passwords differ.</source>
+        <translation>The two passwords differ.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The project is connected to a server. Detach it from that server to go on?</source>
+        <translation>The project is connected to a server. Detach it from that server to go on?</translation>
+    </message>
+    <message>
+        <source>Stop the operation under way?</source>
+        <translation>Stop the operation under way?</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s admin password could not be saved with the connection: %1</source>
+        <translation>The shop&apos;s admin password could not be saved with the connection: %1</translation>
+    </message>
+    <message>
+        <source>The operation failed.</source>
+        <translation>The operation failed.</translation>
+    </message>
+</context>
+<context>
+    <name>WizardInstallDialog</name>
+    <message>
+        <source>The shop is installed at %1.
+Later changes are sent with the synchronisation.</source>
+        <translation>The shop is installed at %1.
+Later changes are sent with the synchronisation.</translation>
+    </message>
+</context>
+<context>
+    <name>WizardJoinDialog</name>
+    <message>
+        <source>Logging in to the shop&apos;s server</source>
+        <translation>Logging in to the shop&apos;s server</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>The project is connected to the shop at %1.
+Its data come with the next synchronisation.</source>
+        <translation>The project is connected to the shop at %1.
+Its data come with the next synchronisation.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnexionWalletDialog</name>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Testing the connection...</source>
+        <translation>Testing the connection...</translation>
+    </message>
+    <message>
+        <source>The connection works (PHP %1).</source>
+        <translation>The connection works (PHP %1).</translation>
+    </message>
+    <message>
+        <source>not tested</source>
+        <translation>not tested</translation>
+    </message>
+    <message>
+        <source>The test failed: %1</source>
+        <translation>The test failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ServerManagementDialog</name>
+    <message>
+        <source>Shop server</source>
+        <translation>Shop server</translation>
+    </message>
+    <message>
+        <source>Shop: %1</source>
+        <translation>Shop: %1</translation>
+    </message>
+    <message>
+        <source>The project is not connected to a server.</source>
+        <translation>The project is not connected to a server.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Pause the shop</source>
+        <translation>Pause the shop</translation>
+    </message>
+    <message>
+        <source>Resume the shop</source>
+        <translation>Resume the shop</translation>
+    </message>
+    <message>
+        <source>The server could not be asked: %1</source>
+        <translation>The server could not be asked: %1</translation>
+    </message>
+    <message>
+        <source>The shop is paused: visitors see the maintenance page.</source>
+        <translation>The shop is paused: visitors see the maintenance page.</translation>
+    </message>
+    <message>
+        <source>The shop is open.</source>
+        <translation>The shop is open.</translation>
+    </message>
+    <message>
+        <source>An update of the server is under way.</source>
+        <translation>An update of the server is under way.</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationMenuNexadbUtils</name>
+    <message>
+        <source>The project is not connected to a server.</source>
+        <translation>The project is not connected to a server.</translation>
+    </message>
+    <message>
+        <source>The server connection of the project can&apos;t be read from the wallet: %1</source>
+        <translation>The server connection of the project can&apos;t be read from the wallet: %1</translation>
+    </message>
+    <message>
+        <source>Install the shop on a server...</source>
+        <translation>Install the shop on a server...</translation>
+    </message>
+    <message>
+        <source>Server connections...</source>
+        <translation>Server connections...</translation>
+    </message>
+    <message>
+        <source>Shop server...</source>
+        <translation>Shop server...</translation>
+    </message>
+    <message>
+        <source>Repair the shop&apos;s system files</source>
+        <translation>Repair the shop&apos;s system files</translation>
+    </message>
+    <message>
+        <source>Join a shop installed on a server...</source>
+        <translation>Join a shop installed on a server...</translation>
+    </message>
+    <message>
+        <source>Detach the project from its server</source>
+        <translation>Detach the project from its server</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s system files could not be repaired: %1</source>
+        <translation>The shop&apos;s system files could not be repaired: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>The shop&apos;s system files are repaired: %n file(s) sent again.</source>
+        <translation>
+            <numerusform>The shop&apos;s system files are repaired: %n file sent again.</numerusform>
+            <numerusform>The shop&apos;s system files are repaired: %n files sent again.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Detach the project from its shop at %1? The shop stays on its server, but this project no longer synchronises with it.</source>
+        <translation>Detach the project from its shop at %1? The shop stays on its server, but this project no longer synchronises with it.</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AppSettings.h"
+#include "ApplicationMenuNexadbUtils.h"
 #include "ApplicationUtils.h"
 #include "FrameDashboard.h"
 #include "FrameDialogMgr.h"
@@ -12,6 +13,8 @@
 #include "Project.h"
 #include "ProjectManagerDialog.h"
 #include "UserApplicationSettings.h"
+#include "WizardInstallDialog.h"
+#include "WizardJoinDialog.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -59,14 +62,23 @@ void MainWindow::createMenuBar()
     tools->setEnabled(false);
     MainWindowMenuUtils::insertPreferenceAction(tools, this, SLOT(onPreference()));
     tools->addSeparator();
+    ApplicationMenuNexadbUtils::insertCloudifyAction(tools, this, WizardInstallDialog::customSettings().mQuestionDetach);
+    ApplicationMenuNexadbUtils::insertWalletManagementAction(tools, this);
+    tools->addSeparator();
     QAction* import = tools->addAction(tr("Import a Prestashop shop"));
     import->setShortcut(QKeySequence());
     connect(import, &QAction::triggered, this, &MainWindow::importPrestashop);
     tools->addSeparator();
-    tools->addMenu(tr("Advanced operations"));
+    QMenu* advanced = tools->addMenu(tr("Advanced operations"));
+    advanced->setObjectName(QStringLiteral("menuAdvancedOperations"));
+    ApplicationMenuNexadbUtils::insertNexadbServerManagementAction(advanced, this);
+    ApplicationMenuNexadbUtils::insertRepairSystemFilesAction(advanced, this);
     if (ApplicationUtils::detectDeveloperModeOrQualifMode()) {
         tools->addSeparator();
-        tools->addMenu(QStringLiteral("## Dev Qualif"));
+        QMenu* developer = tools->addMenu(QStringLiteral("## Dev Qualif"));
+        developer->setObjectName(QStringLiteral("menuDevQualif"));
+        ApplicationMenuNexadbUtils::insertJoinCloudAction(developer, this, WizardJoinDialog::customSettings().mQuestionDetach);
+        ApplicationMenuNexadbUtils::insertDetachFromCloudAction(developer, this);
     }
 
     QMenu* help = MainWindowMenuUtils::insertMenuHelp(this);

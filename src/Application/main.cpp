@@ -7,6 +7,7 @@
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
 #include "QtCurlInitializer.h"
+#include "ServerPasswordProvider.h"
 #include "StartupFolders.h"
 #include "WindowSwitcherDialog.h"
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
         ApplicationVersionChecker::applicationStartCheck();
         LocalizedMessage::load();
         MarketDatabaseModel::initCustomTranslationNexaDBForShop();
+        // The web service's logins take the admin password of the project's wallet connection.
+        ServerPasswordProvider::install();
         StartupFolders::emptyModulesWebFolder();
         ProjectShop::instance();
         QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OpenSans-Regular.ttf"));

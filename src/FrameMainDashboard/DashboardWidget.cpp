@@ -4,6 +4,7 @@
 #include "BaseThreadSynchroGlobal.h"
 #include "Button.h"
 #include "ButtonStyle.h"
+#include "ConnexionWalletDialog.h"
 #include "CustomWidgetSynchronizer.h"
 #include "DashBoardGrid.h"
 #include "DrawUtils.h"
@@ -32,6 +33,7 @@
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
 #include "WidgetGlobalWarning.h"
+#include "WizardInstallDialog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -238,8 +240,7 @@ QWidget* DashboardWidget::buttonPayments() const
 
 bool DashboardWidget::projectConnectedToCloud()
 {
-    // The project is installed on its server once it knows the shop's address.
-    return Project::instance() && !Project::instance()->activeWebAppUrl().isEmpty();
+    return Project::instance() && Project::instance()->isConnectedToCloud();
 }
 
 void DashboardWidget::onFrameRaise()
@@ -315,8 +316,8 @@ QString DashboardWidget::messageForServerCode(ServerErrorCode::ErrorCode code)
         message = tr("Server have to be updated ! click on '%1'").arg(tr("Update server"));
         break;
     case 9:
-        // The oldest PHP the shop's server files run on.
-        message = QStringLiteral("PHP_VERSION_FAILED_ON_SERVER  PHP have to be > %1").arg(QStringLiteral("7.1"));
+        message = QStringLiteral("PHP_VERSION_FAILED_ON_SERVER  PHP have to be > %1")
+                      .arg(ConnexionWalletDialog::defaultServerTesterConfig().minPhpVersion());
         break;
     case 15:
         message = QStringLiteral("<b>(BETA)</b> ") + tr("Can't communicate with server reinstall may necessary!");
@@ -453,8 +454,8 @@ void DashboardWidget::launchSyncServer()
             thread->start();
         return;
     }
-    // Installing the shop on its server comes with the synchronisation.
-    FrameDashboard::popupDeveloppementInProgress(this);
+    WizardInstallDialog wizard(this);
+    wizard.exec();
 }
 
 void DashboardWidget::syncServer()

@@ -7,6 +7,7 @@
 // destructor. Works as root too: Apache then serves as www-data, so the served folders are
 // made reachable by it.
 #include "../platform/CurlBridge/LoopbackServers.h"
+#include "HTTPCurl.h"
 #include "MariaDbServer.h"
 #include "ServerSettings.h"
 
@@ -94,6 +95,15 @@ public:
         sql.setPassword(password);
         settings->setSqlSettings(sql);
         return QDir().mkpath(root() + QLatin1Char('/') + folder);
+    }
+
+    // The HTTP status a GET of `url` gets (0: no answer).
+    static int httpStatus(const QString& url)
+    {
+        HTTPCurl http;
+        QByteArray body;
+        http.getData(url, body);
+        return http.HTTPResponseCode();
     }
 
     // A port free now (taken, then released for a server).

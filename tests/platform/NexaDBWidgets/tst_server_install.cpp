@@ -51,14 +51,6 @@ QJsonObject login(const QString& shopUrl, const QString& password)
     return callApi(shopUrl, {{"class", "Auth"}, {"action", "login"}, {"parameters", QJsonObject{{"password", password}}}});
 }
 
-int httpStatus(const QString& url)
-{
-    HTTPCurl http;
-    QByteArray body;
-    http.getData(url, body);
-    return http.HTTPResponseCode();
-}
-
 } // namespace
 
 class TestServerInstall : public QObject
@@ -178,7 +170,7 @@ private slots:
         QCOMPARE(session.value("code").toInt(-1), 0);
         QVERIFY(!session.value("result").toObject().value("session").toString().isEmpty());
         for (const QString& refused : {"loader/config.php", "loader/autoload.php", "loader/install_manifest.json"})
-            QCOMPARE(httpStatus(url + refused), 403);
+            QCOMPARE(ShopServerFixture::httpStatus(url + refused), 403);
 
         // The project knows its server, without a secret.
         ProjectShop* project = ProjectShop::instance();

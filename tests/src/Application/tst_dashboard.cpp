@@ -10,6 +10,9 @@
 #include "MainWindow.h"
 #include "Project.h"
 #include "ProjectManagerDialog.h"
+#include "MarketDatabaseModel.h"
+#include "ModalWidgets.h"
+#include "SecretStore.h"
 #include "ProjectShop.h"
 #include "StartupFolders.h"
 #include "TuileBoardWidget.h"
@@ -87,6 +90,7 @@ void TestDashboard::initTestCase()
     qputenv(ApplicationUtils::ENV_DATA_DIR, QFile::encodeName(mFolder.path() + "/data"));
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
     qunsetenv(ApplicationUtils::ENV_QUALIF_MODE);
+    MarketDatabaseModel::initSettingsNexaDBForShop();
     QVERIFY(ProjectShop::instance());
 }
 
@@ -130,6 +134,47 @@ void TestDashboard::toolsMenuFollowsDashboard()
     QTest::mouseClick(payments, Qt::LeftButton);
     QVERIFY(disabledWhileOpen);
     QTRY_VERIFY(tools->isEnabled());
+    window.close();
+}
+
+// The framework's server actions, each in its submenu, open their dialogs.
+void TestDashboard::toolsMenuServerActions()
+{
+    qputenv(ApplicationUtils::ENV_DEVELOPER_MODE, "1");
+    closeProjectManagerSoon(true);
+    MainWindow window;
+    qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+    QMenu* tools = window.toolsMenu();
+    QVERIFY(tools);
+    const auto actionIn = [](QMenu* menu, const QString& name) -> QAction* {
+        for (QAction* action : menu->actions())
+            if (action->objectName() == name)
+                return action;
+        return nullptr;
+    };
+    auto* advanced = tools->findChild<QMenu*>(QStringLiteral("menuAdvancedOperations"));
+    auto* developer = tools->findChild<QMenu*>(QStringLiteral("menuDevQualif"));
+    QVERIFY(advanced && developer);
+    QCOMPARE(advanced->title(), MainWindow::tr("Advanced operations"));
+    QVERIFY(actionIn(tools, "actionCloudify") && actionIn(tools, "actionWallet"));
+    QVERIFY(actionIn(advanced, "actionServerManagement") && actionIn(advanced, "actionRepairSystemFiles"));
+    QVERIFY(actionIn(developer, "actionJoinCloud") && actionIn(developer, "actionDetachFromCloud"));
+
+    // No keyring runs here: the wallet's protected file.
+    qputenv(SecretStore::ENV_STORE, "file");
+    const auto opens = [](QAction* action, const char* className) {
+        QString opened;
+        onNextModal<QDialog>([&opened](QDialog* dialog) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        action->trigger();
+        return opened == QLatin1String(className);
+    };
+    QVERIFY(opens(actionIn(tools, "actionCloudify"), "WizardInstallDialog"));
+    QVERIFY(opens(actionIn(tools, "actionWallet"), "ConnexionWalletDialog"));
+    QVERIFY(opens(actionIn(advanced, "actionServerManagement"), "ServerManagementDialog"));
+    QVERIFY(opens(actionIn(developer, "actionJoinCloud"), "WizardJoinDialog"));
     window.close();
 }
 
@@ -307,7 +352,8 @@ void TestDashboard::serverCodeBanner_data()
     QTest::newRow("7") << 7
                        << DashboardWidget::tr("Server have to be updated ! click on '%1'")
                               .arg(DashboardWidget::tr("Update server"));
-    QTest::newRow("9") << 9 << "PHP_VERSION_FAILED_ON_SERVER  PHP have to be > 7.1";
+    // The shop's minimum, as installed at start-up.
+    QTest::newRow("9") << 9 << "PHP_VERSION_FAILED_ON_SERVER  PHP have to be > 7.1.0";
     QTest::newRow("15") << 15
                         << "<b>(BETA)</b> " + DashboardWidget::tr("Can't communicate with server reinstall may necessary!");
     QTest::newRow("17") << 17 << DashboardWidget::tr("Server is locked, please retry later !");

@@ -11,6 +11,7 @@ private slots:
     void initTestCase();
     void quitFromProjectManagerNeverShowsWindow();
     void toolsMenuFollowsDashboard();
+    void toolsMenuServerActions();
     void tileOpensTitledFrame_data();
     void tileOpensTitledFrame();
     void directCallGivesEmptyTitle();

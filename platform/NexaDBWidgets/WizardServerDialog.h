@@ -1,0 +1,112 @@
+#pragma once
+// The common course of the wizards that connect the open project to its shop's server
+// (WizardInstallDialog, WizardJoinDialog), with the application's wording:
+//   SLIDE_CONNEXION: a connection chosen in the wallet (ConnexionWalletDialog, choose mode);
+//   SLIDE_PASSWORD:  the shop admin password (typed twice for a new one); Next warns first when
+//                    the shop's address is plain http (AuthenticationWidget::confirmPlainHttp);
+//   SLIDE_PROGRESS:  the work, run by runWork() on a worker thread, then finishWork() on the GUI
+//                    thread;
+//   SLIDE_FINISH or SLIDE_ERROR: what was done, or why it failed (never both).
+// exec() of a project already connected to a server first asks the detach question: No leaves
+// the wizard unopened; Yes detaches the project when the work starts. While the work runs,
+// closing asks whether to stop it; the wizard closes once the work has stopped.
+// The password stays in memory; once the work succeeded it goes to the connection in the wallet,
+// where the application's password provider finds it.
+
+#include "ServerSettings.h"
+#include "Wizard.h"
+
+#include <QPointer>
+
+class Project;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QThread;
+class WizardSlideError;
+class WizardSlideFinish;
+class WizardSlideProgress;
+
+class WizardServerDialog : public Wizard
+{
+    Q_OBJECT
+public:
+    enum SlideIndex { SLIDE_CONNEXION = 0, SLIDE_PASSWORD = 1, SLIDE_PROGRESS = 2, SLIDE_FINISH = 3, SLIDE_ERROR = 4 };
+
+    ~WizardServerDialog() override;
+
+    // The connection the work uses, passwords included (set by the wallet's choice).
+    void setConnexion(const ServerSettings& settings);
+    ServerSettings connexion() const { return mConnexion; }
+    // Opens the wallet to choose the connection; true when one was chosen.
+    bool chooseConnexion();
+
+    QLineEdit* passwordEdit() const { return mPassword; }
+    // Null when the password is typed once.
+    QLineEdit* passwordConfirmEdit() const { return mConfirm; }
+    QPushButton* buttonChooseConnexion() const { return mChoose; }
+    WizardSlideProgress* progressSlide() const { return mProgress; }
+    WizardSlideFinish* finishSlide() const { return mFinish; }
+    WizardSlideError* errorSlide() const { return mError; }
+    // The work ran and succeeded.
+    bool succeeded() const { return mSucceeded; }
+    bool isWorking() const;
+
+    // The detach question first, for a project connected to a server.
+    int exec() override;
+    void setQuestionDetach(const QString& question) { mQuestionDetach = question; }
+
+    // Shortest admin password accepted when one is chosen.
+    static const int MIN_PASSWORD_LENGTH = 8;
+
+public slots:
+    void reject() override;
+
+protected:
+    WizardServerDialog(QWidget* parent, Project* project, const QString& title, const QString& description,
+                       const QString& illustration, const QString& textPassword, const QString& questionDetach,
+                       bool newPassword);
+
+    Project* project() const { return mProject; }
+    QString password() const;
+
+    // GUI thread, before runWork().
+    virtual void prepareWork() {}
+    // Worker thread; false with `error` for the user.
+    virtual bool runWork(QString& error) = 0;
+    // Asked from the GUI thread while runWork() runs.
+    virtual void cancelWork() {}
+    // GUI thread, after runWork() succeeded; false with `error` for the user.
+    virtual bool finishWork(QString& error);
+    virtual QString finishText() const = 0;
+
+    // Stops the work and waits for its end, the GUI thread's events going on meanwhile (the work
+    // may wait for them). Each wizard's destructor calls it before its own members go.
+    void stopWork();
+
+    // A server's answer for the user: the text of its code, then the details.
+    static QString serverErrorText(int code, const QString& details);
+
+private:
+    void startWork();
+    void onWorkFinished();
+    void showFailure(const QString& error);
+
+    Project* mProject;
+    QString mQuestionDetach;
+    bool mDetach = false;
+    bool mCloseWhenDone = false;
+    bool mSucceeded = false;
+    ServerSettings mConnexion;
+    QLabel* mConnexionLabel;
+    QPushButton* mChoose;
+    QLineEdit* mPassword;
+    QLineEdit* mConfirm = nullptr;
+    QLabel* mHttpWarning;
+    WizardSlideProgress* mProgress;
+    WizardSlideFinish* mFinish;
+    WizardSlideError* mError;
+    QPointer<QThread> mWorker;
+    bool mWorkOk = false;
+    QString mWorkError;
+};

@@ -1,0 +1,412 @@
+// The install and join wizards driven like a merchant would (wallet choice, password, the plain
+// http question) against a shop host of its own (FTP, Apache with mod_php, MariaDB on
+// 127.0.0.1), then what the installed shop answers: signed requests and refused ones, the pause,
+// a join from another copy of the project, wrong passwords, the detach question.
+#include "ShopServerFixture.h"
+#include "ModalWidgets.h"
+#include "TestMain.h"
+
+#include "ApiUpdater.h"
+#include "ApplicationMenuNexadbUtils.h"
+#include "AuthenticationWidget.h"
+#include "AuthenticationCacheManager.h"
+#include "ConnexionWalletDialog.h"
+#include "ConnexionWalletManager.h"
+#include "FileUtils.h"
+#include "HTTPCurl.h"
+#include "MarketDatabaseModel.h"
+#include "NexaDBInformation.h"
+#include "ProjectShop.h"
+#include "SecretStore.h"
+#include "ServerPasswordProvider.h"
+#include "TestFiles.h"
+#include "WebServiceRequest.h"
+#include "WizardInstallDialog.h"
+#include "WizardJoinDialog.h"
+#include "WizardSlideError.h"
+#include "WizardSlideFinish.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageAuthenticationCode>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString ADMIN_PASSWORD = QStringLiteral("Wizard-Admin-81");
+// A wait for the servers' work, not a speed target.
+const int WORK_WAIT_MSEC = 300000;
+
+void answerNextQuestion(QMessageBox::StandardButton answer, QString* asked = nullptr)
+{
+    onNextModal<QMessageBox>([answer, asked](QMessageBox* box) {
+        if (asked)
+            *asked = box->text();
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+}
+
+// Chooses the wallet's connection `id` through the wizard's button and the wallet dialog.
+void chooseConnexion(WizardServerDialog& wizard, const QString& id)
+{
+    bool missed = false;
+    onNextModal<ConnexionWalletDialog>([id](ConnexionWalletDialog* wallet) {
+        auto* list = wallet->findChild<QListWidget*>(QStringLiteral("connexions"));
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(Qt::UserRole).toString() == id)
+                list->item(i)->setSelected(true);
+        }
+        QTest::mouseClick(wallet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }, &missed);
+    QTest::mouseClick(wizard.buttonChooseConnexion(), Qt::LeftButton);
+    QVERIFY(!missed);
+}
+
+// Types the password (twice when asked), answers the plain http question and waits for the end.
+void typePasswordAndRun(WizardServerDialog& wizard, const QString& password)
+{
+    QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_PASSWORD));
+    wizard.passwordEdit()->clear();
+    QTest::keyClicks(wizard.passwordEdit(), password);
+    if (wizard.passwordConfirmEdit()) {
+        wizard.passwordConfirmEdit()->clear();
+        QTest::keyClicks(wizard.passwordConfirmEdit(), password);
+    }
+    QVERIFY(wizard.buttonNext()->isEnabled());
+    QString asked;
+    answerNextQuestion(QMessageBox::Yes, &asked);
+    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+    QVERIFY2(asked.contains("without encryption"), qPrintable(asked));
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() >= WizardServerDialog::SLIDE_FINISH, WORK_WAIT_MSEC);
+}
+
+struct Reply
+{
+    int status = 0;
+    int code = -1;
+};
+
+// A POST to the web service with `headers`, as a client of our own making would send it.
+Reply rawPost(const QString& endpoint, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    HTTPCurl http;
+    for (const auto& header : headers)
+        http.setHeader(header.first, header.second);
+    QByteArray answer;
+    http.postData(endpoint, body, answer);
+    return {http.HTTPResponseCode(), QJsonDocument::fromJson(answer).object().value("code").toInt(-1)};
+}
+
+QList<QPair<QByteArray, QByteArray>> signedHeaders(const AuthenticationCacheManager::Session& session, qint64 timestamp,
+                                                   const QByteArray& nonce, const QByteArray& body)
+{
+    const QByteArray time = QByteArray::number(timestamp);
+    const QByteArray signature =
+        QMessageAuthenticationCode::hash(time + '\n' + nonce + '\n' + body, session.key, QCryptographicHash::Sha256).toHex();
+    return {{"X-Nxdb-Session", session.id.toLatin1()}, {"X-Nxdb-Timestamp", time}, {"X-Nxdb-Nonce", nonce},
+            {"X-Nxdb-Signature", signature}};
+}
+
+} // namespace
+
+class TestServerWizards : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+#ifndef TM_DEMO_PROJECTS_DIR
+        QSKIP("the build makes no demo projects");
+#else
+        QVERIFY(mDir.isValid());
+        qputenv(SecretStore::ENV_STORE, "file");
+        QString why;
+        if (!mServers.start(&why))
+            QSKIP(qPrintable("the shop's host can't start here: " + why));
+        useTestFolders(mDir.path());
+        MarketDatabaseModel::initSettingsNexaDBForShop();
+        MarketDatabaseModel::initCustomTranslationNexaDBForShop();
+        ServerPasswordProvider::install();
+        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("shop")));
+        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("copy")));
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY2(project->openProject(mDir.filePath("shop"), false, nullptr), qPrintable(project->errorMessage()));
+        QVERIFY2(mServers.makeShop("wizshop", "wizshop", &mConnexion, &why), qPrintable(why));
+        mConnexion.setName("Wizard shop");
+        ConnexionWalletManager wallet;
+        QVERIFY2(wallet.save(mConnexion), qPrintable(wallet.errorString()));
+#endif
+    }
+
+    void cleanupTestCase()
+    {
+        AuthenticationCacheManager().removeCache();
+        ProjectShop::instance()->closeProject();
+        mServers.stop();
+    }
+
+    // The wallet's Test runs the server test off the GUI thread and shows what it found.
+    void walletTestButton_data()
+    {
+        QTest::addColumn<QString>("ftpPassword");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("works") << QString() << "The connection works (PHP 8.";
+        QTest::newRow("wrong FTP password") << "wrong" << "The test failed:";
+    }
+    void walletTestButton()
+    {
+        QFETCH(QString, ftpPassword);
+        QFETCH(QString, result);
+        ServerSettings settings = mConnexion;
+        settings.setConnexionId(QString());
+        if (!ftpPassword.isEmpty())
+            settings.setFtpPassword(ftpPassword);
+        ConnexionWalletManager wallet;
+        QVERIFY(wallet.save(settings));
+        ConnexionWalletDialog dialog(nullptr, ConnexionWalletDialog::ModeManage);
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("connexions"));
+        auto* test = dialog.findChild<QPushButton*>(QStringLiteral("test"));
+        QVERIFY(!test->isEnabled());
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(list->item(i)->data(Qt::UserRole).toString() == settings.connexionId());
+        QTest::mouseClick(test, Qt::LeftButton);
+        QVERIFY(dialog.isTesting());
+        QVERIFY(!test->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isTesting(), WORK_WAIT_MSEC);
+        QVERIFY2(dialog.testResult().startsWith(result), qPrintable(dialog.testResult()));
+        QVERIFY(test->isEnabled());
+        QVERIFY(wallet.remove(settings.connexionId()));
+    }
+
+    // The demo project installed through the wizard's own widgets; its admin password then sits
+    // with the connection in the wallet, where the application's provider finds it.
+    void installThroughWizard()
+    {
+        ProjectShop* project = ProjectShop::instance();
+        WizardInstallDialog wizard(nullptr, project);
+        QCOMPARE(wizard.windowTitle(), WizardInstallDialog::customSettings().mTitle);
+        wizard.show();
+        QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_CONNEXION));
+        QVERIFY(!wizard.buttonNext()->isEnabled());
+        chooseConnexion(wizard, mConnexion.connexionId());
+        QCOMPARE(wizard.connexion().ftpPassword(), mConnexion.ftpPassword());
+        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+
+        // A short password, or two that differ, go no further.
+        QTest::keyClicks(wizard.passwordEdit(), "short");
+        QTest::keyClicks(wizard.passwordConfirmEdit(), "short");
+        QVERIFY(!wizard.buttonNext()->isEnabled());
+        wizard.passwordEdit()->setText(ADMIN_PASSWORD);
+        wizard.passwordConfirmEdit()->setText(ADMIN_PASSWORD + "x");
+        QVERIFY(!wizard.buttonNext()->isEnabled());
+        // Refusing to send the password over http stays on the slide.
+        wizard.passwordConfirmEdit()->setText(ADMIN_PASSWORD);
+        answerNextQuestion(QMessageBox::No);
+        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+        QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_PASSWORD));
+
+        typePasswordAndRun(wizard, ADMIN_PASSWORD);
+        QVERIFY2(wizard.currentIndex() == WizardServerDialog::SLIDE_FINISH,
+                 qPrintable(wizard.errorSlide()->errorString() + "\n" + mServers.apacheLog()));
+        QVERIFY(wizard.succeeded());
+        QVERIFY(wizard.finishSlide()->text().contains(mConnexion.publicFullAdress()));
+        QVERIFY(project->isConnectedToCloud());
+        QCOMPARE(project->webServiceSettings().connexionId(), mConnexion.connexionId());
+        ServerSettings saved;
+        QVERIFY(ConnexionWalletManager().load(mConnexion.connexionId(), saved));
+        QCOMPARE(saved.adminPassword(), ADMIN_PASSWORD);
+        QCOMPARE(ShopServerFixture::httpStatus(mConnexion.publicFullAdress() + "shop_index.php"), 200);
+        wizard.close();
+    }
+
+    // Signed with the session the provider's password opened: answered. Without a signature,
+    // too old, or sent a second time: the authentication error.
+    void signedRequestsOnly()
+    {
+        const WebServiceSettings settings = ProjectShop::instance()->webServiceSettings();
+        QVERIFY(!settings.isEmpty());
+        AuthenticationCacheManager().removeCache();
+        WebServiceRequest request(settings);
+        QVERIFY2(request.exec("Updater", "state", "{}"), qPrintable(request.errorMessage()));
+        QVERIFY(request.response().contains("paused"));
+
+        const QString endpoint = WebServiceRequest::endpoint(settings, WebServiceRequest::DEFAULT_INDEX_FILE);
+        AuthenticationCacheManager::Session session;
+        QVERIFY(AuthenticationCacheManager().session(endpoint, session));
+        const QByteArray body = R"({"class":"Updater","action":"state","parameters":{}})";
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QCOMPARE(rawPost(endpoint, body, {}).code, int(ServerErrorCode::ERROR_AUTHENTICATION));
+        QCOMPARE(rawPost(endpoint, body, signedHeaders(session, now - 3600, "stale-nonce-0123456789", body)).code,
+                 int(ServerErrorCode::ERROR_AUTHENTICATION));
+        const auto headers = signedHeaders(session, now, "replayed-nonce-0123456789", body);
+        QCOMPARE(rawPost(endpoint, body, headers).code, 0);
+        QCOMPARE(rawPost(endpoint, body, headers).code, int(ServerErrorCode::ERROR_AUTHENTICATION));
+        // The signed body can't be changed either.
+        const QByteArray other = R"({"class":"Updater","action":"pause","parameters":{}})";
+        QCOMPARE(rawPost(endpoint, other, signedHeaders(session, now, "changed-nonce-0123456789", body)).code,
+                 int(ServerErrorCode::ERROR_AUTHENTICATION));
+    }
+
+    // The pause shows in what the storefront answers through Apache, and reads back.
+    void pauseAndUnpause()
+    {
+        const QString shop = mConnexion.publicFullAdress() + "shop_index.php";
+        ApiUpdater updater(ProjectShop::instance()->webServiceSettings());
+        bool paused = true;
+        QVERIFY2(updater.pauseServer(), qPrintable(updater.errorMessage()));
+        QCOMPARE(ShopServerFixture::httpStatus(shop), 503);
+        QVERIFY(updater.chekingServerIsPaused(paused));
+        QVERIFY(paused);
+        QVERIFY2(updater.unpauseServer(), qPrintable(updater.errorMessage()));
+        QCOMPARE(ShopServerFixture::httpStatus(shop), 200);
+        QVERIFY(updater.chekingServerIsPaused(paused));
+        QVERIFY(!paused);
+    }
+
+    // A connected project: each wizard asks the detach question first; No leaves all as it was.
+    void wizardsAskDetachFirst()
+    {
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY(project->isConnectedToCloud());
+        QString asked;
+        answerNextQuestion(QMessageBox::No, &asked);
+        WizardInstallDialog install(nullptr, project);
+        QCOMPARE(install.exec(), int(QDialog::Rejected));
+        QCOMPARE(asked, WizardInstallDialog::customSettings().mQuestionDetach);
+        answerNextQuestion(QMessageBox::No, &asked);
+        WizardJoinDialog join(nullptr, project);
+        QCOMPARE(join.exec(), int(QDialog::Rejected));
+        QCOMPARE(asked, WizardJoinDialog::customSettings().mQuestionDetach);
+        QVERIFY(project->isConnectedToCloud());
+    }
+
+    // Detach asks; No keeps the server, Yes forgets it (the shop stays on its host).
+    void detachAsksFirst()
+    {
+        ProjectShop* project = ProjectShop::instance();
+        QString asked;
+        answerNextQuestion(QMessageBox::No, &asked);
+        ApplicationMenuNexadbUtils::detachFromCloud(nullptr, project);
+        QVERIFY(asked.contains(mConnexion.publicFullAdress()));
+        QVERIFY(project->isConnectedToCloud());
+        answerNextQuestion(QMessageBox::Yes);
+        ApplicationMenuNexadbUtils::detachFromCloud(nullptr, project);
+        QVERIFY(!project->isConnectedToCloud());
+        QVERIFY(!QFile::exists(project->currentProjectDir() + NexaDBInformation::FILE_NAME));
+        QCOMPARE(ShopServerFixture::httpStatus(mConnexion.publicFullAdress() + "shop_index.php"), 200);
+    }
+
+    // Another copy of the project joins the shop with its admin password, typed in the wizard
+    // (the wallet's connection holding none); a wrong one is refused first.
+    void joinFromCopy()
+    {
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY(project->closeProject());
+        QVERIFY2(project->openProject(mDir.filePath("copy"), false, nullptr), qPrintable(project->errorMessage()));
+        QVERIFY(!project->isConnectedToCloud());
+        ConnexionWalletManager wallet;
+        ServerSettings withoutAdmin = mConnexion;
+        withoutAdmin.setAdminPassword(QString());
+        QVERIFY(wallet.save(withoutAdmin));
+        AuthenticationCacheManager().removeCache();
+
+        WizardJoinDialog wizard(nullptr, project);
+        wizard.show();
+        chooseConnexion(wizard, mConnexion.connexionId());
+        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+        QVERIFY(!wizard.passwordConfirmEdit());
+        typePasswordAndRun(wizard, "not-the-password");
+        QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_ERROR));
+        QVERIFY(!wizard.succeeded());
+        QVERIFY2(wizard.errorSlide()->errorString().contains(ServerErrorCode::errorToString(ServerErrorCode::ERROR_AUTHENTICATION)),
+                 qPrintable(wizard.errorSlide()->errorString()));
+        QVERIFY(!project->isConnectedToCloud());
+
+        // Back to the password, the right one this time.
+        QVERIFY(wizard.buttonBack()->isEnabled());
+        QTest::mouseClick(wizard.buttonBack(), Qt::LeftButton);
+        typePasswordAndRun(wizard, ADMIN_PASSWORD);
+        QVERIFY2(wizard.currentIndex() == WizardServerDialog::SLIDE_FINISH, qPrintable(wizard.errorSlide()->errorString()));
+        QVERIFY(project->isConnectedToCloud());
+        QCOMPARE(project->nexaDBInformation().connexionId(), mConnexion.connexionId());
+        QCOMPARE(project->activeWebAppUrl(), mConnexion.publicFullAdress());
+        ServerSettings saved;
+        QVERIFY(wallet.load(mConnexion.connexionId(), saved));
+        QCOMPARE(saved.adminPassword(), ADMIN_PASSWORD);
+        const QByteArray stored = readFile(project->currentProjectDir() + NexaDBInformation::FILE_NAME);
+        QVERIFY(!stored.contains(ADMIN_PASSWORD.toUtf8()));
+        wizard.close();
+    }
+
+    // Without an admin password in the wallet, a request on a worker thread has the merchant
+    // asked on the GUI thread (AuthenticationWidget), the worker waiting for the answer.
+    void providerAsksOnGuiThread()
+    {
+        ServerSettings withoutAdmin = mConnexion;
+        withoutAdmin.setAdminPassword(QString());
+        QVERIFY(ConnexionWalletManager().save(withoutAdmin));
+        AuthenticationCacheManager().removeCache();
+        const WebServiceSettings settings = ProjectShop::instance()->webServiceSettings();
+        bool answered = false;
+        QThread* asker = nullptr;
+        bool missed = false;
+        onNextModal<AuthenticationWidget>([&asker](AuthenticationWidget* widget) {
+            asker = widget->thread();
+            widget->findChild<QLineEdit*>(QStringLiteral("password"))->setText(ADMIN_PASSWORD);
+            answerNextQuestion(QMessageBox::Yes);
+            widget->accept();
+        }, &missed);
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            WebServiceRequest request(settings);
+            answered = request.exec("Updater", "state", "{}");
+        }));
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), WORK_WAIT_MSEC);
+        QVERIFY(!missed);
+        QCOMPARE(asker, QCoreApplication::instance()->thread());
+        QVERIFY(answered);
+    }
+
+    // Repeated wrong passwords lock the client out for a while: the wizard says to wait.
+    // (Last: the right password is refused too while the lock lasts.)
+    void wrongPasswordsThrottled()
+    {
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY(project->detachFromServer(nullptr));
+        WizardJoinDialog wizard(nullptr, project);
+        wizard.show();
+        chooseConnexion(wizard, mConnexion.connexionId());
+        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+        QString error;
+        for (int attempt = 0; attempt < 8 && !error.contains("Too many wrong passwords"); ++attempt) {
+            typePasswordAndRun(wizard, QStringLiteral("wrong-password-%1").arg(attempt));
+            QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_ERROR));
+            error = wizard.errorSlide()->errorString();
+            QTest::mouseClick(wizard.buttonBack(), Qt::LeftButton);
+        }
+        QVERIFY2(error.contains("Too many wrong passwords"), qPrintable(error));
+        typePasswordAndRun(wizard, ADMIN_PASSWORD);
+        QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_ERROR));
+        QVERIFY(!project->isConnectedToCloud());
+        wizard.close();
+    }
+
+private:
+    QTemporaryDir mDir;
+    ShopServerFixture mServers;
+    ServerSettings mConnexion;
+};
+
+TM_REGISTER_TEST(TestServerWizards);
+
+#include "tst_server_wizards.moc"
