@@ -6,6 +6,7 @@ defined('NXDB_LOADED') || exit;
 use NXDB\auth\Authenticator;
 use NXDB\Config;
 use NXDB\db\FrameworkSchema;
+use NXDB\sync\DataExchange;
 
 // The web service behind "api_app.php".
 //
@@ -20,7 +21,8 @@ use NXDB\db\FrameworkSchema;
 //       (written there with the uploaded files, so only the installer knows it), afterwards a
 //       signed request (see Authenticator);
 //   "login" {"password"}  answers {"session", "key", "expires_in"}.
-// and class "Updater" (HandlerUpdater): the storefront's pause switch and the update lock.
+// class "Updater" (HandlerUpdater): the storefront's pause switch and the update lock; and class
+// "SyncData" (NXDB\sync\DataExchange): the data exchange with the desktop.
 // Every other class and action, the program's own (App\apis\HandlerApp) included, needs a signed
 // request. An unknown class or action is refused only after the authentication, so that an
 // unauthenticated client learns nothing of what exists.
@@ -42,6 +44,10 @@ final class Main
         $this->handlers = $application->actions();
         unset($this->handlers[self::CLASS_AUTH]);
         $this->handlers = (new HandlerUpdater())->actions() + $this->handlers;
+        $exchange = new DataExchange(function () use ($config) {
+            return DataExchange::tablePrefix($config->value('database_id'));
+        });
+        $this->handlers = $exchange->actions() + $this->handlers;
         $this->clock = $clock;
         $this->connect = $connect;
     }
