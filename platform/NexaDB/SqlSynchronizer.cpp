@@ -586,27 +586,33 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         columns << field->sqlName();
         values << parentId;
     }
-    columns << table->fieldServerId()->sqlName() << table->fieldVersionServer()->sqlName();
-    values << fromJson(incoming.row.value(QStringLiteral("id"))) << incoming.version;
-    QString sql;
-    if (localId >= 0) {
-        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                  .arg(table->sqlName(), columns.join(QStringLiteral(" = ?, ")), table->fieldId()->sqlName());
-        values << localId;
-    } else {
-        columns.prepend(table->fieldUnid()->sqlName());
-        values.prepend(unid);
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table->sqlName(), columns.join(QStringLiteral(", ")),
-                       QStringList(QVector<QString>(values.size(), QStringLiteral("?")).toList()).join(QStringLiteral(", ")));
+    if (localId < 0 || !columns.isEmpty()) {
+        QString sql;
+        if (localId >= 0) {
+            sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                      .arg(table->sqlName(), columns.join(QStringLiteral(" = ?, ")), table->fieldId()->sqlName());
+            values << localId;
+        } else {
+            columns.prepend(table->fieldUnid()->sqlName());
+            values.prepend(unid);
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table->sqlName(), columns.join(QStringLiteral(", ")),
+                           QStringList(QVector<QString>(values.size(), QStringLiteral("?")).toList()).join(QStringLiteral(", ")));
+        }
+        QSqlQuery* query = session->prepared(sql, this);
+        if (!query)
+            return FAILED;
+        for (int i = 0; i < values.size(); ++i)
+            query->bindValue(i, values.at(i));
+        if (!SqlSession::exec(query, this, table->name()))
+            return FAILED;
+        if (localId < 0)
+            localId = query->lastInsertId().toLongLong();
+        query->finish();
     }
-    QSqlQuery* query = session->prepared(sql, this);
-    if (!query)
+    // The server state through its one writer (nested in this transaction).
+    if (!NetSqlRecord::writeServerState(mDatabase, table, localId, fromJson(incoming.row.value(QStringLiteral("id"))),
+                                        incoming.version, this))
         return FAILED;
-    for (int i = 0; i < values.size(); ++i)
-        query->bindValue(i, values.at(i));
-    if (!SqlSession::exec(query, this, table->name()))
-        return FAILED;
-    query->finish();
     return APPLIED;
 }
