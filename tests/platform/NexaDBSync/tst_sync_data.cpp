@@ -21,6 +21,7 @@
 #include "SqlSynchronizer.h"
 #include "SynchroDataInfos.h"
 #include "SystemTables.h"
+#include "TrashLogManager.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,10 +141,16 @@ private slots:
                             "JOIN shop_product p ON p.sqlid_reserved_id = l.sqlid_fk_product_id"),
                  localRows(local, "SELECT l.vc_64_reserved_unid, p.vc_64_reserved_unid FROM product_loc l "
                                   "JOIN product p ON p.sqlid_reserved_id = l.sqlid_fk_product_id"));
-        const QString name = localValue(local, "SELECT vc_128_loc_name FROM product_loc WHERE vc_128_loc_name <> '' "
-                                               "ORDER BY sqlid_reserved_id").toString();
-        QVERIFY(!name.isEmpty());
-        QVERIFY2(storefront().contains(name.toHtmlEscaped()), qPrintable(storefront()));
+        // The storefront lists every product online, by its name in the first language.
+        const QString page = storefront().replace("&#039;", "'");
+        QCOMPARE(page.count("<li class=\"product\">"),
+                 localValue(local, "SELECT COUNT(*) FROM product WHERE bool_product_offline = 0 OR bool_product_offline IS NULL").toInt());
+        const QStringList names = localRows(local, "SELECT l.vc_128_loc_name FROM product_loc l JOIN system_lang g ON "
+                                                   "g.sqlid_reserved_id = l.sqlid_fk_system_lang_id WHERE g.int_reserved_sync_id = "
+                                                   "(SELECT MIN(int_reserved_sync_id) FROM system_lang) AND l.vc_128_loc_name <> ''");
+        QVERIFY(!names.isEmpty());
+        for (const QString& name : names)
+            QVERIFY2(page.contains(name.toHtmlEscaped().replace("&#39;", "'")), qPrintable(name + "\n" + page));
     }
 
     // A new product in two languages and two categories, a new price, a removed product.
@@ -183,16 +190,16 @@ private slots:
         NetSqlRecord removed(table("product"), local);
         QVERIFY(removed.load(demo.at(1)));
         const QString removedUnid = removed.unid();
-        QVERIFY(removed.removeAndMarkAsTrashed());
+        QVERIFY(TrashLogManager(local).removeRecordAndMarkAsTrashed(table("product"), removed.sqlId()));
 
         QVERIFY(synchronise(local));
         const QString unid = product.unid();
-        QCOMPARE(serverRows("SELECT dbl_price + 0 FROM shop_product WHERE vc_64_reserved_unid = '" + unid + "'"), QStringList{"42.5"});
+        QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + unid + "'"), QStringList{"42.5"});
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product_loc l JOIN shop_product p ON p.sqlid_reserved_id = "
                             "l.sqlid_fk_product_id WHERE p.vc_64_reserved_unid = '" + unid + "'"), QStringList{"2"});
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_rel_product_category r JOIN shop_product p ON p.sqlid_reserved_id = "
                             "r.sqlid_fk_product_id WHERE p.vc_64_reserved_unid = '" + unid + "'"), QStringList{"2"});
-        QCOMPARE(serverRows("SELECT dbl_price + 0 FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
+        QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
                  QStringList{"99.25"});
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = '" + removedUnid + "'"), QStringList{"0"});
         QCOMPARE(serverRows("SELECT vc_64_reserved_unid FROM shop_product_loc"), localRows(local, "SELECT vc_64_reserved_unid FROM product_loc"));
@@ -265,7 +272,7 @@ private slots:
 
         QVERIFY(synchronise(local));
         // The catalogue is the desktop's: its price; orders are the shop's: its status.
-        QCOMPARE(serverRows("SELECT dbl_price + 0 FROM shop_product WHERE vc_64_reserved_unid = '" + product.unid() + "'"), QStringList{"50"});
+        QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + product.unid() + "'"), QStringList{"50"});
         QCOMPARE(localValue(local, "SELECT dbl_price FROM product WHERE vc_64_reserved_unid = ?", {product.unid()}).toDouble(), 50.0);
         QCOMPARE(serverRows("SELECT int_statut FROM shop_shop_order WHERE vc_64_reserved_unid = 'order-1'"), QStringList{"3"});
         QCOMPARE(localValue(local, "SELECT int_statut FROM shop_order WHERE vc_64_reserved_unid = 'order-1'").toInt(), 3);
