@@ -558,6 +558,16 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
                 return FAILED;
         }
     }
+    if (incoming.row.value(QStringLiteral("op")).toInt() == OPERATION_TRASH) {
+        // Removed on the server: its dependants come with removals of their own.
+        if (localId < 0)
+            return UNCHANGED;
+        QSqlQuery* remove = session->prepared(session->tableInfo(table)->deleteByIdSql, this);
+        if (!remove)
+            return FAILED;
+        remove->bindValue(0, localId);
+        return SqlSession::exec(remove, this, table->name()) ? APPLIED : FAILED;
+    }
     QStringList columns;
     QVariantList values;
     const QJsonObject carried = incoming.row.value(QStringLiteral("v")).toObject();

@@ -21,8 +21,9 @@
 // version first, in pages of SyncOptions::receiveBatchRows; applied in write transactions kept
 // short (each ends once SyncOptions::receiveBatchMsec have passed), each storing with its rows
 // the version up to which everything is applied (below the first row still waiting for its
-// parent). A receive interrupted or killed half-way starts again from there. Received rows get
-// no change-log entry. Secret columns (Field::isSecret, a customer's password hash) are never
+// parent). A receive interrupted or killed half-way starts again from there. A row removed on
+// the server (by a send of any project, or by the shop) comes as a removal and is deleted
+// locally. Received rows get no change-log entry. Secret columns (Field::isSecret, a customer's password hash) are never
 // asked for.
 //
 // Ownership: a row changed both locally (a pending entry) and on the server since the last

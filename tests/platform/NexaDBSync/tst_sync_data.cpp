@@ -372,6 +372,19 @@ private slots:
         const QString values = "SELECT vc_64_reserved_unid, vc_32_reference, dbl_price FROM product";
         QCOMPARE(localRows(mSecond.get(), values), localRows(db(), values));
         QCOMPARE(localValue(mSecond.get(), "SELECT COUNT(*) FROM customer_account WHERE vc_64_pwd IS NOT NULL").toInt(), 0);
+
+        // A product removed by the first project leaves the second one too, with its texts and links.
+        const NetSqlTable* product = dynamic_cast<const NetSqlTable*>(db()->base_modele()->getTable("product"));
+        const long long removed = localValue(db(), "SELECT MIN(sqlid_reserved_id) FROM product").toLongLong();
+        QVERIFY(TrashLogManager(db()).removeRecordAndMarkAsTrashed(product, removed));
+        QVERIFY(synchronise(db()));
+        QVERIFY(synchronise(mSecond.get()));
+        for (const QString& table : {"product", "product_loc", "rel_product_category"}) {
+            const QStringList server = serverRows("SELECT vc_64_reserved_unid FROM shop_" + table);
+            QCOMPARE(localRows(db(), "SELECT vc_64_reserved_unid FROM " + table), server);
+            QCOMPARE(localRows(mSecond.get(), "SELECT vc_64_reserved_unid FROM " + table), server);
+        }
+        QCOMPARE(localValue(mSecond.get(), "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
     }
 
 private:

@@ -29,8 +29,10 @@ use NXDB\apis\RequestContext;
 //           "r": {key column: parent table}}]}
 //       The rows of those tables whose version is above "since", lowest version first, at most
 //       "limit", read in one snapshot: {"rows": [{"t", "u", "id", "version", "v", "r"}],
-//       "more": bool}. Only the columns asked for are read (the desktop never asks for a
+//       "more": bool}; a row removed since comes as {"t", "u", "version", "op": 2}. Only the columns asked for are read (the desktop never asks for a
 //       secret column such as a customer's password hash).
+// A removal is kept as a tombstone (nxdb_sync_trash: table, unid, version) so that every project
+// learns of it; server code that removes a synchronised row calls recordRemoval() the same way.
 // Table and column names are checked against the shop's schema before they reach SQL text;
 // values are always bound.
 final class DataExchange extends Handler
@@ -90,6 +92,23 @@ final class DataExchange extends Handler
         return $version;
     }
 
+    // Outside any transaction: DDL would end it.
+    private static function createTables(\PDO $database): void
+    {
+        $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_batch (batch_id VARCHAR(64) NOT NULL PRIMARY KEY, '
+                        . 'answer LONGTEXT NOT NULL, applied_at BIGINT NOT NULL)');
+        $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_trash (version BIGINT NOT NULL PRIMARY KEY, '
+                        . 'table_name VARCHAR(64) NOT NULL, unid VARCHAR(64) NOT NULL)');
+    }
+
+    // Records the removal of the row $unid of $table (its name without the shop's prefix),
+    // inside the caller's transaction.
+    public static function recordRemoval(\PDO $database, string $table, string $unid): void
+    {
+        $database->prepare('INSERT INTO nxdb_sync_trash (version, table_name, unid) VALUES (?, ?, ?)')
+            ->execute([self::nextVersion($database), $table, $unid]);
+    }
+
     private function send(\PDO $database, array $parameters): array
     {
         $batch = $parameters['batch'] ?? null;
@@ -98,9 +117,7 @@ final class DataExchange extends Handler
             || count($rows) > self::MAX_ROWS) {
             throw ApiError::badRequest('a batch needs an id and at most ' . self::MAX_ROWS . ' rows');
         }
-        // Outside the transaction: DDL would end it.
-        $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_batch (batch_id VARCHAR(64) NOT NULL PRIMARY KEY, '
-                        . 'answer LONGTEXT NOT NULL, applied_at BIGINT NOT NULL)');
+        self::createTables($database);
         $database->beginTransaction();
         try {
             $done = $database->prepare('SELECT answer FROM nxdb_sync_batch WHERE batch_id = ? FOR UPDATE');
@@ -156,6 +173,9 @@ final class DataExchange extends Handler
         $current = $existing->fetch(\PDO::FETCH_NUM);
         if ((int) ($row['op'] ?? 0) === self::OPERATION_TRASH) {
             $database->prepare("DELETE FROM $table WHERE " . self::UNID . ' = ?')->execute([$unid]);
+            if ($current !== false) {
+                self::recordRemoval($database, $row['t'], $unid);
+            }
             return ['t' => $row['t'], 'u' => $unid, 'id' => null, 'version' => null, 'applied' => true];
         }
         $values = [];
@@ -206,11 +226,14 @@ final class DataExchange extends Handler
             throw ApiError::badRequest('receive needs the tables');
         }
         $found = [];
+        self::createTables($database);
         $database->beginTransaction(); // one snapshot for every table
         try {
+            $names = [];
             foreach ($tables as $wanted) {
                 $name = $wanted['t'] ?? null;
                 $table = $this->table($database, $name);
+                $names[] = $name;
                 $columns = [];
                 foreach ((array) ($wanted['c'] ?? []) as $column) {
                     $columns[] = $this->column($database, $name, $column);
@@ -235,6 +258,15 @@ final class DataExchange extends Handler
                     }
                     $found[] = ['t' => $name, 'u' => $line[self::UNID], 'id' => (int) $line[self::ID],
                                 'version' => (int) $line[self::VERSION], 'v' => (object) $values, 'r' => (object) $references];
+                }
+            }
+            if ($names) {
+                $removed = $database->prepare('SELECT version, table_name, unid FROM nxdb_sync_trash WHERE version > ? '
+                                              . 'AND table_name IN (' . implode(', ', array_fill(0, count($names), '?'))
+                                              . ') ORDER BY version LIMIT ' . ($limit + 1));
+                $removed->execute(array_merge([$since], $names));
+                while ($line = $removed->fetch(\PDO::FETCH_NUM)) {
+                    $found[] = ['t' => $line[1], 'u' => $line[2], 'version' => (int) $line[0], 'op' => self::OPERATION_TRASH];
                 }
             }
             $database->commit();
