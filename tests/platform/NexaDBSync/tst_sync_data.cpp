@@ -311,6 +311,29 @@ private slots:
         QVERIFY(synchronise(db()));
     }
 
+    // Names that are not the shop's tables and columns never reach SQL; the batch is refused whole.
+    void hostileExchangeRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("parameters");
+        QTest::newRow("table with SQL") << "send" << QByteArray(R"({"batch":"hostile-0001","rows":[{"t":"product; DROP TABLE shop_product","u":"h1","op":1,"v":{}}]})");
+        QTest::newRow("unknown table") << "send" << QByteArray(R"({"batch":"hostile-0002","rows":[{"t":"nxdb_admin","u":"h1","op":1,"v":{}}]})");
+        QTest::newRow("server state column") << "send" << QByteArray(R"({"batch":"hostile-0003","rows":[{"t":"product","u":"h1","op":1,"v":{"int_reserved_version_server":1}}]})");
+        QTest::newRow("column with SQL") << "send" << QByteArray(R"({"batch":"hostile-0004","rows":[{"t":"product","u":"h1","op":1,"v":{"dbl_price = 0 --":1}}]})");
+        QTest::newRow("parent nowhere") << "send" << QByteArray(R"({"batch":"hostile-0005","rows":[{"t":"product_loc","u":"h1","op":1,"v":{},"r":{"sqlid_fk_product_id":["product","no-such-unid"]}}]})");
+        QTest::newRow("receive unknown column") << "receive" << QByteArray(R"({"since":0,"tables":[{"t":"customer_account","c":["secret_column"]}]})");
+    }
+    void hostileExchangeRefused()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, parameters);
+        const QStringList before = serverRows("SELECT COUNT(*) FROM shop_product");
+        WebServiceRequest request(mSettings);
+        QVERIFY(!request.exec(SqlSynchronizer::API_CLASS, action, parameters, false));
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product"), before);
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product_loc WHERE vc_64_reserved_unid = 'h1'"), QStringList{"0"});
+    }
+
     // A second project joins the shop: its first receive, interrupted after a transaction on a
     // worker thread, resumes from where it stopped; then both projects and the shop agree.
     void secondProjectReceivesEverything()
