@@ -44,9 +44,7 @@ final class Main
         $this->handlers = $application->actions();
         unset($this->handlers[self::CLASS_AUTH]);
         $this->handlers = (new HandlerUpdater())->actions() + $this->handlers;
-        $exchange = new DataExchange(function () use ($config) {
-            return DataExchange::tablePrefix($config->value('database_id'));
-        });
+        $exchange = new DataExchange([$config, 'tablePrefix']);
         $this->handlers = $exchange->actions() + $this->handlers;
         $this->clock = $clock;
         $this->connect = $connect;

@@ -49,7 +49,7 @@ final class DataExchange extends Handler
     private $prefix;
     private $columns = [];
 
-    // $prefix: returns the table prefix of the shop ("<database_id>_").
+    // Returns the table prefix of the shop (NXDB\Config::tablePrefix).
     private $loadPrefix;
 
     public function __construct(callable $loadPrefix)
@@ -67,18 +67,6 @@ final class DataExchange extends Handler
                 return $this->receive($context->database(), $parameters);
             },
         ]];
-    }
-
-    // "<database_id>_", the prefix of the shop's table names; empty without an id.
-    public static function tablePrefix($databaseId): string
-    {
-        if ($databaseId === null || $databaseId === '') {
-            return '';
-        }
-        if (!is_string($databaseId) || preg_match('/\A[A-Za-z0-9_]{1,32}\z/', $databaseId) !== 1) {
-            throw new \UnexpectedValueException('the configuration has an invalid database_id');
-        }
-        return $databaseId . '_';
     }
 
     // The next server version; inside the caller's transaction (the counter row stays locked
