@@ -83,6 +83,11 @@ public:
     QVariant defaultValue() const { return mDefault; }
     void setDefaultValue(const QVariant& value) { mDefault = value; }
 
+    // A value the server keeps to itself (a customer's password hash): the data exchange
+    // never asks for it and never sends it.
+    bool isSecret() const { return mSecret; }
+    void setSecret(bool secret) { mSecret = secret; }
+
 private:
     Table* mTable;
     FieldTypeDef::FieldType mType;
@@ -90,6 +95,7 @@ private:
     FieldRole mRole = FieldRole::User;
     QString mForeignTable;
     int mForeignOptions = 0;
+    bool mSecret = false;
     int mFtSplitMode = 0;
     int mFtMinimumLength = 0;
     QVariant mDefault;

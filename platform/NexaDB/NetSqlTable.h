@@ -38,6 +38,11 @@ public:
     Field* fieldTimeCreation() const { return mFieldTimeCreation; }
     Field* fieldTimeModification() const { return mFieldTimeModification; }
     Field* fieldVersionServer() const { return mFieldVersionServer; }
+    // Whose copy wins when a row was changed both locally and on the server since the last
+    // exchange: the server's for the tables the shop writes (orders, customers, carts, stock),
+    // the desktop's otherwise (catalogue, settings, design, texts). See SqlSynchronizer.
+    bool isOwnedByServer() const { return mOwnedByServer; }
+    void setOwnedByServer(bool owned) { mOwnedByServer = owned; }
     // Null unless addFieldIndexForOrderedElement() was called.
     Field* fieldPosition() const { return mFieldPosition; }
 
@@ -60,4 +65,5 @@ private:
     Field* mFieldTimeCreation;
     Field* mFieldTimeModification;
     Field* mFieldPosition = nullptr;
+    bool mOwnedByServer = false;
 };

@@ -3181,4 +3181,27 @@ Its data come with the next synchronisation.</translation>
         <translation>Detach the project from its shop at %1? The shop stays on its server, but this project no longer synchronises with it.</translation>
     </message>
 </context>
+<context>
+    <name>SqlSynchronizer</name>
+    <message>
+        <source>The data exchange with the shop was interrupted.</source>
+        <translation>The data exchange with the shop was interrupted.</translation>
+    </message>
+    <message>
+        <source>The shop sent a row of a table this program does not know.</source>
+        <translation>The shop sent a row of a table this program does not know.</translation>
+    </message>
+    <message>
+        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
+        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
+    </message>
+    <message>
+        <source>The shop sent a row of %1 without its unique id.</source>
+        <translation>The shop sent a row of %1 without its unique id.</translation>
+    </message>
+    <message>
+        <source>The project&apos;s database could not begin a transaction.</source>
+        <translation>The project&apos;s database could not begin a transaction.</translation>
+    </message>
+</context>
 </TS>

@@ -124,6 +124,13 @@ MarketDatabaseModel::MarketDatabaseModel(QObject* parent)
     NetSqlTable::addFieldsImportExternal(combinationFiles);
     auto* productCategories = new TableRelation(this, product, category, true);
     NetSqlTable::addFieldsImportExternal(productCategories);
+    // What the shop writes online: its copy wins over an offline edit of the same row.
+    for (const QString& name : {TableOrder::TABLE_NAME, TableOrderCartRow::TABLE_NAME, TableOrderAddress::TABLE_NAME,
+                                TableCustomer::TABLE_NAME, TableCustomerAddress::TABLE_NAME,
+                                TableCustomerPasswordReset::TABLE_NAME, TableProductStock::TABLE_NAME,
+                                TableDeclinaisonStock::TABLE_NAME})
+        if (auto* table = dynamic_cast<NetSqlTable*>(getTable(name)))
+            table->setOwnedByServer(true);
 }
 
 MarketDatabaseModel::~MarketDatabaseModel() = default;

@@ -17,7 +17,7 @@ const QString TableCustomer::F_CONSENT_VERSION = QStringLiteral("consent_version
 TableCustomer::TableCustomer(Database* db)
     : NetSqlTable(TABLE_NAME, db)
 {
-    new Field(this, F_PWD, FieldTypeDef::TypeVarchar, 64);
+    (new Field(this, F_PWD, FieldTypeDef::TypeVarchar, 64))->setSecret(true);
     Field* email = new Field(this, F_EMAIL, FieldTypeDef::TypeVarchar, 128);
     email->setEnabledIndexationFT(2, 1);
     addIndex(email, true);

@@ -6,6 +6,7 @@ defined('NXDB_LOADED') || exit;
 use NXDB\auth\Authenticator;
 use NXDB\Config;
 use NXDB\db\FrameworkSchema;
+use NXDB\sync\DataExchange;
 
 // The web service behind "api_app.php".
 //
@@ -20,8 +21,9 @@ use NXDB\db\FrameworkSchema;
 //       (written there with the uploaded files, so only the installer knows it), afterwards a
 //       signed request (see Authenticator);
 //   "login" {"password"}  answers {"session", "key", "expires_in"}.
-// class "Updater" (HandlerUpdater): the storefront's pause switch and the update lock, and class
-// "FileSync" (HandlerFileSync): the synchronised files.
+// class "Updater" (HandlerUpdater): the storefront's pause switch and the update lock; class
+// "SyncData" (NXDB\sync\DataExchange): the data exchange with the desktop; and class "FileSync"
+// (HandlerFileSync): the synchronised files.
 // Every other class and action, the program's own (App\apis\HandlerApp) included, needs a signed
 // request. An unknown class or action is refused only after the authentication, so that an
 // unauthenticated client learns nothing of what exists.
@@ -45,6 +47,8 @@ final class Main
         $this->handlers = $application->actions();
         unset($this->handlers[self::CLASS_AUTH]);
         $this->handlers = (new HandlerUpdater())->actions() + $this->handlers;
+        $exchange = new DataExchange([$config, 'tablePrefix']);
+        $this->handlers = $exchange->actions() + $this->handlers;
         if ($webRoot !== null) {
             $this->handlers = (new HandlerFileSync($webRoot, $config))->actions() + $this->handlers;
         }

@@ -1,0 +1,628 @@
+#include "SqlSynchronizer.h"
+
+#include "ForeignKeyWalker.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlRecord.h"
+#include "NetSqlTable.h"
+#include "SqlSession.h"
+#include "SynchroDataInfos.h"
+#include "SystemTables.h"
+#include "TransactionSqlToken.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QUuid>
+
+#include <climits>
+
+const QString SqlSynchronizer::API_CLASS = QStringLiteral("SyncData");
+const QString SqlSynchronizer::STATE_TABLE = QStringLiteral("reserved_sync_state");
+const QString SqlSynchronizer::STATE_LAST_VERSION = QStringLiteral("received_version");
+
+namespace {
+
+const int OPERATION_TRASH = TableChangeLog::OPERATION_TRASH;
+
+// Columns that the exchange carries as values: neither identity, server state nor secret.
+bool isCarried(const Field* field)
+{
+    const FieldRole role = field->role();
+    return role != FieldRole::RowId && role != FieldRole::Unid && !FieldRoles::isServerState(role) && !field->isSecret();
+}
+
+QJsonValue toJson(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QJsonValue::Null;
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return QJsonValue(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QJsonValue(value.toDouble());
+    default:
+        return QJsonValue(value.toString());
+    }
+}
+
+QVariant fromJson(const QJsonValue& value)
+{
+    if (value.isNull() || value.isUndefined())
+        return QVariant();
+    if (value.isBool())
+        return int(value.toBool());
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        const qint64 whole = qint64(number);
+        return double(whole) == number ? QVariant(whole) : QVariant(number);
+    }
+    return value.toString();
+}
+
+const Field* fieldBySqlName(const Table* table, const QString& column)
+{
+    for (const Field* field : table->fields()) {
+        if (field->sqlName() == column)
+            return field;
+    }
+    return nullptr;
+}
+
+QString changeLogColumn(const Table* changeLog, const QString& name)
+{
+    return changeLog->getField(name)->sqlName();
+}
+
+} // namespace
+
+SqlSynchronizer::SqlSynchronizer(const LocalSqlDatabase* database, int context, const WebServiceSettings& settings,
+                                 const SyncOptions& options, const QString& name, QObject* parent)
+    : QObject(parent), mDatabase(database), mContext(context), mOptions(options), mName(name), mRequest(settings)
+{
+    mOptions.sendBatchRows = qMax(1, mOptions.sendBatchRows);
+    mOptions.receiveBatchRows = qMax(1, mOptions.receiveBatchRows);
+    ERRORABLE_ADD_CHILD(this, &mRequest);
+}
+
+void SqlSynchronizer::setThreadForInterrupt(QThread* thread)
+{
+    mThread = thread;
+    mRequest.setThreadForInterrupt(thread);
+}
+
+bool SqlSynchronizer::fail(SynchroDataInfos* infos, const QString& message)
+{
+    if (!message.isEmpty())
+        setError(message);
+    if (infos)
+        infos->addErrors(*this);
+    return false;
+}
+
+bool SqlSynchronizer::failRequest(SynchroDataInfos* infos)
+{
+    if (infos)
+        infos->setErrorOld(mRequest);
+    return false;
+}
+
+bool SqlSynchronizer::interrupted(SynchroDataInfos* infos)
+{
+    if (!mThread || !mThread->isInterruptionRequested())
+        return false;
+    setError(tr("The data exchange with the shop was interrupted."), WebServiceRequest::ERROR_INTERRUPTED);
+    if (infos)
+        infos->addErrors(*this);
+    return true;
+}
+
+QList<const NetSqlTable*> SqlSynchronizer::synchronisedTables() const
+{
+    QList<const NetSqlTable*> ordered;
+    QList<const NetSqlTable*> held;
+    ForeignKeyWalker::synchronisedTablesParentFirst(mDatabase->base_modele(), ordered, nullptr);
+    for (const NetSqlTable* table : qAsConst(ordered)) {
+        if (table->isStructureSynchronizableOnWebServer())
+            held << table;
+    }
+    return held;
+}
+
+const NetSqlTable* SqlSynchronizer::synchronisedTable(const QString& name) const
+{
+    const auto* table = dynamic_cast<const NetSqlTable*>(mDatabase->base_modele()->getTable(name));
+    return table && table->isDatasSynchronizableOnWebServer() && table->isStructureSynchronizableOnWebServer() ? table
+                                                                                                               : nullptr;
+}
+
+bool SqlSynchronizer::ensureStateTable(SqlSession* session)
+{
+    QSqlQuery* query = session->prepared(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)").arg(STATE_TABLE),
+        this);
+    return query && SqlSession::exec(query, this, STATE_TABLE);
+}
+
+bool SqlSynchronizer::writeReceivedVersion(SqlSession* session, long long version)
+{
+    QSqlQuery* query = session->prepared(
+        QStringLiteral("INSERT INTO %1 (name, value) VALUES (?, ?) ON CONFLICT(name) DO UPDATE SET value = excluded.value")
+            .arg(STATE_TABLE),
+        this);
+    if (!query)
+        return false;
+    query->bindValue(0, STATE_LAST_VERSION);
+    query->bindValue(1, version);
+    return SqlSession::exec(query, this, STATE_TABLE);
+}
+
+long long SqlSynchronizer::receivedVersion(const LocalSqlDatabase* database, Errorable* error)
+{
+    SqlSession* session = SqlSession::get(database, error);
+    if (!session)
+        return 0;
+    QSqlQuery* exists = session->prepared(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                          error);
+    if (!exists)
+        return 0;
+    QueryFinisher finishExists(exists);
+    exists->bindValue(0, STATE_TABLE);
+    if (!SqlSession::exec(exists, error, STATE_TABLE) || !exists->next() || exists->value(0).toInt() == 0)
+        return 0;
+    QSqlQuery* query = session->prepared(QStringLiteral("SELECT value FROM %1 WHERE name = ?").arg(STATE_TABLE), error);
+    if (!query)
+        return 0;
+    QueryFinisher finisher(query);
+    query->bindValue(0, STATE_LAST_VERSION);
+    if (!SqlSession::exec(query, error, STATE_TABLE) || !query->next())
+        return 0;
+    return query->value(0).toLongLong();
+}
+
+// ---- send
+
+bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
+{
+    QList<ChangeLogWriter::Entry> entries;
+    if (!ChangeLogWriter::readPending(mDatabase, INT_MAX, entries, this) || !orderEntries(entries))
+        return fail(infos, QString());
+    for (int start = 0; start < entries.size(); start += mOptions.sendBatchRows) {
+        if (interrupted(infos))
+            return false;
+        const QList<ChangeLogWriter::Entry> batch = entries.mid(start, mOptions.sendBatchRows);
+        QJsonArray rows;
+        if (!readBatch(batch, rows))
+            return fail(infos, QString());
+        const QJsonObject parameters{{QStringLiteral("batch"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                     {QStringLiteral("rows"), rows}};
+        // Repeatable: the server answers a batch it applied already with its first answer.
+        if (!mRequest.exec(API_CLASS, QStringLiteral("send"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
+            return failRequest(infos);
+        QSet<QString> tables;
+        if (!storeAnswer(batch, mRequest.response().value(QStringLiteral("rows")).toArray(), tables))
+            return fail(infos, QString());
+        if (!tables.isEmpty())
+            emit datasChanged(tables.values());
+    }
+    return true;
+}
+
+// Removals first (a removed parent takes its children on the server), then the rows of each
+// table after those of the tables it points at, a table's own hierarchy parent-first.
+bool SqlSynchronizer::orderEntries(QList<ChangeLogWriter::Entry>& entries)
+{
+    QList<ChangeLogWriter::Entry> ordered;
+    QHash<QString, QList<ChangeLogWriter::Entry>> updates;
+    QList<ChangeLogWriter::Entry> others;
+    for (const ChangeLogWriter::Entry& entry : qAsConst(entries)) {
+        if (entry.operation == OPERATION_TRASH)
+            ordered << entry;
+        else if (synchronisedTable(entry.table))
+            updates[entry.table] << entry;
+        else
+            others << entry;
+    }
+    SqlSession* session = SqlSession::get(mDatabase, this);
+    if (!session)
+        return false;
+    for (const NetSqlTable* table : synchronisedTables()) {
+        QList<ChangeLogWriter::Entry> rows = updates.take(table->name());
+        if (rows.size() > 1 && !ForeignKeyWalker::selfKeys(table).isEmpty()) {
+            QList<long long> ids;
+            QHash<long long, ChangeLogWriter::Entry> byId;
+            for (const ChangeLogWriter::Entry& entry : qAsConst(rows)) {
+                ids << entry.rowId;
+                byId.insert(entry.rowId, entry);
+            }
+            // A loop of parents leaves its rows last; the server then waits for them in the batch.
+            ForeignKeyWalker::rowsParentFirst(session, table, ids, nullptr);
+            rows.clear();
+            for (long long id : qAsConst(ids))
+                rows << byId.value(id);
+        }
+        ordered << rows;
+    }
+    entries = ordered + others;
+    return true;
+}
+
+bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QJsonArray& rows)
+{
+    // One read transaction: the batch is a consistent snapshot.
+    TransactionSqlToken snapshot(mDatabase);
+    SqlSession* session = snapshot.isActive() ? SqlSession::get(mDatabase, this) : nullptr;
+    if (!session)
+        return false;
+    for (const ChangeLogWriter::Entry& entry : entries) {
+        const NetSqlTable* table = synchronisedTable(entry.table);
+        if (!table)
+            continue;
+        if (entry.operation == OPERATION_TRASH) {
+            rows.append(QJsonObject{{QStringLiteral("t"), table->sqlName(NetSqlManager::SERVER_DB_FORMAT)},
+                                    {QStringLiteral("u"), entry.unid},
+                                    {QStringLiteral("op"), OPERATION_TRASH}});
+            continue;
+        }
+        QJsonObject row;
+        bool found = false;
+        if (!readRow(session, table, entry, row, found))
+            return false;
+        if (found)
+            rows.append(row);
+    }
+    snapshot.rollback();
+    return true;
+}
+
+bool SqlSynchronizer::readRow(SqlSession* session, const NetSqlTable* table, const ChangeLogWriter::Entry& entry,
+                              QJsonObject& row, bool& found)
+{
+    TableSqlInfo* info = session->tableInfo(table);
+    QSqlQuery* query = session->prepared(info->selectByIdSql, this);
+    if (!query)
+        return false;
+    QVector<QVariant> values;
+    {
+        QueryFinisher finisher(query);
+        query->bindValue(0, entry.rowId);
+        if (!SqlSession::exec(query, this, table->name()))
+            return false;
+        found = query->next();
+        if (!found)
+            return true;
+        for (int i = 0; i < info->fields.size(); ++i)
+            values << query->value(i);
+    }
+    QJsonObject carried;
+    QJsonObject references;
+    QVariant baseVersion;
+    for (int i = 0; i < info->fields.size(); ++i) {
+        const Field* field = info->fields.at(i);
+        if (field == table->fieldVersionServer())
+            baseVersion = values.at(i);
+        if (!isCarried(field))
+            continue;
+        const QString column = field->sqlName(NetSqlManager::SERVER_DB_FORMAT);
+        if (!field->isForeignKey()) {
+            carried.insert(column, toJson(values.at(i)));
+            continue;
+        }
+        const NetSqlTable* parent = synchronisedTable(field->foreignTableName());
+        if (!parent)
+            continue;
+        QJsonValue parentUnid = QJsonValue::Null;
+        const long long parentId = values.at(i).isNull() ? -1 : values.at(i).toLongLong();
+        if (parentId > 0) {
+            QSqlQuery* lookup = session->prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                      .arg(parent->fieldUnid()->sqlName(), parent->sqlName(),
+                                                           parent->fieldId()->sqlName()),
+                                                  this);
+            if (!lookup)
+                return false;
+            QueryFinisher finisher(lookup);
+            lookup->bindValue(0, parentId);
+            if (!SqlSession::exec(lookup, this, parent->name()))
+                return false;
+            if (lookup->next())
+                parentUnid = lookup->value(0).toString();
+        }
+        references.insert(column, QJsonArray{parent->sqlName(NetSqlManager::SERVER_DB_FORMAT), parentUnid});
+    }
+    row = QJsonObject{{QStringLiteral("t"), table->sqlName(NetSqlManager::SERVER_DB_FORMAT)},
+                      {QStringLiteral("u"), entry.unid},
+                      {QStringLiteral("op"), int(TableChangeLog::OPERATION_UPDATE)},
+                      {QStringLiteral("v"), carried},
+                      {QStringLiteral("r"), references},
+                      {QStringLiteral("base"), toJson(baseVersion)},
+                      {QStringLiteral("so"), table->isOwnedByServer()}};
+    return true;
+}
+
+bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer,
+                                  QSet<QString>& tables)
+{
+    TransactionSqlToken token(mDatabase);
+    SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, this) : nullptr;
+    if (!session)
+        return false;
+    for (const QJsonValue& value : answer) {
+        const QJsonObject row = value.toObject();
+        if (!row.value(QStringLiteral("applied")).toBool())
+            continue; // the server kept its own copy: the next receive brings it
+        ++mSent;
+        if (row.value(QStringLiteral("id")).isNull())
+            continue; // a removal
+        const NetSqlTable* table = synchronisedTable(row.value(QStringLiteral("t")).toString());
+        long long localId = -1;
+        if (!table || !localIdOf(session, table, row.value(QStringLiteral("u")).toString(), localId))
+            return false;
+        if (localId < 0)
+            continue; // removed locally since: its removal is pending
+        if (!NetSqlRecord::writeServerState(mDatabase, table, localId, fromJson(row.value(QStringLiteral("id"))),
+                                            fromJson(row.value(QStringLiteral("version"))), this))
+            return false;
+        tables << table->name();
+    }
+    return ChangeLogWriter::acknowledge(mDatabase, entries, nullptr, this) && token.commit(this);
+}
+
+bool SqlSynchronizer::localIdOf(SqlSession* session, const NetSqlTable* table, const QString& unid, long long& id,
+                                long long* version)
+{
+    id = -1;
+    QSqlQuery* query = session->prepared(QStringLiteral("SELECT %1, %4 FROM %2 WHERE %3 = ?")
+                                             .arg(table->fieldId()->sqlName(), table->sqlName(), table->fieldUnid()->sqlName(),
+                                                  table->fieldVersionServer()->sqlName()),
+                                         this);
+    if (!query)
+        return false;
+    QueryFinisher finisher(query);
+    query->bindValue(0, unid);
+    if (!SqlSession::exec(query, this, table->name()))
+        return false;
+    if (query->next()) {
+        id = query->value(0).toLongLong();
+        if (version)
+            *version = query->value(1).isNull() ? -1 : query->value(1).toLongLong();
+    }
+    return true;
+}
+
+// ---- receive
+
+QJsonArray SqlSynchronizer::tablesToReceive() const
+{
+    QJsonArray tables;
+    for (const NetSqlTable* table : synchronisedTables()) {
+        QJsonArray columns;
+        QJsonObject references;
+        for (const Field* field : table->fields()) {
+            if (!isCarried(field))
+                continue;
+            const QString column = field->sqlName(NetSqlManager::SERVER_DB_FORMAT);
+            if (!field->isForeignKey())
+                columns.append(column);
+            else if (const NetSqlTable* parent = synchronisedTable(field->foreignTableName()))
+                references.insert(column, parent->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+        }
+        tables.append(QJsonObject{{QStringLiteral("t"), table->sqlName(NetSqlManager::SERVER_DB_FORMAT)},
+                                  {QStringLiteral("c"), columns},
+                                  {QStringLiteral("r"), references}});
+    }
+    return tables;
+}
+
+bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
+{
+    SqlSession* session = SqlSession::get(mDatabase, this);
+    if (!session || !ensureStateTable(session))
+        return fail(infos, QString());
+    long long since = receivedVersion(mDatabase, this);
+    const QJsonArray tables = tablesToReceive();
+    QList<Incoming> waiting;
+    mWaitingCount = 0;
+    bool more = true;
+    while (more) {
+        if (interrupted(infos))
+            return false;
+        const QJsonObject parameters{{QStringLiteral("since"), since},
+                                     {QStringLiteral("limit"), mOptions.receiveBatchRows},
+                                     {QStringLiteral("tables"), tables}};
+        if (!mRequest.exec(API_CLASS, QStringLiteral("receive"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
+            return failRequest(infos);
+        const QJsonObject response = mRequest.response();
+        more = response.value(QStringLiteral("more")).toBool();
+        QList<Incoming> queue = waiting;
+        const int waitingBefore = waiting.size();
+        waiting.clear();
+        for (const QJsonValue& value : response.value(QStringLiteral("rows")).toArray()) {
+            Incoming incoming;
+            incoming.row = value.toObject();
+            incoming.table = synchronisedTable(incoming.row.value(QStringLiteral("t")).toString());
+            incoming.version = incoming.row.value(QStringLiteral("version")).toVariant().toLongLong();
+            if (!incoming.table)
+                return fail(infos, tr("The shop sent a row of a table this program does not know."));
+            queue << incoming;
+        }
+        if (queue.size() == waitingBefore)
+            break; // nothing new
+        since = queue.last().version;
+        // Short write transactions, each committed with the version up to which all is applied.
+        long long appliedUpTo = receivedVersion(mDatabase, this);
+        int next = 0;
+        while (next < queue.size()) {
+            TransactionSqlToken token(mDatabase);
+            if (!token.isActive())
+                return fail(infos, tr("The project's database could not begin a transaction."));
+            QElapsedTimer clock;
+            clock.start();
+            QSet<QString> written;
+            do {
+                const Incoming& incoming = queue.at(next);
+                const Applied applied = applyIncoming(session, incoming);
+                if (applied == FAILED)
+                    return fail(infos, QString());
+                if (applied == WAITING) {
+                    waiting << incoming;
+                } else if (applied != UNCHANGED) {
+                    written << incoming.table->name();
+                    mReceived += applied == APPLIED ? 1 : 0;
+                }
+                if (next >= waitingBefore)
+                    appliedUpTo = qMax(appliedUpTo, incoming.version);
+                ++next;
+            } while (next < queue.size() && clock.elapsed() < mOptions.receiveBatchMsec);
+            // Rows waiting for a parent that came in this transaction.
+            for (bool progress = true; progress && !waiting.isEmpty();) {
+                progress = false;
+                for (int i = 0; i < waiting.size(); ++i) {
+                    const Applied applied = applyIncoming(session, waiting.at(i));
+                    if (applied == FAILED)
+                        return fail(infos, QString());
+                    if (applied == WAITING)
+                        continue;
+                    if (applied != UNCHANGED)
+                        written << waiting.at(i).table->name();
+                    mReceived += applied == APPLIED ? 1 : 0;
+                    waiting.removeAt(i--);
+                    progress = true;
+                }
+            }
+            long long safe = appliedUpTo;
+            for (const Incoming& incoming : qAsConst(waiting))
+                safe = qMin(safe, incoming.version - 1);
+            for (int i = next; i < queue.size(); ++i)
+                safe = qMin(safe, queue.at(i).version - 1);
+            if (!writeReceivedVersion(session, safe) || !token.commit(this))
+                return fail(infos, QString());
+            if (!written.isEmpty())
+                emit datasChanged(written.values());
+            if (next < queue.size() && interrupted(infos))
+                return false;
+        }
+    }
+    mWaitingCount = waiting.size();
+    if (!waiting.isEmpty())
+        return fail(infos, tr("%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).")
+                               .arg(waiting.size())
+                               .arg(waiting.first().table->name(), waiting.first().row.value(QStringLiteral("u")).toString()));
+    return true;
+}
+
+SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, const Incoming& incoming)
+{
+    const NetSqlTable* table = incoming.table;
+    const QString unid = incoming.row.value(QStringLiteral("u")).toString();
+    if (unid.isEmpty()) {
+        setError(tr("The shop sent a row of %1 without its unique id.").arg(table->name()));
+        return FAILED;
+    }
+    long long localId = -1;
+    long long localVersion = -1;
+    if (!localIdOf(session, table, unid, localId, &localVersion))
+        return FAILED;
+    if (localId >= 0 && localVersion == incoming.version)
+        return UNCHANGED; // the project's own row coming back, or a row applied before an interruption
+    // A pending local change of the row: the table's owner wins.
+    const Table* changeLog = mDatabase->base_modele()->getTable(TableChangeLog::TABLE_NAME);
+    if (changeLog) {
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 = ?")
+                                  .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_TABLE),
+                                       changeLogColumn(changeLog, TableChangeLog::F_UNID));
+        QSqlQuery* pending = session->prepared(QStringLiteral("SELECT COUNT(*)") + where, this);
+        if (!pending)
+            return FAILED;
+        bool changedLocally = false;
+        {
+            QueryFinisher finisher(pending);
+            pending->bindValue(0, table->name());
+            pending->bindValue(1, unid);
+            if (!SqlSession::exec(pending, this, changeLog->name()) || !pending->next())
+                return FAILED;
+            changedLocally = pending->value(0).toInt() > 0;
+        }
+        if (changedLocally && !table->isOwnedByServer())
+            return KEPT_LOCAL; // sent by the next send
+        if (changedLocally) {
+            QSqlQuery* drop = session->prepared(QStringLiteral("DELETE") + where, this);
+            if (!drop)
+                return FAILED;
+            drop->bindValue(0, table->name());
+            drop->bindValue(1, unid);
+            if (!SqlSession::exec(drop, this, changeLog->name()))
+                return FAILED;
+        }
+    }
+    if (incoming.row.value(QStringLiteral("op")).toInt() == OPERATION_TRASH) {
+        // Removed on the server: its dependants come with removals of their own.
+        if (localId < 0)
+            return UNCHANGED;
+        QSqlQuery* remove = session->prepared(session->tableInfo(table)->deleteByIdSql, this);
+        if (!remove)
+            return FAILED;
+        remove->bindValue(0, localId);
+        return SqlSession::exec(remove, this, table->name()) ? APPLIED : FAILED;
+    }
+    QStringList columns;
+    QVariantList values;
+    const QJsonObject carried = incoming.row.value(QStringLiteral("v")).toObject();
+    for (auto it = carried.begin(); it != carried.end(); ++it) {
+        const Field* field = fieldBySqlName(table, it.key());
+        if (!field || !isCarried(field) || field->isForeignKey())
+            continue;
+        columns << field->sqlName();
+        values << fromJson(it.value());
+    }
+    const QJsonObject references = incoming.row.value(QStringLiteral("r")).toObject();
+    for (auto it = references.begin(); it != references.end(); ++it) {
+        const Field* field = fieldBySqlName(table, it.key());
+        const NetSqlTable* parent = field && field->isForeignKey() ? synchronisedTable(field->foreignTableName()) : nullptr;
+        if (!parent)
+            continue;
+        QVariant parentId;
+        if (!it.value().isNull()) {
+            long long id = -1;
+            if (!localIdOf(session, parent, it.value().toString(), id))
+                return FAILED;
+            if (id < 0)
+                return WAITING;
+            parentId = id;
+        }
+        columns << field->sqlName();
+        values << parentId;
+    }
+    if (localId < 0 || !columns.isEmpty()) {
+        QString sql;
+        if (localId >= 0) {
+            sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                      .arg(table->sqlName(), columns.join(QStringLiteral(" = ?, ")), table->fieldId()->sqlName());
+            values << localId;
+        } else {
+            columns.prepend(table->fieldUnid()->sqlName());
+            values.prepend(unid);
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table->sqlName(), columns.join(QStringLiteral(", ")),
+                           QStringList(QVector<QString>(values.size(), QStringLiteral("?")).toList()).join(QStringLiteral(", ")));
+        }
+        QSqlQuery* query = session->prepared(sql, this);
+        if (!query)
+            return FAILED;
+        for (int i = 0; i < values.size(); ++i)
+            query->bindValue(i, values.at(i));
+        if (!SqlSession::exec(query, this, table->name()))
+            return FAILED;
+        if (localId < 0)
+            localId = query->lastInsertId().toLongLong();
+        query->finish();
+    }
+    // The server state through its one writer (nested in this transaction).
+    if (!NetSqlRecord::writeServerState(mDatabase, table, localId, fromJson(incoming.row.value(QStringLiteral("id"))),
+                                        incoming.version, this))
+        return FAILED;
+    return APPLIED;
+}

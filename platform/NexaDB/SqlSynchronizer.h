@@ -1,0 +1,146 @@
+#pragma once
+// The data exchange between the project's local database and its shop server (the server side
+// is NXDB\sync\DataExchange, class "SyncData"). Built, used and destroyed on a worker thread,
+// on an explicit context: the local database (through the calling thread's own connection), its
+// model and the shop's web-service settings; it uses none of the GUI's singletons.
+//
+// Identity: a row is known across machines by its unid, never by an id. A foreign key travels
+// as the unid of the row it points at (with that row's table) and each side resolves it to its
+// own id. A row whose parent has not arrived yet waits for it within the same exchange; it is
+// never dropped.
+//
+// sendDatas(): every pending change-log entry (ChangeLogWriter), removals first, then the rows
+// parent-before-child (ForeignKeyWalker), in batches of SyncOptions::sendBatchRows. Each batch
+// is read inside one read transaction (a consistent snapshot), sent under a batch id of its own
+// (the server applies it in one transaction and keeps its answer under that id, so a batch sent
+// again after a lost answer is applied once), then, in one short write transaction, the server
+// ids and versions of its rows are written (NetSqlRecord::writeServerState) and exactly its
+// entries are acknowledged; an entry changed while its batch was in flight stays pending.
+//
+// receiveDatas(): the rows the server changed since the last version the project holds, lowest
+// version first, in pages of SyncOptions::receiveBatchRows; applied in write transactions kept
+// short (each ends once SyncOptions::receiveBatchMsec have passed), each storing with its rows
+// the version up to which everything is applied (below the first row still waiting for its
+// parent). A receive interrupted or killed half-way starts again from there. A row removed on
+// the server (by a send of any project, or by the shop) comes as a removal and is deleted
+// locally. Received rows get no change-log entry. Secret columns (Field::isSecret, a customer's password hash) are never
+// asked for.
+//
+// Ownership: a row changed both locally (a pending entry) and on the server since the last
+// exchange is decided by its table (NetSqlTable::isOwnedByServer). The server's copy of a row of
+// a table it owns (orders, customers, carts, stock) replaces the local one and the local entry
+// is dropped; a row of a table the desktop owns (catalogue, settings, design, texts) keeps the
+// local copy, which the next send writes over the server's. The server, for its part, refuses a
+// sent row of a table it owns that it changed since the version the desktop held.
+//
+// After each commit datasChanged() names the tables written, so that the GUI refreshes its lists.
+// Between batches, an interruption request of the thread given to setThreadForInterrupt() stops
+// the exchange (false, ERROR_INTERRUPTED); what was committed stays.
+//
+//   SqlSynchronizer synchronizer(database, SqlSynchronizer::CONTEXT_WORKER_THREAD, settings, SyncOptions(), QString());
+//   SynchroDataInfos infos;
+//   if (!synchronizer.receiveDatas(&infos) || !synchronizer.sendDatas(&infos))
+//       log(infos.string_error());
+#include "ChangeLogWriter.h"
+#include "Errorable.h"
+#include "WebServiceRequest.h"
+#include "WebServiceSettings.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+class LocalSqlDatabase;
+class NetSqlTable;
+class SqlSession;
+class SynchroDataInfos;
+
+// How an exchange is cut: rows per sent batch, rows per received page, and how long one write
+// transaction of the receive may last before it is committed and the next one begins.
+struct SyncOptions
+{
+    int sendBatchRows = 500;
+    int receiveBatchRows = 500;
+    int receiveBatchMsec = 100;
+};
+
+class SqlSynchronizer : public QObject, public Errorable
+{
+    Q_OBJECT
+public:
+    static const QString API_CLASS;            // "SyncData"
+    static const QString STATE_TABLE;          // "reserved_sync_state": name -> value, local
+    static const QString STATE_LAST_VERSION;   // "received_version"
+    // Where the exchange runs (the values of the synchronisation steps' contexts).
+    enum Context { CONTEXT_GUI_THREAD = 1, CONTEXT_WORKER_THREAD = 2 };
+
+    SqlSynchronizer(const LocalSqlDatabase* database, int context, const WebServiceSettings& settings,
+                    const SyncOptions& options, const QString& name, QObject* parent = nullptr);
+
+    void setThreadForInterrupt(QThread* thread);
+    // The web-service call (its transfer options, its entry file), for a caller that tunes it.
+    WebServiceRequest& request() { return mRequest; }
+
+    // False on a failure (the error also copied into `infos` when given).
+    bool receiveDatas(SynchroDataInfos* infos);
+    bool sendDatas(SynchroDataInfos* infos);
+
+    // Rows applied by the server / locally by this synchronizer so far.
+    int sentRows() const { return mSent; }
+    int receivedRows() const { return mReceived; }
+    // Rows still waiting for their parent at the end of the last receive.
+    int waitingRows() const { return mWaitingCount; }
+
+    // The server version up to which `database` holds every row (0 before the first receive).
+    static long long receivedVersion(const LocalSqlDatabase* database, Errorable* error = nullptr);
+
+signals:
+    void datasChanged(const QStringList& tables);
+
+private:
+    struct Incoming
+    {
+        const NetSqlTable* table = nullptr;
+        QJsonObject row;
+        long long version = 0;
+    };
+    enum Applied { APPLIED, UNCHANGED, KEPT_LOCAL, WAITING, FAILED };
+
+    bool fail(SynchroDataInfos* infos, const QString& message);
+    bool failRequest(SynchroDataInfos* infos);
+    bool interrupted(SynchroDataInfos* infos);
+    bool ensureStateTable(SqlSession* session);
+    bool writeReceivedVersion(SqlSession* session, long long version);
+
+    // Send.
+    bool orderEntries(QList<ChangeLogWriter::Entry>& entries);
+    bool readBatch(const QList<ChangeLogWriter::Entry>& entries, QJsonArray& rows);
+    bool readRow(SqlSession* session, const NetSqlTable* table, const ChangeLogWriter::Entry& entry, QJsonObject& row,
+                 bool& found);
+    bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer, QSet<QString>& tables);
+
+    // Receive.
+    QJsonArray tablesToReceive() const;
+    Applied applyIncoming(SqlSession* session, const Incoming& incoming);
+    // The local id of the row with `unid` (-1 when absent) and its server version (-1 when none).
+    bool localIdOf(SqlSession* session, const NetSqlTable* table, const QString& unid, long long& id,
+                   long long* version = nullptr);
+
+    const NetSqlTable* synchronisedTable(const QString& name) const;
+    QList<const NetSqlTable*> synchronisedTables() const;
+
+    const LocalSqlDatabase* mDatabase;
+    int mContext;
+    SyncOptions mOptions;
+    QString mName;
+    WebServiceRequest mRequest;
+    QPointer<QThread> mThread;
+    int mSent = 0;
+    int mReceived = 0;
+    int mWaitingCount = 0;
+};

@@ -1,0 +1,490 @@
+// A demo shop installed on its host (FTP, Apache with mod_php, MariaDB on 127.0.0.1), then its
+// data exchanged with SqlSynchronizer: the first send, offline changes, rows the shop wrote,
+// a second project joining, a batch sent twice, a receive interrupted and resumed, and the
+// ownership rule for a row changed on both sides. One shop for the whole class; the tests
+// run in order on it.
+#include "ShopServerFixture.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+
+#include "AuthenticationCacheManager.h"
+#include "FileUtils.h"
+#include "HTTPCurl.h"
+#include "LocalSqlDatabase.h"
+#include "MarketDatabaseModel.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlRecord.h"
+#include "NetSqlTable.h"
+#include "ProjectShop.h"
+#include "ServerInstallOperation.h"
+#include "SqlSession.h"
+#include "SqlSynchronizer.h"
+#include "SynchroDataInfos.h"
+#include "SystemTables.h"
+#include "TrashLogManager.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-shop");
+
+// One value of a local query (null when no row).
+QVariant localValue(const LocalSqlDatabase* database, const QString& sql, const QVariantList& bound = {})
+{
+    QSqlQuery query(database->database());
+    query.prepare(sql);
+    for (int i = 0; i < bound.size(); ++i)
+        query.bindValue(i, bound.at(i));
+    if (!query.exec() || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+QStringList localRows(const LocalSqlDatabase* database, const QString& sql)
+{
+    QSqlQuery query(database->database());
+    QStringList rows;
+    if (!query.exec(sql))
+        return {QStringLiteral("ERROR ") + query.lastError().text()};
+    while (query.next()) {
+        QStringList columns;
+        for (int i = 0; i < query.record().count(); ++i)
+            columns << query.value(i).toString();
+        rows << columns.join(QLatin1Char('\t'));
+    }
+    rows.sort();
+    return rows;
+}
+
+void setColumn(NetSqlRecord& record, const QString& sqlName, const QVariant& value)
+{
+    for (const Field* field : record.table()->fields()) {
+        if (field->sqlName() == sqlName) {
+            record.setValue(field->name(), value);
+            return;
+        }
+    }
+    QFAIL(qPrintable("no column " + sqlName));
+}
+
+} // namespace
+
+class TestSyncData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+#ifndef TM_DEMO_PROJECTS_DIR
+        QSKIP("the build makes no demo projects");
+#else
+        QVERIFY(mDir.isValid());
+        QString why;
+        if (!mServers.start(&why))
+            QSKIP(qPrintable("the shop's host can't start here: " + why));
+        useTestFolders(mDir.path());
+        MarketDatabaseModel::initSettingsNexaDBForShop();
+        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("shop")));
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY2(project->openProject(mDir.filePath("shop"), false, nullptr), qPrintable(project->errorMessage()));
+        ServerSettings settings;
+        QVERIFY2(mServers.makeShop("shop", "shopdb", &settings, &why), qPrintable(why));
+        ServerInstallOperation install(settings, project, ADMIN_PASSWORD);
+        QVERIFY2(install.run(), qPrintable(install.errorMessage() + "\n" + mServers.apacheLog()));
+        mSettings = project->webServiceSettings();
+        QVERIFY(!mSettings.isEmpty());
+        AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
+            password = ADMIN_PASSWORD;
+            return true;
+        });
+#endif
+    }
+
+    void cleanupTestCase()
+    {
+        AuthenticationCacheManager::setPasswordProvider(nullptr);
+        if (mSecond) {
+            mSecond->close();
+            mSecond.reset();
+        }
+        ProjectShop::instance()->closeProject();
+        mServers.stop();
+    }
+
+    // The demo project's first exchange fills the shop's database; the storefront lists it.
+    void firstSendFillsServer()
+    {
+        const LocalSqlDatabase* local = db();
+        const int pending = localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt();
+        QVERIFY(pending > 50);
+        SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, smallBatches(), QString());
+        QStringList committed;
+        connect(&synchronizer, &SqlSynchronizer::datasChanged, this, [&](const QStringList& tables) { committed << tables; });
+        SynchroDataInfos infos;
+        QVERIFY2(synchronizer.receiveDatas(&infos), qPrintable(infos.string_error()));
+        QVERIFY2(synchronizer.sendDatas(&infos), qPrintable(infos.string_error() + mServers.apacheLog()));
+        QCOMPARE(synchronizer.sentRows(), pending);
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+        QVERIFY(committed.contains("product") && committed.contains("product_loc"));
+        for (const QString& table : {"product", "product_loc", "category", "rel_product_category", "system_lang"})
+            QCOMPARE(serverRows("SELECT vc_64_reserved_unid FROM shop_" + table), localRows(local, "SELECT vc_64_reserved_unid FROM " + table));
+        // Every local row knows its server id; keys on the server point at the same parents.
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM product WHERE int_reserved_sync_id IS NULL").toInt(), 0);
+        QCOMPARE(serverRows("SELECT l.vc_64_reserved_unid, p.vc_64_reserved_unid FROM shop_product_loc l "
+                            "JOIN shop_product p ON p.sqlid_reserved_id = l.sqlid_fk_product_id"),
+                 localRows(local, "SELECT l.vc_64_reserved_unid, p.vc_64_reserved_unid FROM product_loc l "
+                                  "JOIN product p ON p.sqlid_reserved_id = l.sqlid_fk_product_id"));
+        // The storefront lists every product online, by its name in the first language.
+        const QString page = storefront().replace("&#039;", "'");
+        QCOMPARE(page.count("<li class=\"product\">"),
+                 localValue(local, "SELECT COUNT(*) FROM product WHERE bool_product_offline = 0 OR bool_product_offline IS NULL").toInt());
+        const QStringList names = localRows(local, "SELECT l.vc_128_loc_name FROM product_loc l JOIN system_lang g ON "
+                                                   "g.sqlid_reserved_id = l.sqlid_fk_system_lang_id WHERE g.int_reserved_sync_id = "
+                                                   "(SELECT MIN(int_reserved_sync_id) FROM system_lang) AND l.vc_128_loc_name <> ''");
+        QVERIFY(!names.isEmpty());
+        for (const QString& name : names)
+            QVERIFY2(page.contains(name.toHtmlEscaped().replace("&#39;", "'")), qPrintable(name + "\n" + page));
+    }
+
+    // A new product in two languages and two categories, a new price, a removed product.
+    void offlineChangesReachServer()
+    {
+        const LocalSqlDatabase* local = db();
+        const NetSqlDatabase* model = local->base_modele();
+        auto table = [&](const QString& name) { return dynamic_cast<const NetSqlTable*>(model->getTable(name)); };
+
+        NetSqlRecord product(table("product"), local);
+        setColumn(product, "vc_32_reference", "NEW-1");
+        setColumn(product, "dbl_price", 42.5);
+        setColumn(product, "bool_product_offline", 0);
+        QVERIFY(product.saveAndMarkAsUpdated());
+        const QList<long long> langs = ids(local, "SELECT sqlid_reserved_id FROM system_lang");
+        QCOMPARE(langs.size(), 2);
+        for (long long lang : langs) {
+            NetSqlRecord text(table("product_loc"), local);
+            setColumn(text, "sqlid_fk_product_id", product.sqlId());
+            setColumn(text, "sqlid_fk_system_lang_id", lang);
+            setColumn(text, "vc_128_loc_name", QStringLiteral("Zz new scarf %1").arg(lang));
+            QVERIFY(text.saveAndMarkAsUpdated());
+        }
+        const QList<long long> categories = ids(local, "SELECT sqlid_reserved_id FROM category LIMIT 2");
+        for (long long category : categories) {
+            NetSqlRecord link(table("rel_product_category"), local);
+            setColumn(link, "sqlid_fk_product_id", product.sqlId());
+            setColumn(link, "sqlid_fk_category_id", category);
+            QVERIFY(link.saveAndMarkAsUpdated());
+        }
+        const QList<long long> demo = ids(local, "SELECT sqlid_reserved_id FROM product WHERE vc_32_reference <> 'NEW-1' "
+                                                 "ORDER BY sqlid_reserved_id");
+        NetSqlRecord repriced(table("product"), local);
+        QVERIFY(repriced.load(demo.at(0)));
+        setColumn(repriced, "dbl_price", 99.25);
+        QVERIFY(repriced.saveAndMarkAsUpdated());
+        NetSqlRecord removed(table("product"), local);
+        QVERIFY(removed.load(demo.at(1)));
+        const QString removedUnid = removed.unid();
+        QVERIFY(TrashLogManager(local).removeRecordAndMarkAsTrashed(table("product"), removed.sqlId()));
+
+        QVERIFY(synchronise(local));
+        const QString unid = product.unid();
+        QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + unid + "'"), QStringList{"42.5"});
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product_loc l JOIN shop_product p ON p.sqlid_reserved_id = "
+                            "l.sqlid_fk_product_id WHERE p.vc_64_reserved_unid = '" + unid + "'"), QStringList{"2"});
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_rel_product_category r JOIN shop_product p ON p.sqlid_reserved_id = "
+                            "r.sqlid_fk_product_id WHERE p.vc_64_reserved_unid = '" + unid + "'"), QStringList{"2"});
+        QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
+                 QStringList{"99.25"});
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = '" + removedUnid + "'"), QStringList{"0"});
+        QCOMPARE(serverRows("SELECT vc_64_reserved_unid FROM shop_product_loc"), localRows(local, "SELECT vc_64_reserved_unid FROM product_loc"));
+        QVERIFY(storefront().contains("Zz new scarf"));
+    }
+
+    // Orders and customers the shop wrote arrive with their rows and addresses, keys resolved
+    // to local ids, a cart row before its order waiting for it; the password hash stays there.
+    void serverRowsArrive()
+    {
+        const LocalSqlDatabase* local = db();
+        const QString productUnid = localValue(local, "SELECT vc_64_reserved_unid FROM product WHERE vc_32_reference = 'NEW-1'").toString();
+        // The cart row gets its version before its order: it comes first and waits.
+        QVERIFY(serverRun({
+            "INSERT INTO shop_customer_account (vc_64_reserved_unid, int_reserved_version_server, vc_64_pwd, vc_128_email, "
+            "vc_32_fullname) VALUES ('cust-1', " + nextVersion() + ", '$2y$10$secret-hash', 'ann@example.com', 'Ann')",
+            "INSERT INTO shop_customer_address (vc_64_reserved_unid, int_reserved_version_server, vc_64_city, "
+            "sqlid_fk_customer_account_id) SELECT 'caddr-1', " + nextVersion() + ", 'Lyon', sqlid_reserved_id "
+            "FROM shop_customer_account WHERE vc_64_reserved_unid = 'cust-1'",
+            "INSERT INTO shop_shop_order (vc_64_reserved_unid, int_reserved_version_server, int_statut, dbl_total_paid, "
+            "vc_128_email) VALUES ('order-1', 0, 1, 85, 'ann@example.com')",
+            "INSERT INTO shop_shop_order_cart_row (vc_64_reserved_unid, int_reserved_version_server, int_quantity, dbl_price, "
+            "sqlid_fk_shop_order_id, sqlid_fk_product_id) SELECT 'row-1', " + nextVersion() + ", 2, 42.5, o.sqlid_reserved_id, "
+            "p.sqlid_reserved_id FROM shop_shop_order o, shop_product p WHERE o.vc_64_reserved_unid = 'order-1' "
+            "AND p.vc_64_reserved_unid = '" + productUnid + "'",
+            "UPDATE shop_shop_order SET int_reserved_version_server = " + nextVersion() + ", sqlid_fk_customer_account_id = "
+            "(SELECT sqlid_reserved_id FROM shop_customer_account WHERE vc_64_reserved_unid = 'cust-1') "
+            "WHERE vc_64_reserved_unid = 'order-1'",
+            "INSERT INTO shop_order_address (vc_64_reserved_unid, int_reserved_version_server, vc_64_city, "
+            "sqlid_fk_shop_order_id) SELECT 'oaddr-1', " + nextVersion() + ", 'Paris', sqlid_reserved_id "
+            "FROM shop_shop_order WHERE vc_64_reserved_unid = 'order-1'"}));
+
+        SyncOptions options;
+        options.receiveBatchRows = 1;
+        SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, options, QString());
+        SynchroDataInfos infos;
+        QVERIFY2(synchronizer.receiveDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(synchronizer.receivedRows(), 5);
+        QCOMPARE(localRows(local, "SELECT c.vc_128_email, c.vc_64_pwd IS NULL, a.vc_64_city FROM customer_account c "
+                                  "JOIN customer_address a ON a.sqlid_fk_customer_account_id = c.sqlid_reserved_id"),
+                 QStringList{"ann@example.com\t1\tLyon"});
+        QCOMPARE(localRows(local, "SELECT o.int_statut, c.vc_32_fullname, r.int_quantity, p.vc_32_reference, a.vc_64_city "
+                                  "FROM shop_order o JOIN customer_account c ON c.sqlid_reserved_id = o.sqlid_fk_customer_account_id "
+                                  "JOIN shop_order_cart_row r ON r.sqlid_fk_shop_order_id = o.sqlid_reserved_id "
+                                  "JOIN product p ON p.sqlid_reserved_id = r.sqlid_fk_product_id "
+                                  "JOIN order_address a ON a.sqlid_fk_shop_order_id = o.sqlid_reserved_id"),
+                 QStringList{"1\tAnn\t2\tNEW-1\tParis"});
+        // Received rows are not sent back.
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+        QCOMPARE(SqlSynchronizer::receivedVersion(local), serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'").value(0).toLongLong());
+    }
+
+    // A row changed on both sides since the last exchange: the table's owner wins.
+    void conflictResolvedByOwnership()
+    {
+        const LocalSqlDatabase* local = db();
+        const NetSqlDatabase* model = local->base_modele();
+        NetSqlRecord product(dynamic_cast<const NetSqlTable*>(model->getTable("product")), local);
+        QVERIFY(product.load(localValue(local, "SELECT sqlid_reserved_id FROM product WHERE vc_32_reference = 'NEW-1'").toLongLong()));
+        setColumn(product, "dbl_price", 50.0);
+        QVERIFY(product.saveAndMarkAsUpdated());
+        NetSqlRecord order(dynamic_cast<const NetSqlTable*>(model->getTable("shop_order")), local);
+        QVERIFY(order.load(localValue(local, "SELECT sqlid_reserved_id FROM shop_order WHERE vc_64_reserved_unid = 'order-1'").toLongLong()));
+        setColumn(order, "int_statut", 7);
+        QVERIFY(order.saveAndMarkAsUpdated());
+        QVERIFY(serverRun({"UPDATE shop_product SET dbl_price = 60, int_reserved_version_server = " + nextVersion()
+                               + " WHERE vc_64_reserved_unid = '" + product.unid() + "'",
+                           "UPDATE shop_shop_order SET int_statut = 3, int_reserved_version_server = " + nextVersion()
+                               + " WHERE vc_64_reserved_unid = 'order-1'"}));
+
+        QVERIFY(synchronise(local));
+        // The catalogue is the desktop's: its price; orders are the shop's: its status.
+        QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + product.unid() + "'"), QStringList{"50"});
+        QCOMPARE(localValue(local, "SELECT dbl_price FROM product WHERE vc_64_reserved_unid = ?", {product.unid()}).toDouble(), 50.0);
+        QCOMPARE(serverRows("SELECT int_statut FROM shop_shop_order WHERE vc_64_reserved_unid = 'order-1'"), QStringList{"3"});
+        QCOMPARE(localValue(local, "SELECT int_statut FROM shop_order WHERE vc_64_reserved_unid = 'order-1'").toInt(), 3);
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+
+        // The server also refuses an order row the desktop sends over a newer server copy.
+        QVERIFY(order.load(order.sqlId()));
+        setColumn(order, "int_statut", 8);
+        QVERIFY(order.saveAndMarkAsUpdated());
+        QVERIFY(serverRun({"UPDATE shop_shop_order SET int_statut = 4, int_reserved_version_server = " + nextVersion()
+                           + " WHERE vc_64_reserved_unid = 'order-1'"}));
+        SqlSynchronizer sendOnly(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, SyncOptions(), QString());
+        SynchroDataInfos infos;
+        QVERIFY2(sendOnly.sendDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(serverRows("SELECT int_statut FROM shop_shop_order WHERE vc_64_reserved_unid = 'order-1'"), QStringList{"4"});
+        QVERIFY(synchronise(local));
+        QCOMPARE(localValue(local, "SELECT int_statut FROM shop_order WHERE vc_64_reserved_unid = 'order-1'").toInt(), 4);
+    }
+
+    // The same batch sent twice (its answer lost, the call repeated) is applied once.
+    void batchSentTwiceAppliedOnce()
+    {
+        const QJsonObject row{{"t", "product"}, {"u", "twice-1"}, {"op", 1}, {"v", QJsonObject{{"dbl_price", 3}}},
+                              {"r", QJsonObject()}, {"base", QJsonValue::Null}, {"so", false}};
+        const QByteArray batch = QJsonDocument(QJsonObject{{"batch", "batch-sent-twice-0001"}, {"rows", QJsonArray{row}}})
+                                     .toJson(QJsonDocument::Compact);
+        WebServiceRequest first(mSettings);
+        QVERIFY2(first.exec(SqlSynchronizer::API_CLASS, "send", batch, true), qPrintable(first.errorMessage()));
+        const QString version = serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'").value(0);
+        WebServiceRequest again(mSettings);
+        QVERIFY2(again.exec(SqlSynchronizer::API_CLASS, "send", batch, true), qPrintable(again.errorMessage()));
+        QCOMPARE(again.response(), first.response());
+        QCOMPARE(serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'").value(0), version);
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = 'twice-1'"), QStringList{"1"});
+        // Bring the project level with the shop again.
+        QVERIFY(synchronise(db()));
+    }
+
+    // Names that are not the shop's tables and columns never reach SQL; the batch is refused whole.
+    void hostileExchangeRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("parameters");
+        QTest::newRow("table with SQL") << "send" << QByteArray(R"({"batch":"hostile-0001","rows":[{"t":"product; DROP TABLE shop_product","u":"h1","op":1,"v":{}}]})");
+        QTest::newRow("unknown table") << "send" << QByteArray(R"({"batch":"hostile-0002","rows":[{"t":"nxdb_admin","u":"h1","op":1,"v":{}}]})");
+        QTest::newRow("server state column") << "send" << QByteArray(R"({"batch":"hostile-0003","rows":[{"t":"product","u":"h1","op":1,"v":{"int_reserved_version_server":1}}]})");
+        QTest::newRow("column with SQL") << "send" << QByteArray(R"({"batch":"hostile-0004","rows":[{"t":"product","u":"h1","op":1,"v":{"dbl_price = 0 --":1}}]})");
+        QTest::newRow("parent nowhere") << "send" << QByteArray(R"({"batch":"hostile-0005","rows":[{"t":"product_loc","u":"h1","op":1,"v":{},"r":{"sqlid_fk_product_id":["product","no-such-unid"]}}]})");
+        QTest::newRow("receive unknown column") << "receive" << QByteArray(R"({"since":0,"tables":[{"t":"customer_account","c":["secret_column"]}]})");
+    }
+    void hostileExchangeRefused()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, parameters);
+        const QStringList before = serverRows("SELECT COUNT(*) FROM shop_product");
+        WebServiceRequest request(mSettings);
+        QVERIFY(!request.exec(SqlSynchronizer::API_CLASS, action, parameters, false));
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product"), before);
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product_loc WHERE vc_64_reserved_unid = 'h1'"), QStringList{"0"});
+    }
+
+    // A second project joins the shop: its first receive, interrupted after a transaction on a
+    // worker thread, resumes from where it stopped; then both projects and the shop agree.
+    void secondProjectReceivesEverything()
+    {
+        mSecond.reset(new LocalSqlDatabase(mDir.filePath("second.sqlite"), db()->base_modele()));
+        Errorable error;
+        QVERIFY2(mSecond->open(true, &error) && mSecond->updateSchema(&error), qPrintable(error.errorMessages()));
+
+        bool firstResult = true;
+        long long versionAtStop = -1;
+        QThread* worker = QThread::create([&] {
+            SyncOptions options;
+            options.receiveBatchRows = 20;
+            options.receiveBatchMsec = 0; // one row per transaction
+            SqlSynchronizer synchronizer(mSecond.get(), SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, options, QString());
+            synchronizer.setThreadForInterrupt(QThread::currentThread());
+            int commits = 0;
+            connect(&synchronizer, &SqlSynchronizer::datasChanged, &synchronizer, [&] {
+                if (++commits == 30)
+                    QThread::currentThread()->requestInterruption();
+            }, Qt::DirectConnection);
+            SynchroDataInfos infos;
+            firstResult = synchronizer.receiveDatas(&infos);
+            versionAtStop = SqlSynchronizer::receivedVersion(mSecond.get());
+            SqlSession::clearCurrentThread();
+        });
+        worker->start();
+        QVERIFY(worker->wait(300000));
+        delete worker;
+        QVERIFY(!firstResult);
+        QVERIFY(versionAtStop > 0);
+        const long long last = serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'").value(0).toLongLong();
+        QVERIFY(versionAtStop < last);
+
+        SqlSynchronizer resumed(mSecond.get(), SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, SyncOptions(), QString());
+        SynchroDataInfos infos;
+        QVERIFY2(resumed.receiveDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(SqlSynchronizer::receivedVersion(mSecond.get()), last);
+        QCOMPARE(localValue(mSecond.get(), "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+
+        // Row for row: unids, parents by unid and the values of each synchronised table.
+        for (const QString& table : {"product", "product_loc", "rel_product_category", "category", "system_lang",
+                                     "customer_account", "customer_address", "shop_order", "shop_order_cart_row", "order_address"}) {
+            const QString parent = table == "product_loc" || table == "rel_product_category" || table == "shop_order_cart_row"
+                                       ? "product" : QString();
+            const QString localSql = parent.isEmpty()
+                ? "SELECT vc_64_reserved_unid, int_reserved_sync_id, int_reserved_version_server FROM " + table
+                : "SELECT t.vc_64_reserved_unid, t.int_reserved_sync_id, t.int_reserved_version_server, p.vc_64_reserved_unid FROM "
+                      + table + " t LEFT JOIN " + parent + " p ON p.sqlid_reserved_id = t.sqlid_fk_" + parent + "_id";
+            const QString serverSql = parent.isEmpty()
+                ? "SELECT vc_64_reserved_unid, sqlid_reserved_id, int_reserved_version_server FROM shop_" + table
+                : "SELECT t.vc_64_reserved_unid, t.sqlid_reserved_id, t.int_reserved_version_server, p.vc_64_reserved_unid FROM shop_"
+                      + table + " t LEFT JOIN shop_" + parent + " p ON p.sqlid_reserved_id = t.sqlid_fk_" + parent + "_id";
+            const QStringList server = serverRows(serverSql);
+            QVERIFY2(!server.isEmpty(), qPrintable(table));
+            QCOMPARE(localRows(mSecond.get(), localSql), server);
+            QCOMPARE(localRows(db(), localSql), server);
+        }
+        const QString values = "SELECT vc_64_reserved_unid, vc_32_reference, dbl_price FROM product";
+        QCOMPARE(localRows(mSecond.get(), values), localRows(db(), values));
+        QCOMPARE(localValue(mSecond.get(), "SELECT COUNT(*) FROM customer_account WHERE vc_64_pwd IS NOT NULL").toInt(), 0);
+
+        // A product removed by the first project leaves the second one too, with its texts and links.
+        const NetSqlTable* product = dynamic_cast<const NetSqlTable*>(db()->base_modele()->getTable("product"));
+        const long long removed = localValue(db(), "SELECT MIN(sqlid_reserved_id) FROM product").toLongLong();
+        QVERIFY(TrashLogManager(db()).removeRecordAndMarkAsTrashed(product, removed));
+        QVERIFY(synchronise(db()));
+        QVERIFY(synchronise(mSecond.get()));
+        for (const QString& table : {"product", "product_loc", "rel_product_category"}) {
+            const QStringList server = serverRows("SELECT vc_64_reserved_unid FROM shop_" + table);
+            QCOMPARE(localRows(db(), "SELECT vc_64_reserved_unid FROM " + table), server);
+            QCOMPARE(localRows(mSecond.get(), "SELECT vc_64_reserved_unid FROM " + table), server);
+        }
+        QCOMPARE(localValue(mSecond.get(), "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+    }
+
+private:
+    const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
+
+    static SyncOptions smallBatches()
+    {
+        SyncOptions options;
+        options.sendBatchRows = 25;
+        options.receiveBatchRows = 25;
+        return options;
+    }
+
+    // Receive then send, as a synchronisation does.
+    bool synchronise(const LocalSqlDatabase* local)
+    {
+        SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, smallBatches(), QString());
+        SynchroDataInfos infos;
+        const bool done = synchronizer.receiveDatas(&infos) && synchronizer.sendDatas(&infos);
+        if (!done)
+            qWarning("%s\n%s", qPrintable(infos.string_error()), qPrintable(mServers.apacheLog()));
+        return done;
+    }
+
+    QStringList serverRows(const QString& query)
+    {
+        QStringList rows = mServers.database().rows(query, QStringLiteral("shopdb"));
+        rows.sort();
+        return rows;
+    }
+
+    // Each statement that takes nextVersion() raises the shop's version counter just before.
+    bool serverRun(const QStringList& statements)
+    {
+        QStringList script;
+        for (const QString& statement : statements) {
+            if (statement.contains(nextVersion()))
+                script << QStringLiteral("UPDATE nxdb_state SET value = value + 1 WHERE name = 'sync_version'");
+            script << statement;
+        }
+        QString why;
+        if (mServers.database().runStatements(script, QStringLiteral("shopdb"), &why))
+            return true;
+        qWarning("%s", qPrintable(why));
+        return false;
+    }
+
+    // The shop's version counter (DataExchange::nextVersion on the server), raised by serverRun.
+    static QString nextVersion()
+    {
+        return QStringLiteral("(SELECT CAST(value AS SIGNED) FROM nxdb_state WHERE name = 'sync_version')");
+    }
+
+    QList<long long> ids(const LocalSqlDatabase* local, const QString& sql)
+    {
+        QList<long long> result;
+        QSqlQuery query(local->database());
+        query.exec(sql);
+        while (query.next())
+            result << query.value(0).toLongLong();
+        return result;
+    }
+
+    QString storefront()
+    {
+        HTTPCurl http;
+        QByteArray page;
+        http.getData(mSettings.url() + QStringLiteral("shop_index.php"), page);
+        return QString::fromUtf8(page);
+    }
+
+    QTemporaryDir mDir;
+    ShopServerFixture mServers;
+    WebServiceSettings mSettings;
+    std::unique_ptr<LocalSqlDatabase> mSecond;
+};
+
+TM_REGISTER_TEST(TestSyncData);
+
+#include "tst_sync_data.moc"
