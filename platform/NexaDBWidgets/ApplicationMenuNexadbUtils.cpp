@@ -36,13 +36,13 @@ QAction* addAction(QMenu* menu, QWidget* widget, const QString& text, const char
 bool connexionOf(QWidget* parent, Project* project, ServerSettings& settings)
 {
     if (!project || !project->isConnectedToCloud()) {
-        MessageBoxDravo::warning(parent, QString(), tr("The project is not connected to a server."), QMessageBox::Ok);
+        MessageBoxDravo::warning(parent, QString(), ApplicationMenuNexadbUtils::tr("The project is not connected to a server."), QMessageBox::Ok);
         return false;
     }
     ConnexionWalletManager wallet;
     if (!wallet.load(project->nexaDBInformation().connexionId(), settings)) {
         MessageBoxDravo::warning(parent, QString(),
-                                 tr("The server connection of the project can't be read from the wallet: %1")
+                                 ApplicationMenuNexadbUtils::tr("The server connection of the project can't be read from the wallet: %1")
                                      .arg(wallet.errorString()),
                                  QMessageBox::Ok);
         return false;

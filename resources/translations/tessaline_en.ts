@@ -79,6 +79,56 @@
     </message>
 </context>
 <context>
+    <name>ApplicationMenuNexadbUtils</name>
+    <message>
+        <source>The project is not connected to a server.</source>
+        <translation>The project is not connected to a server.</translation>
+    </message>
+    <message>
+        <source>Install the shop on a server...</source>
+        <translation>Install the shop on a server...</translation>
+    </message>
+    <message>
+        <source>Server connections...</source>
+        <translation>Server connections...</translation>
+    </message>
+    <message>
+        <source>Shop server...</source>
+        <translation>Shop server...</translation>
+    </message>
+    <message>
+        <source>Repair the shop&apos;s system files</source>
+        <translation>Repair the shop&apos;s system files</translation>
+    </message>
+    <message>
+        <source>Join a shop installed on a server...</source>
+        <translation>Join a shop installed on a server...</translation>
+    </message>
+    <message>
+        <source>Detach the project from its server</source>
+        <translation>Detach the project from its server</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s system files could not be repaired: %1</source>
+        <translation>The shop&apos;s system files could not be repaired: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>The shop&apos;s system files are repaired: %n file(s) sent again.</source>
+        <translation>
+            <numerusform>The shop&apos;s system files are repaired: %n file sent again.</numerusform>
+            <numerusform>The shop&apos;s system files are repaired: %n files sent again.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Detach the project from its shop at %1? The shop stays on its server, but this project no longer synchronises with it.</source>
+        <translation>Detach the project from its shop at %1? The shop stays on its server, but this project no longer synchronises with it.</translation>
+    </message>
+    <message>
+        <source>The server connection of the project can&apos;t be read from the wallet: %1</source>
+        <translation>The server connection of the project can&apos;t be read from the wallet: %1</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationVersionChecker</name>
     <message>
         <source>Check for updates</source>
@@ -442,6 +492,26 @@
     <message>
         <source>Remove the connection &quot;%1&quot; and its passwords from this computer?</source>
         <translation>Remove the connection &quot;%1&quot; and its passwords from this computer?</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Testing the connection...</source>
+        <translation>Testing the connection...</translation>
+    </message>
+    <message>
+        <source>The connection works (PHP %1).</source>
+        <translation>The connection works (PHP %1).</translation>
+    </message>
+    <message>
+        <source>not tested</source>
+        <translation>not tested</translation>
+    </message>
+    <message>
+        <source>The test failed: %1</source>
+        <translation>The test failed: %1</translation>
     </message>
 </context>
 <context>
@@ -1298,6 +1368,21 @@
     <message>
         <source>The value entered is not valid.</source>
         <translation>The value entered is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>ItemManagementLayout</name>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
     </message>
 </context>
 <context>
@@ -2220,6 +2305,49 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>ServerManagementDialog</name>
+    <message>
+        <source>Shop server</source>
+        <translation>Shop server</translation>
+    </message>
+    <message>
+        <source>Shop: %1</source>
+        <translation>Shop: %1</translation>
+    </message>
+    <message>
+        <source>The project is not connected to a server.</source>
+        <translation>The project is not connected to a server.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Pause the shop</source>
+        <translation>Pause the shop</translation>
+    </message>
+    <message>
+        <source>Resume the shop</source>
+        <translation>Resume the shop</translation>
+    </message>
+    <message>
+        <source>The server could not be asked: %1</source>
+        <translation>The server could not be asked: %1</translation>
+    </message>
+    <message>
+        <source>The shop is paused: visitors see the maintenance page.</source>
+        <translation>The shop is paused: visitors see the maintenance page.</translation>
+    </message>
+    <message>
+        <source>The shop is open.</source>
+        <translation>The shop is open.</translation>
+    </message>
+    <message>
+        <source>An update of the server is under way.</source>
+        <translation>An update of the server is under way.</translation>
+    </message>
+</context>
+<context>
     <name>ServerTester</name>
     <message>
         <source>The database host &quot;%1&quot; is not a host name or address.</source>
@@ -2295,6 +2423,70 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Type shop password</source>
         <translation>Enter the shop password</translation>
+    </message>
+</context>
+<context>
+    <name>SqlSynchronizer</name>
+    <message>
+        <source>The data exchange with the shop was interrupted.</source>
+        <translation>The data exchange with the shop was interrupted.</translation>
+    </message>
+    <message>
+        <source>The shop sent a row of a table this program does not know.</source>
+        <translation>The shop sent a row of a table this program does not know.</translation>
+    </message>
+    <message>
+        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
+        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
+    </message>
+    <message>
+        <source>The shop sent a row of %1 without its unique id.</source>
+        <translation>The shop sent a row of %1 without its unique id.</translation>
+    </message>
+    <message>
+        <source>The project&apos;s database could not begin a transaction.</source>
+        <translation>The project&apos;s database could not begin a transaction.</translation>
+    </message>
+</context>
+<context>
+    <name>SynchroFileDownload</name>
+    <message>
+        <source>The file &quot;%1&quot; can&apos;t be written in the project folder.</source>
+        <translation>The file &quot;%1&quot; can&apos;t be written in the project folder.</translation>
+    </message>
+    <message>
+        <source>The shop server&apos;s file &quot;%1&quot; is refused: it is too large or its answer is not usable.</source>
+        <translation>The shop server&apos;s file &quot;%1&quot; is refused: it is too large or its answer is not usable.</translation>
+    </message>
+    <message>
+        <source>The shop server&apos;s file &quot;%1&quot; changed during the transfer: it is fetched again next time.</source>
+        <translation>The shop server&apos;s file &quot;%1&quot; changed during the transfer: it is fetched again next time.</translation>
+    </message>
+</context>
+<context>
+    <name>SynchroFileTransfer</name>
+    <message>
+        <source>The file transfer was stopped.</source>
+        <translation>The file transfer was stopped.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a synchronised file of the project: it is not transferred.</source>
+        <translation>The file &quot;%1&quot; is not a synchronised file of the project: it is not transferred.</translation>
+    </message>
+</context>
+<context>
+    <name>SynchroFileUpload</name>
+    <message>
+        <source>The file &quot;%1&quot; can&apos;t be read: it is not sent.</source>
+        <translation>The file &quot;%1&quot; can&apos;t be read: it is not sent.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is larger than %2 MB: it is not sent.</source>
+        <translation>The file &quot;%1&quot; is larger than %2 MB: it is not sent.</translation>
+    </message>
+    <message>
+        <source>The shop server did not take the file &quot;%1&quot;.</source>
+        <translation>The shop server did not take the file &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -2850,18 +3042,6 @@ Drag and drop an image to make it the main one.</translation>
         <source>Define group attributes and attributes in order o create product declinaisons</source>
         <translation>Define the attribute groups and their attributes, from which product combinations are made.</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
 </context>
 <context>
     <name>WidgetManagementCaracteristiques</name>
@@ -2872,18 +3052,6 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Define group Caracteristics to give some information about yours products</source>
         <translation>Define characteristics to describe your products.</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
     </message>
 </context>
 <context>
@@ -2906,82 +3074,29 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
-    <name>WizardShopInstallDialog</name>
+    <name>WizardInstallDialog</name>
     <message>
-        <source>title install cloud</source>
-        <translation>Install the shop on its server</translation>
-    </message>
-    <message>
-        <source>Description shop install sync with button &apos;%1&apos;</source>
-        <translation>Install your shop on its web server. Later changes are sent with the button &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Choose Shop admin Password</source>
-        <translation>Choose the shop administration password</translation>
-    </message>
-    <message>
-        <source>The project is actually connected to server,Are you sure you want to detach it in order to do new installation?</source>
-        <translation>The project is already connected to a server. Are you sure you want to detach it to make a new installation?</translation>
+        <source>The shop is installed at %1.
+Later changes are sent with the synchronisation.</source>
+        <translation>The shop is installed at %1.
+Later changes are sent with the synchronisation.</translation>
     </message>
 </context>
 <context>
-    <name>WizardShopJoinDialog</name>
+    <name>WizardJoinDialog</name>
     <message>
-        <source>title join cloud</source>
-        <translation>Join a shop installed on a server</translation>
+        <source>Logging in to the shop&apos;s server</source>
+        <translation>Logging in to the shop&apos;s server</translation>
     </message>
     <message>
-        <source>Description shop join, sync with button &apos;%1&apos;</source>
-        <translation>Join a shop already installed on its web server. Changes are exchanged with the button &apos;%1&apos;.</translation>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
     </message>
     <message>
-        <source>Fill server admin password</source>
-        <translation>Enter the server administration password</translation>
-    </message>
-    <message>
-        <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>
-        <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
-    </message>
-</context>
-<context>
-    <name>SynchroFileTransfer</name>
-    <message>
-        <source>The file transfer was stopped.</source>
-        <translation>The file transfer was stopped.</translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; is not a synchronised file of the project: it is not transferred.</source>
-        <translation>The file &quot;%1&quot; is not a synchronised file of the project: it is not transferred.</translation>
-    </message>
-</context>
-<context>
-    <name>SynchroFileUpload</name>
-    <message>
-        <source>The file &quot;%1&quot; can&apos;t be read: it is not sent.</source>
-        <translation>The file &quot;%1&quot; can&apos;t be read: it is not sent.</translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; is larger than %2 MB: it is not sent.</source>
-        <translation>The file &quot;%1&quot; is larger than %2 MB: it is not sent.</translation>
-    </message>
-    <message>
-        <source>The shop server did not take the file &quot;%1&quot;.</source>
-        <translation>The shop server did not take the file &quot;%1&quot;.</translation>
-    </message>
-</context>
-<context>
-    <name>SynchroFileDownload</name>
-    <message>
-        <source>The file &quot;%1&quot; can&apos;t be written in the project folder.</source>
-        <translation>The file &quot;%1&quot; can&apos;t be written in the project folder.</translation>
-    </message>
-    <message>
-        <source>The shop server&apos;s file &quot;%1&quot; is refused: it is too large or its answer is not usable.</source>
-        <translation>The shop server&apos;s file &quot;%1&quot; is refused: it is too large or its answer is not usable.</translation>
-    </message>
-    <message>
-        <source>The shop server&apos;s file &quot;%1&quot; changed during the transfer: it is fetched again next time.</source>
-        <translation>The shop server&apos;s file &quot;%1&quot; changed during the transfer: it is fetched again next time.</translation>
+        <source>The project is connected to the shop at %1.
+Its data come with the next synchronisation.</source>
+        <translation>The project is connected to the shop at %1.
+Its data come with the next synchronisation.</translation>
     </message>
 </context>
 <context>
@@ -3040,168 +3155,41 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
-    <name>WizardInstallDialog</name>
+    <name>WizardShopInstallDialog</name>
     <message>
-        <source>The shop is installed at %1.
-Later changes are sent with the synchronisation.</source>
-        <translation>The shop is installed at %1.
-Later changes are sent with the synchronisation.</translation>
+        <source>title install cloud</source>
+        <translation>Install the shop on its server</translation>
+    </message>
+    <message>
+        <source>Description shop install sync with button &apos;%1&apos;</source>
+        <translation>Install your shop on its web server. Later changes are sent with the button &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Choose Shop admin Password</source>
+        <translation>Choose the shop administration password</translation>
+    </message>
+    <message>
+        <source>The project is actually connected to server,Are you sure you want to detach it in order to do new installation?</source>
+        <translation>The project is already connected to a server. Are you sure you want to detach it to make a new installation?</translation>
     </message>
 </context>
 <context>
-    <name>WizardJoinDialog</name>
+    <name>WizardShopJoinDialog</name>
     <message>
-        <source>Logging in to the shop&apos;s server</source>
-        <translation>Logging in to the shop&apos;s server</translation>
+        <source>title join cloud</source>
+        <translation>Join a shop installed on a server</translation>
     </message>
     <message>
-        <source>No project is open.</source>
-        <translation>No project is open.</translation>
+        <source>Description shop join, sync with button &apos;%1&apos;</source>
+        <translation>Join a shop already installed on its web server. Changes are exchanged with the button &apos;%1&apos;.</translation>
     </message>
     <message>
-        <source>The project is connected to the shop at %1.
-Its data come with the next synchronisation.</source>
-        <translation>The project is connected to the shop at %1.
-Its data come with the next synchronisation.</translation>
-    </message>
-</context>
-<context>
-    <name>ConnexionWalletDialog</name>
-    <message>
-        <source>Test</source>
-        <translation>Test</translation>
+        <source>Fill server admin password</source>
+        <translation>Enter the server administration password</translation>
     </message>
     <message>
-        <source>Testing the connection...</source>
-        <translation>Testing the connection...</translation>
-    </message>
-    <message>
-        <source>The connection works (PHP %1).</source>
-        <translation>The connection works (PHP %1).</translation>
-    </message>
-    <message>
-        <source>not tested</source>
-        <translation>not tested</translation>
-    </message>
-    <message>
-        <source>The test failed: %1</source>
-        <translation>The test failed: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ServerManagementDialog</name>
-    <message>
-        <source>Shop server</source>
-        <translation>Shop server</translation>
-    </message>
-    <message>
-        <source>Shop: %1</source>
-        <translation>Shop: %1</translation>
-    </message>
-    <message>
-        <source>The project is not connected to a server.</source>
-        <translation>The project is not connected to a server.</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Refresh</translation>
-    </message>
-    <message>
-        <source>Pause the shop</source>
-        <translation>Pause the shop</translation>
-    </message>
-    <message>
-        <source>Resume the shop</source>
-        <translation>Resume the shop</translation>
-    </message>
-    <message>
-        <source>The server could not be asked: %1</source>
-        <translation>The server could not be asked: %1</translation>
-    </message>
-    <message>
-        <source>The shop is paused: visitors see the maintenance page.</source>
-        <translation>The shop is paused: visitors see the maintenance page.</translation>
-    </message>
-    <message>
-        <source>The shop is open.</source>
-        <translation>The shop is open.</translation>
-    </message>
-    <message>
-        <source>An update of the server is under way.</source>
-        <translation>An update of the server is under way.</translation>
-    </message>
-</context>
-<context>
-    <name>ApplicationMenuNexadbUtils</name>
-    <message>
-        <source>The project is not connected to a server.</source>
-        <translation>The project is not connected to a server.</translation>
-    </message>
-    <message>
-        <source>The server connection of the project can&apos;t be read from the wallet: %1</source>
-        <translation>The server connection of the project can&apos;t be read from the wallet: %1</translation>
-    </message>
-    <message>
-        <source>Install the shop on a server...</source>
-        <translation>Install the shop on a server...</translation>
-    </message>
-    <message>
-        <source>Server connections...</source>
-        <translation>Server connections...</translation>
-    </message>
-    <message>
-        <source>Shop server...</source>
-        <translation>Shop server...</translation>
-    </message>
-    <message>
-        <source>Repair the shop&apos;s system files</source>
-        <translation>Repair the shop&apos;s system files</translation>
-    </message>
-    <message>
-        <source>Join a shop installed on a server...</source>
-        <translation>Join a shop installed on a server...</translation>
-    </message>
-    <message>
-        <source>Detach the project from its server</source>
-        <translation>Detach the project from its server</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s system files could not be repaired: %1</source>
-        <translation>The shop&apos;s system files could not be repaired: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>The shop&apos;s system files are repaired: %n file(s) sent again.</source>
-        <translation>
-            <numerusform>The shop&apos;s system files are repaired: %n file sent again.</numerusform>
-            <numerusform>The shop&apos;s system files are repaired: %n files sent again.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Detach the project from its shop at %1? The shop stays on its server, but this project no longer synchronises with it.</source>
-        <translation>Detach the project from its shop at %1? The shop stays on its server, but this project no longer synchronises with it.</translation>
-    </message>
-</context>
-<context>
-    <name>SqlSynchronizer</name>
-    <message>
-        <source>The data exchange with the shop was interrupted.</source>
-        <translation>The data exchange with the shop was interrupted.</translation>
-    </message>
-    <message>
-        <source>The shop sent a row of a table this program does not know.</source>
-        <translation>The shop sent a row of a table this program does not know.</translation>
-    </message>
-    <message>
-        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
-        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
-    </message>
-    <message>
-        <source>The shop sent a row of %1 without its unique id.</source>
-        <translation>The shop sent a row of %1 without its unique id.</translation>
-    </message>
-    <message>
-        <source>The project&apos;s database could not begin a transaction.</source>
-        <translation>The project&apos;s database could not begin a transaction.</translation>
+        <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>
+        <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
     </message>
 </context>
 </TS>

@@ -64,10 +64,17 @@ MainIconItem* ViewCaracteristiques::addDocument()
 }
 
 ViewCaracteristiquesValues::ViewCaracteristiquesValues(QWidget* parent, MainIconItem* main)
-    : ChildItemDocView(parent, main)
+    : ViewCaracteristiquesValues(parent, main, EditCaracteristiqueValueDialog::TYPE_CARACTERISTIC,
+                                 tr("Add new Caracteristic"))
+{
+}
+
+ViewCaracteristiquesValues::ViewCaracteristiquesValues(QWidget* parent, MainIconItem* main, int editType,
+                                                       const QString& addText)
+    : ChildItemDocView(parent, main), mEditType(editType)
 {
     setItemSizeHint(QSize(150, 70));
-    newItemCentralButton()->setText(tr("Add new Caracteristic"));
+    newItemCentralButton()->setText(addText);
 }
 
 ChildIconItem* ViewCaracteristiquesValues::newInstanceOfChildItem(ChildItemDocView* view) const
@@ -79,7 +86,7 @@ bool ViewCaracteristiquesValues::editItem(ChildIconItem* item)
 {
     if (!item || !mainItem())
         return false;
-    EditCaracteristiqueValueDialog dialog(EditCaracteristiqueValueDialog::TYPE_CARACTERISTIC, this, mainItem(), item);
+    EditCaracteristiqueValueDialog dialog(EditCaracteristiqueValueDialog::TypeProperty(mEditType), this, mainItem(), item);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     item->load();

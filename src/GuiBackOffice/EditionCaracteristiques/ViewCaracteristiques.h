@@ -21,6 +21,8 @@ public slots:
     MainIconItem* addDocument() override;
 };
 
+// The values of one characteristic (or, through ViewAttributes, the attributes of one group)
+// as tiles, each edited in an EditCaracteristiqueValueDialog.
 class ViewCaracteristiquesValues : public ChildItemDocView
 {
     Q_OBJECT
@@ -33,4 +35,11 @@ public:
 public slots:
     // Adds a value and edits it at once; a cancelled edit takes it away again (null).
     ChildIconItem* addDocument() override;
+
+protected:
+    // editType is an EditCaracteristiqueValueDialog::TypeProperty.
+    ViewCaracteristiquesValues(QWidget* parent, MainIconItem* main, int editType, const QString& addText);
+
+private:
+    int mEditType;
 };

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include "GlobalNexaDBEventDispatcher.h"
+#include "LangRecord.h"
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
 
@@ -22,4 +23,16 @@ inline bool openFreshShop(const QTemporaryDir& dir)
     ProjectShop::instance()->loadLangObjects();
     GlobalNexaDBEventDispatcher::setCurrentIdLang(ProjectShop::instance()->langIds().first());
     return true;
+}
+
+// Adds a language to the active project and loads it; its id, or -1 when it can't be saved.
+inline long long addProjectLanguage(const QString& code)
+{
+    ProjectShop* project = ProjectShop::instance();
+    LangRecord lang(project->activeLocalDB());
+    lang.setLangCode(code);
+    if (!lang.saveAndMarkAsUpdated())
+        return -1;
+    project->loadLangObjects();
+    return lang.idlang();
 }

@@ -2,6 +2,7 @@
 // its first attribute land in the database in both languages, edits are written, and every
 // cancelled dialog leaves the database as it was.
 #include "ModalWidgets.h"
+#include "DialogDriving.h"
 #include "FreshShop.h"
 #include "TestMain.h"
 
@@ -64,9 +65,6 @@ private:
     void addTextGroup(WidgetManagementAttributes& window, int kindRow = 0);
     // Adds an attribute to the selected group, typing `text` and confirming.
     static void addAttribute(ChildItemDocView* attributes, const QString& text);
-    // Clicks the language button of `lang` in the toolbar of `dialog`.
-    static void switchLanguage(QWidget* dialog, long long lang);
-    static QPushButton* buttonNamed(QWidget* parent, const QString& text);
 
     QTemporaryDir mDir;
     long long mFrench = -1;
@@ -78,11 +76,8 @@ void TestAttributeWindow::initTestCase()
     QVERIFY(openFreshShop(mDir));
     ProjectShop* project = ProjectShop::instance();
     mFrench = project->langIds().first();
-    LangRecord english(db());
-    english.setLangCode(QStringLiteral("en-us"));
-    QVERIFY(english.saveAndMarkAsUpdated());
-    project->loadLangObjects();
-    mEnglish = english.idlang();
+    mEnglish = addProjectLanguage(QStringLiteral("en-us"));
+    QVERIFY(mEnglish >= 0);
     QCOMPARE(project->langIds().size(), 2);
 }
 
@@ -146,28 +141,7 @@ int TestAttributeWindow::rowCount(const QString& table, long long id) const
         .toInt();
 }
 
-QPushButton* TestAttributeWindow::buttonNamed(QWidget* parent, const QString& text)
-{
-    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
 
-void TestAttributeWindow::switchLanguage(QWidget* dialog, long long lang)
-{
-    auto* toolbar = dialog->findChild<MiniToolbarDialog*>();
-    QVERIFY(toolbar);
-    for (Button* button : toolbar->langButtons()) {
-        if (button->property("idlang").toLongLong() == lang) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), lang);
-            return;
-        }
-    }
-    QFAIL("no button for the language");
-}
 
 void TestAttributeWindow::addTextGroup(WidgetManagementAttributes& window, int kindRow)
 {
@@ -179,7 +153,7 @@ void TestAttributeWindow::addTextGroup(WidgetManagementAttributes& window, int k
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(text).center());
         },
         &missed);
-    QPushButton* add = buttonNamed(&window, QStringLiteral("Add"));
+    QPushButton* add = visibleButtonNamed(&window, QStringLiteral("Add"));
     QVERIFY(add);
     QTest::mouseClick(add, Qt::LeftButton);
     QVERIFY(!missed);
@@ -225,10 +199,10 @@ void TestAttributeWindow::addGroupAndFirstAttribute()
     onNextModal<EditCaracteristiqueValueDialog>(
         [this, &shownAfterSwitchBack](EditCaracteristiqueValueDialog* dialog) {
             QTest::keyClicks(dialog->textEdit(), QStringLiteral("Rouge"));
-            switchLanguage(dialog, mEnglish);
+            clickLanguageButton(dialog, mEnglish);
             QVERIFY(dialog->textEdit()->text().isEmpty());
             QTest::keyClicks(dialog->textEdit(), QStringLiteral("Red"));
-            switchLanguage(dialog, mFrench);
+            clickLanguageButton(dialog, mFrench);
             shownAfterSwitchBack = dialog->textEdit()->text();
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         },
@@ -261,14 +235,14 @@ void TestAttributeWindow::editGroupName()
         [this, &shownAfterSwitchBack](EditCaracteristiqueDialog* dialog) {
             dialog->nameEdit()->clear();
             QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Taille"));
-            switchLanguage(dialog, mEnglish);
+            clickLanguageButton(dialog, mEnglish);
             QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Size"));
-            switchLanguage(dialog, mFrench);
+            clickLanguageButton(dialog, mFrench);
             shownAfterSwitchBack = dialog->nameEdit()->text();
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         },
         &missed);
-    QTest::mouseClick(buttonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
+    QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(shownAfterSwitchBack, QStringLiteral("Taille"));
     QCOMPARE(localName(QStringLiteral("attribute_group"), groupId, mFrench), QStringLiteral("Taille"));
@@ -287,7 +261,7 @@ void TestAttributeWindow::removeGroupWithItsAttributes()
     QVERIFY(attributeRows() != before);
 
     MessageBoxAnswer answer(QMessageBox::Yes);
-    QTest::mouseClick(buttonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
+    QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
     QCOMPARE(answer.count, 1);
     QCOMPARE(attributeRows(), before);
     QVERIFY(!window.groupView()->childView());
@@ -388,7 +362,7 @@ void TestAttributeWindow::cancelLeavesDatabaseUnchanged()
         onNextModal<NewCaracteristicDialog>(
             [](NewCaracteristicDialog* kind) { kind->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click(); },
             &missed);
-        QTest::mouseClick(buttonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
+        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
         QCOMPARE(view->count(), groupTiles);
     } else if (dialog == "attribute") {
         onNextModal<EditCaracteristiqueValueDialog>(typeAndCancel, &missed);
@@ -396,12 +370,12 @@ void TestAttributeWindow::cancelLeavesDatabaseUnchanged()
         QCOMPARE(attributes->count(), 0);
     } else if (dialog == "removal") {
         MessageBoxAnswer answer(QMessageBox::No);
-        QTest::mouseClick(buttonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
+        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
         QCOMPARE(answer.count, 1);
         QCOMPARE(view->count(), groupTiles);
     } else if (dialog == "group") {
         onNextModal<EditCaracteristiqueDialog>(typeAndCancel, &missed);
-        QTest::mouseClick(buttonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
+        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
     } else {
         attributes->selectItem(attributes->itemAt(0));
         onNextModal<EditCaracteristiqueValueDialog>(typeAndCancel, &missed);

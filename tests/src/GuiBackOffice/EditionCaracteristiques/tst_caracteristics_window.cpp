@@ -2,6 +2,7 @@
 // characteristics of each kind and their values land in the database, cancelled dialogs leave
 // it as it was, a language switch keeps what was typed, and a number that does not read as one
 // is refused. The tile summaries are checked as HTML.
+#include "DialogDriving.h"
 #include "FreshShop.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
@@ -105,8 +106,6 @@ private:
     void editSelected(WidgetManagementCaracteristiques& window, std::function<void(EditCaracteristiqueDialog*)> action);
     // Adds a value to the selected characteristic, running `action` in its dialog.
     void addValue(WidgetManagementCaracteristiques& window, std::function<void(EditCaracteristiqueValueDialog*)> action);
-    static void switchLanguage(QWidget* dialog, long long lang);
-    static QPushButton* buttonNamed(QWidget* parent, const QString& text);
 
     QTemporaryDir mDir;
     long long mFrench = -1;
@@ -118,11 +117,8 @@ void TestCaracteristicsWindow::initTestCase()
     QVERIFY(openFreshShop(mDir));
     ProjectShop* project = ProjectShop::instance();
     mFrench = project->langIds().first();
-    LangRecord english(db());
-    english.setLangCode(QStringLiteral("en-us"));
-    QVERIFY(english.saveAndMarkAsUpdated());
-    project->loadLangObjects();
-    mEnglish = english.idlang();
+    mEnglish = addProjectLanguage(QStringLiteral("en-us"));
+    QVERIFY(mEnglish >= 0);
     QCOMPARE(project->langIds().size(), 2);
 }
 
@@ -182,28 +178,7 @@ QString TestCaracteristicsWindow::localName(const QString& table, long long id, 
     return query.exec() && query.next() ? query.value(0).toString() : QString();
 }
 
-QPushButton* TestCaracteristicsWindow::buttonNamed(QWidget* parent, const QString& text)
-{
-    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
-}
 
-void TestCaracteristicsWindow::switchLanguage(QWidget* dialog, long long lang)
-{
-    auto* toolbar = dialog->findChild<MiniToolbarDialog*>();
-    QVERIFY(toolbar);
-    for (Button* button : toolbar->langButtons()) {
-        if (button->property("idlang").toLongLong() == lang) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), lang);
-            return;
-        }
-    }
-    QFAIL("no button for the language");
-}
 
 MainIconItem* TestCaracteristicsWindow::addCaracteristic(WidgetManagementCaracteristiques& window, int row)
 {
@@ -214,7 +189,7 @@ MainIconItem* TestCaracteristicsWindow::addCaracteristic(WidgetManagementCaracte
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         },
         &missed);
-    QTest::mouseClick(buttonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
+    QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
     if (missed || window.view()->selectedItems().size() != 1)
         return nullptr;
     return qobject_cast<MainIconItem*>(window.view()->selectedItems().first());
@@ -225,7 +200,7 @@ void TestCaracteristicsWindow::editSelected(WidgetManagementCaracteristiques& wi
 {
     bool missed = false;
     onNextModal<EditCaracteristiqueDialog>(action, &missed);
-    QTest::mouseClick(buttonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
+    QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
     QVERIFY(!missed);
 }
 
@@ -261,7 +236,7 @@ void TestCaracteristicsWindow::createEachKind()
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(numeric->measureCombo(), Qt::Key_Down);
         QCOMPARE(numeric->unitCombo()->currentText(), QStringLiteral("Kg"));
-        switchLanguage(dialog, mEnglish);
+        clickLanguageButton(dialog, mEnglish);
         QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Weight"));
         clickOk(dialog);
     });
@@ -354,7 +329,7 @@ void TestCaracteristicsWindow::cancelLeavesDatabaseUnchanged()
         onNextModal<NewCaracteristicDialog>(
             [](NewCaracteristicDialog* kind) { kind->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click(); },
             &missed);
-        QTest::mouseClick(buttonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
+        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
         QCOMPARE(window.view()->count(), tiles);
     } else if (dialog == "value") {
         onNextModal<EditCaracteristiqueValueDialog>(typeAndCancel, &missed);
@@ -362,14 +337,14 @@ void TestCaracteristicsWindow::cancelLeavesDatabaseUnchanged()
         QCOMPARE(values->count(), 0);
     } else if (dialog == "caracteristic") {
         onNextModal<EditCaracteristiqueDialog>(typeAndCancel, &missed);
-        QTest::mouseClick(buttonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
+        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
     } else if (dialog == "value edit") {
         values->selectItem(values->itemAt(0));
         onNextModal<EditCaracteristiqueValueDialog>(typeAndCancel, &missed);
         QTest::mouseDClick(values->itemAt(0), Qt::LeftButton);
     } else {
         MessageBoxAnswer answer(QMessageBox::No);
-        QTest::mouseClick(buttonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
+        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
         QCOMPARE(answer.count, 1);
         QCOMPARE(window.view()->count(), tiles);
     }
@@ -403,9 +378,9 @@ void TestCaracteristicsWindow::languageSwitchKeepsTypedText()
         QVERIFY(line);
         line->clear();
         QTest::keyClicks(line, QStringLiteral("42"));
-        switchLanguage(edit, mEnglish);
+        clickLanguageButton(edit, mEnglish);
         shownInEnglish = line->text();
-        switchLanguage(edit, mFrench);
+        clickLanguageButton(edit, mFrench);
         shownAfterSwitchBack = line->text();
         clickCancel(edit);
     };
