@@ -141,6 +141,7 @@ void TuileItemWidget::enterEvent(QEvent* event)
     mHovered = true;
     update();
     QAbstractButton::enterEvent(event);
+    emit hoverChanged(true);
 }
 
 void TuileItemWidget::leaveEvent(QEvent* event)
@@ -148,4 +149,5 @@ void TuileItemWidget::leaveEvent(QEvent* event)
     mHovered = false;
     update();
     QAbstractButton::leaveEvent(event);
+    emit hoverChanged(false);
 }

@@ -36,6 +36,10 @@ public:
     // Pixel size of the label's font.
     static const int LABEL_PIXEL_SIZE = 15;
 
+signals:
+    // The pointer entered (true) or left the tile.
+    void hoverChanged(bool hovered);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

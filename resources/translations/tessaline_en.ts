@@ -3192,4 +3192,37 @@ Its data come with the next synchronisation.</translation>
         <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
     </message>
 </context>
+<context>
+    <name>PauseWidget</name>
+    <message>
+        <source>Shop is paused</source>
+        <translation>Shop is paused</translation>
+    </message>
+    <message>
+        <source>Shop is active</source>
+        <translation>Shop is active</translation>
+    </message>
+    <message>
+        <source>Shop state unknown</source>
+        <translation>Shop state unknown</translation>
+    </message>
+</context>
+<context>
+    <name>CustomWidgetSynchronizer</name>
+    <message>
+        <source>Abort</source>
+        <translation>Abort</translation>
+    </message>
+</context>
+<context>
+    <name>FinalShopCheckupHelper</name>
+    <message>
+        <source>Checkup:Shop email have to be filled in order to receive email</source>
+        <translation>Fill in the shop&apos;s contact e-mail address (General) so that you receive e-mails.</translation>
+    </message>
+    <message>
+        <source>Checkup:No payments defined !</source>
+        <translation>Add at least one payment method (Payments) before synchronizing.</translation>
+    </message>
+</context>
 </TS>

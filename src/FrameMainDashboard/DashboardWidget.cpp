@@ -9,6 +9,8 @@
 #include "DashBoardGrid.h"
 #include "DrawUtils.h"
 #include "ErrorableCode.h"
+#include "FileIndexApplication.h"
+#include "FileIndexTestUnit.h"
 #include "FrameDashboard.h"
 #include "FrameEditionClientsCommandes.h"
 #include "FrameEditionPayments.h"
@@ -30,6 +32,8 @@
 #include "Project.h"
 #include "ProjectManagerDialog.h"
 #include "ProjectSettings.h"
+#include "SqlSynchronizer.h"
+#include "SyncVariableConstant.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
 #include "WidgetGlobalWarning.h"
@@ -46,8 +50,6 @@ namespace {
 
 const char* const ICON_SYNC = ":/dashboard/synchronize.png";
 const char* const ICON_SYNC_PENDING = ":/dashboard/synchronize_modif_pending.png";
-const char* const ENTRY_SHOP = "shop_index.php";
-const char* const ENTRY_TESTUNIT = "shop_testunit.php";
 
 } // namespace
 
@@ -188,6 +190,7 @@ void DashboardWidget::buildGrid()
                                &DashboardWidget::syncServer);
     mWidgetSynchronizer = new CustomWidgetSynchronizer(this);
     mWidgetSynchronizer->connectThreadSync(Project::instance() ? Project::instance()->threadSync() : nullptr);
+    mWidgetSynchronizer->onColorBackgroundChanged(sync.backgroundColor());
     sync.setWidgetCustom(mWidgetSynchronizer);
     sync.setHoverHighlight(false);
     tile(4, 0, 1, 2, QColor("#8e44ad"), ":/dashboard/boutique.png", tr("My shop"), QString(),
@@ -226,6 +229,10 @@ void DashboardWidget::buildGrid()
     }
 
     mTuileBoard->setGrid(grid);
+    // The tile shows its face when it takes it: the face's own rule decides.
+    if (TuileItemWidget* syncTile = mTuileBoard->getTuile(QStringLiteral("synchronize")))
+        connect(syncTile, &TuileItemWidget::hoverChanged, mWidgetSynchronizer, &CustomWidgetSynchronizer::onOverChanged);
+    mWidgetSynchronizer->updateVisibilityCustomWidget();
 }
 
 QWidget* DashboardWidget::buttonGeneral() const
@@ -288,7 +295,7 @@ void DashboardWidget::updateNexaDBInfoDisplay()
     mTitleLabel->setText(tr("Shop dashboard") + QStringLiteral(" (") + project->currentProjectName()
                          + QStringLiteral(")"));
     const QString url = project->activeWebAppUrl();
-    mStateLabel->setText(url.isEmpty() ? tr("Shop no cloudified") : url);
+    mStateLabel->setText((url.isEmpty() ? tr("Shop no cloudified") : url) + syncIndexSuffix());
     const bool connected = projectConnectedToCloud();
     mPauseWidget->setVisible(connected);
 
@@ -300,6 +307,17 @@ void DashboardWidget::updateNexaDBInfoDisplay()
     const QString label = synchronizeTileLabel(connected, mLastServerCode, 0, 0, &icon);
     tile->updateIcon(icon);
     tile->setLabel(label);
+}
+
+QString DashboardWidget::syncIndexSuffix()
+{
+    if (!ApplicationUtils::detectDeveloperMode() || !Project::instance())
+        return QString();
+    Errorable error;
+    const long long index = SqlSynchronizer::receivedVersion(Project::instance()->activeLocalDB(), &error);
+    if (error.hasError() || index < 0)
+        return QString();
+    return QStringLiteral(" (@sync %1)").arg(index);
 }
 
 QString DashboardWidget::messageForServerCode(ServerErrorCode::ErrorCode code)
@@ -441,8 +459,9 @@ void DashboardWidget::openAdminApplicationMessages()
     openlocalizationTool(0);
 }
 
-void DashboardWidget::launchSyncServer()
+void DashboardWidget::launchSyncServer(bool repeat)
 {
+    Q_UNUSED(repeat)
     Project* project = Project::instance();
     if (!project)
         return;
@@ -460,12 +479,12 @@ void DashboardWidget::launchSyncServer()
 
 void DashboardWidget::syncServer()
 {
-    launchSyncServer();
+    launchSyncServer(false);
 }
 
 void DashboardWidget::syncServerRepeat()
 {
-    launchSyncServer();
+    launchSyncServer(true);
 }
 
 void DashboardWidget::openDeveloperMenu()
@@ -489,18 +508,18 @@ void DashboardWidget::openShopPage(const QString& entryFile)
     QString address = Project::instance()->activeWebAppUrl();
     if (address.isEmpty())
         return;
-    address += entryFile;
+    address += entryFile + QStringLiteral("?%1=false").arg(SyncVariableConstant::zephIntegrationParameter);
     QDesktopServices::openUrl(QUrl(address));
 }
 
 void DashboardWidget::visitShop()
 {
-    openShopPage(QString::fromLatin1(ENTRY_SHOP));
+    openShopPage(FileIndexApplication::FILE_INDEX_APP);
 }
 
 void DashboardWidget::launchTestUnit()
 {
-    openShopPage(QString::fromLatin1(ENTRY_TESTUNIT));
+    openShopPage(FileIndexTestUnit::FILE_INDEX_TESTUNIT_APP);
 }
 
 void DashboardWidget::openProjectManager()

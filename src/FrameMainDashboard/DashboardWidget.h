@@ -24,8 +24,10 @@ public:
     explicit DashboardWidget(QWidget* parent = nullptr);
 
     static QString defaultFontFamily();
-    QWidget* buttonGeneral() const;
-    QWidget* buttonPayments() const;
+    // The "general" and "payments" tiles; the check-up before synchronisation points its
+    // advice at them.
+    Q_INVOKABLE QWidget* buttonGeneral() const;
+    Q_INVOKABLE QWidget* buttonPayments() const;
     void onFrameRaise();
 
     // The banner text of a server code (empty for 0 and codes of no message).
@@ -38,6 +40,7 @@ public:
     TuileBoardWidget* tuileBoard() const { return mTuileBoard; }
     WidgetGlobalWarning* warningBanner() const { return mWarning; }
     PauseWidget* pauseWidget() const { return mPauseWidget; }
+    CustomWidgetSynchronizer* widgetSynchronizer() const { return mWidgetSynchronizer; }
     QLabel* titleLabel() const { return mTitleLabel; }
     QLabel* stateLabel() const { return mStateLabel; }
     ServerErrorCode::ErrorCode lastServerCode() const { return mLastServerCode; }
@@ -78,8 +81,12 @@ private:
     void openFrame();
     void openlocalizationTool(int mode);
     void openShopPage(const QString& entryFile);
-    void launchSyncServer();
+    // The check-up, then the synchronisation, or the install wizard when the shop is not
+    // installed yet. `repeat`: asked again from the tile's repeat action; both run alike.
+    void launchSyncServer(bool repeat);
     static bool projectConnectedToCloud();
+    // In developer mode, " (@sync N)" with the server version the project holds every row up to.
+    static QString syncIndexSuffix();
 
     TuileBoardWidget* mTuileBoard = nullptr;
     QPointer<QWidget> mDeveloperMenu;

@@ -14,6 +14,7 @@
 #include "FileIndexAppApi.h"
 #include "FileIndexApplication.h"
 #include "FileIndexTestUnit.h"
+#include "FinalShopCheckup.h"
 #include "GlobalSyncSettings.h"
 #include "InstallContextForGeneratedFile.h"
 #include "LangManager.h"
@@ -257,6 +258,12 @@ void MarketDatabaseModel::onDatasReady(const LocalSqlDatabase* db, bool creating
         Project::instance()->setWebServiceSettings(WebServiceSettings(parameters.shopCustomUrl()));
     }
     parameters.saveAndMarkAsUpdated();
+}
+
+bool MarketDatabaseModel::checkValidityProjectToSynchronize(QWidget* parent) const
+{
+    Project* project = Project::instance();
+    return FinalShopCheckupHelper::checkValidity(project ? project->activeLocalDB() : nullptr, parent);
 }
 
 void MarketDatabaseModel::triggerUpdatePack(const LocalSqlDatabase* db, const QStringList&) const

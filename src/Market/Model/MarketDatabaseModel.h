@@ -36,6 +36,9 @@ public:
     // `creating` is true only for a project being created (empty or copied folder).
     void onDatasReady(const LocalSqlDatabase* db, bool creating,
                       NetSqlProjectManager::TypeProjectInitialisation type) override;
+    // The check-up before a synchronisation (FinalShopCheckupHelper): false, with one help
+    // bubble on the dashboard `parent`, while the shop has no contact e-mail or no payment method.
+    bool checkValidityProjectToSynchronize(QWidget* parent) const override;
     // Asks the server to clear its template, resource and image caches.
     void triggerUpdatePack(const LocalSqlDatabase* db, const QStringList& packs) const override;
     bool initializeDocuments() override;

@@ -7,11 +7,9 @@
 #include "ApiUpdater.h"
 #include "AuthenticationCacheManager.h"
 #include "MariaDbDialect.h"
-#include "NetSqlDatabase.h"
-#include "NetSqlTable.h"
-#include "NetSqlTableLocalized.h"
 #include "PhpShopHost.h"
 #include "SqlSynchroContext.h"
+#include "StorefrontModel.h"
 #include "WebServiceRequest.h"
 
 #include <QtTest>
@@ -19,22 +17,6 @@
 namespace {
 
 const QString PASSWORD = QStringLiteral("the shop's admin password");
-
-// The tables the storefront reads, declared as the shop model declares them.
-class ShopModel : public NetSqlDatabase
-{
-public:
-    ShopModel()
-    {
-        auto* parameters = new NetSqlTable("global_shop_params", this);
-        new Field(parameters, "currency", FieldTypeDef::TypeVarchar, 3);
-        auto* product = new NetSqlTable("product", this);
-        new Field(product, "product_offline", FieldTypeDef::TypeBool);
-        new Field(product, "price", FieldTypeDef::TypeDouble);
-        auto* localized = new NetSqlTableLocalized("product", this);
-        new Field(localized, "loc_name", FieldTypeDef::TypeVarchar, 128);
-    }
-};
 
 // The failure's last error carries this typed code.
 template <typename Enum>
@@ -80,7 +62,7 @@ void TestWebService::initTestCase()
         QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
 
     // The shop's database: the framework's tables come with the install, the shop's from the model.
-    ShopModel model;
+    StorefrontModel model;
     SqlSynchroContext context(QLatin1String(PhpShopHost::DATABASE_ID));
     QVERIFY2(mHost.database().runStatements(MariaDbDialect().schemaStatements(&model, &context), PhpShopHost::DATABASE, &why),
              qPrintable(why));

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "tst_dashboard.h"
+#include "tst_dashboard_sync.h"
 #include "tst_first_look.h"
 #include "tst_project_manager.h"
 #include "tst_shell_frames.h"
@@ -394,6 +395,7 @@ int main(int argc, char** argv)
     file.close();
     return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
+                    TestDashboardSync,
                     TestFirstLook>(argc, argv);
 }
 

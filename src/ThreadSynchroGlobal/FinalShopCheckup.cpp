@@ -1,0 +1,82 @@
+#include "FinalShopCheckup.h"
+
+#include "Document.h"
+#include "DocumentGlobalShopParameters.h"
+#include "HelpSlide.h"
+#include "HelpSlideShow.h"
+#include "LogUtils.h"
+#include "ModulePayment.h"
+
+#include <QWidget>
+
+namespace {
+
+// The dashboard's tile returned by its invokable `function`; the widget itself when it has none.
+QWidget* dashboardButton(QWidget* dashboard, const char* function)
+{
+    QWidget* button = nullptr;
+    if (dashboard && QMetaObject::invokeMethod(dashboard, function, Qt::DirectConnection, Q_RETURN_ARG(QWidget*, button))
+        && button)
+        return button;
+    return dashboard;
+}
+
+} // namespace
+
+QString FinalShopCheckupHelper::messageContactEmail()
+{
+    return tr("Checkup:Shop email have to be filled in order to receive email");
+}
+
+QString FinalShopCheckupHelper::messagePayments()
+{
+    return tr("Checkup:No payments defined !");
+}
+
+QList<ShopCheckupMessage> FinalShopCheckupHelper::checkup(const LocalSqlDatabase* database, QWidget* dashboard)
+{
+    DocumentGlobalShopParameters parameters(nullptr, -1);
+    parameters.load(database);
+    const QString email = parameters.contactEmail();
+
+    QList<Document> payments;
+    if (!ModulePayment::retrievePaymentSystems(database, payments))
+        LOG_STREAM(4) << "payment methods can't be read";
+
+    QList<ShopCheckupMessage> messages;
+    if (email.simplified().isEmpty()) {
+        ShopCheckupMessage message;
+        message.setMessage(messageContactEmail());
+        message.setWidgetButton(dashboardButton(dashboard, "buttonGeneral"));
+        messages << message;
+    }
+    if (payments.isEmpty()) {
+        ShopCheckupMessage message;
+        message.setMessage(messagePayments());
+        message.setWidgetButton(dashboardButton(dashboard, "buttonPayments"));
+        messages << message;
+    }
+    return messages;
+}
+
+bool FinalShopCheckupHelper::checkValidity(const LocalSqlDatabase* database, QWidget* dashboard)
+{
+    const QList<ShopCheckupMessage> messages = checkup(database, dashboard);
+    if (messages.isEmpty())
+        return true;
+    const ShopCheckupMessage& first = messages.first();
+    QWidget* window = dashboard ? dashboard->parentWidget() : nullptr;
+    if (!window && dashboard)
+        window = dashboard->window();
+    if (!window) {
+        LOG_STREAM(4) << "no window for the check-up's advice: " << first.message();
+        return false;
+    }
+    auto* show = new HelpSlideShow(window, QString());
+    show->setEnabledCloseOnClick(true);
+    HelpSlide slide(QString(), first.widgetButton());
+    slide.setHtml(first.message());
+    show->add(slide);
+    show->start();
+    return false;
+}

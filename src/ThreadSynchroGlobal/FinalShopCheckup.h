@@ -1,0 +1,43 @@
+#pragma once
+// The check-up before a synchronisation (or the first installation of the shop): the shop
+// needs a contact e-mail and at least one payment method. The first thing missing is shown as
+// one help bubble on the dashboard tile that leads to the fix.
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class LocalSqlDatabase;
+class QWidget;
+
+// One piece of advice: its text and the dashboard button that leads to the fix.
+class ShopCheckupMessage
+{
+public:
+    QString message() const { return mMessage; }
+    void setMessage(QString const& message) { mMessage = message; }
+    QWidget* widgetButton() const { return mWidgetButton; }
+    void setWidgetButton(QWidget* widget) { mWidgetButton = widget; }
+
+private:
+    QString mMessage;
+    QWidget* mWidgetButton = nullptr;
+};
+
+// The translation context of the check-up's messages.
+class FinalShopCheckupHelper : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FinalShopCheckupHelper(QObject* parent = nullptr) : QObject(parent) {}
+
+    static QString messageContactEmail();
+    static QString messagePayments();
+
+    // The advice for `database`, in order (contact e-mail, then payment methods), pointing at
+    // the tiles of `dashboard` (its invokable buttonGeneral() and buttonPayments()); at
+    // `dashboard` itself when it has no such tile.
+    static QList<ShopCheckupMessage> checkup(const LocalSqlDatabase* database, QWidget* dashboard);
+    // True when nothing is missing; otherwise shows the first advice as a help bubble (closed
+    // by a click) over the dashboard's window and returns false.
+    static bool checkValidity(const LocalSqlDatabase* database, QWidget* dashboard);
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The dashboard's synchronisation side (run by tst_market_app's main): the check-up before
+// synchronisation with its help bubble, the install wizard from the synchronisation tile, the
+// shop links and the developer-mode sync index.
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+class TestDashboardSync : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void checkupBubble_data();
+    void checkupBubble();
+    void checkupShowsNothingWithHelpOff();
+    void shopLinks_data();
+    void shopLinks();
+    void shopLinkNeedsInstalledShop();
+    void developerSyncIndex();
+
+    // The URL handler of the tests (QDesktopServices::setUrlHandler).
+    void openUrl(const QUrl& url) { mOpened << url; }
+
+private:
+    void setConnected(bool connected);
+
+    QTemporaryDir mFolder;
+    QList<QUrl> mOpened;
+};
