@@ -50,7 +50,7 @@ final class DataExchange extends Handler
     const MAX_PLACEHOLDERS = 60000;
 
     private $prefix;
-    private $columns = [];
+    private $columns;
     private $statements = [];
 
     // The batch being applied by send: the last version it took (null before the first), the
@@ -477,15 +477,18 @@ final class DataExchange extends Handler
         return $column;
     }
 
+    // The columns of a table of the shop; those of every table are read in one query per request.
     private function columnsOf(\PDO $database, string $name): array
     {
-        if (!isset($this->columns[$name])) {
-            $statement = $database->prepare('SELECT COLUMN_NAME FROM information_schema.COLUMNS '
-                                            . 'WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?');
-            $statement->execute([$this->prefix() . $name]);
-            $this->columns[$name] = array_flip($statement->fetchAll(\PDO::FETCH_COLUMN));
+        if ($this->columns === null) {
+            $this->columns = [];
+            $statement = $database->query('SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS '
+                                          . 'WHERE TABLE_SCHEMA = DATABASE()');
+            foreach ($statement->fetchAll(\PDO::FETCH_NUM) as $line) {
+                $this->columns[$line[0]][$line[1]] = true;
+            }
         }
-        return $this->columns[$name];
+        return $this->columns[$this->prefix() . $name] ?? [];
     }
 
     private function prefix(): string
