@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -85,6 +86,16 @@ bool makeProducts(const LocalSqlDatabase* database, int count)
         }
     }
     return token.commit();
+}
+
+// The machine's load averages (1, 5 and 15 minutes), which the figures depend on.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("unknown");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.mid(0, 3).join(' ');
 }
 
 double perSecond(long long rows, qint64 nsecs)
@@ -159,6 +170,7 @@ int main(int argc, char** argv)
         std::printf("demo project sent: %d rows in %.0f ms\n", synchronizer.sentRows(), timer.nsecsElapsed() / 1e6);
     }
 
+    std::printf("load average before the timed exchanges: %s\n", loadAverage().constData());
     QElapsedTimer timer;
     timer.start();
     if (!makeProducts(first, products)) {
@@ -216,6 +228,7 @@ int main(int argc, char** argv)
         second.close();
     }
 
+    std::printf("load average after: %s\n", loadAverage().constData());
     const long peak = peakMemoryKb();
     std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
     std::printf("targets: send >= %.0f rows/s %s, receive >= %.0f rows/s %s, peak < 200 MB %s\n", TARGET_ROWS_PER_SECOND,
