@@ -311,6 +311,48 @@ private slots:
         QVERIFY(synchronise(db()));
     }
 
+    // One batch holding a text before its product and the same product twice: applied whole,
+    // the answer giving each row the shop's id and version, versions in the order applied.
+    void batchOrderAndRepeatsApplied()
+    {
+        const QString lang = serverRows("SELECT vc_64_reserved_unid FROM shop_system_lang").value(0);
+        const QJsonArray rows{
+            QJsonObject{{"t", "product_loc"}, {"u", "edge-loc"}, {"op", 1}, {"v", QJsonObject{{"vc_128_loc_name", "Edge"}}},
+                        {"r", QJsonObject{{"sqlid_fk_product_id", QJsonArray{"product", "edge-p"}},
+                                          {"sqlid_fk_system_lang_id", QJsonArray{"system_lang", lang}}}}},
+            QJsonObject{{"t", "product"}, {"u", "edge-p"}, {"op", 1}, {"v", QJsonObject{{"dbl_price", 1}}}},
+            QJsonObject{{"t", "product"}, {"u", "edge-p"}, {"op", 1}, {"v", QJsonObject{{"dbl_price", 2}}}},
+            QJsonObject{{"t", "product"}, {"u", "edge-q"}, {"op", 1}, {"v", QJsonObject{{"dbl_price", 3}}}}};
+        WebServiceRequest request(mSettings);
+        QVERIFY2(request.exec(SqlSynchronizer::API_CLASS, "send",
+                              QJsonDocument(QJsonObject{{"batch", "batch-order-0001"}, {"rows", rows}}).toJson(QJsonDocument::Compact),
+                              true),
+                 qPrintable(request.errorMessage() + mServers.apacheLog()));
+        QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = 'edge-p'"), QStringList{"2"});
+        QCOMPARE(serverRows("SELECT p.vc_64_reserved_unid FROM shop_product_loc l JOIN shop_product p ON "
+                            "p.sqlid_reserved_id = l.sqlid_fk_product_id WHERE l.vc_64_reserved_unid = 'edge-loc'"),
+                 QStringList{"edge-p"});
+        const QJsonArray answer = request.response().value("rows").toArray();
+        QStringList applied;
+        long long lastVersion = 0;
+        for (const QJsonValue& value : answer) {
+            const QJsonObject row = value.toObject();
+            const QString unid = row.value("u").toString();
+            applied << unid;
+            QVERIFY(row.value("applied").toBool());
+            QCOMPARE(QString::number(row.value("id").toVariant().toLongLong()),
+                     serverRows("SELECT sqlid_reserved_id FROM shop_" + row.value("t").toString()
+                                + " WHERE vc_64_reserved_unid = '" + unid + "'").value(0));
+            QVERIFY(row.value("version").toVariant().toLongLong() > lastVersion);
+            lastVersion = row.value("version").toVariant().toLongLong();
+        }
+        QCOMPARE(applied, (QStringList{"edge-p", "edge-p", "edge-q", "edge-loc"}));
+        QCOMPARE(serverRows("SELECT int_reserved_version_server FROM shop_product_loc WHERE vc_64_reserved_unid = 'edge-loc'"),
+                 QStringList{QString::number(lastVersion)});
+        QCOMPARE(serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'"), QStringList{QString::number(lastVersion)});
+        QVERIFY(synchronise(db()));
+    }
+
     // Names that are not the shop's tables and columns never reach SQL; the batch is refused whole.
     void hostileExchangeRefused_data()
     {
@@ -320,6 +362,7 @@ private slots:
         QTest::newRow("unknown table") << "send" << QByteArray(R"({"batch":"hostile-0002","rows":[{"t":"nxdb_admin","u":"h1","op":1,"v":{}}]})");
         QTest::newRow("server state column") << "send" << QByteArray(R"({"batch":"hostile-0003","rows":[{"t":"product","u":"h1","op":1,"v":{"int_reserved_version_server":1}}]})");
         QTest::newRow("column with SQL") << "send" << QByteArray(R"({"batch":"hostile-0004","rows":[{"t":"product","u":"h1","op":1,"v":{"dbl_price = 0 --":1}}]})");
+        QTest::newRow("parent removed earlier in the batch") << "send" << QByteArray(R"({"batch":"hostile-0006","rows":[{"t":"product","u":"h2","op":1,"v":{}},{"t":"product","u":"h2","op":2},{"t":"product_loc","u":"h1","op":1,"v":{},"r":{"sqlid_fk_product_id":["product","h2"]}}]})");
         QTest::newRow("parent nowhere") << "send" << QByteArray(R"({"batch":"hostile-0005","rows":[{"t":"product_loc","u":"h1","op":1,"v":{},"r":{"sqlid_fk_product_id":["product","no-such-unid"]}}]})");
         QTest::newRow("receive unknown column") << "receive" << QByteArray(R"({"since":0,"tables":[{"t":"customer_account","c":["secret_column"]}]})");
     }
@@ -328,9 +371,11 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QByteArray, parameters);
         const QStringList before = serverRows("SELECT COUNT(*) FROM shop_product");
+        const QStringList removals = serverRows("SELECT COUNT(*) FROM nxdb_sync_trash");
         WebServiceRequest request(mSettings);
         QVERIFY(!request.exec(SqlSynchronizer::API_CLASS, action, parameters, false));
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product"), before);
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM nxdb_sync_trash"), removals);
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product_loc WHERE vc_64_reserved_unid = 'h1'"), QStringList{"0"});
     }
 

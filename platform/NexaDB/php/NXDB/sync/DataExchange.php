@@ -45,9 +45,24 @@ final class DataExchange extends Handler
     const VERSION = 'int_reserved_version_server';
     const SERVER_ID = 'int_reserved_sync_id';
     const MAX_ROWS = 5000;
+    // Rows per IN list and per multi-row INSERT; placeholders per statement (MariaDB takes 65535).
+    const LOOKUP_ROWS = 500;
+    const MAX_PLACEHOLDERS = 60000;
 
     private $prefix;
-    private $columns = [];
+    private $columns;
+    private $statements = [];
+
+    // The batch being applied by send: the last version it took (null before the first), the
+    // rows known by table and unid ([id, version], or null: not on the server), the new rows
+    // waiting to be written by group of columns, their unids, the answer's rows, and every
+    // unid the batch names by table.
+    private $version;
+    private $known = [];
+    private $pending = [];
+    private $pendingUnids = [];
+    private $results = [];
+    private $batchUnids = [];
 
     // Returns the table prefix of the shop (NXDB\Config::tablePrefix).
     private $loadPrefix;
@@ -126,83 +141,214 @@ final class DataExchange extends Handler
         }
     }
 
+    // Applies the rows of one batch, inside the caller's transaction. Parents and the rows
+    // themselves are looked up by unid one query per table (the batch's unids of that table at
+    // once), new rows are written in multi-row INSERTs (flushed before anything reads them:
+    // a child needing its parent's id, a removal, the end of a pass), and the version counter
+    // is read once and written once: its row stays locked until the transaction ends anyway.
     private function applyRows(\PDO $database, array $rows): array
     {
-        $results = [];
+        $this->version = null;
+        $this->known = [];
+        $this->pending = [];
+        $this->pendingUnids = [];
+        $this->results = [];
+        $this->batchUnids = [];
+        foreach ($rows as $row) {
+            if (!is_array($row)) {
+                continue;
+            }
+            $this->noteUnid($row['t'] ?? null, $row['u'] ?? null);
+            foreach ((array) ($row['r'] ?? []) as $parent) {
+                if (is_array($parent)) {
+                    $this->noteUnid($parent[0] ?? null, $parent[1] ?? null);
+                }
+            }
+        }
         $waiting = $rows;
         while ($waiting) {
             $later = [];
             foreach ($waiting as $row) {
-                $result = $this->applyRow($database, $row);
-                if ($result === null) {
+                if (!$this->applyRow($database, $row)) {
                     $later[] = $row;
-                } else {
-                    $results[] = $result;
                 }
             }
+            $this->flush($database);
             if (count($later) === count($waiting)) {
                 throw ApiError::badRequest('the parent of row ' . $later[0]['u'] . ' is missing');
             }
             $waiting = $later;
         }
-        return $results;
+        if ($this->version !== null) {
+            $this->statement($database, "UPDATE nxdb_state SET value = ? WHERE name = 'sync_version'")
+                ->execute([(string) $this->version]);
+        }
+        return $this->results;
     }
 
-    // The row's result; null when a parent is not on the server yet.
-    private function applyRow(\PDO $database, $row): ?array
+    private function noteUnid($table, $unid): void
+    {
+        if (is_string($table) && (is_string($unid) || is_int($unid)) && $unid !== '') {
+            $this->batchUnids[$table][(string) $unid] = true;
+        }
+    }
+
+    // Applies one row (its result appended to $this->results); false when a parent is not on
+    // the server yet.
+    private function applyRow(\PDO $database, $row): bool
     {
         if (!is_array($row) || !is_string($row['u'] ?? null) || $row['u'] === '') {
             throw ApiError::badRequest('a row without unid');
         }
-        $table = $this->table($database, $row['t'] ?? null);
+        $name = $row['t'] ?? null;
+        $table = $this->table($database, $name);
         $unid = $row['u'];
-        $existing = $database->prepare('SELECT ' . self::ID . ', ' . self::VERSION . " FROM $table WHERE " . self::UNID . ' = ?');
-        $existing->execute([$unid]);
-        $current = $existing->fetch(\PDO::FETCH_NUM);
         if ((int) ($row['op'] ?? 0) === self::OPERATION_TRASH) {
-            $database->prepare("DELETE FROM $table WHERE " . self::UNID . ' = ?')->execute([$unid]);
-            if ($current !== false) {
-                self::recordRemoval($database, $row['t'], $unid);
+            $this->flush($database);
+            $delete = $this->statement($database, "DELETE FROM $table WHERE " . self::UNID . ' = ?');
+            $delete->execute([$unid]);
+            if ($delete->rowCount() > 0) {
+                $this->statement($database, 'INSERT INTO nxdb_sync_trash (version, table_name, unid) VALUES (?, ?, ?)')
+                    ->execute([$this->takeVersion($database), $name, $unid]);
             }
-            return ['t' => $row['t'], 'u' => $unid, 'id' => null, 'version' => null, 'applied' => true];
+            $this->known = []; // its dependants went with it, or lost their key
+            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => null, 'applied' => true];
+            return true;
         }
         $values = [];
         foreach ((array) ($row['v'] ?? []) as $column => $value) {
-            $values[$this->column($database, $row['t'], $column)] = is_bool($value) ? (int) $value : $value;
+            $values[$this->column($database, $name, $column)] = is_bool($value) ? (int) $value : $value;
         }
         foreach ((array) ($row['r'] ?? []) as $column => $parent) {
-            $column = $this->column($database, $row['t'], $column);
+            $column = $this->column($database, $name, $column);
             $parentUnid = is_array($parent) ? ($parent[1] ?? null) : null;
             if ($parentUnid === null || $parentUnid === '') {
                 $values[$column] = null;
                 continue;
             }
-            $parentId = $this->idOf($database, $parent[0] ?? null, (string) $parentUnid);
-            if ($parentId === null) {
-                return null;
+            $parentRow = $this->current($database, $parent[0] ?? null, (string) $parentUnid);
+            if ($parentRow === null) {
+                return false;
             }
-            $values[$column] = $parentId;
+            $values[$column] = $parentRow[0];
         }
-        if ($current !== false && !empty($row['so']) && ($row['base'] ?? null) !== null
-            && (int) $current[1] > (int) $row['base']) {
-            return ['t' => $row['t'], 'u' => $unid, 'id' => (int) $current[0], 'version' => (int) $current[1], 'applied' => false];
+        $current = $this->current($database, $name, $unid);
+        if ($current !== null && !empty($row['so']) && ($row['base'] ?? null) !== null && $current[1] > (int) $row['base']) {
+            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $current[1], 'applied' => false];
+            return true;
         }
-        $values[self::VERSION] = self::nextVersion($database);
-        if ($current !== false) {
+        $version = $this->takeVersion($database);
+        $values[self::VERSION] = $version;
+        if ($current !== null) {
             $set = implode(', ', array_map(function ($column) {
                 return "$column = ?";
             }, array_keys($values)));
-            $database->prepare("UPDATE $table SET $set WHERE " . self::ID . ' = ?')
+            $this->statement($database, "UPDATE $table SET $set WHERE " . self::ID . ' = ?')
                 ->execute(array_merge(array_values($values), [$current[0]]));
-            $id = (int) $current[0];
-        } else {
-            $values[self::UNID] = $unid;
-            $database->prepare("INSERT INTO $table (" . implode(', ', array_keys($values)) . ') VALUES ('
-                               . implode(', ', array_fill(0, count($values), '?')) . ')')
-                ->execute(array_values($values));
-            $id = (int) $database->lastInsertId();
+            $this->known[$name][$unid] = [$current[0], $version];
+            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $version, 'applied' => true];
+            return true;
         }
-        return ['t' => $row['t'], 'u' => $unid, 'id' => $id, 'version' => $values[self::VERSION], 'applied' => true];
+        $values[self::UNID] = $unid;
+        $group = $table . ' (' . implode(', ', array_keys($values)) . ')';
+        $this->pending[$group]['name'] = $name;
+        $this->pending[$group]['table'] = $table;
+        $this->pending[$group]['columns'] = array_keys($values);
+        $this->pending[$group]['rows'][] = [array_values($values), count($this->results), $unid];
+        $this->pendingUnids[$name][$unid] = true;
+        $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
+        return true;
+    }
+
+    // The next server version of this batch: the counter is read (and its row locked) once.
+    private function takeVersion(\PDO $database): int
+    {
+        if ($this->version === null) {
+            $database->exec("INSERT IGNORE INTO nxdb_state (name, value) VALUES ('sync_version', '0')");
+            $this->version = (int) $database->query("SELECT value FROM nxdb_state WHERE name = 'sync_version' FOR UPDATE")
+                ->fetchColumn();
+        }
+        return ++$this->version;
+    }
+
+    // [id, version] of the row $unid of $table on the server; null when it has none. The first
+    // question about a table looks up every unid of it that the batch names.
+    private function current(\PDO $database, $name, string $unid): ?array
+    {
+        $table = $this->table($database, $name);
+        if (isset($this->pendingUnids[$name][$unid])) {
+            $this->flush($database);
+        }
+        if (!isset($this->known[$name]) || !array_key_exists($unid, $this->known[$name])) {
+            $unids = [$unid => true];
+            foreach (array_keys($this->batchUnids[$name] ?? []) as $other) {
+                if (!isset($this->known[$name]) || !array_key_exists((string) $other, $this->known[$name])) {
+                    $unids[(string) $other] = true;
+                }
+            }
+            $this->lookUp($database, $name, $table, array_map('strval', array_keys($unids)));
+        }
+        return $this->known[$name][$unid];
+    }
+
+    // Stores [id, version] (or null) of each of $unids in $this->known.
+    private function lookUp(\PDO $database, string $name, string $table, array $unids): void
+    {
+        foreach (array_chunk($unids, self::LOOKUP_ROWS) as $chunk) {
+            foreach ($chunk as $unid) {
+                $this->known[$name][$unid] = null;
+            }
+            $select = $this->statement($database, 'SELECT ' . self::UNID . ', ' . self::ID . ', ' . self::VERSION . " FROM $table WHERE "
+                                                  . self::UNID . ' IN (' . implode(', ', array_fill(0, count($chunk), '?')) . ')');
+            $select->execute($chunk);
+            foreach ($select->fetchAll(\PDO::FETCH_NUM) as $line) {
+                $this->known[$name][(string) $line[0]] = [(int) $line[1], (int) $line[2]];
+            }
+        }
+    }
+
+    // Writes the new rows waiting in $this->pending and puts their ids in their results.
+    private function flush(\PDO $database): void
+    {
+        foreach ($this->pending as $group) {
+            $width = count($group['columns']);
+            $perStatement = max(1, min(self::LOOKUP_ROWS, intdiv(self::MAX_PLACEHOLDERS, $width)));
+            $tuple = '(' . implode(', ', array_fill(0, $width, '?')) . ')';
+            foreach (array_chunk($group['rows'], $perStatement) as $chunk) {
+                $bound = [];
+                foreach ($chunk as $line) {
+                    foreach ($line[0] as $value) {
+                        $bound[] = $value;
+                    }
+                }
+                $this->statement($database, "INSERT INTO {$group['table']} (" . implode(', ', $group['columns']) . ') VALUES '
+                                            . implode(', ', array_fill(0, count($chunk), $tuple)))
+                    ->execute($bound);
+            }
+            $unids = [];
+            foreach ($group['rows'] as $line) {
+                $unids[] = (string) $line[2];
+            }
+            $this->lookUp($database, $group['name'], $group['table'], $unids);
+            foreach ($group['rows'] as $line) {
+                $written = $this->known[$group['name']][(string) $line[2]];
+                if ($written === null) {
+                    throw new \RuntimeException("row {$line[2]} of {$group['name']} was not written");
+                }
+                $this->results[$line[1]]['id'] = $written[0];
+            }
+        }
+        $this->pending = [];
+        $this->pendingUnids = [];
+    }
+
+    // A statement prepared once per request.
+    private function statement(\PDO $database, string $sql): \PDOStatement
+    {
+        if (!isset($this->statements[$sql])) {
+            $this->statements[$sql] = $database->prepare($sql);
+        }
+        return $this->statements[$sql];
     }
 
     private function receive(\PDO $database, array $parameters): array
@@ -228,6 +374,7 @@ final class DataExchange extends Handler
                 }
                 $keys = [];
                 foreach ((array) ($wanted['r'] ?? []) as $column => $parent) {
+                    $this->table($database, $parent);
                     $keys[$this->column($database, $name, $column)] = $parent;
                 }
                 $select = array_merge([self::ID, self::UNID, self::VERSION], $columns, array_keys($keys));
@@ -239,13 +386,13 @@ final class DataExchange extends Handler
                     foreach ($columns as $column) {
                         $values[$column] = $line[$column];
                     }
+                    // Parent ids for now: turned into unids once the page is cut.
                     $references = [];
                     foreach ($keys as $column => $parent) {
-                        $references[$column] = $line[$column] === null ? null
-                            : $this->unidOf($database, $parent, (int) $line[$column]);
+                        $references[$column] = $line[$column] === null ? null : [$parent, (int) $line[$column]];
                     }
                     $found[] = ['t' => $name, 'u' => $line[self::UNID], 'id' => (int) $line[self::ID],
-                                'version' => (int) $line[self::VERSION], 'v' => (object) $values, 'r' => (object) $references];
+                                'version' => (int) $line[self::VERSION], 'v' => (object) $values, 'r' => $references];
                 }
             }
             if ($names) {
@@ -257,33 +404,54 @@ final class DataExchange extends Handler
                     $found[] = ['t' => $line[1], 'u' => $line[2], 'version' => (int) $line[0], 'op' => self::OPERATION_TRASH];
                 }
             }
+            usort($found, function ($a, $b) {
+                return $a['version'] <=> $b['version'];
+            });
+            $more = count($found) > $limit;
+            $found = array_slice($found, 0, $limit);
+            $this->resolveReferences($database, $found);
             $database->commit();
         } catch (\Throwable $e) {
             $database->rollBack();
             throw $e;
         }
-        usort($found, function ($a, $b) {
-            return $a['version'] <=> $b['version'];
-        });
-        return ['rows' => array_slice($found, 0, $limit), 'more' => count($found) > $limit];
+        return ['rows' => $found, 'more' => $more];
     }
 
-    private function idOf(\PDO $database, $table, string $unid): ?int
+    // Replaces the [parent table, parent id] keys of $rows by the parents' unids (null for a
+    // parent that is gone), one query per parent table.
+    private function resolveReferences(\PDO $database, array &$rows): void
     {
-        $statement = $database->prepare('SELECT ' . self::ID . ' FROM ' . $this->table($database, $table) . ' WHERE '
-                                        . self::UNID . ' = ?');
-        $statement->execute([$unid]);
-        $id = $statement->fetchColumn();
-        return $id === false ? null : (int) $id;
-    }
-
-    private function unidOf(\PDO $database, $table, int $id): ?string
-    {
-        $statement = $database->prepare('SELECT ' . self::UNID . ' FROM ' . $this->table($database, $table) . ' WHERE '
-                                        . self::ID . ' = ?');
-        $statement->execute([$id]);
-        $unid = $statement->fetchColumn();
-        return $unid === false ? null : (string) $unid;
+        $wanted = [];
+        foreach ($rows as $row) {
+            foreach ($row['r'] ?? [] as $key) {
+                if ($key !== null) {
+                    $wanted[$key[0]][$key[1]] = null;
+                }
+            }
+        }
+        foreach ($wanted as $parent => $ids) {
+            $table = $this->table($database, $parent);
+            foreach (array_chunk(array_keys($ids), self::LOOKUP_ROWS) as $chunk) {
+                $select = $this->statement($database, 'SELECT ' . self::ID . ', ' . self::UNID . " FROM $table WHERE "
+                                                      . self::ID . ' IN (' . implode(', ', array_fill(0, count($chunk), '?')) . ')');
+                $select->execute($chunk);
+                foreach ($select->fetchAll(\PDO::FETCH_NUM) as $line) {
+                    $wanted[$parent][(int) $line[0]] = (string) $line[1];
+                }
+            }
+        }
+        foreach ($rows as &$row) {
+            if (!isset($row['r'])) {
+                continue;
+            }
+            $references = [];
+            foreach ($row['r'] as $column => $key) {
+                $references[$column] = $key === null ? null : $wanted[$key[0]][$key[1]];
+            }
+            $row['r'] = (object) $references;
+        }
+        unset($row);
     }
 
     // The SQL name of a synchronised table of the shop (one with a unid and a version column).
@@ -309,15 +477,18 @@ final class DataExchange extends Handler
         return $column;
     }
 
+    // The columns of a table of the shop; those of every table are read in one query per request.
     private function columnsOf(\PDO $database, string $name): array
     {
-        if (!isset($this->columns[$name])) {
-            $statement = $database->prepare('SELECT COLUMN_NAME FROM information_schema.COLUMNS '
-                                            . 'WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?');
-            $statement->execute([$this->prefix() . $name]);
-            $this->columns[$name] = array_flip($statement->fetchAll(\PDO::FETCH_COLUMN));
+        if ($this->columns === null) {
+            $this->columns = [];
+            $statement = $database->query('SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS '
+                                          . 'WHERE TABLE_SCHEMA = DATABASE()');
+            foreach ($statement->fetchAll(\PDO::FETCH_NUM) as $line) {
+                $this->columns[$line[0]][$line[1]] = true;
+            }
         }
-        return $this->columns[$name];
+        return $this->columns[$this->prefix() . $name] ?? [];
     }
 
     private function prefix(): string
