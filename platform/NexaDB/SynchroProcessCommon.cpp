@@ -11,6 +11,13 @@ SynchroProcessCommon::SynchroProcessCommon(ContextOperation context, const WebSe
 
 SynchroProcessCommon::~SynchroProcessCommon() = default;
 
+void SynchroProcessCommon::setThreadForInterrupt(QThread* thread)
+{
+    Threadable::setThreadForInterrupt(thread);
+    if (mAbortCall)
+        mRequest.setThreadForInterrupt(thread);
+}
+
 void SynchroProcessCommon::initializeRequest(const QJsonObject& parameters)
 {
     mRequest.setParameters(parameters);

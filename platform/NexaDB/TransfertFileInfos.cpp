@@ -6,6 +6,7 @@
 #include "NetSqlRecordFile.h"
 #include "Project.h"
 #include "SqlSession.h"
+#include "SynchroDataInfos.h"
 #include "TableResourceFile.h"
 #include "WebServiceRequest.h"
 
@@ -29,7 +30,25 @@ const int STATE_BATCH = 400;
 
 } // namespace
 
-TransfertFileInfos::TransfertFileInfos(const WebServiceSettings& settings) : mSettings(settings) {}
+TransfertFileInfos::TransfertFileInfos(const WebServiceSettings& settings, QObject* parent)
+    : SynchroProcessCommon(CONTEXT_WORKER_THREAD, settings, nullptr, QString(), parent)
+{
+    abortCallOnInterrupt();
+}
+
+bool TransfertFileInfos::sync(SynchroDataInfos* infos)
+{
+    if (retrieveTransfertInfos(database()))
+        return true;
+    if (infos)
+        infos->addErrors(*this);
+    return false;
+}
+
+void TransfertFileInfos::sendSignalSyncInProgress()
+{
+    emit sync_in_progress(SyncStatusInfos::TRANSFERT_FILES);
+}
 
 QString TransfertFileInfos::toString() const
 {
@@ -95,6 +114,7 @@ bool TransfertFileInfos::readRows(const LocalSqlDatabase* database, QList<FileRo
 
 bool TransfertFileInfos::retrieveTransfertInfos(const LocalSqlDatabase* database)
 {
+    setDatabase(database);
     mDownload.clear();
     mUpload.clear();
     QList<FileRow> all;
@@ -110,19 +130,17 @@ bool TransfertFileInfos::retrieveTransfertInfos(const LocalSqlDatabase* database
         }
     }
     const QString projectDir = NetSqlRecordFile::projectDir(database);
-    WebServiceRequest request(mSettings);
-    request.setThreadForInterrupt(mThread);
-    ERRORABLE_ADD_CHILD(this, &request);
+    WebServiceRequest& call = request();
     for (int first = 0; first < rows.size(); first += STATE_BATCH) {
         const QList<FileRow> batch = rows.mid(first, STATE_BATCH);
         QJsonArray paths;
         for (const FileRow& row : batch)
             paths << row.path;
-        if (!request.exec(API_CLASS, QStringLiteral("state"), QJsonDocument(QJsonObject{{"paths", paths}}).toJson(QJsonDocument::Compact), true))
+        if (!call.exec(API_CLASS, QStringLiteral("state"), QJsonDocument(QJsonObject{{"paths", paths}}).toJson(QJsonDocument::Compact), true))
             return false;
         QHash<QString, QString> serverMd5;
         QSet<QString> refused;
-        for (const QJsonValue& value : request.response().value(QStringLiteral("files")).toArray()) {
+        for (const QJsonValue& value : call.response().value(QStringLiteral("files")).toArray()) {
             const QJsonObject file = value.toObject();
             const QString path = file.value(QStringLiteral("path")).toString();
             serverMd5.insert(path, file.value(QStringLiteral("md5")).toString());
