@@ -2,7 +2,6 @@
 
 #include "LogUtils.h"
 #include "NetSqlRecordFile.h"
-#include "SynchroDataInfos.h"
 
 #include <QJsonDocument>
 
@@ -26,11 +25,7 @@ void SynchroFileTransfer::setId(const LocalSqlDatabase* database, const QList<Ne
 
 bool SynchroFileTransfer::sync(SynchroDataInfos* infos)
 {
-    if (runTask())
-        return true;
-    if (infos)
-        infos->addErrors(*this);
-    return false;
+    return reportTo(infos, runTask());
 }
 
 void SynchroFileTransfer::sendSignalSyncInProgress()

@@ -33,6 +33,13 @@ bool SynchroProcessCommon::execAction(const QString& action, SynchroDataInfos* i
     return !isInterruptionRequested();
 }
 
+bool SynchroProcessCommon::reportTo(SynchroDataInfos* infos, bool succeeded)
+{
+    if (!succeeded && infos)
+        infos->addErrors(*this);
+    return succeeded;
+}
+
 int SynchroProcessCommon::replyInteger(const QString& key) const
 {
     const QJsonValue value = mRequest.response().value(key);

@@ -76,6 +76,8 @@ protected:
     // extra data, not repeated). On failure copies the request's error into `infos` (when
     // given) and returns false; after the call, false too when the thread was asked to stop.
     bool execAction(const QString& action, SynchroDataInfos* infos);
+    // `succeeded`; when false, the step's errors also go into `infos` (when given).
+    bool reportTo(SynchroDataInfos* infos, bool succeeded);
     // An integer of the reply, 0 when it is missing or not a number.
     int replyInteger(const QString& key) const;
 

@@ -6,7 +6,6 @@
 #include "NetSqlRecordFile.h"
 #include "Project.h"
 #include "SqlSession.h"
-#include "SynchroDataInfos.h"
 #include "TableResourceFile.h"
 #include "WebServiceRequest.h"
 
@@ -38,11 +37,7 @@ TransfertFileInfos::TransfertFileInfos(const WebServiceSettings& settings, QObje
 
 bool TransfertFileInfos::sync(SynchroDataInfos* infos)
 {
-    if (retrieveTransfertInfos(database()))
-        return true;
-    if (infos)
-        infos->addErrors(*this);
-    return false;
+    return reportTo(infos, retrieveTransfertInfos(database()));
 }
 
 void TransfertFileInfos::sendSignalSyncInProgress()
