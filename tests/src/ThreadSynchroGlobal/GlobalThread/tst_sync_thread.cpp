@@ -68,6 +68,7 @@ private slots:
     void emailLoop();
     void failingStockPushLetsTheRestRun();
     void interruptedSyncResumes();
+    void interruptedDownloadStopsBeforeUploads();
     void dashboardCounts();
 
 private:
@@ -78,6 +79,8 @@ private:
     // The web-service calls the shop received since the last clearRequests(), logins left out.
     QStringList requests() const;
     void clearRequests();
+    // While this file exists, the shop holds every file download before answering it.
+    QString holdFlag() const { return mServers.root() + QStringLiteral("/requests/hold-downloads"); }
     QStringList serverRows(const QString& query) { return mServers.database().rows(query, SHOP_DB); }
     bool serverSql(const QStringList& statements);
     // Sets the price of a product of the project (a pending change).
@@ -134,8 +137,12 @@ void TestSyncThread::initTestCase()
     QVERIFY(PhpShopHost::writeFile(prepend, QStringLiteral("<?php\n$nxdbLogged = json_decode((string) file_get_contents('php://input'), true);\n"
                                                            "if (is_array($nxdbLogged) && isset($nxdbLogged['class'], $nxdbLogged['action'])) {\n"
                                                            "    file_put_contents('%1', $nxdbLogged['class'] . '/' . $nxdbLogged['action'] . \"\\n\", FILE_APPEND | LOCK_EX);\n"
+                                                           "    for ($i = 0; $nxdbLogged['action'] === 'download' && is_file('%2') && $i < 600; ++$i) {\n"
+                                                           "        usleep(50000);\n"
+                                                           "        clearstatcache();\n"
+                                                           "    }\n"
                                                            "}\nunset($nxdbLogged);\n")
-                                                .arg(mRequestLog)
+                                                .arg(mRequestLog, holdFlag())
                                                 .toUtf8()));
     QVERIFY(QDir().mkpath(mShopRoot + QStringLiteral("resources")));
     QVERIFY(QFile::setPermissions(mShopRoot + QStringLiteral("resources"), QFileDevice::Permissions(0x7777)));
@@ -470,6 +477,43 @@ void TestSyncThread::interruptedSyncResumes()
     for (long long id : products)
         QCOMPARE(serverPrice(id), QString::number(500 + id));
     QCOMPARE(requests().count(SEND), (products.size() - 3 + 2) / 3);
+}
+
+// An abort while a file comes down ends the run before any file goes up (the file being
+// moved is finished or left as it was); the next run moves what is left.
+void TestSyncThread::interruptedDownloadStopsBeforeUploads()
+{
+    addFile();
+    QVERIFY(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC));
+    const QString lost = ProjectShop::instance()->currentProjectDir() + mFiles.back()->relativePath();
+    QVERIFY2(QFile::remove(lost), qPrintable(lost));
+    addFile();
+    const QString newPath = mFiles.back()->relativePath();
+    QVERIFY(run(BaseThreadSynchroGlobal::SYNC_DATAS)); // the new row only
+    QVERIFY(!QFile::exists(mShopRoot + newPath));
+    clearRequests();
+
+    QVERIFY(PhpShopHost::writeFile(holdFlag(), "hold"));
+    QVERIFY(QFile::setPermissions(holdFlag(), QFileDevice::Permissions(0x6666)));
+    BaseThreadSynchroGlobal* synchro = thread();
+    synchro->setSyncFlags(BaseThreadSynchroGlobal::SYNC_FILES);
+    synchro->start();
+    // The download is under way once the shop logged it (it waits for the flag to go).
+    for (int i = 0; i < 600 && !requests().contains(QStringLiteral("FileSync/download")); ++i)
+        QThread::msleep(50);
+    synchro->requestInterruption();
+    QFile::remove(holdFlag());
+    QVERIFY(synchro->wait(120000));
+    QCoreApplication::processEvents();
+    QVERIFY(!synchro->lastRunSucceeded());
+    QCOMPARE(requests(), (QStringList{FILES, QStringLiteral("FileSync/download")}));
+    QVERIFY(!QFile::exists(mShopRoot + newPath));
+
+    clearRequests();
+    QVERIFY2(run(BaseThreadSynchroGlobal::SYNC_FILES), qPrintable(synchro->errorMessages()));
+    QVERIFY(QFile::exists(lost));
+    QVERIFY(QFile::exists(mShopRoot + newPath));
+    QVERIFY(synchro->runFailedSteps().isEmpty());
 }
 
 // The synchronisation tile shows what waits on each side, recounted when the dashboard comes
