@@ -1,6 +1,7 @@
 #include "Thread.h"
 
 #include "LogUtils.h"
+#include "Threadable.h"
 
 Thread::Thread(QObject* parent) : QThread(parent)
 {
@@ -20,6 +21,12 @@ Thread::~Thread()
 void Thread::enableThreadDeleteOnFinished(bool enable)
 {
     mDeleteOnFinished = enable;
+}
+
+void Thread::addThreadableChild(Threadable* child)
+{
+    if (child)
+        child->setThreadForInterrupt(this);
 }
 
 void Thread::emitThreadProgress(const QString& text, const QString& detail)

@@ -12,6 +12,8 @@
 
 #include <QThread>
 
+class Threadable;
+
 class Thread : public QThread, public Errorable
 {
     Q_OBJECT
@@ -24,6 +26,9 @@ public:
     // once the thread has finished.
     void enableThreadDeleteOnFinished(bool enable);
     bool isThreadDeleteOnFinishedEnabled() const { return mDeleteOnFinished; }
+
+    // Makes `child` stop when this thread is asked to (Threadable::setThreadForInterrupt).
+    void addThreadableChild(Threadable* child);
 
     // Emits threadProgress(text, detail); callable from any thread.
     void emitThreadProgress(const QString& text, const QString& detail = QString());

@@ -1,6 +1,6 @@
 #include "Threadable.h"
 
-#include "Thread.h"
+#include <QThread>
 
 Threadable::Threadable(QObject* parent) : QObject(parent)
 {
@@ -8,18 +8,18 @@ Threadable::Threadable(QObject* parent) : QObject(parent)
 
 Threadable::~Threadable() = default;
 
-void Threadable::setThreadForInterrupt(Thread* thread)
+void Threadable::setThreadForInterrupt(QThread* thread)
 {
     mThread = thread;
 }
 
-Thread* Threadable::threadForInterrupt() const
+QThread* Threadable::threadForInterrupt() const
 {
     return mThread.data();
 }
 
 bool Threadable::isInterruptionRequested() const
 {
-    const Thread* thread = mThread.data();
+    const QThread* thread = mThread.data();
     return thread && thread->isInterruptionRequested();
 }

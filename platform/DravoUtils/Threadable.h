@@ -1,7 +1,8 @@
 #pragma once
-// Work that runs inside a Thread and stops when that thread is asked to: the thread given by
-// setThreadForInterrupt is the one whose interruption request (Thread::requestInterruption)
-// the work polls between its steps. Without a thread nothing is ever interrupted.
+// Work that runs inside a thread and stops when that thread is asked to: the thread given by
+// setThreadForInterrupt (usually a Thread, through Thread::addThreadableChild) is the one whose
+// interruption request the work polls between its steps. Without a thread nothing is ever
+// interrupted.
 //
 //   step.setThreadForInterrupt(this);        // from the worker thread's run()
 //   ...
@@ -9,7 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
-class Thread;
+class QThread;
 
 class Threadable : public QObject
 {
@@ -18,11 +19,11 @@ public:
     explicit Threadable(QObject* parent = nullptr);
     ~Threadable() override;
 
-    virtual void setThreadForInterrupt(Thread* thread);
-    Thread* threadForInterrupt() const;
+    virtual void setThreadForInterrupt(QThread* thread);
+    QThread* threadForInterrupt() const;
     // True once the thread has been asked to stop (false without a thread).
     bool isInterruptionRequested() const;
 
 private:
-    QPointer<Thread> mThread;
+    QPointer<QThread> mThread;
 };

@@ -110,6 +110,23 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
     return true;
 }
 
+bool ChangeLogWriter::countPending(const LocalSqlDatabase* database, long long& count, Errorable* error)
+{
+    count = 0;
+    const Table* changeLog = changeLogOf(database, error);
+    SqlSession* session = changeLog ? SqlSession::get(database, error) : nullptr;
+    if (!session)
+        return false;
+    QSqlQuery* query = session->prepared(QStringLiteral("SELECT COUNT(*) FROM ") + session->tableInfo(changeLog)->sqlName, error);
+    if (!query)
+        return false;
+    QueryFinisher finisher(query);
+    if (!SqlSession::exec(query, error, QStringLiteral("pending changes")) || !query->next())
+        return false;
+    count = query->value(0).toLongLong();
+    return true;
+}
+
 bool ChangeLogWriter::acknowledge(const LocalSqlDatabase* database, const QList<Entry>& entries, int* acknowledged,
                                   Errorable* error)
 {

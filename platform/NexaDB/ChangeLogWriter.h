@@ -49,6 +49,8 @@ public:
 
     // At most `limit` pending entries, lowest sequence first.
     static bool readPending(const LocalSqlDatabase* database, int limit, QList<Entry>& entries, Errorable* error = nullptr);
+    // The number of pending entries.
+    static bool countPending(const LocalSqlDatabase* database, long long& count, Errorable* error = nullptr);
     // Deletes, in one transaction, the entries of `entries` that still hold the sequence that
     // was read; `acknowledged` (when given) counts them. Entries changed since stay pending.
     static bool acknowledge(const LocalSqlDatabase* database, const QList<Entry>& entries, int* acknowledged = nullptr,

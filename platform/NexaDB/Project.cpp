@@ -329,6 +329,8 @@ bool Project::closeProject()
     const bool wasOpen = mOpen;
     const QString dir = mProjectDir;
     mOpen = false;
+    if (mThread)
+        mThread->setContext(nullptr, WebServiceSettings());
     releaseDatabase();
     mWebServiceSettings = WebServiceSettings();
     mNexaDBInformation = NexaDBInformation();
@@ -361,6 +363,9 @@ void Project::loadNexaDBInformation()
     mNexaDBInformation = information;
     if (information.isConnectedToCloud())
         mWebServiceSettings = WebServiceSettings(information.shopUrl(), information.connexionId());
+    // The counts a dashboard asks for (computeDatasToSynchronize) are made on this context.
+    if (mThread && !mThread->isRunning())
+        mThread->setContext(isConnectedToCloud() ? mLocalDB : nullptr, mWebServiceSettings);
     emit stateNexaDBChanged();
 }
 
@@ -398,7 +403,31 @@ bool Project::checkValidityProjectToSynchronize(QWidget* parent) const
 
 void Project::setGlobalThread(BaseThreadSynchroGlobal* thread)
 {
+    if (mThread)
+        disconnect(mThread, &BaseThreadSynchroGlobal::datasToSynchronizeChanged, this, &Project::datasToSynchronizeChanged);
     mThread = thread;
+    if (thread) {
+        connect(thread, &BaseThreadSynchroGlobal::datasToSynchronizeChanged, this, &Project::datasToSynchronizeChanged);
+        if (!thread->isRunning())
+            thread->setContext(isConnectedToCloud() ? mLocalDB : nullptr, mWebServiceSettings);
+    }
+}
+
+bool Project::syncServer()
+{
+    if (!mThread || !isConnectedToCloud())
+        return false;
+    if (mThread->isRunning()) {
+        if (!mThread->isCountingOnly())
+            return false;
+        // A count gives way: its call is aborted.
+        mThread->requestInterruption();
+        mThread->wait();
+    }
+    mThread->setContext(mLocalDB, mWebServiceSettings);
+    mThread->setSyncFlags(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC);
+    mThread->start();
+    return true;
 }
 
 BaseThreadSynchroGlobal* Project::threadSync() const
@@ -408,7 +437,7 @@ BaseThreadSynchroGlobal* Project::threadSync() const
 
 bool Project::operationThreadRunning() const
 {
-    return mThread && mThread->isRunning();
+    return mThread && mThread->isRunning() && !mThread->isCountingOnly();
 }
 
 QList<long long> Project::langIds() const

@@ -133,8 +133,15 @@ public:
     // The model's check-up before a synchronisation (false when no project is open).
     bool checkValidityProjectToSynchronize(QWidget* parent) const;
 
+    // The project's synchronisation thread (the application's singleton makes it once); its
+    // datasToSynchronizeChanged() is passed on as the project's.
     void setGlobalThread(BaseThreadSynchroGlobal* thread);
     BaseThreadSynchroGlobal* threadSync() const;
+    // Starts a synchronisation of the open, installed project with its shop: data and files,
+    // the counts recomputed first (BaseThreadSynchroGlobal::FLAGS_FULL_SYNC). False when there
+    // is no thread, no project on a server, or a synchronisation already runs (a count of
+    // computeDatasToSynchronize() is interrupted instead).
+    bool syncServer();
     bool operationThreadRunning() const;
 
     // SQL ids of the project's languages, read from the database (empty when none).

@@ -82,17 +82,21 @@ QString changeLogColumn(const Table* changeLog, const QString& name)
 
 SqlSynchronizer::SqlSynchronizer(const LocalSqlDatabase* database, int context, const WebServiceSettings& settings,
                                  const SyncOptions& options, const QString& name, QObject* parent)
-    : QObject(parent), mDatabase(database), mContext(context), mOptions(options), mName(name), mRequest(settings)
+    : SynchroProcessCommon(ContextOperation(context), settings, database, name, parent), mOptions(options)
 {
     mOptions.sendBatchRows = qMax(1, mOptions.sendBatchRows);
     mOptions.receiveBatchRows = qMax(1, mOptions.receiveBatchRows);
-    ERRORABLE_ADD_CHILD(this, &mRequest);
+    abortCallOnInterrupt();
 }
 
-void SqlSynchronizer::setThreadForInterrupt(QThread* thread)
+bool SqlSynchronizer::sync(SynchroDataInfos* infos)
 {
-    mThread = thread;
-    mRequest.setThreadForInterrupt(thread);
+    return receiveDatas(infos) && sendDatas(infos);
+}
+
+void SqlSynchronizer::sendSignalSyncInProgress()
+{
+    emit sync_in_progress(SyncStatusInfos::TRANSFERT_DATAS);
 }
 
 bool SqlSynchronizer::fail(SynchroDataInfos* infos, const QString& message)
@@ -107,13 +111,13 @@ bool SqlSynchronizer::fail(SynchroDataInfos* infos, const QString& message)
 bool SqlSynchronizer::failRequest(SynchroDataInfos* infos)
 {
     if (infos)
-        infos->setErrorOld(mRequest);
+        infos->setErrorOld(request());
     return false;
 }
 
 bool SqlSynchronizer::interrupted(SynchroDataInfos* infos)
 {
-    if (!mThread || !mThread->isInterruptionRequested())
+    if (!isInterruptionRequested())
         return false;
     setError(tr("The data exchange with the shop was interrupted."), WebServiceRequest::ERROR_INTERRUPTED);
     if (infos)
@@ -125,7 +129,7 @@ QList<const NetSqlTable*> SqlSynchronizer::synchronisedTables() const
 {
     QList<const NetSqlTable*> ordered;
     QList<const NetSqlTable*> held;
-    ForeignKeyWalker::synchronisedTablesParentFirst(mDatabase->base_modele(), ordered, nullptr);
+    ForeignKeyWalker::synchronisedTablesParentFirst(database()->base_modele(), ordered, nullptr);
     for (const NetSqlTable* table : qAsConst(ordered)) {
         if (table->isStructureSynchronizableOnWebServer())
             held << table;
@@ -135,7 +139,7 @@ QList<const NetSqlTable*> SqlSynchronizer::synchronisedTables() const
 
 const NetSqlTable* SqlSynchronizer::synchronisedTable(const QString& name) const
 {
-    const auto* table = dynamic_cast<const NetSqlTable*>(mDatabase->base_modele()->getTable(name));
+    const auto* table = dynamic_cast<const NetSqlTable*>(database()->base_modele()->getTable(name));
     return table && table->isDatasSynchronizableOnWebServer() && table->isStructureSynchronizableOnWebServer() ? table
                                                                                                                : nullptr;
 }
@@ -189,7 +193,7 @@ long long SqlSynchronizer::receivedVersion(const LocalSqlDatabase* database, Err
 bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 {
     QList<ChangeLogWriter::Entry> entries;
-    if (!ChangeLogWriter::readPending(mDatabase, INT_MAX, entries, this) || !orderEntries(entries))
+    if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this) || !orderEntries(entries))
         return fail(infos, QString());
     for (int start = 0; start < entries.size(); start += mOptions.sendBatchRows) {
         if (interrupted(infos))
@@ -201,10 +205,10 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
         const QJsonObject parameters{{QStringLiteral("batch"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
                                      {QStringLiteral("rows"), rows}};
         // Repeatable: the server answers a batch it applied already with its first answer.
-        if (!mRequest.exec(API_CLASS, QStringLiteral("send"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
+        if (!request().exec(API_CLASS, QStringLiteral("send"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
             return failRequest(infos);
         QSet<QString> tables;
-        if (!storeAnswer(batch, mRequest.response().value(QStringLiteral("rows")).toArray(), tables))
+        if (!storeAnswer(batch, request().response().value(QStringLiteral("rows")).toArray(), tables))
             return fail(infos, QString());
         if (!tables.isEmpty())
             emit datasChanged(tables.values());
@@ -227,7 +231,7 @@ bool SqlSynchronizer::orderEntries(QList<ChangeLogWriter::Entry>& entries)
         else
             others << entry;
     }
-    SqlSession* session = SqlSession::get(mDatabase, this);
+    SqlSession* session = SqlSession::get(database(), this);
     if (!session)
         return false;
     for (const NetSqlTable* table : synchronisedTables()) {
@@ -254,8 +258,8 @@ bool SqlSynchronizer::orderEntries(QList<ChangeLogWriter::Entry>& entries)
 bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QJsonArray& rows)
 {
     // One read transaction: the batch is a consistent snapshot.
-    TransactionSqlToken snapshot(mDatabase);
-    SqlSession* session = snapshot.isActive() ? SqlSession::get(mDatabase, this) : nullptr;
+    TransactionSqlToken snapshot(database());
+    SqlSession* session = snapshot.isActive() ? SqlSession::get(database(), this) : nullptr;
     if (!session)
         return false;
     for (const ChangeLogWriter::Entry& entry : entries) {
@@ -346,8 +350,8 @@ bool SqlSynchronizer::readRow(SqlSession* session, const NetSqlTable* table, con
 bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer,
                                   QSet<QString>& tables)
 {
-    TransactionSqlToken token(mDatabase);
-    SqlSession* session = token.isActive() ? SqlSession::get(mDatabase, this) : nullptr;
+    TransactionSqlToken token(database());
+    SqlSession* session = token.isActive() ? SqlSession::get(database(), this) : nullptr;
     if (!session)
         return false;
     for (const QJsonValue& value : answer) {
@@ -363,12 +367,12 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
             return false;
         if (localId < 0)
             continue; // removed locally since: its removal is pending
-        if (!NetSqlRecord::writeServerState(mDatabase, table, localId, fromJson(row.value(QStringLiteral("id"))),
+        if (!NetSqlRecord::writeServerState(database(), table, localId, fromJson(row.value(QStringLiteral("id"))),
                                             fromJson(row.value(QStringLiteral("version"))), this))
             return false;
         tables << table->name();
     }
-    return ChangeLogWriter::acknowledge(mDatabase, entries, nullptr, this) && token.commit(this);
+    return ChangeLogWriter::acknowledge(database(), entries, nullptr, this) && token.commit(this);
 }
 
 bool SqlSynchronizer::localIdOf(SqlSession* session, const NetSqlTable* table, const QString& unid, long long& id,
@@ -417,12 +421,32 @@ QJsonArray SqlSynchronizer::tablesToReceive() const
     return tables;
 }
 
+bool SqlSynchronizer::countDatasToReceive(long long& count, SynchroDataInfos* infos)
+{
+    count = 0;
+    Errorable versionError;
+    const long long since = receivedVersion(database(), &versionError);
+    if (versionError.hasError())
+        return fail(infos, versionError.errorMessage());
+    QJsonArray tables;
+    for (const QJsonValue& table : tablesToReceive())
+        tables.append(table.toObject().value(QStringLiteral("t")));
+    const QJsonObject parameters{{QStringLiteral("since"), since}, {QStringLiteral("tables"), tables}};
+    if (!request().exec(API_CLASS, QStringLiteral("count"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
+        return failRequest(infos);
+    const QJsonValue value = request().response().value(QStringLiteral("count"));
+    if (!value.isDouble() || value.toDouble() < 0)
+        return fail(infos, tr("The shop did not say how many rows it holds for the project."));
+    count = value.toVariant().toLongLong();
+    return true;
+}
+
 bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
 {
-    SqlSession* session = SqlSession::get(mDatabase, this);
+    SqlSession* session = SqlSession::get(database(), this);
     if (!session || !ensureStateTable(session))
         return fail(infos, QString());
-    long long since = receivedVersion(mDatabase, this);
+    long long since = receivedVersion(database(), this);
     const QJsonArray tables = tablesToReceive();
     QList<Incoming> waiting;
     mWaitingCount = 0;
@@ -433,9 +457,9 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
         const QJsonObject parameters{{QStringLiteral("since"), since},
                                      {QStringLiteral("limit"), mOptions.receiveBatchRows},
                                      {QStringLiteral("tables"), tables}};
-        if (!mRequest.exec(API_CLASS, QStringLiteral("receive"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
+        if (!request().exec(API_CLASS, QStringLiteral("receive"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
             return failRequest(infos);
-        const QJsonObject response = mRequest.response();
+        const QJsonObject response = request().response();
         more = response.value(QStringLiteral("more")).toBool();
         QList<Incoming> queue = waiting;
         const int waitingBefore = waiting.size();
@@ -453,10 +477,10 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             break; // nothing new
         since = queue.last().version;
         // Short write transactions, each committed with the version up to which all is applied.
-        long long appliedUpTo = receivedVersion(mDatabase, this);
+        long long appliedUpTo = receivedVersion(database(), this);
         int next = 0;
         while (next < queue.size()) {
-            TransactionSqlToken token(mDatabase);
+            TransactionSqlToken token(database());
             if (!token.isActive())
                 return fail(infos, tr("The project's database could not begin a transaction."));
             QElapsedTimer clock;
@@ -529,7 +553,7 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
     if (localId >= 0 && localVersion == incoming.version)
         return UNCHANGED; // the project's own row coming back, or a row applied before an interruption
     // A pending local change of the row: the table's owner wins.
-    const Table* changeLog = mDatabase->base_modele()->getTable(TableChangeLog::TABLE_NAME);
+    const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
     if (changeLog) {
         const QString where = QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 = ?")
                                   .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_TABLE),
@@ -621,7 +645,7 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         query->finish();
     }
     // The server state through its one writer (nested in this transaction).
-    if (!NetSqlRecord::writeServerState(mDatabase, table, localId, fromJson(incoming.row.value(QStringLiteral("id"))),
+    if (!NetSqlRecord::writeServerState(database(), table, localId, fromJson(incoming.row.value(QStringLiteral("id"))),
                                         incoming.version, this))
         return FAILED;
     return APPLIED;

@@ -34,24 +34,22 @@
 // sent row of a table it owns that it changed since the version the desktop held.
 //
 // After each commit datasChanged() names the tables written, so that the GUI refreshes its lists.
-// Between batches, an interruption request of the thread given to setThreadForInterrupt() stops
-// the exchange (false, ERROR_INTERRUPTED); what was committed stays.
+// Between batches, an interruption request of the thread given to setThreadForInterrupt() (or
+// Thread::addThreadableChild) stops the exchange (false, ERROR_INTERRUPTED); what was committed
+// stays. It is a synchronisation step (SynchroProcessCommon): sync() receives, then sends.
 //
 //   SqlSynchronizer synchronizer(database, SqlSynchronizer::CONTEXT_WORKER_THREAD, settings, SyncOptions(), QString());
 //   SynchroDataInfos infos;
 //   if (!synchronizer.receiveDatas(&infos) || !synchronizer.sendDatas(&infos))
 //       log(infos.string_error());
 #include "ChangeLogWriter.h"
-#include "Errorable.h"
-#include "WebServiceRequest.h"
-#include "WebServiceSettings.h"
+#include "SynchroProcessCommon.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -69,7 +67,7 @@ struct SyncOptions
     int receiveBatchMsec = 100;
 };
 
-class SqlSynchronizer : public QObject, public Errorable
+class SqlSynchronizer : public SynchroProcessCommon
 {
     Q_OBJECT
 public:
@@ -82,13 +80,19 @@ public:
     SqlSynchronizer(const LocalSqlDatabase* database, int context, const WebServiceSettings& settings,
                     const SyncOptions& options, const QString& name, QObject* parent = nullptr);
 
-    void setThreadForInterrupt(QThread* thread);
-    // The web-service call (its transfer options, its entry file), for a caller that tunes it.
-    WebServiceRequest& request() { return mRequest; }
+    // receiveDatas(), then sendDatas().
+    bool sync(SynchroDataInfos* infos) override;
+    QString classApiService() const override { return API_CLASS; }
+    void sendSignalSyncInProgress() override;
 
     // False on a failure (the error also copied into `infos` when given).
     bool receiveDatas(SynchroDataInfos* infos);
     bool sendDatas(SynchroDataInfos* infos);
+
+    // The number of rows (removals included) the server changed since the version the project
+    // holds: what receiveDatas() would bring, the project's own rows coming back included.
+    // One call; false on a failure (the error also copied into `infos` when given).
+    bool countDatasToReceive(long long& count, SynchroDataInfos* infos);
 
     // Rows applied by the server / locally by this synchronizer so far.
     int sentRows() const { return mSent; }
@@ -134,12 +138,7 @@ private:
     const NetSqlTable* synchronisedTable(const QString& name) const;
     QList<const NetSqlTable*> synchronisedTables() const;
 
-    const LocalSqlDatabase* mDatabase;
-    int mContext;
     SyncOptions mOptions;
-    QString mName;
-    WebServiceRequest mRequest;
-    QPointer<QThread> mThread;
     int mSent = 0;
     int mReceived = 0;
     int mWaitingCount = 0;

@@ -5,6 +5,8 @@ class SyncStatusInfos
 {
 public:
     enum TypeTransfertInfo {
-        TRANSFERT_NONE = 0 // a web-service call that moves neither rows nor files
+        TRANSFERT_NONE = 0, // a web-service call that moves neither rows nor files
+        TRANSFERT_DATAS = 1, // rows of the database
+        TRANSFERT_FILES = 2  // files of the project
     };
 };

@@ -9,7 +9,11 @@ class SynchroFileDownload : public SynchroFileTransfer
 {
     Q_OBJECT
 public:
-    explicit SynchroFileDownload(QObject* parent = nullptr) : SynchroFileTransfer(parent) {}
+    explicit SynchroFileDownload(ContextOperation context = CONTEXT_WORKER_THREAD, const QString& name = QString(),
+                                 QObject* parent = nullptr)
+        : SynchroFileTransfer(context, name, parent)
+    {
+    }
 
 protected:
     bool transfer(const TransfertFileInfos::FileRow& row, const QString& absolute) override;

@@ -8,33 +8,35 @@
 #include <algorithm>
 #include <QJsonObject>
 
-SynchroFileTransfer::SynchroFileTransfer(QObject* parent) : QObject(parent)
+SynchroFileTransfer::SynchroFileTransfer(ContextOperation context, const QString& name, QObject* parent)
+    : SynchroProcessCommon(context, WebServiceSettings(), nullptr, name, parent)
 {
-    ERRORABLE_ADD_CHILD(this, &mRequest);
+    abortCallOnInterrupt();
 }
 
-SynchroFileTransfer::~SynchroFileTransfer()
-{
-    _removeErrorableChild(&mRequest);
-}
+SynchroFileTransfer::~SynchroFileTransfer() = default;
 
 void SynchroFileTransfer::setId(const LocalSqlDatabase* database, const QList<NetSqlId>& ids, const WebServiceSettings& settings)
 {
-    mDatabase = database;
+    setDatabase(database);
     mIds = ids;
-    mRequest.setSettings(settings);
+    setSettings(settings);
 }
 
-void SynchroFileTransfer::setThreadForInterrupt(QThread* thread)
+bool SynchroFileTransfer::sync(SynchroDataInfos* infos)
 {
-    mThread = thread;
-    mRequest.setThreadForInterrupt(thread);
+    return reportTo(infos, runTask());
+}
+
+void SynchroFileTransfer::sendSignalSyncInProgress()
+{
+    emit sync_in_progress(SyncStatusInfos::TRANSFERT_FILES);
 }
 
 bool SynchroFileTransfer::call(const QString& action, const QJsonObject& parameters)
 {
     // Not repeated: a chunk sent twice would arrive out of order; the next run starts the file over.
-    return mRequest.exec(TransfertFileInfos::API_CLASS, action, QJsonDocument(parameters).toJson(QJsonDocument::Compact), false);
+    return request().exec(TransfertFileInfos::API_CLASS, action, QJsonDocument(parameters).toJson(QJsonDocument::Compact), false);
 }
 
 bool SynchroFileTransfer::stop()
@@ -47,9 +49,9 @@ bool SynchroFileTransfer::runTask()
 {
     mTransferred.clear();
     QList<TransfertFileInfos::FileRow> rows;
-    if (!TransfertFileInfos::readRows(mDatabase, rows, this))
+    if (!TransfertFileInfos::readRows(database(), rows, this))
         return false;
-    const QString projectDir = NetSqlRecordFile::projectDir(mDatabase);
+    const QString projectDir = NetSqlRecordFile::projectDir(database());
     bool all = true;
     for (const NetSqlId& id : qAsConst(mIds)) {
         if (interrupted())
@@ -71,7 +73,7 @@ bool SynchroFileTransfer::runTask()
         }
         all = false;
         LOG_STREAM(2) << "SynchroFileTransfer: " << row->path << " not transferred";
-        if (interrupted() || mRequest.serverErrorCode() == ServerErrorCode::ERROR_SERVER_UNREACHABLE)
+        if (interrupted() || request().serverErrorCode() == ServerErrorCode::ERROR_SERVER_UNREACHABLE)
             return false;
     }
     return all;

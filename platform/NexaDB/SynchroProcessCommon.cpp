@@ -11,6 +11,13 @@ SynchroProcessCommon::SynchroProcessCommon(ContextOperation context, const WebSe
 
 SynchroProcessCommon::~SynchroProcessCommon() = default;
 
+void SynchroProcessCommon::setThreadForInterrupt(QThread* thread)
+{
+    Threadable::setThreadForInterrupt(thread);
+    if (mAbortCall)
+        mRequest.setThreadForInterrupt(thread);
+}
+
 void SynchroProcessCommon::initializeRequest(const QJsonObject& parameters)
 {
     mRequest.setParameters(parameters);
@@ -24,6 +31,13 @@ bool SynchroProcessCommon::execAction(const QString& action, SynchroDataInfos* i
         return false;
     }
     return !isInterruptionRequested();
+}
+
+bool SynchroProcessCommon::reportTo(SynchroDataInfos* infos, bool succeeded)
+{
+    if (!succeeded && infos)
+        infos->addErrors(*this);
+    return succeeded;
 }
 
 int SynchroProcessCommon::replyInteger(const QString& key) const

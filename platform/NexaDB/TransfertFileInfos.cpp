@@ -29,7 +29,21 @@ const int STATE_BATCH = 400;
 
 } // namespace
 
-TransfertFileInfos::TransfertFileInfos(const WebServiceSettings& settings) : mSettings(settings) {}
+TransfertFileInfos::TransfertFileInfos(const WebServiceSettings& settings, QObject* parent)
+    : SynchroProcessCommon(CONTEXT_WORKER_THREAD, settings, nullptr, QString(), parent)
+{
+    abortCallOnInterrupt();
+}
+
+bool TransfertFileInfos::sync(SynchroDataInfos* infos)
+{
+    return reportTo(infos, retrieveTransfertInfos(database()));
+}
+
+void TransfertFileInfos::sendSignalSyncInProgress()
+{
+    emit sync_in_progress(SyncStatusInfos::TRANSFERT_FILES);
+}
 
 QString TransfertFileInfos::toString() const
 {
@@ -95,6 +109,7 @@ bool TransfertFileInfos::readRows(const LocalSqlDatabase* database, QList<FileRo
 
 bool TransfertFileInfos::retrieveTransfertInfos(const LocalSqlDatabase* database)
 {
+    setDatabase(database);
     mDownload.clear();
     mUpload.clear();
     QList<FileRow> all;
@@ -110,19 +125,17 @@ bool TransfertFileInfos::retrieveTransfertInfos(const LocalSqlDatabase* database
         }
     }
     const QString projectDir = NetSqlRecordFile::projectDir(database);
-    WebServiceRequest request(mSettings);
-    request.setThreadForInterrupt(mThread);
-    ERRORABLE_ADD_CHILD(this, &request);
+    WebServiceRequest& call = request();
     for (int first = 0; first < rows.size(); first += STATE_BATCH) {
         const QList<FileRow> batch = rows.mid(first, STATE_BATCH);
         QJsonArray paths;
         for (const FileRow& row : batch)
             paths << row.path;
-        if (!request.exec(API_CLASS, QStringLiteral("state"), QJsonDocument(QJsonObject{{"paths", paths}}).toJson(QJsonDocument::Compact), true))
+        if (!call.exec(API_CLASS, QStringLiteral("state"), QJsonDocument(QJsonObject{{"paths", paths}}).toJson(QJsonDocument::Compact), true))
             return false;
         QHash<QString, QString> serverMd5;
         QSet<QString> refused;
-        for (const QJsonValue& value : request.response().value(QStringLiteral("files")).toArray()) {
+        for (const QJsonValue& value : call.response().value(QStringLiteral("files")).toArray()) {
             const QJsonObject file = value.toObject();
             const QString path = file.value(QStringLiteral("path")).toString();
             serverMd5.insert(path, file.value(QStringLiteral("md5")).toString());

@@ -12,19 +12,18 @@
 // Unchanged files are thus never sent again.
 //
 // Runs on the synchronisation thread, on that thread's connection to the database; each call
-// to the server blocks it.
-#include "Errorable.h"
+// to the server blocks it. As a synchronisation step, sync() compares the files of the
+// database it was given (setDatabase through retrieveTransfertInfos).
 #include "NetSqlId.h"
-#include "WebServiceSettings.h"
+#include "SynchroProcessCommon.h"
 
 #include <QList>
-#include <QPointer>
-#include <QThread>
 
 class LocalSqlDatabase;
 
-class TransfertFileInfos : public Errorable
+class TransfertFileInfos : public SynchroProcessCommon
 {
+    Q_OBJECT
 public:
     static const QString API_CLASS; // "FileSync"
     // Largest file moved either way (the server has its own cap).
@@ -38,9 +37,12 @@ public:
         QString md5;  // as stored in the row
     };
 
-    explicit TransfertFileInfos(const WebServiceSettings& settings);
+    explicit TransfertFileInfos(const WebServiceSettings& settings, QObject* parent = nullptr);
 
-    void setThreadForInterrupt(QThread* thread) { mThread = thread; }
+    // retrieveTransfertInfos() on the step's database.
+    bool sync(SynchroDataInfos* infos) override;
+    QString classApiService() const override { return API_CLASS; }
+    void sendSignalSyncInProgress() override;
 
     // Compares the project's files with the server's; false (error set) when the rows or the
     // server's state can't be read.
@@ -66,8 +68,6 @@ public:
     static QString localFile(const QString& projectDir, const QString& path);
 
 private:
-    WebServiceSettings mSettings;
-    QPointer<QThread> mThread;
     QList<NetSqlId> mDownload;
     QList<NetSqlId> mUpload;
 };

@@ -3225,4 +3225,52 @@ Its data come with the next synchronisation.</translation>
         <translation>Add at least one payment method (Payments) before synchronizing.</translation>
     </message>
 </context>
+<context>
+    <name>BaseThreadSynchroGlobal</name>
+    <message>
+        <source>No project is open: nothing to synchronise.</source>
+        <translation>No project is open: nothing to synchronise.</translation>
+    </message>
+</context>
+<context>
+    <name>SqlSynchronizer</name>
+    <message>
+        <source>The shop did not say how many rows it holds for the project.</source>
+        <translation>The shop did not say how many rows it holds for the project.</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadSynchroGlobal</name>
+    <message>
+        <source>Stock update on the shop</source>
+        <translation>Stock update on the shop</translation>
+    </message>
+    <message>
+        <source>Download of files from the shop</source>
+        <translation>Download of files from the shop</translation>
+    </message>
+    <message>
+        <source>Upload of files to the shop</source>
+        <translation>Upload of files to the shop</translation>
+    </message>
+    <message>
+        <source>Sending of the shop&apos;s pending e-mails</source>
+        <translation>Sending of the shop&apos;s pending e-mails</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardWidget</name>
+    <message>
+        <source>The synchronisation did not complete.</source>
+        <translation>The synchronisation did not complete.</translation>
+    </message>
+    <message>
+        <source>The synchronisation did not complete: %1</source>
+        <translation>The synchronisation did not complete: %1</translation>
+    </message>
+    <message>
+        <source>The synchronisation completed, except: %1</source>
+        <translation>The synchronisation completed, except: %1</translation>
+    </message>
+</context>
 </TS>

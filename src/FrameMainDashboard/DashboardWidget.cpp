@@ -84,6 +84,7 @@ DashboardWidget::DashboardWidget(QWidget* parent)
     layout->addSpacing(30);
 
     buildGrid();
+    connectSyncResult();
 }
 
 QString DashboardWidget::defaultFontFamily()
@@ -185,7 +186,10 @@ void DashboardWidget::buildGrid()
     tile(1, 0, 2, 1, QColor("#1f6fa3"), ":/dashboard/design_shop.png", tr("Design shop"), QString(),
          &DashboardWidget::editPersonalisation);
     QString syncIcon;
-    const QString syncLabel = synchronizeTileLabel(projectConnectedToCloud(), mLastServerCode, 0, 0, &syncIcon);
+    int toReceive = 0;
+    int toSend = 0;
+    syncCounts(toReceive, toSend);
+    const QString syncLabel = synchronizeTileLabel(projectConnectedToCloud(), mLastServerCode, toReceive, toSend, &syncIcon);
     GridButtonDef& sync = tile(3, 0, 1, 2, QColor("#8e44ad"), syncIcon, syncLabel, QStringLiteral("synchronize"),
                                &DashboardWidget::syncServer);
     mWidgetSynchronizer = new CustomWidgetSynchronizer(this);
@@ -254,7 +258,7 @@ void DashboardWidget::onFrameRaise()
 {
     if (mWarning)
         mWarning->setMessage(QString());
-    // The thread's counts of data to exchange come with the synchronisation.
+    requestSyncCounts();
 }
 
 QString DashboardWidget::synchronizeTileLabel(bool connected, int lastCode, int toReceive, int toSend,
@@ -302,9 +306,11 @@ void DashboardWidget::updateNexaDBInfoDisplay()
     TuileItemWidget* tile = mTuileBoard->getTuile(QStringLiteral("synchronize"));
     if (!tile)
         return;
-    // The synchronisation thread does not count the data to exchange yet.
     QString icon;
-    const QString label = synchronizeTileLabel(connected, mLastServerCode, 0, 0, &icon);
+    int toReceive = 0;
+    int toSend = 0;
+    syncCounts(toReceive, toSend);
+    const QString label = synchronizeTileLabel(connected, mLastServerCode, toReceive, toSend, &icon);
     tile->updateIcon(icon);
     tile->setLabel(label);
 }
@@ -468,13 +474,51 @@ void DashboardWidget::launchSyncServer(bool repeat)
     if (!project->checkValidityProjectToSynchronize(this))
         return;
     if (projectConnectedToCloud()) {
-        BaseThreadSynchroGlobal* thread = project->threadSync();
-        if (thread && !thread->isRunning())
-            thread->start();
+        project->syncServer();
         return;
     }
     WizardInstallDialog wizard(this);
     wizard.exec();
+}
+
+void DashboardWidget::syncCounts(int& toReceive, int& toSend)
+{
+    const BaseThreadSynchroGlobal* thread = Project::instance() ? Project::instance()->threadSync() : nullptr;
+    toReceive = thread ? thread->countElementsToReceive() : 0;
+    toSend = thread ? thread->countElementsToSend() : 0;
+}
+
+void DashboardWidget::requestSyncCounts()
+{
+    Project* project = Project::instance();
+    if (project && project->base_modele() && project->isConnectedToCloud() && project->threadSync())
+        project->threadSync()->computeDatasToSynchronize();
+}
+
+void DashboardWidget::connectSyncResult()
+{
+    if (BaseThreadSynchroGlobal* thread = Project::instance() ? Project::instance()->threadSync() : nullptr)
+        connect(thread, &BaseThreadSynchroGlobal::syncFinished, this, &DashboardWidget::showSyncResult);
+}
+
+void DashboardWidget::showSyncResult()
+{
+    const BaseThreadSynchroGlobal* thread = Project::instance() ? Project::instance()->threadSync() : nullptr;
+    if (!thread || !mWarning)
+        return;
+    const QString message = syncResultMessage(thread->lastRunSucceeded(), thread->runFailedSteps(), thread->errorMessage());
+    if (!message.isEmpty())
+        mWarning->setMessage(message);
+}
+
+QString DashboardWidget::syncResultMessage(bool succeeded, const QStringList& failedSteps, const QString& error)
+{
+    if (!succeeded)
+        return error.isEmpty() ? tr("The synchronisation did not complete.")
+                               : tr("The synchronisation did not complete: %1").arg(error);
+    if (!failedSteps.isEmpty())
+        return tr("The synchronisation completed, except: %1").arg(failedSteps.join(QStringLiteral("; ")));
+    return QString();
 }
 
 void DashboardWidget::syncServer()

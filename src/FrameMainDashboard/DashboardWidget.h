@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QStack>
+#include <QStringList>
 #include <QWidget>
 
 class CustomWidgetSynchronizer;
@@ -36,6 +37,8 @@ public:
     // counts of records to receive and to send.
     static QString synchronizeTileLabel(bool connected, int lastCode, int toReceive, int toSend,
                                         QString* iconPath = nullptr);
+    // The banner text at the end of a synchronisation: empty when it completed, else what failed.
+    static QString syncResultMessage(bool succeeded, const QStringList& failedSteps, const QString& error);
 
     TuileBoardWidget* tuileBoard() const { return mTuileBoard; }
     WidgetGlobalWarning* warningBanner() const { return mWarning; }
@@ -84,6 +87,11 @@ private:
     // The check-up, then the synchronisation, or the install wizard when the shop is not
     // installed yet. `repeat`: asked again from the tile's repeat action; both run alike.
     void launchSyncServer(bool repeat);
+    // Counts of data to receive and to send of the synchronisation thread (0 without one).
+    static void syncCounts(int& toReceive, int& toSend);
+    static void requestSyncCounts();
+    void connectSyncResult();
+    void showSyncResult();
     static bool projectConnectedToCloud();
     // In developer mode, " (@sync N)" with the server version the project holds every row up to.
     static QString syncIndexSuffix();

@@ -1,8 +1,32 @@
 #include "ThreadSynchroGlobal.h"
 
+#include "GlobalNexaDBEventDispatcher.h"
+#include "GlobalSyncSettings.h"
+#include "LogUtils.h"
+#include "ServerAdjustOptions.h"
+#include "SqlSynchronizer.h"
+#include "SyncModificationStock.h"
+#include "SynchroDataInfos.h"
+#include "SynchroFileDownload.h"
+#include "SynchroFileUpload.h"
+#include "SynchroPoolingEmail.h"
+#include "TransfertFileInfos.h"
+#include "WebServerOperationMsecSleeper.h"
+
+#include <memory>
+
+#define REGISTER_STEP(step) registerStep((step), __FILE__, __LINE__)
+
+namespace {
+
+const SynchroProcessCommon::ContextOperation CONTEXT = SynchroProcessCommon::CONTEXT_WORKER_THREAD;
+
+} // namespace
+
 ThreadSynchroGlobal::ThreadSynchroGlobal(QObject* parent)
     : BaseThreadSynchroGlobal(parent)
 {
+    setSyncFlags(0);
 }
 
 ThreadSynchroGlobal::~ThreadSynchroGlobal()
@@ -11,8 +35,126 @@ ThreadSynchroGlobal::~ThreadSynchroGlobal()
     wait();
 }
 
-void ThreadSynchroGlobal::run()
+void ThreadSynchroGlobal::registerStep(SynchroProcessCommon* step, const char* sourceFile, int line)
 {
-    emit syncStarted();
-    emit syncFinished();
+    addThreadableChild(step);
+    _addErrorableChild(step, sourceFile, line);
+}
+
+SqlSynchronizer* ThreadSynchroGlobal::newSynchronizer()
+{
+    auto* synchronizer = new SqlSynchronizer(localDatabase(), CONTEXT, webServiceSettings(), syncOptions(), QString());
+    // Emitted on this thread; the dispatcher's listeners get it queued on theirs.
+    connect(synchronizer, &SqlSynchronizer::datasChanged, synchronizer, [](const QStringList& tables) {
+        for (const QString& table : tables)
+            GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table);
+    }, Qt::DirectConnection);
+    return synchronizer;
+}
+
+bool ThreadSynchroGlobal::receiveAgain()
+{
+    std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer());
+    REGISTER_STEP(synchronizer.get());
+    SynchroDataInfos infos;
+    return synchronizer->receiveDatas(&infos);
+}
+
+bool ThreadSynchroGlobal::runTransfer(SynchroFileTransfer& transfer, const QList<NetSqlId>& ids, const QString& stepName)
+{
+    REGISTER_STEP(&transfer);
+    transfer.setId(localDatabase(), ids, globalSyncSettings());
+    // A file that fails does not stop the run: the others still move.
+    if (!transfer.runTask() && !isInterruptionRequested())
+        addFailedStep(stepName, transfer.errorMessages());
+    return !isInterruptionRequested();
+}
+
+bool ThreadSynchroGlobal::runTask()
+{
+    const GlobalSyncSettings settings = globalSyncSettings();
+    const WebServiceSettings webService = settings.webServiceSettings();
+    const LocalSqlDatabase* database = localDatabase();
+    const int toSendBefore = countElementsToSend();
+    const int toReceiveBefore = countElementsToReceive();
+
+    if ((syncFlags() & COMPUTE_DATAS_TO_SEND) && !computeDatasToSend())
+        return false;
+    if ((syncFlags() & COMPUTE_DATAS_TO_RECEIVE) && !computeDatasToReceive())
+        return false;
+    if ((syncFlags() & (COMPUTE_FILES_TO_SEND | COMPUTE_FILES_TO_RECEIVE)) && !computeFilesToSendAndReceive())
+        return false;
+
+    if (syncFlags() & SYNC_DATAS) {
+        {
+            std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer());
+            REGISTER_STEP(synchronizer.get());
+            SynchroDataInfos infos;
+            if (!synchronizer->receiveDatas(&infos) || !synchronizer->sendDatas(&infos))
+                return false;
+        }
+        if (syncFlags() & SYNC_DATAS) {
+            WebServerOperationMsecSleeper sleeper(ServerAdjustOptions::MSEC_TIME_BETWEEN_HTTP_CALL, QString());
+            SyncModificationStock stock(this, CONTEXT, webService, database);
+            REGISTER_STEP(&stock);
+            SynchroDataInfos infos;
+            if (!stock.sync(&infos)) {
+                LOG_STREAM(2) << " sync_stock failed !";
+                if (!isInterruptionRequested())
+                    addFailedStep(tr("Stock update on the shop"), infos.string_error());
+            }
+            sleeper.ensureDelay();
+        }
+        if ((syncFlags() & SYNC_DATAS) && !receiveAgain())
+            return false;
+    }
+
+    if (syncFlags() & SYNC_FILES) {
+        TransfertFileInfos files(webService);
+        REGISTER_STEP(&files);
+        if (!files.retrieveTransfertInfos(database))
+            return false;
+        if (files.hasFilesToTransfert())
+            LOG_STREAM(1) << files.toString();
+        if (!files.filesToDownload().isEmpty()) {
+            SynchroFileDownload download(CONTEXT, QString());
+            if (!runTransfer(download, files.filesToDownload(), tr("Download of files from the shop")))
+                return false;
+        }
+        if (!files.filesToUpload().isEmpty()) {
+            SynchroFileUpload upload(CONTEXT, QString());
+            if (!runTransfer(upload, files.filesToUpload(), tr("Upload of files to the shop")))
+                return false;
+        }
+    }
+
+    if (syncFlags() & SYNC_DATAS) {
+        WebServerOperationMsecSleeper sleeper(ServerAdjustOptions::MSEC_TIME_BETWEEN_HTTP_CALL, QString());
+        int sent = 0;
+        for (;;) {
+            SynchroPoolingEmail pass(CONTEXT, webService, database);
+            REGISTER_STEP(&pass);
+            SynchroDataInfos infos;
+            if (!pass.sync(&infos)) {
+                LOG_STREAM(2) << "send mail failed !";
+                if (!isInterruptionRequested())
+                    addFailedStep(tr("Sending of the shop's pending e-mails"), infos.string_error());
+            }
+            sent = pass.mailSuccessfullySended();
+            if (sent <= 0 || pass.pendingEmails() <= 0)
+                break;
+            sleeper.ensureDelay();
+        }
+        if (sent > 0) {
+            sleeper.ensureDelay();
+            if (!receiveAgain())
+                return false;
+        }
+    }
+
+    if (syncFlags() & (SYNC_DATAS | SYNC_FILES))
+        computeAllSendAndReceive();
+    if (countElementsToSend() != toSendBefore || countElementsToReceive() != toReceiveBefore)
+        emit datasToSynchronizeChanged();
+    return true;
 }

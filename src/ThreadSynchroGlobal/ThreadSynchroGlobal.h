@@ -1,9 +1,19 @@
 #pragma once
 #include "BaseThreadSynchroGlobal.h"
 
-// The project's one synchronisation thread, made by the project singleton and run by the
-// framework. Its steps (data, stock changes, files, pending e-mails) come with the
-// synchronisation; for now a run only reports its start and end.
+class NetSqlId;
+class SqlSynchronizer;
+class SynchroFileTransfer;
+class SynchroProcessCommon;
+
+// The project's one synchronisation thread, made once by the project singleton and run by the
+// framework (Project::syncServer). runTask() runs the steps in a fixed order on the thread:
+// receive and send the data, the stock push, a second receive, the files, the pending e-mails,
+// then the counts of what is left. A step that must succeed (a data exchange, the comparison of
+// the files) ends the run with false; the stock push, the file transfers and the e-mail passes
+// may fail while the run goes on, and are then listed in runFailedSteps(). An interruption
+// request reaches every step (each is registered on the thread) and is tested after each file
+// transfer.
 class ThreadSynchroGlobal : public BaseThreadSynchroGlobal
 {
     Q_OBJECT
@@ -12,5 +22,16 @@ public:
     ~ThreadSynchroGlobal() override;
 
 protected:
-    void run() override;
+    bool runTask() override;
+
+private:
+    // Interruption reaches the step and its errors become the thread's, tagged with the place.
+    void registerStep(SynchroProcessCommon* step, const char* sourceFile, int line);
+    // A data exchange step on the run's context; the tables it writes are announced to the GUI
+    // after each commit.
+    SqlSynchronizer* newSynchronizer();
+    bool receiveAgain();
+    // Moves the files of `ids`; a failure is listed under `stepName`. False when the thread was
+    // asked to stop.
+    bool runTransfer(SynchroFileTransfer& transfer, const QList<NetSqlId>& ids, const QString& stepName);
 };

@@ -9,6 +9,7 @@
 #include "MariaDbDialect.h"
 #include "NetSqlDatabase.h"
 #include "PhpShopHost.h"
+#include "SmtpSink.h"
 #include "SqlSynchroContext.h"
 #include "SyncModificationStock.h"
 #include "SynchroDataInfos.h"
@@ -95,12 +96,11 @@ private:
     void addEmail(const QString& id, const QString& recipient, const QString& subject);
     QString mailDrop() const { return mDir.filePath(QStringLiteral("sendmail.out")); }
     // Subjects of the messages the sink received.
-    QStringList receivedSubjects() const;
+    QStringList receivedSubjects() const { return mSmtp.receivedSubjects(); }
 
     PhpShopHost mHost;
     QTemporaryDir mDir;
-    QProcess mSmtp;
-    quint16 mSmtpPort = 0;
+    SmtpSink mSmtp;
 };
 
 void TestSyncSteps::initTestCase()
@@ -139,25 +139,15 @@ void TestSyncSteps::initTestCase()
 
     // The SMTP sink, storing what it receives in a maildir.
     QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3")));
-    mSmtpPort = PhpShopHost::freePort();
-    mSmtp.setProcessChannelMode(QProcess::MergedChannels);
-    mSmtp.setStandardOutputFile(mDir.filePath(QStringLiteral("smtp.log")));
-    mSmtp.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
-                 QStringLiteral("127.0.0.1:%1").arg(mSmtpPort), QStringLiteral("-c"), QStringLiteral("aiosmtpd.handlers.Mailbox"),
-                 mDir.filePath(QStringLiteral("maildir"))});
-    QVERIFY(mSmtp.waitForStarted());
+    QVERIFY2(mSmtp.start(mDir.path(), &why), qPrintable(why));
 
     // PHP's mail() hands its messages to a stand-in of sendmail that keeps them in a file.
     const QString sendmail = mDir.filePath(QStringLiteral("sendmail.sh"));
     QVERIFY(PhpShopHost::writeFile(sendmail, QStringLiteral("#!/bin/sh\ncat >> '%1'\n").arg(mailDrop()).toUtf8()));
     QVERIFY(QFile::setPermissions(sendmail, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    QVERIFY(writeConfig(smtpSettings(mSmtpPort)));
+    QVERIFY(writeConfig(smtpSettings(mSmtp.port())));
     QVERIFY2(mHost.startPhp(&why, {QStringLiteral("sendmail_path=") + sendmail}), qPrintable(why));
-    for (int attempt = 0; attempt < 100 && !PhpShopHost::listening(mSmtpPort); ++attempt)
-        QThread::msleep(100);
-    QVERIFY2(PhpShopHost::listening(mSmtpPort), "aiosmtpd does not start (package python3-aiosmtpd)");
     // The install makes the framework's tables, the e-mail pool among them.
     QVERIFY2(mHost.install(PASSWORD, &why), qPrintable(why));
     QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM nxdb_email_pool")), QStringList{"0"});
@@ -172,10 +162,7 @@ void TestSyncSteps::cleanupTestCase()
 {
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     AuthenticationCacheManager().removeCache();
-    if (mSmtp.state() != QProcess::NotRunning) {
-        mSmtp.terminate();
-        mSmtp.waitForFinished(10000);
-    }
+    mSmtp.stop();
     mHost.stop();
     // The SMTP password never reaches a log.
     for (const QString& log : {mHost.file(QStringLiteral("php.log")), mHost.file(QStringLiteral("php-error.log")),
@@ -193,7 +180,7 @@ void TestSyncSteps::init()
     QVERIFY(sql({QStringLiteral("DELETE FROM nxdb_email_pool"), QStringLiteral("DELETE FROM t1_modif_stock_product"),
                  QStringLiteral("DELETE FROM t1_modif_stock_declinaison"), QStringLiteral("DELETE FROM t1_stock_prod"),
                  QStringLiteral("DELETE FROM t1_stock_decl")}));
-    QVERIFY(writeConfig(smtpSettings(mSmtpPort)));
+    QVERIFY(writeConfig(smtpSettings(mSmtp.port())));
 }
 
 bool TestSyncSteps::sql(const QStringList& statements)
@@ -225,22 +212,6 @@ void TestSyncSteps::addEmail(const QString& id, const QString& recipient, const 
                                 "last_attempt_at, last_error, locked_until) VALUES ('%1', '%2', '%3', 'Hello from the shop', 0, "
                                 "UNIX_TIMESTAMP(), 0, 0, '', 0)")
                      .arg(id, recipient, subject)}));
-}
-
-QStringList TestSyncSteps::receivedSubjects() const
-{
-    QStringList subjects;
-    for (QDirIterator it(mDir.filePath(QStringLiteral("maildir/new")), QDir::Files); it.hasNext();) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (line.startsWith("Subject: "))
-                subjects << QString::fromUtf8(line.mid(9).trimmed());
-        }
-    }
-    subjects.sort();
-    return subjects;
 }
 
 void TestSyncSteps::stockSumAndRepeatedPush()
@@ -380,7 +351,7 @@ void TestSyncSteps::emailReplies()
 
 void TestSyncSteps::pooledEmailsReachTheSink()
 {
-    QVERIFY(writeConfig(smtpSettings(mSmtpPort, QStringLiteral(", 'batch_size' => 2"))));
+    QVERIFY(writeConfig(smtpSettings(mSmtp.port(), QStringLiteral(", 'batch_size' => 2"))));
     addEmail(QStringLiteral("e1"), QStringLiteral("ann@example.test"), QStringLiteral("Order 1"));
     addEmail(QStringLiteral("e2"), QStringLiteral("bob@example.test"), QStringLiteral("Order 2"));
     addEmail(QStringLiteral("e3"), QStringLiteral("cid@example.test"), QStringLiteral("Order 3"));

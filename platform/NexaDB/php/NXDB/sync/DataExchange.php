@@ -31,6 +31,9 @@ use NXDB\apis\RequestContext;
 //       "limit", read in one snapshot: {"rows": [{"t", "u", "id", "version", "v", "r"}],
 //       "more": bool}; a row removed since comes as {"t", "u", "version", "op": 2}. Only the columns asked for are read (the desktop never asks for a
 //       secret column such as a customer's password hash).
+//   "count" {"since": version, "tables": [table]}
+//       How many rows of those tables, removals included, have a version above "since": what
+//       "receive" would bring from there, {"count": n}.
 // A removal is kept as a tombstone (nxdb_sync_trash: table, unid, version) so that every project
 // learns of it; server code that removes a synchronised row calls recordRemoval() the same way.
 // Table and column names are checked against the shop's schema before they reach SQL text;
@@ -80,6 +83,9 @@ final class DataExchange extends Handler
             },
             'receive' => function (array $parameters, RequestContext $context) {
                 return $this->receive($context->database(), $parameters);
+            },
+            'count' => function (array $parameters, RequestContext $context) {
+                return $this->count($context->database(), $parameters);
             },
         ]];
     }
@@ -416,6 +422,39 @@ final class DataExchange extends Handler
             throw $e;
         }
         return ['rows' => $found, 'more' => $more];
+    }
+
+    private function count(\PDO $database, array $parameters): array
+    {
+        $since = (int) ($parameters['since'] ?? 0);
+        $tables = $parameters['tables'] ?? null;
+        if (!is_array($tables)) {
+            throw ApiError::badRequest('count needs the tables');
+        }
+        self::createTables($database);
+        $count = 0;
+        $names = [];
+        $database->beginTransaction(); // one snapshot for every table
+        try {
+            foreach ($tables as $name) {
+                $statement = $database->prepare('SELECT COUNT(*) FROM ' . $this->table($database, $name) . ' WHERE '
+                                                . self::VERSION . ' > ?');
+                $statement->execute([$since]);
+                $count += (int) $statement->fetchColumn();
+                $names[] = $name;
+            }
+            if ($names) {
+                $removed = $database->prepare('SELECT COUNT(*) FROM nxdb_sync_trash WHERE version > ? AND table_name IN ('
+                                              . implode(', ', array_fill(0, count($names), '?')) . ')');
+                $removed->execute(array_merge([$since], $names));
+                $count += (int) $removed->fetchColumn();
+            }
+            $database->commit();
+        } catch (\Throwable $e) {
+            $database->rollBack();
+            throw $e;
+        }
+        return ['count' => $count];
     }
 
     // Replaces the [parent table, parent id] keys of $rows by the parents' unids (null for a

@@ -1,0 +1,139 @@
+#include "BaseThreadSynchroGlobal.h"
+
+#include "ChangeLogWriter.h"
+#include "GlobalSyncSettings.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "SqlSession.h"
+#include "SqliteQueryMultiThread.h"
+#include "SynchroDataInfos.h"
+
+#include <QMutexLocker>
+
+#include <climits>
+
+BaseThreadSynchroGlobal::BaseThreadSynchroGlobal(QObject* parent) : Thread(parent)
+{
+}
+
+BaseThreadSynchroGlobal::~BaseThreadSynchroGlobal()
+{
+    if (isRunning()) {
+        requestInterruption();
+        wait();
+    }
+}
+
+void BaseThreadSynchroGlobal::setContext(const LocalSqlDatabase* database, const WebServiceSettings& settings,
+                                         const SyncOptions& options)
+{
+    if (database != mDatabase) {
+        // Counts of another project mean nothing for this one.
+        mToSend.storeRelease(0);
+        mToReceive.storeRelease(0);
+    }
+    mDatabase = database;
+    mSettings = settings;
+    mOptions = options;
+}
+
+GlobalSyncSettings BaseThreadSynchroGlobal::globalSyncSettings() const
+{
+    return GlobalSyncSettings(mSettings);
+}
+
+bool BaseThreadSynchroGlobal::computeDatasToSynchronize()
+{
+    if (!mDatabase || mSettings.isEmpty() || isRunning())
+        return false;
+    setSyncFlags(FLAGS_COUNT_ONLY);
+    mCountingOnly = true;
+    start();
+    return true;
+}
+
+bool BaseThreadSynchroGlobal::lastRunSucceeded() const
+{
+    QMutexLocker locker(&mResultLock);
+    return mSucceeded;
+}
+
+QStringList BaseThreadSynchroGlobal::runFailedSteps() const
+{
+    QMutexLocker locker(&mResultLock);
+    return mFailedSteps;
+}
+
+void BaseThreadSynchroGlobal::addFailedStep(const QString& step, const QString& error)
+{
+    QMutexLocker locker(&mResultLock);
+    mFailedSteps << (error.isEmpty() ? step : step + QStringLiteral(": ") + error);
+}
+
+void BaseThreadSynchroGlobal::run()
+{
+    const bool synchronising = mFlags & (SYNC_DATAS | SYNC_FILES);
+    {
+        QMutexLocker locker(&mResultLock);
+        mSucceeded = true;
+        mFailedSteps.clear();
+    }
+    clearError();
+    if (synchronising)
+        emit syncStarted();
+    bool succeeded = false;
+    if (!mDatabase) {
+        setError(tr("No project is open: nothing to synchronise."));
+    } else {
+        succeeded = runTask();
+        // The run's own connection: its statements finalized, then closed.
+        SqlSession::clearCurrentThread();
+        SqliteQueryMultiThread::closeThreadConnexion(mDatabase);
+    }
+    {
+        QMutexLocker locker(&mResultLock);
+        mSucceeded = succeeded;
+    }
+    LOG_STREAM(succeeded ? 1 : 2) << "synchronisation flags " << mFlags << (succeeded ? " done" : " failed");
+    if (synchronising)
+        emit syncFinished();
+}
+
+bool BaseThreadSynchroGlobal::runTask()
+{
+    return true;
+}
+
+bool BaseThreadSynchroGlobal::computeDatasToSend()
+{
+    long long count = 0;
+    if (!ChangeLogWriter::countPending(mDatabase, count, this))
+        return false;
+    mToSend.storeRelease(int(qMin<long long>(count, INT_MAX)));
+    return true;
+}
+
+bool BaseThreadSynchroGlobal::computeDatasToReceive()
+{
+    SqlSynchronizer synchronizer(mDatabase, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, mOptions, QString());
+    addThreadableChild(&synchronizer);
+    ERRORABLE_ADD_CHILD(this, &synchronizer);
+    long long count = 0;
+    if (!synchronizer.countDatasToReceive(count, nullptr))
+        return false;
+    mToReceive.storeRelease(int(qMin<long long>(count, INT_MAX)));
+    return true;
+}
+
+bool BaseThreadSynchroGlobal::computeFilesToSendAndReceive()
+{
+    return true;
+}
+
+void BaseThreadSynchroGlobal::computeAllSendAndReceive()
+{
+    if (!computeDatasToSend())
+        LOG_STREAM(2) << "data to send not counted: " << errorMessage();
+    if (!computeDatasToReceive())
+        LOG_STREAM(2) << "data to receive not counted: " << errorMessage();
+}

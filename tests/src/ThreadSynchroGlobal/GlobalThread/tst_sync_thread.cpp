@@ -1,0 +1,565 @@
+// The project's synchronisation thread (ThreadSynchroGlobal) against a demo shop installed on its
+// host (FTP, Apache with mod_php, MariaDB on 127.0.0.1) with an SMTP sink for the e-mail pool.
+// What the server received is read from a request log: a PHP file prepended to every request of
+// the shop (php_value auto_prepend_file in the shop's .htaccess) appends the class and action of
+// each web-service call. One shop for the whole class; the tests run in order on it, each
+// leaving the project and the shop in step.
+#include "ShopServerFixture.h"
+#include "SmtpSink.h"
+#include "TestFiles.h"
+#include "TestRegistry.h"
+
+#include "AuthenticationCacheManager.h"
+#include "BaseThreadSynchroGlobal.h"
+#include "ChangeLogWriter.h"
+#include "DashboardWidget.h"
+#include "FileUtils.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "LocalSqlDatabase.h"
+#include "MarketDatabaseModel.h"
+#include "NetSqlRecord.h"
+#include "NetSqlRecordFile.h"
+#include "NetSqlTable.h"
+#include "ProjectShop.h"
+#include "ServerInstallOperation.h"
+#include "TableProduct.h"
+#include "TableResourceFile.h"
+#include "ThreadSynchroGlobal.h"
+#include "TuileBoardWidget.h"
+#include "TuileItemWidget.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-shop");
+const QString SHOP_DB = QStringLiteral("shopdb");
+
+const QString COUNT = QStringLiteral("SyncData/count");
+const QString RECEIVE = QStringLiteral("SyncData/receive");
+const QString SEND = QStringLiteral("SyncData/send");
+const QString STOCK = QStringLiteral("SyncModificationStock/modificationStock");
+const QString FILES = QStringLiteral("FileSync/state");
+const QString UPLOAD = QStringLiteral("FileSync/upload");
+const QString EMAILS = QStringLiteral("SyncEmailPooling/sendPendingEmails");
+
+QVariant localValue(const LocalSqlDatabase* database, const QString& sql)
+{
+    QSqlQuery query(database->database());
+    return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+}
+
+} // namespace
+
+class TestSyncThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void flagWordSequences_data();
+    void flagWordSequences();
+    void emailLoop_data();
+    void emailLoop();
+    void failingStockPushLetsTheRestRun();
+    void interruptedSyncResumes();
+    void interruptedDownloadStopsBeforeUploads();
+    void dashboardCounts();
+
+private:
+    BaseThreadSynchroGlobal* thread() const { return ProjectShop::instance()->threadSync(); }
+    const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
+    // Runs the thread with `flags` on the project's context and waits for it; its result.
+    bool run(int flags, const SyncOptions& options = SyncOptions());
+    // The web-service calls the shop received since the last clearRequests(), logins left out.
+    QStringList requests() const;
+    void clearRequests();
+    // While this file exists, the shop holds every file download before answering it.
+    QString holdFlag() const { return mServers.root() + QStringLiteral("/requests/hold-downloads"); }
+    QStringList serverRows(const QString& query) { return mServers.database().rows(query, SHOP_DB); }
+    bool serverSql(const QStringList& statements);
+    // Sets the price of a product of the project (a pending change).
+    bool setLocalPrice(long long id, double price);
+    QList<long long> productIds() const;
+    int pendingChanges() const { return localValue(db(), QStringLiteral("SELECT COUNT(*) FROM system_change_log")).toInt(); }
+    // The shop's configuration with these e-mail settings.
+    bool writeMailSettings(quint16 smtpPort, int batchSize);
+    void addEmails(int count);
+    // A new image of a product of the project.
+    void addFile();
+
+    QTemporaryDir mDir;
+    ShopServerFixture mServers;
+    SmtpSink mSmtp;
+    QString mShopRoot;
+    QString mRequestLog;
+    QByteArray mConfig;
+    std::vector<std::unique_ptr<NetSqlRecordFile>> mFiles;
+};
+
+void TestSyncThread::initTestCase()
+{
+#ifndef TM_DEMO_PROJECTS_DIR
+    QSKIP("the build makes no demo projects");
+#else
+    QVERIFY(mDir.isValid());
+    QString why;
+    if (!mServers.start(&why))
+        QSKIP(qPrintable("the shop's host can't start here: " + why));
+    useTestFolders(mDir.path());
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("shop")));
+    ProjectShop* project = ProjectShop::instance();
+    QVERIFY2(project->openProject(mDir.filePath("shop"), false, nullptr), qPrintable(project->errorMessage()));
+    ServerSettings settings;
+    QVERIFY2(mServers.makeShop("shop", SHOP_DB, &settings, &why), qPrintable(why));
+    ServerInstallOperation install(settings, project, ADMIN_PASSWORD);
+    QVERIFY2(install.run(), qPrintable(install.errorMessage() + "\n" + mServers.apacheLog()));
+    QVERIFY(project->isConnectedToCloud());
+    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
+        password = ADMIN_PASSWORD;
+        return true;
+    });
+    QVERIFY(thread());
+
+    // The request log, beside the shop in the served folder (which the web server's user reaches).
+    mShopRoot = mServers.root() + QStringLiteral("/shop/");
+    const QString logDir = mServers.root() + QStringLiteral("/requests");
+    QVERIFY(QDir().mkpath(logDir));
+    QVERIFY(QFile::setPermissions(logDir, QFileDevice::Permissions(0x7777)));
+    mRequestLog = logDir + QStringLiteral("/log.txt");
+    const QString prepend = logDir + QStringLiteral("/log.php");
+    QVERIFY(PhpShopHost::writeFile(prepend, QStringLiteral("<?php\n$nxdbLogged = json_decode((string) file_get_contents('php://input'), true);\n"
+                                                           "if (is_array($nxdbLogged) && isset($nxdbLogged['class'], $nxdbLogged['action'])) {\n"
+                                                           "    file_put_contents('%1', $nxdbLogged['class'] . '/' . $nxdbLogged['action'] . \"\\n\", FILE_APPEND | LOCK_EX);\n"
+                                                           "    for ($i = 0; $nxdbLogged['action'] === 'download' && is_file('%2') && $i < 600; ++$i) {\n"
+                                                           "        usleep(50000);\n"
+                                                           "        clearstatcache();\n"
+                                                           "    }\n"
+                                                           "}\nunset($nxdbLogged);\n")
+                                                .arg(mRequestLog, holdFlag())
+                                                .toUtf8()));
+    QVERIFY(QDir().mkpath(mShopRoot + QStringLiteral("resources")));
+    QVERIFY(QFile::setPermissions(mShopRoot + QStringLiteral("resources"), QFileDevice::Permissions(0x7777)));
+    QFile htaccess(mShopRoot + QStringLiteral(".htaccess"));
+    QVERIFY(htaccess.open(QIODevice::Append));
+    htaccess.write(QStringLiteral("\nphp_value auto_prepend_file %1\n").arg(prepend).toUtf8());
+    htaccess.close();
+
+    QVERIFY2(mSmtp.start(mDir.path(), &why), qPrintable(why));
+    QFile config(mShopRoot + QStringLiteral("loader/config.php"));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    mConfig = config.readAll();
+    QVERIFY2(mConfig.lastIndexOf(");") > 0, mConfig.constData());
+    QVERIFY(writeMailSettings(mSmtp.port(), 10));
+
+    // The first synchronisation fills the shop.
+    QVERIFY(pendingChanges() > 50);
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages() + mServers.apacheLog()));
+    QCOMPARE(pendingChanges(), 0);
+    QVERIFY2(requests().contains(SEND), qPrintable(requests().join('\n')));
+#endif
+}
+
+void TestSyncThread::cleanupTestCase()
+{
+    AuthenticationCacheManager::setPasswordProvider(nullptr);
+    ProjectShop::instance()->closeProject();
+    mSmtp.stop();
+    mServers.stop();
+}
+
+void TestSyncThread::init()
+{
+    clearRequests();
+}
+
+bool TestSyncThread::run(int flags, const SyncOptions& options)
+{
+    BaseThreadSynchroGlobal* synchro = thread();
+    synchro->setContext(db(), ProjectShop::instance()->webServiceSettings(), options);
+    synchro->setSyncFlags(flags);
+    synchro->start();
+    if (!synchro->wait(300000))
+        return false;
+    QCoreApplication::processEvents();
+    return synchro->lastRunSucceeded();
+}
+
+QStringList TestSyncThread::requests() const
+{
+    QFile log(mRequestLog);
+    QStringList calls;
+    if (log.open(QIODevice::ReadOnly)) {
+        for (const QString& line : QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith(QStringLiteral("Auth/")))
+                calls << line;
+        }
+    }
+    return calls;
+}
+
+void TestSyncThread::clearRequests()
+{
+    QFile log(mRequestLog);
+    if (log.exists()) {
+        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    } else {
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        QVERIFY(log.setPermissions(QFileDevice::Permissions(0x6666)));
+    }
+}
+
+bool TestSyncThread::serverSql(const QStringList& statements)
+{
+    QString problem;
+    const bool ran = mServers.database().runStatements(statements, SHOP_DB, &problem);
+    if (!ran)
+        qWarning() << problem;
+    return ran;
+}
+
+bool TestSyncThread::setLocalPrice(long long id, double price)
+{
+    const auto* table = dynamic_cast<const NetSqlTable*>(db()->base_modele()->getTable(QStringLiteral("product")));
+    NetSqlRecord product(table, db());
+    if (!product.load(id))
+        return false;
+    for (const Field* field : table->fields()) {
+        if (field->sqlName() == QLatin1String("dbl_price"))
+            product.setValue(field->name(), price);
+    }
+    return product.saveAndMarkAsUpdated();
+}
+
+QList<long long> TestSyncThread::productIds() const
+{
+    QSqlQuery query(db()->database());
+    QList<long long> ids;
+    query.exec(QStringLiteral("SELECT sqlid_reserved_id FROM product ORDER BY sqlid_reserved_id"));
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return ids;
+}
+
+bool TestSyncThread::writeMailSettings(quint16 smtpPort, int batchSize)
+{
+    QByteArray config = mConfig;
+    // The configuration returns a var_export()ed array: one more entry before its end.
+    config.insert(config.lastIndexOf(");"),
+                  QStringLiteral("'mail' => ['transport' => 'smtp', 'from' => 'shop@example.test', 'from_name' => 'Test shop', "
+                                 "'host' => '127.0.0.1', 'port' => %1, 'secure' => '', 'username' => '', 'password' => '', "
+                                 "'timeout' => 5, 'batch_size' => %2],\n")
+                      .arg(smtpPort)
+                      .arg(batchSize)
+                      .toUtf8());
+    QFile file(mShopRoot + QStringLiteral("loader/config.php"));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(config) == config.size();
+}
+
+void TestSyncThread::addFile()
+{
+    const QString source = mDir.filePath(QStringLiteral("image-%1.jpg").arg(mFiles.size()));
+    QVERIFY(PhpShopHost::writeFile(source, QByteArray(2000, char('a' + mFiles.size()))));
+    auto* file = new NetSqlRecordFile(db()->base_modele()->getNsTable(TableResourceFile::resourceTableName(TableProduct::TABLE_NAME)), db());
+    mFiles.emplace_back(file);
+    file->linkTo(productIds().first());
+    file->setAttachedFile(source);
+    QVERIFY(file->save());
+}
+
+void TestSyncThread::addEmails(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QVERIFY(serverSql({QStringLiteral("INSERT INTO nxdb_email_pool (id, recipient, subject, body, is_html, created_at, attempts, "
+                                          "last_attempt_at, last_error, locked_until) VALUES (LEFT(REPLACE(UUID(), '-', ''), 24), 'client@example.test', "
+                                          "'Order %1', 'Hello from the shop', 0, UNIX_TIMESTAMP(), 0, 0, '', 0)")
+                               .arg(i)}));
+    }
+}
+
+// What each bit of the flag word makes the thread ask of the shop, the project and the shop
+// being in step beforehand (one call answers each receive).
+void TestSyncThread::flagWordSequences_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("localChange");
+    QTest::addColumn<bool>("newFile");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("signalled");
+
+    // The demo shop has no file: the file step asks nothing until the first one.
+    QTest::newRow("nothing") << 0 << false << false << QStringList() << false;
+    QTest::newRow("count to send only") << 4 << true << false << QStringList() << false;
+    QTest::newRow("counts") << 12 << false << false << QStringList{COUNT} << false;
+    QTest::newRow("file counts") << 48 << false << false << QStringList() << false;
+    QTest::newRow("data, nothing to send") << 1 << false << false << QStringList{RECEIVE, STOCK, RECEIVE, EMAILS, COUNT} << true;
+    QTest::newRow("data") << 1 << true << false << QStringList{RECEIVE, SEND, STOCK, RECEIVE, EMAILS, COUNT} << true;
+    QTest::newRow("data, a new file") << 1 << false << true << QStringList{RECEIVE, SEND, STOCK, RECEIVE, EMAILS, COUNT} << true;
+    // The file of the row before, whose row went up with the data, goes up now with the new one.
+    QTest::newRow("files") << 2 << true << true << QStringList{FILES, UPLOAD, UPLOAD, COUNT} << true;
+    QTest::newRow("everything") << int(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC) << true << false
+                                << QStringList{COUNT, RECEIVE, SEND, STOCK, RECEIVE, FILES, EMAILS, COUNT} << true;
+}
+
+void TestSyncThread::flagWordSequences()
+{
+    QFETCH(int, flags);
+    QFETCH(bool, localChange);
+    QFETCH(bool, newFile);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, signalled);
+
+    static int edits = 0;
+    if (localChange)
+        QVERIFY(setLocalPrice(productIds().first(), 100 + ++edits));
+    if (newFile)
+        addFile();
+    const int pendingBefore = pendingChanges();
+    QSignalSpy started(thread(), &BaseThreadSynchroGlobal::syncStarted);
+    QSignalSpy finished(thread(), &BaseThreadSynchroGlobal::syncFinished);
+    QSignalSpy changed(thread(), &BaseThreadSynchroGlobal::datasToSynchronizeChanged);
+    const int toSendBefore = thread()->countElementsToSend();
+    const int toReceiveBefore = thread()->countElementsToReceive();
+
+    QVERIFY2(run(flags), qPrintable(thread()->errorMessages()));
+    QCOMPARE(requests(), expected);
+    QCOMPARE(started.count(), signalled ? 1 : 0);
+    QCOMPARE(finished.count(), signalled ? 1 : 0);
+    QVERIFY(thread()->runFailedSteps().isEmpty());
+    const bool countsMoved = thread()->countElementsToSend() != toSendBefore || thread()->countElementsToReceive() != toReceiveBefore;
+    QCOMPARE(changed.count(), countsMoved ? 1 : 0);
+    if (flags & BaseThreadSynchroGlobal::SYNC_DATAS) {
+        QCOMPARE(pendingChanges(), 0);
+        QCOMPARE(thread()->countElementsToSend(), 0);
+        QCOMPARE(thread()->countElementsToReceive(), 0);
+    } else {
+        QCOMPARE(pendingChanges(), pendingBefore); // bit 1 unset: no data moved
+    }
+    if (flags & BaseThreadSynchroGlobal::COMPUTE_DATAS_TO_SEND && !(flags & BaseThreadSynchroGlobal::SYNC_DATAS))
+        QCOMPARE(thread()->countElementsToSend(), pendingBefore);
+    // What a run leaves pending goes with the next full one.
+    if (!(flags & BaseThreadSynchroGlobal::SYNC_DATAS))
+        QVERIFY(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC));
+}
+
+// The e-mail passes: another pass only while one sends and some still wait; one receive after
+// the loop when the last pass sent something.
+void TestSyncThread::emailLoop_data()
+{
+    QTest::addColumn<bool>("smtpUp");
+    QTest::addColumn<int>("batchSize");
+    QTest::addColumn<int>("emails");
+    QTest::addColumn<QStringList>("tail");
+    QTest::addColumn<int>("delivered");
+    QTest::addColumn<int>("leftOnServer");
+
+    QTest::newRow("3 sent, none left") << true << 10 << 3 << QStringList{EMAILS, RECEIVE, COUNT} << 3 << 0;
+    QTest::newRow("passes of 2") << true << 2 << 5 << QStringList{EMAILS, EMAILS, EMAILS, RECEIVE, COUNT} << 5 << 0;
+    QTest::newRow("none sent, 5 left") << false << 10 << 5 << QStringList{EMAILS, COUNT} << 0 << 5;
+    QTest::newRow("empty pool") << true << 10 << 0 << QStringList{EMAILS, COUNT} << 0 << 0;
+}
+
+void TestSyncThread::emailLoop()
+{
+    QFETCH(bool, smtpUp);
+    QFETCH(int, batchSize);
+    QFETCH(int, emails);
+    QFETCH(QStringList, tail);
+    QFETCH(int, delivered);
+    QFETCH(int, leftOnServer);
+
+    QVERIFY(serverSql({QStringLiteral("DELETE FROM nxdb_email_pool")}));
+    QVERIFY(writeMailSettings(smtpUp ? mSmtp.port() : PhpShopHost::freePort(), batchSize));
+    const int deliveredBefore = mSmtp.receivedSubjects().size();
+    addEmails(emails);
+
+    QVERIFY2(run(BaseThreadSynchroGlobal::SYNC_DATAS), qPrintable(thread()->errorMessages()));
+    const QStringList calls = requests();
+    QCOMPARE(calls.mid(calls.indexOf(EMAILS)), tail);
+    QCOMPARE(mSmtp.receivedSubjects().size() - deliveredBefore, delivered);
+    QCOMPARE(serverRows(QStringLiteral("SELECT COUNT(*) FROM nxdb_email_pool")), QStringList{QString::number(leftOnServer)});
+    QVERIFY(thread()->runFailedSteps().isEmpty());
+
+    QVERIFY(serverSql({QStringLiteral("DELETE FROM nxdb_email_pool")}));
+    QVERIFY(writeMailSettings(mSmtp.port(), 10));
+}
+
+// A stock push the shop can't apply: the second receive, the files and the e-mails still run,
+// the run completes, and its result names the stock push.
+void TestSyncThread::failingStockPushLetsTheRestRun()
+{
+    const QString product = serverRows(QStringLiteral("SELECT MIN(sqlid_reserved_id) FROM shop_product")).value(0);
+    QVERIFY(!product.isEmpty());
+    QVERIFY(serverSql({QStringLiteral("INSERT INTO shop_modif_stock_product (vc_64_reserved_unid, int_stock_physical, "
+                                      "bool_flag_reset_avail, sqlid_fk_product_id) VALUES ('modif-failing', 3, 0, %1)")
+                           .arg(product),
+                       QStringLiteral("CREATE TRIGGER refuse_stock_push BEFORE DELETE ON shop_modif_stock_product FOR EACH ROW "
+                                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stock refused'")}));
+    const long long local = productIds().first();
+    QVERIFY(setLocalPrice(local, 77));
+    addEmails(1);
+    const int deliveredBefore = mSmtp.receivedSubjects().size();
+
+    const bool succeeded = run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC);
+    QVERIFY(serverSql({QStringLiteral("DROP TRIGGER refuse_stock_push"),
+                       QStringLiteral("DELETE FROM shop_modif_stock_product WHERE vc_64_reserved_unid = 'modif-failing'")}));
+    QVERIFY2(succeeded, qPrintable(thread()->errorMessages()));
+    QCOMPARE(requests(), (QStringList{COUNT, RECEIVE, SEND, STOCK, RECEIVE, FILES, EMAILS, RECEIVE, COUNT}));
+    QCOMPARE(mSmtp.receivedSubjects().size(), deliveredBefore + 1);
+    QCOMPARE(serverRows(QStringLiteral("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product p WHERE vc_64_reserved_unid = '%1'")
+                            .arg(localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1")
+                                                      .arg(local))
+                                     .toString())),
+             QStringList{"77"});
+    const QStringList failed = thread()->runFailedSteps();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().startsWith(ThreadSynchroGlobal::tr("Stock update on the shop")), qPrintable(failed.first()));
+    const QString banner = DashboardWidget::syncResultMessage(true, failed, QString());
+    QVERIFY2(banner.contains(failed.first()), qPrintable(banner));
+    QCOMPARE(DashboardWidget::syncResultMessage(true, QStringList(), QString()), QString());
+}
+
+// An abort while the data go up: the run ends with false, what was committed stays on both
+// sides and agrees, and the next synchronisation completes.
+void TestSyncThread::interruptedSyncResumes()
+{
+    const QList<long long> products = productIds();
+    QVERIFY(products.size() >= 8);
+    for (long long id : products)
+        QVERIFY(setLocalPrice(id, 500 + id));
+    QCOMPARE(pendingChanges(), products.size());
+
+    BaseThreadSynchroGlobal* synchro = thread();
+    const QMetaObject::Connection abort = connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged,
+                                                  synchro, [synchro](const QString&) { synchro->requestInterruption(); },
+                                                  Qt::DirectConnection);
+    SyncOptions smallBatches;
+    smallBatches.sendBatchRows = 3;
+    const bool succeeded = run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC, smallBatches);
+    disconnect(abort);
+    QVERIFY(!succeeded);
+    QVERIFY2(thread()->errorMessage().contains(QStringLiteral("interrupted")), qPrintable(thread()->errorMessages()));
+    QCOMPARE(requests(), (QStringList{COUNT, RECEIVE, SEND}));
+    QCOMPARE(pendingChanges(), products.size() - 3);
+    const QString banner = DashboardWidget::syncResultMessage(false, thread()->runFailedSteps(), thread()->errorMessage());
+    QVERIFY2(banner.contains(thread()->errorMessage()), qPrintable(banner));
+
+    // A product whose change was acknowledged has its new price on the shop; the others wait.
+    auto serverPrice = [this](long long id) {
+        const QString unid = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1").arg(id)).toString();
+        return serverRows(QStringLiteral("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '%1'").arg(unid)).value(0);
+    };
+    int onServer = 0;
+    QList<ChangeLogWriter::Entry> entries;
+    QVERIFY(ChangeLogWriter::readPending(db(), 1000, entries));
+    QSet<long long> pending;
+    for (const ChangeLogWriter::Entry& entry : qAsConst(entries)) {
+        if (entry.table == QLatin1String("product"))
+            pending.insert(entry.rowId);
+    }
+    for (long long id : products) {
+        if (!pending.contains(id)) {
+            QCOMPARE(serverPrice(id), QString::number(500 + id));
+            ++onServer;
+        }
+    }
+    QCOMPARE(onServer, 3);
+
+    clearRequests();
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC, smallBatches), qPrintable(thread()->errorMessages()));
+    QCOMPARE(pendingChanges(), 0);
+    for (long long id : products)
+        QCOMPARE(serverPrice(id), QString::number(500 + id));
+    QCOMPARE(requests().count(SEND), (products.size() - 3 + 2) / 3);
+}
+
+// An abort while a file comes down ends the run before any file goes up (the file being
+// moved is finished or left as it was); the next run moves what is left.
+void TestSyncThread::interruptedDownloadStopsBeforeUploads()
+{
+    addFile();
+    QVERIFY(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC));
+    const QString lost = ProjectShop::instance()->currentProjectDir() + mFiles.back()->relativePath();
+    QVERIFY2(QFile::remove(lost), qPrintable(lost));
+    addFile();
+    const QString newPath = mFiles.back()->relativePath();
+    QVERIFY(run(BaseThreadSynchroGlobal::SYNC_DATAS)); // the new row only
+    QVERIFY(!QFile::exists(mShopRoot + newPath));
+    clearRequests();
+
+    QVERIFY(PhpShopHost::writeFile(holdFlag(), "hold"));
+    QVERIFY(QFile::setPermissions(holdFlag(), QFileDevice::Permissions(0x6666)));
+    BaseThreadSynchroGlobal* synchro = thread();
+    synchro->setSyncFlags(BaseThreadSynchroGlobal::SYNC_FILES);
+    synchro->start();
+    // The download is under way once the shop logged it (it waits for the flag to go).
+    for (int i = 0; i < 600 && !requests().contains(QStringLiteral("FileSync/download")); ++i)
+        QThread::msleep(50);
+    synchro->requestInterruption();
+    QFile::remove(holdFlag());
+    QVERIFY(synchro->wait(120000));
+    QCoreApplication::processEvents();
+    QVERIFY(!synchro->lastRunSucceeded());
+    QCOMPARE(requests(), (QStringList{FILES, QStringLiteral("FileSync/download")}));
+    QVERIFY(!QFile::exists(mShopRoot + newPath));
+
+    clearRequests();
+    QVERIFY2(run(BaseThreadSynchroGlobal::SYNC_FILES), qPrintable(synchro->errorMessages()));
+    QVERIFY(QFile::exists(lost));
+    QVERIFY(QFile::exists(mShopRoot + newPath));
+    QVERIFY(synchro->runFailedSteps().isEmpty());
+}
+
+// The synchronisation tile shows what waits on each side, recounted when the dashboard comes
+// back on top, and nothing once synchronised.
+void TestSyncThread::dashboardCounts()
+{
+    DashboardWidget dashboard;
+    TuileItemWidget* tile = dashboard.tuileBoard()->getTuile(QStringLiteral("synchronize"));
+    QVERIFY(tile);
+    QSignalSpy changed(ProjectShop::instance(), &Project::datasToSynchronizeChanged);
+    auto waitForCounts = [this]() {
+        QVERIFY(thread()->wait(120000));
+        QCoreApplication::processEvents();
+    };
+
+    dashboard.onFrameRaise();
+    waitForCounts();
+    QCOMPARE(tile->label(), DashboardWidget::synchronizeTileLabel(true, 0, 0, 0));
+
+    // One row changed on each side.
+    const QList<long long> products = productIds();
+    QVERIFY(setLocalPrice(products.first(), 12.5));
+    const QString other = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1")
+                                               .arg(products.last())).toString();
+    QVERIFY(serverSql({QStringLiteral("UPDATE nxdb_state SET value = value + 1 WHERE name = 'sync_version'"),
+                       QStringLiteral("UPDATE shop_product SET dbl_price = 31, int_reserved_version_server = "
+                                      "(SELECT value FROM nxdb_state WHERE name = 'sync_version') WHERE vc_64_reserved_unid = '%1'")
+                           .arg(other)}));
+    changed.clear();
+    dashboard.onFrameRaise();
+    waitForCounts();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(thread()->countElementsToSend(), 1);
+    QCOMPARE(thread()->countElementsToReceive(), 1);
+    QCOMPARE(tile->label(), DashboardWidget::synchronizeTileLabel(true, 0, 1, 1));
+    QVERIFY(tile->label().endsWith(QStringLiteral("&darr; &uarr;")));
+
+    QVERIFY(ProjectShop::instance()->syncServer());
+    waitForCounts();
+    QVERIFY2(thread()->lastRunSucceeded(), qPrintable(thread()->errorMessages()));
+    QCOMPARE(tile->label(), DashboardWidget::synchronizeTileLabel(true, 0, 0, 0));
+    QCOMPARE(localValue(db(), QStringLiteral("SELECT dbl_price FROM product WHERE vc_64_reserved_unid = '%1'").arg(other))
+                 .toDouble(), 31.0);
+    QVERIFY(!dashboard.warningBanner()->isMessageVisible());
+}
+
+TM_REGISTER_TEST(TestSyncThread);
+
+#include "tst_sync_thread.moc"
