@@ -40,21 +40,21 @@ struct Compared
 {
     QString table;
     QString parent; // a parent table, or empty
-    QString values; // columns compared as they are, or empty
+    QStringList values; // columns compared as they are
 };
 
 const QList<Compared>& comparedTables()
 {
     static const QList<Compared> tables{
-        {"product", QString(), "vc_32_reference, dbl_price"},
-        {"product_loc", "product", "vc_128_loc_name"},
-        {"rel_product_category", "product", QString()},
-        {"category", QString(), QString()},
-        {"system_lang", QString(), QString()},
-        {"customer_account", QString(), "vc_128_email"},
-        {"customer_address", "customer_account", "vc_64_city"},
-        {"shop_order", QString(), "vc_128_email"},
-        {"order_address", "shop_order", "vc_64_city"},
+        {"product", QString(), {"vc_32_reference", "dbl_price"}},
+        {"product_loc", "product", {"vc_128_loc_name"}},
+        {"rel_product_category", "product", {}},
+        {"category", QString(), {}},
+        {"system_lang", QString(), {}},
+        {"customer_account", QString(), {"vc_128_email"}},
+        {"customer_address", "customer_account", {"vc_64_city"}},
+        {"shop_order", QString(), {"vc_128_email"}},
+        {"order_address", "shop_order", {"vc_64_city"}},
     };
     return tables;
 }
@@ -319,27 +319,16 @@ private:
     {
         bool equal = true;
         for (const Compared& compared : comparedTables()) {
-            QString columns = QStringLiteral("t.vc_64_reserved_unid, t.int_reserved_version_server");
-            QString join;
-            if (!compared.parent.isEmpty()) {
-                columns += QStringLiteral(", p.vc_64_reserved_unid");
-                join = QStringLiteral(" LEFT JOIN %2%1 p ON p.sqlid_reserved_id = t.sqlid_fk_%1_id").arg(compared.parent);
-            }
-            if (!compared.values.isEmpty())
-                columns += QStringLiteral(", ") + QString(compared.values).replace(QLatin1String(", "), QLatin1String(", t.")).prepend(QStringLiteral("t."));
-            const QString price = QStringLiteral("t.dbl_price");
-            const QString serverColumns = QString(columns).replace(price, QStringLiteral("CAST(t.dbl_price AS DOUBLE)"));
-            const QStringList local = localRows(db(), QStringLiteral("SELECT %1, t.int_reserved_sync_id FROM %2 t%3")
-                                                          .arg(columns, compared.table, QString(join).replace(QLatin1String("%2"), QString())));
-            const QStringList server = serverRows(QStringLiteral("SELECT %1, t.sqlid_reserved_id FROM shop_%2 t%3")
-                                                      .arg(serverColumns, compared.table, QString(join).replace(QLatin1String("%2"), QLatin1String("shop_"))));
+            const QStringList local = localRows(db(), comparedQuery(compared, QString()));
+            const QStringList server = serverRows(comparedQuery(compared, QStringLiteral("shop_")));
             if (local != server) {
                 equal = false;
-                qWarning("%s differs:\n  project only: %s\n  shop only: %s", qPrintable(compared.table),
-                         qPrintable(QStringList(QSet<QString>(local.begin(), local.end()).subtract(QSet<QString>(server.begin(), server.end())).values()).join("\n    ")),
-                         qPrintable(QStringList(QSet<QString>(server.begin(), server.end()).subtract(QSet<QString>(local.begin(), local.end())).values()).join("\n    ")));
-                if (local.size() != QSet<QString>(local.begin(), local.end()).size() || server.size() != QSet<QString>(server.begin(), server.end()).size())
-                    qWarning("%s: rows doubled (%d in the project, %d on the shop)", qPrintable(compared.table), int(local.size()), int(server.size()));
+                const QSet<QString> localSet(local.begin(), local.end());
+                const QSet<QString> serverSet(server.begin(), server.end());
+                qWarning("%s differs (%d rows in the project, %d on the shop)\n  project only: %s\n  shop only: %s",
+                         qPrintable(compared.table), int(local.size()), int(server.size()),
+                         qPrintable(QStringList(QSet<QString>(localSet).subtract(serverSet).values()).join("\n    ")),
+                         qPrintable(QStringList(QSet<QString>(serverSet).subtract(localSet).values()).join("\n    ")));
             }
         }
         const QStringList pending = localRows(db(), QStringLiteral("SELECT COUNT(*) FROM system_change_log"));
@@ -348,6 +337,22 @@ private:
             equal = false;
         }
         return equal;
+    }
+
+    // The compared columns of a table, in the project (prefix empty) or on the shop ("shop_").
+    static QString comparedQuery(const Compared& compared, const QString& prefix)
+    {
+        const bool server = !prefix.isEmpty();
+        QStringList columns{QStringLiteral("t.vc_64_reserved_unid"), QStringLiteral("t.int_reserved_version_server"),
+                            server ? QStringLiteral("t.sqlid_reserved_id") : QStringLiteral("t.int_reserved_sync_id")};
+        for (const QString& value : compared.values)
+            columns << (server && value.startsWith(QLatin1String("dbl_")) ? QStringLiteral("CAST(t.%1 AS DOUBLE)") : QStringLiteral("t.%1")).arg(value);
+        QString join;
+        if (!compared.parent.isEmpty()) {
+            columns << QStringLiteral("p.vc_64_reserved_unid");
+            join = QStringLiteral(" LEFT JOIN %1%2 p ON p.sqlid_reserved_id = t.sqlid_fk_%2_id").arg(prefix, compared.parent);
+        }
+        return QStringLiteral("SELECT %1 FROM %2%3 t%4").arg(columns.join(QStringLiteral(", ")), prefix, compared.table, join);
     }
 
     QStringList serverRows(const QString& query)
