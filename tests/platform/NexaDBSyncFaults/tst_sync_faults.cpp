@@ -170,6 +170,9 @@ private slots:
 
             QVERIFY(project->closeProject());
             QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            child.setProcessEnvironment(environment);
             child.start(QStringLiteral(TM_RECEIVE_CHILD), {projectFolder(), mDir.path()});
             QVERIFY2(child.waitForStarted(30000), qPrintable(child.errorString()));
             child.write((ADMIN_PASSWORD + QLatin1Char('\n')).toUtf8());
