@@ -55,38 +55,19 @@ public:
             *why = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(init.readAll().right(2000));
             return false;
         }
-        mProcess.reset(new QProcess);
-        mProcess->setProcessChannelMode(QProcess::MergedChannels);
-        mProcess->setStandardOutputFile(mDir.filePath(QStringLiteral("server.log")));
-        const QStringList network = mTcpPort ? QStringList{QStringLiteral("--bind-address=127.0.0.1"),
-                                                           QStringLiteral("--port=") + QString::number(mTcpPort)}
-                                             : QStringList{QStringLiteral("--skip-networking")};
-        mProcess->start(server, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-                                            QStringLiteral("--tmpdir=") + tmp, QStringLiteral("--socket=") + socket()}
-                                    + network
-                                    + QStringList{QStringLiteral("--user=") + userName,
-                                                  QStringLiteral("--pid-file=") + mDir.filePath(QStringLiteral("my.pid"))});
-        if (!mProcess->waitForStarted(10000)) {
-            *why = QStringLiteral("mariadbd does not start: ") + mProcess->errorString();
+        return launch(why);
+    }
+
+    // Kills the server with SIGKILL (its own pid), as a crash would, then starts it again on
+    // the same data folder (crash recovery); false with the reason when it does not come back.
+    bool killAndRestart(QString* why)
+    {
+        if (mProcess) {
+            mProcess->kill();
+            mProcess->waitForFinished(30000);
             mProcess.reset();
-            return false;
         }
-        // Ready once the client gets an answer (a few seconds).
-        QElapsedTimer timer;
-        timer.start();
-        QString output;
-        while (timer.elapsed() < 60000) {
-            if (mProcess->state() != QProcess::Running)
-                break;
-            if (run(QStringLiteral("SELECT 1"), QString(), &output))
-                return true;
-            QThread::msleep(200);
-        }
-        QFile log(mDir.filePath(QStringLiteral("server.log")));
-        log.open(QIODevice::ReadOnly);
-        *why = QStringLiteral("mariadbd did not answer: ") + QString::fromLocal8Bit(log.readAll().right(2000));
-        stop();
-        return false;
+        return launch(why);
     }
 
     void stop()
@@ -149,6 +130,47 @@ public:
     }
 
 private:
+    // Starts the server on the data folder made by start() and waits until it answers.
+    bool launch(QString* why)
+    {
+        const struct passwd* user = getpwuid(geteuid());
+        const QString userName = user ? QString::fromLocal8Bit(user->pw_name) : QStringLiteral("root");
+        const QString data = mDir.filePath(QStringLiteral("db"));
+        const QString tmp = mDir.filePath(QStringLiteral("tmp"));
+        mProcess.reset(new QProcess);
+        mProcess->setProcessChannelMode(QProcess::MergedChannels);
+        mProcess->setStandardOutputFile(mDir.filePath(QStringLiteral("server.log")));
+        const QStringList network = mTcpPort ? QStringList{QStringLiteral("--bind-address=127.0.0.1"),
+                                                           QStringLiteral("--port=") + QString::number(mTcpPort)}
+                                             : QStringList{QStringLiteral("--skip-networking")};
+        mProcess->start(serverProgram(), QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                                            QStringLiteral("--tmpdir=") + tmp, QStringLiteral("--socket=") + socket()}
+                                    + network
+                                    + QStringList{QStringLiteral("--user=") + userName,
+                                                  QStringLiteral("--pid-file=") + mDir.filePath(QStringLiteral("my.pid"))});
+        if (!mProcess->waitForStarted(10000)) {
+            *why = QStringLiteral("mariadbd does not start: ") + mProcess->errorString();
+            mProcess.reset();
+            return false;
+        }
+        // Ready once the client gets an answer (a few seconds).
+        QElapsedTimer timer;
+        timer.start();
+        QString output;
+        while (timer.elapsed() < 60000) {
+            if (mProcess->state() != QProcess::Running)
+                break;
+            if (run(QStringLiteral("SELECT 1"), QString(), &output))
+                return true;
+            QThread::msleep(200);
+        }
+        QFile log(mDir.filePath(QStringLiteral("server.log")));
+        log.open(QIODevice::ReadOnly);
+        *why = QStringLiteral("mariadbd did not answer: ") + QString::fromLocal8Bit(log.readAll().right(2000));
+        stop();
+        return false;
+    }
+
     static QString serverProgram()
     {
         const QString found = QStandardPaths::findExecutable(QStringLiteral("mariadbd"));

@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,27 @@ public:
             mFtp->waitForFinished(10000);
             mFtp.reset();
         }
+    }
+
+    // Kills Apache and its mod_php children with SIGKILL (its own process group, by the pid it
+    // wrote), as a crash would, then starts it again on the same port.
+    bool killAndRestartApache(QString* why)
+    {
+        QFile pid(pidFile());
+        const pid_t parent = pid.open(QIODevice::ReadOnly) ? pid_t(pid.readAll().trimmed().toLongLong()) : 0;
+        if (parent <= 1 || getpgid(parent) != parent) {
+            *why = QStringLiteral("Apache's pid file names no process group of its own");
+            return false;
+        }
+        ::kill(-parent, SIGKILL);
+        QElapsedTimer timer;
+        timer.start();
+        while (loopback::answers(mApachePort) && timer.elapsed() < 30000)
+            QThread::msleep(20);
+        QFile::remove(pidFile());
+        const quint16 port = mApachePort;
+        mApachePort = 0;
+        return startApache(why, port);
     }
 
     // The folder the FTP login lands in, served by Apache at url("").
@@ -151,12 +173,13 @@ private:
         return false;
     }
 
-    bool startApache(QString* why)
+    // On `fixedPort`, or a free port when 0.
+    bool startApache(QString* why, quint16 fixedPort = 0)
     {
         QDir().mkpath(mDir.filePath(QStringLiteral("run")));
         const bool asRoot = geteuid() == 0;
         for (int attempt = 0; attempt < 5; ++attempt) {
-            const quint16 port = freePort();
+            const quint16 port = fixedPort ? fixedPort : freePort();
             const QString www = root();
             QString config = QStringLiteral(
                 "ServerRoot /etc/apache2\n"

@@ -185,12 +185,15 @@ private slots:
     void interruptedTransferKeepsOldFile_data()
     {
         QTest::addColumn<bool>("upload");
-        QTest::newRow("upload") << true;
-        QTest::newRow("download") << false;
+        QTest::addColumn<bool>("tornPart"); // the part's last chunk half written, as by a killed server
+        QTest::newRow("upload") << true << false;
+        QTest::newRow("upload over a torn part") << true << true;
+        QTest::newRow("download") << false << false;
     }
     void interruptedTransferKeepsOldFile()
     {
         QFETCH(bool, upload);
+        QFETCH(bool, tornPart);
         const QByteArray old = randomBytes(2000);
         const NetSqlRecordFile* file = addFile(old);
         QVERIFY(sync().uploadOk);
@@ -209,8 +212,20 @@ private slots:
         QVERIFY(!(upload ? stopped.uploadOk : stopped.downloadOk));
         QVERIFY2(stopped.errors.contains("stopped"), qPrintable(stopped.errors));
         QCOMPARE(readFile(target), old);
-        if (upload) // the part received waits beside it, under another name
-            QCOMPARE(QDir(QFileInfo(target).path()).entryList({".nxdb-part-*"}, QDir::Files | QDir::Hidden).size(), 1);
+        if (upload) {
+            // The part received waits beside it, under a name the web server does not serve.
+            const QStringList parts = QDir(QFileInfo(target).path()).entryList({".nxdb-part-*"}, QDir::Files | QDir::Hidden);
+            QCOMPARE(parts.size(), 1);
+            const QString part = QFileInfo(target).path() + "/" + parts.first();
+            QCOMPARE(ShopServerFixture::httpStatus(mServers.url("shop/" + QDir(mShop).relativeFilePath(target))), 200);
+            const int status = ShopServerFixture::httpStatus(mServers.url("shop/" + QDir(mShop).relativeFilePath(part)));
+            QVERIFY2(status == 403 || status == 404, qPrintable(QString::number(status)));
+            if (tornPart) {
+                QFile file(part);
+                QVERIFY(file.open(QIODevice::Append));
+                file.write(randomBytes(1000));
+            }
+        }
 
         const Run again = sync(16 * 1024);
         QVERIFY2(again.uploadOk && again.downloadOk, qPrintable(again.errors));

@@ -3,6 +3,7 @@
 // a second project joining, a batch sent twice, a receive interrupted and resumed, and the
 // ownership rule for a row changed on both sides. One shop for the whole class; the tests
 // run in order on it.
+#include "LocalRows.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -44,33 +45,6 @@ QVariant localValue(const LocalSqlDatabase* database, const QString& sql, const 
     if (!query.exec() || !query.next())
         return QVariant();
     return query.value(0);
-}
-
-QStringList localRows(const LocalSqlDatabase* database, const QString& sql)
-{
-    QSqlQuery query(database->database());
-    QStringList rows;
-    if (!query.exec(sql))
-        return {QStringLiteral("ERROR ") + query.lastError().text()};
-    while (query.next()) {
-        QStringList columns;
-        for (int i = 0; i < query.record().count(); ++i)
-            columns << query.value(i).toString();
-        rows << columns.join(QLatin1Char('\t'));
-    }
-    rows.sort();
-    return rows;
-}
-
-void setColumn(NetSqlRecord& record, const QString& sqlName, const QVariant& value)
-{
-    for (const Field* field : record.table()->fields()) {
-        if (field->sqlName() == sqlName) {
-            record.setValue(field->name(), value);
-            return;
-        }
-    }
-    QFAIL(qPrintable("no column " + sqlName));
 }
 
 } // namespace

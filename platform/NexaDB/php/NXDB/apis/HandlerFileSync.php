@@ -15,7 +15,8 @@ use NXDB\Config;
 //              answered);
 //   "upload"   {"path", "md5", "size", "offset", "data" (base64)}: one chunk of a file, sent in
 //              order from offset 0. Chunks go into a temporary file in the target's folder
-//              (".nxdb-part-..."); once "size" bytes are there the temporary file is checked
+//              (".nxdb-part-...", a name the shop's .htaccess denies to the web, so a partial
+//              file is never served); once "size" bytes are there the temporary file is checked
 //              against "md5" and renamed over the target, so the target is always a whole
 //              file, the old one or the new one. A chunk at offset 0 starts over. Answers
 //              {"received", "done"};
