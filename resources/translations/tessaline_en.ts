@@ -3225,4 +3225,73 @@ Its data come with the next synchronisation.</translation>
         <translation>Add at least one payment method (Payments) before synchronizing.</translation>
     </message>
 </context>
+<context>
+    <name>ServerStructureUpdate</name>
+    <message>
+        <source>table missing</source>
+        <translation>table missing</translation>
+    </message>
+    <message>
+        <source>column missing (%1)</source>
+        <translation>column missing (%1)</translation>
+    </message>
+    <message>
+        <source>index missing</source>
+        <translation>index missing</translation>
+    </message>
+    <message>
+        <source>foreign key missing</source>
+        <translation>foreign key missing</translation>
+    </message>
+    <message>
+        <source>type %1 expected, %2 found</source>
+        <translation>type %1 expected, %2 found</translation>
+    </message>
+    <message>
+        <source>column not in the model (%1)</source>
+        <translation>column not in the model (%1)</translation>
+    </message>
+    <message>
+        <source>table not in the model</source>
+        <translation>table not in the model</translation>
+    </message>
+    <message>
+        <source>unknown difference</source>
+        <translation>unknown difference</translation>
+    </message>
+    <message>
+        <source>(applied)</source>
+        <translation>(applied)</translation>
+    </message>
+    <message>
+        <source>(not applied)</source>
+        <translation>(not applied)</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be sent to the server: %2</source>
+        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be brought up to date: %1</source>
+        <translation>The shop&apos;s database can&apos;t be brought up to date: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be brought up to date: the server answered with the HTTP status %1.</source>
+        <translation>The shop&apos;s database can&apos;t be brought up to date: the server answered with the HTTP status %1.</translation>
+    </message>
+</context>
+<context>
+    <name>WizardInstallDialog</name>
+    <message>
+        <source>The shop&apos;s database differs from this version of the application in ways that are not changed automatically; nothing was removed:</source>
+        <translation>The shop&apos;s database differs from this version of the application in ways that are not changed automatically; nothing was removed:</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more (see the log).</source>
+        <translation>
+            <numerusform>and %n more (see the log).</numerusform>
+            <numerusform>and %n more (see the log).</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>
