@@ -4,6 +4,7 @@
 #include "DemoShopOnHost.h"
 #include "TestMain.h"
 
+#include "ConnexionWalletManager.h"
 #include "MariaDbDialect.h"
 #include "SyncStructureTester.h"
 #include "SystemTables.h"
@@ -125,9 +126,25 @@ private slots:
         QVERIFY2(applied(keys->updateDifferences(), StructureDifference::MissingForeignKey, TableProduct::TABLE_NAME), qPrintable(describe(keys)));
 
         QCOMPARE(mServers.database().rows("SHOW TABLES", database), shopTables);
-        // The developer's entry point runs the same two.
-        QVERIFY(Tester::runStructureScenarios(mShop));
-        QCOMPARE(mServers.database().rows("SHOW TABLES", database), shopTables);
+    }
+
+    // The developer's entry point runs the same two on the wallet connection it is given, and
+    // does nothing without one.
+    void developerEntryPoint()
+    {
+        qunsetenv(Tester::ENV_DEVELOPER_CONNECTION);
+        QVERIFY(!Tester().runTestUnitaires());
+        qputenv(Tester::ENV_DEVELOPER_CONNECTION, "unknown-connection");
+        QVERIFY(!Tester().runTestUnitaires());
+
+        ServerSettings saved = mShop;
+        ConnexionWalletManager wallet;
+        QVERIFY2(wallet.save(saved), qPrintable(wallet.errorString()));
+        qputenv(Tester::ENV_DEVELOPER_CONNECTION, saved.connexionId().toUtf8());
+        const QStringList shopTables = mServers.database().rows("SHOW TABLES", mShop.sqlSettings().database());
+        QVERIFY(Tester().runTestUnitaires());
+        QCOMPARE(mServers.database().rows("SHOW TABLES", mShop.sqlSettings().database()), shopTables);
+        qunsetenv(Tester::ENV_DEVELOPER_CONNECTION);
     }
 
 private:
