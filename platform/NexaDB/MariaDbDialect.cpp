@@ -7,6 +7,7 @@
 #include "SqlSynchroContext.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
 
 const QString MariaDbDialect::DECIMAL_TYPE = QStringLiteral("DECIMAL(20,6)");
 
@@ -83,26 +84,71 @@ QString MariaDbDialect::createIndexSql(const Table* table, const Table::Index& i
              quoted(tableName(table, context)), columns.join(QStringLiteral(", ")));
 }
 
-QStringList MariaDbDialect::schemaStatements(const Database* model, const SqlSynchroContext* context) const
+template <typename Call> void MariaDbDialect::forEachServerTable(const Database* model, Call call) const
 {
-    QStringList statements = SqlDialect::schemaStatements(model, context);
+    for (const Table* table : model->tables()) {
+        if (holdsTable(table))
+            call(table, indexesOf(table));
+    }
     // The keyword search's match table, a temporary table on the desktop, is a table of the
     // server's schema: the server's search fills it and the precompiled keyword requests join it.
     const TableFTS_Match match;
-    statements << createTableSql(&match, context);
     Table::Index matchIndex;
     matchIndex.fields << match.fieldIdSearch() << match.fieldIdDoc() << match.fieldTypeDoc();
-    statements << createIndexSql(&match, matchIndex, context);
-    for (const Table* table : model->tables()) {
-        if (!holdsTable(table))
-            continue;
+    call(&match, QList<Table::Index>{matchIndex});
+}
+
+QStringList MariaDbDialect::schemaStatements(const Database* model, const SqlSynchroContext* context) const
+{
+    QStringList statements;
+    QStringList keys;
+    forEachServerTable(model, [&](const Table* table, const QList<Table::Index>& indexes) {
+        statements << createTableSql(table, context);
+        for (const Table::Index& index : indexes)
+            statements << createIndexSql(table, index, context);
         for (const Field* key : table->foreignKeys()) {
             const QString sql = foreignKeySql(key, context);
             if (!sql.isEmpty())
-                statements << sql;
+                keys << sql;
         }
-    }
-    return statements;
+    });
+    return statements + keys;
+}
+
+QJsonObject MariaDbDialect::structurePlan(const Database* model, const SqlSynchroContext* context) const
+{
+    QJsonArray tables;
+    QJsonArray indexes;
+    QJsonArray keys;
+    forEachServerTable(model, [&](const Table* table, const QList<Table::Index>& tableIndexes) {
+        const QString name = tableName(table, context);
+        QJsonArray columns;
+        for (const Field* field : table->fields()) {
+            columns.append(QJsonObject{{QStringLiteral("name"), columnName(field)},
+                                       {QStringLiteral("type"), columnType(field)},
+                                       {QStringLiteral("add"), addColumnSql(field, context)}});
+        }
+        tables.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("create"), createTableSql(table, context)},
+                                  {QStringLiteral("columns"), columns}});
+        for (const Table::Index& index : tableIndexes) {
+            indexes.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("index")}, {QStringLiteral("table"), name},
+                                       {QStringLiteral("name"), indexName(table, index)},
+                                       {QStringLiteral("sql"), createIndexSql(table, index, context)}});
+        }
+        for (const Field* key : table->foreignKeys()) {
+            const QString sql = foreignKeySql(key, context);
+            if (!sql.isEmpty()) {
+                keys.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("foreign_key")}, {QStringLiteral("table"), name},
+                                        {QStringLiteral("name"), foreignKeyName(key, context)}, {QStringLiteral("sql"), sql}});
+            }
+        }
+    });
+    // Foreign keys once every table and index is there.
+    for (const QJsonValue& key : keys)
+        indexes.append(key);
+    const QString databaseId = context ? context->databaseId() : QString();
+    return QJsonObject{{QStringLiteral("prefix"), databaseId.isEmpty() ? QString() : databaseId + QLatin1Char('_')},
+                       {QStringLiteral("tables"), tables}, {QStringLiteral("keys"), indexes}};
 }
 
 QString MariaDbDialect::foreignKeySql(const Field* key, const SqlSynchroContext* context) const

@@ -29,6 +29,8 @@
 // (see shortName()), deterministic and unique within the schema.
 #include "SqlDialect.h"
 
+#include <QJsonObject>
+
 class MariaDbDialect : public SqlDialect
 {
 public:
@@ -45,6 +47,10 @@ public:
                            const SqlSynchroContext* context = nullptr) const override;
     // The tables and their indexes, then the foreign key constraints.
     QStringList schemaStatements(const Database* model, const SqlSynchroContext* context = nullptr) const override;
+    // The same schema as a plan that the server compares with its own and applies additively
+    // (NXDB\db\StructureUpdate): {"prefix": "<id>_", "tables": [{"name", "create", "columns":
+    // [{"name", "type", "add"}]}], "keys": [{"kind": "index" | "foreign_key", "table", "name", "sql"}]}.
+    QJsonObject structurePlan(const Database* model, const SqlSynchroContext* context = nullptr) const;
 
     // Index name of the table: fullIndexName(), shortened. Index names are per table, so the
     // server's database id is not part of them.
@@ -61,4 +67,6 @@ protected:
 
 private:
     QString foreignKeySql(const Field* key, const SqlSynchroContext* context) const;
+    // The tables of the server's schema: the model's, then the keyword search's match table.
+    template <typename Call> void forEachServerTable(const Database* model, Call call) const;
 };

@@ -12,6 +12,7 @@
 #include "NexaDBInformation.h"
 #include "Project.h"
 #include "ServerErrorCode.h"
+#include "ServerStructureUpdate.h"
 #include "ServerTester.h"
 #include "SqlSynchroContext.h"
 
@@ -34,55 +35,9 @@ const QString ServerInstallOperation::PACKS_RESOURCE = QStringLiteral(":/server_
 namespace {
 
 const char kTempPrefix[] = ".nxdb-tmp-";
-const char kRunnerPrefix[] = "nxdb_schema_";
 const char kProbePrefix[] = "nxdb_probe_";
 const char kLoaderHtaccess[] = "# Generated file: nothing of this folder is served; the entry files include it.\n"
                                "Require all denied\n";
-
-// Runs the shop's schema: POSTed {"install_token"}, answers {"ok", "executed", "skipped"} or
-// {"ok": false, "message"}. A statement whose table, index or key exists already is skipped.
-const char kSchemaRunner[] = R"PHP(<?php
-require __DIR__ . '/loader/autoload.php';
-header('Content-Type: application/json');
-header('Cache-Control: no-store');
-function nxdb_schema_answer(int $status, array $answer): void
-{
-    http_response_code($status);
-    echo json_encode($answer);
-}
-try {
-    $config = \NXDB\Config::load(NXDB_CONFIG_FILE);
-    $expected = $config->value('install_token');
-    $request = json_decode((string) file_get_contents('php://input'), true);
-    $token = is_array($request) ? ($request['install_token'] ?? null) : null;
-    if (!is_string($expected) || strlen($expected) < 32 || !is_string($token) || !hash_equals($expected, $token)) {
-        nxdb_schema_answer(403, ['ok' => false, 'message' => 'refused']);
-        return;
-    }
-    $database = $config->connect();
-    $executed = 0;
-    $skipped = 0;
-    foreach (%STATEMENTS% as $statement) {
-        try {
-            $database->exec($statement);
-            ++$executed;
-        } catch (\PDOException $e) {
-            // Table, key name, foreign key or constraint already there: made by an earlier run.
-            $code = (int) ($e->errorInfo[1] ?? 0);
-            if (in_array($code, [1050, 1061, 1826, 1022], true)
-                || ($code === 1005 && strpos($e->getMessage(), 'errno: 121') !== false)) {
-                ++$skipped;
-                continue;
-            }
-            throw $e;
-        }
-    }
-    nxdb_schema_answer(200, ['ok' => true, 'executed' => $executed, 'skipped' => $skipped]);
-} catch (\Throwable $e) {
-    error_log('nxdb schema: ' . $e->getMessage());
-    nxdb_schema_answer(500, ['ok' => false, 'message' => $e->getMessage()]);
-}
-)PHP";
 
 // A PHP single-quoted literal, as var_export writes it.
 QByteArray phpString(const QString& text)
@@ -244,6 +199,7 @@ bool ServerInstallOperation::run()
 {
     clearError();
     mUploaded.clear();
+    mStructureDifferences.clear();
     mCancel = false;
     if (!checkInputs())
         return false;
@@ -297,7 +253,7 @@ bool ServerInstallOperation::run()
 
     emit stepChanged(tr("Creating the shop's database"));
     emit progress(0.9);
-    if (!createSchema(ftp, token) || cancelled())
+    if (!updateSchema(ftp) || cancelled())
         return false;
 
     if (!store())
@@ -323,7 +279,7 @@ bool ServerInstallOperation::generate(QMap<QString, QByteArray>& files)
                                                      mProject->isDeveloperMode());
         done = manager->generate(*mProject->base_modele(), context, www, &error);
         const SqlSynchroContext sqlContext(mDatabaseId);
-        mSchema = MariaDbDialect().schemaStatements(mProject->base_modele(), &sqlContext);
+        mSchemaPlan = MariaDbDialect().structurePlan(mProject->base_modele(), &sqlContext);
     });
     if (!done) {
         setError(tr("The shop's files can't be generated: %1").arg(error.errorMessage()));
@@ -367,7 +323,7 @@ void ServerInstallOperation::removeLeftovers(FTPCurl& ftp, const QStringList& fo
             continue;
         for (const QString& name : names) {
             if (name.startsWith(QLatin1String(kTempPrefix))
-                || (folder.isEmpty() && (name.startsWith(QLatin1String(kRunnerPrefix)) || name.startsWith(QLatin1String(kProbePrefix))))) {
+                || (folder.isEmpty() && (name.startsWith(ServerStructureUpdate::RUNNER_PREFIX) || name.startsWith(QLatin1String(kProbePrefix))))) {
                 ftp.remove(folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
             }
         }
@@ -493,36 +449,17 @@ bool ServerInstallOperation::install(const QString& token)
     return done(true);
 }
 
-bool ServerInstallOperation::createSchema(FTPCurl& ftp, const QString& token)
+bool ServerInstallOperation::updateSchema(FTPCurl& ftp)
 {
-    QByteArray statements = "[\n";
-    static const QRegularExpression createTable(QStringLiteral("\\ACREATE TABLE (?!IF NOT EXISTS)"));
-    for (QString statement : mSchema) {
-        statement.replace(createTable, QStringLiteral("CREATE TABLE IF NOT EXISTS "));
-        statements += "        " + phpString(statement) + ",\n";
-    }
-    statements += "    ]";
-    const QString name = QLatin1String(kRunnerPrefix) + ServerTester::randomHex(12) + QStringLiteral(".php");
-    if (!ftp.putData(QByteArray(kSchemaRunner).replace("%STATEMENTS%", statements), name, false)) {
-        setError(tr("The file %1 can't be sent to the server: %2").arg(name, ftp.errorMessage()));
+    ServerStructureUpdate update(mSettings, mOptions);
+    if (!update.run(ftp, mSchemaPlan, true)) {
+        setError(update.errorMessage());
         return false;
     }
-    HTTPCurl http;
-    http.setOptions(mOptions);
-    QByteArray reply;
-    http.postData(mSettings.publicFullAdress() + name,
-                  QJsonDocument(QJsonObject{{QStringLiteral("install_token"), token}}).toJson(QJsonDocument::Compact), reply);
-    ftp.remove(name);
-    const QJsonObject answer = QJsonDocument::fromJson(reply).object();
-    if (answer.value(QStringLiteral("ok")).toBool())
-        return true;
-    if (answer.contains(QStringLiteral("message"))) {
-        setError(tr("The shop's database can't be created: %1").arg(answer.value(QStringLiteral("message")).toString().left(300)));
-    } else {
-        setError(tr("The shop's database can't be created: the server answered with the HTTP status %1.")
-                     .arg(http.HTTPResponseCode()));
-    }
-    return false;
+    mStructureDifferences = update.differences();
+    for (const StructureDifference& difference : update.pending())
+        LOG_STREAM(2) << "shop's database differs from the model: " << difference.toString();
+    return true;
 }
 
 bool ServerInstallOperation::store()

@@ -21,18 +21,21 @@
 //   5. POST Auth/install {password, install_token} to "api_app.php"; a shop installed before
 //      answers with the authentication error, and is then accepted when Auth/login takes the
 //      same password (a re-install or a run after a crash);
-//   6. create the shop's MariaDB schema (MariaDbDialect::schemaStatements) through a runner
-//      uploaded under a random name, POSTed the install token, and removed again; tables are
-//      created only when missing, and statements whose index or key exists already are
-//      skipped, so a second run finishes;
+//   6. bring the shop's MariaDB schema up to the model (ServerStructureUpdate on
+//      MariaDbDialect::structurePlan): missing tables, columns, indexes and keys are made, so
+//      a second run finishes and a newer model's tables and columns are added to an older
+//      shop with its rows kept; other differences are reported (structureDifferences(), and
+//      the log) and left as they are;
 //   7. store the connection in the project (NexaDBInformation: connexion id and address, no
 //      secret).
 // Passwords and the token go to libcurl and the host only, never to a log.
 #include "CurlClient.h"
 #include "Errorable.h"
 #include "ServerSettings.h"
+#include "ServerStructureUpdate.h"
 #include "ServerTesterConfig.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -44,7 +47,6 @@
 class FTPCurl;
 class HTTPCurl;
 class Project;
-class QJsonObject;
 
 class ServerInstallOperation : public QObject, public Errorable
 {
@@ -72,6 +74,9 @@ public:
 
     // Paths sent by the last run (config.php included).
     QStringList uploadedFiles() const { return mUploaded; }
+    // What the last run found different between the model and the shop's database, applied
+    // (the additive differences) or not.
+    QList<StructureDifference> structureDifferences() const { return mStructureDifferences; }
 
     // Every file of the packs: path on the host -> content.
     static QMap<QString, QByteArray> packFiles();
@@ -95,7 +100,7 @@ private:
     bool putWhole(FTPCurl& ftp, const QString& path, const QByteArray& data);
     bool callApi(HTTPCurl& http, const QString& action, const QJsonObject& parameters, QJsonObject& answer, QString& why);
     bool install(const QString& token);
-    bool createSchema(FTPCurl& ftp, const QString& token);
+    bool updateSchema(FTPCurl& ftp);
     bool store();
     bool cancelled();
     void removeLeftovers(FTPCurl& ftp, const QStringList& folders);
@@ -111,6 +116,7 @@ private:
     QMutex mRunningLock;
     QList<CurlClient*> mRunning; // clients to abort on cancel()
     QStringList mUploaded;
-    QStringList mSchema;
+    QJsonObject mSchemaPlan;
+    QList<StructureDifference> mStructureDifferences;
     QString mDatabaseId;
 };

@@ -64,6 +64,23 @@ void WizardInstallDialog::cancelWork()
 
 QString WizardInstallDialog::finishText() const
 {
-    return tr("The shop is installed at %1.\nLater changes are sent with the synchronisation.")
-        .arg(connexion().publicFullAdress());
+    QString text = tr("The shop is installed at %1.\nLater changes are sent with the synchronisation.")
+                       .arg(connexion().publicFullAdress());
+    QStringList kept;
+    if (mOperation) {
+        for (const StructureDifference& difference : mOperation->structureDifferences()) {
+            if (!difference.applied)
+                kept << difference.toString();
+        }
+    }
+    if (!kept.isEmpty()) {
+        const int shown = 10;
+        text += QStringLiteral("\n\n") +
+                tr("The shop's database differs from this version of the application in ways that are not changed "
+                   "automatically; nothing was removed:") +
+                QLatin1Char('\n') + kept.mid(0, shown).join(QLatin1Char('\n'));
+        if (kept.size() > shown)
+            text += QLatin1Char('\n') + tr("and %n more (see the log).", nullptr, kept.size() - shown);
+    }
+    return text;
 }

@@ -593,6 +593,14 @@
         <source>Synchronizing...</source>
         <translation>Synchronizing...</translation>
     </message>
+    <message>
+        <source>Updating server %1%</source>
+        <translation>Updating the server: %1%</translation>
+    </message>
+    <message>
+        <source>Synchronizing...</source>
+        <translation>Synchronizing...</translation>
+    </message>
 </context>
 <context>
     <name>DBViewProducts</name>
@@ -637,6 +645,106 @@
 </context>
 <context>
     <name>DashboardWidget</name>
+    <message>
+        <source>Opération is running plese wait !</source>
+        <translation>An operation is running, please wait.</translation>
+    </message>
+    <message>
+        <source>Your shop haven&apos;t been installed on cloud !</source>
+        <translation>Your shop has not been installed on its server yet.</translation>
+    </message>
+    <message>
+        <source>Shop no cloudified</source>
+        <translation>Shop not installed on a server</translation>
+    </message>
+    <message>
+        <source>Put on Cloud</source>
+        <translation>Install on server</translation>
+    </message>
+    <message>
+        <source>Server have to be updated ! click on &apos;%1&apos;</source>
+        <translation>The server has to be updated: click on &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t communicate with server reinstall may necessary!</source>
+        <translation>Cannot communicate with the server; a reinstallation may be necessary.</translation>
+    </message>
+    <message>
+        <source>Server is locked, please retry later !</source>
+        <translation>The server is locked, please try again later.</translation>
+    </message>
+    <message>
+        <source>Project manager</source>
+        <translation>Project manager</translation>
+    </message>
+    <message>
+        <source>Products edition</source>
+        <translation>Products</translation>
+    </message>
+    <message>
+        <source>Design shop</source>
+        <translation>Shop design</translation>
+    </message>
+    <message>
+        <source>My shop</source>
+        <translation>My shop</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Localization and currencies</source>
+        <translation>Localization and currencies</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Payments</translation>
+    </message>
+    <message>
+        <source>Delivery</source>
+        <translation>Delivery</translation>
+    </message>
+    <message>
+        <source>Tax rules</source>
+        <translation>Tax rules</translation>
+    </message>
+    <message>
+        <source>Discount management</source>
+        <translation>Discounts</translation>
+    </message>
+    <message>
+        <source>Orders and customers</source>
+        <translation>Orders and customers</translation>
+    </message>
+    <message>
+        <source>Export / Statistics</source>
+        <translation>Export and statistics</translation>
+    </message>
+    <message>
+        <source>Application messages</source>
+        <translation>Application messages</translation>
+    </message>
+    <message>
+        <source>Update server</source>
+        <translation>Update server</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Synchronize</translation>
+    </message>
+    <message>
+        <source>Shop dashboard</source>
+        <translation>Shop dashboard</translation>
+    </message>
+    <message>
+        <source>Server update error. Please try to repair your shop</source>
+        <translation>The server could not be updated. Please try to repair your shop.</translation>
+    </message>
+    <message>
+        <source>Server communication failed. Please try to repair your shop</source>
+        <translation>Communication with the server failed. Please try to repair your shop.</translation>
+    </message>
     <message>
         <source>Opération is running plese wait !</source>
         <translation>An operation is running, please wait.</translation>
@@ -1874,6 +1982,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Shop paused</source>
         <translation>Shop paused</translation>
     </message>
+    <message>
+        <source>Shop paused</source>
+        <translation>Shop paused</translation>
+    </message>
 </context>
 <context>
     <name>Project</name>
@@ -2427,6 +2539,26 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
 </context>
 <context>
     <name>SqlSynchronizer</name>
+    <message>
+        <source>The data exchange with the shop was interrupted.</source>
+        <translation>The data exchange with the shop was interrupted.</translation>
+    </message>
+    <message>
+        <source>The shop sent a row of a table this program does not know.</source>
+        <translation>The shop sent a row of a table this program does not know.</translation>
+    </message>
+    <message>
+        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
+        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
+    </message>
+    <message>
+        <source>The shop sent a row of %1 without its unique id.</source>
+        <translation>The shop sent a row of %1 without its unique id.</translation>
+    </message>
+    <message>
+        <source>The project&apos;s database could not begin a transaction.</source>
+        <translation>The project&apos;s database could not begin a transaction.</translation>
+    </message>
     <message>
         <source>The data exchange with the shop was interrupted.</source>
         <translation>The data exchange with the shop was interrupted.</translation>
@@ -3081,6 +3213,17 @@ Later changes are sent with the synchronisation.</source>
         <translation>The shop is installed at %1.
 Later changes are sent with the synchronisation.</translation>
     </message>
+    <message>
+        <source>The shop&apos;s database differs from this version of the application in ways that are not changed automatically; nothing was removed:</source>
+        <translation>The shop&apos;s database differs from this version of the application in ways that are not changed automatically; nothing was removed:</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more (see the log).</source>
+        <translation>
+            <numerusform>and %n more (see the log).</numerusform>
+            <numerusform>and %n more (see the log).</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>WizardJoinDialog</name>
@@ -3271,6 +3414,61 @@ Its data come with the next synchronisation.</translation>
     <message>
         <source>The synchronisation completed, except: %1</source>
         <translation>The synchronisation completed, except: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ServerStructureUpdate</name>
+    <message>
+        <source>table missing</source>
+        <translation>table missing</translation>
+    </message>
+    <message>
+        <source>column missing (%1)</source>
+        <translation>column missing (%1)</translation>
+    </message>
+    <message>
+        <source>index missing</source>
+        <translation>index missing</translation>
+    </message>
+    <message>
+        <source>foreign key missing</source>
+        <translation>foreign key missing</translation>
+    </message>
+    <message>
+        <source>type %1 expected, %2 found</source>
+        <translation>type %1 expected, %2 found</translation>
+    </message>
+    <message>
+        <source>column not in the model (%1)</source>
+        <translation>column not in the model (%1)</translation>
+    </message>
+    <message>
+        <source>table not in the model</source>
+        <translation>table not in the model</translation>
+    </message>
+    <message>
+        <source>unknown difference</source>
+        <translation>unknown difference</translation>
+    </message>
+    <message>
+        <source>(applied)</source>
+        <translation>(applied)</translation>
+    </message>
+    <message>
+        <source>(not applied)</source>
+        <translation>(not applied)</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be sent to the server: %2</source>
+        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be brought up to date: %1</source>
+        <translation>The shop&apos;s database can&apos;t be brought up to date: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be brought up to date: the server answered with the HTTP status %1.</source>
+        <translation>The shop&apos;s database can&apos;t be brought up to date: the server answered with the HTTP status %1.</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,5 @@
+#include "DatabaseMarketSource1.h"
+
+DatabaseMarketSource1::DatabaseMarketSource1() : Database(QString())
+{
+}
