@@ -3225,4 +3225,107 @@ Its data come with the next synchronisation.</translation>
         <translation>Add at least one payment method (Payments) before synchronizing.</translation>
     </message>
 </context>
+<context>
+    <name>EditionShopBaseUrlDialog</name>
+    <message>
+        <source>Shop internet address</source>
+        <translation>Shop internet address</translation>
+    </message>
+    <message>
+        <source>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</source>
+        <translation>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>EmailTester</name>
+    <message>
+        <source>email tester mail SUBJECT</source>
+        <translation>Test e-mail from your shop</translation>
+    </message>
+    <message>
+        <source>email tester mail BODY</source>
+        <translation>Hello,
+
+This test e-mail was sent by your shop with the e-mail settings you entered in Tessaline Market. If you can read it, your shop can send e-mails.
+</translation>
+    </message>
+</context>
+<context>
+    <name>EmailTesterDialog</name>
+    <message>
+        <source>Enter a valid email. We are going to use the paratemeters you defined to send a mail.</source>
+        <translation>Enter a valid e-mail address. A test e-mail will be sent to it with the settings you defined.</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>Email not correctly formated!</source>
+        <translation>This e-mail address is not correctly formatted.</translation>
+    </message>
+    <message>
+        <source>Sending Email tester</source>
+        <translation>Send a test e-mail</translation>
+    </message>
+    <message>
+        <source>titre envoi OK</source>
+        <translation>Test e-mail sent</translation>
+    </message>
+    <message>
+        <source>Message envoi ok</source>
+        <translation>The test e-mail was sent. Check that it arrived in the recipient&apos;s mailbox.</translation>
+    </message>
+    <message>
+        <source>titre envoi KO</source>
+        <translation>Test e-mail not sent</translation>
+    </message>
+    <message>
+        <source>Error envoie msg.
+-------------------
+</source>
+        <translation>The test e-mail could not be sent.
+-------------------
+</translation>
+    </message>
+    <message>
+        <source>Timeout delay :%1</source>
+        <translation>The shop&apos;s server did not answer within %1 seconds.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGeneral</name>
+    <message>
+        <source>Shop global Internet address</source>
+        <translation>Shop internet address</translation>
+    </message>
+    <message>
+        <source>Email contact</source>
+        <translation>Contact e-mail</translation>
+    </message>
+    <message>
+        <source>Email Tester</source>
+        <translation>Send a test e-mail</translation>
+    </message>
+    <message>
+        <source>contact@my-shop.com</source>
+        <translation>contact@my-shop.com</translation>
+    </message>
+    <message>
+        <source>Your shop is not installed</source>
+        <translation>Your shop is not installed</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>title EmailTesterDialog shop not connnected</source>
+        <translation>Shop not installed</translation>
+    </message>
+    <message>
+        <source>desc mailTesterDialog shop not connnected</source>
+        <translation>Install your shop on its server before sending a test e-mail: the server sends it.</translation>
+    </message>
+</context>
 </TS>
