@@ -98,6 +98,7 @@ bool WebServiceRequest::exec(const QString& className, const QString& action, co
     clearError();
     mResponse = QJsonObject();
     mServerCode = ServerErrorCode::NO_ERROR;
+    mServerMessage.clear();
     mRetryAfter = 0;
 
     QString problem;
@@ -258,6 +259,7 @@ void WebServiceRequest::failWithAnswer(const Answer& answer, const HTTPCurl& htt
     const QString host = QUrl(mSettings.url()).host();
     if (answer.code > 0) {
         const auto code = ServerErrorCode::ErrorCode(answer.code);
+        mServerMessage = answer.object.value(QStringLiteral("message")).toString();
         QString message = ServerErrorCode::errorToString(code);
         if (message.isEmpty())
             message = tr("The shop server refused the request (server code %1).").arg(answer.code);

@@ -81,6 +81,9 @@ public:
     QJsonObject response() const { return mResponse; }
     // The server code of the last call (NO_ERROR after a success).
     ServerErrorCode::ErrorCode serverErrorCode() const { return mServerCode; }
+    // The server's own words on the last call's refusal (its answer's "message"; empty when it
+    // gave none or the call succeeded). Not translated: a detail under errorMessages().
+    QString serverMessage() const { return mServerMessage; }
     // Seconds the server asks to wait before the next login (after repeated wrong passwords).
     int retryAfterSeconds() const { return mRetryAfter; }
 
@@ -114,5 +117,6 @@ private:
     QString mPassword;
     QJsonObject mResponse;
     ServerErrorCode::ErrorCode mServerCode = ServerErrorCode::NO_ERROR;
+    QString mServerMessage;
     int mRetryAfter = 0;
 };

@@ -8,4 +8,5 @@ ModuleGlobalSerializableSettings::ModuleGlobalSerializableSettings()
 void ModuleGlobalSerializableSettings::sync()
 {
     SContext::syncMember(context(), QStringLiteral("cache"), mCache);
+    SContext::syncMember(context(), QStringLiteral("email_settings"), mEmailSettings);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "SendEmailSettings.h"
 #include "Serializable.h"
 #include "ShopCacheControl.h"
 
@@ -12,7 +13,11 @@ public:
 
     ShopCacheControl& cacheControl() { return mCache; }
     const ShopCacheControl& cacheControl() const { return mCache; }
+    // How the shop's server sends its e-mails ("email_settings").
+    SendEmailSettings& emailSettings() { return mEmailSettings; }
+    const SendEmailSettings& emailSettings() const { return mEmailSettings; }
 
 private:
     ShopCacheControl mCache;
+    SendEmailSettings mEmailSettings;
 };

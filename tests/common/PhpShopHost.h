@@ -14,6 +14,7 @@
 #include "MariaDbServer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -98,6 +99,22 @@ public:
                          QStringLiteral("<?php require_once '%1/autoload.php'; \\NXDB\\Autoload::addRoot('App\\\\', '%2');")
                              .arg(www(QStringLiteral("loader")), www(QStringLiteral("app")))
                              .toUtf8());
+    }
+
+    // The third-party libraries as the program ships them in its "app/PHPLibs" pack; false when
+    // the build found none to ship.
+    bool copyServerLibraries()
+    {
+        int libraries = 0;
+        for (QDirIterator it(QStringLiteral(":/server_packs/app/PHPLibs"), QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext(); ++libraries) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)
+                || !writeFile(www(path.mid(QStringLiteral(":/server_packs/").size())), file.readAll()))
+                return false;
+        }
+        return libraries > 0;
     }
 
     // "loader/config.php" on the private database; `extra`: more entries of its array

@@ -1,9 +1,18 @@
 #include "FrameGeneral.h"
 
-#include "FrameDashboard.h"
+#include "WidgetGeneral.h"
 
 FrameGeneral::FrameGeneral(QWidget* parent)
     : FrameMarketBaseDialog(parent)
 {
-    setContentWidget(FrameDashboard::createNotAvailableNotice(this));
+    mPage = new WidgetGeneral(this);
+    mPage->setFixedWidth(FrameDialogBaseCommon::COMMON_WIDTH_FRAME);
+    applySettingsStyle(mPage);
+    setContentWidget(mPage);
+}
+
+void FrameGeneral::done(int result)
+{
+    mPage->saveProperties();
+    FrameMarketBaseDialog::done(result);
 }

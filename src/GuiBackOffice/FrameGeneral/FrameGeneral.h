@@ -1,11 +1,21 @@
 #pragma once
-// The general shop settings frame, opened from a dashboard tile: for now titled, with its toolbar
-// and Back, telling that it is not available yet.
+// The general shop settings frame, opened from a dashboard tile: the general settings page
+// (WidgetGeneral), stored when the frame closes, whichever way it closes.
 #include "FrameMarketBaseDialog.h"
+
+class WidgetGeneral;
 
 class FrameGeneral : public FrameMarketBaseDialog
 {
     Q_OBJECT
 public:
     explicit FrameGeneral(QWidget* parent = nullptr);
+
+    WidgetGeneral* page() const { return mPage; }
+
+public slots:
+    void done(int result) override;
+
+private:
+    WidgetGeneral* mPage;
 };

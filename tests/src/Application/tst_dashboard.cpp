@@ -185,7 +185,7 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::addColumn<bool>("available");
     QTest::newRow("products") << "Products edition" << "FrameEditionProducts" << true;
     QTest::newRow("design") << "Design shop" << "FrameEditionPersonalisation" << false;
-    QTest::newRow("general") << "General" << "FrameGeneral" << false;
+    QTest::newRow("general") << "General" << "FrameGeneral" << true;
     QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << false;
     QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << false;
     QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << false;

@@ -56,19 +56,29 @@ final class MailSettings
             $host = $mail['host'] ?? null;
             $port = $mail['port'] ?? null;
             $secure = $mail['secure'] ?? '';
-            if (!is_string($host) || preg_match('/\A[A-Za-z0-9.:\[\]-]{1,255}\z/', $host) !== 1) {
-                throw self::invalid('the SMTP host is missing or invalid');
-            }
-            if (!is_int($port) || $port < 1 || $port > 65535) {
-                throw self::invalid('the SMTP port is missing or invalid');
-            }
-            if (!in_array($secure, ['', 'tls', 'ssl'], true)) {
-                throw self::invalid('the SMTP security is neither "", "tls" nor "ssl"');
+            $problem = self::smtpProblem($host, $port, $secure);
+            if ($problem !== null) {
+                throw self::invalid($problem);
             }
             $values += ['host' => $host, 'port' => $port, 'secure' => $secure,
                         'username' => (string) ($mail['username'] ?? ''), 'password' => (string) ($mail['password'] ?? '')];
         }
         return new self($values);
+    }
+
+    // What is wrong with an SMTP server's host, port and security ("" | "tls" | "ssl"), or null.
+    public static function smtpProblem($host, $port, $secure): ?string
+    {
+        if (!is_string($host) || preg_match('/\A[A-Za-z0-9.:\[\]-]{1,255}\z/', $host) !== 1) {
+            return 'the SMTP host is missing or invalid';
+        }
+        if (!is_int($port) || $port < 1 || $port > 65535) {
+            return 'the SMTP port is missing or invalid';
+        }
+        if (!in_array($secure, ['', 'tls', 'ssl'], true)) {
+            return 'the SMTP security is neither "", "tls" nor "ssl"';
+        }
+        return null;
     }
 
     public function isSmtp(): bool

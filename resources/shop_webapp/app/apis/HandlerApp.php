@@ -5,6 +5,7 @@ defined('NXDB_LOADED') || exit;
 
 use App\Mail\EmailPool;
 use App\Mail\MailSettings;
+use App\Mail\TestMail;
 use App\Sync\StockModifications;
 use NXDB\apis\Handler;
 use NXDB\apis\RequestContext;
@@ -15,7 +16,10 @@ use NXDB\Config;
 //   "SyncModificationStock" / "modificationStock": applies the pending stock modifications to
 //       the server's stock (StockModifications); answers {"traited_obj": count};
 //   "SyncEmailPooling" / "sendPendingEmails": one pass of the e-mail pool (EmailPool); answers
-//       {"traited_emails", "successfully_mail_sent", "pendind_emails"}.
+//       {"traited_emails", "successfully_mail_sent", "pendind_emails"};
+//   "EmailTester" / "testMail": sends the merchant's test e-mail with the settings given (TestMail);
+//       answers {"sent": true}. The configuration's "testing_mail_delay" (seconds, tests only)
+//       delays it.
 final class HandlerApp extends Handler
 {
     private $loadConfig;
@@ -47,6 +51,12 @@ final class HandlerApp extends Handler
                     return $pool->sendPass(function () {
                         return MailSettings::fromConfig($this->config()->value('mail'));
                     });
+                },
+            ],
+            'EmailTester' => [
+                'testMail' => function (array $parameters, RequestContext $context) {
+                    $delay = $this->config()->value('testing_mail_delay');
+                    return (new TestMail(is_int($delay) ? $delay : 0))->send($parameters);
                 },
             ],
         ];

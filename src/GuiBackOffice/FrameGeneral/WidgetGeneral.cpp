@@ -1,0 +1,109 @@
+#include "WidgetGeneral.h"
+#include "ui_WidgetGeneral.h"
+
+#include "DrawUtils.h"
+#include "EditionShopBaseUrlDialog.h"
+#include "EmailTesterDialog.h"
+#include "MailServerSettingsPush.h"
+#include "MessageBoxDravo.h"
+#include "ModuleGlobalSerializableSettings.h"
+#include "NetUtils.h"
+#include "Project.h"
+#include "TableGlobalShopParameters.h"
+
+#include <QRegularExpressionValidator>
+
+namespace {
+// The open project's database (null when none).
+const LocalSqlDatabase* projectDatabase()
+{
+    return Project::instance() ? Project::instance()->activeLocalDB() : nullptr;
+}
+
+bool projectConnected()
+{
+    return Project::instance() && Project::instance()->isConnectedToCloud();
+}
+} // namespace
+
+WidgetGeneral::WidgetGeneral(QWidget* parent)
+    : QWidget(parent), mParameters(nullptr, -1), mWrapper(nullptr), mUi(new Ui::WidgetGeneral)
+{
+    mUi->setupUi(this);
+    const LocalSqlDatabase* database = projectDatabase();
+    mParameters.load(database);
+    mWrapper.initializeSingle(database);
+
+    mUi->edit_contact_email->setPlaceholderText(tr("contact@my-shop.com"));
+    mUi->edit_contact_email->setMaxLength(NetUtils::EMAIL_MAX_LENGTH);
+    mUi->edit_contact_email->setValidator(new QRegularExpressionValidator(NetUtils::emailAddressRx(), mUi->edit_contact_email));
+    connect(mUi->bt_test_email, &QToolButton::clicked, this, &WidgetGeneral::onMailTester);
+
+    DrawUtils::setWidgetTextBold(mUi->label_shop_internet_address);
+    updateLabelShopInternetAddress();
+    mUi->bt_modify_shop_internet_address->setText(tr("Modify"));
+    connect(mUi->bt_modify_shop_internet_address, &QPushButton::clicked, this, &WidgetGeneral::onEditShopInternetAddress);
+    mUi->bt_modify_shop_internet_address->setVisible(projectConnected());
+
+    mUi->edit_contact_email->setText(mParameters.contactEmail());
+    mServerMailEntry = serverMailEntry();
+}
+
+WidgetGeneral::~WidgetGeneral()
+{
+    delete mUi;
+}
+
+void WidgetGeneral::updateLabelShopInternetAddress()
+{
+    mUi->label_shop_internet_address->setText(projectConnected() ? Project::instance()->activeWebAppUrl()
+                                                                 : tr("Your shop is not installed"));
+}
+
+void WidgetGeneral::onEditShopInternetAddress()
+{
+    EditionShopBaseUrlDialog dialog(this, mParameters.shopCustomUrl(), Project::instance()->activeWebAppUrl());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    mParameters.setShopCustomUrl(dialog.shopAddress());
+    updateLabelShopInternetAddress();
+}
+
+void WidgetGeneral::onMailTester()
+{
+    if (!projectConnected()) {
+        MessageBoxDravo::warning(this, tr("title EmailTesterDialog shop not connnected"),
+                                 tr("desc mailTesterDialog shop not connnected"), QMessageBox::Ok);
+        return;
+    }
+    Project* project = Project::instance();
+    const ModuleGlobalSerializableSettings* settings = mWrapper.settings();
+    EmailTesterDialog dialog(this, nullptr, mUi->edit_contact_email->text().simplified(),
+                             settings ? settings->emailSettings() : SendEmailSettings(),
+                             SynchroProcessCommon::CONTEXT_WORKER_THREAD, project->webServiceSettings(),
+                             project->activeLocalDB());
+    dialog.exec();
+}
+
+QJsonObject WidgetGeneral::serverMailEntry() const
+{
+    const ModuleGlobalSerializableSettings* settings = mWrapper.settings();
+    const QString shopName = mParameters.valueString(TableGlobalShopParameters::F_SHOP_OFFICIAL_NAME_FOR_CONTACT).simplified();
+    return (settings ? settings->emailSettings() : SendEmailSettings())
+        .serverMailEntry(mUi->edit_contact_email->text().simplified(), shopName);
+}
+
+bool WidgetGeneral::saveProperties()
+{
+    if (!projectDatabase())
+        return false;
+    mParameters.setContactEmail(mUi->edit_contact_email->text().simplified());
+    const bool saved = mParameters.saveAndMarkAsUpdated();
+
+    // The server sends the shop's e-mails with these: give it the new ones.
+    const QJsonObject entry = serverMailEntry();
+    if (projectConnected() && entry != mServerMailEntry
+        && MailServerSettingsPush::start(this, Project::instance()->webServiceSettings(), entry))
+        mServerMailEntry = entry;
+    return saved;
+}
