@@ -1,5 +1,7 @@
 #include "SystemTables.h"
 
+#include <QUuid>
+
 const QString TableLang::TABLE_NAME = QStringLiteral("system_lang");
 const QString TableLang::F_LANG_CODE = QStringLiteral("lang_code");
 const QString TableLang::FIELD_LNG_CODE = TableLang::F_LANG_CODE;
@@ -43,6 +45,26 @@ TableGeneratedCode::TableGeneratedCode(Database* database) : NetSqlTable(TABLE_N
     new Field(this, F_UNID_GENCODE, FieldTypeDef::TypeVarchar, 64);
     new Field(this, FIELD_SOURCE_CODE, FieldTypeDef::TypeText);
     addIndex(QList<Field*>() << typeProcessor << typeGroup << keyFile, false);
+}
+
+void TableGeneratedCode::fillValuesOfNewRow(QMap<QString, QVariant>& values) const
+{
+    if (!values.value(F_UNID_GENCODE).toString().isEmpty())
+        return;
+    QString unid = unidGencode(values.value(NetSqlTable::FIELD_UNID_CREATION).toString());
+    if (unid.isEmpty())
+        unid = QUuid::createUuid().toString(QUuid::Id128);
+    values.insert(F_UNID_GENCODE, unid);
+}
+
+QString TableGeneratedCode::unidGencode(const QString& rowUnid)
+{
+    QString digits;
+    for (const QChar c : rowUnid) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            digits += c.toLower();
+    }
+    return digits;
 }
 
 TableGeneratedCodeLocalized::TableGeneratedCodeLocalized(Database* database)

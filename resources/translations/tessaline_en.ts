@@ -609,6 +609,14 @@
         <source>Synchronizing...</source>
         <translation>Synchronizing...</translation>
     </message>
+    <message>
+        <source>Updating server %1%</source>
+        <translation>Updating the server: %1%</translation>
+    </message>
+    <message>
+        <source>Synchronizing...</source>
+        <translation>Synchronizing...</translation>
+    </message>
 </context>
 <context>
     <name>DBViewProducts</name>
@@ -653,6 +661,106 @@
 </context>
 <context>
     <name>DashboardWidget</name>
+    <message>
+        <source>Opération is running plese wait !</source>
+        <translation>An operation is running, please wait.</translation>
+    </message>
+    <message>
+        <source>Your shop haven&apos;t been installed on cloud !</source>
+        <translation>Your shop has not been installed on its server yet.</translation>
+    </message>
+    <message>
+        <source>Shop no cloudified</source>
+        <translation>Shop not installed on a server</translation>
+    </message>
+    <message>
+        <source>Put on Cloud</source>
+        <translation>Install on server</translation>
+    </message>
+    <message>
+        <source>Server have to be updated ! click on &apos;%1&apos;</source>
+        <translation>The server has to be updated: click on &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t communicate with server reinstall may necessary!</source>
+        <translation>Cannot communicate with the server; a reinstallation may be necessary.</translation>
+    </message>
+    <message>
+        <source>Server is locked, please retry later !</source>
+        <translation>The server is locked, please try again later.</translation>
+    </message>
+    <message>
+        <source>Project manager</source>
+        <translation>Project manager</translation>
+    </message>
+    <message>
+        <source>Products edition</source>
+        <translation>Products</translation>
+    </message>
+    <message>
+        <source>Design shop</source>
+        <translation>Shop design</translation>
+    </message>
+    <message>
+        <source>My shop</source>
+        <translation>My shop</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Localization and currencies</source>
+        <translation>Localization and currencies</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Payments</translation>
+    </message>
+    <message>
+        <source>Delivery</source>
+        <translation>Delivery</translation>
+    </message>
+    <message>
+        <source>Tax rules</source>
+        <translation>Tax rules</translation>
+    </message>
+    <message>
+        <source>Discount management</source>
+        <translation>Discounts</translation>
+    </message>
+    <message>
+        <source>Orders and customers</source>
+        <translation>Orders and customers</translation>
+    </message>
+    <message>
+        <source>Export / Statistics</source>
+        <translation>Export and statistics</translation>
+    </message>
+    <message>
+        <source>Application messages</source>
+        <translation>Application messages</translation>
+    </message>
+    <message>
+        <source>Update server</source>
+        <translation>Update server</translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation>Synchronize</translation>
+    </message>
+    <message>
+        <source>Shop dashboard</source>
+        <translation>Shop dashboard</translation>
+    </message>
+    <message>
+        <source>Server update error. Please try to repair your shop</source>
+        <translation>The server could not be updated. Please try to repair your shop.</translation>
+    </message>
+    <message>
+        <source>Server communication failed. Please try to repair your shop</source>
+        <translation>Communication with the server failed. Please try to repair your shop.</translation>
+    </message>
     <message>
         <source>Opération is running plese wait !</source>
         <translation>An operation is running, please wait.</translation>
@@ -2098,6 +2206,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Shop paused</source>
         <translation>Shop paused</translation>
     </message>
+    <message>
+        <source>Shop paused</source>
+        <translation>Shop paused</translation>
+    </message>
 </context>
 <context>
     <name>Project</name>
@@ -2651,6 +2763,26 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
 </context>
 <context>
     <name>SqlSynchronizer</name>
+    <message>
+        <source>The data exchange with the shop was interrupted.</source>
+        <translation>The data exchange with the shop was interrupted.</translation>
+    </message>
+    <message>
+        <source>The shop sent a row of a table this program does not know.</source>
+        <translation>The shop sent a row of a table this program does not know.</translation>
+    </message>
+    <message>
+        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
+        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
+    </message>
+    <message>
+        <source>The shop sent a row of %1 without its unique id.</source>
+        <translation>The shop sent a row of %1 without its unique id.</translation>
+    </message>
+    <message>
+        <source>The project&apos;s database could not begin a transaction.</source>
+        <translation>The project&apos;s database could not begin a transaction.</translation>
+    </message>
     <message>
         <source>The data exchange with the shop was interrupted.</source>
         <translation>The data exchange with the shop was interrupted.</translation>
@@ -3704,6 +3836,17 @@ This test e-mail was sent by your shop with the e-mail settings you entered in T
     <message>
         <source>desc mailTesterDialog shop not connnected</source>
         <translation>Install your shop on its server before sending a test e-mail: the server sends it.</translation>
+    </message>
+</context>
+<context>
+    <name>GenCodeManager</name>
+    <message>
+        <source>the shop&apos;s module settings can&apos;t be read</source>
+        <translation>the shop&apos;s module settings can&apos;t be read</translation>
+    </message>
+    <message>
+        <source>the settings of the module %1 can&apos;t be read</source>
+        <translation>the settings of the module %1 can&apos;t be read</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,10 @@
 #pragma once
+#include "ModuleSettings.h"
 #include "SendEmailSettings.h"
-#include "Serializable.h"
 #include "ShopCacheControl.h"
 
 // The shop's global settings record.
-class ModuleGlobalSerializableSettings : public Serializable
+class ModuleGlobalSerializableSettings : public ModuleSettings
 {
 public:
     ModuleGlobalSerializableSettings();
