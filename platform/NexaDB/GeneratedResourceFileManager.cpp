@@ -1,6 +1,7 @@
 #include "GeneratedResourceFileManager.h"
 
 #include "Errorable.h"
+#include "GenCodeManager.h"
 #include "GeneratedResourceFile.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
@@ -91,6 +92,12 @@ bool GeneratedResourceFileManager::generate(const NetSqlDatabase& model,
     if (!model.initializeVersionInfos(&context)) {
         if (error)
             error->setError(tr("The server files can't be generated: no open shop to generate from."));
+        return false;
+    }
+    QString reason;
+    if (!GenCodeManager(context.database()).declareGeneratedFiles(this, &reason)) {
+        if (error)
+            error->setError(tr("The server files can't be generated: %1").arg(reason));
         return false;
     }
     return writeAll(folder, error);

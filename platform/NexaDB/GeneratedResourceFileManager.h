@@ -56,7 +56,8 @@ public:
     bool writeAll(const QString& folder, Errorable* error) const;
 
     // One whole generation: the model declares its files for `context`
-    // (model.initializeVersionInfos), then writeAll(folder).
+    // (model.initializeVersionInfos), the rows of the generated-code table add theirs
+    // (GenCodeManager::declareGeneratedFiles), then writeAll(folder).
     bool generate(const NetSqlDatabase& model, const InstallContextForGeneratedFile& context,
                   const QString& folder, Errorable* error);
 

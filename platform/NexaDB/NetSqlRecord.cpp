@@ -269,6 +269,7 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
     if (inserted) {
         if (unid().isEmpty())
             mValues.insert(NetSqlTable::FIELD_UNID_CREATION, QUuid::createUuid().toString(QUuid::WithoutBraces));
+        mTable->fillValuesOfNewRow(mValues);
         mValues.insert(NetSqlTable::RESERVED_TIME_CREATION, now);
         mValues.insert(NetSqlTable::RESERVED_TIME_MODIFICATION, now);
         query = session->prepared(info->insertSql, error);

@@ -26,6 +26,8 @@ public:
     virtual QString labelField(const QString& fieldName) const;
     virtual bool isDatasLocalizable() const { return false; }
     virtual bool isFTS_indexable() const;
+    // Values the table gives a row when it is first inserted (none by default).
+    virtual void fillValuesOfNewRow(QMap<QString, QVariant>& values) const { Q_UNUSED(values); }
 
     Field* fieldId() const override { return mFieldId; }
     // Despite its name, the LOCAL row id ("sqlid_reserved_id"), the column that identifies a

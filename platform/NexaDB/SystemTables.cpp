@@ -1,5 +1,7 @@
 #include "SystemTables.h"
 
+#include <QUuid>
+
 const QString TableLang::TABLE_NAME = QStringLiteral("system_lang");
 const QString TableLang::F_LANG_CODE = QStringLiteral("lang_code");
 const QString TableLang::FIELD_LNG_CODE = TableLang::F_LANG_CODE;
@@ -43,6 +45,12 @@ TableGeneratedCode::TableGeneratedCode(Database* database) : NetSqlTable(TABLE_N
     new Field(this, F_UNID_GENCODE, FieldTypeDef::TypeVarchar, 64);
     new Field(this, FIELD_SOURCE_CODE, FieldTypeDef::TypeText);
     addIndex(QList<Field*>() << typeProcessor << typeGroup << keyFile, false);
+}
+
+void TableGeneratedCode::fillValuesOfNewRow(QMap<QString, QVariant>& values) const
+{
+    if (values.value(F_UNID_GENCODE).toString().isEmpty())
+        values.insert(F_UNID_GENCODE, QUuid::createUuid().toString(QUuid::Id128));
 }
 
 TableGeneratedCodeLocalized::TableGeneratedCodeLocalized(Database* database)

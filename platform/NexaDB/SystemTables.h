@@ -23,9 +23,11 @@ public:
     static const QString FIELD_TYPE_PROCESSOR; // "type_processor" (int)
     static const QString F_TYPE_GROUP;         // "type_group" (int)
     static const QString F_KEYFILE;            // "keyfile" (varchar 255)
-    static const QString F_UNID_GENCODE;       // "unid_gencode" (varchar 64)
+    static const QString F_UNID_GENCODE;       // "unid_gencode" (varchar 64): 32 hex digits, given at insert
     static const QString FIELD_SOURCE_CODE;    // "source_code" (text)
     explicit TableGeneratedCode(Database* database);
+    // A new row without F_UNID_GENCODE gets one: usable in file and PHP class names.
+    void fillValuesOfNewRow(QMap<QString, QVariant>& values) const override;
 };
 
 class TableGeneratedCodeLocalized : public NetSqlTableLocalized

@@ -3225,4 +3225,15 @@ Its data come with the next synchronisation.</translation>
         <translation>Add at least one payment method (Payments) before synchronizing.</translation>
     </message>
 </context>
+<context>
+    <name>GenCodeManager</name>
+    <message>
+        <source>the shop&apos;s module settings can&apos;t be read</source>
+        <translation>the shop&apos;s module settings can&apos;t be read</translation>
+    </message>
+    <message>
+        <source>the settings of the module %1 can&apos;t be read</source>
+        <translation>the settings of the module %1 can&apos;t be read</translation>
+    </message>
+</context>
 </TS>

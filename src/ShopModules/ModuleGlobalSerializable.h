@@ -7,4 +7,8 @@ class ModuleGlobalSerializable : public ModuleShop
 public:
     // "global_serializable".
     static const QString ID_MODULE_GLOBAL_SERIALIZABLE;
+
+    int typeModule() const override { return TYPE_MODULE_SINGLE_PARAMETERS; }
+    QString idModule() const override { return ID_MODULE_GLOBAL_SERIALIZABLE; }
+    ModuleSettings* newInstanceOfModuleSettings() const override;
 };

@@ -1,9 +1,6 @@
 #include "ModuleGlobalSerializableSettings.h"
 
-ModuleGlobalSerializableSettings::ModuleGlobalSerializableSettings()
-    : Serializable(false)
-{
-}
+ModuleGlobalSerializableSettings::ModuleGlobalSerializableSettings() = default;
 
 void ModuleGlobalSerializableSettings::sync()
 {

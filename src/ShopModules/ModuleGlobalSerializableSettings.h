@@ -1,9 +1,9 @@
 #pragma once
-#include "Serializable.h"
+#include "ModuleSettings.h"
 #include "ShopCacheControl.h"
 
 // The shop's global settings record.
-class ModuleGlobalSerializableSettings : public Serializable
+class ModuleGlobalSerializableSettings : public ModuleSettings
 {
 public:
     ModuleGlobalSerializableSettings();

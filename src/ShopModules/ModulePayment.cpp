@@ -2,7 +2,7 @@
 
 #include "Document.h"
 #include "DocumentInfos.h"
-#include "GenericDocumentManager.h"
+#include "GenCodeManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LogUtils.h"
 #include "SystemTables.h"
@@ -13,7 +13,7 @@ const QString ModulePayment::ID_MODULE_WIRE = QStringLiteral("wire");
 bool ModulePayment::retrievePaymentSystems(const LocalSqlDatabase* db, QList<Document>& result)
 {
     QList<Document> rows;
-    if (!db || !GenericDocumentManager(db).getDocuments(DocumentInfos::DOCUMENT_GENERATED_CODE, rows, -1))
+    if (!GenCodeManager(db).getAllDocumentsGenCodes(rows, -1, false))
         return false;
     for (const Document& row : qAsConst(rows)) {
         if (row.intValue(TableGeneratedCode::F_TYPE_GROUP, -1) == TYPE_MODULE_PAYMENT)

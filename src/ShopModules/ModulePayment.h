@@ -6,10 +6,14 @@
 class Document;
 class LocalSqlDatabase;
 
-// Base of the payment modules. A payment row is a module row of type 1.
+// Base of the payment modules: type 1, and a display name per language on every payment row.
+// A payment row is a module row of type 1.
 class ModulePayment : public ModuleShop
 {
 public:
+    int typeModule() const override { return TYPE_MODULE_PAYMENT; }
+    bool hasLocalizedName() const override { return true; }
+
     // Module ids of the two demo payments.
     static const QString ID_MODULE_CHECK; // "check"
     static const QString ID_MODULE_WIRE;  // "wire"

@@ -1,7 +1,7 @@
 #include "ModuleSettings.h"
 
 ModuleSettings::ModuleSettings()
-    : Serializable(true)
+    : Serializable(false)
 {
 }
 

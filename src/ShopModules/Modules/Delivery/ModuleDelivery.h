@@ -5,7 +5,7 @@
 class ModuleDelivery : public ModuleShop
 {
 public:
-    TypeShopModule typeModule() const override { return TYPE_MODULE_DELIVERY; }
+    int typeModule() const override { return TYPE_MODULE_DELIVERY; }
 
     // Appends the delivery ways of the database, localized fields in `idLang`; false (the
     // list unchanged) when they cannot be read.

@@ -7,7 +7,7 @@ class ClassicTaxRuleSettings;
 class ModuleTaxRule : public ModuleShop
 {
 public:
-    TypeShopModule typeModule() const override { return TYPE_MODULE_TAX_RULE; }
+    int typeModule() const override { return TYPE_MODULE_TAX_RULE; }
 
     // Appends every tax-rule record of the database (the list is not cleared); false, the
     // list unchanged, when they cannot be read.
