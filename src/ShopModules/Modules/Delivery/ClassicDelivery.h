@@ -11,6 +11,8 @@ public:
     static const QString ID_MODULE; // "classic_delivery"
 
     QString idModule() const override { return ID_MODULE; }
+    // One row per delivery way.
+    bool isUnique() const override { return false; }
     QString label(TypeLabel kind) const override;
     ModuleSettings* newInstanceOfModuleSettings() const override;
 };

@@ -11,6 +11,8 @@ public:
     static const QString ID_MODULE; // "taxrule"
 
     QString idModule() const override { return ID_MODULE; }
+    // One row per tax rule.
+    bool isUnique() const override { return false; }
     QString label(TypeLabel kind) const override;
     ModuleSettings* newInstanceOfModuleSettings() const override;
 };
