@@ -14,6 +14,9 @@
 #include "ModuleShopManager.h"
 #include "ModuleSettings.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
 #include <memory>
 
@@ -52,6 +55,7 @@ private slots:
     void processorFileOfARow();
     void processorRegisteredWithTheFramework();
     void copiesOwnTheirSettings();
+    void choiceListEntryWithoutIcon();
 };
 
 void TstModuleRegistry::initTestCase()
@@ -220,6 +224,33 @@ void TstModuleRegistry::copiesOwnTheirSettings()
     viaMetaType.reset();
     original.reset();
     QCOMPARE(static_cast<GatewayTestSettings*>(copied.moduleSettings())->label, QStringLiteral("Card"));
+}
+
+void TstModuleRegistry::choiceListEntryWithoutIcon()
+{
+    const QColor background(QStringLiteral("#eff1f2"));
+    QImage image(400, 120, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ModuleShopManager().module(GatewayTestModule::id())->paintPaymentInChoiceList(&painter, image.rect());
+    painter.end();
+
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(2, 2), QColor(QStringLiteral("#d3d8db")));
+    QCOMPARE(image.pixelColor(10, 10), background);
+    // Content box from (22, 22) to (377, 97): the icon square (22..97 wide) stays empty, the
+    // text starts 20 pixels right of it.
+    auto inkBetween = [&](int left, int right) {
+        for (int x = left; x <= right; ++x) {
+            for (int y = 22; y <= 97; ++y) {
+                if (image.pixelColor(x, y) != background)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(!inkBetween(22, 117));
+    QVERIFY(inkBetween(118, 377));
 }
 
 TM_REGISTER_TEST(TstModuleRegistry);
