@@ -68,7 +68,11 @@ bool GenCodeManager::declareGeneratedFiles(GeneratedResourceFileManager* registr
                               .arg(key);
             return false;
         }
-        registry->add(new GenCodeFile(processor.release(), row));
+        // Rows written before the framework gave them a unid of their own take it from their unid.
+        Document fileRow = row;
+        if (fileRow.valueString(TableGeneratedCode::F_UNID_GENCODE).isEmpty())
+            fileRow.setValue(TableGeneratedCode::F_UNID_GENCODE, TableGeneratedCode::unidGencode(row.mainRecord().unid()));
+        registry->add(new GenCodeFile(processor.release(), fileRow));
     }
     return true;
 }

@@ -49,8 +49,22 @@ TableGeneratedCode::TableGeneratedCode(Database* database) : NetSqlTable(TABLE_N
 
 void TableGeneratedCode::fillValuesOfNewRow(QMap<QString, QVariant>& values) const
 {
-    if (values.value(F_UNID_GENCODE).toString().isEmpty())
-        values.insert(F_UNID_GENCODE, QUuid::createUuid().toString(QUuid::Id128));
+    if (!values.value(F_UNID_GENCODE).toString().isEmpty())
+        return;
+    QString unid = unidGencode(values.value(NetSqlTable::FIELD_UNID_CREATION).toString());
+    if (unid.isEmpty())
+        unid = QUuid::createUuid().toString(QUuid::Id128);
+    values.insert(F_UNID_GENCODE, unid);
+}
+
+QString TableGeneratedCode::unidGencode(const QString& rowUnid)
+{
+    QString digits;
+    for (const QChar c : rowUnid) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            digits += c.toLower();
+    }
+    return digits;
 }
 
 TableGeneratedCodeLocalized::TableGeneratedCodeLocalized(Database* database)

@@ -26,8 +26,10 @@ public:
     static const QString F_UNID_GENCODE;       // "unid_gencode" (varchar 64): 32 hex digits, given at insert
     static const QString FIELD_SOURCE_CODE;    // "source_code" (text)
     explicit TableGeneratedCode(Database* database);
-    // A new row without F_UNID_GENCODE gets one: usable in file and PHP class names.
+    // A new row without F_UNID_GENCODE gets unidGencode(its unid): usable in file and PHP class names.
     void fillValuesOfNewRow(QMap<QString, QVariant>& values) const override;
+    // The F_UNID_GENCODE of a row from its unid: its hexadecimal digits, in lower case.
+    static QString unidGencode(const QString& rowUnid);
 };
 
 class TableGeneratedCodeLocalized : public NetSqlTableLocalized

@@ -17,6 +17,8 @@
 #include "ModuleShopManager.h"
 #include "ProjectShop.h"
 #include "SqliteQueryMultiThread.h"
+#include "Field.h"
+#include "NetSqlTable.h"
 #include "SystemTables.h"
 
 #include <JlCompress.h>
@@ -105,6 +107,7 @@ private slots:
     void settingsRoundTripThroughTheRow_data();
     void settingsRoundTripThroughTheRow();
     void generatedPhpFileReadBackByPhp();
+    void rowWithoutUnidGencodeNamedAfterItsUnid();
     void secretNeverInProjectFilesBackupOrLog();
 
 private:
@@ -321,6 +324,35 @@ void TstModuleRows::generatedPhpFileReadBackByPhp()
     QCOMPARE(credentials.value(QStringLiteral("public_key")).toString(), QStringLiteral("pk_'\\'"));
     QCOMPARE(credentials.value(QStringLiteral("secret_key")).toString(), secret);
     QVERIFY(gateway.remove());
+}
+
+void TstModuleRows::rowWithoutUnidGencodeNamedAfterItsUnid()
+{
+    CountingWrapper rule;
+    QVERIFY(rule.initializeNew(db(), ModuleShopManager::TYPE_MODULE_TAX_RULE, QStringLiteral("taxrule")));
+    Document row(db(), DocumentInfos::DOCUMENT_GENERATED_CODE, -1);
+    QVERIFY(row.load(rule.sqlId()));
+    const QString expected = QString(row.mainRecord().unid()).remove(QLatin1Char('-'));
+    QCOMPARE(row.valueString(TableGeneratedCode::F_UNID_GENCODE), expected);
+
+    // A row stored before the framework filled the field.
+    const NetSqlTable* table = db()->base_modele()->getNsTable(TableGeneratedCode::TABLE_NAME);
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QVERIFY(query.exec(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = %4")
+                           .arg(table->sqlName(), table->getField(TableGeneratedCode::F_UNID_GENCODE)->sqlName(),
+                                table->syncId()->sqlName())
+                           .arg(rule.sqlId())));
+    QVERIFY(row.load(rule.sqlId()));
+    QVERIFY(row.valueString(TableGeneratedCode::F_UNID_GENCODE).isEmpty());
+
+    const QString www = mDir->path() + QStringLiteral("/www-legacy");
+    Errorable error;
+    const InstallContextForGeneratedFile context(db(), QStringLiteral("https://shop.example/"), false);
+    QVERIFY2(GeneratedResourceFileManager::instance()->generate(*db()->base_modele(), context, www, &error),
+             qPrintable(error.errorMessage()));
+    QVERIFY(QFileInfo::exists(www + QStringLiteral("/Modules/4/mod_taxrule_") + expected + QStringLiteral(".php")));
+    QVERIFY(rule.remove());
 }
 
 void TstModuleRows::secretNeverInProjectFilesBackupOrLog()
