@@ -1,11 +1,14 @@
 #include "ModulePayment.h"
 
+#include "Cheque.h"
 #include "Document.h"
 #include "DocumentInfos.h"
 #include "GenCodeManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LogUtils.h"
 #include "SystemTables.h"
+#include "TransactionSqlToken.h"
+#include "Virement.h"
 
 const QString ModulePayment::ID_MODULE_CHECK = QStringLiteral("check");
 const QString ModulePayment::ID_MODULE_WIRE = QStringLiteral("wire");
@@ -25,22 +28,19 @@ bool ModulePayment::retrievePaymentSystems(const LocalSqlDatabase* db, QList<Doc
 bool ModulePayment::createDemoPayments(const LocalSqlDatabase* db)
 {
     QList<Document> payments;
-    retrievePaymentSystems(db, payments);
-    for (Document& payment : payments)
-        payment.removeAndMarkAsTrashed();
-    bool ok = createDemoPaymentRow(db, ID_MODULE_CHECK, GlobalNexaDBEventDispatcher::currentIdLang());
-    ok = createDemoPaymentRow(db, ID_MODULE_WIRE, GlobalNexaDBEventDispatcher::currentIdLang()) && ok;
-    return ok;
-}
-
-bool ModulePayment::createDemoPaymentRow(const LocalSqlDatabase* db, const QString& idModule, long long idLang)
-{
-    Document row(db, DocumentInfos::DOCUMENT_GENERATED_CODE, idLang);
-    row.setValue(TableGeneratedCode::FIELD_TYPE_PROCESSOR, TYPE_PROCESSOR_MODULE);
-    row.setValue(TableGeneratedCode::F_TYPE_GROUP, TYPE_MODULE_PAYMENT);
-    row.setValue(TableGeneratedCode::F_KEYFILE, idModule);
-    if (!row.saveAndMarkAsUpdated()) {
-        LOG_STREAM(2) << "demo payment " << idModule << " not created";
+    if (!retrievePaymentSystems(db, payments)) {
+        LOG_STREAM(2) << "demo payments not created: the payment rows cannot be read";
+        return false;
+    }
+    // The merchant's own payment methods are never replaced.
+    if (!payments.isEmpty())
+        return true;
+    TransactionSqlToken transaction(db);
+    if (!Cheque::createDemoPaymentCheck(db, GlobalNexaDBEventDispatcher::currentIdLang())
+        || !Virement::createDemoPaymentWire(db, GlobalNexaDBEventDispatcher::currentIdLang()))
+        return false;
+    if (!transaction.commit()) {
+        LOG_STREAM(2) << "demo payments not created: the transaction cannot be committed";
         return false;
     }
     return true;

@@ -20,10 +20,9 @@ public:
 
     // Appends the payment rows of the database; false when they cannot be read.
     static bool retrievePaymentSystems(const LocalSqlDatabase* db, QList<Document>& result);
-    // Trashes every payment row, then creates the demo cheque row and the demo bank-transfer
-    // row in the current edition language. False when a demo row cannot be written.
+    // On a project without any payment row, creates the demo cheque row and the demo
+    // bank-transfer row (marked as to be filled in) in the current edition language, both or
+    // neither; a project that has payment rows keeps them and gets no demo row. False, logged,
+    // when the rows cannot be read or the demo rows cannot be written.
     static bool createDemoPayments(const LocalSqlDatabase* db);
-
-private:
-    static bool createDemoPaymentRow(const LocalSqlDatabase* db, const QString& idModule, long long idLang);
 };

@@ -1,6 +1,8 @@
 #include "ModuleShopManager.h"
 
 #include "ApplicationUtils.h"
+#include "AtosGeneric.h"
+#include "Cheque.h"
 #include "ClassicDelivery.h"
 #include "ClassicTaxRule.h"
 #include "Document.h"
@@ -15,8 +17,18 @@
 #include "ModulePromotionSerializable.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
+#include "PagSeguro.h"
+#include "Payline.h"
+#include "PaymentWhenDelivery.h"
+#include "Paypal.h"
+#include "PaypalRestV2.h"
+#include "PayPlug.h"
 #include "SqliteQueryMultiThread.h"
+#include "Stripe.h"
+#include "StripeV3.h"
+#include "SystemPay.h"
 #include "SystemTables.h"
+#include "Virement.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -45,6 +57,18 @@ ModuleShopManager::ModuleShopManager()
     if (!mListModules.isEmpty() || !mUnlistedModules.isEmpty())
         return;
     // In this order; the payment modules come first.
+    registerModule(new StripeV3());
+    registerModule(new PayPlug());
+    registerModule(new Payline());
+    registerModule(new PaypalRestV2());
+    registerModule(new Virement());
+    registerModule(new Cheque());
+    registerModule(new PagSeguro());
+    registerModule(new PaymentWhenDelivery());
+    registerModule(new AtosGeneric());
+    registerModule(new SystemPay(), true);
+    registerModule(new Paypal());
+    registerModule(new Stripe());
     registerModule(new ClassicDelivery());
     registerModule(new ClassicTaxRule());
     registerModule(new ModuleGlobalSerializable());

@@ -599,9 +599,9 @@ void TstModel::copiedProjectIsReset()
     QVERIFY(parameters.shopCustomUrl().isEmpty());
     QVERIFY(project->activeWebAppUrl().isEmpty());
     QList<long long> payments;
+    // The copy keeps the payment rows it came with: demo payments never replace existing ones.
     QCOMPARE(paymentKeys(db(), &payments), (QStringList{ModulePayment::ID_MODULE_CHECK, ModulePayment::ID_MODULE_WIRE}));
-    for (long long id : qAsConst(payments))
-        QVERIFY(!originalPayments.contains(id));
+    QCOMPARE(payments, originalPayments);
     QCOMPARE(countRows(db(), TableLang::TABLE_NAME), 1LL);
     QCOMPARE(countRows(db(), QStringLiteral("category")), 1LL);
     // Nothing of the copy is on a server: no server state, every row to be sent.

@@ -1,5 +1,7 @@
 #include "DeliveryZoneIdentifier.h"
 
+#include "MondialZoneDefinition.h"
+
 DeliveryZoneIdentifier::DeliveryZoneIdentifier()
     : Serializable(false)
 {
@@ -38,4 +40,19 @@ QString DeliveryZoneIdentifier::firstZoneCode() const
 bool DeliveryZoneIdentifier::isValid() const
 {
     return mTypeZone == TYPE_ZONE_ALL_WORLD || !zoneCodes().isEmpty();
+}
+
+QStringList DeliveryZoneIdentifier::toCountryList() const
+{
+    QStringList countries;
+    if (mTypeZone == TYPE_ZONE_ALL_WORLD)
+        countries = MondialZoneDefinition::allCountryCodes();
+    else if (mTypeZone == TYPE_ZONE_MONDIAL_REGION) {
+        for (const QString& region : zoneCodes())
+            countries += MondialZoneDefinition::countriesByRegion(region);
+    } else if (mTypeZone == TYPE_ZONE_COUNTRY)
+        countries = zoneCodes();
+    for (QString& country : countries)
+        country = country.toLower();
+    return countries;
 }

@@ -28,6 +28,9 @@ public:
     QStringList zoneCodes() const;
     // The first of zoneCodes(), or the empty string.
     QString firstZoneCode() const;
+    // The countries of the zone, lower-cased: every country for the whole world, the countries
+    // of each region for world regions, the codes themselves for countries.
+    QStringList toCountryList() const;
     // The whole world, or any other type with at least one code.
     bool isValid() const;
 

@@ -1,0 +1,275 @@
+// The payment modules' settings forms, driven as the merchant does: masked secrets, refusals of
+// incomplete or wrong details (with nothing written), and what an accepted form stores.
+#include "TestRegistry.h"
+
+#include "PaymentTestValues.h"
+#include "TestFiles.h"
+
+#include "ModuleShopManager.h"
+#include "Paypal.h"
+#include "SecretStore.h"
+#include "StripeV3.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// Runs `save`, answering the warning it may show; the warning's text, empty when none came.
+QString saveAnsweringWarning(const std::function<bool()>& save, bool* accepted)
+{
+    auto text = std::make_shared<QString>();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+    poll.start();
+    *accepted = save();
+    return *text;
+}
+
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+}
+
+} // namespace
+
+class TstPaymentForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newStripeFormOpensOnSandbox();
+    void newPaypalFormOpensOnProduction();
+    void credentialsRefusedUntilComplete();
+    void secretsKeptAsTyped();
+    void wireRefusesWrongBankCodes_data();
+    void wireRefusesWrongBankCodes();
+    void atosFolderLimitOnTheWrittenValue_data();
+    void atosFolderLimitOnTheWrittenValue();
+
+private:
+    std::unique_ptr<QTemporaryDir> mRoot;
+};
+
+void TstPaymentForms::initTestCase()
+{
+    mRoot.reset(new QTemporaryDir);
+    QVERIFY(mRoot->isValid());
+    useTestFolders(mRoot->path());
+    qputenv(SecretStore::ENV_STORE, "file");
+}
+
+void TstPaymentForms::newStripeFormOpensOnSandbox()
+{
+    StripeV3Settings settings;
+    StripeV3SettingsWidget form(nullptr);
+    form.retrieveValues(&settings);
+    QCOMPARE(form.checkedMode(), int(PaymentModeSettingsWidget::MODE_SANDBOX));
+    QVERIFY(form.findChild<QRadioButton*>(QStringLiteral("radio_sandbox"))->isChecked());
+    QCOMPARE(form.dialogFixedSize(), QSize(500, 350));
+    form.show();
+    QVERIFY(form.page(PaymentModeSettingsWidget::MODE_SANDBOX)->isVisible());
+    QVERIFY(!form.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->isVisible());
+
+    // Secret fields are masked, with a button that shows them; the others are not.
+    PaymentCredentialsWidget* page = form.page(PaymentModeSettingsWidget::MODE_SANDBOX);
+    QCOMPARE(page->edit(QStringLiteral("publishable_key"))->echoMode(), QLineEdit::Normal);
+    QLineEdit* secretEdit = page->edit(QStringLiteral("secret_key"));
+    QCOMPARE(secretEdit->echoMode(), QLineEdit::Password);
+    auto* show = page->findChild<QToolButton*>(QStringLiteral("secret_key_show"));
+    QVERIFY(show);
+    QTest::mouseClick(show, Qt::LeftButton);
+    QCOMPARE(secretEdit->echoMode(), QLineEdit::Normal);
+    QTest::mouseClick(show, Qt::LeftButton);
+    QCOMPARE(secretEdit->echoMode(), QLineEdit::Password);
+
+    // The production button shows the production page.
+    QTest::mouseClick(form.findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
+    QVERIFY(form.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->isVisible());
+}
+
+void TstPaymentForms::newPaypalFormOpensOnProduction()
+{
+    PaypalSettings settings;
+    PaypalSettingsWidget form(nullptr);
+    form.retrieveValues(&settings);
+    QCOMPARE(form.checkedMode(), int(PaymentModeSettingsWidget::MODE_PRODUCTION));
+    form.show();
+    QVERIFY(form.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->isVisible());
+    QCOMPARE(form.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->edit(QStringLiteral("password"))->echoMode(),
+             QLineEdit::Password);
+    QCOMPARE(form.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->edit(QStringLiteral("signature"))->echoMode(),
+             QLineEdit::Password);
+}
+
+void TstPaymentForms::credentialsRefusedUntilComplete()
+{
+    StripeV3Settings settings;
+    StripeV3SettingsWidget form(nullptr);
+    form.retrieveValues(&settings);
+    form.show();
+    const QString before = settings.toString();
+    PaymentCredentialsWidget* sandbox = form.page(PaymentModeSettingsWidget::MODE_SANDBOX);
+    PaymentCredentialsWidget* production = form.page(PaymentModeSettingsWidget::MODE_PRODUCTION);
+    type(sandbox->edit(QStringLiteral("publishable_key")), QStringLiteral("pk_test_1"));
+
+    bool accepted = true;
+    QString warning = saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
+    QVERIFY(!accepted);
+    QVERIFY2(warning.contains(QStringLiteral("sandbox")) && warning.contains(QStringLiteral("Secret Key")),
+             qPrintable(warning));
+    QCOMPARE(settings.toString(), before);
+
+    // Complete sandbox keys are not enough: the production record is the one the live shop uses.
+    type(sandbox->edit(QStringLiteral("secret_key")), QStringLiteral("sk_test_1"));
+    warning = saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
+    QVERIFY(!accepted);
+    QVERIFY2(warning.contains(QStringLiteral("production")), qPrintable(warning));
+    // The mode the merchant chose is not changed by the refusal.
+    QCOMPARE(form.checkedMode(), int(PaymentModeSettingsWidget::MODE_SANDBOX));
+    QCOMPARE(settings.toString(), before);
+
+    type(production->edit(QStringLiteral("publishable_key")), QStringLiteral("pk_live_1"));
+    type(production->edit(QStringLiteral("secret_key")), QStringLiteral("sk_live_1"));
+    warning = saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
+    QVERIFY(accepted);
+    QVERIFY(warning.isEmpty());
+    QVERIFY(settings.settingsAreCorrectlyFilled());
+    QCOMPARE(settings.production().value(QStringLiteral("secret_key")), QStringLiteral("sk_live_1"));
+    QCOMPARE(settings.sandbox().value(QStringLiteral("secret_key")), QStringLiteral("sk_test_1"));
+    // The sandbox button was not clicked away: the sandbox stays active.
+    QVERIFY(settings.sandboxEnabled());
+}
+
+void TstPaymentForms::secretsKeptAsTyped()
+{
+    PaypalSettings settings;
+    PaypalSettingsWidget form(nullptr);
+    form.retrieveValues(&settings);
+    PaymentCredentialsWidget* production = form.page(PaymentModeSettingsWidget::MODE_PRODUCTION);
+    type(production->edit(QStringLiteral("username")), QStringLiteral("  shop   api  "));
+    type(production->edit(QStringLiteral("password")), QStringLiteral(" pass  word "));
+    type(production->edit(QStringLiteral("signature")), QStringLiteral("sig  nature"));
+    bool accepted = false;
+    saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
+    QVERIFY(accepted);
+    QCOMPARE(settings.production().value(QStringLiteral("username")), QStringLiteral("shop api"));
+    QCOMPARE(settings.production().value(QStringLiteral("password")), QStringLiteral(" pass  word "));
+    QCOMPARE(settings.production().value(QStringLiteral("signature")), QStringLiteral("sig  nature"));
+    // The stored form holds the secrets sealed.
+    QVERIFY(!settings.toString().contains(QStringLiteral("pass  word")));
+
+    // Shown again, the form gives back what was typed.
+    PaypalSettingsWidget again(nullptr);
+    again.retrieveValues(&settings);
+    QCOMPARE(again.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->edit(QStringLiteral("password"))->text(),
+             QStringLiteral(" pass  word "));
+}
+
+void TstPaymentForms::wireRefusesWrongBankCodes_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<QString>("bic");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("valid") << "Jane  Shop" << "fr76 3000 6000  0112 3456 7890 189" << "bnpafrpp" << "";
+    QTest::newRow("demo IBAN") << "Jane" << "123456789123456789123456789" << "AZERTYYY" << "two letters";
+    QTest::newRow("wrong check digits") << "Jane" << "FR76 3000 6000 0112 3456 7890 188" << "BNPAFRPP"
+                                        << "check digits";
+    QTest::newRow("wrong BIC") << "Jane" << "FR76 3000 6000 0112 3456 7890 189" << "BNPA12PP" << "BIC";
+    QTest::newRow("short BIC") << "Jane" << "FR76 3000 6000 0112 3456 7890 189" << "BNPAFR" << "8 or 11";
+    QTest::newRow("no owner") << "  " << "FR76 3000 6000 0112 3456 7890 189" << "BNPAFRPP" << "owner";
+}
+
+void TstPaymentForms::wireRefusesWrongBankCodes()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, iban);
+    QFETCH(QString, bic);
+    QFETCH(QString, warning);
+    VirementSettings settings;
+    settings.setToFillIn(true);
+    std::unique_ptr<ModuleSettingsWidget> form(
+        ModuleShopManager().module(QStringLiteral("wire"))->newInstanceOfModuleSettingsWidget(nullptr));
+    form->retrieveValues(&settings);
+    type(form->findChild<QLineEdit*>(QStringLiteral("edit_owner_account")), owner);
+    type(form->findChild<QLineEdit*>(QStringLiteral("edit_iban_code")), iban);
+    type(form->findChild<QLineEdit*>(QStringLiteral("edit_swift")), bic);
+    const QString before = settings.toString();
+    bool accepted = false;
+    const QString shown = saveAnsweringWarning([&] { return form->saveValues(&settings); }, &accepted);
+    if (!warning.isEmpty()) {
+        QVERIFY(!accepted);
+        QVERIFY2(shown.contains(warning), qPrintable(shown));
+        QCOMPARE(settings.toString(), before);
+        return;
+    }
+    QVERIFY2(accepted, qPrintable(shown));
+    QCOMPARE(settings.accountOwner(), QStringLiteral("Jane Shop"));
+    QCOMPARE(settings.ibanCode(), QStringLiteral("FR76 3000 6000 0112 3456 7890 189"));
+    QCOMPARE(settings.swiftCode(), QStringLiteral("BNPAFRPP"));
+    // The merchant's own details replace the demo ones.
+    QVERIFY(!settings.toFillIn());
+    QVERIFY(settings.settingsAreCorrectlyFilled());
+}
+
+void TstPaymentForms::atosFolderLimitOnTheWrittenValue_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("accepted");
+    const QString a74(74, QLatin1Char('a'));
+    QTest::newRow("76 written, with its slash") << "/" + a74 + "/" << true;
+    QTest::newRow("76 typed, 77 written with the slash") << "/" + a74 + "a" << false;
+    QTest::newRow("77 typed") << "/" + a74 + "a/" << false;
+    QTest::newRow("78 typed, 76 once cleaned") << "/home//x/./" + QString(67, QLatin1Char('a')) << true;
+    QTest::newRow("empty") << "" << true;
+}
+
+void TstPaymentForms::atosFolderLimitOnTheWrittenValue()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, accepted);
+    AtosGenericSettings settings;
+    settings.credentials().setMerchantId(QStringLiteral("old id"));
+    std::unique_ptr<ModuleSettingsWidget> form(
+        ModuleShopManager().module(QStringLiteral("atos_generic"))->newInstanceOfModuleSettingsWidget(nullptr));
+    form->retrieveValues(&settings);
+    auto* bank = form->findChild<QComboBox*>(QStringLiteral("cb_bank"));
+    QCOMPARE(bank->currentData().toInt(), -1);
+    bank->setCurrentIndex(bank->findData(7));
+    type(form->findChild<QLineEdit*>(QStringLiteral("edit_merchant_id")), QStringLiteral("new id"));
+    form->findChild<QLineEdit*>(QStringLiteral("edit_server_folder"))->setText(folder);
+    const QString before = settings.toString();
+    bool saved = false;
+    const QString shown = saveAnsweringWarning([&] { return form->saveValues(&settings); }, &saved);
+    QCOMPARE(saved, accepted);
+    if (!accepted) {
+        QVERIFY2(shown.contains(QStringLiteral("76")), qPrintable(shown));
+        // A refused value writes nothing.
+        QCOMPARE(settings.toString(), before);
+        return;
+    }
+    QCOMPARE(settings.credentials().bankIdentifier(), 7);
+    QCOMPARE(settings.credentials().merchantId(), QStringLiteral("new id"));
+    QVERIFY(AtosGenericCredentialsSettings::serverFolderForServer(settings.credentials().serverFolderConfig()).size()
+            <= 76);
+}
+
+TM_REGISTER_TEST(TstPaymentForms);
+
+#include "tst_payment_forms.moc"
