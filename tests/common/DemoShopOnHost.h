@@ -32,12 +32,12 @@ inline bool openDemoShop(const QString& root, QString* why)
 #endif
 }
 
-// A new shop `name` on the host (FTP folder and database of that name) with the open project
-// installed on it.
+// A new shop `name` on the host (FTP folder `name`, database `database`, by default `name` too)
+// with the open project installed on it.
 inline bool installOpenProject(ShopServerFixture& servers, const QString& name, const QString& adminPassword,
-                               ServerSettings* settings, QString* why)
+                               ServerSettings* settings, QString* why, const QString& database = QString())
 {
-    if (!servers.makeShop(name, name, settings, why))
+    if (!servers.makeShop(name, database.isEmpty() ? name : database, settings, why))
         return false;
     ServerInstallOperation install(*settings, ProjectShop::instance(), adminPassword);
     if (install.run())

@@ -2,6 +2,7 @@
 // SynchroFileDownload) against a demo shop installed on its own host (FTP, Apache with mod_php,
 // MariaDB on 127.0.0.1): files go up and come down by MD5, an interrupted transfer leaves the
 // old file in use on either side, and hostile paths are refused on both sides.
+#include "DemoShopOnHost.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -76,15 +77,10 @@ private slots:
         QString why;
         if (!mServers.start(&why))
             QSKIP(qPrintable("the shop's host can't start here: " + why));
-        useTestFolders(mDir.path());
-        MarketDatabaseModel::initSettingsNexaDBForShop();
-        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("shop")));
+        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         ProjectShop* project = ProjectShop::instance();
-        QVERIFY2(project->openProject(mDir.filePath("shop"), false, nullptr), qPrintable(project->errorMessage()));
         ServerSettings settings;
-        QVERIFY2(mServers.makeShop("shop", "shop", &settings, &why), qPrintable(why));
-        ServerInstallOperation install(settings, project, ADMIN_PASSWORD);
-        QVERIFY2(install.run(), qPrintable(install.errorMessage() + "\n" + mServers.apacheLog()));
+        QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, "shop"), qPrintable(why));
         mSettings = project->webServiceSettings();
         AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
             password = ADMIN_PASSWORD;

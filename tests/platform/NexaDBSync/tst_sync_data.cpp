@@ -4,6 +4,7 @@
 // ownership rule for a row changed on both sides. One shop for the whole class; the tests
 // run in order on it.
 #include "LocalRows.h"
+#include "DemoShopOnHost.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -63,15 +64,10 @@ private slots:
         QString why;
         if (!mServers.start(&why))
             QSKIP(qPrintable("the shop's host can't start here: " + why));
-        useTestFolders(mDir.path());
-        MarketDatabaseModel::initSettingsNexaDBForShop();
-        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("shop")));
+        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         ProjectShop* project = ProjectShop::instance();
-        QVERIFY2(project->openProject(mDir.filePath("shop"), false, nullptr), qPrintable(project->errorMessage()));
         ServerSettings settings;
-        QVERIFY2(mServers.makeShop("shop", "shopdb", &settings, &why), qPrintable(why));
-        ServerInstallOperation install(settings, project, ADMIN_PASSWORD);
-        QVERIFY2(install.run(), qPrintable(install.errorMessage() + "\n" + mServers.apacheLog()));
+        QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, "shopdb"), qPrintable(why));
         mSettings = project->webServiceSettings();
         QVERIFY(!mSettings.isEmpty());
         AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {

@@ -5,6 +5,7 @@
 // The random points come from a seed printed at the start; TM_SYNC_FAULTS_SEED=<seed> replays
 // a run.
 #include "LocalRows.h"
+#include "DemoShopOnHost.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -80,15 +81,10 @@ private slots:
         QString why;
         if (!mServers.start(&why))
             QSKIP(qPrintable("the shop's host can't start here: " + why));
-        useTestFolders(mDir.path());
-        MarketDatabaseModel::initSettingsNexaDBForShop();
-        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), projectFolder()));
+        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         ProjectShop* project = ProjectShop::instance();
-        QVERIFY2(project->openProject(projectFolder(), false, nullptr), qPrintable(project->errorMessage()));
         ServerSettings settings;
-        QVERIFY2(mServers.makeShop("shop", "shopdb", &settings, &why), qPrintable(why));
-        ServerInstallOperation install(settings, project, ADMIN_PASSWORD);
-        QVERIFY2(install.run(), qPrintable(install.errorMessage() + "\n" + mServers.apacheLog()));
+        QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, "shopdb"), qPrintable(why));
         mSettings = project->webServiceSettings();
         AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
             password = ADMIN_PASSWORD;

@@ -1,6 +1,7 @@
 // A demo shop installed on a host of its own (FTP, Apache with mod_php, MariaDB on 127.0.0.1)
 // through ServerInstallOperation: what lands on the host, what the web server serves and
 // refuses, a re-install, an install killed half-way then run again, and hostile inputs.
+#include "DemoShopOnHost.h"
 #include "InstallHelper.h"
 #include "ShopServerFixture.h"
 #include "TestMain.h"
@@ -67,11 +68,7 @@ private slots:
         QString why;
         if (!mServers.start(&why))
             QSKIP(qPrintable("the shop's host can't start here: " + why));
-        useTestFolders(mDir.path());
-        MarketDatabaseModel::initSettingsNexaDBForShop();
-        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("shop")));
-        ProjectShop* project = ProjectShop::instance();
-        QVERIFY2(project->openProject(mDir.filePath("shop"), false, nullptr), qPrintable(project->errorMessage()));
+        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
 #endif
     }
 

@@ -4,6 +4,7 @@
 // the shop (php_value auto_prepend_file in the shop's .htaccess) appends the class and action of
 // each web-service call. One shop for the whole class; the tests run in order on it, each
 // leaving the project and the shop in step.
+#include "DemoShopOnHost.h"
 #include "ShopServerFixture.h"
 #include "SmtpSink.h"
 #include "TestFiles.h"
@@ -111,15 +112,10 @@ void TestSyncThread::initTestCase()
     QString why;
     if (!mServers.start(&why))
         QSKIP(qPrintable("the shop's host can't start here: " + why));
-    useTestFolders(mDir.path());
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("shop")));
+    QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
     ProjectShop* project = ProjectShop::instance();
-    QVERIFY2(project->openProject(mDir.filePath("shop"), false, nullptr), qPrintable(project->errorMessage()));
     ServerSettings settings;
-    QVERIFY2(mServers.makeShop("shop", SHOP_DB, &settings, &why), qPrintable(why));
-    ServerInstallOperation install(settings, project, ADMIN_PASSWORD);
-    QVERIFY2(install.run(), qPrintable(install.errorMessage() + "\n" + mServers.apacheLog()));
+    QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, SHOP_DB), qPrintable(why));
     QVERIFY(project->isConnectedToCloud());
     AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
         password = ADMIN_PASSWORD;
