@@ -219,7 +219,9 @@ void TestSyncSteps::stockSumAndRepeatedPush()
     // Product 1: 10 on the server, 2 sold online since the merchant's last receive, +5 typed
     // offline in two saves. Product 2: no stock row yet, +4. Combination 1: -1 and a reset of
     // its available stock.
-    QVERIFY(sql({QStringLiteral("INSERT INTO t1_product (sqlid_reserved_id, vc_64_reserved_unid) VALUES (1, 'p1'), (2, 'p2')"),
+    // The shop's sync counter stands at 4, the version of the last row it changed.
+    QVERIFY(sql({QStringLiteral("REPLACE INTO nxdb_state (name, value) VALUES ('sync_version', '4')"),
+                 QStringLiteral("INSERT INTO t1_product (sqlid_reserved_id, vc_64_reserved_unid) VALUES (1, 'p1'), (2, 'p2')"),
                  QStringLiteral("INSERT INTO t1_combination (sqlid_reserved_id, vc_64_reserved_unid) VALUES (1, 'c1')"),
                  QStringLiteral("INSERT INTO t1_stock_prod (vc_64_reserved_unid, int_reserved_version_server, int_stock_physical, "
                                 "int_stock_reserved, int_stock_available, sqlid_fk_product_id) VALUES ('s1', 4, 10, 0, 10, 1)"),
@@ -237,10 +239,16 @@ void TestSyncSteps::stockSumAndRepeatedPush()
     QVERIFY2(push.sync(&infos), qPrintable(push.errorMessages()));
     QCOMPARE(push.countTraited(), 4);
     QVERIFY(!infos.hasError());
-    const QString stock = QStringLiteral("SELECT sqlid_fk_product_id, int_stock_physical, int_stock_reserved, int_stock_available, "
-                                         "int_reserved_version_server FROM t1_stock_prod ORDER BY 1");
-    const QStringList expected{"1\t13\t0\t13\t5", "2\t4\t0\t4\t1"};
+    const QString stock = QStringLiteral("SELECT sqlid_fk_product_id, int_stock_physical, int_stock_reserved, int_stock_available "
+                                         "FROM t1_stock_prod ORDER BY 1");
+    const QStringList expected{"1\t13\t0\t13", "2\t4\t0\t4"};
     QCOMPARE(rows(stock), expected);
+    // Each changed stock row takes the next version of the shop's sync counter, so the next receive
+    // (rows above the version the desktop holds) brings it back.
+    QCOMPARE(rows(QStringLiteral("SELECT int_reserved_version_server FROM t1_stock_prod UNION ALL "
+                                 "SELECT int_reserved_version_server FROM t1_stock_decl ORDER BY 1")),
+             (QStringList{"5", "6", "7"}));
+    QCOMPARE(rows(QStringLiteral("SELECT value FROM nxdb_state WHERE name = 'sync_version'")), QStringList{"7"});
     QCOMPARE(rows(QStringLiteral("SELECT int_stock_physical, int_stock_reserved, int_stock_available FROM t1_stock_decl")),
              QStringList{"5\t2\t5"});
     QCOMPARE(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM t1_modif_stock_product) + (SELECT COUNT(*) FROM t1_modif_stock_declinaison)")),

@@ -13,8 +13,8 @@ defined('NXDB_LOADED') || exit;
 // a push run twice applies each modification once: the second finds none left. The modification
 // rows are read with a locking read, so two pushes at once wait for each other.
 //
-// A stock row changed here gets a new server version and modification time (milliseconds), so
-// that the next receive brings it back to the desktop. An owner without stock row gets one (its
+// A stock row changed here gets the shop's next sync version and a new modification time
+// (milliseconds), so that the next receive brings it back to the desktop. An owner without stock row gets one (its
 // reserved stock 0); a modification whose owner is no longer on the server is dropped.
 final class StockModifications
 {
@@ -97,7 +97,8 @@ final class StockModifications
         $stock = $this->prefix . $stockTable;
         $now = (int) round(microtime(true) * 1000);
         $select = $this->database->prepare('SELECT ' . self::ID . ', ' . self::PHYSICAL . ' AS physical, ' . self::AVAILABLE
-                                           . " AS available FROM $stock WHERE $ownerKey = ? ORDER BY " . self::ID
+                                           . ' AS available, ' . self::VERSION
+                                           . " AS version FROM $stock WHERE $ownerKey = ? ORDER BY " . self::ID
                                            . ' LIMIT 1' . $this->forUpdate());
         $select->execute([$owner]);
         $row = $select->fetch(\PDO::FETCH_ASSOC);
@@ -105,9 +106,8 @@ final class StockModifications
             $physical = (int) $row['physical'] + $delta;
             $available = $reset ? $physical : (int) $row['available'] + $delta;
             $this->database->prepare("UPDATE $stock SET " . self::PHYSICAL . ' = ?, ' . self::AVAILABLE . ' = ?, '
-                                     . self::VERSION . ' = COALESCE(' . self::VERSION . ', 0) + 1, '
-                                     . self::TIME_MODIFICATION . ' = ? WHERE ' . self::ID . ' = ?')
-                ->execute([$physical, $available, $now, (int) $row[self::ID]]);
+                                     . self::VERSION . ' = ?, ' . self::TIME_MODIFICATION . ' = ? WHERE ' . self::ID . ' = ?')
+                ->execute([$physical, $available, $this->nextVersion((int) $row['version']), $now, (int) $row[self::ID]]);
             return;
         }
         $exists = $this->database->prepare('SELECT COUNT(*) FROM ' . $this->prefix . $ownerTable . ' WHERE ' . self::ID . ' = ?');
@@ -118,8 +118,19 @@ final class StockModifications
         }
         $this->database->prepare("INSERT INTO $stock (" . self::UNID . ', ' . self::VERSION . ', ' . self::TIME_CREATION . ', '
                                  . self::TIME_MODIFICATION . ', ' . self::PHYSICAL . ', ' . self::RESERVED . ', '
-                                 . self::AVAILABLE . ", $ownerKey) VALUES (?, 1, ?, ?, ?, 0, ?, ?)")
-            ->execute([self::newUnid(), $now, $now, $delta, $delta, $owner]);
+                                 . self::AVAILABLE . ", $ownerKey) VALUES (?, ?, ?, ?, ?, 0, ?, ?)")
+            ->execute([self::newUnid(), $this->nextVersion(0), $now, $now, $delta, $delta, $owner]);
+    }
+
+    // The version of a changed stock row: the shop's next sync version on MariaDB and MySQL, so
+    // that the next receive (rows above the version the desktop holds) brings it back; elsewhere
+    // the row's own version plus one.
+    private function nextVersion(int $current): int
+    {
+        if ($this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql') {
+            return \NXDB\sync\DataExchange::nextVersion($this->database);
+        }
+        return $current + 1;
     }
 
     // Locking reads on MariaDB and MySQL; SQLite locks the whole database on the first write.
