@@ -140,6 +140,37 @@
     </message>
 </context>
 <context>
+    <name>AtosGenericCredentialsWidget</name>
+    <message>
+        <source>Warning no technical support for Atos v1 module</source>
+        <translation>Warning: the Atos version 1 gateway is no longer supported; no technical help is given for it.</translation>
+    </message>
+    <message>
+        <source>bank identifier</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Choose your bank</source>
+        <translation>Choose your bank</translation>
+    </message>
+    <message>
+        <source>AtosGeneric merchant id</source>
+        <translation>Merchant ID given by the bank</translation>
+    </message>
+    <message>
+        <source>Server folder config</source>
+        <translation>Folder of the bank&apos;s configuration files on the shop&apos;s server</translation>
+    </message>
+    <message>
+        <source>Customized Merchant payment template</source>
+        <translation>Customised payment page template (optional)</translation>
+    </message>
+    <message>
+        <source>Due to ATOS limitation, path cant exced 76 characters !</source>
+        <translation>The Atos gateway accepts a folder path of at most 76 characters, its final &quot;/&quot; included.</translation>
+    </message>
+</context>
+<context>
     <name>AttributeCaracteristicProperties</name>
     <message>
         <source>Long label TYPE_MOTIF_COLOR_IMAGE</source>
@@ -211,6 +242,52 @@
     <message>
         <source>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</source>
         <translation>The shop %1 is reached without encryption: the password will travel in clear and could be read on the way. Send it anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>BankAccountCodes</name>
+    <message>
+        <source>Enter the IBAN of the account.</source>
+        <translation>Enter the IBAN of the account.</translation>
+    </message>
+    <message>
+        <source>An IBAN holds only letters and digits.</source>
+        <translation>An IBAN holds only letters and digits.</translation>
+    </message>
+    <message>
+        <source>An IBAN begins with the two letters of its country (FR, DE, GB...).</source>
+        <translation>An IBAN begins with the two letters of its country (FR, DE, GB...).</translation>
+    </message>
+    <message>
+        <source>An IBAN has two check digits after its country letters.</source>
+        <translation>An IBAN has two check digits after its country letters.</translation>
+    </message>
+    <message>
+        <source>An IBAN has 15 to 34 characters; this one has %1.</source>
+        <translation>An IBAN has 15 to 34 characters; this one has %1.</translation>
+    </message>
+    <message>
+        <source>This IBAN is not valid: its check digits do not match; check it against your bank&apos;s document.</source>
+        <translation>This IBAN is not valid: its check digits do not match; check it against your bank&apos;s document.</translation>
+    </message>
+    <message>
+        <source>Enter the BIC (SWIFT code) of the bank.</source>
+        <translation>Enter the BIC (SWIFT code) of the bank.</translation>
+    </message>
+    <message>
+        <source>A BIC (SWIFT code) has 8 or 11 characters; this one has %1.</source>
+        <translation>A BIC (SWIFT code) has 8 or 11 characters; this one has %1.</translation>
+    </message>
+    <message>
+        <source>A BIC (SWIFT code) is 4 letters for the bank, 2 letters for its country, then 2 letters or digits for its place and, optionally, 3 for the branch.</source>
+        <translation>A BIC (SWIFT code) is 4 letters for the bank, 2 letters for its country, then 2 letters or digits for its place and, optionally, 3 for the branch.</translation>
+    </message>
+</context>
+<context>
+    <name>BaseThreadSynchroGlobal</name>
+    <message>
+        <source>No project is open: nothing to synchronise.</source>
+        <translation>No project is open: nothing to synchronise.</translation>
     </message>
 </context>
 <context>
@@ -324,6 +401,17 @@
     <message>
         <source>Unlabelled item</source>
         <translation>Unnamed category</translation>
+    </message>
+</context>
+<context>
+    <name>ChequeSettingsWidget</name>
+    <message>
+        <source>Check address</source>
+        <translation>Address to send cheques to</translation>
+    </message>
+    <message>
+        <source>Check ordre</source>
+        <translation>Payable to</translation>
     </message>
 </context>
 <context>
@@ -586,44 +674,8 @@
 <context>
     <name>CustomWidgetSynchronizer</name>
     <message>
-        <source>Updating server %1%</source>
-        <translation>Updating the server: %1%</translation>
-    </message>
-    <message>
-        <source>Synchronizing...</source>
-        <translation>Synchronizing...</translation>
-    </message>
-    <message>
-        <source>Updating server %1%</source>
-        <translation>Updating the server: %1%</translation>
-    </message>
-    <message>
-        <source>Synchronizing...</source>
-        <translation>Synchronizing...</translation>
-    </message>
-    <message>
-        <source>Updating server %1%</source>
-        <translation>Updating the server: %1%</translation>
-    </message>
-    <message>
-        <source>Synchronizing...</source>
-        <translation>Synchronizing...</translation>
-    </message>
-    <message>
-        <source>Updating server %1%</source>
-        <translation>Updating the server: %1%</translation>
-    </message>
-    <message>
-        <source>Synchronizing...</source>
-        <translation>Synchronizing...</translation>
-    </message>
-    <message>
-        <source>Updating server %1%</source>
-        <translation>Updating the server: %1%</translation>
-    </message>
-    <message>
-        <source>Synchronizing...</source>
-        <translation>Synchronizing...</translation>
+        <source>Abort</source>
+        <translation>Abort</translation>
     </message>
 </context>
 <context>
@@ -770,404 +822,16 @@
         <translation>Communication with the server failed. Please try to repair your shop.</translation>
     </message>
     <message>
-        <source>Opération is running plese wait !</source>
-        <translation>An operation is running, please wait.</translation>
+        <source>The synchronisation did not complete.</source>
+        <translation>The synchronisation did not complete.</translation>
     </message>
     <message>
-        <source>Your shop haven&apos;t been installed on cloud !</source>
-        <translation>Your shop has not been installed on its server yet.</translation>
+        <source>The synchronisation did not complete: %1</source>
+        <translation>The synchronisation did not complete: %1</translation>
     </message>
     <message>
-        <source>Shop no cloudified</source>
-        <translation>Shop not installed on a server</translation>
-    </message>
-    <message>
-        <source>Put on Cloud</source>
-        <translation>Install on server</translation>
-    </message>
-    <message>
-        <source>Server have to be updated ! click on &apos;%1&apos;</source>
-        <translation>The server has to be updated: click on &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t communicate with server reinstall may necessary!</source>
-        <translation>Cannot communicate with the server; a reinstallation may be necessary.</translation>
-    </message>
-    <message>
-        <source>Server is locked, please retry later !</source>
-        <translation>The server is locked, please try again later.</translation>
-    </message>
-    <message>
-        <source>Project manager</source>
-        <translation>Project manager</translation>
-    </message>
-    <message>
-        <source>Products edition</source>
-        <translation>Products</translation>
-    </message>
-    <message>
-        <source>Design shop</source>
-        <translation>Shop design</translation>
-    </message>
-    <message>
-        <source>My shop</source>
-        <translation>My shop</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Localization and currencies</source>
-        <translation>Localization and currencies</translation>
-    </message>
-    <message>
-        <source>Payments</source>
-        <translation>Payments</translation>
-    </message>
-    <message>
-        <source>Delivery</source>
-        <translation>Delivery</translation>
-    </message>
-    <message>
-        <source>Tax rules</source>
-        <translation>Tax rules</translation>
-    </message>
-    <message>
-        <source>Discount management</source>
-        <translation>Discounts</translation>
-    </message>
-    <message>
-        <source>Orders and customers</source>
-        <translation>Orders and customers</translation>
-    </message>
-    <message>
-        <source>Export / Statistics</source>
-        <translation>Export and statistics</translation>
-    </message>
-    <message>
-        <source>Application messages</source>
-        <translation>Application messages</translation>
-    </message>
-    <message>
-        <source>Update server</source>
-        <translation>Update server</translation>
-    </message>
-    <message>
-        <source>Synchronize</source>
-        <translation>Synchronize</translation>
-    </message>
-    <message>
-        <source>Shop dashboard</source>
-        <translation>Shop dashboard</translation>
-    </message>
-    <message>
-        <source>Server update error. Please try to repair your shop</source>
-        <translation>The server could not be updated. Please try to repair your shop.</translation>
-    </message>
-    <message>
-        <source>Server communication failed. Please try to repair your shop</source>
-        <translation>Communication with the server failed. Please try to repair your shop.</translation>
-    </message>
-    <message>
-        <source>Opération is running plese wait !</source>
-        <translation>An operation is running, please wait.</translation>
-    </message>
-    <message>
-        <source>Your shop haven&apos;t been installed on cloud !</source>
-        <translation>Your shop has not been installed on its server yet.</translation>
-    </message>
-    <message>
-        <source>Shop no cloudified</source>
-        <translation>Shop not installed on a server</translation>
-    </message>
-    <message>
-        <source>Put on Cloud</source>
-        <translation>Install on server</translation>
-    </message>
-    <message>
-        <source>Server have to be updated ! click on &apos;%1&apos;</source>
-        <translation>The server has to be updated: click on &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t communicate with server reinstall may necessary!</source>
-        <translation>Cannot communicate with the server; a reinstallation may be necessary.</translation>
-    </message>
-    <message>
-        <source>Server is locked, please retry later !</source>
-        <translation>The server is locked, please try again later.</translation>
-    </message>
-    <message>
-        <source>Project manager</source>
-        <translation>Project manager</translation>
-    </message>
-    <message>
-        <source>Products edition</source>
-        <translation>Products</translation>
-    </message>
-    <message>
-        <source>Design shop</source>
-        <translation>Shop design</translation>
-    </message>
-    <message>
-        <source>My shop</source>
-        <translation>My shop</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Localization and currencies</source>
-        <translation>Localization and currencies</translation>
-    </message>
-    <message>
-        <source>Payments</source>
-        <translation>Payments</translation>
-    </message>
-    <message>
-        <source>Delivery</source>
-        <translation>Delivery</translation>
-    </message>
-    <message>
-        <source>Tax rules</source>
-        <translation>Tax rules</translation>
-    </message>
-    <message>
-        <source>Discount management</source>
-        <translation>Discounts</translation>
-    </message>
-    <message>
-        <source>Orders and customers</source>
-        <translation>Orders and customers</translation>
-    </message>
-    <message>
-        <source>Export / Statistics</source>
-        <translation>Export and statistics</translation>
-    </message>
-    <message>
-        <source>Application messages</source>
-        <translation>Application messages</translation>
-    </message>
-    <message>
-        <source>Update server</source>
-        <translation>Update server</translation>
-    </message>
-    <message>
-        <source>Synchronize</source>
-        <translation>Synchronize</translation>
-    </message>
-    <message>
-        <source>Shop dashboard</source>
-        <translation>Shop dashboard</translation>
-    </message>
-    <message>
-        <source>Server update error. Please try to repair your shop</source>
-        <translation>The server could not be updated. Please try to repair your shop.</translation>
-    </message>
-    <message>
-        <source>Server communication failed. Please try to repair your shop</source>
-        <translation>Communication with the server failed. Please try to repair your shop.</translation>
-    </message>
-    <message>
-        <source>Opération is running plese wait !</source>
-        <translation>An operation is running, please wait.</translation>
-    </message>
-    <message>
-        <source>Your shop haven&apos;t been installed on cloud !</source>
-        <translation>Your shop has not been installed on its server yet.</translation>
-    </message>
-    <message>
-        <source>Shop no cloudified</source>
-        <translation>Shop not installed on a server</translation>
-    </message>
-    <message>
-        <source>Put on Cloud</source>
-        <translation>Install on server</translation>
-    </message>
-    <message>
-        <source>Server have to be updated ! click on &apos;%1&apos;</source>
-        <translation>The server has to be updated: click on &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t communicate with server reinstall may necessary!</source>
-        <translation>Cannot communicate with the server; a reinstallation may be necessary.</translation>
-    </message>
-    <message>
-        <source>Server is locked, please retry later !</source>
-        <translation>The server is locked, please try again later.</translation>
-    </message>
-    <message>
-        <source>Project manager</source>
-        <translation>Project manager</translation>
-    </message>
-    <message>
-        <source>Products edition</source>
-        <translation>Products</translation>
-    </message>
-    <message>
-        <source>Design shop</source>
-        <translation>Shop design</translation>
-    </message>
-    <message>
-        <source>My shop</source>
-        <translation>My shop</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Localization and currencies</source>
-        <translation>Localization and currencies</translation>
-    </message>
-    <message>
-        <source>Payments</source>
-        <translation>Payments</translation>
-    </message>
-    <message>
-        <source>Delivery</source>
-        <translation>Delivery</translation>
-    </message>
-    <message>
-        <source>Tax rules</source>
-        <translation>Tax rules</translation>
-    </message>
-    <message>
-        <source>Discount management</source>
-        <translation>Discounts</translation>
-    </message>
-    <message>
-        <source>Orders and customers</source>
-        <translation>Orders and customers</translation>
-    </message>
-    <message>
-        <source>Export / Statistics</source>
-        <translation>Export and statistics</translation>
-    </message>
-    <message>
-        <source>Application messages</source>
-        <translation>Application messages</translation>
-    </message>
-    <message>
-        <source>Update server</source>
-        <translation>Update server</translation>
-    </message>
-    <message>
-        <source>Synchronize</source>
-        <translation>Synchronize</translation>
-    </message>
-    <message>
-        <source>Shop dashboard</source>
-        <translation>Shop dashboard</translation>
-    </message>
-    <message>
-        <source>Server update error. Please try to repair your shop</source>
-        <translation>The server could not be updated. Please try to repair your shop.</translation>
-    </message>
-    <message>
-        <source>Server communication failed. Please try to repair your shop</source>
-        <translation>Communication with the server failed. Please try to repair your shop.</translation>
-    </message>
-    <message>
-        <source>Opération is running plese wait !</source>
-        <translation>An operation is running, please wait.</translation>
-    </message>
-    <message>
-        <source>Your shop haven&apos;t been installed on cloud !</source>
-        <translation>Your shop has not been installed on its server yet.</translation>
-    </message>
-    <message>
-        <source>Shop no cloudified</source>
-        <translation>Shop not installed on a server</translation>
-    </message>
-    <message>
-        <source>Put on Cloud</source>
-        <translation>Install on server</translation>
-    </message>
-    <message>
-        <source>Server have to be updated ! click on &apos;%1&apos;</source>
-        <translation>The server has to be updated: click on &apos;%1&apos;.</translation>
-    </message>
-    <message>
-        <source>Can&apos;t communicate with server reinstall may necessary!</source>
-        <translation>Cannot communicate with the server; a reinstallation may be necessary.</translation>
-    </message>
-    <message>
-        <source>Server is locked, please retry later !</source>
-        <translation>The server is locked, please try again later.</translation>
-    </message>
-    <message>
-        <source>Project manager</source>
-        <translation>Project manager</translation>
-    </message>
-    <message>
-        <source>Products edition</source>
-        <translation>Products</translation>
-    </message>
-    <message>
-        <source>Design shop</source>
-        <translation>Shop design</translation>
-    </message>
-    <message>
-        <source>My shop</source>
-        <translation>My shop</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Localization and currencies</source>
-        <translation>Localization and currencies</translation>
-    </message>
-    <message>
-        <source>Payments</source>
-        <translation>Payments</translation>
-    </message>
-    <message>
-        <source>Delivery</source>
-        <translation>Delivery</translation>
-    </message>
-    <message>
-        <source>Tax rules</source>
-        <translation>Tax rules</translation>
-    </message>
-    <message>
-        <source>Discount management</source>
-        <translation>Discounts</translation>
-    </message>
-    <message>
-        <source>Orders and customers</source>
-        <translation>Orders and customers</translation>
-    </message>
-    <message>
-        <source>Export / Statistics</source>
-        <translation>Export and statistics</translation>
-    </message>
-    <message>
-        <source>Application messages</source>
-        <translation>Application messages</translation>
-    </message>
-    <message>
-        <source>Update server</source>
-        <translation>Update server</translation>
-    </message>
-    <message>
-        <source>Synchronize</source>
-        <translation>Synchronize</translation>
-    </message>
-    <message>
-        <source>Shop dashboard</source>
-        <translation>Shop dashboard</translation>
-    </message>
-    <message>
-        <source>Server update error. Please try to repair your shop</source>
-        <translation>The server could not be updated. Please try to repair your shop.</translation>
-    </message>
-    <message>
-        <source>Server communication failed. Please try to repair your shop</source>
-        <translation>Communication with the server failed. Please try to repair your shop.</translation>
+        <source>The synchronisation completed, except: %1</source>
+        <translation>The synchronisation completed, except: %1</translation>
     </message>
 </context>
 <context>
@@ -1283,6 +947,74 @@
     </message>
 </context>
 <context>
+    <name>EditionShopBaseUrlDialog</name>
+    <message>
+        <source>Shop internet address</source>
+        <translation>Shop internet address</translation>
+    </message>
+    <message>
+        <source>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</source>
+        <translation>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>EmailTester</name>
+    <message>
+        <source>email tester mail SUBJECT</source>
+        <translation>Test e-mail from your shop</translation>
+    </message>
+    <message>
+        <source>email tester mail BODY</source>
+        <translation>Hello,
+
+This test e-mail was sent by your shop with the e-mail settings you entered in Tessaline Market. If you can read it, your shop can send e-mails.
+</translation>
+    </message>
+</context>
+<context>
+    <name>EmailTesterDialog</name>
+    <message>
+        <source>Enter a valid email. We are going to use the paratemeters you defined to send a mail.</source>
+        <translation>Enter a valid e-mail address. A test e-mail will be sent to it with the settings you defined.</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>Email not correctly formated!</source>
+        <translation>This e-mail address is not correctly formatted.</translation>
+    </message>
+    <message>
+        <source>Sending Email tester</source>
+        <translation>Send a test e-mail</translation>
+    </message>
+    <message>
+        <source>titre envoi OK</source>
+        <translation>Test e-mail sent</translation>
+    </message>
+    <message>
+        <source>Message envoi ok</source>
+        <translation>The test e-mail was sent. Check that it arrived in the recipient&apos;s mailbox.</translation>
+    </message>
+    <message>
+        <source>titre envoi KO</source>
+        <translation>Test e-mail not sent</translation>
+    </message>
+    <message>
+        <source>Error envoie msg.
+-------------------
+</source>
+        <translation>The test e-mail could not be sent.
+-------------------
+</translation>
+    </message>
+    <message>
+        <source>Timeout delay :%1</source>
+        <translation>The shop&apos;s server did not answer within %1 seconds.</translation>
+    </message>
+</context>
+<context>
     <name>EncryptedPassword</name>
     <message>
         <source>The stored key of the passwords is damaged.</source>
@@ -1368,6 +1100,26 @@
     <message>
         <source>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;%2&quot;: only letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot;, &quot;~&quot; and &quot;/&quot; are allowed.</source>
         <translation>The path of the shop&apos;s internet address &quot;%1&quot; holds &quot;%2&quot;: only letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot;, &quot;~&quot; and &quot;/&quot; are allowed.</translation>
+    </message>
+</context>
+<context>
+    <name>FinalShopCheckupDialog</name>
+    <message>
+        <source>Your shop not ready to synchronize
+Please read following advices</source>
+        <translation>Your shop is not ready to be synchronised.
+Please read the following advice.</translation>
+    </message>
+</context>
+<context>
+    <name>FinalShopCheckupHelper</name>
+    <message>
+        <source>Checkup:Shop email have to be filled in order to receive email</source>
+        <translation>Fill in the shop&apos;s contact e-mail address (General) so that you receive e-mails.</translation>
+    </message>
+    <message>
+        <source>Checkup:No payments defined !</source>
+        <translation>Add at least one payment method (Payments) before synchronizing.</translation>
     </message>
 </context>
 <context>
@@ -1607,6 +1359,17 @@
     <message>
         <source>Categories description</source>
         <translation>Create and arrange the categories in which your shop presents its products.</translation>
+    </message>
+</context>
+<context>
+    <name>GenCodeManager</name>
+    <message>
+        <source>the shop&apos;s module settings can&apos;t be read</source>
+        <translation>the shop&apos;s module settings can&apos;t be read</translation>
+    </message>
+    <message>
+        <source>the settings of the module %1 can&apos;t be read</source>
+        <translation>the settings of the module %1 can&apos;t be read</translation>
     </message>
 </context>
 <context>
@@ -2301,26 +2064,216 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>PagSeguroCredentialsWidget</name>
+    <message>
+        <source>PagSeguro email</source>
+        <translation>PagSeguro e-mail address</translation>
+    </message>
+    <message>
+        <source>PagSeguro Password</source>
+        <translation>PagSeguro token</translation>
+    </message>
+</context>
+<context>
     <name>PauseWidget</name>
     <message>
-        <source>Shop paused</source>
-        <translation>Shop paused</translation>
+        <source>Shop is paused</source>
+        <translation>Shop is paused</translation>
     </message>
     <message>
-        <source>Shop paused</source>
-        <translation>Shop paused</translation>
+        <source>Shop is active</source>
+        <translation>Shop is active</translation>
     </message>
     <message>
-        <source>Shop paused</source>
-        <translation>Shop paused</translation>
+        <source>Shop state unknown</source>
+        <translation>Shop state unknown</translation>
+    </message>
+</context>
+<context>
+    <name>PayPlugCredentialsWidget</name>
+    <message>
+        <source>Private key</source>
+        <translation>Secret key</translation>
+    </message>
+</context>
+<context>
+    <name>PayPlugSettingsWidget</name>
+    <message>
+        <source>Find your credentials on &lt;a href=&apos;%1&apos;&gt;PayPlug website&lt;/a&gt;</source>
+        <translation>Find your keys on the &lt;a href=&apos;%1&apos;&gt;PayPlug website&lt;/a&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>PaylineCredentialsWidget</name>
+    <message>
+        <source>Payline Merchant ID</source>
+        <translation>Merchant ID</translation>
     </message>
     <message>
-        <source>Shop paused</source>
-        <translation>Shop paused</translation>
+        <source>Payline access_key</source>
+        <translation>Access key</translation>
     </message>
     <message>
-        <source>Shop paused</source>
-        <translation>Shop paused</translation>
+        <source>Payline CONTRACT_NUMBER</source>
+        <translation>Contract number</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentCredentialsWidget</name>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentModeSettingsWidget</name>
+    <message>
+        <source>Enabled sandbox</source>
+        <translation>Sandbox (test payments)</translation>
+    </message>
+    <message>
+        <source>Enabled production mode</source>
+        <translation>Production (real payments)</translation>
+    </message>
+    <message>
+        <source>The sandbox credentials are incomplete: fill in &quot;%1&quot;.</source>
+        <translation>The sandbox credentials are incomplete: fill in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The production credentials are incomplete: fill in &quot;%1&quot; under &quot;%2&quot;. The shop uses them once it takes real payments.</source>
+        <translation>The production credentials are incomplete: fill in &quot;%1&quot; under &quot;%2&quot;. The shop uses them once it takes real payments.</translation>
+    </message>
+    <message>
+        <source>The credentials could not be stored safely: %1</source>
+        <translation>The credentials could not be stored safely: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentModule</name>
+    <message>
+        <source>Name stripe v3</source>
+        <translation>Stripe</translation>
+    </message>
+    <message>
+        <source>Description stripe v3</source>
+        <translation>Card payments through Stripe.</translation>
+    </message>
+    <message>
+        <source>name PaypalRestV2</source>
+        <translation>PayPal</translation>
+    </message>
+    <message>
+        <source>Description PaypalRestV2</source>
+        <translation>Payments through a PayPal account or by card, with PayPal&apos;s REST interface.</translation>
+    </message>
+    <message>
+        <source>Name stripe (deprecated  2021)</source>
+        <translation>Stripe (old version, deprecated since 2021)</translation>
+    </message>
+    <message>
+        <source>Description stripe (deprecated  2021)</source>
+        <translation>Card payments through Stripe&apos;s former interface, deprecated since 2021: use the Stripe module instead.</translation>
+    </message>
+    <message>
+        <source>Description Payline</source>
+        <translation>Card payments through Payline.</translation>
+    </message>
+    <message>
+        <source>Description SystemPay</source>
+        <translation>Card payments through SystemPay.</translation>
+    </message>
+    <message>
+        <source>Description PayPlug</source>
+        <translation>Card payments through PayPlug.</translation>
+    </message>
+    <message>
+        <source>Name paypal (deprecated  php7.3)</source>
+        <translation>PayPal (old version, deprecated since PHP 7.3)</translation>
+    </message>
+    <message>
+        <source>Description paypal (deprecated  php7.3)</source>
+        <translation>Payments through PayPal&apos;s former interface, deprecated since PHP 7.3: use the PayPal module instead.</translation>
+    </message>
+    <message>
+        <source>Label Wire</source>
+        <translation>Bank transfer</translation>
+    </message>
+    <message>
+        <source>Description virement</source>
+        <translation>The customer pays by bank transfer to the account you give.</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Cheque</translation>
+    </message>
+    <message>
+        <source>Description check</source>
+        <translation>The customer pays by cheque, sent to the address you give.</translation>
+    </message>
+    <message>
+        <source>Name PaymentWhenDelivery</source>
+        <translation>Payment on delivery</translation>
+    </message>
+    <message>
+        <source>Description PaymentWhenDelivery</source>
+        <translation>The customer pays when the order is delivered.</translation>
+    </message>
+    <message>
+        <source>Name AtosGeneric</source>
+        <translation>Bank card (Atos)</translation>
+    </message>
+    <message>
+        <source>Description AtosGeneric</source>
+        <translation>Card payments through your bank&apos;s Atos gateway (Scellius, Merc@net, Sogenactif...).</translation>
+    </message>
+</context>
+<context>
+    <name>PaypalCredentialsWidget</name>
+    <message>
+        <source>Paypal UserName</source>
+        <translation>API user name</translation>
+    </message>
+    <message>
+        <source>Paypal Password</source>
+        <translation>API password</translation>
+    </message>
+    <message>
+        <source>Paypal Signature</source>
+        <translation>API signature</translation>
+    </message>
+</context>
+<context>
+    <name>PaypalRestV2CredentialsWidget</name>
+    <message>
+        <source>Description paypal rest v2 (1)</source>
+        <translation>Create an application on PayPal&apos;s developer site to get its client ID and secret:</translation>
+    </message>
+    <message>
+        <source>Description paypal rest v2 (2)</source>
+        <translation>Copy the client ID and the secret of its sandbox and of its live mode below.</translation>
+    </message>
+    <message>
+        <source>Paypal V2 Client ID</source>
+        <translation>Client ID</translation>
+    </message>
+    <message>
+        <source>Paypal V2 Secret</source>
+        <translation>Secret</translation>
+    </message>
+</context>
+<context>
+    <name>PaypalSettingsWidget</name>
+    <message>
+        <source>Api paypal sandbox description</source>
+        <translation>The API credentials of your PayPal sandbox account, for test payments.</translation>
+    </message>
+    <message>
+        <source>Api paypal production description</source>
+        <translation>The API credentials of your PayPal business account, for real payments.</translation>
     </message>
 </context>
 <context>
@@ -2743,14 +2696,6 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The shop is already installed on this server with another admin password.</source>
         <translation>The shop is already installed on this server with another admin password.</translation>
     </message>
-    <message>
-        <source>The shop&apos;s database can&apos;t be created: %1</source>
-        <translation>The shop&apos;s database can&apos;t be created: %1</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</source>
-        <translation>The shop&apos;s database can&apos;t be created: the server answered with the HTTP status %1.</translation>
-    </message>
 </context>
 <context>
     <name>ServerManagementDialog</name>
@@ -2793,6 +2738,61 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>An update of the server is under way.</source>
         <translation>An update of the server is under way.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerStructureUpdate</name>
+    <message>
+        <source>table missing</source>
+        <translation>table missing</translation>
+    </message>
+    <message>
+        <source>column missing (%1)</source>
+        <translation>column missing (%1)</translation>
+    </message>
+    <message>
+        <source>index missing</source>
+        <translation>index missing</translation>
+    </message>
+    <message>
+        <source>foreign key missing</source>
+        <translation>foreign key missing</translation>
+    </message>
+    <message>
+        <source>type %1 expected, %2 found</source>
+        <translation>type %1 expected, %2 found</translation>
+    </message>
+    <message>
+        <source>column not in the model (%1)</source>
+        <translation>column not in the model (%1)</translation>
+    </message>
+    <message>
+        <source>table not in the model</source>
+        <translation>table not in the model</translation>
+    </message>
+    <message>
+        <source>unknown difference</source>
+        <translation>unknown difference</translation>
+    </message>
+    <message>
+        <source>(applied)</source>
+        <translation>(applied)</translation>
+    </message>
+    <message>
+        <source>(not applied)</source>
+        <translation>(not applied)</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be sent to the server: %2</source>
+        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be brought up to date: %1</source>
+        <translation>The shop&apos;s database can&apos;t be brought up to date: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database can&apos;t be brought up to date: the server answered with the HTTP status %1.</source>
+        <translation>The shop&apos;s database can&apos;t be brought up to date: the server answered with the HTTP status %1.</translation>
     </message>
 </context>
 <context>
@@ -2896,84 +2896,19 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <translation>The project&apos;s database could not begin a transaction.</translation>
     </message>
     <message>
-        <source>The data exchange with the shop was interrupted.</source>
-        <translation>The data exchange with the shop was interrupted.</translation>
+        <source>The shop did not say how many rows it holds for the project.</source>
+        <translation>The shop did not say how many rows it holds for the project.</translation>
+    </message>
+</context>
+<context>
+    <name>StripeV3CredentialsWidget</name>
+    <message>
+        <source>Publishable Key</source>
+        <translation>Publishable key</translation>
     </message>
     <message>
-        <source>The shop sent a row of a table this program does not know.</source>
-        <translation>The shop sent a row of a table this program does not know.</translation>
-    </message>
-    <message>
-        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
-        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
-    </message>
-    <message>
-        <source>The shop sent a row of %1 without its unique id.</source>
-        <translation>The shop sent a row of %1 without its unique id.</translation>
-    </message>
-    <message>
-        <source>The project&apos;s database could not begin a transaction.</source>
-        <translation>The project&apos;s database could not begin a transaction.</translation>
-    </message>
-    <message>
-        <source>The data exchange with the shop was interrupted.</source>
-        <translation>The data exchange with the shop was interrupted.</translation>
-    </message>
-    <message>
-        <source>The shop sent a row of a table this program does not know.</source>
-        <translation>The shop sent a row of a table this program does not know.</translation>
-    </message>
-    <message>
-        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
-        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
-    </message>
-    <message>
-        <source>The shop sent a row of %1 without its unique id.</source>
-        <translation>The shop sent a row of %1 without its unique id.</translation>
-    </message>
-    <message>
-        <source>The project&apos;s database could not begin a transaction.</source>
-        <translation>The project&apos;s database could not begin a transaction.</translation>
-    </message>
-    <message>
-        <source>The data exchange with the shop was interrupted.</source>
-        <translation>The data exchange with the shop was interrupted.</translation>
-    </message>
-    <message>
-        <source>The shop sent a row of a table this program does not know.</source>
-        <translation>The shop sent a row of a table this program does not know.</translation>
-    </message>
-    <message>
-        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
-        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
-    </message>
-    <message>
-        <source>The shop sent a row of %1 without its unique id.</source>
-        <translation>The shop sent a row of %1 without its unique id.</translation>
-    </message>
-    <message>
-        <source>The project&apos;s database could not begin a transaction.</source>
-        <translation>The project&apos;s database could not begin a transaction.</translation>
-    </message>
-    <message>
-        <source>The data exchange with the shop was interrupted.</source>
-        <translation>The data exchange with the shop was interrupted.</translation>
-    </message>
-    <message>
-        <source>The shop sent a row of a table this program does not know.</source>
-        <translation>The shop sent a row of a table this program does not know.</translation>
-    </message>
-    <message>
-        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
-        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
-    </message>
-    <message>
-        <source>The shop sent a row of %1 without its unique id.</source>
-        <translation>The shop sent a row of %1 without its unique id.</translation>
-    </message>
-    <message>
-        <source>The project&apos;s database could not begin a transaction.</source>
-        <translation>The project&apos;s database could not begin a transaction.</translation>
+        <source>Secret Key</source>
+        <translation>Secret key</translation>
     </message>
 </context>
 <context>
@@ -3015,6 +2950,17 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>The shop server did not take the file &quot;%1&quot;.</source>
         <translation>The shop server did not take the file &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemPayCredentialsWidget</name>
+    <message>
+        <source>SystemPay Shop identifier</source>
+        <translation>Shop identifier</translation>
+    </message>
+    <message>
+        <source>SystemPay certificate</source>
+        <translation>Certificate</translation>
     </message>
 </context>
 <context>
@@ -3399,6 +3345,25 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>ThreadSynchroGlobal</name>
+    <message>
+        <source>Stock update on the shop</source>
+        <translation>Stock update on the shop</translation>
+    </message>
+    <message>
+        <source>Download of files from the shop</source>
+        <translation>Download of files from the shop</translation>
+    </message>
+    <message>
+        <source>Upload of files to the shop</source>
+        <translation>Upload of files to the shop</translation>
+    </message>
+    <message>
+        <source>Sending of the shop&apos;s pending e-mails</source>
+        <translation>Sending of the shop&apos;s pending e-mails</translation>
+    </message>
+</context>
+<context>
     <name>ToolbarFrame</name>
     <message>
         <source>Back</source>
@@ -3466,6 +3431,48 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>New group</source>
         <translation>New group</translation>
+    </message>
+</context>
+<context>
+    <name>VirementSettings</name>
+    <message>
+        <source>The bank details are those of the demo shop: replace them with your own.</source>
+        <translation>The bank details are those of the demo shop: replace them with your own.</translation>
+    </message>
+    <message>
+        <source>Enter the owner of the account.</source>
+        <translation>Enter the owner of the account.</translation>
+    </message>
+    <message>
+        <source>Enter the identifier of the account.</source>
+        <translation>Enter the identifier of the account.</translation>
+    </message>
+</context>
+<context>
+    <name>VirementSettingsWidget</name>
+    <message>
+        <source>Owner account</source>
+        <translation>Account owner</translation>
+    </message>
+    <message>
+        <source>IBAN bank identifier</source>
+        <translation>IBAN and BIC</translation>
+    </message>
+    <message>
+        <source>Classic bank identifier</source>
+        <translation>Other account identifier</translation>
+    </message>
+    <message>
+        <source>IBAN code</source>
+        <translation>IBAN</translation>
+    </message>
+    <message>
+        <source>BIC - Swift</source>
+        <translation>BIC (SWIFT code)</translation>
+    </message>
+    <message>
+        <source>Bank address</source>
+        <translation>Bank address</translation>
     </message>
 </context>
 <context>
@@ -3558,6 +3565,41 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>F_ORDER_INVOICE_REF</source>
         <translation>Invoice reference</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGeneral</name>
+    <message>
+        <source>Shop global Internet address</source>
+        <translation>Shop internet address</translation>
+    </message>
+    <message>
+        <source>Email contact</source>
+        <translation>Contact e-mail</translation>
+    </message>
+    <message>
+        <source>Email Tester</source>
+        <translation>Send a test e-mail</translation>
+    </message>
+    <message>
+        <source>contact@my-shop.com</source>
+        <translation>contact@my-shop.com</translation>
+    </message>
+    <message>
+        <source>Your shop is not installed</source>
+        <translation>Your shop is not installed</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>title EmailTesterDialog shop not connnected</source>
+        <translation>Shop not installed</translation>
+    </message>
+    <message>
+        <source>desc mailTesterDialog shop not connnected</source>
+        <translation>Install your shop on its server before sending a test e-mail: the server sends it.</translation>
     </message>
 </context>
 <context>
@@ -3729,599 +3771,6 @@ Its data come with the next synchronisation.</translation>
     <message>
         <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>
         <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
-    </message>
-</context>
-<context>
-    <name>PauseWidget</name>
-    <message>
-        <source>Shop is paused</source>
-        <translation>Shop is paused</translation>
-    </message>
-    <message>
-        <source>Shop is active</source>
-        <translation>Shop is active</translation>
-    </message>
-    <message>
-        <source>Shop state unknown</source>
-        <translation>Shop state unknown</translation>
-    </message>
-</context>
-<context>
-    <name>CustomWidgetSynchronizer</name>
-    <message>
-        <source>Abort</source>
-        <translation>Abort</translation>
-    </message>
-</context>
-<context>
-    <name>FinalShopCheckupHelper</name>
-    <message>
-        <source>Checkup:Shop email have to be filled in order to receive email</source>
-        <translation>Fill in the shop&apos;s contact e-mail address (General) so that you receive e-mails.</translation>
-    </message>
-    <message>
-        <source>Checkup:No payments defined !</source>
-        <translation>Add at least one payment method (Payments) before synchronizing.</translation>
-    </message>
-</context>
-<context>
-    <name>BaseThreadSynchroGlobal</name>
-    <message>
-        <source>No project is open: nothing to synchronise.</source>
-        <translation>No project is open: nothing to synchronise.</translation>
-    </message>
-</context>
-<context>
-    <name>SqlSynchronizer</name>
-    <message>
-        <source>The shop did not say how many rows it holds for the project.</source>
-        <translation>The shop did not say how many rows it holds for the project.</translation>
-    </message>
-</context>
-<context>
-    <name>ThreadSynchroGlobal</name>
-    <message>
-        <source>Stock update on the shop</source>
-        <translation>Stock update on the shop</translation>
-    </message>
-    <message>
-        <source>Download of files from the shop</source>
-        <translation>Download of files from the shop</translation>
-    </message>
-    <message>
-        <source>Upload of files to the shop</source>
-        <translation>Upload of files to the shop</translation>
-    </message>
-    <message>
-        <source>Sending of the shop&apos;s pending e-mails</source>
-        <translation>Sending of the shop&apos;s pending e-mails</translation>
-    </message>
-</context>
-<context>
-    <name>DashboardWidget</name>
-    <message>
-        <source>The synchronisation did not complete.</source>
-        <translation>The synchronisation did not complete.</translation>
-    </message>
-    <message>
-        <source>The synchronisation did not complete: %1</source>
-        <translation>The synchronisation did not complete: %1</translation>
-    </message>
-    <message>
-        <source>The synchronisation completed, except: %1</source>
-        <translation>The synchronisation completed, except: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ServerStructureUpdate</name>
-    <message>
-        <source>table missing</source>
-        <translation>table missing</translation>
-    </message>
-    <message>
-        <source>column missing (%1)</source>
-        <translation>column missing (%1)</translation>
-    </message>
-    <message>
-        <source>index missing</source>
-        <translation>index missing</translation>
-    </message>
-    <message>
-        <source>foreign key missing</source>
-        <translation>foreign key missing</translation>
-    </message>
-    <message>
-        <source>type %1 expected, %2 found</source>
-        <translation>type %1 expected, %2 found</translation>
-    </message>
-    <message>
-        <source>column not in the model (%1)</source>
-        <translation>column not in the model (%1)</translation>
-    </message>
-    <message>
-        <source>table not in the model</source>
-        <translation>table not in the model</translation>
-    </message>
-    <message>
-        <source>unknown difference</source>
-        <translation>unknown difference</translation>
-    </message>
-    <message>
-        <source>(applied)</source>
-        <translation>(applied)</translation>
-    </message>
-    <message>
-        <source>(not applied)</source>
-        <translation>(not applied)</translation>
-    </message>
-    <message>
-        <source>The file %1 can&apos;t be sent to the server: %2</source>
-        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s database can&apos;t be brought up to date: %1</source>
-        <translation>The shop&apos;s database can&apos;t be brought up to date: %1</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s database can&apos;t be brought up to date: the server answered with the HTTP status %1.</source>
-        <translation>The shop&apos;s database can&apos;t be brought up to date: the server answered with the HTTP status %1.</translation>
-    </message>
-</context>
-<context>
-    <name>EditionShopBaseUrlDialog</name>
-    <message>
-        <source>Shop internet address</source>
-        <translation>Shop internet address</translation>
-    </message>
-    <message>
-        <source>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</source>
-        <translation>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</translation>
-    </message>
-</context>
-<context>
-    <name>EmailTester</name>
-    <message>
-        <source>email tester mail SUBJECT</source>
-        <translation>Test e-mail from your shop</translation>
-    </message>
-    <message>
-        <source>email tester mail BODY</source>
-        <translation>Hello,
-
-This test e-mail was sent by your shop with the e-mail settings you entered in Tessaline Market. If you can read it, your shop can send e-mails.
-</translation>
-    </message>
-</context>
-<context>
-    <name>EmailTesterDialog</name>
-    <message>
-        <source>Enter a valid email. We are going to use the paratemeters you defined to send a mail.</source>
-        <translation>Enter a valid e-mail address. A test e-mail will be sent to it with the settings you defined.</translation>
-    </message>
-    <message>
-        <source>name@example.com</source>
-        <translation>name@example.com</translation>
-    </message>
-    <message>
-        <source>Email not correctly formated!</source>
-        <translation>This e-mail address is not correctly formatted.</translation>
-    </message>
-    <message>
-        <source>Sending Email tester</source>
-        <translation>Send a test e-mail</translation>
-    </message>
-    <message>
-        <source>titre envoi OK</source>
-        <translation>Test e-mail sent</translation>
-    </message>
-    <message>
-        <source>Message envoi ok</source>
-        <translation>The test e-mail was sent. Check that it arrived in the recipient&apos;s mailbox.</translation>
-    </message>
-    <message>
-        <source>titre envoi KO</source>
-        <translation>Test e-mail not sent</translation>
-    </message>
-    <message>
-        <source>Error envoie msg.
--------------------
-</source>
-        <translation>The test e-mail could not be sent.
--------------------
-</translation>
-    </message>
-    <message>
-        <source>Timeout delay :%1</source>
-        <translation>The shop&apos;s server did not answer within %1 seconds.</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetGeneral</name>
-    <message>
-        <source>Shop global Internet address</source>
-        <translation>Shop internet address</translation>
-    </message>
-    <message>
-        <source>Email contact</source>
-        <translation>Contact e-mail</translation>
-    </message>
-    <message>
-        <source>Email Tester</source>
-        <translation>Send a test e-mail</translation>
-    </message>
-    <message>
-        <source>contact@my-shop.com</source>
-        <translation>contact@my-shop.com</translation>
-    </message>
-    <message>
-        <source>Your shop is not installed</source>
-        <translation>Your shop is not installed</translation>
-    </message>
-    <message>
-        <source>Modify</source>
-        <translation>Modify</translation>
-    </message>
-    <message>
-        <source>title EmailTesterDialog shop not connnected</source>
-        <translation>Shop not installed</translation>
-    </message>
-    <message>
-        <source>desc mailTesterDialog shop not connnected</source>
-        <translation>Install your shop on its server before sending a test e-mail: the server sends it.</translation>
-    </message>
-</context>
-<context>
-    <name>GenCodeManager</name>
-    <message>
-        <source>the shop&apos;s module settings can&apos;t be read</source>
-        <translation>the shop&apos;s module settings can&apos;t be read</translation>
-    </message>
-    <message>
-        <source>the settings of the module %1 can&apos;t be read</source>
-        <translation>the settings of the module %1 can&apos;t be read</translation>
-    </message>
-</context>
-<context>
-    <name>PaymentModule</name>
-    <message>
-        <source>Name stripe v3</source>
-        <translation>Stripe</translation>
-    </message>
-    <message>
-        <source>Description stripe v3</source>
-        <translation>Card payments through Stripe.</translation>
-    </message>
-    <message>
-        <source>name PaypalRestV2</source>
-        <translation>PayPal</translation>
-    </message>
-    <message>
-        <source>Description PaypalRestV2</source>
-        <translation>Payments through a PayPal account or by card, with PayPal&apos;s REST interface.</translation>
-    </message>
-    <message>
-        <source>Name stripe (deprecated  2021)</source>
-        <translation>Stripe (old version, deprecated since 2021)</translation>
-    </message>
-    <message>
-        <source>Description stripe (deprecated  2021)</source>
-        <translation>Card payments through Stripe&apos;s former interface, deprecated since 2021: use the Stripe module instead.</translation>
-    </message>
-    <message>
-        <source>Description Payline</source>
-        <translation>Card payments through Payline.</translation>
-    </message>
-    <message>
-        <source>Description SystemPay</source>
-        <translation>Card payments through SystemPay.</translation>
-    </message>
-    <message>
-        <source>Description PayPlug</source>
-        <translation>Card payments through PayPlug.</translation>
-    </message>
-    <message>
-        <source>Name paypal (deprecated  php7.3)</source>
-        <translation>PayPal (old version, deprecated since PHP 7.3)</translation>
-    </message>
-    <message>
-        <source>Description paypal (deprecated  php7.3)</source>
-        <translation>Payments through PayPal&apos;s former interface, deprecated since PHP 7.3: use the PayPal module instead.</translation>
-    </message>
-    <message>
-        <source>Label Wire</source>
-        <translation>Bank transfer</translation>
-    </message>
-    <message>
-        <source>Description virement</source>
-        <translation>The customer pays by bank transfer to the account you give.</translation>
-    </message>
-    <message>
-        <source>Check</source>
-        <translation>Cheque</translation>
-    </message>
-    <message>
-        <source>Description check</source>
-        <translation>The customer pays by cheque, sent to the address you give.</translation>
-    </message>
-    <message>
-        <source>Name PaymentWhenDelivery</source>
-        <translation>Payment on delivery</translation>
-    </message>
-    <message>
-        <source>Description PaymentWhenDelivery</source>
-        <translation>The customer pays when the order is delivered.</translation>
-    </message>
-    <message>
-        <source>Name AtosGeneric</source>
-        <translation>Bank card (Atos)</translation>
-    </message>
-    <message>
-        <source>Description AtosGeneric</source>
-        <translation>Card payments through your bank&apos;s Atos gateway (Scellius, Merc@net, Sogenactif...).</translation>
-    </message>
-</context>
-<context>
-    <name>PaymentCredentialsWidget</name>
-    <message>
-        <source>Show</source>
-        <translation>Show</translation>
-    </message>
-    <message>
-        <source>Hide</source>
-        <translation>Hide</translation>
-    </message>
-</context>
-<context>
-    <name>PaymentModeSettingsWidget</name>
-    <message>
-        <source>Enabled sandbox</source>
-        <translation>Sandbox (test payments)</translation>
-    </message>
-    <message>
-        <source>Enabled production mode</source>
-        <translation>Production (real payments)</translation>
-    </message>
-    <message>
-        <source>The sandbox credentials are incomplete: fill in &quot;%1&quot;.</source>
-        <translation>The sandbox credentials are incomplete: fill in &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>The production credentials are incomplete: fill in &quot;%1&quot; under &quot;%2&quot;. The shop uses them once it takes real payments.</source>
-        <translation>The production credentials are incomplete: fill in &quot;%1&quot; under &quot;%2&quot;. The shop uses them once it takes real payments.</translation>
-    </message>
-    <message>
-        <source>The credentials could not be stored safely: %1</source>
-        <translation>The credentials could not be stored safely: %1</translation>
-    </message>
-</context>
-<context>
-    <name>StripeV3CredentialsWidget</name>
-    <message>
-        <source>Publishable Key</source>
-        <translation>Publishable key</translation>
-    </message>
-    <message>
-        <source>Secret Key</source>
-        <translation>Secret key</translation>
-    </message>
-</context>
-<context>
-    <name>PaypalRestV2CredentialsWidget</name>
-    <message>
-        <source>Description paypal rest v2 (1)</source>
-        <translation>Create an application on PayPal&apos;s developer site to get its client ID and secret:</translation>
-    </message>
-    <message>
-        <source>Description paypal rest v2 (2)</source>
-        <translation>Copy the client ID and the secret of its sandbox and of its live mode below.</translation>
-    </message>
-    <message>
-        <source>Paypal V2 Client ID</source>
-        <translation>Client ID</translation>
-    </message>
-    <message>
-        <source>Paypal V2 Secret</source>
-        <translation>Secret</translation>
-    </message>
-</context>
-<context>
-    <name>PaylineCredentialsWidget</name>
-    <message>
-        <source>Payline Merchant ID</source>
-        <translation>Merchant ID</translation>
-    </message>
-    <message>
-        <source>Payline access_key</source>
-        <translation>Access key</translation>
-    </message>
-    <message>
-        <source>Payline CONTRACT_NUMBER</source>
-        <translation>Contract number</translation>
-    </message>
-</context>
-<context>
-    <name>SystemPayCredentialsWidget</name>
-    <message>
-        <source>SystemPay Shop identifier</source>
-        <translation>Shop identifier</translation>
-    </message>
-    <message>
-        <source>SystemPay certificate</source>
-        <translation>Certificate</translation>
-    </message>
-</context>
-<context>
-    <name>PayPlugCredentialsWidget</name>
-    <message>
-        <source>Private key</source>
-        <translation>Secret key</translation>
-    </message>
-</context>
-<context>
-    <name>PayPlugSettingsWidget</name>
-    <message>
-        <source>Find your credentials on &lt;a href=&apos;%1&apos;&gt;PayPlug website&lt;/a&gt;</source>
-        <translation>Find your keys on the &lt;a href=&apos;%1&apos;&gt;PayPlug website&lt;/a&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>PagSeguroCredentialsWidget</name>
-    <message>
-        <source>PagSeguro email</source>
-        <translation>PagSeguro e-mail address</translation>
-    </message>
-    <message>
-        <source>PagSeguro Password</source>
-        <translation>PagSeguro token</translation>
-    </message>
-</context>
-<context>
-    <name>PaypalCredentialsWidget</name>
-    <message>
-        <source>Paypal UserName</source>
-        <translation>API user name</translation>
-    </message>
-    <message>
-        <source>Paypal Password</source>
-        <translation>API password</translation>
-    </message>
-    <message>
-        <source>Paypal Signature</source>
-        <translation>API signature</translation>
-    </message>
-</context>
-<context>
-    <name>PaypalSettingsWidget</name>
-    <message>
-        <source>Api paypal sandbox description</source>
-        <translation>The API credentials of your PayPal sandbox account, for test payments.</translation>
-    </message>
-    <message>
-        <source>Api paypal production description</source>
-        <translation>The API credentials of your PayPal business account, for real payments.</translation>
-    </message>
-</context>
-<context>
-    <name>BankAccountCodes</name>
-    <message>
-        <source>Enter the IBAN of the account.</source>
-        <translation>Enter the IBAN of the account.</translation>
-    </message>
-    <message>
-        <source>An IBAN holds only letters and digits.</source>
-        <translation>An IBAN holds only letters and digits.</translation>
-    </message>
-    <message>
-        <source>An IBAN begins with the two letters of its country (FR, DE, GB...).</source>
-        <translation>An IBAN begins with the two letters of its country (FR, DE, GB...).</translation>
-    </message>
-    <message>
-        <source>An IBAN has two check digits after its country letters.</source>
-        <translation>An IBAN has two check digits after its country letters.</translation>
-    </message>
-    <message>
-        <source>An IBAN has 15 to 34 characters; this one has %1.</source>
-        <translation>An IBAN has 15 to 34 characters; this one has %1.</translation>
-    </message>
-    <message>
-        <source>This IBAN is not valid: its check digits do not match; check it against your bank&apos;s document.</source>
-        <translation>This IBAN is not valid: its check digits do not match; check it against your bank&apos;s document.</translation>
-    </message>
-    <message>
-        <source>Enter the BIC (SWIFT code) of the bank.</source>
-        <translation>Enter the BIC (SWIFT code) of the bank.</translation>
-    </message>
-    <message>
-        <source>A BIC (SWIFT code) has 8 or 11 characters; this one has %1.</source>
-        <translation>A BIC (SWIFT code) has 8 or 11 characters; this one has %1.</translation>
-    </message>
-    <message>
-        <source>A BIC (SWIFT code) is 4 letters for the bank, 2 letters for its country, then 2 letters or digits for its place and, optionally, 3 for the branch.</source>
-        <translation>A BIC (SWIFT code) is 4 letters for the bank, 2 letters for its country, then 2 letters or digits for its place and, optionally, 3 for the branch.</translation>
-    </message>
-</context>
-<context>
-    <name>VirementSettings</name>
-    <message>
-        <source>The bank details are those of the demo shop: replace them with your own.</source>
-        <translation>The bank details are those of the demo shop: replace them with your own.</translation>
-    </message>
-    <message>
-        <source>Enter the owner of the account.</source>
-        <translation>Enter the owner of the account.</translation>
-    </message>
-    <message>
-        <source>Enter the identifier of the account.</source>
-        <translation>Enter the identifier of the account.</translation>
-    </message>
-</context>
-<context>
-    <name>VirementSettingsWidget</name>
-    <message>
-        <source>Owner account</source>
-        <translation>Account owner</translation>
-    </message>
-    <message>
-        <source>IBAN bank identifier</source>
-        <translation>IBAN and BIC</translation>
-    </message>
-    <message>
-        <source>Classic bank identifier</source>
-        <translation>Other account identifier</translation>
-    </message>
-    <message>
-        <source>IBAN code</source>
-        <translation>IBAN</translation>
-    </message>
-    <message>
-        <source>BIC - Swift</source>
-        <translation>BIC (SWIFT code)</translation>
-    </message>
-    <message>
-        <source>Bank address</source>
-        <translation>Bank address</translation>
-    </message>
-</context>
-<context>
-    <name>ChequeSettingsWidget</name>
-    <message>
-        <source>Check address</source>
-        <translation>Address to send cheques to</translation>
-    </message>
-    <message>
-        <source>Check ordre</source>
-        <translation>Payable to</translation>
-    </message>
-</context>
-<context>
-    <name>AtosGenericCredentialsWidget</name>
-    <message>
-        <source>Warning no technical support for Atos v1 module</source>
-        <translation>Warning: the Atos version 1 gateway is no longer supported; no technical help is given for it.</translation>
-    </message>
-    <message>
-        <source>bank identifier</source>
-        <translation>Bank</translation>
-    </message>
-    <message>
-        <source>Choose your bank</source>
-        <translation>Choose your bank</translation>
-    </message>
-    <message>
-        <source>AtosGeneric merchant id</source>
-        <translation>Merchant ID given by the bank</translation>
-    </message>
-    <message>
-        <source>Server folder config</source>
-        <translation>Folder of the bank&apos;s configuration files on the shop&apos;s server</translation>
-    </message>
-    <message>
-        <source>Customized Merchant payment template</source>
-        <translation>Customised payment page template (optional)</translation>
-    </message>
-    <message>
-        <source>Due to ATOS limitation, path cant exced 76 characters !</source>
-        <translation>The Atos gateway accepts a folder path of at most 76 characters, its final &quot;/&quot; included.</translation>
     </message>
 </context>
 </TS>

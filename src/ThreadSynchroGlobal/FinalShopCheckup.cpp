@@ -1,5 +1,6 @@
 #include "FinalShopCheckup.h"
 
+#include "ColorUtils.h"
 #include "Document.h"
 #include "DocumentGlobalShopParameters.h"
 #include "HelpSlide.h"
@@ -7,6 +8,10 @@
 #include "LogUtils.h"
 #include "ModulePayment.h"
 
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -79,4 +84,32 @@ bool FinalShopCheckupHelper::checkValidity(const LocalSqlDatabase* database, QWi
     show->add(slide);
     show->start();
     return false;
+}
+
+FinalShopCheckupDialog::FinalShopCheckupDialog(QWidget* parent, QList<ShopCheckupMessage> const& messages)
+    : Dialog(parent), mMessages(messages), mText(new QTextEdit(this))
+{
+    resize(400, 300);
+    setWindowTitle(QString());
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(6);
+    layout->setContentsMargins(11, 11, 11, 11);
+    auto* label = new QLabel(tr("Your shop not ready to synchronize\nPlease read following advices"), this);
+    label->setWordWrap(true);
+    label->setMargin(10);
+    layout->addWidget(label);
+    mText->setReadOnly(true);
+    layout->addWidget(mText);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    layout->addWidget(buttons);
+    setMinimumSize(500, 300);
+    enableAutoSaveGeometry(QString());
+    connectDialogBox_OkCancel(buttons);
+
+    // Advice of type 2 (a warning), each in its own paragraph.
+    for (const ShopCheckupMessage& message : mMessages) {
+        mText->setTextColor(ColorUtils::bootstrapColorText(2));
+        mText->setTextBackgroundColor(ColorUtils::bootstrapColorBackground(2));
+        mText->append(message.message());
+    }
 }

@@ -2,11 +2,14 @@
 // The check-up before a synchronisation (or the first installation of the shop): the shop
 // needs a contact e-mail and at least one payment method. The first thing missing is shown as
 // one help bubble on the dashboard tile that leads to the fix.
+#include "Dialog.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 
 class LocalSqlDatabase;
+class QTextEdit;
 class QWidget;
 
 // One piece of advice: its text and the dashboard button that leads to the fix.
@@ -40,4 +43,20 @@ public:
     // True when nothing is missing; otherwise shows the first advice as a help bubble (closed
     // by a click) over the dashboard's window and returns false.
     static bool checkValidity(const LocalSqlDatabase* database, QWidget* dashboard);
+};
+
+
+// Lists a whole set of check-up advice at once, each as a coloured paragraph.
+class FinalShopCheckupDialog : public Dialog
+{
+    Q_OBJECT
+public:
+    FinalShopCheckupDialog(QWidget* parent, QList<ShopCheckupMessage> const& messages);
+
+    QList<ShopCheckupMessage> messages() const { return mMessages; }
+    QTextEdit* textEdit() const { return mText; }
+
+private:
+    QList<ShopCheckupMessage> mMessages;
+    QTextEdit* mText;
 };
