@@ -13,10 +13,10 @@ class DeliveryZoneIdentifier : public Serializable
     Q_DECLARE_TR_FUNCTIONS(DeliveryZoneIdentifier)
 public:
     typedef int TypeZone;
-    static const TypeZone TYPE_ZONE_UNDEFINED = -1;
-    static const TypeZone TYPE_ZONE_ALL_WORLD = 1;
-    static const TypeZone TYPE_ZONE_COUNTRY = 2;
-    static const TypeZone TYPE_ZONE_MONDIAL_REGION = 3;
+    static constexpr TypeZone TYPE_ZONE_UNDEFINED = -1;
+    static constexpr TypeZone TYPE_ZONE_ALL_WORLD = 1;
+    static constexpr TypeZone TYPE_ZONE_COUNTRY = 2;
+    static constexpr TypeZone TYPE_ZONE_MONDIAL_REGION = 3;
 
     // Between the type key and the codes in key().
     static const QString KEY_SEPARATOR;

@@ -37,7 +37,6 @@ EditZoneDialog::EditZoneDialog(QWidget* parent, bool lockType, DeliveryZoneIdent
 
     ui->list_simple->setAttribute(Qt::WA_MacShowFocusRect, false);
     ui->list_elements_checkable->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->list_simple->setFocusPolicy(Qt::StrongFocus);
     buildListMondialRegions();
 
     connectDialogBox_OkCancel(ui->buttonBox);
