@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestMain.h"
 
 #include "CountryChooserDialog.h"
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <QSet>
 #include <QtTest>
@@ -179,6 +181,10 @@ void TestMondialZoneDefinition::flagPath()
 
 void TestMondialZoneDefinition::chooserFiltersAndLeavesOutListed()
 {
+    // The chooser keeps its geometry in the application settings.
+    QTemporaryDir folders;
+    QVERIFY(folders.isValid());
+    useTestFolders(folders.path());
     CountryChooserDialog chooser(nullptr, {"FR", "be"});
     chooser.show();
     QListWidget* list = chooser.countryList();

@@ -1,6 +1,7 @@
 // The zone editor and the selectable delivery countries, driven as the merchant does: type
 // combo by keyboard, regions ticked with the space bar, countries picked in the chooser.
 #include "ModalWidgets.h"
+#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "ZoneValues.h"
 #include "../GuiBackOffice/EditionAttributes/FreshShop.h"
@@ -132,6 +133,7 @@ class TstZoneEditor : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void opens_data();
     void opens();
     void regionsStoredInDisplayOrder();
@@ -140,7 +142,17 @@ private slots:
     void emptyListsRefused();
     void switchingTypeDropsUnsavedTicks();
     void cancelLeavesTheZone();
+
+private:
+    QTemporaryDir mFolders;
 };
+
+void TstZoneEditor::initTestCase()
+{
+    // The dialogs keep their geometry in the application settings.
+    QVERIFY(mFolders.isValid());
+    useTestFolders(mFolders.path());
+}
 
 void TstZoneEditor::opens_data()
 {
