@@ -1,6 +1,15 @@
+#include "TestFiles.h"
 #include "TestMain.h"
 
+#include "CountryChooserDialog.h"
 #include "MondialZoneDefinition.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <QSet>
 #include <QtTest>
@@ -17,6 +26,10 @@ private slots:
     void unknownRegion();
     void states_data();
     void states();
+    void countryNamesAndFlags();
+    void flagPath_data();
+    void flagPath();
+    void chooserFiltersAndLeavesOutListed();
 };
 
 void TestMondialZoneDefinition::regionOfCountry_data()
@@ -128,6 +141,69 @@ void TestMondialZoneDefinition::states()
     QCOMPARE(states.value(code).toString(), name);
     QVERIFY(!states.contains(QStringLiteral("US-CA")));
     QVERIFY(!states.contains(code.toLower()));
+}
+
+void TestMondialZoneDefinition::countryNamesAndFlags()
+{
+    // Countries that Debian's flag set has no picture for: shown without a flag.
+    const QStringList noFlag = {"aq", "bl", "bq", "cw", "gg", "im", "je", "mf", "ss", "sx"};
+    QStringList faults;
+    for (const QString& country : MondialZoneDefinition::allCountryCodes()) {
+        const QString name = CountryChooserDialog::countryName(country);
+        if (name.isEmpty() || name == country)
+            faults << country + QLatin1String(" has no name");
+        if (QPixmap(CountryChooserDialog::pixmapFlag(country)).isNull() != noFlag.contains(country))
+            faults << country + QLatin1String(" flag");
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String(", "))));
+    QCOMPARE(CountryChooserDialog::countryName(QStringLiteral("FR")), QStringLiteral("France"));
+    QCOMPARE(CountryChooserDialog::countryName(QStringLiteral("ir")), QStringLiteral("Iran"));
+    QCOMPARE(CountryChooserDialog::countryName(QStringLiteral("xx")), QStringLiteral("xx"));
+}
+
+void TestMondialZoneDefinition::flagPath_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("lower case") << "fr" << "fr.png";
+    QTest::newRow("upper case") << "DE" << "de.png";
+    QTest::newRow("path outside the folder") << "../../etc/passwd" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestMondialZoneDefinition::flagPath()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, file);
+    const QString path = CountryChooserDialog::pixmapFlag(code);
+    QCOMPARE(path, file.isEmpty() ? QString() : CountryChooserDialog::flagsFolder() + QLatin1Char('/') + file);
+}
+
+void TestMondialZoneDefinition::chooserFiltersAndLeavesOutListed()
+{
+    // The chooser keeps its geometry in the application settings.
+    QTemporaryDir folders;
+    QVERIFY(folders.isValid());
+    useTestFolders(folders.path());
+    CountryChooserDialog chooser(nullptr, {"FR", "be"});
+    chooser.show();
+    QListWidget* list = chooser.countryList();
+    QCOMPARE(list->count(), MondialZoneDefinition::allCountryCodes().size() - 2);
+    QVERIFY(list->findItems(QStringLiteral("France"), Qt::MatchExactly).isEmpty());
+    QPushButton* ok = chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QVERIFY(!ok->isEnabled());
+
+    QTest::keyClicks(chooser.filterEdit(), QStringLiteral("germ"));
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row) {
+        if (!list->item(row)->isHidden())
+            shown << list->item(row)->text();
+    }
+    QCOMPARE(shown, QStringList{"Germany"});
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(chooser.result(), int(QDialog::Accepted));
+    QCOMPARE(chooser.selectedCode(), QStringLiteral("de"));
 }
 
 TM_REGISTER_TEST(TestMondialZoneDefinition);
