@@ -43,6 +43,7 @@ struct Zones
     QHash<QString, QStringList> byRegion;      // region code -> sorted countries
     QHash<QString, QString> regionOfCountry;   // country -> region code
     QStringList countries;
+    QHash<QString, QString> countryNames;      // country -> English name
     QHash<QString, QVariantMap> subdivisions;  // "US", "CA", "BR"
 };
 
@@ -73,8 +74,12 @@ Zones readZones()
         return zones;
     }
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    for (const QJsonValue& value : root.value(QStringLiteral("countries")).toArray())
-        zones.countries << value.toObject().value(QStringLiteral("code")).toString().toLower();
+    for (const QJsonValue& value : root.value(QStringLiteral("countries")).toArray()) {
+        const QJsonObject country = value.toObject();
+        const QString code = country.value(QStringLiteral("code")).toString().toLower();
+        zones.countries << code;
+        zones.countryNames.insert(code, country.value(QStringLiteral("name")).toString());
+    }
     zones.countries.sort();
 
     const QJsonObject containment = root.value(QStringLiteral("containment")).toObject();
@@ -148,6 +153,11 @@ QString MondialZoneDefinition::mondialRegionFromCountry(const QString& countryCo
 QStringList MondialZoneDefinition::allCountryCodes()
 {
     return zones().countries;
+}
+
+QString MondialZoneDefinition::countryName(const QString& countryCode)
+{
+    return zones().countryNames.value(key(countryCode));
 }
 
 QVariantMap MondialZoneDefinition::statesUScodes()

@@ -41,6 +41,9 @@ public:
     static QString mondialRegionFromCountry(const QString& countryCode);
     // Every ISO 3166-1 country, sorted.
     static QStringList allCountryCodes();
+    // The English name of a country (ISO 3166-1, its common name where it has one); empty for
+    // an unknown code.
+    static QString countryName(const QString& countryCode);
 
     // The ISO 3166-2 subdivisions of the country: their code without the country prefix
     // ("CA" for US-CA), in upper case, to their English name (QString values). The US map holds

@@ -3773,4 +3773,94 @@ Its data come with the next synchronisation.</translation>
         <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
     </message>
 </context>
+<context>
+    <name>DeliveryZoneIdentifier</name>
+    <message>
+        <source>All world</source>
+        <translation>Whole world</translation>
+    </message>
+    <message>
+        <source>Type country</source>
+        <translation>Countries</translation>
+    </message>
+    <message>
+        <source>Type mondial region</source>
+        <translation>World regions</translation>
+    </message>
+    <message>
+        <source>Undefined zone</source>
+        <translation>Undefined zone</translation>
+    </message>
+</context>
+<context>
+    <name>CountryChooserDialog</name>
+    <message>
+        <source>Choose a country</source>
+        <translation>Choose a country</translation>
+    </message>
+    <message>
+        <source>Search a country</source>
+        <translation>Search for a country</translation>
+    </message>
+</context>
+<context>
+    <name>EditZoneDialog</name>
+    <message>
+        <source>Geographic zone</source>
+        <translation>Geographic zone</translation>
+    </message>
+    <message>
+        <source>Add a country</source>
+        <translation>Add a country</translation>
+    </message>
+    <message>
+        <source>Remove the selected country</source>
+        <translation>Remove the selected country</translation>
+    </message>
+    <message>
+        <source>Country list is empty !</source>
+        <translation>The country list is empty.</translation>
+    </message>
+    <message>
+        <source>Mondial region list is empty !</source>
+        <translation>Tick at least one world region.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionZone</name>
+    <message>
+        <source>Edit zone</source>
+        <translation>Edit the zone</translation>
+    </message>
+    <message>
+        <source>Delete zone</source>
+        <translation>Delete the zone</translation>
+    </message>
+</context>
+<context>
+    <name>TableSelectableCountriesWidget</name>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove this rule ?</source>
+        <translation>Are you sure you want to remove this zone?</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetSelectableCountries</name>
+    <message>
+        <source>Add a zone</source>
+        <translation>Add a zone</translation>
+    </message>
+    <message>
+        <source>Remove the selected zone</source>
+        <translation>Remove the selected zone</translation>
+    </message>
+    <message>
+        <source>Edit the selected zone</source>
+        <translation>Edit the selected zone</translation>
+    </message>
+</context>
 </TS>

@@ -5,7 +5,8 @@
 // Usage: world_zones_gen <iso_3166-1.json> <iso_3166-2.json> <supplementalData.xml> <output>
 //
 // Output (JSON):
-//   "countries":    [{"code": "AD", "name": "Andorra"}, ...]            ISO 3166-1, by code
+//   "countries":    [{"code": "AD", "name": "Andorra"}, ...]            ISO 3166-1, by code; the
+//                   common name where there is one
 //   "containment":  {"150": ["154", "155", ...], ...}                    CLDR, current groups
 //   "groupings":    {"EU": ["AT", ...], ...}                             CLDR groupings
 //   "subdivisions": {"US": [{"code": "AL", "name": "Alabama"}, ...], "CA": [...], "BR": [...]}
@@ -115,8 +116,11 @@ int main(int argc, char** argv)
     QJsonArray countries;
     for (const QJsonValue& value : qAsConst(iso1)) {
         const QJsonObject entry = value.toObject();
+        // "Iran" rather than "Iran, Islamic Republic of": the name a customer looks for.
+        const QJsonValue name = entry.contains(QStringLiteral("common_name")) ? entry.value(QStringLiteral("common_name"))
+                                                                              : entry.value(QStringLiteral("name"));
         countries.append(QJsonObject{{QStringLiteral("code"), entry.value(QStringLiteral("alpha_2"))},
-                                     {QStringLiteral("name"), entry.value(QStringLiteral("name"))}});
+                                     {QStringLiteral("name"), name}});
     }
     QJsonObject subdivisions;
     for (const QString& country : SUBDIVIDED_COUNTRIES) {
