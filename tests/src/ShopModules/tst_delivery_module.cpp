@@ -6,6 +6,7 @@
 #include "DeliveryGridFixture.h"
 #include "ModulePhpFile.h"
 
+#include "Document.h"
 #include "DocumentModuleProcessor.h"
 #include "MarketDatabaseModel.h"
 #include "ModuleShopManager.h"

@@ -32,6 +32,11 @@ QString ClassicDelivery::label(TypeLabel kind) const
     return tr("Classic delivery");
 }
 
+QString ClassicDelivery::iconFilePath() const
+{
+    return QStringLiteral(":/modules/delivery/classic_delivery.png");
+}
+
 ModuleSettings* ClassicDelivery::newInstanceOfModuleSettings() const
 {
     return new ClassicDeliverySettings();

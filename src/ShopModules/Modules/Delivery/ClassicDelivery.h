@@ -37,6 +37,8 @@ public:
 
     QString idModule() const override { return ID_MODULE; }
     QString label(TypeLabel kind) const override;
+    // ":/modules/delivery/classic_delivery.png", a resource of the application.
+    QString iconFilePath() const override;
     // The class of constants "id_tax_rule", "type_delivery_charging" and "zones": one entry per
     // row of the charged grid, most specific zone first, with its ranges in ascending order
     // and their prices. A cell without price (negative or missing) is written null, and so is

@@ -267,6 +267,8 @@ void TableWidgetDeliveryRanges::addRange()
         setCellProperty(r, ranges - 1, TableDeliveryCellProperty());
         setCellProperty(r, ranges, r < beyond.size() ? beyond.at(r) : TableDeliveryCellProperty());
     }
+    // Cleared first: a cell already selected in that column would hide the change.
+    clearSelection();
     selectColumn(ranges - 1);
 }
 
@@ -284,6 +286,7 @@ void TableWidgetDeliveryRanges::addGeographicZone()
     if (mGrid.columns.isEmpty())
         addRange();
     refreshHeaders();
+    clearSelection();
     selectRow(mGrid.rows.count() - 1);
 }
 
