@@ -67,13 +67,18 @@ QList<QList<double>> tablePrices(const TableWidgetDeliveryRanges* table)
     return prices;
 }
 
-QToolButton* zoneDeleteButton(WidgetEditionZone* box)
+QToolButton* zoneButton(WidgetEditionZone* box, const QString& toolTip)
 {
     for (QToolButton* button : box->findChildren<QToolButton*>()) {
-        if (button->toolTip() == WidgetEditionZone::tr("Delete zone"))
+        if (button->toolTip() == toolTip)
             return button;
     }
     return nullptr;
+}
+
+QToolButton* zoneDeleteButton(WidgetEditionZone* box)
+{
+    return zoneButton(box, WidgetEditionZone::tr("Delete zone"));
 }
 }
 
@@ -89,6 +94,7 @@ private slots:
     void rangesZonesAndPricesAsTyped();
     void boundChangesKeepRangesInOrder();
     void removalOnlyOnYes();
+    void zoneEditedInPlace();
     void storedGridLoadsInOrder();
     void unpricedCellDrawnEmpty_data();
     void unpricedCellDrawnEmpty();
@@ -314,6 +320,37 @@ void TstDeliveryGridEditor::removalOnlyOnYes()
     QCOMPARE(grid.rows.first()->zone_id.typeZone(), DeliveryZoneIdentifier::TYPE_ZONE_MONDIAL_REGION);
     QCOMPARE(grid.columns.first()->items.count(), 1);
     QCOMPARE(grid.columns.first()->max, 200.0);
+}
+
+void TstDeliveryGridEditor::zoneEditedInPlace()
+{
+    DeliveryRangeSettings grid;
+    mPanel->retrieveProperties(&grid);
+    acceptRegionZoneNext(QStringLiteral("asia"));
+    QTest::mouseClick(mPanel->addZoneButton(), Qt::LeftButton);
+    typePrice(1, 0, QStringLiteral("6"));
+    QToolButton* edit = zoneButton(mPanel->zoneBox(), WidgetEditionZone::tr("Edit zone"));
+    QVERIFY(edit);
+
+    // Accepted unchanged: its own row does not count as a duplicate.
+    table()->selectRow(1);
+    {
+        MessageBoxAnswer answer(QMessageBox::Ok);
+        acceptRegionZoneNext(QStringLiteral("asia"));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(answer.count, 0);
+    }
+    // Another region ticked: the row takes the new zone and keeps its prices.
+    acceptRegionZoneNext(QStringLiteral("africa"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    const QString both = deliveryZone(DeliveryZoneIdentifier::TYPE_ZONE_MONDIAL_REGION, {"asia", "africa"}).key();
+    QCOMPARE(table()->getZoneRow(1)->zone_id.key(), both);
+    QCOMPARE(table()->verticalHeaderItem(1)->text().count(QLatin1Char('\n')), 1);
+    QCOMPARE(table()->cellProperty(1, 0).price(), 6.0);
+
+    mPanel->saveProperties(&grid);
+    QCOMPARE(grid.columns.first()->itemByZone(grid.rows.at(1)->zone_id)->price, 6.0);
+    QCOMPARE(grid.rows.at(1)->zone_id.key(), both);
 }
 
 void TstDeliveryGridEditor::storedGridLoadsInOrder()
