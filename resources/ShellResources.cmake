@@ -25,6 +25,7 @@ set(TM_SHELL_ICONS
     "edition_products/default_product_image.png=emblem-package.png"
     "edition_products/box_dimension.png=view-fullscreen.png"
     "edition_products/weight.png=go-bottom.png"
+    "modules/delivery/classic_delivery.png=mail-send.png"
     "new_products/standard_product.png=emblem-package.png"
     "new_products/product_pack.png=emblem-documents.png"
     "new_products/formation.png=accessories-dictionary.png"

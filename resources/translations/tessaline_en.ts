@@ -3863,4 +3863,49 @@ Its data come with the next synchronisation.</translation>
         <translation>Edit the selected zone</translation>
     </message>
 </context>
+<context>
+    <name>TableWidgetDeliveryRanges</name>
+    <message>
+        <source>Zone already exists !</source>
+        <translation>This zone is already in the grid.</translation>
+    </message>
+    <message>
+        <source>Are you sure you remove selected range ?</source>
+        <translation>Are you sure you want to remove the selected range?</translation>
+    </message>
+    <message>
+        <source>Are you sure you remove selected zone ?</source>
+        <translation>Are you sure you want to remove the selected zone?</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDeliveryZoneSetting</name>
+    <message>
+        <source>Add geographic zone</source>
+        <translation>Add a geographic zone</translation>
+    </message>
+    <message>
+        <source>Add delivery range</source>
+        <translation>Add a delivery range</translation>
+    </message>
+    <message>
+        <source>Selected zone : %1</source>
+        <translation>Selected zone: %1</translation>
+    </message>
+    <message>
+        <source>This delivery grid has no price: give a price to at least one zone.</source>
+        <translation>This delivery grid has no price: give a price to at least one zone.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionRange</name>
+    <message>
+        <source>Selected range</source>
+        <translation>Selected range</translation>
+    </message>
+    <message>
+        <source>Delete range</source>
+        <translation>Delete the range</translation>
+    </message>
+</context>
 </TS>

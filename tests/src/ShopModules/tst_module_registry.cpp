@@ -129,7 +129,7 @@ void TstModuleRegistry::identities_data()
     QTest::addColumn<bool>("localizedName");
     QTest::addColumn<int>("version");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("delivery") << "classic_delivery" << 2 << false << false << 13 << "Modules/2/";
+    QTest::newRow("delivery") << "classic_delivery" << 2 << false << true << 13 << "Modules/2/";
     QTest::newRow("tax rule") << "taxrule" << 4 << false << false << 13 << "Modules/4/";
     QTest::newRow("global settings") << "global_serializable" << 5 << true << false << 13 << "Modules/5/";
     QTest::newRow("promotions") << "global_promotion_serializable" << 5 << true << false << 14 << "Modules/5/";

@@ -1,0 +1,82 @@
+#include "TableWidgetDeliveryDelegate.h"
+
+#include "CurrencyUtils.h"
+#include "FormProduct.h"
+
+#include <QPainter>
+
+TableDeliveryCellEditor::TableDeliveryCellEditor(QWidget* parent)
+    : LineEdit(parent)
+{
+    setCurrencySuffixe(FormProduct::defaultCurrency());
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+}
+
+void TableDeliveryCellEditor::setCellProperty(const TableDeliveryCellProperty& property)
+{
+    mProperty = property;
+    setText(property.hasPrice() ? QString::number(property.price(), 'f', 2) : QString());
+}
+
+TableDeliveryCellProperty TableDeliveryCellEditor::cellProperty() const
+{
+    bool ok = false;
+    const double price = valueDouble(&ok);
+    TableDeliveryCellProperty property = mProperty;
+    property.setPrice(ok && price >= 0 ? price : -1.0);
+    return property;
+}
+
+TableWidgetDeliveryDelegate::TableWidgetDeliveryDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+    , mCurrencySymbol(CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol))
+{
+}
+
+void TableWidgetDeliveryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    const TableDeliveryCellProperty property = TableDeliveryCellProperty::fromVariant(index.data(Qt::DisplayRole));
+    QPalette palette = option.palette;
+    if (option.state & QStyle::State_Selected) {
+        painter->fillRect(option.rect, option.palette.highlight());
+        palette.setColor(QPalette::WindowText, option.palette.color(QPalette::HighlightedText));
+    } else
+        palette.setColor(QPalette::WindowText, option.palette.color(QPalette::Text));
+    property.paint(painter, option.rect, palette, TableDeliveryCellProperty::ReadOnly, mCurrencySymbol);
+}
+
+QSize TableWidgetDeliveryDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const
+{
+    return TableDeliveryCellProperty::fromVariant(index.data(Qt::DisplayRole)).sizeHint();
+}
+
+QWidget* TableWidgetDeliveryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                                                   const QModelIndex& /*index*/) const
+{
+    auto* editor = new TableDeliveryCellEditor(parent);
+    connect(editor, &QLineEdit::editingFinished, this, &TableWidgetDeliveryDelegate::commitAndCloseEditor);
+    return editor;
+}
+
+void TableWidgetDeliveryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* cellEditor = qobject_cast<TableDeliveryCellEditor*>(editor))
+        cellEditor->setCellProperty(TableDeliveryCellProperty::fromVariant(index.data(Qt::DisplayRole)));
+}
+
+void TableWidgetDeliveryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                               const QModelIndex& index) const
+{
+    if (auto* cellEditor = qobject_cast<TableDeliveryCellEditor*>(editor))
+        model->setData(index, QVariant::fromValue(cellEditor->cellProperty()), Qt::EditRole);
+}
+
+void TableWidgetDeliveryDelegate::commitAndCloseEditor()
+{
+    auto* editor = qobject_cast<TableDeliveryCellEditor*>(sender());
+    if (!editor)
+        return;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}

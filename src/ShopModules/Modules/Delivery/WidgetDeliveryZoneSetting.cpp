@@ -1,0 +1,167 @@
+#include "WidgetDeliveryZoneSetting.h"
+
+#include "ColorUtils.h"
+#include "DeliveryRangeSettings.h"
+#include "LineEdit.h"
+#include "MessageBoxDravo.h"
+#include "TableWidgetDeliveryRanges.h"
+#include "WidgetEditionZone.h"
+#include "WidgetKitFileResources.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const int ZONE_TITLE_MAX = 35;
+}
+
+WidgetEditionRange::WidgetEditionRange(QWidget* parent)
+    : QGroupBox(parent)
+    , mLowerLabel(new QLabel(this))
+    , mUpper(new LineEdit(this))
+    , mDelete(new QToolButton(this))
+{
+    setTitle(tr("Selected range"));
+    setMinimumWidth(WidgetEditionZone::minimumEditionWidgetWidth());
+    auto* layout = new QHBoxLayout(this);
+    mLowerLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(mLowerLabel);
+    layout->addWidget(new QLabel(QStringLiteral(" - "), this));
+    mUpper->setMaximumWidth(100);
+    layout->addWidget(mUpper);
+    layout->addSpacing(15);
+    mDelete->setFixedSize(WidgetEditionZone::sizeButtons());
+    mDelete->setIconSize(WidgetEditionZone::iconSizeButtons());
+    mDelete->setIcon(QIcon(WidgetKitFileResources::iconMiscPath() + QStringLiteral("delete.png")));
+    mDelete->setToolTip(tr("Delete range"));
+    mDelete->setAutoRaise(true);
+    layout->addWidget(mDelete);
+    connect(mUpper, &QLineEdit::textEdited, this, &WidgetEditionRange::onRangeChange);
+    connect(mDelete, &QToolButton::clicked, this, &WidgetEditionRange::requestSuppression);
+}
+
+void WidgetEditionRange::setUnity(const QString& unit)
+{
+    mUnity = unit;
+    mUpper->setSuffixe(unit);
+}
+
+void WidgetEditionRange::setRange(double lower, double upper, double nextUpper)
+{
+    mLower = lower;
+    mNextUpper = nextUpper;
+    mLowerLabel->setText(QString::number(lower, 'f', 2) + QLatin1Char(' ') + mUnity);
+    mUpper->setText(QString::number(upper, 'f', 2));
+    updateBgLineEdit();
+}
+
+bool WidgetEditionRange::isValidValue() const
+{
+    bool ok = false;
+    const double value = mUpper->valueDouble(&ok);
+    return ok && value > mLower && (mNextUpper <= -1.0 || value < mNextUpper);
+}
+
+void WidgetEditionRange::onRangeChange()
+{
+    if (isValidValue())
+        emit rangeChanged(mUpper->valueDouble());
+    updateBgLineEdit();
+}
+
+void WidgetEditionRange::updateBgLineEdit()
+{
+    QPalette palette = mUpper->palette();
+    palette.setColor(QPalette::Base, isValidValue() ? QColor(Qt::white) : ColorUtils::bootstrapColorBackground(2));
+    mUpper->setPalette(palette);
+}
+
+WidgetDeliveryZoneSetting::WidgetDeliveryZoneSetting(QWidget* parent, const QString& unity)
+    : QWidget(parent)
+    , mTable(new TableWidgetDeliveryRanges(this))
+    , mRangeBox(new WidgetEditionRange(this))
+    , mZoneBox(new WidgetEditionZone(this))
+    , mAddZone(new QPushButton(tr("Add geographic zone"), this))
+    , mAddRange(new QPushButton(tr("Add delivery range"), this))
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout();
+    auto* buttons = new QVBoxLayout();
+    buttons->addWidget(mAddZone);
+    buttons->addWidget(mAddRange);
+    top->addLayout(buttons);
+    top->addStretch();
+    top->addWidget(mRangeBox);
+    top->addWidget(mZoneBox);
+    top->addSpacing(10);
+    layout->addLayout(top);
+    layout->addWidget(mTable);
+
+    connect(mAddRange, &QPushButton::clicked, mTable, &TableWidgetDeliveryRanges::addRange);
+    connect(mAddZone, &QPushButton::clicked, mTable, &TableWidgetDeliveryRanges::addGeographicZone);
+    connect(mRangeBox, &WidgetEditionRange::rangeChanged, mTable, &TableWidgetDeliveryRanges::onCurrentRangeChange);
+    connect(mRangeBox, &WidgetEditionRange::requestSuppression, mTable, &TableWidgetDeliveryRanges::removeSelectedRange);
+    connect(mZoneBox, &WidgetEditionZone::requestSuppression, mTable, &TableWidgetDeliveryRanges::removeSelectedZone);
+    connect(mZoneBox, &WidgetEditionZone::requestEdition, mTable, &TableWidgetDeliveryRanges::editSelectedZone);
+    connect(mTable, &QTableWidget::itemSelectionChanged, this, &WidgetDeliveryZoneSetting::onSelectionChange);
+    onSelectionChange();
+    setUnity(unity);
+}
+
+void WidgetDeliveryZoneSetting::setUnity(const QString& unit)
+{
+    mTable->setUnity(unit);
+    mRangeBox->setUnity(unit);
+}
+
+void WidgetDeliveryZoneSetting::retrieveProperties(DeliveryRangeSettings* grid)
+{
+    mTable->retrieveProperties(grid);
+    onSelectionChange();
+}
+
+bool WidgetDeliveryZoneSetting::validate(DeliveryRangeSettings* /*grid*/)
+{
+    mTable->closeEditionCell();
+    if (mTable->hasAnyPrice())
+        return true;
+    MessageBoxDravo::warning(this, QString(),
+                             tr("This delivery grid has no price: give a price to at least one zone."));
+    return false;
+}
+
+void WidgetDeliveryZoneSetting::saveProperties(DeliveryRangeSettings* grid)
+{
+    mTable->saveProperties(grid);
+}
+
+void WidgetDeliveryZoneSetting::onSelectionChange()
+{
+    mRangeBox->hide();
+    mZoneBox->hide();
+    const int row = mTable->selectedRow();
+    const int column = mTable->selectedColumn();
+    if (row >= 0 && column == -1) {
+        mZoneBox->show();
+        QString zones;
+        if (const RowDeliveryZone* zoneRow = mTable->getZoneRow(row))
+            zones = zoneRow->zone_id.labels().join(QStringLiteral(", "));
+        if (zones.size() > ZONE_TITLE_MAX)
+            zones = zones.left(ZONE_TITLE_MAX) + QStringLiteral("...");
+        mZoneBox->setTitle(tr("Selected zone : %1").arg(zones));
+    }
+    if (column >= 0) {
+        mRangeBox->show();
+        const QTableWidgetItem* header = mTable->horizontalHeaderItem(column);
+        if (!header)
+            return;
+        const double upper = header->data(TableWidgetDeliveryRanges::ROLE_RANGE_MAX).toDouble();
+        const ColumnDeliveryRange* previous = mTable->getRangeColumn(column - 1);
+        const ColumnDeliveryRange* next = mTable->getRangeColumn(column + 1);
+        mRangeBox->setRange(previous ? previous->max : 0.0, upper, next ? next->max : -1.0);
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <QGroupBox>
+#include <QWidget>
+
+class DeliveryRangeSettings;
+class LineEdit;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class TableWidgetDeliveryRanges;
+class WidgetEditionZone;
+
+// The box that edits the upper bound of the selected range of a delivery grid, between the
+// range's lower bound and the next range's upper bound.
+class WidgetEditionRange : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit WidgetEditionRange(QWidget* parent);
+
+    void setUnity(const QString& unit);
+    // nextUpper: the next range's upper bound, -1 when the range is the last.
+    void setRange(double lower, double upper, double nextUpper);
+    // The typed bound is a number above the lower bound and below the next upper bound.
+    bool isValidValue() const;
+    LineEdit* boundEditor() const { return mUpper; }
+    QToolButton* deleteButton() const { return mDelete; }
+
+public slots:
+    void onRangeChange();
+    void updateBgLineEdit();
+
+signals:
+    void rangeChanged(qreal value);
+    void requestSuppression();
+
+private:
+    double mLower = 0.0;
+    double mNextUpper = -1.0;
+    QString mUnity;
+    QLabel* mLowerLabel;
+    LineEdit* mUpper;
+    QToolButton* mDelete;
+};
+
+// One delivery price grid with its buttons to add zones and ranges, the box of the selected
+// range and the box of the selected zone.
+class WidgetDeliveryZoneSetting : public QWidget
+{
+    Q_OBJECT
+public:
+    WidgetDeliveryZoneSetting(QWidget* parent, const QString& unity);
+
+    void setUnity(const QString& unit);
+    void retrieveProperties(DeliveryRangeSettings* grid);
+    // Ends the cell edit in progress, keeping its price; refuses, with a message, a grid that
+    // has no price at all (it would offer no delivery anywhere).
+    bool validate(DeliveryRangeSettings* grid);
+    void saveProperties(DeliveryRangeSettings* grid);
+
+    TableWidgetDeliveryRanges* table() const { return mTable; }
+    WidgetEditionRange* rangeBox() const { return mRangeBox; }
+    WidgetEditionZone* zoneBox() const { return mZoneBox; }
+    QPushButton* addZoneButton() const { return mAddZone; }
+    QPushButton* addRangeButton() const { return mAddRange; }
+
+public slots:
+    void onSelectionChange();
+
+private:
+    TableWidgetDeliveryRanges* mTable;
+    WidgetEditionRange* mRangeBox;
+    WidgetEditionZone* mZoneBox;
+    QPushButton* mAddZone;
+    QPushButton* mAddRange;
+};
