@@ -5,6 +5,7 @@
 #include "DocumentModuleProcessor.h"
 #include "EditModuleDialog.h"
 #include "GenericDocumentManager.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
@@ -192,6 +193,9 @@ QList<Document> ViewModules::getDocuments() const
 void ViewModules::refresh()
 {
     clear();
+    // Reloading follows the editing language.
+    if (idLang() != GlobalNexaDBEventDispatcher::currentIdLang())
+        MainItemDocView::refreshLangs();
     for (const Document& row : getDocuments()) {
         MainIconItem* item = newInstanceOfMainItem();
         item->document()->copyDoc(row);
