@@ -184,6 +184,7 @@ private slots:
     void namesFollowTheEditingLanguage();
     void cardGatewayKeysMaskedAndStored();
     void onlineShopWithTestKeysIsWarned();
+    void reorderIsKept();
     void removeOnlyOnYes();
     void generationWritesTheListedMethods();
 
@@ -512,6 +513,24 @@ void TstFramePayments::onlineShopWithTestKeysIsWarned()
     page.show();
     QVERIFY(page.labelWarningSandbox()->isVisible());
     QVERIFY(page.labelWarningSandbox()->text().contains(ModuleShopManager().module(QStringLiteral("stripev3"))->name()));
+}
+
+void TstFramePayments::reorderIsKept()
+{
+    {
+        WidgetEditionPayments page;
+        page.show();
+        QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+        QVERIFY(addPayment(page.listing(), QStringLiteral("paymentwhendelivery"), clickOk));
+        QCOMPARE(paymentKeys(), (QStringList{Cheque::ID_MODULE, QStringLiteral("paymentwhendelivery")}));
+        ViewModules* view = page.listing()->view();
+        view->selectItem(view->itemAt(0));
+        QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+    }
+    QCOMPARE(paymentKeys(), (QStringList{QStringLiteral("paymentwhendelivery"), Cheque::ID_MODULE}));
+    WidgetEditionPayments reopened;
+    auto* first = qobject_cast<MainIconItem*>(reopened.listing()->view()->itemAt(0));
+    QCOMPARE(first->document()->valueString(TableGeneratedCode::F_KEYFILE), QStringLiteral("paymentwhendelivery"));
 }
 
 void TstFramePayments::removeOnlyOnYes()
