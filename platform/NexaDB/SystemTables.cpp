@@ -44,6 +44,8 @@ TableGeneratedCode::TableGeneratedCode(Database* database) : NetSqlTable(TABLE_N
     Field* keyFile = new Field(this, F_KEYFILE, FieldTypeDef::TypeVarchar, 255);
     new Field(this, F_UNID_GENCODE, FieldTypeDef::TypeVarchar, 64);
     new Field(this, FIELD_SOURCE_CODE, FieldTypeDef::TypeText);
+    // The merchant orders module rows of one kind (payment methods...).
+    addFieldIndexForOrderedElement();
     addIndex(QList<Field*>() << typeProcessor << typeGroup << keyFile, false);
 }
 

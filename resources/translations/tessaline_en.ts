@@ -3908,4 +3908,105 @@ Its data come with the next synchronisation.</translation>
         <translation>Delete the range</translation>
     </message>
 </context>
+<context>
+    <name>WidgetListingEditModule</name>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Only one module of type %1</source>
+        <translation>Your shop can only have one %1.</translation>
+    </message>
+    <message>
+        <source>The module could not be saved.</source>
+        <translation>The module could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>ViewModules</name>
+    <message>
+        <source>No config available for this element !</source>
+        <translation>This element has no settings to configure.</translation>
+    </message>
+</context>
+<context>
+    <name>EditModuleDialog</name>
+    <message>
+        <source>Label module</source>
+        <translation>Name shown to your customers</translation>
+    </message>
+    <message>
+        <source>Default module localized label</source>
+        <translation>Leave empty to use the module&apos;s own name</translation>
+    </message>
+    <message>
+        <source>%1 settings</source>
+        <translation>%1 settings</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionPayments</name>
+    <message>
+        <source>The payment settings could not be saved. Leave without saving them?</source>
+        <translation>The payment settings could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionPayments</name>
+    <message>
+        <source>Warning payment are disabled</source>
+        <translation>Payments are disabled: your shop works as a showcase and takes no orders.</translation>
+    </message>
+    <message>
+        <source>Description payment list</source>
+        <translation>The payment methods your customers can choose from when they order. Double-click a method to change its settings.</translation>
+    </message>
+    <message>
+        <source>Description mode vitrine</source>
+        <translation>In showcase mode the shop shows your products and prices, but customers cannot order or pay.</translation>
+    </message>
+    <message>
+        <source>Disable payment (mode vitrine)</source>
+        <translation>Disable payments (showcase mode)</translation>
+    </message>
+    <message>
+        <source>The payment settings of this shop could not be read.</source>
+        <translation>The payment settings of this shop could not be read.</translation>
+    </message>
+    <message>
+        <source>Your shop is online, but these payment methods use test credentials and take no real payment: %1</source>
+        <translation>Your shop is online, but these payment methods use test credentials and take no real payment: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetListingPayment</name>
+    <message>
+        <source>Add a new payment system</source>
+        <translation>Add a payment method</translation>
+    </message>
+    <message>
+        <source>No other payment system available !</source>
+        <translation>Every available payment method is already in your shop.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPaymentItem</name>
+    <message>
+        <source>Config ok</source>
+        <translation>Configured</translation>
+    </message>
+    <message>
+        <source>Payment system non configured !</source>
+        <translation>Not configured yet: complete its settings before customers can use it.</translation>
+    </message>
+</context>
 </TS>

@@ -1,13 +1,12 @@
 #pragma once
-#include "Document.h"
-
-#include <memory>
+#include "DocumentModuleWrapper.h"
 
 class LocalSqlDatabase;
 class ModuleGlobalSerializableSettings;
 
-// The single global settings row of a project database, with its settings record.
-class DocumentModuleGlobalSerializableWrapper
+// The single global settings row of a project database, with its settings record. Pages
+// change members through settings() and then save().
+class DocumentModuleGlobalSerializableWrapper : public DocumentModuleWrapper
 {
 public:
     enum TypeCache { TYPE_CACHE_IMAGE = 0, TYPE_CACHE_TEMPLATE = 1, TYPE_CACHE_RESOURCES = 2 };
@@ -16,20 +15,17 @@ public:
 
     // Opens (or creates) the row at once when `db` is given.
     explicit DocumentModuleGlobalSerializableWrapper(const LocalSqlDatabase* db);
-    ~DocumentModuleGlobalSerializableWrapper();
 
     // Opens the single global settings row, creating it when there is none yet. False when
-    // the rows cannot be read or a new row cannot be written.
+    // the rows cannot be read, the stored settings cannot be read or a new row cannot be
+    // written; the wrapper then holds nothing.
     bool initializeSingle(const LocalSqlDatabase* db);
     // Null while no row is held.
-    ModuleGlobalSerializableSettings* settings() const { return mSettings.get(); }
-    // Writes the settings into the row and saves the row.
-    bool save();
+    ModuleGlobalSerializableSettings* settings() const;
     // Raises the counter of that cache so that the server clears it, and saves. Does
     // nothing (false) without settings.
     bool clearCache(TypeCache type);
 
-private:
-    Document mRow;
-    std::unique_ptr<ModuleGlobalSerializableSettings> mSettings;
+protected:
+    void initNewDocument(Document* row) override;
 };

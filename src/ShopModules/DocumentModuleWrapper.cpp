@@ -11,6 +11,10 @@ void DocumentModuleWrapper::initDefaultValues()
 {
 }
 
+void DocumentModuleWrapper::initNewDocument(Document*)
+{
+}
+
 void DocumentModuleWrapper::unbind()
 {
     mProcessor = DocumentModuleProcessor();
@@ -39,6 +43,7 @@ bool DocumentModuleWrapper::initializeNew(const LocalSqlDatabase* db, ModuleShop
     if (!db)
         return false;
     mDocument = ModuleShopManager().intializeDocument(db, type, key);
+    initNewDocument(&mDocument);
     if (!bindRow(key))
         return false;
     initDefaultValues();
@@ -61,6 +66,8 @@ bool DocumentModuleWrapper::initializeSingle(const LocalSqlDatabase* db, ModuleS
         return false;
     const bool created = rows.isEmpty();
     mDocument = created ? manager.intializeDocument(db, type, key) : rows.first();
+    if (created)
+        initNewDocument(&mDocument);
     if (!bindRow(key))
         return false;
     if (created) {

@@ -37,6 +37,8 @@ public:
     virtual void initDefaultValues();
 
 protected:
+    // Completes a row about to be created (before its settings are bound); nothing in the base.
+    virtual void initNewDocument(Document* row);
     const Document& document() const { return mDocument; }
 
 private:

@@ -1,9 +1,25 @@
 #include "FrameEditionPayments.h"
 
-#include "FrameDashboard.h"
+#include "MessageBoxDravo.h"
+#include "WidgetEditionPayments.h"
 
 FrameEditionPayments::FrameEditionPayments(QWidget* parent)
     : FrameMarketBaseDialog(parent)
 {
-    setContentWidget(FrameDashboard::createNotAvailableNotice(this));
+    enableMultilang();
+    mPage = new WidgetEditionPayments(this);
+    mPage->setFixedWidth(FrameDialogBaseCommon::COMMON_WIDTH_FRAME);
+    applySettingsStyle(mPage);
+    setContentWidget(mPage);
+}
+
+void FrameEditionPayments::done(int result)
+{
+    if (!mPage->saveProperties()
+        && MessageBoxDravo::question(this, QString(),
+                                     tr("The payment settings could not be saved. Leave without saving them?"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    FrameMarketBaseDialog::done(result);
 }

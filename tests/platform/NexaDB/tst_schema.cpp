@@ -156,7 +156,7 @@ void TestSchema::createsExpectedColumns_data()
     QTest::newRow("generated code") << "system_gencode"
         << FRAMEWORK_COLUMNS + QStringList{"int_type_processor INTEGER", "int_type_group INTEGER",
                                            "vc_255_keyfile VARCHAR(255)", "vc_64_unid_gencode VARCHAR(64)",
-                                           "txt_source_code TEXT"};
+                                           "txt_source_code TEXT", "int_reserved_position INTEGER"};
     QTest::newRow("generated code, localized") << "system_gencode_loc"
         << FRAMEWORK_COLUMNS + QStringList{"sqlid_fk_system_gencode_id INTEGER", "sqlid_fk_system_lang_id INTEGER",
                                            "vc_255_loc_name VARCHAR(255)", "txt_loc_source_code TEXT"};

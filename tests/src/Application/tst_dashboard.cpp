@@ -187,7 +187,7 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::newRow("design") << "Design shop" << "FrameEditionPersonalisation" << false;
     QTest::newRow("general") << "General" << "FrameGeneral" << true;
     QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << false;
-    QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << false;
+    QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << true;
     QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << false;
     QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes" << false;
     QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion" << false;

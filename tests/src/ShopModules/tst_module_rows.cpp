@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 
 #include "GatewayTestModule.h"
+#include "SecretKeptOut.h"
 
 #include "DocumentInfos.h"
 #include "Errorable.h"
@@ -21,10 +22,7 @@
 #include "NetSqlTable.h"
 #include "SystemTables.h"
 
-#include <JlCompress.h>
-
 #include <QDateTime>
-#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -76,19 +74,6 @@ public:
     void initDefaultValues() override { ++defaults; }
     int defaults = 0;
 };
-
-// Files below `dir` whose bytes contain `needle`.
-QStringList filesContaining(const QString& dir, const QByteArray& needle)
-{
-    QStringList found;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (readFile(path).contains(needle))
-            found << path;
-    }
-    return found;
-}
 
 const QString HOSTILE = QStringLiteral("x'; system('id'); //");
 
@@ -358,7 +343,6 @@ void TstModuleRows::rowWithoutUnidGencodeNamedAfterItsUnid()
 void TstModuleRows::secretNeverInProjectFilesBackupOrLog()
 {
     const QString secret = QStringLiteral("sk_live_Zq81 never-in-clear %1").arg(QDateTime::currentMSecsSinceEpoch());
-    const QByteArray needle = secret.toUtf8();
     GatewayWrapper gateway;
     QVERIFY(gateway.initializeNew(db(), ModuleShopManager::TYPE_MODULE_PAYMENT, GatewayTestModule::id()));
     gateway.gateway()->publicKey = QStringLiteral("pk_live_visible");
@@ -369,29 +353,8 @@ void TstModuleRows::secretNeverInProjectFilesBackupOrLog()
     QCOMPARE(reread.gateway()->secretKey.value(), secret);
 
     // The server's file is the one place the secret is written.
-    const QString www = mDir->path() + QStringLiteral("/www-secret");
-    Errorable error;
-    const InstallContextForGeneratedFile context(db(), QStringLiteral("https://shop.example/"), false);
-    QVERIFY2(GeneratedResourceFileManager::instance()->generate(*db()->base_modele(), context, www, &error),
-             qPrintable(error.errorMessage()));
-    QCOMPARE(filesContaining(www, needle).size(), 1);
-
-    const QString project = mDir->path() + QStringLiteral("/shop");
-    QVERIFY(QFileInfo(db()->filePath()).absoluteFilePath().startsWith(project));
-    // The row's stored text is there, but not the secret.
-    QVERIFY(!filesContaining(project, "pk_live_visible").isEmpty());
-    QCOMPARE(filesContaining(project, needle), QStringList());
-
-    const QString zip = mDir->path() + QStringLiteral("/backup.zip");
-    QVERIFY(JlCompress::compressDir(zip, project, true));
-    const QString unzipped = mDir->path() + QStringLiteral("/unzipped");
-    QVERIFY(!JlCompress::extractDir(zip, unzipped).isEmpty());
-    QVERIFY(!filesContaining(unzipped, "pk_live_visible").isEmpty());
-    QCOMPARE(filesContaining(unzipped, needle), QStringList());
-
-    QVERIFY(QFileInfo::exists(mLogFile));
-    QVERIFY(!readFile(mLogFile).contains(needle));
-    QVERIFY(!LogUtils::recentLines().join(QLatin1Char('\n')).contains(secret));
+    verifySecretOnlyInGeneration(db(), mDir->path(), mDir->path() + QStringLiteral("/shop"), mLogFile, secret,
+                                 "pk_live_visible");
 }
 
 TM_REGISTER_TEST(TstModuleRows);

@@ -1,0 +1,607 @@
+// The payments frame driven as the merchant does, on a new shop project: adding, configuring,
+// naming and removing payment methods, the showcase switch, the warning of a shop online with
+// test credentials, and what reaches the database, the generation folder, a backup and the log.
+#include "TestRegistry.h"
+#include "TestFiles.h"
+
+#include "ModalWidgets.h"
+#include "SecretKeptOut.h"
+
+#include "ChoiceModuleDialog.h"
+#include "DocumentInfos.h"
+#include "DocumentModuleGlobalSerializableWrapper.h"
+#include "DocumentModuleProcessor.h"
+#include "EditModuleDialog.h"
+#include "Errorable.h"
+#include "FrameEditionPayments.h"
+#include "GeneratedResourceFileManager.h"
+#include "GenericDocumentManager.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "InstallContextForGeneratedFile.h"
+#include "LangRecord.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "MarketDatabaseModel.h"
+#include "ModuleGlobalSerializableSettings.h"
+#include "ModuleShop.h"
+#include "NetSqlTable.h"
+#include "PaymentCredentials.h"
+#include "PaymentCredentialsWidgets.h"
+#include "ProjectShop.h"
+#include "SecretStore.h"
+#include "SqliteQueryMultiThread.h"
+#include "SystemTables.h"
+#include "ToolbarFrame.h"
+#include "Virement.h"
+#include "Cheque.h"
+#include "WidgetEditionPayments.h"
+#include "WidgetListingPayment.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const LocalSqlDatabase* db()
+{
+    return ProjectShop::instance()->activeLocalDB();
+}
+
+// The payment rows stored in the project, in stored order.
+QList<Document> paymentRows()
+{
+    QList<Document> all;
+    QList<Document> rows;
+    if (!GenericDocumentManager(db()).getDocuments(DocumentInfos::DOCUMENT_GENERATED_CODE, all,
+                                                    GlobalNexaDBEventDispatcher::currentIdLang()))
+        return rows;
+    for (const Document& row : qAsConst(all)) {
+        if (row.intValue(TableGeneratedCode::F_TYPE_GROUP, -1) == ModuleShop::TYPE_MODULE_PAYMENT)
+            rows << row;
+    }
+    return rows;
+}
+
+QStringList paymentKeys()
+{
+    QStringList keys;
+    for (const Document& row : paymentRows())
+        keys << row.valueString(TableGeneratedCode::F_KEYFILE);
+    return keys;
+}
+
+// The settings stored in a row, read by its module.
+std::unique_ptr<DocumentModuleProcessor> storedSettings(const QString& key)
+{
+    for (Document row : paymentRows()) {
+        if (row.valueString(TableGeneratedCode::F_KEYFILE) != key)
+            continue;
+        std::unique_ptr<DocumentModuleProcessor> processor(new DocumentModuleProcessor);
+        if (processor->initializeModule(key) && processor->initializeModuleFromDoc(&row))
+            return processor;
+    }
+    return nullptr;
+}
+
+bool paymentsDisabledStored()
+{
+    DocumentModuleGlobalSerializableWrapper global(db());
+    return global.settings() && global.settings()->payment().paymentDisabled();
+}
+
+// Answers the next message box with `button`; its text goes to `text`.
+void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    onNextModal<QMessageBox>([button, text](QMessageBox* box) {
+        if (text)
+            *text = box->text();
+        box->button(button)->click();
+    });
+}
+
+// A check box takes clicks on its box and text only.
+void clickCheckBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+}
+
+void clickOk(QDialog* dialog)
+{
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+QPushButton* listingButton(WidgetListingEditModule* listing, const char* name)
+{
+    return listing->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// Clicks Add, chooses `id` in the choice dialog and runs `fill` in the settings dialog that
+// opens; `fill` ends the dialog itself. False when `id` was not offered.
+bool addPayment(WidgetListingEditModule* listing, const QString& id, std::function<void(EditModuleDialog*)> fill)
+{
+    bool offered = false;
+    onNextModal<ChoiceModuleDialog>([&](ChoiceModuleDialog* choice) {
+        QListWidget* list = choice->listWidget();
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(Qt::UserRole).value<ModuleShop*>()->idModule() == id) {
+                list->setCurrentRow(i);
+                offered = true;
+            }
+        }
+        if (!offered) {
+            choice->reject();
+            return;
+        }
+        onNextModal<EditModuleDialog>(fill);
+        clickOk(choice);
+    });
+    QTest::mouseClick(listingButton(listing, "bt_add_module"), Qt::LeftButton);
+    return offered;
+}
+
+WidgetPaymentItem* paymentItem(WidgetListingEditModule* listing, int index)
+{
+    return qobject_cast<WidgetPaymentItem*>(listing->view()->itemAt(index));
+}
+
+void fillCheque(EditModuleDialog* dialog)
+{
+    dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_address"))->setPlainText(QStringLiteral("1 rue du Port"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("edit_beneficiaire"))->setText(QStringLiteral("Shop Ltd"));
+    clickOk(dialog);
+}
+
+} // namespace
+
+class TstFramePayments : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void showcaseSwitchKeptThroughBack();
+    void failedSaveKeepsTheFrameOpen();
+    void damagedGlobalSettingsNotOverwritten();
+    void wireTransferRefusedUntilComplete();
+    void cancelledAddStoresNothing();
+    void uniqueModulesOfferedOnce();
+    void merchantNameShownThenModuleName();
+    void namesFollowTheEditingLanguage();
+    void cardGatewayKeysMaskedAndStored();
+    void onlineShopWithTestKeysIsWarned();
+    void reorderIsKept();
+    void removeOnlyOnYes();
+    void generationWritesTheListedMethods();
+
+private:
+    std::unique_ptr<QTemporaryDir> mDir;
+    QString mLogFile;
+};
+
+void TstFramePayments::initTestCase()
+{
+    mDir.reset(new QTemporaryDir());
+    QVERIFY(mDir->isValid());
+    useTestFolders(mDir->path());
+    qputenv(SecretStore::ENV_STORE, "file");
+    mLogFile = mDir->path() + QStringLiteral("/log/tessaline.log");
+    LogUtils::setLogFile(mLogFile);
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    const QString path = mDir->path() + QStringLiteral("/shop/");
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(ProjectShop::instance()->openProject(path, true, nullptr));
+    ProjectShop::instance()->loadLangObjects();
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(ProjectShop::instance()->langIds().first());
+}
+
+void TstFramePayments::cleanupTestCase()
+{
+    ProjectShop::instance()->closeProject();
+}
+
+// Each test starts without payment methods, on a shop that is not online.
+void TstFramePayments::init()
+{
+    for (Document row : paymentRows())
+        QVERIFY(row.removeAndMarkAsTrashed());
+    QVERIFY(paymentRows().isEmpty());
+    Errorable error;
+    NexaDBInformation::remove(ProjectShop::instance()->currentProjectDir(), &error);
+    ProjectShop::instance()->loadNexaDBInformation();
+}
+
+void TstFramePayments::showcaseSwitchKeptThroughBack()
+{
+    {
+        FrameEditionPayments frame;
+        frame.show();
+        WidgetEditionPayments* page = frame.page();
+        QCheckBox* box = page->checkBoxDisablePayment();
+        // The page created the global settings, payments on.
+        QVERIFY(box->isEnabled());
+        QVERIFY(!box->isChecked());
+        QVERIFY(!page->labelWarningModeVitrine()->isVisible());
+        QVERIFY(!paymentsDisabledStored());
+
+        clickCheckBox(box);
+        QVERIFY(page->labelWarningModeVitrine()->isVisible());
+        clickCheckBox(box);
+        QVERIFY(!page->labelWarningModeVitrine()->isVisible());
+        clickCheckBox(box);
+        // Stored when the frame is left, not before.
+        QVERIFY(!paymentsDisabledStored());
+        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        QVERIFY(!frame.isVisible());
+    }
+    QVERIFY(paymentsDisabledStored());
+
+    FrameEditionPayments again;
+    again.show();
+    QVERIFY(again.page()->checkBoxDisablePayment()->isChecked());
+    QVERIFY(again.page()->labelWarningModeVitrine()->isVisible());
+    clickCheckBox(again.page()->checkBoxDisablePayment());
+    QTest::mouseClick(again.toolbar()->backButton(), Qt::LeftButton);
+    QVERIFY(!paymentsDisabledStored());
+}
+
+void TstFramePayments::failedSaveKeepsTheFrameOpen()
+{
+    FrameEditionPayments frame;
+    frame.show();
+    clickCheckBox(frame.page()->checkBoxDisablePayment());
+
+    // The database refuses every change of the generated-code rows from now on.
+    const NetSqlTable* table = db()->base_modele()->getNsTable(TableGeneratedCode::TABLE_NAME);
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse_gencode BEFORE UPDATE ON %1 "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                           .arg(table->sqlName())));
+
+    QString text;
+    answerNextBox(QMessageBox::No, &text);
+    QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    QVERIFY(!text.isEmpty());
+    QVERIFY(frame.isVisible());
+
+    answerNextBox(QMessageBox::Yes);
+    QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    QVERIFY(!frame.isVisible());
+
+    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER refuse_gencode")));
+    QVERIFY(!paymentsDisabledStored());
+}
+
+void TstFramePayments::damagedGlobalSettingsNotOverwritten()
+{
+    const NetSqlTable* table = db()->base_modele()->getNsTable(TableGeneratedCode::TABLE_NAME);
+    const QString where = QStringLiteral(" WHERE %1 = '%2'").arg(table->getField(NetSqlTable::FIELD_UNID_CREATION)->sqlName(),
+                                                                 DocumentModuleGlobalSerializableWrapper::FIXED_UNID);
+    const QString source = table->getField(TableGeneratedCode::FIELD_SOURCE_CODE)->sqlName();
+    QVERIFY(DocumentModuleGlobalSerializableWrapper(db()).settings());
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2").arg(source, table->sqlName()) + where) && query.next());
+    const QString kept = query.value(0).toString();
+    QVERIFY(query.exec(QStringLiteral("UPDATE %1 SET %2 = '<Serializable><broken'").arg(table->sqlName(), source) + where));
+
+    {
+        FrameEditionPayments frame;
+        frame.show();
+        QVERIFY(!frame.page()->checkBoxDisablePayment()->isEnabled());
+        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        QVERIFY(!frame.isVisible());
+    }
+    QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2").arg(source, table->sqlName()) + where) && query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("<Serializable><broken"));
+
+    query.prepare(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table->sqlName(), source) + where);
+    query.addBindValue(kept);
+    QVERIFY(query.exec());
+}
+
+void TstFramePayments::wireTransferRefusedUntilComplete()
+{
+    WidgetEditionPayments page;
+    page.show();
+    bool refusedKeptOpen = false;
+    QString warning;
+    QVERIFY(addPayment(page.listing(), Virement::ID_MODULE, [&](EditModuleDialog* dialog) {
+        // Nothing filled in: refused, the dialog stays.
+        answerNextBox(QMessageBox::Ok, &warning);
+        clickOk(dialog);
+        refusedKeptOpen = dialog->isVisible();
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_owner_account"))->setText(QStringLiteral("Jane Doe"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_iban_code"))->setText(QStringLiteral("FR76 3000 6000 0112 3456 7890 189"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_swift"))->setText(QStringLiteral("bnpafrpp"));
+        clickOk(dialog);
+    }));
+    QVERIFY(refusedKeptOpen);
+    QVERIFY(!warning.isEmpty());
+
+    QCOMPARE(paymentKeys(), QStringList{Virement::ID_MODULE});
+    std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(Virement::ID_MODULE);
+    QVERIFY(stored);
+    auto* wire = dynamic_cast<VirementSettings*>(stored->moduleSettings());
+    QCOMPARE(wire->accountOwner(), QStringLiteral("Jane Doe"));
+    QCOMPARE(wire->swiftCode(), QStringLiteral("BNPAFRPP"));
+    QVERIFY(wire->settingsAreCorrectlyFilled());
+
+    WidgetPaymentItem* item = paymentItem(page.listing(), 0);
+    QVERIFY(item);
+    QVERIFY(item->isComplete());
+    QCOMPARE(item->statusLabel()->text(), QCoreApplication::translate("WidgetPaymentItem", "Config ok"));
+}
+
+void TstFramePayments::cancelledAddStoresNothing()
+{
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, [](EditModuleDialog* dialog) { dialog->reject(); }));
+    QCOMPARE(page.listing()->view()->count(), 0);
+    QVERIFY(paymentRows().isEmpty());
+
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+    QCOMPARE(page.listing()->view()->count(), 1);
+    std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(Cheque::ID_MODULE);
+    QVERIFY(stored);
+    QCOMPARE(dynamic_cast<ChequeSettings*>(stored->moduleSettings())->beneficiaire(), QStringLiteral("Shop Ltd"));
+}
+
+void TstFramePayments::uniqueModulesOfferedOnce()
+{
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+
+    // The cheque is no longer offered; the entries are numbered in the order shown.
+    QStringList offered, texts;
+    onNextModal<ChoiceModuleDialog>([&](ChoiceModuleDialog* choice) {
+        QListWidget* list = choice->listWidget();
+        for (int i = 0; i < list->count(); ++i) {
+            offered << list->item(i)->data(Qt::UserRole).value<ModuleShop*>()->idModule();
+            texts << list->item(i)->text();
+        }
+        choice->reject();
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_add_module"), Qt::LeftButton);
+    QVERIFY(!offered.isEmpty());
+    QVERIFY(!offered.contains(Cheque::ID_MODULE));
+    QCOMPARE(texts.first(), QStringLiteral("Payment 0"));
+    QCOMPARE(texts.last(), QStringLiteral("Payment %1").arg(texts.size() - 1));
+    QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
+}
+
+void TstFramePayments::merchantNameShownThenModuleName()
+{
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, [](EditModuleDialog* dialog) {
+        dialog->nameEdit()->setText(QStringLiteral("  Cheque   <b>by post</b> "));
+        fillCheque(dialog);
+    }));
+    QCOMPARE(paymentRows().first().valueString(TableGeneratedCodeLocalized::F_LOC_NAME),
+             QStringLiteral("Cheque <b>by post</b>"));
+    WidgetPaymentItem* item = paymentItem(page.listing(), 0);
+    QVERIFY(item->textLabel()->text().startsWith(QStringLiteral("<b>Cheque &lt;b&gt;by post&lt;/b&gt;</b><br>")));
+
+    // Edit: a name of blanks only stores an empty name, and the module's own name is shown.
+    page.listing()->view()->selectItem(item);
+    onNextModal<EditModuleDialog>([](EditModuleDialog* dialog) {
+        QCOMPARE(dialog->nameEdit()->text(), QStringLiteral("Cheque <b>by post</b>"));
+        dialog->nameEdit()->setText(QStringLiteral("   "));
+        clickOk(dialog);
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    QVERIFY(paymentRows().first().valueString(TableGeneratedCodeLocalized::F_LOC_NAME).isEmpty());
+    const QString ownName = ModuleShopManager().module(Cheque::ID_MODULE)->name();
+    QVERIFY(item->textLabel()->text().startsWith(QStringLiteral("<b>") + ownName.toHtmlEscaped() + QStringLiteral("</b>")));
+}
+
+void TstFramePayments::namesFollowTheEditingLanguage()
+{
+    const long long first = GlobalNexaDBEventDispatcher::currentIdLang();
+    LangRecord lang(db());
+    lang.setLangCode(QStringLiteral("de"));
+    QVERIFY(lang.saveAndMarkAsUpdated());
+    ProjectShop::instance()->loadLangObjects();
+    const long long second = lang.idlang();
+
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, [](EditModuleDialog* dialog) {
+        dialog->nameEdit()->setText(QStringLiteral("Cheque"));
+        fillCheque(dialog);
+    }));
+    const QString ownName = ModuleShopManager().module(Cheque::ID_MODULE)->name();
+    auto shownName = [&] {
+        const QString text = paymentItem(page.listing(), 0)->textLabel()->text();
+        return text.mid(3, text.indexOf(QStringLiteral("</b>")) - 3);
+    };
+    QCOMPARE(shownName(), QStringLiteral("Cheque"));
+
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(second);
+    GlobalNexaDBEventDispatcher::instance()->emit_currentLangChange();
+    QCOMPARE(shownName(), ownName.toHtmlEscaped());
+    // A name given in that language is stored in it alone.
+    page.listing()->view()->selectItem(page.listing()->view()->itemAt(0));
+    onNextModal<EditModuleDialog>([](EditModuleDialog* dialog) {
+        dialog->nameEdit()->setText(QStringLiteral("Scheck"));
+        clickOk(dialog);
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    QCOMPARE(shownName(), QStringLiteral("Scheck"));
+
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(first);
+    GlobalNexaDBEventDispatcher::instance()->emit_currentLangChange();
+    QCOMPARE(shownName(), QStringLiteral("Cheque"));
+}
+
+void TstFramePayments::cardGatewayKeysMaskedAndStored()
+{
+    const QString secret = QStringLiteral("sk_live_Frame %1 secret").arg(QDateTime::currentMSecsSinceEpoch());
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(addPayment(page.listing(), QStringLiteral("stripev3"), [&](EditModuleDialog* dialog) {
+        auto* form = dialog->findChild<PaymentModeSettingsWidget*>();
+        QVERIFY(form);
+        PaymentCredentialsWidget* sandbox = form->page(PaymentModeSettingsWidget::MODE_SANDBOX);
+        PaymentCredentialsWidget* production = form->page(PaymentModeSettingsWidget::MODE_PRODUCTION);
+        QCOMPARE(sandbox->edit(QStringLiteral("secret_key"))->echoMode(), QLineEdit::Password);
+        QCOMPARE(production->edit(QStringLiteral("secret_key"))->echoMode(), QLineEdit::Password);
+        QCOMPARE(production->edit(QStringLiteral("publishable_key"))->echoMode(), QLineEdit::Normal);
+        sandbox->edit(QStringLiteral("publishable_key"))->setText(QStringLiteral("pk_test_frame"));
+        sandbox->edit(QStringLiteral("secret_key"))->setText(QStringLiteral("sk_test_frame"));
+        production->edit(QStringLiteral("publishable_key"))->setText(QStringLiteral("pk_live_frame"));
+        production->edit(QStringLiteral("secret_key"))->setText(secret);
+        QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
+        clickOk(dialog);
+    }));
+    std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(QStringLiteral("stripev3"));
+    QVERIFY(stored);
+    auto* modes = dynamic_cast<PaymentModeSettings*>(stored->moduleSettings());
+    QVERIFY(!modes->sandboxEnabled());
+    QCOMPARE(modes->production().value(QStringLiteral("secret_key")), secret);
+    QCOMPARE(modes->sandbox().value(QStringLiteral("secret_key")), QStringLiteral("sk_test_frame"));
+    QVERIFY(paymentItem(page.listing(), 0)->isComplete());
+
+    // The generation folder is the one place the secret is written.
+    verifySecretOnlyInGeneration(db(), mDir->path(), mDir->path() + QStringLiteral("/shop"), mLogFile, secret,
+                                 "pk_live_frame");
+}
+
+void TstFramePayments::onlineShopWithTestKeysIsWarned()
+{
+    {
+        WidgetEditionPayments page;
+        page.show();
+        QVERIFY(addPayment(page.listing(), QStringLiteral("stripev3"), [](EditModuleDialog* dialog) {
+            auto* form = dialog->findChild<PaymentModeSettingsWidget*>();
+            for (auto mode : {PaymentModeSettingsWidget::MODE_SANDBOX, PaymentModeSettingsWidget::MODE_PRODUCTION}) {
+                form->page(mode)->edit(QStringLiteral("publishable_key"))->setText(QStringLiteral("pk_x"));
+                form->page(mode)->edit(QStringLiteral("secret_key"))->setText(QStringLiteral("sk_x"));
+            }
+            // The sandbox stays the active mode.
+            clickOk(dialog);
+        }));
+        // Not online: no warning.
+        QVERIFY(!page.labelWarningSandbox()->isVisible());
+    }
+
+    NexaDBInformation information;
+    information.setConnexionId(QStringLiteral("w1"));
+    information.setShopUrl(QStringLiteral("https://shop.example.com/"));
+    information.setInstalled(true);
+    Errorable error;
+    QVERIFY2(ProjectShop::instance()->setNexaDBInformation(information, &error), qPrintable(error.errorMessages()));
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(page.labelWarningSandbox()->isVisible());
+    QVERIFY(page.labelWarningSandbox()->text().contains(ModuleShopManager().module(QStringLiteral("stripev3"))->name()));
+}
+
+void TstFramePayments::reorderIsKept()
+{
+    {
+        WidgetEditionPayments page;
+        page.show();
+        QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+        QVERIFY(addPayment(page.listing(), QStringLiteral("paymentwhendelivery"), clickOk));
+        QCOMPARE(paymentKeys(), (QStringList{Cheque::ID_MODULE, QStringLiteral("paymentwhendelivery")}));
+        ViewModules* view = page.listing()->view();
+        view->selectItem(view->itemAt(0));
+        QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+    }
+    QCOMPARE(paymentKeys(), (QStringList{QStringLiteral("paymentwhendelivery"), Cheque::ID_MODULE}));
+    WidgetEditionPayments reopened;
+    auto* first = qobject_cast<MainIconItem*>(reopened.listing()->view()->itemAt(0));
+    QCOMPARE(first->document()->valueString(TableGeneratedCode::F_KEYFILE), QStringLiteral("paymentwhendelivery"));
+}
+
+void TstFramePayments::removeOnlyOnYes()
+{
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+    ViewModules* view = page.listing()->view();
+    view->selectItem(view->itemAt(0));
+    QPushButton* remove = listingButton(page.listing(), "bt_remove_module");
+    QVERIFY(remove->isEnabled());
+
+    answerNextBox(QMessageBox::No);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(view->count(), 1);
+    QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
+
+    // Escape answers No too.
+    onNextModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
+
+    answerNextBox(QMessageBox::Yes);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(view->count(), 0);
+    QVERIFY(paymentRows().isEmpty());
+}
+
+void TstFramePayments::generationWritesTheListedMethods()
+{
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+    QVERIFY(addPayment(page.listing(), QStringLiteral("paymentwhendelivery"), clickOk));
+    QVERIFY(addPayment(page.listing(), Virement::ID_MODULE, [](EditModuleDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_owner_account"))->setText(QStringLiteral("Jane Doe"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_iban_code"))->setText(QStringLiteral("FR7630006000011234567890189"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_swift"))->setText(QStringLiteral("BNPAFRPP"));
+        clickOk(dialog);
+    }));
+    QCOMPARE(paymentRows().size(), 3);
+
+    // The cheque goes.
+    ViewModules* view = page.listing()->view();
+    view->selectItem(view->itemAt(0));
+    answerNextBox(QMessageBox::Yes);
+    QTest::mouseClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
+
+    QStringList expected;
+    for (const Document& row : paymentRows())
+        expected << QStringLiteral("mod_%1_%2.php")
+                        .arg(row.valueString(TableGeneratedCode::F_KEYFILE), row.valueString(TableGeneratedCode::F_UNID_GENCODE));
+    expected.sort();
+    QCOMPARE(expected.size(), 2);
+
+    // A row of a module this program no longer has is left out of the generation, logged.
+    Document retired(db(), DocumentInfos::DOCUMENT_GENERATED_CODE, -1);
+    retired.setValue(TableGeneratedCode::FIELD_TYPE_PROCESSOR, DocumentModuleProcessor::TYPE_PROCESSSOR_MODULE);
+    retired.setValue(TableGeneratedCode::F_TYPE_GROUP, int(ModuleShop::TYPE_MODULE_PAYMENT));
+    retired.setValue(TableGeneratedCode::F_KEYFILE, QStringLiteral("retired_gateway"));
+    QVERIFY(retired.saveAndMarkAsUpdated());
+
+    const QString www = mDir->path() + QStringLiteral("/www-listed");
+    Errorable error;
+    const InstallContextForGeneratedFile context(db(), QStringLiteral("https://shop.example/"), false);
+    QVERIFY2(GeneratedResourceFileManager::instance()->generate(*db()->base_modele(), context, www, &error),
+             qPrintable(error.errorMessage()));
+    QCOMPARE(QDir(www + QStringLiteral("/Modules/1")).entryList(QDir::Files, QDir::Name), expected);
+    QVERIFY(readFile(mLogFile).contains("skipped: no processor for retired_gateway"));
+    QVERIFY(retired.removeAndMarkAsTrashed());
+}
+
+TM_REGISTER_TEST(TstFramePayments);
+#include "tst_frame_payments.moc"
