@@ -21,9 +21,6 @@ public:
     // Between the type key and the codes in key().
     static const QString KEY_SEPARATOR;
 
-    // Between the type key and the codes in key().
-    static const QString KEY_SEPARATOR;
-
     // The undefined zone: no type, no code.
     DeliveryZoneIdentifier();
     // One code, none when `code` is empty.
