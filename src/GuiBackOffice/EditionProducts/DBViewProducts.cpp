@@ -8,6 +8,7 @@
 #include "Document.h"
 #include "DocumentDef.h"
 #include "DocumentDuplicator.h"
+#include "DocumentGlobalShopParameters.h"
 #include "DocumentProductRequester.h"
 #include "FormProduct.h"
 #include "FormField.h"
@@ -80,8 +81,8 @@ QString sqlCombinationCount()
 }
 
 // The product's price with tax in the shop's own zone: the rate of its tax rule, or of the
-// shop's default tax rule when it names none (or one that no longer exists); NULL when that
-// rate is not known. Empty when no tax rule gives any rate. Only ids and rates computed here
+// shop's default tax rule (the first rule when none is set) when it names none or one that no
+// longer exists; NULL when that rate is not known. Empty when no tax rule gives any rate. Only ids and rates computed here
 // enter the text.
 QString sqlPriceWithTax(const LocalSqlDatabase* database)
 {
@@ -106,9 +107,12 @@ QString sqlPriceWithTax(const LocalSqlDatabase* database)
         cases += QStringLiteral(" WHEN ") + QString::number(rule.sqlId()) + QStringLiteral(" THEN ")
             + rateText(known, rate);
     }
+    // As the product editor prices it: the shop's default rule, else the first rule listed.
     QString defaultName;
     double defaultRate = -1;
-    const bool knownDefault = ModuleTaxRule::getTaxRateForShopZone(database, defaultName, defaultRate, -1)
+    const bool knownDefault = (DocumentGlobalShopParameters(database, -1).idDefaultTaxRule() > 0
+                                   ? ModuleTaxRule::getTaxRateForShopZone(database, defaultName, defaultRate, -1)
+                                   : ModuleTaxRule::computeTaxRateForCurrentShopZone(database, -1, defaultRate))
         && defaultRate >= 0;
     if (!anyRate && !knownDefault)
         return QString();

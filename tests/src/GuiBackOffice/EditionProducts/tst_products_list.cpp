@@ -977,8 +977,8 @@ void TestProductsList::listStaysConsistentOverManyPages()
 
 void TestProductsList::priceWithTaxOnceRulesExist()
 {
+    const long long reduced = storeTaxRule(database(), QStringLiteral("Reduced"), 5.5); // listed first
     const long long standard = storeTaxRule(database(), QStringLiteral("Standard"), 20);
-    const long long reduced = storeTaxRule(database(), QStringLiteral("Reduced"), 5.5);
     ClassicTaxRuleSettings swiss; // covers nothing of the shop's country
     auto* rule = new RuleTaxItem();
     rule->zone = DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("ch"));
@@ -1012,22 +1012,38 @@ void TestProductsList::priceWithTaxOnceRulesExist()
         ids << product.sqlId();
     }
 
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* view = new DBViewProducts(&window);
-    layout->addWidget(view);
-    view->initializeDocView();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    view->setSearchText(QStringLiteral("Taxed"));
-    const DBViewModel* rows = view->dbView()->model();
-    QCOMPARE(rows->headerData(3, Qt::Horizontal).toString(),
-             FormProduct::labelAmountHT() + QStringLiteral(" / ") + FormProduct::labelAmountTTC());
-    for (int i = 0; i < ids.size(); ++i) {
-        const int row = rows->rowOfDocument(DocumentID(PRODUCT, ids.at(i)));
-        QVERIFY(row >= 0);
-        QCOMPARE(rows->data(rows->index(row, 3)).toString(), std::get<2>(cases.at(i)));
+    // The column's text for each product, in a list built now.
+    const auto shown = [&ids] {
+        QStringList texts;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new DBViewProducts(&window);
+        layout->addWidget(view);
+        view->initializeDocView();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return texts;
+        view->setSearchText(QStringLiteral("Taxed"));
+        const DBViewModel* rows = view->dbView()->model();
+        texts << rows->headerData(3, Qt::Horizontal).toString();
+        for (long long id : ids)
+            texts << rows->data(rows->index(rows->rowOfDocument(DocumentID(PRODUCT, id)), 3)).toString();
+        return texts;
+    };
+    const QString header = FormProduct::labelAmountHT() + QStringLiteral(" / ") + FormProduct::labelAmountTTC();
+    QStringList expected{header};
+    for (const auto& c : cases)
+        expected << std::get<2>(c);
+    QCOMPARE(shown(), expected);
+
+    // Without a default rule, the product editor's: the first rule listed.
+    {
+        DocumentGlobalShopParameters parameters(database(), -1);
+        parameters.setIdDefaultTaxRule(-1);
+        QVERIFY(parameters.saveAndMarkAsUpdated());
     }
+    QCOMPARE(shown(), (QStringList{header, QStringLiteral("100.00 EUR 105.50 EUR"), QStringLiteral("10.00 EUR 10.55 EUR"),
+                                   QStringLiteral("10.00 EUR"), QStringLiteral("50.00 EUR 52.75 EUR")}));
 }
 
 TM_REGISTER_TEST(TestProductsList);
