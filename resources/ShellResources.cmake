@@ -17,6 +17,7 @@ set(TM_SHELL_ICONS
     "dashboard/payments.png=accessories-calculator.png"
     "dashboard/livraison.png=mail-send.png"
     "dashboard/taxes.png=document-properties.png"
+    "modules/tax_rules/taxes.png=document-properties.png"
     "dashboard/promotions.png=emblem-favorite.png"
     "dashboard/orders.png=system-users.png"
     "dashboard/statistics.png=preferences-system-search.png"

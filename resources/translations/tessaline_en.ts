@@ -4009,4 +4009,62 @@ Its data come with the next synchronisation.</translation>
         <translation>Not configured yet: complete its settings before customers can use it.</translation>
     </message>
 </context>
+<context>
+    <name>RuleTaxItem</name>
+    <message>
+        <source>Custom tax</source>
+        <translation>Fixed rate</translation>
+    </message>
+    <message>
+        <source>According local tax of delivery zone</source>
+        <translation>Rate of the delivery country</translation>
+    </message>
+    <message>
+        <source>According shop zone tax</source>
+        <translation>Rate of the shop&apos;s country</translation>
+    </message>
+    <message>
+        <source>Customer particulier</source>
+        <translation>Private customers</translation>
+    </message>
+    <message>
+        <source>Customer pro</source>
+        <translation>Business customers</translation>
+    </message>
+    <message>
+        <source>UE Tax Normal</source>
+        <translation>EU standard rate</translation>
+    </message>
+    <message>
+        <source>UE Tax reduit 1</source>
+        <translation>EU reduced rate 1</translation>
+    </message>
+    <message>
+        <source>UE Tax reduit 2</source>
+        <translation>EU reduced rate 2</translation>
+    </message>
+    <message>
+        <source>UE Tax super reduit</source>
+        <translation>EU super-reduced rate</translation>
+    </message>
+    <message>
+        <source>UE Tax Parking</source>
+        <translation>EU parking rate</translation>
+    </message>
+    <message>
+        <source>Zone geo for tax is invalid !</source>
+        <translation>The zone of this tax rule is not set.</translation>
+    </message>
+    <message>
+        <source>Undefined tax rate for this context !</source>
+        <translation>No tax rate is known here.</translation>
+    </message>
+</context>
+<context>
+    <name>EntityRuleTaxSettings</name>
+    <message>
+        <source>Collision beetween zone !</source>
+        <translation>Two rules cover the same zone.</translation>
+    </message>
+</context>
 </TS>

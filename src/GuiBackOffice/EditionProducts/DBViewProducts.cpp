@@ -6,7 +6,9 @@
 #include "CurrencyUtils.h"
 #include "DBView.h"
 #include "Document.h"
+#include "DocumentDef.h"
 #include "DocumentDuplicator.h"
+#include "DocumentGlobalShopParameters.h"
 #include "DocumentProductRequester.h"
 #include "FormProduct.h"
 #include "FormField.h"
@@ -16,6 +18,7 @@
 #include "MarketDatabaseModel.h"
 #include "MessageBoxDravo.h"
 #include "ModelViewIndexDef.h"
+#include "ModuleTaxRule.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "NewProductDialog.h"
@@ -75,6 +78,48 @@ QString sqlCombinationCount()
     const QString& combination = TableDeclinaison::TABLE_NAME;
     return QStringLiteral("select COUNT(") + combination + QStringLiteral(".sqlid_reserved_id) from ") + combination
         + QStringLiteral(" where ") + combination + QStringLiteral(".sqlid_fk_product_id = %id%");
+}
+
+// The product's price with tax in the shop's own zone: the rate of its tax rule, or of the
+// shop's default tax rule (the first rule when none is set) when it names none or one that no
+// longer exists; NULL when that rate is not known. Empty when no tax rule gives any rate. Only ids and rates computed here
+// enter the text.
+QString sqlPriceWithTax(const LocalSqlDatabase* database)
+{
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const DocumentDef* definition = model ? model->documentDef(MarketDatabaseModel::DOCUMENT_PRODUCT) : nullptr;
+    const auto* table = definition ? dynamic_cast<const TableProduct*>(definition->mainTable()) : nullptr;
+    const Field* price = table ? table->getField(FormProduct::F_PRICE) : nullptr;
+    if (!price || !table->fieldTaxRule() || !table->fieldId())
+        return QString();
+    QList<Document> rules;
+    if (!ModuleTaxRule::getAllTaxRules(database, rules))
+        return QString();
+    const auto rateText = [](bool known, double rate) {
+        return known && rate >= 0 ? QString::number(rate, 'g', 17) : QStringLiteral("NULL");
+    };
+    bool anyRate = false;
+    QString cases;
+    for (const Document& rule : qAsConst(rules)) {
+        double rate = -1;
+        const bool known = ModuleTaxRule::computeTaxRateForCurrentShopZone(database, rule.sqlId(), rate) && rate >= 0;
+        anyRate = anyRate || known;
+        cases += QStringLiteral(" WHEN ") + QString::number(rule.sqlId()) + QStringLiteral(" THEN ")
+            + rateText(known, rate);
+    }
+    // As the product editor prices it: the shop's default rule, else the first rule listed.
+    QString defaultName;
+    double defaultRate = -1;
+    const bool knownDefault = (DocumentGlobalShopParameters(database, -1).idDefaultTaxRule() > 0
+                                   ? ModuleTaxRule::getTaxRateForShopZone(database, defaultName, defaultRate, -1)
+                                   : ModuleTaxRule::computeTaxRateForCurrentShopZone(database, -1, defaultRate))
+        && defaultRate >= 0;
+    if (!anyRate && !knownDefault)
+        return QString();
+    return QStringLiteral("select ") + price->sqlNameWithTable() + QStringLiteral(" * (1 + (CASE ")
+        + table->fieldTaxRule()->sqlNameWithTable() + cases + QStringLiteral(" ELSE ")
+        + rateText(knownDefault, defaultRate) + QStringLiteral(" END) / 100.0) from ") + table->sqlName()
+        + QStringLiteral(" where ") + table->fieldId()->sqlNameWithTable() + QStringLiteral(" = %id%");
 }
 
 } // namespace
@@ -174,6 +219,18 @@ void DBViewProducts::initViewColumns()
                  FieldRef(type, FormProduct::F_PRICE, QString(), 4, nullptr, [](const QVariant& value) -> QVariant {
                      return CurrencyUtils::formatPrice(value.toDouble(), FormProduct::defaultCurrency());
                  }));
+    // Once the shop has tax rules, the same column also shows the price with tax.
+    const QString priceWithTax = sqlPriceWithTax(database());
+    if (!priceWithTax.isEmpty()) {
+        auto* withTax = new ColumnDefForField(FormProduct::labelAmountTTC());
+        withTax->appendFieldRef(
+            FieldRef(type, QString(), priceWithTax, 4, nullptr, [](const QVariant& value) -> QVariant {
+                if (value.isNull())
+                    return QString();
+                return CurrencyUtils::formatPrice(value.toDouble(), FormProduct::defaultCurrency());
+            }));
+        model->columns().last()->appendFieldDef(withTax);
+    }
 
     appendColumn(tr("Total stock"),
                  FieldRef(

@@ -1,5 +1,6 @@
 #pragma once
-// The list of the shop's products: online flag, name, reference, price, total stock (the
+// The list of the shop's products: online flag, name, reference, price (and, once the shop has
+// tax rules, the price with tax in the shop's own zone), total stock (the
 // server's plus the changes not synchronised yet, as the editor shows it) and number of
 // combinations. A product is added after choosing its type, edited in the product
 // editor (with previous / next), removed after a confirmation and duplicated on a worker

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "../GuiBackOffice/EditionProducts/ShopModuleRecords.h"
+#include "../ShopModules/TaxZones.h"
 
 #include "DocumentGlobalShopParameters.h"
 #include "EntityRuleTaxSettings.h"
@@ -23,18 +24,6 @@ Q_DECLARE_METATYPE(RuleTaxItem*)
 namespace {
 
 using Zone = DeliveryZoneIdentifier;
-
-Zone countries(const QStringList& codes)
-{
-    Zone zone(Zone::TYPE_ZONE_COUNTRY, QString());
-    zone.setZoneCodes(codes);
-    return zone;
-}
-
-Zone region(const QString& code)
-{
-    return Zone(Zone::TYPE_ZONE_MONDIAL_REGION, code);
-}
 
 RuleTaxItem* newRule(const Zone& zone, int formula, int category, double customTax = 0)
 {
@@ -100,7 +89,7 @@ void TstTaxRates::taxOfZone_data()
     QTest::newRow("unknown country") << countries({"xx"}) << 0 << false << -1.0;
     QTest::newRow("country zone without code") << countries({}) << 0 << false << -1.0;
     QTest::newRow("the union as a region") << region(MondialZoneDefinition::CODE_EUROPA_UE) << 0 << false << -1.0;
-    QTest::newRow("whole world") << Zone(Zone::TYPE_ZONE_ALL_WORLD, QString()) << 0 << false << -1.0;
+    QTest::newRow("whole world") << world() << 0 << false << -1.0;
 }
 
 void TstTaxRates::taxOfZone()
@@ -147,15 +136,34 @@ void TstTaxRates::rateOfRuleSet_data()
                                    newRule(countries({"fr"}), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 8.5)}
             << countries({"fr"}) << true << 8.5;
     QTest::newRow("region rule before the whole world")
-            << QList<RuleTaxItem*>{newRule(Zone(Zone::TYPE_ZONE_ALL_WORLD, QString()), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 10),
+            << QList<RuleTaxItem*>{newRule(world(), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 10),
                                    newRule(region(QStringLiteral("north_america")), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 5)}
             << countries({"ca"}) << true << 5.0;
     QTest::newRow("shop-zone rate outside the union")
-            << QList<RuleTaxItem*>{newRule(Zone(Zone::TYPE_ZONE_ALL_WORLD, QString()), RuleTaxItem::TAX_FORMULA_SHOP_ZONE, 0)}
+            << QList<RuleTaxItem*>{newRule(world(), RuleTaxItem::TAX_FORMULA_SHOP_ZONE, 0)}
             << countries({"us"}) << true << -1.0;
     QTest::newRow("missing category of a member")
             << QList<RuleTaxItem*>{newRule(region(eu), RuleTaxItem::TAX_FORMULA_DELIVERY_ZONE, 4)}
             << countries({"fr"}) << true << -1.0;
+    QTest::newRow("empty set") << QList<RuleTaxItem*>() << countries({"fr"}) << false << 7.0;
+    const auto worldThenFrance = [] {
+        return QList<RuleTaxItem*>{newRule(world(), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 10),
+                                   newRule(countries({"fr"}), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 20)};
+    };
+    QTest::newRow("country rule stored after the whole world") << worldThenFrance() << countries({"fr"}) << true << 20.0;
+    QList<RuleTaxItem*> franceThenWorld = worldThenFrance();
+    franceThenWorld.swapItemsAt(0, 1);
+    QTest::newRow("country rule stored before the whole world") << franceThenWorld << countries({"fr"}) << true << 20.0;
+    QTest::newRow("other country falls to the whole world") << worldThenFrance() << countries({"de"}) << true << 10.0;
+    QTest::newRow("zone placed by its first country") << worldThenFrance() << countries({"ch", "fr"}) << true << 10.0;
+    QTest::newRow("region zone matches only the whole world")
+            << QList<RuleTaxItem*>{newRule(region(eu), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 15),
+                                   newRule(world(), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 10)}
+            << region(eu) << true << 10.0;
+    QTest::newRow("of two whole-world rules, the first stored")
+            << QList<RuleTaxItem*>{newRule(world(), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 4),
+                                   newRule(world(), RuleTaxItem::TAX_FORMULA_CUSTOM, 0, 9)}
+            << countries({"fr"}) << true << 4.0;
 }
 
 void TstTaxRates::rateOfRuleSet()
@@ -190,7 +198,7 @@ void TstTaxRates::rateForShopZone_data()
     QTest::newRow("rule not covering the shop's country")
             << "ch" << QList<RuleTaxItem*>{newRule(region(eu), RuleTaxItem::TAX_FORMULA_DELIVERY_ZONE, 0)} << false << 1.0;
     QTest::newRow("covered, but no rate known")
-            << "ch" << QList<RuleTaxItem*>{newRule(Zone(Zone::TYPE_ZONE_ALL_WORLD, QString()), RuleTaxItem::TAX_FORMULA_SHOP_ZONE, 0)}
+            << "ch" << QList<RuleTaxItem*>{newRule(world(), RuleTaxItem::TAX_FORMULA_SHOP_ZONE, 0)}
             << true << -1.0;
 }
 

@@ -1,5 +1,8 @@
 #include "ClassicTaxRuleSettings.h"
 
+#include "DocumentGlobalShopParameters.h"
+#include "Project.h"
+
 PERSIST_REGISTER_CLASS(ClassicTaxRuleSettings, "ClassicTaxRuleSettings");
 
 ClassicTaxRuleSettings::ClassicTaxRuleSettings() = default;
@@ -17,8 +20,8 @@ ClassicTaxRuleSettings& ClassicTaxRuleSettings::operator=(const ClassicTaxRuleSe
     ModuleSettings::operator=(other);
     mName = other.mName;
     mDescription = other.mDescription;
-    taxDefParticuliers.rules = other.taxDefParticuliers.rules;
-    taxDefPros.rules = other.taxDefPros.rules;
+    taxDefParticuliers = other.taxDefParticuliers;
+    taxDefPros = other.taxDefPros;
     return *this;
 }
 
@@ -42,4 +45,10 @@ void ClassicTaxRuleSettings::copy(const Serializable* other)
     if (const auto* settings = dynamic_cast<const ClassicTaxRuleSettings*>(other))
         *this = *settings;
     clearSmartListParent();
+}
+
+bool ClassicTaxRuleSettings::settingsAreCorrectlyFilled() const
+{
+    const DocumentGlobalShopParameters parameters(Project::instance()->activeLocalDB(), -1);
+    return taxDefParticuliers.validate(parameters.shopFiscalZone(), nullptr);
 }

@@ -1,6 +1,7 @@
 // The products frame and list on a real project: computed columns, keyword search, removal,
 // duplication, display settings, the product-type chooser and the product requester's SQL.
 #include "TestMain.h"
+#include "ShopModuleRecords.h"
 
 #include "AdvancedSearchProperties.h"
 #include "AdvancedSearchPropertiesProducts.h"
@@ -13,6 +14,7 @@
 #include "DocumentCategory.h"
 #include "DocumentDeclinaison.h"
 #include "DocumentDef.h"
+#include "DocumentGlobalShopParameters.h"
 #include "DocumentProduct.h"
 #include "DocumentProductRequester.h"
 #include "FormProduct.h"
@@ -66,6 +68,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -322,6 +325,8 @@ private slots:
     void requesterKeywordJoin();
 
     void listStaysConsistentOverManyPages();
+    // Last: it adds tax rules to the project.
+    void priceWithTaxOnceRulesExist();
 
 private:
     QTemporaryDir mFolder;
@@ -968,6 +973,77 @@ void TestProductsList::listStaysConsistentOverManyPages()
     QTest::mouseClick(view->clearFilterButton(), Qt::LeftButton);
     checkRowsUnique(rows);
     table->sortByColumn(0, Qt::DescendingOrder);
+}
+
+void TestProductsList::priceWithTaxOnceRulesExist()
+{
+    const long long reduced = storeTaxRule(database(), QStringLiteral("Reduced"), 5.5); // listed first
+    const long long standard = storeTaxRule(database(), QStringLiteral("Standard"), 20);
+    ClassicTaxRuleSettings swiss; // covers nothing of the shop's country
+    auto* rule = new RuleTaxItem();
+    rule->zone = DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("ch"));
+    rule->customTax = 8;
+    swiss.taxDefParticuliers.rules.append(rule);
+    const long long elsewhere = storeModuleRecord(database(), ModuleShop::TYPE_MODULE_TAX_RULE,
+                                                  ClassicTaxRule::ID_MODULE, QString(), swiss.toString());
+    QVERIFY(standard > 0 && reduced > 0 && elsewhere > 0);
+    {
+        DocumentGlobalShopParameters parameters(database(), -1);
+        parameters.setShopZoneFiscal(DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("FR")));
+        parameters.setIdDefaultTaxRule(standard);
+        QVERIFY(parameters.saveAndMarkAsUpdated());
+    }
+    // Product: its tax rule (none: -1), its price, the column's text.
+    const QList<std::tuple<long long, double, QString>> cases {
+        {-1, 100, QStringLiteral("100.00 EUR 120.00 EUR")},      // the shop's default rule
+        {reduced, 10, QStringLiteral("10.00 EUR 10.55 EUR")},    // its own rule
+        {elsewhere, 10, QStringLiteral("10.00 EUR")},            // no rate in the shop's zone
+        {standard + 1000, 50, QStringLiteral("50.00 EUR 60.00 EUR")}, // a rule removed since
+    };
+    QList<long long> ids;
+    for (const auto& c : cases) {
+        DocumentProduct product(database(), currentLang());
+        product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Taxed %1").arg(ids.size()));
+        product.setValue(FormProduct::F_PRICE, std::get<1>(c));
+        const auto* table = dynamic_cast<const TableProduct*>(product.mainTable());
+        QVERIFY(table && table->fieldTaxRule());
+        product.setValue(table->fieldTaxRule()->name(), std::get<0>(c));
+        QVERIFY(product.saveAndMarkAsUpdated());
+        ids << product.sqlId();
+    }
+
+    // The column's text for each product, in a list built now.
+    const auto shown = [&ids] {
+        QStringList texts;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new DBViewProducts(&window);
+        layout->addWidget(view);
+        view->initializeDocView();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return texts;
+        view->setSearchText(QStringLiteral("Taxed"));
+        const DBViewModel* rows = view->dbView()->model();
+        texts << rows->headerData(3, Qt::Horizontal).toString();
+        for (long long id : ids)
+            texts << rows->data(rows->index(rows->rowOfDocument(DocumentID(PRODUCT, id)), 3)).toString();
+        return texts;
+    };
+    const QString header = FormProduct::labelAmountHT() + QStringLiteral(" / ") + FormProduct::labelAmountTTC();
+    QStringList expected{header};
+    for (const auto& c : cases)
+        expected << std::get<2>(c);
+    QCOMPARE(shown(), expected);
+
+    // Without a default rule, the product editor's: the first rule listed.
+    {
+        DocumentGlobalShopParameters parameters(database(), -1);
+        parameters.setIdDefaultTaxRule(-1);
+        QVERIFY(parameters.saveAndMarkAsUpdated());
+    }
+    QCOMPARE(shown(), (QStringList{header, QStringLiteral("100.00 EUR 105.50 EUR"), QStringLiteral("10.00 EUR 10.55 EUR"),
+                                   QStringLiteral("10.00 EUR"), QStringLiteral("50.00 EUR 52.75 EUR")}));
 }
 
 TM_REGISTER_TEST(TestProductsList);
