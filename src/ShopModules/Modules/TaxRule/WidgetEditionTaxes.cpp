@@ -37,6 +37,7 @@ WidgetEditionTaxes::WidgetEditionTaxes(QWidget* parent)
     mListing = new WidgetListingTaxRules(this);
     mListing->setSizePolicy(mListing->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
     mListing->setMinimumHeight(350);
+    putDefaultRuleFirst();
     connect(mListing, &WidgetListingEditModule::modified, this, &WidgetEditionTaxes::onTaxRulesChange);
     layout->addWidget(mListing);
 
@@ -65,6 +66,19 @@ WidgetEditionTaxes::~WidgetEditionTaxes() = default;
 QString WidgetEditionTaxes::messageSaveFailed()
 {
     return tr("The default tax rule and the price display could not be saved.");
+}
+
+void WidgetEditionTaxes::putDefaultRuleFirst()
+{
+    const long long defaultRule = mGlobalParameters.idDefaultTaxRule();
+    MoveableIconView* view = mListing->view();
+    for (int index = 1; index < view->count(); ++index) {
+        const auto* tile = qobject_cast<const DocumentMoveableIconItem*>(view->itemAt(index));
+        if (tile && tile->document()->sqlId() == defaultRule) {
+            view->moveItem(index, 0);
+            return;
+        }
+    }
 }
 
 long long WidgetEditionTaxes::defaultTaxRuleId() const

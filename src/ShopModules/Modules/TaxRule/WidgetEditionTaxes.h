@@ -30,6 +30,9 @@ public slots:
     void onTaxRulesChange();
 
 private:
+    // The order of the tiles is not stored with the rules: the default rule is put back in
+    // the first place when the page opens (before its changes are watched).
+    void putDefaultRuleFirst();
     long long defaultTaxRuleId() const;
 
     DocumentGlobalShopParameters mGlobalParameters;

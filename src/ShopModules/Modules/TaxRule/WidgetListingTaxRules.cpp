@@ -79,6 +79,8 @@ WidgetListingTaxRules::WidgetListingTaxRules(QWidget* parent)
         add->setText(tr("Add a new tax rule"));
     setTitleNewComponentDialog(tr("Add a new tax rule"));
     setMinimumSizeDialogAddNewModule(QSize(700, 500));
+    // The tiles are made by this class: the rules are read once it is built.
+    refreshList();
 }
 
 MainIconItem* WidgetListingTaxRules::newInstanceOfMainItem(MainItemDocView* view)

@@ -164,7 +164,7 @@ void TestTaxRuleEditor::customRate()
     QCOMPARE(answer.texts, accepted ? QStringList() : QStringList{ EditionTaxRuleDialog::messageCustomTaxInvalid() });
     QCOMPARE(rule.customTax, rate);
     if (!accepted)
-        QVERIFY(edit->hasFocus());
+        QCOMPARE(dialog.focusWidget(), edit);
 }
 
 void TestTaxRuleEditor::rateShownAsStored_data()

@@ -397,6 +397,26 @@ void TestTaxesPage::movedRuleBecomesDefault()
     QVERIFY(ModuleTaxRule::getTaxRateForShopZone(db(), name, rate, -1));
     QCOMPARE(name, QStringLiteral("Reduced"));
     QCOMPARE(rate, 5.5);
+
+    // Reopened, the default rule stands first and stays the default when the frame closes.
+    {
+        FrameEditionTaxes reopened(nullptr);
+        reopened.show();
+        auto* first = qobject_cast<WidgetTaxRuleItem*>(reopened.page()->listing()->view()->itemAt(0));
+        QVERIFY(first);
+        QCOMPARE(first->document()->sqlId(), second);
+        reopened.done(QDialog::Rejected);
+    }
+    QCOMPARE(DocumentGlobalShopParameters(db(), -1).idDefaultTaxRule(), second);
+
+    // A product on the default rule shows its price with the default rule's rate.
+    DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    product.setValue(FormProduct::F_TYPE_PRODUCT, FormProduct::TYPE_PRODUCT_STANDARD);
+    product.setValue(FormProduct::F_PRICE, 100.0);
+    QVERIFY(product.saveAndMarkAsUpdated());
+    FrameEditOneProduct editor(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QCOMPARE(editor.findChild<QComboBox*>(QStringLiteral("cb_tva_rule"))->currentData().toLongLong(), -1LL);
+    QCOMPARE(editor.findChild<LineEdit*>(QStringLiteral("edit_amount_ttc"))->text(), QStringLiteral("105.5"));
 }
 
 TM_REGISTER_TEST(TestTaxesPage);
