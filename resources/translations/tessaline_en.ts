@@ -4169,4 +4169,11 @@ Its data come with the next synchronisation.</translation>
         <translation>Add a new tax rule</translation>
     </message>
 </context>
+<context>
+    <name>FrameEditionTaxes</name>
+    <message>
+        <source>The default tax rule and the price display could not be saved. Leave without saving them?</source>
+        <translation>The default tax rule and the price display could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
 </TS>

@@ -1,7 +1,6 @@
 #include "FrameEditionTaxes.h"
 
 #include "MessageBoxDravo.h"
-#include "Project.h"
 #include "WidgetEditionTaxes.h"
 
 FrameEditionTaxes::FrameEditionTaxes(QWidget* parent)
@@ -15,11 +14,15 @@ FrameEditionTaxes::FrameEditionTaxes(QWidget* parent)
 
 void FrameEditionTaxes::done(int result)
 {
-    // Without an open shop there is nothing to store.
-    const bool hasShop = Project::instance() && Project::instance()->activeLocalDB();
-    if (hasShop && !mPage->saveProperties()) {
-        MessageBoxDravo::warning(this, QString(), WidgetEditionTaxes::messageSaveFailed(), QMessageBox::Ok);
+    if (!mPage->saveProperties()
+        && MessageBoxDravo::question(this, QString(), messageLeaveUnsaved(), QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No)
+               != QMessageBox::Yes)
         return;
-    }
     FrameMarketBaseDialog::done(result);
+}
+
+QString FrameEditionTaxes::messageLeaveUnsaved()
+{
+    return tr("The default tax rule and the price display could not be saved. Leave without saving them?");
 }

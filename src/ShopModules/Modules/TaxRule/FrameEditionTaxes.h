@@ -12,9 +12,10 @@ public:
     explicit FrameEditionTaxes(QWidget* parent = nullptr);
 
     WidgetEditionTaxes* page() const { return mPage; }
+    static QString messageLeaveUnsaved();
 
 public slots:
-    // Saves the page first; when that fails the merchant is told and the frame stays open.
+    // Saves the page first; when that fails the frame closes only if the merchant agrees.
     void done(int result) override;
 
 private:

@@ -93,12 +93,16 @@ long long WidgetEditionTaxes::defaultTaxRuleId() const
 bool WidgetEditionTaxes::saveProperties()
 {
     const LocalSqlDatabase* db = activeDatabase();
+    if (!db)
+        return true;
     ModuleGlobalSerializableSettings* settings = mGlobalSettings.settings();
-    if (!db || !settings)
+    if (!settings)
         return false;
     const long long defaultRule = defaultTaxRuleId();
     const int display = mComboDisplayPrices->currentIndex() < 0 ? 0 : mComboDisplayPrices->currentData().toInt();
-    const bool defaultRuleChanged = mGlobalParameters.idDefaultTaxRule() != defaultRule;
+    // An empty field (read as 0) and -1 both say that there is no default rule.
+    const long long storedRule = mGlobalParameters.idDefaultTaxRule();
+    const bool defaultRuleChanged = (storedRule < 1 ? -1 : storedRule) != defaultRule;
     const bool displayChanged = settings->designPrices().typeDisplayPrices() != display;
     if (!defaultRuleChanged && !displayChanged)
         return true;

@@ -18,7 +18,7 @@ public:
 
     // Stores the default tax rule (the first tile's rule, -1 without one) and the price
     // display, both in one transaction; a record whose value did not change is not written.
-    // False when they could not be stored.
+    // False when they could not be stored; true without an open shop (nothing to store).
     bool saveProperties();
 
     WidgetListingTaxRules* listing() const { return mListing; }

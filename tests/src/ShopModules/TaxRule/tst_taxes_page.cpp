@@ -8,6 +8,7 @@
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
 #include "ShopModuleRecords.h"
+#include "SqliteQueryMultiThread.h"
 
 #include "ClassicTaxRule.h"
 #include "ClassicTaxRuleSettings.h"
@@ -36,6 +37,7 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -145,6 +147,7 @@ private slots:
     void displayChoiceSavedOnClose_data();
     void displayChoiceSavedOnClose();
     void movedRuleBecomesDefault();
+    void failedSaveToldAndFrameMayStay();
 
 private:
     // Runs the listing's add flow, with `edit` acting in the module's settings dialog.
@@ -232,6 +235,10 @@ void TestTaxesPage::cancelledDialogsLeaveDatabase()
         clickButton(dialog, QDialogButtonBox::Cancel);
     });
     QCOMPARE(listing->view()->count(), 0);
+    QCOMPARE(databaseRows(), before);
+
+    // Back without a change writes nothing either.
+    frame.done(QDialog::Rejected);
     QCOMPARE(databaseRows(), before);
 }
 
@@ -417,6 +424,33 @@ void TestTaxesPage::movedRuleBecomesDefault()
     FrameEditOneProduct editor(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
     QCOMPARE(editor.findChild<QComboBox*>(QStringLiteral("cb_tva_rule"))->currentData().toLongLong(), -1LL);
     QCOMPARE(editor.findChild<LineEdit*>(QStringLiteral("edit_amount_ttc"))->text(), QStringLiteral("105.5"));
+}
+
+// A save that fails is told; the frame stays open unless the merchant leaves, and saves once
+// the database takes it again.
+void TestTaxesPage::failedSaveToldAndFrameMayStay()
+{
+    FrameEditionTaxes frame(nullptr);
+    frame.show();
+    QComboBox* combo = frame.page()->comboDisplayPrices();
+    const int former = storedDisplay();
+    const int chosen = combo->findData(former == 1 ? 2 : 1);
+    combo->setCurrentIndex(chosen);
+
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE %1 RENAME TO hidden_gencode").arg(TableGeneratedCode::TABLE_NAME)));
+    {
+        MessageBoxAnswer answer(QMessageBox::No);
+        frame.done(QDialog::Rejected);
+        QCOMPARE(answer.texts, QStringList{ FrameEditionTaxes::messageLeaveUnsaved() });
+        QVERIFY(frame.isVisible());
+    }
+    QVERIFY(query.exec(QStringLiteral("ALTER TABLE hidden_gencode RENAME TO %1").arg(TableGeneratedCode::TABLE_NAME)));
+    QCOMPARE(storedDisplay(), former);
+    frame.done(QDialog::Rejected);
+    QVERIFY(!frame.isVisible());
+    QCOMPARE(storedDisplay(), combo->itemData(chosen).toInt());
 }
 
 TM_REGISTER_TEST(TestTaxesPage);
