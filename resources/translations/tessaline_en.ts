@@ -4067,4 +4067,113 @@ Its data come with the next synchronisation.</translation>
         <translation>Two rules cover the same zone.</translation>
     </message>
 </context>
+<context>
+    <name>ClassicTaxRuleWidget</name>
+    <message>
+        <source>Rule name</source>
+        <translation>Rule name</translation>
+    </message>
+    <message>
+        <source>Tax definition</source>
+        <translation>Tax by delivery zone</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+</context>
+<context>
+    <name>DemoTaxRules</name>
+    <message>
+        <source>Standard VAT</source>
+        <translation>Standard VAT</translation>
+    </message>
+</context>
+<context>
+    <name>EditionTaxRuleDialog</name>
+    <message>
+        <source>Edit the delivery zone</source>
+        <translation>Edit the delivery zone</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>VAT</translation>
+    </message>
+    <message>
+        <source>Type tax computing</source>
+        <translation>How the rate is found</translation>
+    </message>
+    <message>
+        <source>Zone already defined !</source>
+        <translation>A rule already exists for this zone.</translation>
+    </message>
+    <message>
+        <source>Custom tax invalid !</source>
+        <translation>The tax rate is not a valid number.</translation>
+    </message>
+</context>
+<context>
+    <name>TableWidgetTaxRule</name>
+    <message>
+        <source>Delivery location</source>
+        <translation>Delivery location</translation>
+    </message>
+    <message>
+        <source>Applied VAT</source>
+        <translation>Applied VAT</translation>
+    </message>
+    <message>
+        <source>The tax rule on line %1 can&apos;t be read: edit it again or remove it.</source>
+        <translation>The tax rule on line %1 can&apos;t be read: edit it again or remove it.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionTaxes</name>
+    <message>
+        <source>Description tax rules list</source>
+        <translation>Each tax rule says which VAT rate applies where the order is delivered. The first rule of the list is the shop&apos;s default tax rule: products without a tax rule of their own use it. Drag a rule to the first place to make it the default.</translation>
+    </message>
+    <message>
+        <source>Price taxes formatting</source>
+        <translation>How the shop shows prices</translation>
+    </message>
+    <message>
+        <source>DISPLAY_PRICES_PREFER_TTC_WITHOUT_SUFFIX</source>
+        <translation>Prices including tax</translation>
+    </message>
+    <message>
+        <source>DISPLAY_PRICES_PREFER_TTC_WITH_SUFFIX</source>
+        <translation>Prices including tax, marked &quot;incl. tax&quot;</translation>
+    </message>
+    <message>
+        <source>DISPLAY_PRICES_PREFER_HT_WITH_SUFFIX</source>
+        <translation>Prices excluding tax, marked &quot;excl. tax&quot;</translation>
+    </message>
+    <message>
+        <source>The default tax rule and the price display could not be saved.</source>
+        <translation>The default tax rule and the price display could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetListingTaxRules</name>
+    <message>
+        <source>Add a new tax rule</source>
+        <translation>Add a new tax rule</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionTaxes</name>
+    <message>
+        <source>The default tax rule and the price display could not be saved. Leave without saving them?</source>
+        <translation>The default tax rule and the price display could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
 </TS>

@@ -1,11 +1,13 @@
 // Builds the demo projects offered by the new-project dialog: each one a complete project
 // folder made through the shop model (languages, a category tree, products in their category
-// with prices, stock and descriptions) with its preview picture "screen.jpg".
+// with prices, stock and descriptions, the shop's tax rule) with its preview picture "screen.jpg".
 //
 // Usage: make_demo_projects <output folder>   (the data folder's "demo_projects/")
 
 #include "CategoryManager.h"
+#include "DemoTaxRules.h"
 #include "DocumentCategory.h"
+#include "DocumentGlobalShopParameters.h"
 #include "DocumentInfos.h"
 #include "DocumentProduct.h"
 #include "FormProduct.h"
@@ -313,6 +315,12 @@ bool fillShop(const LocalSqlDatabase* db, const DemoShop& demo)
     long long en = -1;
     if (!addLanguage(db, QStringLiteral("fr-fr"), &fr) || !addLanguage(db, QStringLiteral("en-gb"), &en))
         return fail(QStringLiteral("the languages can't be written"));
+
+    // French shops: their VAT is France's, and their products take the shop's default tax rule.
+    DocumentGlobalShopParameters parameters(db, -1);
+    parameters.setShopZoneFiscal(DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("fr")));
+    if (!parameters.saveAndMarkAsUpdated() || !DemoTaxRules::create(db, fr))
+        return fail(QStringLiteral("the tax rule can't be written"));
 
     long long root = -1;
     if (!CategoryManager(db).retrieveRootCategoryItemId(root) || root < 0)

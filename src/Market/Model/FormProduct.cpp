@@ -2,6 +2,7 @@
 #include "TableProduct.h"
 
 #include "Document.h"
+#include "DocumentGlobalShopParameters.h"
 #include "Field.h"
 #include "InputValidator.h"
 #include "LocalDatabaseGuiThread.h"
@@ -122,7 +123,13 @@ double FormProduct::currentLocalTaxRate() const
     const auto* table = product ? dynamic_cast<const TableProduct*>(product->mainTable()) : nullptr;
     if (!table || !table->fieldTaxRule())
         return 0.0;
-    const long long idTaxRule = product->intValue(table->fieldTaxRule()->name(), -1);
+    long long idTaxRule = product->intValue(table->fieldTaxRule()->name(), -1);
+    // -1: the shop's default rule, which the taxes page names (the first rule without one).
+    if (idTaxRule == -1) {
+        const long long idDefault = DocumentGlobalShopParameters(product->activeSqlDatabase(), -1).idDefaultTaxRule();
+        if (idDefault > 0)
+            idTaxRule = idDefault;
+    }
     double rate = 0.0;
     if (!ModuleTaxRule::computeTaxRateForCurrentShopZone(product->activeSqlDatabase(), idTaxRule, rate))
         return 0.0;

@@ -189,7 +189,7 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << false;
     QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << true;
     QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << false;
-    QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes" << false;
+    QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes" << true;
     QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion" << false;
     QTest::newRow("orders") << "Orders and customers" << "FrameEditionClientsCommandes" << false;
     QTest::newRow("statistics") << "Export / Statistics" << "FrameExportStatistics" << false;

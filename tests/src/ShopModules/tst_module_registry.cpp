@@ -129,12 +129,13 @@ void TstModuleRegistry::identities_data()
     QTest::addColumn<bool>("localizedName");
     QTest::addColumn<int>("version");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("delivery") << "classic_delivery" << 2 << false << true << 13 << "Modules/2/";
-    QTest::newRow("tax rule") << "taxrule" << 4 << false << false << 13 << "Modules/4/";
-    QTest::newRow("global settings") << "global_serializable" << 5 << true << false << 13 << "Modules/5/";
-    QTest::newRow("promotions") << "global_promotion_serializable" << 5 << true << false << 14 << "Modules/5/";
-    QTest::newRow("custom language") << "custom_lang_" << 6 << false << false << 13 << "Modules/6/";
-    QTest::newRow("payment") << "testgateway" << 1 << true << true << 13 << "Modules/1/";
+    QTest::addColumn<bool>("settingsForm");
+    QTest::newRow("delivery") << "classic_delivery" << 2 << false << true << 13 << "Modules/2/" << false;
+    QTest::newRow("tax rule") << "taxrule" << 4 << false << false << 13 << "Modules/4/" << true;
+    QTest::newRow("global settings") << "global_serializable" << 5 << true << false << 13 << "Modules/5/" << false;
+    QTest::newRow("promotions") << "global_promotion_serializable" << 5 << true << false << 14 << "Modules/5/" << false;
+    QTest::newRow("custom language") << "custom_lang_" << 6 << false << false << 13 << "Modules/6/" << false;
+    QTest::newRow("payment") << "testgateway" << 1 << true << true << 13 << "Modules/1/" << false;
 }
 
 void TstModuleRegistry::identities()
@@ -147,7 +148,7 @@ void TstModuleRegistry::identities()
     QTEST(module->hasLocalizedName(), "localizedName");
     QTEST(module->targetModuleFolder(), "folder");
     QCOMPARE(module->patternFilename(nullptr), QStringLiteral("mod_%1_%2.php").arg(id, QStringLiteral("%1")));
-    QVERIFY(!module->hasWidgetSettings());
+    QTEST(module->hasWidgetSettings(), "settingsForm");
 
     DocumentModuleProcessor processor;
     QVERIFY(processor.initializeModule(id.toUpper()));

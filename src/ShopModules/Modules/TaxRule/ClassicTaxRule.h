@@ -20,4 +20,6 @@ public:
     // Empty without ClassicTaxRuleSettings.
     QString computePhpFile(const Document* doc, const Serializable* settings) const override;
     ModuleSettings* newInstanceOfModuleSettings() const override;
+    // The tax rule editor (defined with ClassicTaxRuleWidget).
+    ModuleSettingsWidget* newInstanceOfModuleSettingsWidget(QWidget* parent) const override;
 };

@@ -1,9 +1,28 @@
 #include "FrameEditionTaxes.h"
 
-#include "FrameDashboard.h"
+#include "MessageBoxDravo.h"
+#include "WidgetEditionTaxes.h"
 
 FrameEditionTaxes::FrameEditionTaxes(QWidget* parent)
     : FrameMarketBaseDialog(parent)
 {
-    setContentWidget(FrameDashboard::createNotAvailableNotice(this));
+    mPage = new WidgetEditionTaxes(this);
+    mPage->setFixedWidth(FrameDialogBaseCommon::COMMON_WIDTH_FRAME);
+    FrameMarketBaseDialog::applySettingsStyle(mPage);
+    setContentWidget(mPage);
+}
+
+void FrameEditionTaxes::done(int result)
+{
+    if (!mPage->saveProperties()
+        && MessageBoxDravo::question(this, QString(), messageLeaveUnsaved(), QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    FrameMarketBaseDialog::done(result);
+}
+
+QString FrameEditionTaxes::messageLeaveUnsaved()
+{
+    return tr("The default tax rule and the price display could not be saved. Leave without saving them?");
 }
