@@ -33,9 +33,14 @@ WidgetEditionReglesFraisPort::WidgetEditionReglesFraisPort(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Description delivery list"), this));
     mListing = new WidgetListingDelivery(this);
+    // The view takes the new language first, then reloads its rows in it.
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, mListing,
-            &WidgetListingDelivery::refreshList);
+            [this] {
+                mListing->view()->refreshLangs();
+                mListing->refreshList();
+            });
     layout->addWidget(mListing);
+    mListing->refreshList();
     auto* countriesLabel = new QLabel(tr("Description Selectable countries"), this);
     countriesLabel->setWordWrap(true);
     layout->addWidget(countriesLabel);
