@@ -4176,4 +4176,56 @@ Its data come with the next synchronisation.</translation>
         <translation>The default tax rule and the price display could not be saved. Leave without saving them?</translation>
     </message>
 </context>
+<context>
+    <name>ClassicDeliverySettingsWidget</name>
+    <message>
+        <source>By price</source>
+        <translation>By order amount</translation>
+    </message>
+    <message>
+        <source>By weight</source>
+        <translation>By order weight</translation>
+    </message>
+    <message>
+        <source>Tax rule applied to this shipping amount</source>
+        <translation>Tax rule applied to the delivery fees</translation>
+    </message>
+    <message>
+        <source>Unavailable tax rule (%1)</source>
+        <translation>Unavailable tax rule (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionReglesFraisPort</name>
+    <message>
+        <source>The delivery settings could not be saved. Leave without saving them?</source>
+        <translation>The delivery settings could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionReglesFraisPort</name>
+    <message>
+        <source>Description delivery list</source>
+        <translation>Your delivery ways: add one per carrier or kind of shipping, and set its fees by zone.</translation>
+    </message>
+    <message>
+        <source>Description Selectable countries</source>
+        <translation>Countries that customers may choose as delivery destination in the delivery form of your shop.</translation>
+    </message>
+    <message>
+        <source>Phone mandatory in delivery form</source>
+        <translation>Phone number required in the delivery form</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetListingDelivery</name>
+    <message>
+        <source>Add a new delivery system</source>
+        <translation>Add a new delivery way</translation>
+    </message>
+    <message>
+        <source>No other delivery system available !</source>
+        <translation>No other delivery way is available.</translation>
+    </message>
+</context>
 </TS>

@@ -5,6 +5,7 @@
 // Usage: make_demo_projects <output folder>   (the data folder's "demo_projects/")
 
 #include "CategoryManager.h"
+#include "DemoDeliveryWays.h"
 #include "DemoTaxRules.h"
 #include "DocumentCategory.h"
 #include "DocumentGlobalShopParameters.h"
@@ -337,6 +338,7 @@ bool fillShop(const LocalSqlDatabase* db, const DemoShop& demo)
         categoryIds << category.sqlId();
     }
 
+    QList<long long> productIds;
     for (const ProductEntry& entry : demo.products) {
         DocumentProduct product(db, fr);
         product.setValue(TableProduct::F_REFERENCE, QString::fromLatin1(entry.reference));
@@ -362,7 +364,12 @@ bool fillShop(const LocalSqlDatabase* db, const DemoShop& demo)
         stock.computeDeltaStock(entry.stock);
         if (!stock.saveAndMarkAsUpdated(product.mainRecordId()))
             return fail(QStringLiteral("stock of %1 can't be written").arg(QLatin1String(entry.reference)));
+        productIds << product.sqlId();
     }
+
+    // Only parcels are shipped: downloads need no delivery way.
+    if (demo.productType == FormProduct::TYPE_PRODUCT_STANDARD && !DemoDeliveryWays::create(db, fr, en, productIds))
+        return fail(QStringLiteral("the delivery ways can't be written"));
     return true;
 }
 

@@ -188,7 +188,7 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::newRow("general") << "General" << "FrameGeneral" << true;
     QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << false;
     QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << true;
-    QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << false;
+    QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << true;
     QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes" << true;
     QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion" << false;
     QTest::newRow("orders") << "Orders and customers" << "FrameEditionClientsCommandes" << false;

@@ -130,7 +130,7 @@ void TstModuleRegistry::identities_data()
     QTest::addColumn<int>("version");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("settingsForm");
-    QTest::newRow("delivery") << "classic_delivery" << 2 << false << true << 13 << "Modules/2/" << false;
+    QTest::newRow("delivery") << "classic_delivery" << 2 << false << true << 13 << "Modules/2/" << true;
     QTest::newRow("tax rule") << "taxrule" << 4 << false << false << 13 << "Modules/4/" << true;
     QTest::newRow("global settings") << "global_serializable" << 5 << true << false << 13 << "Modules/5/" << false;
     QTest::newRow("promotions") << "global_promotion_serializable" << 5 << true << false << 14 << "Modules/5/" << false;

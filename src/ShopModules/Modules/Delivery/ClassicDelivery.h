@@ -45,4 +45,6 @@ public:
     // a negative price beyond the last range: the server offers no delivery there.
     QString computePhpFile(const Document* doc, const Serializable* settings) const override;
     ModuleSettings* newInstanceOfModuleSettings() const override;
+    // A ClassicDeliverySettingsWidget.
+    ModuleSettingsWidget* newInstanceOfModuleSettingsWidget(QWidget* parent) const override;
 };

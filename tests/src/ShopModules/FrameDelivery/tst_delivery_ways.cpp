@@ -1,0 +1,349 @@
+// Delivery ways made by the merchant through the delivery frame, as a click would make them:
+// added from the listing, named, charged by weight or by price, zones chosen in the zone
+// editor, ranges re-bounded and prices typed; then found again as saved. Cancelling any of
+// the dialogs leaves the database as it was.
+#include "DeliveryWays.h"
+#include "FreshShop.h"
+#include "MessageBoxAnswer.h"
+#include "ModalWidgets.h"
+#include "TestRegistry.h"
+
+#include "ChoiceModuleDialog.h"
+#include "ClassicDeliverySettingsWidget.h"
+#include "CountryChooserDialog.h"
+#include "EditModuleDialog.h"
+#include "EditZoneDialog.h"
+#include "FormProduct.h"
+#include "FrameEditionReglesFraisPort.h"
+#include "LineEdit.h"
+#include "MondialZoneDefinition.h"
+#include "NetSqlDatabase.h"
+#include "ProjectShop.h"
+#include "TableWidgetDeliveryDelegate.h"
+#include "TableWidgetDeliveryRanges.h"
+#include "WidgetDeliveryZoneSetting.h"
+#include "WidgetEditionReglesFraisPort.h"
+#include "WidgetListingDelivery.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const DeliveryZoneIdentifier FRANCE(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("fr"));
+const DeliveryZoneIdentifier EUROPE(DeliveryZoneIdentifier::TYPE_ZONE_MONDIAL_REGION, MondialZoneDefinition::CODE_EUROPA_UE);
+
+// Every row of `table`, all columns.
+QStringList tableRows(const QString& table)
+{
+    QSqlQuery query(activeDb()->database());
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table)))
+        return { query.lastError().text() };
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values << query.value(i).toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The module rows and their names as stored.
+QStringList moduleRows()
+{
+    return tableRows(TableGeneratedCode::TABLE_NAME)
+        + tableRows(NetSqlDatabase::localizedTableName(TableGeneratedCode::TABLE_NAME));
+}
+
+void clickOk(QDialog* dialog)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(box && box->button(QDialogButtonBox::Ok));
+    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+void chooseData(QComboBox* combo, const QVariant& value)
+{
+    const int index = combo->findData(value);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// Adds a zone to `grid` in the zone editor: a country picked in the country chooser, or a
+// world region ticked.
+void addZone(WidgetDeliveryZoneSetting* grid, const DeliveryZoneIdentifier& zone)
+{
+    bool missed = false;
+    onNextModal<EditZoneDialog>(
+        [zone, &missed](EditZoneDialog* dialog) {
+            chooseData(dialog->findChild<QComboBox*>(QStringLiteral("cb_type_zone")), zone.typeZone());
+            if (zone.typeZone() == DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY) {
+                onNextModal<CountryChooserDialog>(
+                    [zone](CountryChooserDialog* chooser) {
+                        QListWidget* list = chooser->countryList();
+                        for (int row = 0; row < list->count(); ++row) {
+                            if (list->item(row)->data(Qt::UserRole).toString() == zone.firstZoneCode())
+                                list->setCurrentRow(row);
+                        }
+                        clickOk(chooser);
+                    },
+                    &missed);
+                QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("button_add_country")), Qt::LeftButton);
+            } else {
+                QListWidget* regions = dialog->findChild<QListWidget*>(QStringLiteral("list_elements_checkable"));
+                for (int row = 0; row < regions->count(); ++row) {
+                    if (regions->item(row)->data(Qt::UserRole).toString() == zone.firstZoneCode())
+                        regions->item(row)->setCheckState(Qt::Checked);
+                }
+            }
+            clickOk(dialog);
+        },
+        &missed);
+    QTest::mouseClick(grid->addZoneButton(), Qt::LeftButton);
+    QVERIFY(!missed);
+}
+
+// Removes the seeded whole-world row, answering Yes.
+void removeWorldRow(WidgetDeliveryZoneSetting* grid)
+{
+    TableWidgetDeliveryRanges* table = grid->table();
+    QCOMPARE(table->getZoneRow(0)->zone_id.typeZone(), DeliveryZoneIdentifier::TYPE_ZONE_ALL_WORLD);
+    table->selectRow(0);
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    table->removeSelectedZone();
+    QCOMPARE(yes.count, 1);
+}
+
+// Gives cell (row, column) of the grid's table its price, as the cell editor does.
+void setPrice(TableWidgetDeliveryRanges* table, int row, int column, const QString& price)
+{
+    table->setCellProperty(row, column, TableDeliveryCellProperty(price.toDouble()));
+}
+
+// Types the upper bound of range `column`.
+void typeBound(WidgetDeliveryZoneSetting* grid, int column, const QString& bound)
+{
+    grid->table()->selectColumn(column);
+    LineEdit* editor = grid->rangeBox()->boundEditor();
+    editor->selectAll();
+    // Each key typed moves the bound (Return would press the dialog's OK).
+    QTest::keyClicks(editor, bound);
+}
+
+struct WayToMake
+{
+    QString name;
+    int type;
+    DeliveryZoneIdentifier zone;
+    QStringList bounds; // typed for each range; empty to keep the proposed bound
+    QStringList prices; // one per range, then beyond the last
+};
+
+// Fills the new way's edit dialog as the merchant would.
+void fillWay(EditModuleDialog* dialog, const WayToMake& way)
+{
+    auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
+    QVERIFY(form);
+    QVERIFY(dialog->nameEdit());
+    QTest::keyClicks(dialog->nameEdit(), way.name);
+    chooseData(form->chargingTypeCombo(), way.type);
+    WidgetDeliveryZoneSetting* grid =
+        way.type == ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT ? form->weightGrid() : form->priceGrid();
+    QVERIFY(grid->isVisible());
+    addZone(grid, way.zone);
+    removeWorldRow(grid);
+    TableWidgetDeliveryRanges* table = grid->table();
+    for (int c = 0; c < way.bounds.size(); ++c) {
+        if (c >= table->rangeCount())
+            QTest::mouseClick(grid->addRangeButton(), Qt::LeftButton);
+        if (!way.bounds.at(c).isEmpty())
+            typeBound(grid, c, way.bounds.at(c));
+    }
+    QCOMPARE(table->rangeCount(), way.prices.size() - 1);
+    for (int c = 0; c < way.prices.size(); ++c)
+        setPrice(table, 0, c, way.prices.at(c));
+}
+
+// Adds a way from the listing; `finish` fills (or cancels) its edit dialog.
+void addWay(WidgetListingDelivery* listing, const std::function<void(EditModuleDialog*)>& finish)
+{
+    bool missed = false;
+    onNextModal<ChoiceModuleDialog>(
+        [&](ChoiceModuleDialog* choice) {
+            QListWidget* list = choice->listWidget();
+            QCOMPARE(list->count(), 1);
+            list->setCurrentRow(0);
+            onNextModal<EditModuleDialog>(finish, &missed);
+            clickOk(choice);
+        },
+        &missed);
+    listing->addNewModule();
+    QVERIFY(!missed);
+}
+
+} // namespace
+
+class TstDeliveryWays : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void waysMadeAndFoundAgain();
+    void cancelledDialogsChangeNothing_data();
+    void cancelledDialogsChangeNothing();
+
+private:
+    QTemporaryDir mDir;
+};
+
+void TstDeliveryWays::initTestCase()
+{
+    QVERIFY(openFreshShop(mDir));
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+}
+
+void TstDeliveryWays::cleanupTestCase()
+{
+    ProjectShop::instance()->closeProject();
+}
+
+void TstDeliveryWays::waysMadeAndFoundAgain()
+{
+    const WayToMake byWeight { QStringLiteral("France parcel"), ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT, FRANCE,
+                               { QStringLiteral("2"), QStringLiteral("5") },
+                               { QStringLiteral("6.50"), QStringLiteral("9.90"), QStringLiteral("15") } };
+    const WayToMake byPrice { QStringLiteral("Europe"), ClassicDeliverySettings::TYPE_CHARGING_BY_PRICE, EUROPE,
+                              { QString(), QString() },
+                              { QStringLiteral("12"), QStringLiteral("8"), QStringLiteral("0") } };
+    {
+        FrameEditionReglesFraisPort frame;
+        frame.show();
+        WidgetListingDelivery* listing = frame.page()->listing();
+        for (const WayToMake& way : { byWeight, byPrice })
+            addWay(listing, [way](EditModuleDialog* dialog) {
+                fillWay(dialog, way);
+                // A grid without any price would be refused with a message.
+                auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
+                if (!form || (!form->weightGrid()->table()->hasAnyPrice() && !form->priceGrid()->table()->hasAnyPrice())) {
+                    dialog->reject();
+                    QFAIL("no price in the grid");
+                }
+                clickOk(dialog);
+            });
+        QCOMPARE(listing->view()->count(), 2);
+        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    }
+
+    const QList<long long> ids = deliveryWayIds();
+    QCOMPARE(ids.size(), 2);
+    StoredWay first;
+    QVERIFY(first.open(ids.at(0)));
+    QCOMPARE(first.settings()->typeDeliveryCharging(), int(ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT));
+    QCOMPARE(first.settings()->ranges_by_weight.rowCount(), 1);
+    QCOMPARE(maximaOf(first.settings()->ranges_by_weight), QList<double>({ 2.0, 5.0 }));
+    QCOMPARE(pricesOf(first.settings()->ranges_by_weight, FRANCE), QList<double>({ 6.5, 9.9, 15.0 }));
+    QCOMPARE(first.settings()->tax_rule, -1LL);
+    StoredWay second;
+    QVERIFY(second.open(ids.at(1)));
+    QCOMPARE(second.settings()->typeDeliveryCharging(), int(ClassicDeliverySettings::TYPE_CHARGING_BY_PRICE));
+    QCOMPARE(maximaOf(second.settings()->ranges_by_price), QList<double>({ 100.0, 200.0 }));
+    QCOMPARE(pricesOf(second.settings()->ranges_by_price, EUROPE), QList<double>({ 12.0, 8.0, 0.0 }));
+
+    // Reopened: the tiles carry the names, the forms show what was saved.
+    FrameEditionReglesFraisPort frame;
+    frame.show();
+    WidgetListingDelivery* listing = frame.page()->listing();
+    QCOMPARE(listing->view()->count(), 2);
+    auto* tile = qobject_cast<WidgetDeliveryItem*>(listing->view()->itemAt(0));
+    QVERIFY(tile && tile->text().startsWith(QStringLiteral("<b>France parcel</b>")));
+    bool missed = false;
+    onNextModal<EditModuleDialog>(
+        [](EditModuleDialog* dialog) {
+            QCOMPARE(dialog->nameEdit()->text(), QStringLiteral("France parcel"));
+            auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
+            QCOMPARE(form->chargingTypeCombo()->currentData().toInt(), int(ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT));
+            TableWidgetDeliveryRanges* table = form->weightGrid()->table();
+            QCOMPARE(table->zoneCount(), 1);
+            QCOMPARE(table->cellProperty(0, 1).price(), 9.9);
+            QCOMPARE(table->cellProperty(0, 2).price(), 15.0);
+            dialog->reject();
+        },
+        &missed);
+    listing->view()->selectItem(listing->view()->itemAt(0));
+    listing->view()->editSelectedDocuments();
+    QVERIFY(!missed);
+}
+
+void TstDeliveryWays::cancelledDialogsChangeNothing_data()
+{
+    QTest::addColumn<QString>("cancelled");
+    QTest::newRow("module choice") << "choice";
+    QTest::newRow("new way") << "new";
+    QTest::newRow("zone editor, then the new way") << "zone";
+    QTest::newRow("existing way") << "existing";
+}
+
+void TstDeliveryWays::cancelledDialogsChangeNothing()
+{
+    QFETCH(QString, cancelled);
+    if (deliveryWayIds().isEmpty())
+        QVERIFY(storeDeliveryWay([](ClassicDeliverySettings& settings) {
+                    DemoDeliveryWays::fillGrid(settings.ranges_by_price, { 50.0 }, { { FRANCE, { 5.0 }, 3.0 } });
+                }) >= 0);
+    FrameEditionReglesFraisPort frame;
+    frame.show();
+    const QStringList before = moduleRows();
+    WidgetListingDelivery* listing = frame.page()->listing();
+    const int tiles = listing->view()->count();
+    bool missed = false;
+    if (cancelled == QLatin1String("choice")) {
+        onNextModal<ChoiceModuleDialog>([](ChoiceModuleDialog* choice) { choice->reject(); }, &missed);
+        listing->addNewModule();
+    } else if (cancelled == QLatin1String("new")) {
+        addWay(listing, [](EditModuleDialog* dialog) {
+            fillWay(dialog, { QStringLiteral("Never"), ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT, FRANCE,
+                              { QStringLiteral("3") }, { QStringLiteral("4"), QStringLiteral("5") } });
+            dialog->reject();
+        });
+    } else if (cancelled == QLatin1String("zone")) {
+        addWay(listing, [](EditModuleDialog* dialog) {
+            auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
+            bool zoneMissed = false;
+            onNextModal<EditZoneDialog>([](EditZoneDialog* zone) { zone->reject(); }, &zoneMissed);
+            QTest::mouseClick(form->priceGrid()->addZoneButton(), Qt::LeftButton);
+            QVERIFY(!zoneMissed);
+            QCOMPARE(form->priceGrid()->table()->zoneCount(), 1);
+            dialog->reject();
+        });
+    } else {
+        onNextModal<EditModuleDialog>(
+            [](EditModuleDialog* dialog) {
+                dialog->nameEdit()->setText(QStringLiteral("Renamed"));
+                auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
+                chooseData(form->chargingTypeCombo(), int(ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT));
+                setPrice(form->weightGrid()->table(), 0, 0, QStringLiteral("7"));
+                dialog->reject();
+            },
+            &missed);
+        listing->view()->selectItem(listing->view()->itemAt(0));
+        listing->view()->editSelectedDocuments();
+    }
+    QVERIFY(!missed);
+    QCOMPARE(listing->view()->count(), tiles);
+    QCOMPARE(moduleRows(), before);
+}
+
+TM_REGISTER_TEST(TstDeliveryWays);
+#include "tst_delivery_ways.moc"
