@@ -415,6 +415,48 @@
     </message>
 </context>
 <context>
+    <name>ClassicDeliverySettingsWidget</name>
+    <message>
+        <source>By price</source>
+        <translation>By order amount</translation>
+    </message>
+    <message>
+        <source>By weight</source>
+        <translation>By order weight</translation>
+    </message>
+    <message>
+        <source>Tax rule applied to this shipping amount</source>
+        <translation>Tax rule applied to the delivery fees</translation>
+    </message>
+    <message>
+        <source>Unavailable tax rule (%1)</source>
+        <translation>Unavailable tax rule (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ClassicTaxRuleWidget</name>
+    <message>
+        <source>Rule name</source>
+        <translation>Rule name</translation>
+    </message>
+    <message>
+        <source>Tax definition</source>
+        <translation>Tax by delivery zone</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+</context>
+<context>
     <name>CombinationHelper</name>
     <message>
         <source>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</source>
@@ -642,6 +684,17 @@
     </message>
 </context>
 <context>
+    <name>CountryChooserDialog</name>
+    <message>
+        <source>Choose a country</source>
+        <translation>Choose a country</translation>
+    </message>
+    <message>
+        <source>Search a country</source>
+        <translation>Search for a country</translation>
+    </message>
+</context>
+<context>
     <name>CurlClient</name>
     <message>
         <source>the answer is larger than the limit of %1 MB</source>
@@ -835,6 +888,25 @@
     </message>
 </context>
 <context>
+    <name>DeliveryZoneIdentifier</name>
+    <message>
+        <source>All world</source>
+        <translation>Whole world</translation>
+    </message>
+    <message>
+        <source>Type country</source>
+        <translation>Countries</translation>
+    </message>
+    <message>
+        <source>Type mondial region</source>
+        <translation>World regions</translation>
+    </message>
+    <message>
+        <source>Undefined zone</source>
+        <translation>Undefined zone</translation>
+    </message>
+</context>
+<context>
     <name>DemoDatas</name>
     <message>
         <source>demo_numeric_products</source>
@@ -851,6 +923,13 @@
     <message>
         <source>DEMO_SHOP_FASHION description</source>
         <translation>A demonstration clothing shop with a category tree, products, prices and stock.</translation>
+    </message>
+</context>
+<context>
+    <name>DemoTaxRules</name>
+    <message>
+        <source>Standard VAT</source>
+        <translation>Standard VAT</translation>
     </message>
 </context>
 <context>
@@ -918,10 +997,48 @@
     </message>
 </context>
 <context>
+    <name>EditModuleDialog</name>
+    <message>
+        <source>Label module</source>
+        <translation>Name shown to your customers</translation>
+    </message>
+    <message>
+        <source>Default module localized label</source>
+        <translation>Leave empty to use the module&apos;s own name</translation>
+    </message>
+    <message>
+        <source>%1 settings</source>
+        <translation>%1 settings</translation>
+    </message>
+</context>
+<context>
     <name>EditProjectNameDialog</name>
     <message>
         <source>Type new name project</source>
         <translation>New name of the project</translation>
+    </message>
+</context>
+<context>
+    <name>EditZoneDialog</name>
+    <message>
+        <source>Geographic zone</source>
+        <translation>Geographic zone</translation>
+    </message>
+    <message>
+        <source>Add a country</source>
+        <translation>Add a country</translation>
+    </message>
+    <message>
+        <source>Remove the selected country</source>
+        <translation>Remove the selected country</translation>
+    </message>
+    <message>
+        <source>Country list is empty !</source>
+        <translation>The country list is empty.</translation>
+    </message>
+    <message>
+        <source>Mondial region list is empty !</source>
+        <translation>Tick at least one world region.</translation>
     </message>
 </context>
 <context>
@@ -955,6 +1072,29 @@
     <message>
         <source>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</source>
         <translation>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>EditionTaxRuleDialog</name>
+    <message>
+        <source>Edit the delivery zone</source>
+        <translation>Edit the delivery zone</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>VAT</translation>
+    </message>
+    <message>
+        <source>Type tax computing</source>
+        <translation>How the rate is found</translation>
+    </message>
+    <message>
+        <source>Zone already defined !</source>
+        <translation>A rule already exists for this zone.</translation>
+    </message>
+    <message>
+        <source>Custom tax invalid !</source>
+        <translation>The tax rate is not a valid number.</translation>
     </message>
 </context>
 <context>
@@ -1027,6 +1167,13 @@ This test e-mail was sent by your shop with the e-mail settings you entered in T
     <message>
         <source>The password could not be encrypted.</source>
         <translation>The password could not be encrypted.</translation>
+    </message>
+</context>
+<context>
+    <name>EntityRuleTaxSettings</name>
+    <message>
+        <source>Collision beetween zone !</source>
+        <translation>Two rules cover the same zone.</translation>
     </message>
 </context>
 <context>
@@ -1327,6 +1474,13 @@ Please read the following advice.</translation>
     </message>
 </context>
 <context>
+    <name>FrameEditionPayments</name>
+    <message>
+        <source>The payment settings could not be saved. Leave without saving them?</source>
+        <translation>The payment settings could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
+<context>
     <name>FrameEditionProducts</name>
     <message>
         <source>Add product</source>
@@ -1359,6 +1513,20 @@ Please read the following advice.</translation>
     <message>
         <source>Categories description</source>
         <translation>Create and arrange the categories in which your shop presents its products.</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionReglesFraisPort</name>
+    <message>
+        <source>The delivery settings could not be saved. Leave without saving them?</source>
+        <translation>The delivery settings could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionTaxes</name>
+    <message>
+        <source>The default tax rule and the price display could not be saved. Leave without saving them?</source>
+        <translation>The default tax rule and the price display could not be saved. Leave without saving them?</translation>
     </message>
 </context>
 <context>
@@ -2483,6 +2651,57 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>RuleTaxItem</name>
+    <message>
+        <source>Custom tax</source>
+        <translation>Fixed rate</translation>
+    </message>
+    <message>
+        <source>According local tax of delivery zone</source>
+        <translation>Rate of the delivery country</translation>
+    </message>
+    <message>
+        <source>According shop zone tax</source>
+        <translation>Rate of the shop&apos;s country</translation>
+    </message>
+    <message>
+        <source>Customer particulier</source>
+        <translation>Private customers</translation>
+    </message>
+    <message>
+        <source>Customer pro</source>
+        <translation>Business customers</translation>
+    </message>
+    <message>
+        <source>UE Tax Normal</source>
+        <translation>EU standard rate</translation>
+    </message>
+    <message>
+        <source>UE Tax reduit 1</source>
+        <translation>EU reduced rate 1</translation>
+    </message>
+    <message>
+        <source>UE Tax reduit 2</source>
+        <translation>EU reduced rate 2</translation>
+    </message>
+    <message>
+        <source>UE Tax super reduit</source>
+        <translation>EU super-reduced rate</translation>
+    </message>
+    <message>
+        <source>UE Tax Parking</source>
+        <translation>EU parking rate</translation>
+    </message>
+    <message>
+        <source>Zone geo for tax is invalid !</source>
+        <translation>The zone of this tax rule is not set.</translation>
+    </message>
+    <message>
+        <source>Undefined tax rate for this context !</source>
+        <translation>No tax rate is known here.</translation>
+    </message>
+</context>
+<context>
     <name>SecretStore</name>
     <message>
         <source>the desktop keyring</source>
@@ -3283,6 +3502,47 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>TableSelectableCountriesWidget</name>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove this rule ?</source>
+        <translation>Are you sure you want to remove this zone?</translation>
+    </message>
+</context>
+<context>
+    <name>TableWidgetDeliveryRanges</name>
+    <message>
+        <source>Zone already exists !</source>
+        <translation>This zone is already in the grid.</translation>
+    </message>
+    <message>
+        <source>Are you sure you remove selected range ?</source>
+        <translation>Are you sure you want to remove the selected range?</translation>
+    </message>
+    <message>
+        <source>Are you sure you remove selected zone ?</source>
+        <translation>Are you sure you want to remove the selected zone?</translation>
+    </message>
+</context>
+<context>
+    <name>TableWidgetTaxRule</name>
+    <message>
+        <source>Delivery location</source>
+        <translation>Delivery location</translation>
+    </message>
+    <message>
+        <source>Applied VAT</source>
+        <translation>Applied VAT</translation>
+    </message>
+    <message>
+        <source>The tax rule on line %1 can&apos;t be read: edit it again or remove it.</source>
+        <translation>The tax rule on line %1 can&apos;t be read: edit it again or remove it.</translation>
+    </message>
+</context>
+<context>
     <name>TagManagerPanel</name>
     <message>
         <source>There are no tags.</source>
@@ -3434,6 +3694,13 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>ViewModules</name>
+    <message>
+        <source>No config available for this element !</source>
+        <translation>This element has no settings to configure.</translation>
+    </message>
+</context>
+<context>
     <name>VirementSettings</name>
     <message>
         <source>The bank details are those of the demo shop: replace them with your own.</source>
@@ -3522,6 +3789,25 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>WidgetDeliveryZoneSetting</name>
+    <message>
+        <source>Add geographic zone</source>
+        <translation>Add a geographic zone</translation>
+    </message>
+    <message>
+        <source>Add delivery range</source>
+        <translation>Add a delivery range</translation>
+    </message>
+    <message>
+        <source>Selected zone : %1</source>
+        <translation>Selected zone: %1</translation>
+    </message>
+    <message>
+        <source>This delivery grid has no price: give a price to at least one zone.</source>
+        <translation>This delivery grid has no price: give a price to at least one zone.</translation>
+    </message>
+</context>
+<context>
     <name>WidgetEditionCustomer</name>
     <message>
         <source>Email</source>
@@ -3568,6 +3854,97 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>WidgetEditionPayments</name>
+    <message>
+        <source>Warning payment are disabled</source>
+        <translation>Payments are disabled: your shop works as a showcase and takes no orders.</translation>
+    </message>
+    <message>
+        <source>Description payment list</source>
+        <translation>The payment methods your customers can choose from when they order. Double-click a method to change its settings.</translation>
+    </message>
+    <message>
+        <source>Description mode vitrine</source>
+        <translation>In showcase mode the shop shows your products and prices, but customers cannot order or pay.</translation>
+    </message>
+    <message>
+        <source>Disable payment (mode vitrine)</source>
+        <translation>Disable payments (showcase mode)</translation>
+    </message>
+    <message>
+        <source>The payment settings of this shop could not be read.</source>
+        <translation>The payment settings of this shop could not be read.</translation>
+    </message>
+    <message>
+        <source>Your shop is online, but these payment methods use test credentials and take no real payment: %1</source>
+        <translation>Your shop is online, but these payment methods use test credentials and take no real payment: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionRange</name>
+    <message>
+        <source>Selected range</source>
+        <translation>Selected range</translation>
+    </message>
+    <message>
+        <source>Delete range</source>
+        <translation>Delete the range</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionReglesFraisPort</name>
+    <message>
+        <source>Description delivery list</source>
+        <translation>Your delivery ways: add one per carrier or kind of shipping, and set its fees by zone.</translation>
+    </message>
+    <message>
+        <source>Description Selectable countries</source>
+        <translation>Countries that customers may choose as delivery destination in the delivery form of your shop.</translation>
+    </message>
+    <message>
+        <source>Phone mandatory in delivery form</source>
+        <translation>Phone number required in the delivery form</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionTaxes</name>
+    <message>
+        <source>Description tax rules list</source>
+        <translation>Each tax rule says which VAT rate applies where the order is delivered. The first rule of the list is the shop&apos;s default tax rule: products without a tax rule of their own use it. Drag a rule to the first place to make it the default.</translation>
+    </message>
+    <message>
+        <source>Price taxes formatting</source>
+        <translation>How the shop shows prices</translation>
+    </message>
+    <message>
+        <source>DISPLAY_PRICES_PREFER_TTC_WITHOUT_SUFFIX</source>
+        <translation>Prices including tax</translation>
+    </message>
+    <message>
+        <source>DISPLAY_PRICES_PREFER_TTC_WITH_SUFFIX</source>
+        <translation>Prices including tax, marked &quot;incl. tax&quot;</translation>
+    </message>
+    <message>
+        <source>DISPLAY_PRICES_PREFER_HT_WITH_SUFFIX</source>
+        <translation>Prices excluding tax, marked &quot;excl. tax&quot;</translation>
+    </message>
+    <message>
+        <source>The default tax rule and the price display could not be saved.</source>
+        <translation>The default tax rule and the price display could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionZone</name>
+    <message>
+        <source>Edit zone</source>
+        <translation>Edit the zone</translation>
+    </message>
+    <message>
+        <source>Delete zone</source>
+        <translation>Delete the zone</translation>
+    </message>
+</context>
+<context>
     <name>WidgetGeneral</name>
     <message>
         <source>Shop global Internet address</source>
@@ -3603,6 +3980,58 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>WidgetListingDelivery</name>
+    <message>
+        <source>Add a new delivery system</source>
+        <translation>Add a new delivery way</translation>
+    </message>
+    <message>
+        <source>No other delivery system available !</source>
+        <translation>No other delivery way is available.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetListingEditModule</name>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Only one module of type %1</source>
+        <translation>Your shop can only have one %1.</translation>
+    </message>
+    <message>
+        <source>The module could not be saved.</source>
+        <translation>The module could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetListingPayment</name>
+    <message>
+        <source>Add a new payment system</source>
+        <translation>Add a payment method</translation>
+    </message>
+    <message>
+        <source>No other payment system available !</source>
+        <translation>Every available payment method is already in your shop.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetListingTaxRules</name>
+    <message>
+        <source>Add a new tax rule</source>
+        <translation>Add a new tax rule</translation>
+    </message>
+</context>
+<context>
     <name>WidgetManagementAttributes</name>
     <message>
         <source>Group attribute edition</source>
@@ -3622,6 +4051,32 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Define group Caracteristics to give some information about yours products</source>
         <translation>Define characteristics to describe your products.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPaymentItem</name>
+    <message>
+        <source>Config ok</source>
+        <translation>Configured</translation>
+    </message>
+    <message>
+        <source>Payment system non configured !</source>
+        <translation>Not configured yet: complete its settings before customers can use it.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetSelectableCountries</name>
+    <message>
+        <source>Add a zone</source>
+        <translation>Add a zone</translation>
+    </message>
+    <message>
+        <source>Remove the selected zone</source>
+        <translation>Remove the selected zone</translation>
+    </message>
+    <message>
+        <source>Edit the selected zone</source>
+        <translation>Edit the selected zone</translation>
     </message>
 </context>
 <context>
@@ -3771,461 +4226,6 @@ Its data come with the next synchronisation.</translation>
     <message>
         <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>
         <translation>The project is already connected to a server. Are you sure you want to detach it to join another shop?</translation>
-    </message>
-</context>
-<context>
-    <name>DeliveryZoneIdentifier</name>
-    <message>
-        <source>All world</source>
-        <translation>Whole world</translation>
-    </message>
-    <message>
-        <source>Type country</source>
-        <translation>Countries</translation>
-    </message>
-    <message>
-        <source>Type mondial region</source>
-        <translation>World regions</translation>
-    </message>
-    <message>
-        <source>Undefined zone</source>
-        <translation>Undefined zone</translation>
-    </message>
-</context>
-<context>
-    <name>CountryChooserDialog</name>
-    <message>
-        <source>Choose a country</source>
-        <translation>Choose a country</translation>
-    </message>
-    <message>
-        <source>Search a country</source>
-        <translation>Search for a country</translation>
-    </message>
-</context>
-<context>
-    <name>EditZoneDialog</name>
-    <message>
-        <source>Geographic zone</source>
-        <translation>Geographic zone</translation>
-    </message>
-    <message>
-        <source>Add a country</source>
-        <translation>Add a country</translation>
-    </message>
-    <message>
-        <source>Remove the selected country</source>
-        <translation>Remove the selected country</translation>
-    </message>
-    <message>
-        <source>Country list is empty !</source>
-        <translation>The country list is empty.</translation>
-    </message>
-    <message>
-        <source>Mondial region list is empty !</source>
-        <translation>Tick at least one world region.</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetEditionZone</name>
-    <message>
-        <source>Edit zone</source>
-        <translation>Edit the zone</translation>
-    </message>
-    <message>
-        <source>Delete zone</source>
-        <translation>Delete the zone</translation>
-    </message>
-</context>
-<context>
-    <name>TableSelectableCountriesWidget</name>
-    <message>
-        <source>Zone</source>
-        <translation>Zone</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to remove this rule ?</source>
-        <translation>Are you sure you want to remove this zone?</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetSelectableCountries</name>
-    <message>
-        <source>Add a zone</source>
-        <translation>Add a zone</translation>
-    </message>
-    <message>
-        <source>Remove the selected zone</source>
-        <translation>Remove the selected zone</translation>
-    </message>
-    <message>
-        <source>Edit the selected zone</source>
-        <translation>Edit the selected zone</translation>
-    </message>
-</context>
-<context>
-    <name>TableWidgetDeliveryRanges</name>
-    <message>
-        <source>Zone already exists !</source>
-        <translation>This zone is already in the grid.</translation>
-    </message>
-    <message>
-        <source>Are you sure you remove selected range ?</source>
-        <translation>Are you sure you want to remove the selected range?</translation>
-    </message>
-    <message>
-        <source>Are you sure you remove selected zone ?</source>
-        <translation>Are you sure you want to remove the selected zone?</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetDeliveryZoneSetting</name>
-    <message>
-        <source>Add geographic zone</source>
-        <translation>Add a geographic zone</translation>
-    </message>
-    <message>
-        <source>Add delivery range</source>
-        <translation>Add a delivery range</translation>
-    </message>
-    <message>
-        <source>Selected zone : %1</source>
-        <translation>Selected zone: %1</translation>
-    </message>
-    <message>
-        <source>This delivery grid has no price: give a price to at least one zone.</source>
-        <translation>This delivery grid has no price: give a price to at least one zone.</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetEditionRange</name>
-    <message>
-        <source>Selected range</source>
-        <translation>Selected range</translation>
-    </message>
-    <message>
-        <source>Delete range</source>
-        <translation>Delete the range</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetListingEditModule</name>
-    <message>
-        <source>Add</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>Only one module of type %1</source>
-        <translation>Your shop can only have one %1.</translation>
-    </message>
-    <message>
-        <source>The module could not be saved.</source>
-        <translation>The module could not be saved.</translation>
-    </message>
-</context>
-<context>
-    <name>ViewModules</name>
-    <message>
-        <source>No config available for this element !</source>
-        <translation>This element has no settings to configure.</translation>
-    </message>
-</context>
-<context>
-    <name>EditModuleDialog</name>
-    <message>
-        <source>Label module</source>
-        <translation>Name shown to your customers</translation>
-    </message>
-    <message>
-        <source>Default module localized label</source>
-        <translation>Leave empty to use the module&apos;s own name</translation>
-    </message>
-    <message>
-        <source>%1 settings</source>
-        <translation>%1 settings</translation>
-    </message>
-</context>
-<context>
-    <name>FrameEditionPayments</name>
-    <message>
-        <source>The payment settings could not be saved. Leave without saving them?</source>
-        <translation>The payment settings could not be saved. Leave without saving them?</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetEditionPayments</name>
-    <message>
-        <source>Warning payment are disabled</source>
-        <translation>Payments are disabled: your shop works as a showcase and takes no orders.</translation>
-    </message>
-    <message>
-        <source>Description payment list</source>
-        <translation>The payment methods your customers can choose from when they order. Double-click a method to change its settings.</translation>
-    </message>
-    <message>
-        <source>Description mode vitrine</source>
-        <translation>In showcase mode the shop shows your products and prices, but customers cannot order or pay.</translation>
-    </message>
-    <message>
-        <source>Disable payment (mode vitrine)</source>
-        <translation>Disable payments (showcase mode)</translation>
-    </message>
-    <message>
-        <source>The payment settings of this shop could not be read.</source>
-        <translation>The payment settings of this shop could not be read.</translation>
-    </message>
-    <message>
-        <source>Your shop is online, but these payment methods use test credentials and take no real payment: %1</source>
-        <translation>Your shop is online, but these payment methods use test credentials and take no real payment: %1</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetListingPayment</name>
-    <message>
-        <source>Add a new payment system</source>
-        <translation>Add a payment method</translation>
-    </message>
-    <message>
-        <source>No other payment system available !</source>
-        <translation>Every available payment method is already in your shop.</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetPaymentItem</name>
-    <message>
-        <source>Config ok</source>
-        <translation>Configured</translation>
-    </message>
-    <message>
-        <source>Payment system non configured !</source>
-        <translation>Not configured yet: complete its settings before customers can use it.</translation>
-    </message>
-</context>
-<context>
-    <name>RuleTaxItem</name>
-    <message>
-        <source>Custom tax</source>
-        <translation>Fixed rate</translation>
-    </message>
-    <message>
-        <source>According local tax of delivery zone</source>
-        <translation>Rate of the delivery country</translation>
-    </message>
-    <message>
-        <source>According shop zone tax</source>
-        <translation>Rate of the shop&apos;s country</translation>
-    </message>
-    <message>
-        <source>Customer particulier</source>
-        <translation>Private customers</translation>
-    </message>
-    <message>
-        <source>Customer pro</source>
-        <translation>Business customers</translation>
-    </message>
-    <message>
-        <source>UE Tax Normal</source>
-        <translation>EU standard rate</translation>
-    </message>
-    <message>
-        <source>UE Tax reduit 1</source>
-        <translation>EU reduced rate 1</translation>
-    </message>
-    <message>
-        <source>UE Tax reduit 2</source>
-        <translation>EU reduced rate 2</translation>
-    </message>
-    <message>
-        <source>UE Tax super reduit</source>
-        <translation>EU super-reduced rate</translation>
-    </message>
-    <message>
-        <source>UE Tax Parking</source>
-        <translation>EU parking rate</translation>
-    </message>
-    <message>
-        <source>Zone geo for tax is invalid !</source>
-        <translation>The zone of this tax rule is not set.</translation>
-    </message>
-    <message>
-        <source>Undefined tax rate for this context !</source>
-        <translation>No tax rate is known here.</translation>
-    </message>
-</context>
-<context>
-    <name>EntityRuleTaxSettings</name>
-    <message>
-        <source>Collision beetween zone !</source>
-        <translation>Two rules cover the same zone.</translation>
-    </message>
-</context>
-<context>
-    <name>ClassicTaxRuleWidget</name>
-    <message>
-        <source>Rule name</source>
-        <translation>Rule name</translation>
-    </message>
-    <message>
-        <source>Tax definition</source>
-        <translation>Tax by delivery zone</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-</context>
-<context>
-    <name>DemoTaxRules</name>
-    <message>
-        <source>Standard VAT</source>
-        <translation>Standard VAT</translation>
-    </message>
-</context>
-<context>
-    <name>EditionTaxRuleDialog</name>
-    <message>
-        <source>Edit the delivery zone</source>
-        <translation>Edit the delivery zone</translation>
-    </message>
-    <message>
-        <source>VAT</source>
-        <translation>VAT</translation>
-    </message>
-    <message>
-        <source>Type tax computing</source>
-        <translation>How the rate is found</translation>
-    </message>
-    <message>
-        <source>Zone already defined !</source>
-        <translation>A rule already exists for this zone.</translation>
-    </message>
-    <message>
-        <source>Custom tax invalid !</source>
-        <translation>The tax rate is not a valid number.</translation>
-    </message>
-</context>
-<context>
-    <name>TableWidgetTaxRule</name>
-    <message>
-        <source>Delivery location</source>
-        <translation>Delivery location</translation>
-    </message>
-    <message>
-        <source>Applied VAT</source>
-        <translation>Applied VAT</translation>
-    </message>
-    <message>
-        <source>The tax rule on line %1 can&apos;t be read: edit it again or remove it.</source>
-        <translation>The tax rule on line %1 can&apos;t be read: edit it again or remove it.</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetEditionTaxes</name>
-    <message>
-        <source>Description tax rules list</source>
-        <translation>Each tax rule says which VAT rate applies where the order is delivered. The first rule of the list is the shop&apos;s default tax rule: products without a tax rule of their own use it. Drag a rule to the first place to make it the default.</translation>
-    </message>
-    <message>
-        <source>Price taxes formatting</source>
-        <translation>How the shop shows prices</translation>
-    </message>
-    <message>
-        <source>DISPLAY_PRICES_PREFER_TTC_WITHOUT_SUFFIX</source>
-        <translation>Prices including tax</translation>
-    </message>
-    <message>
-        <source>DISPLAY_PRICES_PREFER_TTC_WITH_SUFFIX</source>
-        <translation>Prices including tax, marked &quot;incl. tax&quot;</translation>
-    </message>
-    <message>
-        <source>DISPLAY_PRICES_PREFER_HT_WITH_SUFFIX</source>
-        <translation>Prices excluding tax, marked &quot;excl. tax&quot;</translation>
-    </message>
-    <message>
-        <source>The default tax rule and the price display could not be saved.</source>
-        <translation>The default tax rule and the price display could not be saved.</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetListingTaxRules</name>
-    <message>
-        <source>Add a new tax rule</source>
-        <translation>Add a new tax rule</translation>
-    </message>
-</context>
-<context>
-    <name>FrameEditionTaxes</name>
-    <message>
-        <source>The default tax rule and the price display could not be saved. Leave without saving them?</source>
-        <translation>The default tax rule and the price display could not be saved. Leave without saving them?</translation>
-    </message>
-</context>
-<context>
-    <name>ClassicDeliverySettingsWidget</name>
-    <message>
-        <source>By price</source>
-        <translation>By order amount</translation>
-    </message>
-    <message>
-        <source>By weight</source>
-        <translation>By order weight</translation>
-    </message>
-    <message>
-        <source>Tax rule applied to this shipping amount</source>
-        <translation>Tax rule applied to the delivery fees</translation>
-    </message>
-    <message>
-        <source>Unavailable tax rule (%1)</source>
-        <translation>Unavailable tax rule (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>FrameEditionReglesFraisPort</name>
-    <message>
-        <source>The delivery settings could not be saved. Leave without saving them?</source>
-        <translation>The delivery settings could not be saved. Leave without saving them?</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetEditionReglesFraisPort</name>
-    <message>
-        <source>Description delivery list</source>
-        <translation>Your delivery ways: add one per carrier or kind of shipping, and set its fees by zone.</translation>
-    </message>
-    <message>
-        <source>Description Selectable countries</source>
-        <translation>Countries that customers may choose as delivery destination in the delivery form of your shop.</translation>
-    </message>
-    <message>
-        <source>Phone mandatory in delivery form</source>
-        <translation>Phone number required in the delivery form</translation>
-    </message>
-</context>
-<context>
-    <name>WidgetListingDelivery</name>
-    <message>
-        <source>Add a new delivery system</source>
-        <translation>Add a new delivery way</translation>
-    </message>
-    <message>
-        <source>No other delivery system available !</source>
-        <translation>No other delivery way is available.</translation>
     </message>
 </context>
 </TS>
