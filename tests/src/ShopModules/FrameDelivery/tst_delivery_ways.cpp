@@ -125,10 +125,21 @@ void removeWorldRow(WidgetDeliveryZoneSetting* grid)
     QCOMPARE(yes.count, 1);
 }
 
-// Gives cell (row, column) of the grid's table its price, as the cell editor does.
+// Types the price of cell (row, column) into the grid's cell editor.
 void setPrice(TableWidgetDeliveryRanges* table, int row, int column, const QString& price)
 {
-    table->setCellProperty(row, column, TableDeliveryCellProperty(price.toDouble()));
+    const QModelIndex index = table->model()->index(row, column);
+    table->scrollTo(index);
+    const QPoint centre = table->visualRect(index).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    auto* editor = qobject_cast<TableDeliveryCellEditor*>(table->indexWidget(index));
+    QVERIFY2(editor, "no cell editor opened");
+    editor->selectAll();
+    QTest::keyClicks(editor, price);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(table->cellProperty(row, column).price(), price.toDouble());
 }
 
 // Types the upper bound of range `column`.
