@@ -5,6 +5,7 @@
 
 #include "DeliveryGridFixture.h"
 #include "ModulePhpFile.h"
+#include "ModuleTestShop.h"
 
 #include "Document.h"
 #include "DocumentModuleProcessor.h"
@@ -54,13 +55,8 @@ void TstDeliveryModule::initTestCase()
 {
     mRoot.reset(new QTemporaryDir);
     QVERIFY(mRoot->isValid());
-    useTestFolders(mRoot->path());
     qputenv(SecretStore::ENV_STORE, "file");
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    const QString project = mRoot->path() + QStringLiteral("/shop/");
-    QVERIFY(QDir().mkpath(project));
-    QVERIFY2(ProjectShop::instance()->openProject(project, true, nullptr),
-             qPrintable(ProjectShop::instance()->errorMessage()));
+    QVERIFY2(openModuleTestShop(mRoot->path()), qPrintable(ProjectShop::instance()->errorMessage()));
 }
 
 void TstDeliveryModule::cleanupTestCase()

@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 
 #include "ModulePhpFile.h"
+#include "ModuleTestShop.h"
 
 #include "DocumentModuleGlobalSerializableWrapper.h"
 #include "DocumentModuleProcessor.h"
@@ -52,13 +53,8 @@ void TstGlobalSettingsModule::initTestCase()
 {
     mRoot.reset(new QTemporaryDir);
     QVERIFY(mRoot->isValid());
-    useTestFolders(mRoot->path());
     qputenv(SecretStore::ENV_STORE, "file");
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    const QString project = mRoot->path() + QStringLiteral("/shop/");
-    QVERIFY(QDir().mkpath(project));
-    QVERIFY2(ProjectShop::instance()->openProject(project, true, nullptr),
-             qPrintable(ProjectShop::instance()->errorMessage()));
+    QVERIFY2(openModuleTestShop(mRoot->path()), qPrintable(ProjectShop::instance()->errorMessage()));
 }
 
 void TstGlobalSettingsModule::cleanupTestCase()

@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 
 #include "ModulePhpFile.h"
+#include "ModuleTestShop.h"
 #include "TaxZones.h"
 #include "../GuiBackOffice/EditionProducts/ShopModuleRecords.h"
 
@@ -103,11 +104,7 @@ void TstTaxRules::initTestCase()
 {
     mDir.reset(new QTemporaryDir());
     QVERIFY(mDir->isValid());
-    useTestFolders(mDir->path());
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    const QString path = mDir->path() + QStringLiteral("/shop/");
-    QDir().mkpath(path);
-    QVERIFY(ProjectShop::instance()->openProject(path, true, nullptr));
+    QVERIFY(openModuleTestShop(mDir->path()));
     QVERIFY(db());
 }
 
