@@ -6,6 +6,16 @@ if(TM_CCACHE)
     set(CMAKE_C_COMPILER_LAUNCHER ${TM_CCACHE})
 endif()
 
+# Unity builds: each target's sources are compiled in batches, so the Qt headers are parsed once a
+# batch instead of once a file. A source's file-local names (anonymous namespace, static) must then
+# be distinct from those of the other sources of its target. Turn it off for quick edit-build cycles
+# on one file: cmake -DTM_UNITY_BUILD=OFF.
+option(TM_UNITY_BUILD "Compile each target's sources in batches" ON)
+if(TM_UNITY_BUILD)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()
+
 # No precompiled header: one holding the Qt umbrella headers is hundreds of megabytes that
 # every file maps in, which costs more than parsing the few headers each file includes.
 function(tm_use_qt target)

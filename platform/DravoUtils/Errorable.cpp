@@ -150,3 +150,12 @@ void Errorable::detachLocked()
         mParent = nullptr;
     }
 }
+
+bool failOn(Errorable* error, const QString& message)
+{
+    if (error)
+        error->setError(message);
+    else
+        LOG_STREAM(2) << message;
+    return false;
+}

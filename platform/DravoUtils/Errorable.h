@@ -17,6 +17,11 @@
 #include <QStack>
 #include <QString>
 
+// Records `message` on `error` when there is one (setError logs it), else logs it; returns false,
+// for `return failOn(error, tr("..."));` in functions that report through an optional carrier.
+class Errorable;
+bool failOn(Errorable* error, const QString& message);
+
 class Errorable
 {
 public:

@@ -11,13 +11,6 @@
 
 namespace {
 
-bool fail(Errorable* error, const QString& message)
-{
-    if (error)
-        error->setError(message);
-    return false;
-}
-
 QString column(const TableSqlInfo* info, const QString& name)
 {
     return info->columns.value(info->indexOf(name));
@@ -29,7 +22,7 @@ const Table* changeLogOf(const LocalSqlDatabase* database, Errorable* error)
     const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
     const Table* table = model ? model->getTable(TableChangeLog::TABLE_NAME) : nullptr;
     if (!table)
-        fail(error, QStringLiteral("the model has no change log table"));
+        failOn(error, QStringLiteral("the model has no change log table"));
     return table;
 }
 
@@ -64,10 +57,10 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
     if (!table->isDatasSynchronizableOnWebServer())
         return true;
     if (unid.isEmpty())
-        return fail(error, QStringLiteral("row %1 of %2 has no unique id: its change can't be recorded").arg(rowId).arg(table->name()));
+        return failOn(error, QStringLiteral("row %1 of %2 has no unique id: its change can't be recorded").arg(rowId).arg(table->name()));
     const Table* changeLog = session->changeLogTable(table);
     if (!changeLog)
-        return fail(error, QStringLiteral("the model has no change log table"));
+        return failOn(error, QStringLiteral("the model has no change log table"));
     QSqlQuery* query = session->prepared(upsertSql(session, changeLog), error);
     if (!query)
         return false;
@@ -138,7 +131,7 @@ bool ChangeLogWriter::acknowledge(const LocalSqlDatabase* database, const QList<
     TransactionSqlToken token(database);
     SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
     if (!session)
-        return fail(error, QStringLiteral("can't begin a transaction"));
+        return failOn(error, QStringLiteral("can't begin a transaction"));
     TableSqlInfo* info = session->tableInfo(changeLog);
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
                             .arg(info->sqlName, column(info, TableChangeLog::F_TABLE), column(info, TableChangeLog::F_ROW_ID),
@@ -170,7 +163,7 @@ bool ChangeLogWriter::resetForCopiedProject(const LocalSqlDatabase* database, Er
     TransactionSqlToken token(database);
     SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
     if (!session)
-        return fail(error, QStringLiteral("can't begin a transaction"));
+        return failOn(error, QStringLiteral("can't begin a transaction"));
     QSqlQuery* clearLog = session->prepared(QStringLiteral("DELETE FROM ") + session->tableInfo(changeLog)->sqlName, error);
     if (!clearLog || !SqlSession::exec(clearLog, error, QStringLiteral("clear the change log")))
         return false;

@@ -24,15 +24,6 @@ uint qHash(const ForeignKeyWalker::Row& row, uint seed)
 
 namespace {
 
-bool fail(Errorable* error, const QString& message)
-{
-    if (error)
-        error->setError(message);
-    else
-        LOG_STREAM(2) << message;
-    return false;
-}
-
 // "SELECT id, unid FROM table WHERE key = ? ORDER BY id", built once per session.
 QString rowsByKeySql(SqlSession* session, const NetSqlTable* table, const Field* key)
 {
@@ -140,7 +131,7 @@ bool ForeignKeyWalker::checkKeys(const Database* model, Errorable* error)
     for (const Table* table : model->tables()) {
         for (const Field* key : table->foreignKeys()) {
             if (!model->getTable(key->foreignTableName()))
-                return fail(error, tr("The table %1 has a key %2 on the table %3, which the model does not declare.")
+                return failOn(error, tr("The table %1 has a key %2 on the table %3, which the model does not declare.")
                                        .arg(table->name(), key->name(), key->foreignTableName()));
         }
     }
@@ -214,7 +205,7 @@ bool ForeignKeyWalker::tablesParentFirst(const QList<const Table*>& tables, QLis
     for (int i = path.indexOf(current); i < keys.size(); ++i)
         cycle << keyText(keys.at(i));
     ordered.clear();
-    return fail(error, tr("The keys of these tables make a cycle, so no table can come before the others: %1.")
+    return failOn(error, tr("The keys of these tables make a cycle, so no table can come before the others: %1.")
                            .arg(cycle.join(QStringLiteral(", "))));
 }
 
@@ -264,7 +255,7 @@ bool ForeignKeyWalker::rowsParentFirst(SqlSession* session, const NetSqlTable* t
             numbers << QString::number(unique.at(i));
         QSqlQuery query(session->database()->database());
         if (!query.exec(select + numbers.join(QLatin1Char(',')) + QLatin1Char(')')))
-            return fail(error, QStringLiteral("can't read the parents of rows of %1: %2")
+            return failOn(error, QStringLiteral("can't read the parents of rows of %1: %2")
                                    .arg(table->name(), query.lastError().text()));
         while (query.next()) {
             const long long id = query.value(0).toLongLong();
@@ -313,6 +304,6 @@ bool ForeignKeyWalker::rowsParentFirst(SqlSession* session, const NetSqlTable* t
     ids = ordered;
     if (looped.isEmpty())
         return true;
-    return fail(error, tr("The rows %1 of the table %2 are their own parents through their keys.")
+    return failOn(error, tr("The rows %1 of the table %2 are their own parents through their keys.")
                            .arg(looped.join(QStringLiteral(", ")), table->name()));
 }

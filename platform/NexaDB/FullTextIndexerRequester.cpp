@@ -28,7 +28,7 @@ bool isTextField(const Field* field)
     return field->type() == FieldTypeDef::TypeText || field->type() == FieldTypeDef::TypeVarchar;
 }
 
-bool fail(Errorable* error, const QString& message)
+bool failIndex(Errorable* error, const QString& message)
 {
     LOG_STREAM(2) << "full-text index: " << message;
     if (error)
@@ -128,7 +128,7 @@ bool fillType(SqlSession* session, const DocumentDef* definition, Errorable* err
         sql += QStringLiteral(", ") + columnList(mainFields);
     sql += QStringLiteral(" FROM ") + main->sqlName() + QStringLiteral(" ORDER BY ") + main->syncId()->sqlNameWithTable();
     if (!mains.exec(sql))
-        return fail(error, mains.lastError().text());
+        return failIndex(error, mains.lastError().text());
 
     QSqlQuery locals(SqliteQueryMultiThread::connection(session->database()));
     locals.setForwardOnly(true);
@@ -138,7 +138,7 @@ bool fillType(SqlSession* session, const DocumentDef* definition, Errorable* err
         if (!locals.exec(QStringLiteral("SELECT ") + key + QStringLiteral(", ") + columnList(localizedFields)
                          + QStringLiteral(" FROM ") + localized->sqlName() + QStringLiteral(" ORDER BY ") + key
                          + QStringLiteral(", ") + localized->syncId()->sqlNameWithTable()))
-            return fail(error, locals.lastError().text());
+            return failIndex(error, locals.lastError().text());
         hasLocal = locals.next();
     }
     const DocumentID::TypeDocument type = definition->typeObject();
@@ -232,7 +232,7 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
     TransactionSqlToken token(database, QStringLiteral("full-text index"));
     SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
     if (!session)
-        return fail(error, QStringLiteral("no open database"));
+        return failIndex(error, QStringLiteral("no open database"));
     bool exists = false;
     if (!indexExists(session, exists, error))
         return false;
@@ -250,10 +250,10 @@ bool FullTextIndexerRequester::rebuildIndex(const LocalSqlDatabase* database, Er
     TransactionSqlToken token(database, QStringLiteral("full-text index"));
     SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
     if (!session)
-        return fail(error, QStringLiteral("no open database"));
+        return failIndex(error, QStringLiteral("no open database"));
     QSqlQuery drop(SqliteQueryMultiThread::connection(database));
     if (!drop.exec(QStringLiteral("DROP TABLE IF EXISTS ") + TABLE_NAME))
-        return fail(error, drop.lastError().text());
+        return failIndex(error, drop.lastError().text());
     return createAndFill(session, error) && token.commit(error);
 }
 

@@ -1,5 +1,7 @@
 #include "LangManager.h"
 
+#include "LangRecord.h"
+
 #include "Errorable.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
@@ -12,25 +14,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace {
-
-const NetSqlTable* langTable(const LocalSqlDatabase* database)
-{
-    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
-    return model ? model->getNsTable(TableLang::TABLE_NAME) : nullptr;
-}
-
-bool fail(Errorable* error, const QString& message)
-{
-    if (error)
-        error->setError(message);
-    else
-        LOG_STREAM(2) << message;
-    return false;
-}
-
-} // namespace
-
 LangManager::LangManager(const LocalSqlDatabase* database) : mDatabase(database)
 {
 }
@@ -42,13 +25,13 @@ QString LangManager::normalizedCode(const QString& code)
 
 bool LangManager::getLangRecords(QList<LangRecord>& records, Errorable* error) const
 {
-    const NetSqlTable* table = langTable(mDatabase);
+    const NetSqlTable* table = LangRecord::langTable(mDatabase);
     QSqlQuery query;
     if (!table || !SqliteQueryMultiThread::initQuery(query, mDatabase))
-        return fail(error, QStringLiteral("no project database to read the languages from"));
+        return failOn(error, QStringLiteral("no project database to read the languages from"));
     const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table->sqlName(), table->fieldId()->sqlName());
     if (!query.exec(sql))
-        return fail(error, QStringLiteral("can't read the languages: ") + query.lastError().text());
+        return failOn(error, QStringLiteral("can't read the languages: ") + query.lastError().text());
     records.clear();
     while (query.next()) {
         LangRecord record(mDatabase);
@@ -62,16 +45,16 @@ bool LangManager::getLangRecords(QList<LangRecord>& records, Errorable* error) c
 bool LangManager::checkIsoExists(const QString& code, bool& exists, LangRecord* record, Errorable* error) const
 {
     exists = false;
-    const NetSqlTable* table = langTable(mDatabase);
+    const NetSqlTable* table = LangRecord::langTable(mDatabase);
     QSqlQuery query;
     if (!table || !SqliteQueryMultiThread::initQuery(query, mDatabase))
-        return fail(error, QStringLiteral("no project database to read the languages from"));
+        return failOn(error, QStringLiteral("no project database to read the languages from"));
     const QString column = table->getField(TableLang::F_LANG_CODE)->sqlName();
     query.prepare(QStringLiteral("SELECT * FROM %1 WHERE lower(replace(trim(%2), '_', '-')) = ? ORDER BY %3 LIMIT 1")
                       .arg(table->sqlName(), column, table->fieldId()->sqlName()));
     query.addBindValue(normalizedCode(code));
     if (!query.exec())
-        return fail(error, QStringLiteral("can't read the languages: ") + query.lastError().text());
+        return failOn(error, QStringLiteral("can't read the languages: ") + query.lastError().text());
     exists = query.next();
     if (exists && record) {
         *record = LangRecord(mDatabase);

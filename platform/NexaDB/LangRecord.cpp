@@ -6,15 +6,11 @@
 
 #include <QLocale>
 
-namespace {
-
-const NetSqlTable* langTable(const LocalSqlDatabase* database)
+const NetSqlTable* LangRecord::langTable(const LocalSqlDatabase* database)
 {
     const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
     return model ? model->getNsTable(TableLang::TABLE_NAME) : nullptr;
 }
-
-} // namespace
 
 LangRecord::LangRecord(const LocalSqlDatabase* database) : NetSqlRecord(langTable(database), database)
 {

@@ -8,6 +8,8 @@ public:
     LangRecord() = default;
     // Bound to the language table of the database's model.
     explicit LangRecord(const LocalSqlDatabase* database);
+    // The language table of the database's model, or null.
+    static const NetSqlTable* langTable(const LocalSqlDatabase* database);
 
     void setLangCode(const QString& code);
     // As stored, e.g. "fr-fr".

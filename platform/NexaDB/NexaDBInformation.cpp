@@ -21,12 +21,6 @@ QString pathIn(const QString& projectDir)
     return QDir(projectDir).filePath(NexaDBInformation::FILE_NAME);
 }
 
-bool fail(Errorable* error, const QString& message)
-{
-    if (error)
-        error->setError(message);
-    return false;
-}
 } // namespace
 
 bool NexaDBInformation::load(const QString& projectDir, NexaDBInformation* information, Errorable* error)
@@ -39,7 +33,7 @@ bool NexaDBInformation::load(const QString& projectDir, NexaDBInformation* infor
     const QJsonDocument json = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parseError) : QJsonDocument();
     const QJsonObject object = json.object();
     if (!json.isObject() || object.value(kFormat).toInt() != FORMAT)
-        return fail(error, tr("The shop's server information in %1 can't be read.").arg(QDir::toNativeSeparators(file.fileName())));
+        return failOn(error, tr("The shop's server information in %1 can't be read.").arg(QDir::toNativeSeparators(file.fileName())));
     information->mConnexionId = object.value(kConnexionId).toString();
     information->mShopUrl = object.value(kShopUrl).toString();
     information->mInstalled = object.value(kInstalled).toBool();
@@ -55,7 +49,7 @@ bool NexaDBInformation::save(const QString& projectDir, Errorable* error) const
     object.insert(kInstalled, mInstalled);
     QSaveFile file(pathIn(projectDir));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(object).toJson()) < 0 || !file.commit())
-        return fail(error, tr("The shop's server information can't be written in %1.").arg(QDir::toNativeSeparators(projectDir)));
+        return failOn(error, tr("The shop's server information can't be written in %1.").arg(QDir::toNativeSeparators(projectDir)));
     return true;
 }
 
@@ -63,6 +57,6 @@ bool NexaDBInformation::remove(const QString& projectDir, Errorable* error)
 {
     QFile file(pathIn(projectDir));
     if (file.exists() && !file.remove())
-        return fail(error, tr("The shop's server information can't be removed from %1.").arg(QDir::toNativeSeparators(projectDir)));
+        return failOn(error, tr("The shop's server information can't be removed from %1.").arg(QDir::toNativeSeparators(projectDir)));
     return true;
 }

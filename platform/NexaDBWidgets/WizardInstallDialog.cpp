@@ -5,7 +5,7 @@
 #include "WizardSlideProgress.h"
 
 namespace {
-CustomSettingNexaDBInstall& store()
+CustomSettingNexaDBInstall& installStore()
 {
     static CustomSettingNexaDBInstall settings;
     return settings;
@@ -14,17 +14,17 @@ CustomSettingNexaDBInstall& store()
 
 void WizardInstallDialog::setCustomSettings(const CustomSettingNexaDBInstall& settings)
 {
-    store() = settings;
+    installStore() = settings;
 }
 
 CustomSettingNexaDBInstall WizardInstallDialog::customSettings()
 {
-    return store();
+    return installStore();
 }
 
 WizardInstallDialog::WizardInstallDialog(QWidget* parent, Project* project)
-    : WizardServerDialog(parent, project ? project : Project::instance(), store().mTitle, store().mDescription,
-                         store().mIllustration, store().mTextPassword, store().mQuestionDetach, true)
+    : WizardServerDialog(parent, project ? project : Project::instance(), installStore().mTitle, installStore().mDescription,
+                         installStore().mIllustration, installStore().mTextPassword, installStore().mQuestionDetach, true)
     , mTesterConfig(ConnexionWalletDialog::defaultServerTesterConfig())
 {
     // Every check of the host must pass before anything is sent.

@@ -9,7 +9,7 @@
 #include <QMetaObject>
 
 namespace {
-CustomSettingNexaDBJoin& store()
+CustomSettingNexaDBJoin& joinStore()
 {
     static CustomSettingNexaDBJoin settings;
     return settings;
@@ -18,17 +18,17 @@ CustomSettingNexaDBJoin& store()
 
 void WizardJoinDialog::setCustomSettings(const CustomSettingNexaDBJoin& settings)
 {
-    store() = settings;
+    joinStore() = settings;
 }
 
 CustomSettingNexaDBJoin WizardJoinDialog::customSettings()
 {
-    return store();
+    return joinStore();
 }
 
 WizardJoinDialog::WizardJoinDialog(QWidget* parent, Project* project)
-    : WizardServerDialog(parent, project ? project : Project::instance(), store().mTitle, store().mDescription,
-                         store().mIllustration, store().mTextPassword, store().mQuestionDetach, false)
+    : WizardServerDialog(parent, project ? project : Project::instance(), joinStore().mTitle, joinStore().mDescription,
+                         joinStore().mIllustration, joinStore().mTextPassword, joinStore().mQuestionDetach, false)
 {
 }
 

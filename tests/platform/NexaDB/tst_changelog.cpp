@@ -65,7 +65,7 @@ public:
 
 typedef QMap<QPair<QString, long long>, ChangeLogWriter::Entry> LogByRow;
 
-struct Fixture
+struct ChangelogFixture
 {
     QTemporaryDir dir;
     IdentityModel model;
@@ -170,7 +170,7 @@ void TestChangeLog::writePaths()
 {
     QFETCH(QString, path);
     QFETCH(QStringList, expected);
-    Fixture f;
+    ChangelogFixture f;
     QVERIFY(f.open());
     // Made before the settings row exists, as a second window would hold it.
     DocumentSingle lateSettings(DOC_SETTINGS, f.db.get(), -1);
@@ -268,7 +268,7 @@ void TestChangeLog::writePaths()
 
 void TestChangeLog::editDuringBatchSurvivesAcknowledgement()
 {
-    Fixture f;
+    ChangelogFixture f;
     QVERIFY(f.open() && f.seed());
     QList<ChangeLogWriter::Entry> batch;
     QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, batch));
@@ -301,7 +301,7 @@ void TestChangeLog::editDuringBatchSurvivesAcknowledgement()
 
 void TestChangeLog::staleCopyKeepsServerState()
 {
-    Fixture f;
+    ChangelogFixture f;
     QVERIFY(f.open() && f.seed());
     const NetSqlTable* product = f.model.getNsTable("product");
     NetSqlRecord fresh(product, f.db.get());
@@ -332,7 +332,7 @@ void TestChangeLog::staleCopyKeepsServerState()
 
 void TestChangeLog::emptyUnidIsRefused()
 {
-    Fixture f;
+    ChangelogFixture f;
     QVERIFY(f.open() && f.seed());
     // A row an older version left without a unique id.
     QVERIFY(f.exec(QString("UPDATE product SET vc_64_reserved_unid = NULL")));
@@ -358,7 +358,7 @@ void TestChangeLog::emptyUnidIsRefused()
 
 void TestChangeLog::reopeningKeepsSequencesAndFixesIdentities()
 {
-    Fixture f;
+    ChangelogFixture f;
     QVERIFY(f.open() && f.seed());
     // Made with a random unid, as by an earlier version.
     const QString langTable = f.model.getNsTable(TableLang::TABLE_NAME)->sqlName();
@@ -388,7 +388,7 @@ void TestChangeLog::reopeningKeepsSequencesAndFixesIdentities()
 
 void TestChangeLog::copiedProjectIsSentAgain()
 {
-    Fixture f;
+    ChangelogFixture f;
     QVERIFY(f.open() && f.seed());
     const NetSqlTable* product = f.model.getNsTable("product");
     QVERIFY(NetSqlRecord::writeServerState(f.db.get(), product, f.product, 12, 4));

@@ -96,7 +96,7 @@ public:
     }
 };
 
-struct Fixture
+struct DuplicatorFixture
 {
     QTemporaryDir dir;
     DuplicationModel model;
@@ -209,7 +209,7 @@ private slots:
 
 void TestDuplicator::copiesDocumentWithTiedRows()
 {
-    Fixture f;
+    DuplicatorFixture f;
     QVERIFY(f.open());
     const long long item = f.addItem("R1", "Chaise", "Chair", true);
     const long long other = f.addItem("R2", "Table", "Table", true);
@@ -285,7 +285,7 @@ void TestDuplicator::copiesDocumentWithTiedRows()
 
 void TestDuplicator::copyNamesFollowPatternPerLanguage()
 {
-    Fixture f;
+    DuplicatorFixture f;
     QVERIFY(f.open());
     const long long item = f.addItem("R1", "Chaise", "Chair", false);
     const long long percent = f.addItem("R3", "Promo %1 %2", QString(), false);
@@ -312,7 +312,7 @@ void TestDuplicator::copyNamesFollowPatternPerLanguage()
 
 void TestDuplicator::failedCopyWritesNothing()
 {
-    Fixture f;
+    DuplicatorFixture f;
     QVERIFY(f.open());
     const long long item = f.addItem("R1", "Chaise", "Chair", true);
     const long long coded = f.addItem("R2", "Lampe", "Lamp", true);
@@ -340,7 +340,7 @@ void TestDuplicator::failedCopyWritesNothing()
 
 void TestDuplicator::copiesRowsBelowInSelfReferencingTable()
 {
-    Fixture f;
+    DuplicatorFixture f;
     QVERIFY(f.open());
     // home -> docs -> (letters with a note, drafts); apart, loop1 and loop2 are each other's parent.
     const long long home = f.insert("folder", {{"label", "home"}});
@@ -380,7 +380,7 @@ void TestDuplicator::copiesRowsBelowInSelfReferencingTable()
 
 void TestDuplicator::runsOnWorkerThreadUnderDialog()
 {
-    Fixture f;
+    DuplicatorFixture f;
     QVERIFY(f.open());
     const long long a = f.addItem("R1", "Chaise", "Chair", true);
     const long long b = f.addItem("R2", "Lampe", "Lamp", false);

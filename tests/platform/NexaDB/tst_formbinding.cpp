@@ -38,7 +38,7 @@
 
 namespace {
 
-const int DOC_ITEM = 101;
+const int DOC_BOUND_ITEM = 101;
 
 // Items with a localized name and description, a price, a flag, a choice and files.
 class FormModel : public NetSqlDatabase
@@ -60,7 +60,7 @@ public:
     bool initializeDocuments() override
     {
         DocumentInfos::initSystemDocumentDefs(this);
-        documentInfos() << DocumentDef(DOC_ITEM, getNsTable("item"));
+        documentInfos() << DocumentDef(DOC_BOUND_ITEM, getNsTable("item"));
         return true;
     }
 };
@@ -148,7 +148,7 @@ struct Editor
 };
 
 // An open database of the model in a temporary folder, with two languages.
-struct Fixture
+struct FormbindingFixture
 {
     QTemporaryDir dir;
     FormModel model;
@@ -166,14 +166,14 @@ struct Fixture
         return lang1 >= 0 && lang2 >= 0;
     }
 
-    ~Fixture() { NetSqlRecordFile::setProjectDirForTests(QString()); }
+    ~FormbindingFixture() { NetSqlRecordFile::setProjectDirForTests(QString()); }
 
     long long addLang(const QString& code) { return addModelLang(model, db.get(), code); }
 
     // A stored item in lang1.
     long long storedItem(const QString& name, double price)
     {
-        Document item(db.get(), DOC_ITEM, lang1);
+        Document item(db.get(), DOC_BOUND_ITEM, lang1);
         item.setValue("loc_name", name);
         item.setValue("price", price);
         return item.saveAndMarkAsUpdated() ? item.sqlId() : -1;
@@ -181,7 +181,7 @@ struct Fixture
 
     Document loaded(long long id, long long lang)
     {
-        Document item(db.get(), DOC_ITEM, lang);
+        Document item(db.get(), DOC_BOUND_ITEM, lang);
         item.load(id);
         return item;
     }
@@ -258,9 +258,9 @@ void TestFormBinding::roundTrip()
     QFETCH(QString, typedPrice);
     QFETCH(double, price);
 
-    Fixture f;
+    FormbindingFixture f;
     QVERIFY(f.open());
-    Document item(f.db.get(), DOC_ITEM, f.lang1);
+    Document item(f.db.get(), DOC_BOUND_ITEM, f.lang1);
     Editor editor(&item);
     editor.load();
     QCOMPARE(editor.price->text(), QString("0")); // a new item shows the default
@@ -299,7 +299,7 @@ void TestFormBinding::roundTrip()
 
 void TestFormBinding::loadingIsNoEdit()
 {
-    Fixture f;
+    FormbindingFixture f;
     QVERIFY(f.open());
     Document item = f.loaded(f.storedItem("Lamp", 3.25), f.lang1);
     Editor editor(&item);
@@ -313,7 +313,7 @@ void TestFormBinding::loadingIsNoEdit()
 
 void TestFormBinding::userEditMarksModified()
 {
-    Fixture f;
+    FormbindingFixture f;
     QVERIFY(f.open());
     Document item = f.loaded(f.storedItem("Lamp", 3.25), f.lang1);
 
@@ -359,7 +359,7 @@ void TestFormBinding::refusedFieldStopsWithMessageAndFocus()
     QFETCH(QString, field);
     QFETCH(QString, text);
 
-    Fixture f;
+    FormbindingFixture f;
     QVERIFY(f.open());
     const long long id = f.storedItem("Lamp", 3.25);
     Document item = f.loaded(id, f.lang1);
@@ -389,9 +389,9 @@ void TestFormBinding::refusedFieldStopsWithMessageAndFocus()
 
 void TestFormBinding::languagesKeepTheirTexts()
 {
-    Fixture f;
+    FormbindingFixture f;
     QVERIFY(f.open());
-    Document item(f.db.get(), DOC_ITEM, f.lang1);
+    Document item(f.db.get(), DOC_BOUND_ITEM, f.lang1);
     Editor editor(&item);
     editor.load();
     editor.name->setText("Chaise");
@@ -409,7 +409,7 @@ void TestFormBinding::languagesKeepTheirTexts()
 
 void TestFormBinding::cancelRestoresTheDocument()
 {
-    Fixture f;
+    FormbindingFixture f;
     QVERIFY(f.open());
     Document item = f.loaded(f.storedItem("Lamp", 3.25), f.lang1);
     Editor editor(&item);
@@ -436,7 +436,7 @@ private slots:
 
 void TestImageResourceButton::chosenFilesAreCopiedAtSave()
 {
-    Fixture f;
+    FormbindingFixture f;
     QVERIFY(f.open());
     Document item = f.loaded(f.storedItem("Lamp", 1), f.lang1);
     QTemporaryDir sources;
@@ -500,7 +500,7 @@ void TestImageResourceButton::refusedFiles()
 {
     QFETCH(QString, kind);
     QFETCH(int, mode);
-    Fixture f;
+    FormbindingFixture f;
     QVERIFY(f.open());
     Document item = f.loaded(f.storedItem("Lamp", 1), f.lang1);
     QTemporaryDir sources;
@@ -557,7 +557,7 @@ void TestImageResourceButton::storedPathsStayInTheProject()
 {
     QFETCH(QString, path);
     QFETCH(bool, inside);
-    Fixture f;
+    FormbindingFixture f;
     QVERIFY(f.open());
     QVERIFY(QDir().mkpath(f.dir.filePath("resources")));
     QVERIFY(!writePng(f.dir.filePath("resources/a_1.png"), Qt::red).isEmpty());

@@ -33,7 +33,7 @@
 
 namespace {
 
-const int DOC_ITEM = 101;
+const int DOC_LISTED_ITEM = 101;
 const int SEEDED_ITEMS = 250;
 
 // Items with a per-language name, a reference, an own stock and sub-items ("part").
@@ -59,7 +59,7 @@ public:
     bool initializeDocuments() override
     {
         DocumentInfos::initSystemDocumentDefs(this);
-        documentInfos() << (DocumentDef(DOC_ITEM, getNsTable("item"))
+        documentInfos() << (DocumentDef(DOC_LISTED_ITEM, getNsTable("item"))
                             << DocumentField("loc_name", getNsTableLocalized("item"))
                             << DocumentField("reference", getNsTable("item")));
         return true;
@@ -75,7 +75,7 @@ const QString TOTAL_STOCK =
 class ItemsView : public NexaDBView
 {
 public:
-    explicit ItemsView(const LocalSqlDatabase* db) : NexaDBView(nullptr, DOC_ITEM, nullptr)
+    explicit ItemsView(const LocalSqlDatabase* db) : NexaDBView(nullptr, DOC_LISTED_ITEM, nullptr)
     {
         setDatabase(db);
         enabledCentralAddButton(true);
@@ -85,21 +85,21 @@ public:
     {
         auto* def = new ModelViewIndexDef(false);
         auto* name = new ColumnDef;
-        name->addField(DOC_ITEM, "Name", "loc_name", FormatingValueProperty::DISPLAY_TEXT);
+        name->addField(DOC_LISTED_ITEM, "Name", "loc_name", FormatingValueProperty::DISPLAY_TEXT);
         auto* reference = new ColumnDef;
-        reference->addField(DOC_ITEM, "Reference", "reference", FormatingValueProperty::DISPLAY_TEXT);
+        reference->addField(DOC_LISTED_ITEM, "Reference", "reference", FormatingValueProperty::DISPLAY_TEXT);
 
         auto* stock = new ColumnDef;
         auto* stockValue = new ColumnDefForField("Stock");
         stockValue->appendFieldRef(FieldRef(
-            DOC_ITEM, "stock_enabled", TOTAL_STOCK, FormatingValueProperty::DISPLAY_INTEGER,
+            DOC_LISTED_ITEM, "stock_enabled", TOTAL_STOCK, FormatingValueProperty::DISPLAY_INTEGER,
             [](const QVariant& v) { return QVariant(v.toInt() == 1); },
             [](const QVariant& v) { return v.toBool() ? QVariant(QString::number(v.toLongLong())) : QVariant("-"); }));
         stock->appendFieldDef(stockValue);
 
         auto* parts = new ColumnDef;
         auto* partsValue = new ColumnDefForField("Parts");
-        partsValue->appendFieldRef(FieldRef(DOC_ITEM, QString(), COUNT_PARTS, FormatingValueProperty::DISPLAY_INTEGER,
+        partsValue->appendFieldRef(FieldRef(DOC_LISTED_ITEM, QString(), COUNT_PARTS, FormatingValueProperty::DISPLAY_INTEGER,
                                             nullptr, [](const QVariant& v) {
                                                 return v.toInt() >= 1 ? QVariant(QString::number(v.toInt())) : QVariant(QString());
                                             }));
@@ -108,8 +108,8 @@ public:
         // "%result%" takes the field's value only as an integer.
         auto* probes = new ColumnDef;
         auto* idProbe = new ColumnDefForField("Probe");
-        idProbe->appendFieldRef(FieldRef(DOC_ITEM, NetSqlTable::ID_MAIN_NAME, "select %result% * 10 + 0 * %id%"));
-        idProbe->appendFieldRef(FieldRef(DOC_ITEM, "reference", "select coalesce(%result%, 'null')"));
+        idProbe->appendFieldRef(FieldRef(DOC_LISTED_ITEM, NetSqlTable::ID_MAIN_NAME, "select %result% * 10 + 0 * %id%"));
+        idProbe->appendFieldRef(FieldRef(DOC_LISTED_ITEM, "reference", "select coalesce(%result%, 'null')"));
         probes->appendFieldDef(idProbe);
 
         *def << name << reference << stock << parts << probes;
@@ -224,7 +224,7 @@ void TestListViews::cleanupTestCase()
 long long TestListViews::addItem(const QString& name1, const QString& name2, const QString& reference,
                                  bool stockEnabled, int ownStock, QList<int> partStocks)
 {
-    Document doc(mDb.get(), DOC_ITEM, mLang1);
+    Document doc(mDb.get(), DOC_LISTED_ITEM, mLang1);
     doc.setValue("loc_name", name1);
     doc.setValue("reference", reference);
     doc.setValue("stock_enabled", stockEnabled);
@@ -308,7 +308,7 @@ void TestListViews::columnValuesFromSubRequests()
     DBViewModel* model = view->dbView()->model();
     QCOMPARE(model->totalRowCount(), 9);
     auto cell = [&](const QString& reference, int column) {
-        const int row = model->rowOfDocument(DocumentID(DOC_ITEM, mIds.value(reference)));
+        const int row = model->rowOfDocument(DocumentID(DOC_LISTED_ITEM, mIds.value(reference)));
         return row < 0 ? QString("<missing>") : model->index(row, column).data().toString();
     };
     // Parts' sum, own stock without parts, "-" for a zero total and for stock not managed.
@@ -429,7 +429,7 @@ void TestListViews::removeSelectedInOneTransaction()
     view->setSearchText("Removable");
     DBViewModel* model = view->dbView()->model();
     QCOMPARE(model->totalRowCount(), 3);
-    view->dbView()->setSelectedDocIds({DocumentID(DOC_ITEM, a), DocumentID(DOC_ITEM, c)});
+    view->dbView()->setSelectedDocIds({DocumentID(DOC_LISTED_ITEM, a), DocumentID(DOC_LISTED_ITEM, c)});
     QSignalSpy finished(view->dbView(), SIGNAL(threadFinished()));
     QMetaObject::invokeMethod(view.get(), "removeSelectedDocuments");
     QCOMPARE(finished.count(), 1);
@@ -442,7 +442,7 @@ void TestListViews::removeSelectedInOneTransaction()
     const long long e = addItem("Removable E", "Amovible E", "RM-E", true, 1, {});
     view->reload();
     QCOMPARE(model->totalRowCount(), 2);
-    view->dbView()->setSelectedDocIds({DocumentID(DOC_ITEM, b), DocumentID(DOC_ITEM, e)});
+    view->dbView()->setSelectedDocIds({DocumentID(DOC_LISTED_ITEM, b), DocumentID(DOC_LISTED_ITEM, e)});
     QSqlQuery query(mDb->database());
     QVERIFY(query.exec(QString("DELETE FROM item WHERE sqlid_reserved_id = %1").arg(e)));
     view->removeSelectedDocuments();
@@ -547,7 +547,7 @@ void TestListViews::textSortsInUserLocale()
     QStringList stored = ascending;
     std::sort(stored.begin(), stored.end());
     for (const QString& name : stored) {
-        Document doc(db.get(), DOC_ITEM, lang);
+        Document doc(db.get(), DOC_LISTED_ITEM, lang);
         doc.setValue("loc_name", name);
         QVERIFY(doc.saveAndMarkAsUpdated());
     }

@@ -29,8 +29,8 @@
 
 namespace {
 
-const int DOC_PRODUCT = 101;
-const int DOC_COMBINATION = 104;
+const int DOC_RECORD_PRODUCT = 101;
+const int DOC_RECORD_COMBINATION = 104;
 const int DOC_PARAMS = 114;
 
 // A small shop: products with a localized table, categories linked to products through a
@@ -71,16 +71,16 @@ public:
     bool initializeDocuments() override
     {
         DocumentInfos::initSystemDocumentDefs(this);
-        documentInfos() << (DocumentDef(DOC_PRODUCT, getNsTable("product"))
+        documentInfos() << (DocumentDef(DOC_RECORD_PRODUCT, getNsTable("product"))
                             << DocumentField("loc_name", getNsTableLocalized("product")));
-        documentInfos() << DocumentDef(DOC_COMBINATION, getNsTable("combination"));
+        documentInfos() << DocumentDef(DOC_RECORD_COMBINATION, getNsTable("combination"));
         documentInfos() << DocumentDef(DOC_PARAMS, getNsTable("shop_params"));
         return true;
     }
 };
 
 // An open database of the model in a temporary folder, with two languages.
-struct Fixture
+struct RecordsFixture
 {
     QTemporaryDir dir;
     RecordsModel model;
@@ -123,7 +123,7 @@ struct Fixture
 
     Document newProduct(const QString& reference, const QString& name1, const QString& name2)
     {
-        Document product(db.get(), DOC_PRODUCT, lang1);
+        Document product(db.get(), DOC_RECORD_PRODUCT, lang1);
         product.setValue("reference", reference);
         product.setValue("price", 12.5);
         product.setValue("stock_enabled", true);
@@ -174,7 +174,7 @@ void TestRecords::documentIdText()
 
 void TestRecords::documentRoundTripsTwoLanguages()
 {
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
     Document product = f.newProduct("REF-1", "Chaise", "Chair");
     Errorable error;
@@ -191,7 +191,7 @@ void TestRecords::documentRoundTripsTwoLanguages()
     Errorable openError;
     QVERIFY2(f.db->open(false, &openError), qPrintable(openError.errorMessage()));
 
-    Document loaded(f.db.get(), DOC_PRODUCT, f.lang1);
+    Document loaded(f.db.get(), DOC_RECORD_PRODUCT, f.lang1);
     QVERIFY(loaded.load(product.sqlId()));
     QCOMPARE(loaded.id(), product.id());
     QCOMPARE(loaded.valueString("reference"), QString("REF-1"));
@@ -209,7 +209,7 @@ void TestRecords::documentRoundTripsTwoLanguages()
     loaded.setIdLang(f.lang1);
     loaded.setValue("loc_name", "Fauteuil");
     QVERIFY(loaded.saveAndMarkAsUpdated());
-    Document again(f.db.get(), DOC_PRODUCT, f.lang2);
+    Document again(f.db.get(), DOC_RECORD_PRODUCT, f.lang2);
     QVERIFY(again.load(product.sqlId()));
     QVERIFY(again.loadLocalizedDatas({f.lang1, f.lang2}));
     QCOMPARE(again.valueString("loc_name"), QString("Armchair"));
@@ -224,7 +224,7 @@ void TestRecords::documentRoundTripsTwoLanguages()
 
 void TestRecords::changeLogKeepsOnePendingEntryPerRow()
 {
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
     Document product = f.newProduct("REF-1", "Chaise", "Chair");
     QVERIFY(product.saveAndMarkAsUpdated());
@@ -261,7 +261,7 @@ void TestRecords::changeLogKeepsOnePendingEntryPerRow()
 
 void TestRecords::failedSaveLeavesNothing()
 {
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
     // The localized row fails after the main row and its change entry were written.
     QVERIFY(f.exec("CREATE TRIGGER refuse_loc BEFORE INSERT ON product_loc BEGIN SELECT RAISE(ABORT, 'refused'); END"));
@@ -328,7 +328,7 @@ void TestRecords::textIsStoredFaithfullyOrRefused()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
 
     // A new product: its localized row comes after the main row and its change entry.
@@ -340,7 +340,7 @@ void TestRecords::textIsStoredFaithfullyOrRefused()
                               .arg(f.lang1))
                      .toString(),
                  text);
-        Document loaded(f.db.get(), DOC_PRODUCT, f.lang1);
+        Document loaded(f.db.get(), DOC_RECORD_PRODUCT, f.lang1);
         QVERIFY(loaded.load(product.sqlId()));
         QCOMPARE(loaded.valueString("loc_name"), text);
         return;
@@ -375,7 +375,7 @@ void TestRecords::textIsStoredFaithfullyOrRefused()
 
 void TestRecords::transactionTokenRollsBackAndNests()
 {
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
     const NetSqlTable* table = f.model.getNsTable("shop_params");
     auto addRow = [&](const QString& currency) {
@@ -435,7 +435,7 @@ void TestRecords::transactionTokenRollsBackAndNests()
 // one, rolls back; none once their context is gone.
 void TestRecords::transactionCompletionActions()
 {
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
     QStringList ran;
     auto add = [&](const QString& name, const QObject* context = nullptr) {
@@ -480,7 +480,7 @@ void TestRecords::transactionCompletionActions()
 
 void TestRecords::relationCommitWritesOnlyDifference()
 {
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
     Document product = f.newProduct("REF-1", "Chaise", "Chair");
     QVERIFY(product.saveAndMarkAsUpdated());
@@ -491,7 +491,7 @@ void TestRecords::relationCommitWritesOnlyDifference()
         categories << category;
     }
     const TableRelation* relation =
-        GenericDocumentManager::searchTableRelation(f.db.get(), DOC_PRODUCT, DocumentInfos::DOCUMENT_CATEGORY);
+        GenericDocumentManager::searchTableRelation(f.db.get(), DOC_RECORD_PRODUCT, DocumentInfos::DOCUMENT_CATEGORY);
     QVERIFY(relation);
     QCOMPARE(GenericDocumentManager::searchTableRelation(&f.model, f.model.getNsTable("category"),
                                                          f.model.getNsTable("product")),
@@ -555,26 +555,26 @@ void TestRecords::relationCommitWritesOnlyDifference()
 
 void TestRecords::relatedDocumentsAndSingleDocument()
 {
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
     Document product = f.newProduct("REF-1", "Chaise", "Chair");
     QVERIFY(product.saveAndMarkAsUpdated());
     for (int position : {2, 0, 1}) {
-        Document combination(f.db.get(), DOC_COMBINATION, -1);
-        combination.setIdToForeignKey(DOC_PRODUCT, product.sqlId());
+        Document combination(f.db.get(), DOC_RECORD_COMBINATION, -1);
+        combination.setIdToForeignKey(DOC_RECORD_PRODUCT, product.sqlId());
         combination.setPosition(position);
         combination.setValue("reference", QString("C%1").arg(position));
         QVERIFY(combination.saveAndMarkAsUpdated());
-        QCOMPARE(combination.getIdToForeignKey(DOC_PRODUCT), product.sqlId());
+        QCOMPARE(combination.getIdToForeignKey(DOC_RECORD_PRODUCT), product.sqlId());
     }
     GenericDocumentManager manager(f.db.get());
     QList<Document> combinations;
-    QVERIFY(manager.getDocsRelyToDoc(product.id(), DOC_COMBINATION, combinations, -1));
+    QVERIFY(manager.getDocsRelyToDoc(product.id(), DOC_RECORD_COMBINATION, combinations, -1));
     QCOMPARE(combinations.size(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(combinations.at(i).valueString("reference"), QString("C%1").arg(i));
     QList<Document> products;
-    QVERIFY(manager.getDocuments(DOC_PRODUCT, products, f.lang2));
+    QVERIFY(manager.getDocuments(DOC_RECORD_PRODUCT, products, f.lang2));
     QCOMPARE(products.size(), 1);
     QCOMPARE(products.at(0).valueString("loc_name"), QString("Chair"));
     QList<Document> unrelated;
@@ -598,7 +598,7 @@ void TestRecords::relatedDocumentsAndSingleDocument()
 
 void TestRecords::recordByForeignKey()
 {
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
     Document product = f.newProduct("REF-1", "Chaise", "Chair");
     QVERIFY(product.saveAndMarkAsUpdated());
@@ -623,7 +623,7 @@ void TestRecords::recordByForeignKey()
 
 void TestRecords::savesFromWorkerThread()
 {
-    Fixture f;
+    RecordsFixture f;
     QVERIFY(f.open());
     Document product = f.newProduct("REF-1", "Chaise", "Chair");
     QVERIFY(product.saveAndMarkAsUpdated());
@@ -632,8 +632,8 @@ void TestRecords::savesFromWorkerThread()
     long long combinationId = -1;
     QThread* worker = QThread::create([&]() {
         for (int round = 0; round < 2; ++round) {
-            Document combination(f.db.get(), DOC_COMBINATION, -1);
-            combination.setIdToForeignKey(DOC_PRODUCT, product.sqlId());
+            Document combination(f.db.get(), DOC_RECORD_COMBINATION, -1);
+            combination.setIdToForeignKey(DOC_RECORD_PRODUCT, product.sqlId());
             saved = combination.saveAndMarkAsUpdated();
             combinationId = combination.sqlId();
             SqliteQueryMultiThread::closeThreadConnexion(f.db.get());

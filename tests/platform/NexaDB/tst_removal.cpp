@@ -26,8 +26,8 @@
 
 namespace {
 
-const int DOC_PRODUCT = 101;
-const int DOC_COMBINATION = 104;
+const int DOC_REMOVAL_PRODUCT = 101;
+const int DOC_REMOVAL_COMBINATION = 104;
 
 // Products with every kind of dependant: localized rows, stock, combinations with their own
 // stock, stored files (shared with combinations through a relation), category links, a key
@@ -81,14 +81,14 @@ public:
     bool initializeDocuments() override
     {
         DocumentInfos::initSystemDocumentDefs(this);
-        documentInfos() << (DocumentDef(DOC_PRODUCT, getNsTable("product"))
+        documentInfos() << (DocumentDef(DOC_REMOVAL_PRODUCT, getNsTable("product"))
                             << DocumentField("loc_name", getNsTableLocalized("product")));
-        documentInfos() << DocumentDef(DOC_COMBINATION, getNsTable("combination"));
+        documentInfos() << DocumentDef(DOC_REMOVAL_COMBINATION, getNsTable("combination"));
         return true;
     }
 };
 
-struct Fixture
+struct RemovalFixture
 {
     QTemporaryDir dir;
     RemovalModel model;
@@ -96,8 +96,8 @@ struct Fixture
     long long lang1 = -1;
     long long lang2 = -1;
 
-    Fixture() { NetSqlRecordFile::setProjectDirForTests(dir.path()); }
-    ~Fixture() { NetSqlRecordFile::setProjectDirForTests(QString()); }
+    RemovalFixture() { NetSqlRecordFile::setProjectDirForTests(dir.path()); }
+    ~RemovalFixture() { NetSqlRecordFile::setProjectDirForTests(QString()); }
 
     bool open()
     {
@@ -230,7 +230,7 @@ struct Fixture
     // A product in two languages with every kind of dependant but invoice lines: its id.
     long long newProduct(const QString& reference, long long category)
     {
-        Document product(db.get(), DOC_PRODUCT, lang1);
+        Document product(db.get(), DOC_REMOVAL_PRODUCT, lang1);
         product.setValue("reference", reference);
         product.setValue("loc_name", reference + " fr");
         product.setIdLang(lang2);
@@ -275,7 +275,7 @@ struct Fixture
 
     Document product(long long id) const
     {
-        Document document(db.get(), DOC_PRODUCT, lang1);
+        Document document(db.get(), DOC_REMOVAL_PRODUCT, lang1);
         document.load(id);
         return document;
     }
@@ -302,7 +302,7 @@ private slots:
 
 void TestRemoval::removalTakesDependantsAndReleasesFiles()
 {
-    Fixture f;
+    RemovalFixture f;
     QVERIFY(f.open());
     const long long category = f.newCategory("Chairs");
     const long long first = f.newProduct("P-1", category);
@@ -358,7 +358,7 @@ void TestRemoval::removalTakesDependantsAndReleasesFiles()
 
 void TestRemoval::clearedKeysAndRestriction()
 {
-    Fixture f;
+    RemovalFixture f;
     QVERIFY(f.open());
     const long long category = f.newCategory("Tables");
     const long long product = f.newProduct("P-1", category);
@@ -407,7 +407,7 @@ void TestRemoval::selfReferencingRemoval()
 {
     QFETCH(QString, table);
     QFETCH(bool, cascade);
-    Fixture f;
+    RemovalFixture f;
     QVERIFY(f.open());
     // top (its own parent too) -> child1 -> grandchild, top -> child2; other stands apart.
     const long long top = f.saveRow(table, {});
@@ -444,7 +444,7 @@ void TestRemoval::selfReferencingRemoval()
 
 void TestRemoval::keyCyclesEnd()
 {
-    Fixture f;
+    RemovalFixture f;
     QVERIFY(f.open());
     // a1 -> b1 -> a1, a1 -> a1, a2 -> a1; an unrelated pair stays.
     const long long a1 = f.saveRow("ring_a", {});
@@ -476,7 +476,7 @@ void TestRemoval::failedRemovalLeavesEverything_data()
 void TestRemoval::failedRemovalLeavesEverything()
 {
     QFETCH(QString, table);
-    Fixture f;
+    RemovalFixture f;
     QVERIFY(f.open());
     const long long product = f.newProduct("P-1", f.newCategory("Beds"));
     QVERIFY(product >= 0);
@@ -496,7 +496,7 @@ void TestRemoval::failedRemovalLeavesEverything()
 
 void TestRemoval::filesGoOnlyWhenOutermostCommits()
 {
-    Fixture f;
+    RemovalFixture f;
     QVERIFY(f.open());
     const long long first = f.newProduct("P-1", -1);
     const long long second = f.newProduct("P-2", -1);

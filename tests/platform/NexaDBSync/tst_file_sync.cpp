@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-shop");
+const QString FILE_SYNC_ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-shop");
 
 QByteArray randomBytes(int size)
 {
@@ -80,10 +80,10 @@ private slots:
         QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         ProjectShop* project = ProjectShop::instance();
         ServerSettings settings;
-        QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, "shop"), qPrintable(why));
+        QVERIFY2(installOpenProject(mServers, "shop", FILE_SYNC_ADMIN_PASSWORD, &settings, &why, "shop"), qPrintable(why));
         mSettings = project->webServiceSettings();
         AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-            password = ADMIN_PASSWORD;
+            password = FILE_SYNC_ADMIN_PASSWORD;
             return true;
         });
         // PHP runs as another user than the FTP login (www-data when the tests run as root).

@@ -42,7 +42,7 @@
 
 namespace {
 
-const QString ADMIN_PASSWORD = QStringLiteral("Wizard-Admin-81");
+const QString WIZARD_ADMIN_PASSWORD = QStringLiteral("Wizard-Admin-81");
 // A wait for the servers' work, not a speed target.
 const int WORK_WAIT_MSEC = 300000;
 
@@ -206,16 +206,16 @@ private slots:
         QTest::keyClicks(wizard.passwordEdit(), "short");
         QTest::keyClicks(wizard.passwordConfirmEdit(), "short");
         QVERIFY(!wizard.buttonNext()->isEnabled());
-        wizard.passwordEdit()->setText(ADMIN_PASSWORD);
-        wizard.passwordConfirmEdit()->setText(ADMIN_PASSWORD + "x");
+        wizard.passwordEdit()->setText(WIZARD_ADMIN_PASSWORD);
+        wizard.passwordConfirmEdit()->setText(WIZARD_ADMIN_PASSWORD + "x");
         QVERIFY(!wizard.buttonNext()->isEnabled());
         // Refusing to send the password over http stays on the slide.
-        wizard.passwordConfirmEdit()->setText(ADMIN_PASSWORD);
+        wizard.passwordConfirmEdit()->setText(WIZARD_ADMIN_PASSWORD);
         answerNextQuestion(QMessageBox::No);
         QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
         QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_PASSWORD));
 
-        typePasswordAndRun(wizard, ADMIN_PASSWORD);
+        typePasswordAndRun(wizard, WIZARD_ADMIN_PASSWORD);
         QVERIFY2(wizard.currentIndex() == WizardServerDialog::SLIDE_FINISH,
                  qPrintable(wizard.errorSlide()->errorString() + "\n" + mServers.apacheLog()));
         QVERIFY(wizard.succeeded());
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(project->webServiceSettings().connexionId(), mConnexion.connexionId());
         ServerSettings saved;
         QVERIFY(ConnexionWalletManager().load(mConnexion.connexionId(), saved));
-        QCOMPARE(saved.adminPassword(), ADMIN_PASSWORD);
+        QCOMPARE(saved.adminPassword(), WIZARD_ADMIN_PASSWORD);
         QCOMPARE(ShopServerFixture::httpStatus(mConnexion.publicFullAdress() + "shop_index.php"), 200);
         wizard.close();
     }
@@ -335,16 +335,16 @@ private slots:
         // Back to the password, the right one this time.
         QVERIFY(wizard.buttonBack()->isEnabled());
         QTest::mouseClick(wizard.buttonBack(), Qt::LeftButton);
-        typePasswordAndRun(wizard, ADMIN_PASSWORD);
+        typePasswordAndRun(wizard, WIZARD_ADMIN_PASSWORD);
         QVERIFY2(wizard.currentIndex() == WizardServerDialog::SLIDE_FINISH, qPrintable(wizard.errorSlide()->errorString()));
         QVERIFY(project->isConnectedToCloud());
         QCOMPARE(project->nexaDBInformation().connexionId(), mConnexion.connexionId());
         QCOMPARE(project->activeWebAppUrl(), mConnexion.publicFullAdress());
         ServerSettings saved;
         QVERIFY(wallet.load(mConnexion.connexionId(), saved));
-        QCOMPARE(saved.adminPassword(), ADMIN_PASSWORD);
+        QCOMPARE(saved.adminPassword(), WIZARD_ADMIN_PASSWORD);
         const QByteArray stored = readFile(project->currentProjectDir() + NexaDBInformation::FILE_NAME);
-        QVERIFY(!stored.contains(ADMIN_PASSWORD.toUtf8()));
+        QVERIFY(!stored.contains(WIZARD_ADMIN_PASSWORD.toUtf8()));
         wizard.close();
     }
 
@@ -362,7 +362,7 @@ private slots:
         bool missed = false;
         onNextModal<AuthenticationWidget>([&asker](AuthenticationWidget* widget) {
             asker = widget->thread();
-            widget->findChild<QLineEdit*>(QStringLiteral("password"))->setText(ADMIN_PASSWORD);
+            widget->findChild<QLineEdit*>(QStringLiteral("password"))->setText(WIZARD_ADMIN_PASSWORD);
             answerNextQuestion(QMessageBox::Yes);
             widget->accept();
         }, &missed);
@@ -395,7 +395,7 @@ private slots:
             QTest::mouseClick(wizard.buttonBack(), Qt::LeftButton);
         }
         QVERIFY2(error.contains("Too many wrong passwords"), qPrintable(error));
-        typePasswordAndRun(wizard, ADMIN_PASSWORD);
+        typePasswordAndRun(wizard, WIZARD_ADMIN_PASSWORD);
         QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_ERROR));
         QVERIFY(!project->isConnectedToCloud());
         wizard.close();

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-shop");
+const QString UPDATE_ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-shop");
 
 // Two models given to the tester as they are.
 class ModelScenario : public TestSyncStructScenario
@@ -131,7 +131,7 @@ private slots:
         const QStringList rowsBefore = mServers.database().rows(QStringLiteral("SELECT * FROM `%1` ORDER BY 1").arg(lang), database);
         QCOMPARE(rowsBefore.size(), 2);
 
-        ServerInstallOperation update(settings, ProjectShop::instance(), ADMIN_PASSWORD);
+        ServerInstallOperation update(settings, ProjectShop::instance(), UPDATE_ADMIN_PASSWORD);
         QVERIFY2(update.run(), qPrintable(update.errorMessage()));
         const QList<StructureDifference> differences = update.structureDifferences();
         QVERIFY2(hasDifference(differences, StructureDifference::MissingTable, pool, "", true), qPrintable(describe(differences)));
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(structureLeft(settings), QString());
 
         // Up to date: a further run finds nothing.
-        ServerInstallOperation again(settings, ProjectShop::instance(), ADMIN_PASSWORD);
+        ServerInstallOperation again(settings, ProjectShop::instance(), UPDATE_ADMIN_PASSWORD);
         QVERIFY2(again.run(), qPrintable(again.errorMessage()));
         QCOMPARE(describe(again.structureDifferences()), QString());
     }
@@ -176,7 +176,7 @@ private slots:
                       QStringLiteral("CREATE TABLE shop_legacy (id INT)"), QStringLiteral("INSERT INTO shop_legacy VALUES (7)")},
                      database, &problem), qPrintable(problem));
 
-        ServerInstallOperation update(settings, ProjectShop::instance(), ADMIN_PASSWORD);
+        ServerInstallOperation update(settings, ProjectShop::instance(), UPDATE_ADMIN_PASSWORD);
         QVERIFY2(update.run(), qPrintable(update.errorMessage()));
         const QList<StructureDifference> differences = update.structureDifferences();
         QCOMPARE(differences.size(), 3);
@@ -289,7 +289,7 @@ private:
     bool installedShop(ServerSettings* settings)
     {
         QString why;
-        if (installOpenProject(mServers, QStringLiteral("upshop") + QString::number(++mShops), ADMIN_PASSWORD, settings, &why))
+        if (installOpenProject(mServers, QStringLiteral("upshop") + QString::number(++mShops), UPDATE_ADMIN_PASSWORD, settings, &why))
             return true;
         qWarning("%s", qPrintable(why));
         return false;

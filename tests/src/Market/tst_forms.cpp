@@ -38,22 +38,22 @@ std::unique_ptr<FormDocument> makeForm(const QString& name)
     return nullptr;
 }
 
-using Factory = std::function<Table*(Database*)>;
+using FormFactory = std::function<Table*(Database*)>;
 
 template <class T>
-Factory factory()
+FormFactory factoryOfForm()
 {
     return [](Database* db) -> Table* { return new T(db); };
 }
 
-Table* build(const QString& className, Database* db)
+Table* buildOfForm(const QString& className, Database* db)
 {
-    static const QMap<QString, Factory> factories = {
-        {"TableProduct", factory<TableProduct>()},
-        {"TableProductLocalized", factory<TableProductLocalized>()},
-        {"TableDeclinaison", factory<TableDeclinaison>()},
-        {"TableCategory", factory<TableCategory>()},
-        {"TableCategoryLocalized", factory<TableCategoryLocalized>()},
+    static const QMap<QString, FormFactory> factories = {
+        {"TableProduct", factoryOfForm<TableProduct>()},
+        {"TableProductLocalized", factoryOfForm<TableProductLocalized>()},
+        {"TableDeclinaison", factoryOfForm<TableDeclinaison>()},
+        {"TableCategory", factoryOfForm<TableCategory>()},
+        {"TableCategoryLocalized", factoryOfForm<TableCategoryLocalized>()},
     };
     return factories.contains(className) ? factories.value(className)(db) : nullptr;
 }
@@ -81,7 +81,7 @@ QStringList baseColumns(Table* table)
 // The columns a table class declares after those of its framework base, in order:
 // "name type size" for its own columns, "name -> table delete D update U" for foreign keys,
 // the bare name for framework column groups (import columns, position).
-QStringList describeColumns(Table* table)
+QStringList describeColumnsOfForm(Table* table)
 {
     QStringList result;
     const QList<Field*>& fields = table->fields();
@@ -102,7 +102,7 @@ QStringList describeColumns(Table* table)
 
 // Indexes that involve a column of the class itself: "a+b" or "a+b unique"; the row's
 // synchronisation identifier is written "syncId".
-QStringList describeIndexes(Table* table)
+QStringList describeIndexesOfForm(Table* table)
 {
     const auto* netTable = dynamic_cast<NetSqlTable*>(table);
     const QStringList frameworkColumns = baseColumns(table);
@@ -484,7 +484,7 @@ void TestForms::tableIdentifier()
     QFETCH(QString, className);
     QFETCH(int, identifier);
     NetSqlDatabase db;
-    Table* table = build(className, &db);
+    Table* table = buildOfForm(className, &db);
     QVERIFY(table);
     const QVariant id = table->tableIdentifier();
     QCOMPARE(id.userType(), int(QMetaType::Int));
@@ -537,7 +537,7 @@ void TestForms::phpDefinition()
     QFETCH(QString, className);
     QFETCH(QVariantMap, expected);
     NetSqlDatabase db;
-    Table* table = build(className, &db);
+    Table* table = buildOfForm(className, &db);
     QVERIFY(table);
     const QVariantMap map = table->phpDefinition();
     QCOMPARE(map.keys(), expected.keys());
@@ -618,12 +618,12 @@ void TestForms::columns()
     QFETCH(QStringList, indexes);
 
     NetSqlDatabase db;
-    Table* table = build(className, &db);
+    Table* table = buildOfForm(className, &db);
     QVERIFY(table);
     QCOMPARE(table->name(), tableName);
     QCOMPARE(db.getTable(tableName), table);
-    QCOMPARE(describeColumns(table), columns);
-    QCOMPARE(describeIndexes(table), indexes);
+    QCOMPARE(describeColumnsOfForm(table), columns);
+    QCOMPARE(describeIndexesOfForm(table), indexes);
 
     if (auto* product = dynamic_cast<TableProduct*>(table)) {
         QCOMPARE(product->fieldDefaultCategory(), table->getField("fk_category_id"));
@@ -671,7 +671,7 @@ void TestForms::columnProperties()
     QFETCH(int, ftMode);
 
     NetSqlDatabase db;
-    Table* table = build(className, &db);
+    Table* table = buildOfForm(className, &db);
     const Field* field = table->getField(column);
     QVERIFY(field);
     QCOMPARE(field->defaultValue(), defaultValue);

@@ -18,7 +18,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(DeliveryZoneIdentifier)
 Q_DECLARE_METATYPE(RuleTaxItem*)
 
 namespace {

@@ -23,7 +23,7 @@
 #include <memory>
 
 namespace {
-const QString HOSTILE = QStringLiteral("x'; system('id'); // \"q\" back\\slash ?>\nsecond line");
+const QString HOSTILE_GLOBAL_TEXT = QStringLiteral("x'; system('id'); // \"q\" back\\slash ?>\nsecond line");
 }
 
 class TstGlobalSettingsModule : public QObject
@@ -84,11 +84,11 @@ void TstGlobalSettingsModule::tenConstantsReadBackByPhp()
         DocumentModuleGlobalSerializableWrapper wrapper(db());
         ModuleGlobalSerializableSettings* settings = wrapper.settings();
         QVERIFY(settings);
-        settings->legalInfo().setRgpdInfoUrl(HOSTILE);
+        settings->legalInfo().setRgpdInfoUrl(HOSTILE_GLOBAL_TEXT);
         settings->payment().setPaymentDisabled(true);
         settings->designPrices().setTypeDisplayPrices(ShopDesignPrices::DISPLAY_TTC_SUFFIX);
         settings->deliverySettings().setPhoneMandatory(true);
-        settings->setVendorMailSignature(HOSTILE);
+        settings->setVendorMailSignature(HOSTILE_GLOBAL_TEXT);
         settings->setShopPostalAddress(QStringLiteral("1 rue d'Ici\n75000 Paris"));
         settings->deliveryCountrySelection().setZones(
             {DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("FR")),
@@ -130,9 +130,9 @@ void TstGlobalSettingsModule::tenConstantsReadBackByPhp()
              (QJsonObject{{"list_countries", QJsonArray{"fr", "be"}}}));
     QCOMPARE(values.value("DELIVERY_SETTINGS").toObject(), (QJsonObject{{"enable_phone_mandatory", true}}));
     QCOMPARE(values.value("LEGAL_INFOS").toObject(),
-             (QJsonObject{{"url_rgpd", HOSTILE}, {"default_url_rgpd", LegalInfo::DEFAULT_URL_RGPD_INFOS}}));
+             (QJsonObject{{"url_rgpd", HOSTILE_GLOBAL_TEXT}, {"default_url_rgpd", LegalInfo::DEFAULT_URL_RGPD_INFOS}}));
     QCOMPARE(values.value("PAYMENTS").toObject(), (QJsonObject{{"payment_disabled", true}}));
-    QCOMPARE(values.value("VENDOR_MAIL_SIGNATURE").toString(), HOSTILE);
+    QCOMPARE(values.value("VENDOR_MAIL_SIGNATURE").toString(), HOSTILE_GLOBAL_TEXT);
     QCOMPARE(values.value("SHOP_POSTAL_ADDRESS").toString(), QStringLiteral("1 rue d'Ici\n75000 Paris"));
     QVERIFY(values.value("EMAIL_SETTINGS").isObject());
 }

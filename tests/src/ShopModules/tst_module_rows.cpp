@@ -75,7 +75,7 @@ public:
     int defaults = 0;
 };
 
-const QString HOSTILE = QStringLiteral("x'; system('id'); //");
+const QString HOSTILE_ROW_TEXT = QStringLiteral("x'; system('id'); //");
 
 } // namespace
 
@@ -248,7 +248,7 @@ void TstModuleRows::settingsRoundTripThroughTheRow_data()
     QTest::addColumn<QString>("secret");
     QTest::newRow("plain") << "Card payment" << "sk_test_4eC39HqLyjWDarjtT1zdp7dc";
     QTest::newRow("inner blanks kept") << "  Card   payment  " << "sk test  with   inner blanks";
-    QTest::newRow("hostile") << HOSTILE << QStringLiteral("a'b\"c\\d?>e\nf");
+    QTest::newRow("hostile") << HOSTILE_ROW_TEXT << QStringLiteral("a'b\"c\\d?>e\nf");
     QTest::newRow("xml and non-ASCII") << "<b>&amp; é ü 中</b>" << "]]><x/>€";
 }
 
@@ -276,10 +276,10 @@ void TstModuleRows::settingsRoundTripThroughTheRow()
 
 void TstModuleRows::generatedPhpFileReadBackByPhp()
 {
-    const QString secret = QStringLiteral("sk_live ") + HOSTILE + QStringLiteral(" \\ \" ?> \n end");
+    const QString secret = QStringLiteral("sk_live ") + HOSTILE_ROW_TEXT + QStringLiteral(" \\ \" ?> \n end");
     GatewayWrapper gateway;
     QVERIFY(gateway.initializeNew(db(), ModuleShopManager::TYPE_MODULE_PAYMENT, GatewayTestModule::id()));
-    gateway.gateway()->label = HOSTILE + QStringLiteral("\n<?php echo 'x'; ?>");
+    gateway.gateway()->label = HOSTILE_ROW_TEXT + QStringLiteral("\n<?php echo 'x'; ?>");
     gateway.gateway()->publicKey = QStringLiteral("pk_'\\'");
     QVERIFY(gateway.gateway()->secretKey.setValue(secret));
     QVERIFY(gateway.save());

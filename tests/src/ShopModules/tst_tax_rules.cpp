@@ -21,14 +21,13 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(DeliveryZoneIdentifier)
 
 namespace {
 
 using Zone = DeliveryZoneIdentifier;
 
 // The values of a rule, so that table rows own nothing.
-struct Rule
+struct RuleRow
 {
     Zone zone;
     int formula = RuleTaxItem::TAX_FORMULA_CUSTOM;
@@ -45,11 +44,11 @@ struct Rule
         return rule;
     }
 };
-using Rules = QList<Rule>;
+using Rules = QList<RuleRow>;
 
 void fill(EntityRuleTaxSettings& set, const Rules& rules)
 {
-    for (const Rule& rule : rules)
+    for (const RuleRow& rule : rules)
         set.rules.append(rule.create());
 }
 
@@ -71,7 +70,7 @@ QString undefinedRate(const char* where)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Rule)
+Q_DECLARE_METATYPE(RuleRow)
 Q_DECLARE_METATYPE(Rules)
 
 class TstTaxRules : public QObject
@@ -256,31 +255,31 @@ void TstTaxRules::possibleFormulas()
 
 void TstTaxRules::rateDescription_data()
 {
-    QTest::addColumn<Rule>("rule");
+    QTest::addColumn<RuleRow>("rule");
     QTest::addColumn<QString>("shopCountry");
     QTest::addColumn<QString>("description");
     const QString deliveryRate = RuleTaxItem::taxFormulaToString(RuleTaxItem::TAX_FORMULA_DELIVERY_ZONE);
 
-    QTest::newRow("custom, whole number") << Rule{world(), 0, 0, 20} << "fr" << "20 %";
-    QTest::newRow("custom, decimal") << Rule{world(), 0, 0, 5.5} << "fr" << "5.5 %";
+    QTest::newRow("custom, whole number") << RuleRow{world(), 0, 0, 20} << "fr" << "20 %";
+    QTest::newRow("custom, decimal") << RuleRow{world(), 0, 0, 5.5} << "fr" << "5.5 %";
     QTest::newRow("delivery rate of the union")
-            << Rule{region(MondialZoneDefinition::CODE_EUROPA_UE), 1, 3} << "ch"
+            << RuleRow{region(MondialZoneDefinition::CODE_EUROPA_UE), 1, 3} << "ch"
             << RuleTaxItem::tr("UE Tax super reduit") + " / " + deliveryRate;
     QTest::newRow("delivery rate outside the union, no category label")
-            << Rule{countries({"ch"}), 1, 0} << "fr" << " / " + deliveryRate;
+            << RuleRow{countries({"ch"}), 1, 0} << "fr" << " / " + deliveryRate;
     QTest::newRow("category beyond the labels")
-            << Rule{countries({"fr"}), 1, 5} << "fr" << " / " + deliveryRate;
+            << RuleRow{countries({"fr"}), 1, 5} << "fr" << " / " + deliveryRate;
     const QString shopRate = RuleTaxItem::taxFormulaToString(RuleTaxItem::TAX_FORMULA_SHOP_ZONE) + " (";
     QTest::newRow("shop rate known")
-            << Rule{world(), 2, 1} << "fr" << shopRate + countries({"fr"}).friendlyLabel() + " 5.5 %)";
+            << RuleRow{world(), 2, 1} << "fr" << shopRate + countries({"fr"}).friendlyLabel() + " 5.5 %)";
     QTest::newRow("shop rate unknown")
-            << Rule{world(), 2, 0} << "ch" << shopRate + countries({"ch"}).friendlyLabel() + " " + undefinedRate(" #3") + ")";
-    QTest::newRow("unknown formula") << Rule{world(), 3, 0} << "fr" << "";
+            << RuleRow{world(), 2, 0} << "ch" << shopRate + countries({"ch"}).friendlyLabel() + " " + undefinedRate(" #3") + ")";
+    QTest::newRow("unknown formula") << RuleRow{world(), 3, 0} << "fr" << "";
 }
 
 void TstTaxRules::rateDescription()
 {
-    QFETCH(Rule, rule);
+    QFETCH(RuleRow, rule);
     QFETCH(QString, shopCountry);
     QFETCH(QString, description);
     std::unique_ptr<RuleTaxItem> item(rule.create());

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString PASSWORD = QStringLiteral("the shop's admin password");
+const QString PAUSE_PASSWORD = QStringLiteral("the shop's admin password");
 const QString CONNEXION = QStringLiteral("wallet-id-1");
 // Server answers arrive from a thread: generous, never a speed target.
 const int ANSWER_WAIT_MS = 30000;
@@ -62,11 +62,11 @@ void TestPauseSwitch::initTestCase()
     QVERIFY2(mHost.layOut(&why), qPrintable(why));
     QVERIFY(mHost.writeConfig());
     QVERIFY2(mHost.startPhp(&why), qPrintable(why));
-    QVERIFY2(mHost.install(PASSWORD, &why), qPrintable(why));
+    QVERIFY2(mHost.install(PAUSE_PASSWORD, &why), qPrintable(why));
     AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings& asked, QString& password) {
         if (asked.connexionId() != CONNEXION)
             return false;
-        password = PASSWORD;
+        password = PAUSE_PASSWORD;
         return true;
     });
 

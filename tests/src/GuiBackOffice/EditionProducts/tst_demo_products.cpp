@@ -1,5 +1,6 @@
 // The demo shops the build makes, in the products frame: their products are in their
 // categories (the advanced search finds them) and show the stock they were given.
+#include "ShopDocumentTypes.h"
 #include "TestMain.h"
 
 #include "AdvancedSearchDialogProducts.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-const DocumentID::TypeDocument PRODUCT = MarketDatabaseModel::DOCUMENT_PRODUCT;
-const DocumentID::TypeDocument CATEGORY = 4;
 
 QToolButton* toolButton(QWidget* parent, const QString& text)
 {

@@ -1,6 +1,7 @@
 // One Save of the product editor is one transaction: a failure at any of its steps leaves the
 // database and the project's resources folder exactly as before, and the editor ready to save
 // everything again; copies left pending by an interrupted save are settled at the next opening.
+#include "ShopDb.h"
 #include "FileSnapshot.h"
 #include "MessageBoxAnswer.h"
 #include "ProductEdits.h"
@@ -26,18 +27,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-LocalSqlDatabase* db()
-{
-    return ProjectShop::instance()->activeLocalDB();
-}
-
-bool sqlExec(const QString& sql)
-{
-    QSqlQuery query;
-    SqliteQueryMultiThread::initQuery(query, db());
-    return query.exec(sql);
-}
 
 // Every row of every table of the database, as text.
 QStringList databaseDump()

@@ -1,3 +1,4 @@
+#include "ShopDb.h"
 #include "MessageBoxAnswer.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -39,16 +40,6 @@
 using Props = AttributeCaracteristicProperties;
 
 namespace {
-
-const LocalSqlDatabase* db()
-{
-    return ProjectShop::instance()->activeLocalDB();
-}
-
-long long lang()
-{
-    return GlobalNexaDBEventDispatcher::currentIdLang();
-}
 
 qlonglong storedRowCount()
 {

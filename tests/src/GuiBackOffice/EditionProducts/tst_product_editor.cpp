@@ -1,6 +1,8 @@
 // The product editor on a real shop project: tabs per product type, the save road (nothing
 // written without changes or on refused input, failures reported), a full product saved and
 // reopened, previous/next and leaving with changes.
+#include "ShopDocumentTypes.h"
+#include "ShopDb.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 
@@ -46,12 +48,6 @@
 
 namespace {
 
-const DocumentID::TypeDocument TYPE_CATEGORY = 4;
-
-LocalSqlDatabase* db()
-{
-    return ProjectShop::instance()->activeLocalDB();
-}
 
 qlonglong sqlValue(const QString& sql)
 {
@@ -60,13 +56,6 @@ qlonglong sqlValue(const QString& sql)
     if (!query.exec(sql) || !query.next())
         return -1;
     return query.value(0).toLongLong();
-}
-
-bool sqlExec(const QString& sql)
-{
-    QSqlQuery query;
-    SqliteQueryMultiThread::initQuery(query, db());
-    return query.exec(sql);
 }
 
 // Rows changed by this connection so far: equal before and after means nothing was written.
@@ -83,14 +72,14 @@ QString productTable()
 
 QString categoryLinkTable()
 {
-    return GenericDocumentManager::searchTableRelation(db(), MarketDatabaseModel::DOCUMENT_PRODUCT, TYPE_CATEGORY)->sqlName();
+    return GenericDocumentManager::searchTableRelation(db(), MarketDatabaseModel::DOCUMENT_PRODUCT, CATEGORY)->sqlName();
 }
 
 // Links of one product to categories.
 qlonglong categoryLinkCount(long long productId)
 {
     const TableRelation* relation =
-        GenericDocumentManager::searchTableRelation(db(), MarketDatabaseModel::DOCUMENT_PRODUCT, TYPE_CATEGORY);
+        GenericDocumentManager::searchTableRelation(db(), MarketDatabaseModel::DOCUMENT_PRODUCT, CATEGORY);
     const Field* toProduct = relation->fieldLinkTable(DocumentProduct(db(), -1).mainTable());
     return sqlValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
                         .arg(relation->sqlName(), toProduct->sqlName())
@@ -465,7 +454,7 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
     QVERIFY(stored.load(product.sqlId()));
     QCOMPARE(stored.intValue(FormProduct::F_TYPE_PRODUCT), 3LL);
     QVERIFY(stored.value(TableProduct::F_NEW_PRODUCT_DATETIME).toLongLong() > 0);
-    QCOMPARE(stored.getIdToForeignKey(TYPE_CATEGORY), boots);
+    QCOMPARE(stored.getIdToForeignKey(CATEGORY), boots);
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &stored);
     auto* general = tabOf<TabGeneralWidget>(frame);
     auto* demat = tabOf<TabDematResource>(frame);
@@ -508,7 +497,7 @@ void TestProductEditor::noCategoryLinksRootAsDefault()
     QCOMPARE(general->defaultCategory().toLongLong(), mRootCategory);
     DocumentProduct stored(db(), mFrench);
     QVERIFY(stored.load(product.sqlId()));
-    QCOMPARE(stored.getIdToForeignKey(TYPE_CATEGORY), mRootCategory);
+    QCOMPARE(stored.getIdToForeignKey(CATEGORY), mRootCategory);
 }
 
 // Older or imported rows may hold a default category without its link: the editor counts it
@@ -520,7 +509,7 @@ void TestProductEditor::defaultCategoryWithoutLinkIsKept()
     {
         DocumentProduct row(db(), mFrench);
         QVERIFY(row.load(id));
-        row.setIdToForeignKey(TYPE_CATEGORY, accessories);
+        row.setIdToForeignKey(CATEGORY, accessories);
         QVERIFY(row.saveAndMarkAsUpdated());
     }
     QCOMPARE(categoryLinkCount(id), 0LL);
@@ -541,11 +530,11 @@ void TestProductEditor::defaultCategoryWithoutLinkIsKept()
     DocumentProduct stored(db(), mFrench);
     QVERIFY(stored.load(id));
     QCOMPARE(stored.valueString(FormProduct::F_LOC_NAME), QStringLiteral("Scarf wool"));
-    QCOMPARE(stored.getIdToForeignKey(TYPE_CATEGORY), accessories);
+    QCOMPARE(stored.getIdToForeignKey(CATEGORY), accessories);
     QList<RelationRecord> links;
-    QVERIFY(GenericDocumentManager(db()).getRelationsToDoc(stored.id(), TYPE_CATEGORY, links));
+    QVERIFY(GenericDocumentManager(db()).getRelationsToDoc(stored.id(), CATEGORY, links));
     QCOMPARE(links.size(), 1);
-    QCOMPARE(links.first().link_idToDoc(TYPE_CATEGORY), accessories);
+    QCOMPARE(links.first().link_idToDoc(CATEGORY), accessories);
 }
 
 void TestProductEditor::previousNextAndQuit()

@@ -1,6 +1,8 @@
 // Removing products from the products frame on a real project takes everything that hangs on
 // them (stock, pending stock changes, category links, characteristics, images and attached
 // files, combinations with their own rows) and the stored files no row refers to any more.
+#include "ShopDocumentTypes.h"
+#include "ShopDb.h"
 #include "TestMain.h"
 #include "TestFiles.h"
 
@@ -44,21 +46,10 @@
 
 namespace {
 
-const DocumentID::TypeDocument PRODUCT = MarketDatabaseModel::DOCUMENT_PRODUCT;
-
-const LocalSqlDatabase* db()
-{
-    return Project::instance()->activeLocalDB();
-}
 
 const NetSqlDatabase* shopModel()
 {
     return db()->base_modele();
-}
-
-long long lang()
-{
-    return GlobalNexaDBEventDispatcher::currentIdLang();
 }
 
 QList<long long> queryIds(const QString& sql)

@@ -1,6 +1,8 @@
 // A merchant's whole road through the product editor on real projects: a standard product with
 // every tab filled in two languages, saved and found again on reopening; and a newcomer adding a
 // product from the products frame and finding it in the list.
+#include "ShopDocumentTypes.h"
+#include "ShopDb.h"
 #include "MessageBoxAnswer.h"
 #include "TestMain.h"
 #include "ModalWidgets.h"
@@ -75,14 +77,8 @@
 
 namespace {
 
-const DocumentID::TypeDocument TYPE_CATEGORY = 4;
 
-const LocalSqlDatabase* db()
-{
-    return ProjectShop::instance()->activeLocalDB();
-}
-
-QVariant sqlValue(const QString& sql)
+QVariant storedValue(const QString& sql)
 {
     QSqlQuery query;
     SqliteQueryMultiThread::initQuery(query, db());
@@ -95,13 +91,13 @@ QVariant sqlValue(const QString& sql)
 QVariant productColumn(long long id, const QString& fieldName)
 {
     const NetSqlTable* table = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
-    return sqlValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+    return storedValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
                         .arg(table->getField(fieldName)->sqlName(), table->sqlName(), table->fieldId()->sqlName())
                         .arg(id));
 }
 
 template <typename T>
-T* tabOf(const FrameEditOneProduct& frame)
+T* roundtripTab(const FrameEditOneProduct& frame)
 {
     return frame.findChild<T*>();
 }
@@ -226,7 +222,7 @@ long long TestProductRoundTrip::addCategory(const QString& name, long long paren
 
 void TestProductRoundTrip::fillTexts(FrameEditOneProduct& frame, const ProductTexts& texts)
 {
-    frame.tabWidget()->setCurrentWidget(tabOf<TabGeneralWidget>(frame));
+    frame.tabWidget()->setCurrentWidget(roundtripTab<TabGeneralWidget>(frame));
     retype(named<QLineEdit>(frame, "edit_product_name"), texts.name);
     typeText(named<TextEditorCMS>(frame, "edit_resume")->textEdit(), texts.summary);
     named<TextEditorCMS>(frame, "edit_description")->textEdit()->insertPlainText(texts.description);
@@ -310,10 +306,10 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        auto* general = tabOf<TabGeneralWidget>(frame);
-        auto* price = tabOf<TabPrice>(frame);
-        auto* delivery = tabOf<TabDelivery>(frame);
-        auto* quantity = tabOf<TabQuantity>(frame);
+        auto* general = roundtripTab<TabGeneralWidget>(frame);
+        auto* price = roundtripTab<TabPrice>(frame);
+        auto* delivery = roundtripTab<TabDelivery>(frame);
+        auto* quantity = roundtripTab<TabQuantity>(frame);
         QVERIFY(general && price && delivery && quantity);
 
         // General page: texts, image, categories with the default one.
@@ -392,7 +388,7 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
         static_cast<const TableProduct*>(db()->base_modele()->getNsTable(TableProduct::TABLE_NAME));
     QCOMPARE(productColumn(id, productTable->fieldTaxRule()->name()).toLongLong(), normalRate);
     const NetSqlTableLocalized* localized = db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
-    QCOMPARE(sqlValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+    QCOMPARE(storedValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
                           .arg(localized->sqlName(), localized->getField(QStringLiteral("fk_product_id"))->sqlName())
                           .arg(id))
                  .toInt(),
@@ -415,14 +411,14 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
     GlobalNexaDBEventDispatcher::setCurrentIdLang(mFrench);
     DocumentProduct stored(db(), mFrench);
     QVERIFY(stored.load(id));
-    QCOMPARE(stored.getIdToForeignKey(TYPE_CATEGORY), boots);
+    QCOMPARE(stored.getIdToForeignKey(CATEGORY), boots);
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_DEMATERIALIZED, &stored);
     frame.show();
     QCOMPARE(frame.typeProduct(), FormProduct::TYPE_PRODUCT_STANDARD);
-    auto* general = tabOf<TabGeneralWidget>(frame);
-    auto* price = tabOf<TabPrice>(frame);
-    auto* delivery = tabOf<TabDelivery>(frame);
-    auto* quantity = tabOf<TabQuantity>(frame);
+    auto* general = roundtripTab<TabGeneralWidget>(frame);
+    auto* price = roundtripTab<TabPrice>(frame);
+    auto* delivery = roundtripTab<TabDelivery>(frame);
+    auto* quantity = roundtripTab<TabQuantity>(frame);
     QCOMPARE(frame.windowTitle(), french.name);
     checkTexts(frame, french);
     QCOMPARE(named<QLineEdit>(frame, "edit_reference")->text(), QStringLiteral("BT-42/A"));

@@ -2,6 +2,8 @@
 // index (fragments, case of any letter, hostile texts), the index kept in step with saves,
 // removals and copies, and the advanced filter (category subtree, creation dates, price)
 // which the frame keeps from one opening to the next.
+#include "ShopDocumentTypes.h"
+#include "ShopDb.h"
 #include "TestMain.h"
 
 #include "AdvancedSearchDialog.h"
@@ -46,32 +48,20 @@ Q_DECLARE_METATYPE(AdvancedSearchCriteria)
 
 namespace {
 
-const bool gTestPaths = [] {
+const bool gSearchTestPaths = [] {
     QStandardPaths::setTestModeEnabled(true);
     return true;
 }();
 
-const DocumentID::TypeDocument PRODUCT = MarketDatabaseModel::DOCUMENT_PRODUCT;
-const DocumentID::TypeDocument CATEGORY = 4;
 const QString PRICE = FormProduct::F_PRICE;
 const QString CREATED = NetSqlTable::RESERVED_TIME_CREATION;
-
-const LocalSqlDatabase* database()
-{
-    return Project::instance()->activeLocalDB();
-}
-
-long long lang()
-{
-    return GlobalNexaDBEventDispatcher::currentIdLang();
-}
 
 QSet<QString> names(const QStringList& list)
 {
     return QSet<QString>(list.begin(), list.end());
 }
 
-QSet<QString> listedNames(DBViewProducts& view)
+QSet<QString> searchedNames(DBViewProducts& view)
 {
     DBViewModel* rows = view.dbView()->model();
     rows->ensureRowFetched(rows->totalRowCount() - 1);
@@ -130,7 +120,7 @@ private:
 
 long long TestProductSearch::category(const QString& name, long long parent)
 {
-    DocumentCategory category(database(), lang());
+    DocumentCategory category(db(), lang());
     category.setLocalizedName(name);
     category.setParentCategoryId(parent);
     return category.saveAndMarkAsUpdated() ? category.sqlId() : -1;
@@ -139,7 +129,7 @@ long long TestProductSearch::category(const QString& name, long long parent)
 long long TestProductSearch::product(const QString& name, const QString& reference, double price,
                                      const QList<long long>& categories, const QDateTime& created)
 {
-    DocumentProduct product(database(), lang());
+    DocumentProduct product(db(), lang());
     product.setValue(FormProduct::F_LOC_NAME, name);
     product.setValue(TableProduct::F_REFERENCE, reference);
     product.setValue(PRICE, price);
@@ -149,14 +139,14 @@ long long TestProductSearch::product(const QString& name, const QString& referen
         return -1;
     // The first category is the default one only: found without a link.
     for (long long id : categories.mid(1)) {
-        RelationRecord link(database());
+        RelationRecord link(db());
         if (!link.linkDocToDoc(DocumentID(CATEGORY, id), DocumentID(PRODUCT, product.sqlId()))
             || !link.saveAndMarkAsUpdated())
             return -1;
     }
     if (created.isValid()) {
-        const NetSqlTable* table = database()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
-        QSqlQuery query(database()->database());
+        const NetSqlTable* table = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+        QSqlQuery query(db()->database());
         query.prepare(QStringLiteral("UPDATE ") + table->sqlName() + QStringLiteral(" SET ")
                       + table->getField(CREATED)->sqlName() + QStringLiteral(" = ? WHERE ")
                       + table->syncId()->sqlName() + QStringLiteral(" = ?"));
@@ -283,7 +273,7 @@ void TestProductSearch::keywordSearch()
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
     QCOMPARE(keywordCount(text), expected.size());
-    QCOMPARE(listedNames(*mView), names(expected));
+    QCOMPARE(searchedNames(*mView), names(expected));
     mView->setSearchText(QString());
 }
 
@@ -293,7 +283,7 @@ void TestProductSearch::indexFollowsSaveRemoveDuplicate()
     QVERIFY(id > 0);
     QCOMPARE(keywordCount(QStringLiteral("okka")), 1);
 
-    DocumentProduct lamp(database(), lang());
+    DocumentProduct lamp(db(), lang());
     QVERIFY(lamp.load(id));
     lamp.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Wombat lamp"));
     QVERIFY(lamp.saveAndMarkAsUpdated());
@@ -302,8 +292,8 @@ void TestProductSearch::indexFollowsSaveRemoveDuplicate()
 
     // A rolled-back save leaves the index as the database is.
     {
-        TransactionSqlToken token(database());
-        DocumentProduct renamed(database(), lang());
+        TransactionSqlToken token(db());
+        DocumentProduct renamed(db(), lang());
         QVERIFY(renamed.load(id));
         renamed.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Platypus lamp"));
         QVERIFY(renamed.saveAndMarkAsUpdated());
@@ -313,7 +303,7 @@ void TestProductSearch::indexFollowsSaveRemoveDuplicate()
 
     QMap<QString, QVariant> args;
     args.insert(QStringLiteral("ids"), QVariantList {DocumentID(PRODUCT, id).toString(QString())});
-    DBViewProducts::staticRunTaskDuplicationProcess(database(), args, nullptr);
+    DBViewProducts::staticRunTaskDuplicationProcess(db(), args, nullptr);
     QCOMPARE(args.value(QStringLiteral("result")).toList().size(), 1);
     QCOMPARE(keywordCount(QStringLiteral("wombat")), 2);
     QCOMPARE(keywordCount(QStringLiteral("copy (1)")), 1);
@@ -324,7 +314,7 @@ void TestProductSearch::indexFollowsSaveRemoveDuplicate()
 
     DocumentID copyId;
     QVERIFY(copyId.fromString(args.value(QStringLiteral("result")).toList().first().toString()));
-    DocumentProduct copy(database(), lang());
+    DocumentProduct copy(db(), lang());
     QVERIFY(copy.load(copyId.sqlId()));
     QVERIFY(copy.removeAndMarkAsTrashed());
     QCOMPARE(keywordCount(QStringLiteral("wombat")), 0);
@@ -334,18 +324,18 @@ void TestProductSearch::indexFollowsSaveRemoveDuplicate()
 void TestProductSearch::indexBuiltWhenOpened()
 {
     // A project from before the index: opening it (the schema update) builds the index.
-    QSqlQuery query(database()->database());
+    QSqlQuery query(db()->database());
     QVERIFY(query.exec(QStringLiteral("DROP TABLE ") + FullTextIndexerRequester::TABLE_NAME));
     Errorable error;
-    QVERIFY2(const_cast<LocalSqlDatabase*>(database())->updateSchema(&error), qPrintable(error.errorMessage()));
+    QVERIFY2(const_cast<LocalSqlDatabase*>(db())->updateSchema(&error), qPrintable(error.errorMessage()));
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + FullTextIndexerRequester::TABLE_NAME
                        + QStringLiteral(" WHERE rowid >= %1 AND rowid < %2")
                              .arg(FullTextIndexerRequester::firstRowIdOf(PRODUCT))
                              .arg(FullTextIndexerRequester::endRowIdOf(PRODUCT))));
     QVERIFY(query.next());
-    QSqlQuery products(database()->database());
+    QSqlQuery products(db()->database());
     QVERIFY(products.exec(QStringLiteral("SELECT COUNT(*) FROM ")
-                          + database()->base_modele()->getNsTable(TableProduct::TABLE_NAME)->sqlName()));
+                          + db()->base_modele()->getNsTable(TableProduct::TABLE_NAME)->sqlName()));
     QVERIFY(products.next());
     QCOMPARE(query.value(0).toInt(), products.value(0).toInt());
     QCOMPARE(keywordCount(QString::fromUtf8("ÉCLAIR")), 1);
@@ -410,7 +400,7 @@ void TestProductSearch::advancedFilter()
     filter->setCriteria(created);
     filter->setCriteria(price);
     mView->reload();
-    QCOMPARE(listedNames(*mView), names(expected));
+    QCOMPARE(searchedNames(*mView), names(expected));
     QCOMPARE(mView->dbView()->model()->totalRowCount(), expected.size());
     QCOMPARE(mView->filterIndicator()->isVisible(), !filter->isEmpty());
     mView->clearAdvancedSearch();
@@ -442,7 +432,7 @@ void TestProductSearch::filterSurvivesReopeningFrame()
                 },
                 &missed);
             frame.viewProducts()->openAdvancedSearch();
-            filtered = listedNames(*frame.viewProducts());
+            filtered = searchedNames(*frame.viewProducts());
             frame.reject();
         });
         frame.exec();
@@ -457,7 +447,7 @@ void TestProductSearch::filterSurvivesReopeningFrame()
     double minimum = 0;
     QList<long long> checked;
     QTimer::singleShot(0, [&] {
-        reopened = listedNames(*frame.viewProducts());
+        reopened = searchedNames(*frame.viewProducts());
         indicator = frame.viewProducts()->filterIndicator()->isVisible();
         onNextModal<AdvancedSearchDialogProducts>([&](AdvancedSearchDialogProducts* dialog) {
             AdvancedSearchIntervalWidget* price = dialog->intervalWidget(PRICE);

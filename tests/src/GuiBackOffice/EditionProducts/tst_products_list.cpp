@@ -1,5 +1,7 @@
 // The products frame and list on a real project: computed columns, keyword search, removal,
 // duplication, display settings, the product-type chooser and the product requester's SQL.
+#include "ShopDocumentTypes.h"
+#include "ShopDb.h"
 #include "TestMain.h"
 #include "ShopModuleRecords.h"
 
@@ -78,11 +80,10 @@ const bool gTestPaths = [] {
     return true;
 }();
 
-const DocumentID::TypeDocument PRODUCT = MarketDatabaseModel::DOCUMENT_PRODUCT;
 
 // The shown widget of class T that runs modally (a dialog, or a frame of the frame stack).
 template <typename T>
-T* shownModal()
+T* shownWindow()
 {
     if (T* modal = qobject_cast<T*>(QApplication::activeModalWidget()))
         return modal;
@@ -97,14 +98,14 @@ T* shownModal()
 // Runs `action` on the next modal widget of class T to open (polled from the event loop, for
 // at most five seconds).
 template <typename T>
-void onNextModal(std::function<void(T*)> action)
+void onNextWindow(std::function<void(T*)> action)
 {
     auto* timer = new QTimer;
     auto* elapsed = new QElapsedTimer;
     elapsed->start();
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, elapsed, action] {
-        T* widget = shownModal<T>();
+        T* widget = shownWindow<T>();
         if (!widget && elapsed->elapsed() < 5000)
             return;
         timer->stop();
@@ -139,14 +140,9 @@ private:
     std::function<void(T*)> mAction;
 };
 
-const LocalSqlDatabase* database()
-{
-    return Project::instance()->activeLocalDB();
-}
-
 const NetSqlDatabase* model()
 {
-    return database()->base_modele();
+    return db()->base_modele();
 }
 
 long long currentLang()
@@ -156,7 +152,7 @@ long long currentLang()
 
 bool saveStock(const QString& tableName, const QString& ownerKey, long long owner, int physical)
 {
-    NetSqlRecord stock(model()->getNsTable(tableName), database());
+    NetSqlRecord stock(model()->getNsTable(tableName), db());
     stock.setValue(ownerKey, owner);
     stock.setValue(TableCommonStock::F_VAL_STOCK_PHYSICAL, physical);
     return stock.saveAndMarkAsUpdated();
@@ -166,7 +162,7 @@ bool saveStock(const QString& tableName, const QString& ownerKey, long long owne
 bool saveStockChange(StockDataRecord::TypeStock type, const NetSqlId& owner, int change)
 {
     StockDataRecord stock;
-    stock.init(database(), type);
+    stock.init(db(), type);
     stock.retrieveValues(owner);
     stock.computeDeltaStock(stock.initialStock() + change);
     return stock.saveAndMarkAsUpdated(owner);
@@ -189,7 +185,7 @@ struct ProductSeed
 
 long long createProduct(const ProductSeed& seed)
 {
-    DocumentProduct product(database(), currentLang());
+    DocumentProduct product(db(), currentLang());
     product.setValue(FormProduct::F_LOC_NAME, seed.name);
     product.setValue(TableProduct::F_REFERENCE, seed.reference);
     product.setValue(FormProduct::F_PRICE, seed.price);
@@ -203,7 +199,7 @@ long long createProduct(const ProductSeed& seed)
     if (seed.ownChange && !saveStockChange(StockDataRecord::TYPE_STOCK_PRODUCT, product.mainRecordId(), seed.ownChange))
         return -1;
     for (int i = 0; i < seed.combinationStocks.size(); ++i) {
-        DocumentDeclinaison combination(database(), currentLang());
+        DocumentDeclinaison combination(db(), currentLang());
         combination.setIdToForeignKey(PRODUCT, id);
         if (!combination.saveAndMarkAsUpdated())
             return -1;
@@ -228,7 +224,7 @@ long long createNamedProduct(const QString& name)
 
 bool productExists(long long id)
 {
-    DocumentProduct product(database(), currentLang());
+    DocumentProduct product(db(), currentLang());
     return product.load(id);
 }
 
@@ -236,7 +232,7 @@ bool productExists(long long id)
 QMap<long long, QString> productsNamed(const QString& prefix)
 {
     const NetSqlTableLocalized* localized = model()->getNsTableLocalized(TableProduct::TABLE_NAME);
-    QSqlQuery query(database()->database());
+    QSqlQuery query(db()->database());
     query.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, ?) = ?")
                       .arg(localized->getField(QStringLiteral("fk_product_id"))->sqlName(),
                            localized->getField(FormProduct::F_LOC_NAME)->sqlName(), localized->sqlName()));
@@ -252,7 +248,7 @@ QMap<long long, QString> productsNamed(const QString& prefix)
 
 int countRows(const QString& tableName)
 {
-    QSqlQuery query(database()->database());
+    QSqlQuery query(db()->database());
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + model()->getNsTable(tableName)->sqlName();
     return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
 }
@@ -486,20 +482,20 @@ void TestProductsList::hostileSearch()
 
 void TestProductsList::categoryFilterListsLinkedProducts()
 {
-    DocumentCategory category(database(), currentLang());
+    DocumentCategory category(db(), currentLang());
     category.setLocalizedName(QStringLiteral("Headwear"));
     QVERIFY(category.saveAndMarkAsUpdated());
     // Linked; in the category by default only (imported data has no links); both.
     const long long beanie = createNamedProduct(QStringLiteral("Beanie"));
     const long long beret = createNamedProduct(QStringLiteral("Beret"));
     for (long long id : {beanie, beret}) {
-        DocumentProduct product(database(), currentLang());
+        DocumentProduct product(db(), currentLang());
         QVERIFY(product.load(id));
         product.setIdToForeignKey(4, category.sqlId());
         QVERIFY(product.saveAndMarkAsUpdated());
     }
     for (long long id : {mIds.value(QStringLiteral("Cap")), mIds.value(QStringLiteral("Hat")), beret}) {
-        RelationRecord link(database());
+        RelationRecord link(db());
         QVERIFY(link.linkDocToDoc(DocumentID(4, category.sqlId()), DocumentID(PRODUCT, id)));
         QVERIFY(link.saveAndMarkAsUpdated());
     }
@@ -586,7 +582,7 @@ void TestProductsList::removalNeedsExplicitYes()
 
     QString question;
     int boxes = 0;
-    onNextModal<QMessageBox>([&](QMessageBox* box) {
+    onNextWindow<QMessageBox>([&](QMessageBox* box) {
         ++boxes;
         question = box->text();
         if (answer)
@@ -616,7 +612,7 @@ void TestProductsList::deleteKeyRemoves()
     table->setFocus();
 
     QString question;
-    onNextModal<QMessageBox>([&](QMessageBox* box) {
+    onNextWindow<QMessageBox>([&](QMessageBox* box) {
         question = box->text();
         box->button(QMessageBox::Yes)->click();
     });
@@ -631,7 +627,7 @@ void TestProductsList::duplicateThreeProducts()
     const QList<long long> ids {createNamedProduct(QStringLiteral("Dup Alpha")),
                                 createNamedProduct(QStringLiteral("Dup Beta")),
                                 createNamedProduct(QStringLiteral("Dup Gamma"))};
-    NetSqlRecord cartRow(model()->getNsTable(TableOrderCartRow::TABLE_NAME), database());
+    NetSqlRecord cartRow(model()->getNsTable(TableOrderCartRow::TABLE_NAME), db());
     cartRow.setValue(QStringLiteral("fk_product_id"), ids.first());
     cartRow.setValue(TableOrderCartRow::F_QUANTITY, 2);
     QVERIFY(cartRow.saveAndMarkAsUpdated());
@@ -676,12 +672,12 @@ void TestProductsList::failedCopyIsReportedAndOthersStay()
     DBViewProducts* view = frame.viewProducts();
     view->dbView()->setSelectedDocIds(productIds({gone, kept}));
     // Removed behind the list's back: its copy cannot be made.
-    DocumentProduct product(database(), currentLang());
+    DocumentProduct product(db(), currentLang());
     QVERIFY(product.load(gone));
     QVERIFY(product.removeAndMarkAsTrashed());
 
     QString warning;
-    onNextModal<QMessageBox>([&](QMessageBox* box) {
+    onNextWindow<QMessageBox>([&](QMessageBox* box) {
         warning = box->text();
         box->button(QMessageBox::Ok)->click();
     });
@@ -697,7 +693,7 @@ void TestProductsList::failedCopyIsReportedAndOthersStay()
 void TestProductsList::duplicationTaskReportsProgress()
 {
     QMap<QString, QVariant> empty;
-    DBViewProducts::staticRunTaskDuplicationProcess(database(), empty, nullptr);
+    DBViewProducts::staticRunTaskDuplicationProcess(db(), empty, nullptr);
     QVERIFY2(!empty.contains(QStringLiteral("result")), "nothing selected, nothing run");
 
     const QList<long long> ids {createNamedProduct(QStringLiteral("Task one")),
@@ -708,7 +704,7 @@ void TestProductsList::duplicationTaskReportsProgress()
                               DocumentID(PRODUCT, ids.at(1)).toString()});
     Thread thread;
     QSignalSpy spy(&thread, &Thread::threadProgress);
-    DBViewProducts::staticRunTaskDuplicationProcess(database(), args, &thread);
+    DBViewProducts::staticRunTaskDuplicationProcess(db(), args, &thread);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Duplicate 0 / 2"));
     QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("Duplicate 1 / 2"));
@@ -722,7 +718,7 @@ void TestProductsList::addCancelledAddsNothing()
     frame.show();
     DBViewProducts* view = frame.viewProducts();
 
-    onNextModal<NewProductDialog>([](NewProductDialog* dialog) {
+    onNextWindow<NewProductDialog>([](NewProductDialog* dialog) {
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
     });
     toolbarButton(frame, FrameEditionProducts::tr("Add product"))->click();
@@ -730,11 +726,11 @@ void TestProductsList::addCancelledAddsNothing()
 
     // The type chosen reaches the editor; cancelling the editor adds nothing either.
     bool editorOpened = false;
-    onNextModal<NewProductDialog>([&editorOpened](NewProductDialog* dialog) {
-        onNextModal<FrameEditOneProduct>([&editorOpened](FrameEditOneProduct* editor) {
+    onNextWindow<NewProductDialog>([&editorOpened](NewProductDialog* dialog) {
+        onNextWindow<FrameEditOneProduct>([&editorOpened](FrameEditOneProduct* editor) {
             editorOpened = true;
             // The editor may ask whether to save the new product: no.
-            onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+            onNextWindow<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
             editor->reject();
         });
         auto* list = dialog->findChild<QListWidget*>();
@@ -816,7 +812,7 @@ void TestProductsList::settingsIgnoreOtherWidgets()
 void TestProductsList::requesterCustomFields()
 {
     DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_LOCAL);
-    requester.initRequest(database(), nullptr, nullptr, {});
+    requester.initRequest(db(), nullptr, nullptr, {});
     const QStringList fields = requester.customSelectFields(PRODUCT);
     QCOMPARE(fields.size(), 4);
     const QStringList aliases {"list_attrs", "list_caracts", "list_info_decl", "list_custom_caracts"};
@@ -826,7 +822,7 @@ void TestProductsList::requesterCustomFields()
                  qPrintable(fields.at(i)));
     }
     // The four columns run in the local store.
-    QSqlQuery query(database()->database());
+    QSqlQuery query(db()->database());
     const QString sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM product WHERE product.sqlid_reserved_id = ")
         + QString::number(mIds.value(QStringLiteral("Shirt")));
     QVERIFY2(query.exec(sql) && query.next(), qPrintable(query.lastError().text()));
@@ -836,7 +832,7 @@ void TestProductsList::requesterCustomFields()
 void TestProductsList::requesterCategoryClause()
 {
     DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_LOCAL);
-    requester.initRequest(database(), nullptr, nullptr, {});
+    requester.initRequest(db(), nullptr, nullptr, {});
     AdvancedSearchPropertiesProducts filter;
     filter.setCheckedCategories({3, 12});
     const DocumentDef* definition = requester.documentDef(PRODUCT);
@@ -859,7 +855,7 @@ void TestProductsList::requesterCategoryClause()
 void TestProductsList::requesterLeavesWhereUntouched()
 {
     DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_LOCAL);
-    requester.initRequest(database(), nullptr, nullptr, {});
+    requester.initRequest(db(), nullptr, nullptr, {});
     const DocumentDef* definition = requester.documentDef(PRODUCT);
     AdvancedSearchPropertiesProducts noCategory;
     AdvancedSearchProperties otherFilter;
@@ -876,13 +872,13 @@ void TestProductsList::requesterLeavesWhereUntouched()
 void TestProductsList::requesterOrdering()
 {
     DocumentProductRequester local(SynchroConstant::SQL_FORMAT_LOCAL);
-    local.initRequest(database(), nullptr, nullptr, {});
+    local.initRequest(db(), nullptr, nullptr, {});
     local.setCurrentSqlRequest(QStringLiteral("previous"));
     QCOMPARE(local.buildRequestSearch_orderingBy(PRODUCT), QString());
     QCOMPARE(local.currentSqlRequest(), QString());
 
     DocumentProductRequester server(SynchroConstant::SQL_FORMAT_SERVER);
-    server.initRequest(database(), nullptr, nullptr, {});
+    server.initRequest(db(), nullptr, nullptr, {});
     const QString idColumn = server.documentDef(PRODUCT)->mainTable()->syncId()->sqlNameWithTable(
         SynchroConstant::SQL_FORMAT_SERVER, nullptr);
     const QString ordering = server.buildRequestSearch_orderingBy(PRODUCT);
@@ -897,7 +893,7 @@ void TestProductsList::requesterOrdering()
 void TestProductsList::requesterKeywordJoin()
 {
     DocumentProductRequester requester(SynchroConstant::SQL_FORMAT_LOCAL);
-    requester.initRequest(database(), nullptr, nullptr, {});
+    requester.initRequest(db(), nullptr, nullptr, {});
     const DocumentDef* definition = requester.documentDef(PRODUCT);
     for (int mode : {0, 1, 2, 4})
         QCOMPARE(requester.buildSubRequestSql2(definition, QStringLiteral("(x = 1)"), mode), QString());
@@ -911,13 +907,13 @@ void TestProductsList::requesterKeywordJoin()
 // product still shows once, while scrolling, sorting, searching, filtering and removing.
 void TestProductsList::listStaysConsistentOverManyPages()
 {
-    DocumentCategory category(database(), currentLang());
+    DocumentCategory category(db(), currentLang());
     category.setLocalizedName(QStringLiteral("Bulk half"));
     QVERIFY(category.saveAndMarkAsUpdated());
     const int bulk = 5 * DBViewModel::PAGE_SIZE + 40;
     int inCategory = 0;
     {
-        TransactionSqlToken token(database());
+        TransactionSqlToken token(db());
         for (int i = 0; i < bulk; ++i) {
             ProductSeed seed;
             seed.name = QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0'));
@@ -927,7 +923,7 @@ void TestProductsList::listStaysConsistentOverManyPages()
             QVERIFY(id >= 0);
             if (i % 2 == 0)
                 continue;
-            RelationRecord link(database());
+            RelationRecord link(db());
             QVERIFY(link.linkDocToDoc(DocumentID(4, category.sqlId()), DocumentID(PRODUCT, id)));
             QVERIFY(link.saveAndMarkAsUpdated());
             ++inCategory;
@@ -963,7 +959,7 @@ void TestProductsList::listStaysConsistentOverManyPages()
 
     const QList<DocumentID> removed {rows->documentId(3), rows->documentId(2 * DBViewModel::PAGE_SIZE + 7)};
     view->dbView()->setSelectedDocIds(removed);
-    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    onNextWindow<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     view->removeSelectedDocuments();
     QCOMPARE(rows->totalRowCount(), inCategory - 2);
     checkRowsUnique(rows);
@@ -977,18 +973,18 @@ void TestProductsList::listStaysConsistentOverManyPages()
 
 void TestProductsList::priceWithTaxOnceRulesExist()
 {
-    const long long reduced = storeTaxRule(database(), QStringLiteral("Reduced"), 5.5); // listed first
-    const long long standard = storeTaxRule(database(), QStringLiteral("Standard"), 20);
+    const long long reduced = storeTaxRule(db(), QStringLiteral("Reduced"), 5.5); // listed first
+    const long long standard = storeTaxRule(db(), QStringLiteral("Standard"), 20);
     ClassicTaxRuleSettings swiss; // covers nothing of the shop's country
     auto* rule = new RuleTaxItem();
     rule->zone = DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("ch"));
     rule->customTax = 8;
     swiss.taxDefParticuliers.rules.append(rule);
-    const long long elsewhere = storeModuleRecord(database(), ModuleShop::TYPE_MODULE_TAX_RULE,
+    const long long elsewhere = storeModuleRecord(db(), ModuleShop::TYPE_MODULE_TAX_RULE,
                                                   ClassicTaxRule::ID_MODULE, QString(), swiss.toString());
     QVERIFY(standard > 0 && reduced > 0 && elsewhere > 0);
     {
-        DocumentGlobalShopParameters parameters(database(), -1);
+        DocumentGlobalShopParameters parameters(db(), -1);
         parameters.setShopZoneFiscal(DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("FR")));
         parameters.setIdDefaultTaxRule(standard);
         QVERIFY(parameters.saveAndMarkAsUpdated());
@@ -1002,7 +998,7 @@ void TestProductsList::priceWithTaxOnceRulesExist()
     };
     QList<long long> ids;
     for (const auto& c : cases) {
-        DocumentProduct product(database(), currentLang());
+        DocumentProduct product(db(), currentLang());
         product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Taxed %1").arg(ids.size()));
         product.setValue(FormProduct::F_PRICE, std::get<1>(c));
         const auto* table = dynamic_cast<const TableProduct*>(product.mainTable());
@@ -1038,7 +1034,7 @@ void TestProductsList::priceWithTaxOnceRulesExist()
 
     // Without a default rule, the product editor's: the first rule listed.
     {
-        DocumentGlobalShopParameters parameters(database(), -1);
+        DocumentGlobalShopParameters parameters(db(), -1);
         parameters.setIdDefaultTaxRule(-1);
         QVERIFY(parameters.saveAndMarkAsUpdated());
     }
@@ -1124,7 +1120,7 @@ void TestNewProductDialog::disabledTypeKeepsDialogOpen()
     list->setCurrentItem(pack);
     dialog.show();
     bool informed = false;
-    onNextModal<QMessageBox>([&informed](QMessageBox* box) {
+    onNextWindow<QMessageBox>([&informed](QMessageBox* box) {
         informed = true;
         box->button(QMessageBox::Ok)->click();
     });

@@ -2,6 +2,7 @@
 // copied into a private MariaDB with the server schema of the model, each text filled by the
 // server's own PHP helper (platform/NexaDB/php/PrecompiledSql.php), and compared with the same
 // request written in the local dialect and run on the project's SQLite database.
+#include "ShopDocumentTypes.h"
 #include "TestMain.h"
 
 #include "DocumentDef.h"
@@ -39,8 +40,6 @@
 
 namespace {
 
-const DocumentID::TypeDocument PRODUCT = MarketDatabaseModel::DOCUMENT_PRODUCT;
-const DocumentID::TypeDocument CATEGORY = 4;
 const QString SERVER_DB = QStringLiteral("shop");
 const int SEARCH_NUMBER = 1;
 

@@ -39,7 +39,7 @@
 
 namespace {
 
-const DeliveryZoneIdentifier FRANCE(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("fr"));
+const DeliveryZoneIdentifier FRANCE_WAYS(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("fr"));
 const DeliveryZoneIdentifier EUROPE(DeliveryZoneIdentifier::TYPE_ZONE_MONDIAL_REGION, MondialZoneDefinition::CODE_EUROPA_UE);
 
 // Every row of `table`, all columns.
@@ -232,7 +232,7 @@ void TstDeliveryWays::cleanupTestCase()
 
 void TstDeliveryWays::waysMadeAndFoundAgain()
 {
-    const WayToMake byWeight { QStringLiteral("France parcel"), ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT, FRANCE,
+    const WayToMake byWeight { QStringLiteral("France parcel"), ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT, FRANCE_WAYS,
                                { QStringLiteral("2"), QStringLiteral("5") },
                                { QStringLiteral("6.50"), QStringLiteral("9.90"), QStringLiteral("15") } };
     const WayToMake byPrice { QStringLiteral("Europe"), ClassicDeliverySettings::TYPE_CHARGING_BY_PRICE, EUROPE,
@@ -264,7 +264,7 @@ void TstDeliveryWays::waysMadeAndFoundAgain()
     QCOMPARE(first.settings()->typeDeliveryCharging(), int(ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT));
     QCOMPARE(first.settings()->ranges_by_weight.rowCount(), 1);
     QCOMPARE(maximaOf(first.settings()->ranges_by_weight), QList<double>({ 2.0, 5.0 }));
-    QCOMPARE(pricesOf(first.settings()->ranges_by_weight, FRANCE), QList<double>({ 6.5, 9.9, 15.0 }));
+    QCOMPARE(pricesOf(first.settings()->ranges_by_weight, FRANCE_WAYS), QList<double>({ 6.5, 9.9, 15.0 }));
     QCOMPARE(first.settings()->tax_rule, -1LL);
     StoredWay second;
     QVERIFY(second.open(ids.at(1)));
@@ -311,7 +311,7 @@ void TstDeliveryWays::cancelledDialogsChangeNothing()
     QFETCH(QString, cancelled);
     if (deliveryWayIds().isEmpty())
         QVERIFY(storeDeliveryWay([](ClassicDeliverySettings& settings) {
-                    DemoDeliveryWays::fillGrid(settings.ranges_by_price, { 50.0 }, { { FRANCE, { 5.0 }, 3.0 } });
+                    DemoDeliveryWays::fillGrid(settings.ranges_by_price, { 50.0 }, { { FRANCE_WAYS, { 5.0 }, 3.0 } });
                 }) >= 0);
     FrameEditionReglesFraisPort frame;
     frame.show();
@@ -324,7 +324,7 @@ void TstDeliveryWays::cancelledDialogsChangeNothing()
         listing->addNewModule();
     } else if (cancelled == QLatin1String("new")) {
         addWay(listing, [](EditModuleDialog* dialog) {
-            fillWay(dialog, { QStringLiteral("Never"), ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT, FRANCE,
+            fillWay(dialog, { QStringLiteral("Never"), ClassicDeliverySettings::TYPE_CHARGING_BY_WEIGHT, FRANCE_WAYS,
                               { QStringLiteral("3") }, { QStringLiteral("4"), QStringLiteral("5") } });
             dialog->reject();
         });

@@ -1,6 +1,7 @@
 #pragma once
 // A real shop project in a temporary folder with attribute groups and attributes, for the
 // combination display tests.
+#include "ShopDb.h"
 #include "TestFiles.h"
 
 #include "AttributeCaracteristicProperties.h"
@@ -18,15 +19,8 @@
 
 namespace AttributeShop {
 
-inline const LocalSqlDatabase* db()
-{
-    return ProjectShop::instance()->activeLocalDB();
-}
-
-inline qint64 lang()
-{
-    return GlobalNexaDBEventDispatcher::currentIdLang();
-}
+using ::db;
+using ::lang;
 
 // Opens a new empty shop in `dir`; false on failure.
 inline bool open(const QTemporaryDir& dir)
