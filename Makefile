@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CTEST_TIMEOUT ?= 600
+# Extra CMake options of a new build folder, e.g. CMAKE_ARGS=-DTM_DEBUG_INFO=lines
+CMAKE_ARGS ?=
 
 .PHONY: run test deps test-deps configure build clean
 
@@ -13,7 +15,7 @@ test-deps:
 	@bash scripts/install-deps.sh build test
 
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
 
 configure: $(BUILD_DIR)/build.ninja
 
@@ -26,7 +28,10 @@ run: deps
 
 test: test-deps
 	@$(MAKE) --no-print-directory build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout $(CTEST_TIMEOUT)
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout $(CTEST_TIMEOUT) \
+	    --output-junit $(abspath $(BUILD_DIR))/test-results.xml \
+	    --test-output-size-passed 100000000 --test-output-size-failed 10000000; \
+	    status=$$?; python3 $(CURDIR)/scripts/test-summary.py $(abspath $(BUILD_DIR))/test-results.xml; exit $$status
 
 clean:
 	rm -rf $(BUILD_DIR)

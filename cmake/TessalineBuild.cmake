@@ -16,6 +16,26 @@ if(TM_UNITY_BUILD)
     set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
 
+# lld links the libraries and the many test programs several times faster than the default linker.
+find_program(TM_LLD ld.lld)
+if(TM_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
+# Debug information: "full" (-g) or "lines" (-g1: functions and line tables, enough for a
+# backtrace; what CI uses, as it compiles a third faster).
+set(TM_DEBUG_INFO "full" CACHE STRING "Debug information: full or lines")
+set_property(CACHE TM_DEBUG_INFO PROPERTY STRINGS full lines)
+if(TM_DEBUG_INFO STREQUAL "lines")
+    foreach(_lang C CXX)
+        foreach(_config DEBUG RELWITHDEBINFO)
+            string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${_lang}_FLAGS_${_config} "${CMAKE_${_lang}_FLAGS_${_config}}")
+        endforeach()
+    endforeach()
+elseif(NOT TM_DEBUG_INFO STREQUAL "full")
+    message(FATAL_ERROR "TM_DEBUG_INFO must be full or lines, not ${TM_DEBUG_INFO}")
+endif()
+
 # No precompiled header: one holding the Qt umbrella headers is hundreds of megabytes that
 # every file maps in, which costs more than parsing the few headers each file includes.
 function(tm_use_qt target)

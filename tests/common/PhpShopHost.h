@@ -5,7 +5,7 @@
 // "shop" of a private MariaDB. Every process is stopped by its own pid (stop() or destructor).
 //
 //   PhpShopHost host;
-//   if (!host.startDatabase(&why)) QSKIP(...);
+//   if (!host.startDatabase(&why)) TM_MISSING(...);
 //   host.database().runStatements(schema, PhpShopHost::DATABASE, &why);
 //   host.layOut(&why); host.writeConfig(); host.startPhp(&why); host.install(password, &why);
 //   WebServiceRequest request(WebServiceSettings(host.url(), "wallet-id"));

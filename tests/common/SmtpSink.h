@@ -4,7 +4,7 @@
 // or destructor).
 //
 //   SmtpSink sink;
-//   if (!sink.start(dir.path(), &why)) QSKIP(...);
+//   if (!sink.start(dir.path(), &why)) TM_MISSING(...);
 //   ... port() ... messages({"To", "Subject"})
 #include "PhpShopHost.h"
 

@@ -1,3 +1,4 @@
+#include "MissingPart.h"
 #include "TestRegistry.h"
 
 #include "LoopbackServers.h"
@@ -30,7 +31,7 @@ private slots:
     {
         QString why;
         if (!mServer.start(&why))
-            QSKIP(qPrintable(QStringLiteral("no FTP server on 127.0.0.1: ") + why));
+            TM_MISSING(qPrintable(QStringLiteral("no FTP server on 127.0.0.1: ") + why));
     }
 
     // Upload into folders that don't exist yet, read back on disk and over FTP, list, remove.

@@ -1,3 +1,4 @@
+#include "MissingPart.h"
 #include "TestRegistry.h"
 
 #include "LoopbackServers.h"
@@ -27,7 +28,7 @@ private slots:
         QString why;
         mStarted = mServer.start(&why);
         if (!mStarted)
-            QSKIP(qPrintable(QStringLiteral("no HTTP server on 127.0.0.1: ") + why));
+            TM_MISSING(qPrintable(QStringLiteral("no HTTP server on 127.0.0.1: ") + why));
     }
 
     // GET and POST reach the server with their headers and body; the Authorization value

@@ -1,3 +1,4 @@
+#include "MissingPart.h"
 #include "ApplicationUtils.h"
 #include "CoreApplicationUtils.h"
 #include "Errorable.h"
@@ -174,7 +175,7 @@ private slots:
     void initTestCase()
     {
         if (phpProgram().isEmpty())
-            QSKIP("php is not installed: the generated PHP can't be checked");
+            TM_MISSING("php is not installed: the generated PHP can't be checked");
         QVERIFY(mDir.isValid());
     }
 

@@ -1,3 +1,4 @@
+#include "MissingPart.h"
 #include "TestRegistry.h"
 
 #include "MariaDbDialect.h"
@@ -77,7 +78,7 @@ void TestMariaDbSchema::initTestCase()
 {
     QString why;
     if (!mServer.start(&why))
-        QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
+        TM_MISSING(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
 }
 
 void TestMariaDbSchema::cleanupTestCase()

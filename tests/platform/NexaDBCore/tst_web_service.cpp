@@ -2,6 +2,7 @@
 // it: PHP's own web server serving a shop folder (the entry files as generated, the framework
 // in "loader/", the program's classes in "app/") on a private MariaDB holding the server schema
 // of a small shop model.
+#include "MissingPart.h"
 #include "TestRegistry.h"
 
 #include "ApiUpdater.h"
@@ -59,7 +60,7 @@ void TestWebService::initTestCase()
 {
     QString why;
     if (!mHost.startDatabase(&why))
-        QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
+        TM_MISSING(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
 
     // The shop's database: the framework's tables come with the install, the shop's from the model.
     StorefrontModel model;

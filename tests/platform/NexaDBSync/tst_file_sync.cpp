@@ -2,6 +2,7 @@
 // SynchroFileDownload) against a demo shop installed on its own host (FTP, Apache with mod_php,
 // MariaDB on 127.0.0.1): files go up and come down by MD5, an interrupted transfer leaves the
 // old file in use on either side, and hostile paths are refused on both sides.
+#include "MissingPart.h"
 #include "DemoShopOnHost.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
@@ -71,12 +72,12 @@ private slots:
     void initTestCase()
     {
 #ifndef TM_DEMO_PROJECTS_DIR
-        QSKIP("the build makes no demo projects");
+        TM_MISSING("the build makes no demo projects");
 #else
         QVERIFY(mDir.isValid());
         QString why;
         if (!mServers.start(&why))
-            QSKIP(qPrintable("the shop's host can't start here: " + why));
+            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
         QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         ProjectShop* project = ProjectShop::instance();
         ServerSettings settings;

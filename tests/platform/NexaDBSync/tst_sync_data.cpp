@@ -3,6 +3,7 @@
 // a second project joining, a batch sent twice, a receive interrupted and resumed, and the
 // ownership rule for a row changed on both sides. One shop for the whole class; the tests
 // run in order on it.
+#include "MissingPart.h"
 #include "LocalRows.h"
 #include "DemoShopOnHost.h"
 #include "ShopServerFixture.h"
@@ -58,12 +59,12 @@ private slots:
     void initTestCase()
     {
 #ifndef TM_DEMO_PROJECTS_DIR
-        QSKIP("the build makes no demo projects");
+        TM_MISSING("the build makes no demo projects");
 #else
         QVERIFY(mDir.isValid());
         QString why;
         if (!mServers.start(&why))
-            QSKIP(qPrintable("the shop's host can't start here: " + why));
+            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
         QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         ProjectShop* project = ProjectShop::instance();
         ServerSettings settings;

@@ -4,6 +4,7 @@
 // project and the shop equal row for row, by unid, with nothing lost or doubled.
 // The random points come from a seed printed at the start; TM_SYNC_FAULTS_SEED=<seed> replays
 // a run.
+#include "MissingPart.h"
 #include "LocalRows.h"
 #include "DemoShopOnHost.h"
 #include "ShopServerFixture.h"
@@ -70,7 +71,7 @@ private slots:
     void initTestCase()
     {
 #ifndef TM_DEMO_PROJECTS_DIR
-        QSKIP("the build makes no demo projects");
+        TM_MISSING("the build makes no demo projects");
 #else
         const QByteArray seed = qgetenv("TM_SYNC_FAULTS_SEED");
         mSeed = seed.isEmpty() ? QRandomGenerator::global()->generate() : seed.toUInt();
@@ -80,7 +81,7 @@ private slots:
         QVERIFY(mDir.isValid());
         QString why;
         if (!mServers.start(&why))
-            QSKIP(qPrintable("the shop's host can't start here: " + why));
+            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
         QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         ProjectShop* project = ProjectShop::instance();
         ServerSettings settings;

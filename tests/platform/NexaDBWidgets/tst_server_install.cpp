@@ -1,6 +1,7 @@
 // A demo shop installed on a host of its own (FTP, Apache with mod_php, MariaDB on 127.0.0.1)
 // through ServerInstallOperation: what lands on the host, what the web server serves and
 // refuses, a re-install, an install killed half-way then run again, and hostile inputs.
+#include "MissingPart.h"
 #include "DemoShopOnHost.h"
 #include "InstallHelper.h"
 #include "ShopServerFixture.h"
@@ -62,12 +63,12 @@ private slots:
     void initTestCase()
     {
 #ifndef TM_DEMO_PROJECTS_DIR
-        QSKIP("the build makes no demo projects");
+        TM_MISSING("the build makes no demo projects");
 #else
         QVERIFY(mDir.isValid());
         QString why;
         if (!mServers.start(&why))
-            QSKIP(qPrintable("the shop's host can't start here: " + why));
+            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
         QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
 #endif
     }

@@ -2,6 +2,7 @@
 // http question) against a shop host of its own (FTP, Apache with mod_php, MariaDB on
 // 127.0.0.1), then what the installed shop answers: signed requests and refused ones, the pause,
 // a join from another copy of the project, wrong passwords, the detach question.
+#include "MissingPart.h"
 #include "ShopServerFixture.h"
 #include "ModalWidgets.h"
 #include "TestMain.h"
@@ -126,13 +127,13 @@ private slots:
     void initTestCase()
     {
 #ifndef TM_DEMO_PROJECTS_DIR
-        QSKIP("the build makes no demo projects");
+        TM_MISSING("the build makes no demo projects");
 #else
         QVERIFY(mDir.isValid());
         qputenv(SecretStore::ENV_STORE, "file");
         QString why;
         if (!mServers.start(&why))
-            QSKIP(qPrintable("the shop's host can't start here: " + why));
+            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
         useTestFolders(mDir.path());
         MarketDatabaseModel::initSettingsNexaDBForShop();
         MarketDatabaseModel::initCustomTranslationNexaDBForShop();

@@ -2,6 +2,7 @@
 // 127.0.0.1): an older shop brought up to the model by the installer with its rows kept,
 // differences that are not additive reported and left alone, and the structure tester's
 // scenarios on scratch tables of their own.
+#include "MissingPart.h"
 #include "DemoShopOnHost.h"
 #include "TestMain.h"
 
@@ -94,12 +95,12 @@ private slots:
     void initTestCase()
     {
 #ifndef TM_DEMO_PROJECTS_DIR
-        QSKIP("the build makes no demo projects");
+        TM_MISSING("the build makes no demo projects");
 #else
         QVERIFY(mDir.isValid());
         QString why;
         if (!mServers.start(&why))
-            QSKIP(qPrintable("the shop's host can't start here: " + why));
+            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
         QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         QVERIFY(installedShop(&mShop));
 #endif

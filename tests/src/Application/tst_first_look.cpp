@@ -1,3 +1,4 @@
+#include "MissingPart.h"
 #include "tst_first_look.h"
 
 #include "ApplicationUtils.h"
@@ -218,11 +219,11 @@ void TestFirstLook::projectManagerFooterReadable()
 void TestFirstLook::openingAndStockHelpLogNoFault()
 {
 #ifndef TM_DEMO_PROJECTS_DIR
-    QSKIP("the build made no demo projects");
+    TM_MISSING("the build made no demo projects");
 #else
     const QString demo = QStringLiteral(TM_DEMO_PROJECTS_DIR "/demo_numeric_products");
     if (!QFileInfo(demo).isDir())
-        QSKIP("the build made no demo projects");
+        TM_MISSING("the build made no demo projects");
     const QString shop = mFolder.path() + QStringLiteral("/quiet shop/");
     QVERIFY(FileUtils::copyDir(demo, shop, true));
     const QString former = LogUtils::logFile();

@@ -1,3 +1,4 @@
+#include "MissingPart.h"
 #include "tst_project_manager.h"
 
 #include "ApplicationUtils.h"
@@ -625,7 +626,7 @@ void TestProjectManager::newProjectFromDemo()
     QFETCH(bool, sideFiles);
     const QString demo = ApplicationUtils::pathDatas() + NewProjectDialog::DEMO_PROJECTS_FOLDER + key + "/";
     if (!QFileInfo(demo).isDir())
-        QSKIP("the build made no demo projects");
+        TM_MISSING("the build made no demo projects");
     const long long products = countRows(demo, QStringLiteral("product"));
     const long long categories = countRows(demo, QStringLiteral("category"));
     const long long languages = countRows(demo, QStringLiteral("system_lang"));

@@ -1,3 +1,4 @@
+#include "MissingPart.h"
 #include "TestMain.h"
 
 #include "MariaDbSchemaCheck.h"
@@ -16,7 +17,7 @@ private slots:
     {
         QString why;
         if (!mServer.start(&why))
-            QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
+            TM_MISSING(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
     }
     void cleanupTestCase() { mServer.stop(); }
 

@@ -1,5 +1,6 @@
 // A demo shop generated again after a change: the manifest's hashes tell the installer which
 // files to send, so they change for the files that depend on the change and no others.
+#include "MissingPart.h"
 #include "TestMain.h"
 
 #include "Document.h"
@@ -70,7 +71,7 @@ private slots:
     void onlyDependentFilesChange()
     {
 #ifndef TM_DEMO_PROJECTS_DIR
-        QSKIP("the build makes no demo projects");
+        TM_MISSING("the build makes no demo projects");
 #else
         const QString folder = mDir.filePath("shop");
         QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), folder));

@@ -1,6 +1,7 @@
 // The developer harness's structure scenarios on a demo shop installed on a loopback host:
 // both run in order, bring their source's schema up to their target's, and leave nothing
 // different and no scratch table behind.
+#include "MissingPart.h"
 #include "DemoShopOnHost.h"
 #include "TestMain.h"
 
@@ -61,12 +62,12 @@ private slots:
     void initTestCase()
     {
 #ifndef TM_DEMO_PROJECTS_DIR
-        QSKIP("the build makes no demo projects");
+        TM_MISSING("the build makes no demo projects");
 #else
         QVERIFY(mDir.isValid());
         QString why;
         if (!mServers.start(&why))
-            QSKIP(qPrintable("the shop's host can't start here: " + why));
+            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
         QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         QVERIFY2(installOpenProject(mServers, "shop", "Adm1n-of-the-shop", &mShop, &why), qPrintable(why));
 #endif

@@ -1,6 +1,7 @@
 // The dashboard's pause switch (PauseWidget and its PauseModeThread) on an open project connected
 // to the server half as a host runs it: PHP's own web server serving a shop folder on a private
 // MariaDB. The switch is clicked; what counts is the storefront's answer and what the widget shows.
+#include "MissingPart.h"
 #include "TestRegistry.h"
 
 #include "AuthenticationCacheManager.h"
@@ -50,7 +51,7 @@ void TestPauseSwitch::initTestCase()
 {
     QString why;
     if (!mHost.startDatabase(&why))
-        QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
+        TM_MISSING(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
     QVERIFY(mFolder.isValid());
     StorefrontModel model;
     SqlSynchroContext context(QLatin1String(PhpShopHost::DATABASE_ID));

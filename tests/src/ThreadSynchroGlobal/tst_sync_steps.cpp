@@ -3,6 +3,7 @@
 // folder (entry file as generated, the framework in "loader/", the program's classes in "app/",
 // the third-party libraries of the "app/PHPLibs" pack from the program's resources) on a private
 // MariaDB, and an SMTP sink (aiosmtpd) that stores what it receives in a maildir.
+#include "MissingPart.h"
 #include "TestRegistry.h"
 
 #include "AuthenticationCacheManager.h"
@@ -107,7 +108,7 @@ void TestSyncSteps::initTestCase()
 {
     QString why;
     if (!mHost.startDatabase(&why))
-        QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
+        TM_MISSING(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
     QVERIFY(mDir.isValid());
     StockModel model;
     SqlSynchroContext context(QLatin1String(PhpShopHost::DATABASE_ID));
@@ -124,7 +125,7 @@ void TestSyncSteps::initTestCase()
         QVERIFY(PhpShopHost::writeFile(mHost.www(path.mid(QStringLiteral(":/server_packs/").size())), file.readAll()));
     }
     if (libraries == 0)
-        QSKIP("the build found no PHPMailer to ship (package libphp-phpmailer)");
+        TM_MISSING("the build found no PHPMailer to ship (package libphp-phpmailer)");
     // A host that answers every call with the same reply (canned.json): a session for the
     // login, the reply for anything else.
     QVERIFY(PhpShopHost::writeFile(mHost.www(QStringLiteral("canned.php")),

@@ -1,5 +1,6 @@
 // The demo shops the build makes, in the products frame: their products are in their
 // categories (the advanced search finds them) and show the stock they were given.
+#include "MissingPart.h"
 #include "ShopDocumentTypes.h"
 #include "TestMain.h"
 
@@ -113,7 +114,7 @@ void TestDemoProducts::categoryFilterFindsDemoProducts()
     QFETCH(QStringList, names);
     QFETCH(QStringList, stocks);
 #ifndef TM_DEMO_PROJECTS_DIR
-    QSKIP("the build makes no demo projects");
+    TM_MISSING("the build makes no demo projects");
 #else
     const QString folder = mFolder.filePath(demo);
     QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/") + demo, folder));

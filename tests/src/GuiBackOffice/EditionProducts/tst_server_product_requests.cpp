@@ -2,6 +2,7 @@
 // copied into a private MariaDB with the server schema of the model, each text filled by the
 // server's own PHP helper (platform/NexaDB/php/PrecompiledSql.php), and compared with the same
 // request written in the local dialect and run on the project's SQLite database.
+#include "MissingPart.h"
 #include "ShopDocumentTypes.h"
 #include "TestMain.h"
 
@@ -260,7 +261,7 @@ void TestServerProductRequests::initTestCase()
 void TestServerProductRequests::subRequestTexts()
 {
 #ifndef TM_DEMO_PROJECTS_DIR
-    QSKIP("the build makes no demo projects");
+    TM_MISSING("the build makes no demo projects");
 #else
     const QString folder = mFolder.filePath(QStringLiteral("texts"));
     QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), folder));
@@ -319,9 +320,9 @@ void TestServerProductRequests::requestsGiveTheLocalRows()
 {
     QFETCH(QString, demo);
     if (!mNoServer.isEmpty())
-        QSKIP(qPrintable(mNoServer));
+        TM_MISSING(qPrintable(mNoServer));
 #ifndef TM_DEMO_PROJECTS_DIR
-    QSKIP("the build makes no demo projects");
+    TM_MISSING("the build makes no demo projects");
 #else
     const QString folder = mFolder.filePath(demo);
     QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/") + demo, folder));

@@ -1,6 +1,7 @@
 // The delivery ways of the demo shops the build makes: the fashion shop ships its parcels by a
 // standard way (by order amount, France and the EU) and an express one (by weight, France);
 // the digital shop has none.
+#include "MissingPart.h"
 #include "DeliveryWays.h"
 #include "TestRegistry.h"
 
@@ -39,7 +40,7 @@ void TstDemoDelivery::demoWays()
     QFETCH(QString, demo);
     QFETCH(int, ways);
 #ifndef TM_DEMO_PROJECTS_DIR
-    QSKIP("the build makes no demo projects");
+    TM_MISSING("the build makes no demo projects");
 #else
     QVERIFY(mFolder.isValid());
     useTestFolders(mFolder.path());

@@ -1,5 +1,6 @@
 // The demo shops the build makes carry a VAT rule that makes sense for a French shop: it is the
 // default rule, and its rates follow the country delivered to.
+#include "MissingPart.h"
 #include "TestMain.h"
 
 #include "ClassicTaxRuleSettings.h"
@@ -34,7 +35,7 @@ void TestDemoTaxRules::demoShopTaxRule()
 {
     QFETCH(QString, demo);
 #ifndef TM_DEMO_PROJECTS_DIR
-    QSKIP("the build makes no demo projects");
+    TM_MISSING("the build makes no demo projects");
 #else
     QVERIFY(mFolder.isValid());
     const QString folder = mFolder.filePath(demo);

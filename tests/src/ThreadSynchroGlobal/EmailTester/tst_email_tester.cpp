@@ -2,6 +2,7 @@
 // server's e-mail settings set over the web service (ApiServerConfig), through the real client
 // against PHP's own web server serving the shop folder on a private MariaDB, with an SMTP sink
 // (aiosmtpd) storing what it receives in a maildir.
+#include "MissingPart.h"
 #include "TestRegistry.h"
 
 #include "ApiServerConfig.h"
@@ -112,10 +113,10 @@ void TestEmailTester::initTestCase()
     QVERIFY(mDir.isValid());
     qputenv("TM_LOG_FILE", QFile::encodeName(mDir.filePath(QStringLiteral("tessaline.log"))));
     if (!mHost.startDatabase(&why))
-        QSKIP(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
+        TM_MISSING(qPrintable(QStringLiteral("MariaDB server can't start: ") + why));
     QVERIFY2(mHost.layOut(&why), qPrintable(why));
     if (!mHost.copyServerLibraries())
-        QSKIP("the build found no PHPMailer to ship (package libphp-phpmailer)");
+        TM_MISSING("the build found no PHPMailer to ship (package libphp-phpmailer)");
     QVERIFY2(mSink.start(mDir.path(), &why), qPrintable(why));
     QVERIFY(writeConfig());
     // Several workers: a delayed test e-mail does not hold up the calls that follow it.

@@ -4,6 +4,7 @@
 // the shop (php_value auto_prepend_file in the shop's .htaccess) appends the class and action of
 // each web-service call. One shop for the whole class; the tests run in order on it, each
 // leaving the project and the shop in step.
+#include "MissingPart.h"
 #include "DemoShopOnHost.h"
 #include "ShopServerFixture.h"
 #include "SmtpSink.h"
@@ -106,12 +107,12 @@ private:
 void TestSyncThread::initTestCase()
 {
 #ifndef TM_DEMO_PROJECTS_DIR
-    QSKIP("the build makes no demo projects");
+    TM_MISSING("the build makes no demo projects");
 #else
     QVERIFY(mDir.isValid());
     QString why;
     if (!mServers.start(&why))
-        QSKIP(qPrintable("the shop's host can't start here: " + why));
+        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
     QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
     ProjectShop* project = ProjectShop::instance();
     ServerSettings settings;
