@@ -54,5 +54,11 @@ function(tm_add_test)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# tm_missing_test(name what): a test that fails, naming what the build could not find, in place of
+# the tests that need it.
+function(tm_missing_test name what)
+    add_test(NAME ${name} COMMAND sh -c "echo 'missing: ${what}'; exit 1")
+endfunction()
+
 # __FILE__ relative to the source root, as the log lines show it.
 add_compile_options("-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")

@@ -20,28 +20,29 @@ def main(path):
         print(f"No test summary: {error}")
         return 1
     passed = failed = skipped = 0
-    skips, silent, failing = [], [], []
-    cases = root.iter("testcase")
+    skips, failing, others, skipped_programs = [], [], 0, []
     count = 0
-    for case in cases:
+    for case in root.iter("testcase"):
         count += 1
         name = case.get("name", "?")
         out = "".join(node.text or "" for node in case.iter("system-out"))
-        totals = TOTALS.findall(out)
-        if not totals:
-            silent.append(name)
-        for p, f, s in totals:
+        for p, f, s in TOTALS.findall(out):
             passed, failed, skipped = passed + int(p), failed + int(f), skipped + int(s)
         skips += [f"{name}: {line.strip()}" for line in SKIP.findall(out)]
         if case.find("failure") is not None or case.find("error") is not None:
             failing.append(name)
+        elif case.find("skipped") is not None or case.get("status") in ("notrun", "disabled"):
+            skipped_programs.append(name)
+        elif not TOTALS.search(out):
+            others += 1
     print()
-    print(f"Test functions: {passed} passed, {failed} failed, {skipped} skipped"
-          f" ({count} test programs, {len(failing)} failed)")
+    print(f"Test functions: {passed} passed, {failed} failed, {skipped} skipped")
+    print(f"Test programs: {count}, {len(failing)} failed, {len(skipped_programs)} skipped"
+          f" ({others} of them checks without test functions, passed)")
     for line in skips:
         print(f"  skipped: {line}")
-    for name in silent:
-        print(f"  no totals (crashed, timed out or not run): {name}")
+    for name in skipped_programs:
+        print(f"  skipped program: {name}")
     for name in failing:
         print(f"  failed: {name}")
     return 0

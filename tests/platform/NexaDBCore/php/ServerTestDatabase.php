@@ -22,8 +22,13 @@ final class ServerTestDatabase
             return;
         }
         if (!extension_loaded('pdo_mysql') || trim((string) shell_exec('command -v mariadbd')) === '') {
-            fwrite(STDERR, "SKIP: neither pdo_sqlite nor pdo_mysql with mariadbd\n");
-            exit(self::SKIP);
+            // Missing is a failure; TM_SKIP_MISSING=1 skips on purpose (never set in CI).
+            if (getenv('TM_SKIP_MISSING') === '1') {
+                fwrite(STDERR, "SKIP (TM_SKIP_MISSING=1), missing: neither pdo_sqlite nor pdo_mysql with mariadbd\n");
+                exit(self::SKIP);
+            }
+            fwrite(STDERR, "missing: neither pdo_sqlite nor pdo_mysql with mariadbd\n");
+            exit(1);
         }
         $user = posix_getpwuid(posix_geteuid())['name'];
         $data = $this->folder . '/db';
