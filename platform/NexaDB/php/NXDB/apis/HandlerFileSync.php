@@ -40,7 +40,8 @@ final class HandlerFileSync extends Handler
     const PART_PREFIX = '.nxdb-part-';
     // Temporary files of uploads abandoned longer ago than this are removed.
     const PART_MAX_AGE = 86400;
-    // Suffixes of the files synchronised: images, then the documents a shop offers for download.
+    // Suffixes of the files synchronised: images, then the documents a shop offers for download
+    // (the desktop stores its files under the same list: NetSqlRecordFile::storedSuffixes).
     const IMAGE_SUFFIXES = ['jpg', 'jpeg', 'png', 'gif', 'webp', 'bmp'];
     const DOCUMENT_SUFFIXES = ['pdf', 'txt', 'csv', 'rtf', 'odt', 'ods', 'odp', 'doc', 'docx', 'xls', 'xlsx',
                                'ppt', 'pptx', 'epub', 'zip', 'mp3', 'mp4', 'bin'];
