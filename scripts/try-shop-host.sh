@@ -86,6 +86,11 @@ DocumentRoot $dir/www
 <FilesMatch "\.php$">
   SetHandler application/x-httpd-php
 </FilesMatch>
+# As a host's own configuration does: no .htaccess or .htpasswd served, no TRACE echoed.
+<FilesMatch "^\.ht">
+  Require all denied
+</FilesMatch>
+TraceEnable Off
 $run_as
 CONF
 apache2 -f "$dir/httpd.conf" -k start

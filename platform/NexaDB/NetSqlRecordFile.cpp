@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace {
@@ -42,16 +43,12 @@ QString safeNamePart(const QString& baseName)
     return part.isEmpty() ? QStringLiteral("file") : part;
 }
 
-QString safeSuffix(const QString& suffix)
+// The suffix a stored copy of a file named `suffix` takes: its own when the shop stores files
+// of that kind, else STORED_OTHER_SUFFIX.
+QString storedSuffix(const QString& suffix)
 {
-    if (suffix.isEmpty() || suffix.size() > 10)
-        return QString();
-    for (const QChar c : suffix) {
-        const ushort u = c.unicode();
-        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')))
-            return QString();
-    }
-    return suffix.toLower();
+    const QString lower = suffix.toLower();
+    return NetSqlRecordFile::storedSuffixes().contains(lower) ? lower : NetSqlRecordFile::STORED_OTHER_SUFFIX;
 }
 
 // Copies the file `source` into the open `out`, then closes it. False on any read or write error.
@@ -77,6 +74,28 @@ bool copyContent(const QString& source, QFile* out)
 }
 
 } // namespace
+
+const QString NetSqlRecordFile::STORED_OTHER_SUFFIX = QStringLiteral("bin");
+
+const QStringList& NetSqlRecordFile::storedSuffixes()
+{
+    // The shop server's list (HandlerFileSync): images, then documents offered for download.
+    static const QStringList suffixes{
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("gif"),
+        QStringLiteral("webp"), QStringLiteral("bmp"),  QStringLiteral("pdf"),  QStringLiteral("txt"),
+        QStringLiteral("csv"),  QStringLiteral("rtf"),  QStringLiteral("odt"),  QStringLiteral("ods"),
+        QStringLiteral("odp"),  QStringLiteral("doc"),  QStringLiteral("docx"), QStringLiteral("xls"),
+        QStringLiteral("xlsx"), QStringLiteral("ppt"),  QStringLiteral("pptx"), QStringLiteral("epub"),
+        QStringLiteral("zip"),  QStringLiteral("mp3"),  QStringLiteral("mp4"),  STORED_OTHER_SUFFIX};
+    return suffixes;
+}
+
+bool NetSqlRecordFile::isStoredFileName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9_-]{1,200}\\.([a-z0-9]+)\\z"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() && storedSuffixes().contains(match.captured(1));
+}
 
 NetSqlRecordFile::NetSqlRecordFile() : mTempId(VolatilTempIDManager::newId()) {}
 
@@ -264,11 +283,12 @@ QString NetSqlRecordFile::copyIntoResources(const QString& source, const QString
     if (folder.isSymLink() || !folder.isDir())
         return fail(QStringLiteral("the resources folder is not a plain folder"));
 
-    const QString base = safeNamePart(info.completeBaseName());
-    const QString suffix = safeSuffix(info.suffix());
+    // A file of another kind keeps its suffix in its stored name, never as the name's suffix.
+    const QString suffix = storedSuffix(info.suffix());
+    const QString base = safeNamePart(suffix == STORED_OTHER_SUFFIX ? info.fileName() : info.completeBaseName());
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
-        const QString name = base + QLatin1Char('_') + unique + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        const QString name = base + QLatin1Char('_') + unique + QLatin1Char('.') + suffix;
         const QString target = QDir(folder.absoluteFilePath()).filePath(name);
         const QString pending = QDir(folder.absoluteFilePath()).filePath(PENDING_PREFIX + name);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || QFileInfo::exists(pending)

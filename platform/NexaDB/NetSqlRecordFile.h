@@ -7,7 +7,11 @@ class TableResourceFile;
 
 // A row of a resource-file table (TableResourceFile): a file of the project folder attached to
 // an owner row (or global, by key). The row stores the file's project-relative path
-// ("resources/<unique name>"), its original name, size and MD5.
+// ("resources/<unique name>"), its original name (what a download is called), size and MD5.
+//
+// A stored name ends with one of storedSuffixes(), the kinds of files the shop serves (the
+// shop server accepts no other): a file of another kind ("manual.php") is stored as
+// "manual_php_<unique>.bin", so the web server serves it as a download and never runs it.
 //
 // A file chosen by the user is kept as a pending source (setAttachedFile) and copied into the
 // project's resources folder only by save(), under a new unique name: an existing file is never
@@ -19,6 +23,14 @@ class TableResourceFile;
 class NetSqlRecordFile : public NetSqlRecord
 {
 public:
+    // Suffix of the stored copy of a file whose own suffix is not one of storedSuffixes().
+    static const QString STORED_OTHER_SUFFIX; // "bin"
+    // The suffixes of stored files (lower case): images, then documents offered for download.
+    static const QStringList& storedSuffixes();
+    // Whether `name` is a stored file name: letters, digits, "-" and "_", one dot and a suffix
+    // of storedSuffixes().
+    static bool isStoredFileName(const QString& name);
+
     NetSqlRecordFile();
     NetSqlRecordFile(const NetSqlTable* table, const LocalSqlDatabase* database);
     ~NetSqlRecordFile() override;
@@ -71,8 +83,8 @@ public:
     static QString projectDir(const LocalSqlDatabase* database);
     static void setProjectDirForTests(const QString& dir);
     // Copies `source` into `<projectDir>/resources/` under a new unique name made from its
-    // name (ASCII letters, digits, "-" and "_" kept, shortened) and a random part; never
-    // overwrites. The copy lies under the pending name of that path (pendingCopyPath) until
+    // name (ASCII letters, digits, "-" and "_" kept, shortened), a random part and its stored
+    // suffix (see above); never overwrites. The copy lies under the pending name of that path (pendingCopyPath) until
     // finishPendingCopy(). Returns the project-relative path, or "" with *error set.
     static QString copyIntoResources(const QString& source, const QString& projectDir, QString* error = nullptr);
     // Where the copy of the project-relative `relativePath` lies until it is finished.

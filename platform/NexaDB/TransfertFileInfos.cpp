@@ -52,12 +52,14 @@ QString TransfertFileInfos::toString() const
 
 bool TransfertFileInfos::isSynchronizedPath(const QString& path)
 {
-    static const QRegularExpression segment(QStringLiteral("\\A[A-Za-z0-9_-][A-Za-z0-9._-]{0,254}\\z"));
+    static const QRegularExpression folder(QStringLiteral("\\A[A-Za-z0-9_-]{1,255}\\z"));
     if (path.size() > 512 || !path.startsWith(Project::RESOURCES_FOLDER))
         return false;
-    const QStringList segments = path.split(QLatin1Char('/'));
-    for (const QString& part : segments) {
-        if (!segment.match(part).hasMatch())
+    QStringList segments = path.split(QLatin1Char('/'));
+    if (!NetSqlRecordFile::isStoredFileName(segments.takeLast()))
+        return false;
+    for (const QString& part : qAsConst(segments)) {
+        if (!folder.match(part).hasMatch())
             return false;
     }
     return true;

@@ -58,9 +58,9 @@ public:
     static bool readRows(const LocalSqlDatabase* database, QList<FileRow>& rows, Errorable* error);
     // A project-relative path the synchronisation may move: inside the project's resources
     // folder (the server application's folder, which GlobalSyncSettings' left-out and forced
-    // folders describe, is not synchronised from the project), plain "/"-separated segments
-    // of letters, digits, "-", "_" and "." that do not start with a dot (no "..", no absolute
-    // path, no hidden file).
+    // folders describe, is not synchronised from the project), "/"-separated folders of
+    // letters, digits, "-" and "_", then a stored file name (NetSqlRecordFile::isStoredFileName):
+    // no "..", no absolute path, no hidden file, no file a web server would run.
     static bool isSynchronizedPath(const QString& path);
     // The absolute file of a synchronised path in the project folder `projectDir`; empty when
     // the path is not synchronised or a folder on the way, or the file itself, is a symbolic

@@ -5,7 +5,8 @@
 // same folder with the shop's .htaccess files read, and a private MariaDB listening on a free
 // port. Started by start(), stopped (each server by its own process) by stop() or the
 // destructor. Works as root too: Apache then serves as www-data, so the served folders are
-// made reachable by it.
+// made reachable by it. startStockApache() adds a second Apache over the same folder,
+// configured as Debian's packages configure it (stockUrl()).
 #include "../platform/CurlBridge/LoopbackServers.h"
 #include "HTTPCurl.h"
 #include "MariaDbServer.h"
@@ -41,17 +42,68 @@ public:
         return startApache(why);
     }
 
+    // Apache as a stock Debian host runs it, over the same folder: the modules Debian's
+    // apache2 package enables, each with its own files from /etc/apache2 (libapache2-mod-php's
+    // handler mapping included), apache2.conf's folders with directory listings on and its
+    // conf-available/security.conf; but AllowOverride All and mod_rewrite, which a shop needs.
+    bool startStockApache(QString* why)
+    {
+        const QString available = QStringLiteral("/etc/apache2/mods-available/");
+        const QStringList php = QDir(available).entryList({QStringLiteral("php*.load")});
+        if (php.isEmpty()) {
+            *why = QStringLiteral("no PHP module for Apache (package libapache2-mod-php)");
+            return false;
+        }
+        QString modules;
+        for (const QString& module : {"mpm_prefork", "access_compat", "alias", "auth_basic", "authn_core", "authn_file",
+                                      "authz_core", "authz_host", "authz_user", "autoindex", "deflate", "dir", "env", "filter",
+                                      "mime", "negotiation", "reqtimeout", "setenvif", "status", "rewrite"}) {
+            for (const QString& suffix : {".load", ".conf"}) {
+                if (QFile::exists(available + module + suffix))
+                    modules += QStringLiteral("Include %1%2%3\n").arg(available, module, suffix);
+            }
+        }
+        modules += QStringLiteral("Include %1%2\nInclude %1%3\n").arg(available, php.first(), QString(php.first()).replace(".load", ".conf"));
+        const QString config = QStringLiteral(
+            "ServerRoot /etc/apache2\n"
+            "ServerName 127.0.0.1\n"
+            "Listen 127.0.0.1:%PORT%\n"
+            "PidFile %1\n"
+            "ErrorLog %2/run/stock-error.log\n"
+            "DefaultRuntimeDir %2/run\n"
+            "Timeout 300\n"
+            "KeepAlive On\n"
+            "%3"
+            "<Directory />\n"
+            "  Options FollowSymLinks\n"
+            "  AllowOverride None\n"
+            "  Require all denied\n"
+            "</Directory>\n"
+            "DocumentRoot %4\n"
+            "<Directory %4/>\n"
+            "  Options Indexes FollowSymLinks\n"
+            "  AllowOverride All\n"
+            "  Require all granted\n"
+            "</Directory>\n"
+            "AccessFileName .htaccess\n"
+            "<FilesMatch \"^\\.ht\">\n"
+            "  Require all denied\n"
+            "</FilesMatch>\n"
+            "Include /etc/apache2/conf-available/security.conf\n"
+            "php_admin_flag opcache.enable Off\n")
+                                   .arg(stockPidFile(), mDir.path(), modules, root());
+        return launchApache(QStringLiteral("stock.conf"), config, 0, &mStockApachePort, why);
+    }
+
     void stop()
     {
         if (mApachePort) {
-            QProcess::execute(apache(), {QStringLiteral("-f"), mDir.filePath(QStringLiteral("httpd.conf")),
-                                         QStringLiteral("-k"), QStringLiteral("stop")});
-            // Gone once its pid file is.
-            QElapsedTimer timer;
-            timer.start();
-            while (QFile::exists(pidFile()) && timer.elapsed() < 30000)
-                QThread::msleep(50);
+            stopApache(QStringLiteral("httpd.conf"), pidFile());
             mApachePort = 0;
+        }
+        if (mStockApachePort) {
+            stopApache(QStringLiteral("stock.conf"), stockPidFile());
+            mStockApachePort = 0;
         }
         mDatabase.stop();
         if (mFtp) {
@@ -85,6 +137,11 @@ public:
     // The folder the FTP login lands in, served by Apache at url("").
     QString root() const { return mDir.filePath(QStringLiteral("www")); }
     QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(mApachePort).arg(path); }
+    // The same path served by the stock Apache (startStockApache).
+    QString stockUrl(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(mStockApachePort).arg(path);
+    }
     MariaDbServer& database() { return mDatabase; }
     QString apacheLog() const
     {
@@ -141,6 +198,51 @@ public:
 private:
     static QString apache() { return QStringLiteral("/usr/sbin/apache2"); }
     QString pidFile() const { return mDir.filePath(QStringLiteral("run/httpd.pid")); }
+    QString stockPidFile() const { return mDir.filePath(QStringLiteral("run/stock.pid")); }
+
+    void stopApache(const QString& configName, const QString& pid)
+    {
+        QProcess::execute(apache(), {QStringLiteral("-f"), mDir.filePath(configName), QStringLiteral("-k"), QStringLiteral("stop")});
+        // Gone once its pid file is.
+        QElapsedTimer timer;
+        timer.start();
+        while (QFile::exists(pid) && timer.elapsed() < 30000)
+            QThread::msleep(50);
+    }
+
+    // Starts Apache with `config` ("%PORT%" replaced by its port: `fixedPort`, or a free one
+    // when 0) written to `configName`; its port in *port once it answers.
+    bool launchApache(const QString& configName, const QString& config, quint16 fixedPort, quint16* port, QString* why)
+    {
+        QDir().mkpath(mDir.filePath(QStringLiteral("run")));
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const quint16 candidate = fixedPort ? fixedPort : freePort();
+            QString text = QString(config).replace(QStringLiteral("%PORT%"), QString::number(candidate));
+            if (geteuid() == 0)
+                text += QStringLiteral("User www-data\nGroup www-data\n");
+            QFile file(mDir.filePath(configName));
+            if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+                *why = QStringLiteral("can't write the Apache configuration");
+                return false;
+            }
+            file.close();
+            QProcess start;
+            start.setProcessChannelMode(QProcess::MergedChannels);
+            start.start(apache(), {QStringLiteral("-f"), file.fileName(), QStringLiteral("-k"), QStringLiteral("start")});
+            start.waitForFinished(30000);
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 30000) {
+                if (loopback::answers(candidate)) {
+                    *port = candidate;
+                    return true;
+                }
+                QThread::msleep(100);
+            }
+            *why = QStringLiteral("Apache does not start: ") + QString::fromLocal8Bit(start.readAll()) + apacheLog();
+        }
+        return false;
+    }
 
     // pyftpdlib logging to a file (a pipe nobody reads would stop it once full).
     bool startFtp(QString* why)
@@ -176,61 +278,33 @@ private:
     // On `fixedPort`, or a free port when 0.
     bool startApache(QString* why, quint16 fixedPort = 0)
     {
-        QDir().mkpath(mDir.filePath(QStringLiteral("run")));
-        const bool asRoot = geteuid() == 0;
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            const quint16 port = fixedPort ? fixedPort : freePort();
-            const QString www = root();
-            QString config = QStringLiteral(
-                "ServerRoot /etc/apache2\n"
-                "ServerName 127.0.0.1\n"
-                "Listen 127.0.0.1:%1\n"
-                "PidFile %2\n"
-                "ErrorLog %3/run/error.log\n"
-                "DefaultRuntimeDir %3/run\n"
-                "LoadModule mpm_prefork_module /usr/lib/apache2/modules/mod_mpm_prefork.so\n"
-                "LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so\n"
-                "LoadModule dir_module /usr/lib/apache2/modules/mod_dir.so\n"
-                "LoadModule mime_module /usr/lib/apache2/modules/mod_mime.so\n"
-                "LoadModule rewrite_module /usr/lib/apache2/modules/mod_rewrite.so\n"
-                "LoadModule php_module /usr/lib/apache2/modules/libphp8.2.so\n"
-                "TypesConfig /etc/mime.types\n"
-                "StartServers 2\n"
-                "DocumentRoot %4\n"
-                "<Directory %4>\n"
-                "  AllowOverride All\n"
-                "  Require all granted\n"
-                "</Directory>\n"
-                "<FilesMatch \"\\.php$\">\n"
-                "  SetHandler application/x-httpd-php\n"
-                "</FilesMatch>\n"
-                // Files are replaced while it runs: no cached compiled PHP.
-                "php_admin_flag opcache.enable Off\n")
-                                 .arg(port).arg(pidFile(), mDir.path(), www);
-            if (asRoot)
-                config += QStringLiteral("User www-data\nGroup www-data\n");
-            QFile file(mDir.filePath(QStringLiteral("httpd.conf")));
-            if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0) {
-                *why = QStringLiteral("can't write the Apache configuration");
-                return false;
-            }
-            file.close();
-            QProcess start;
-            start.setProcessChannelMode(QProcess::MergedChannels);
-            start.start(apache(), {QStringLiteral("-f"), file.fileName(), QStringLiteral("-k"), QStringLiteral("start")});
-            start.waitForFinished(30000);
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 30000) {
-                if (loopback::answers(port)) {
-                    mApachePort = port;
-                    return true;
-                }
-                QThread::msleep(100);
-            }
-            *why = QStringLiteral("Apache does not start: ") + QString::fromLocal8Bit(start.readAll()) + apacheLog();
-        }
-        return false;
+        const QString config = QStringLiteral(
+            "ServerRoot /etc/apache2\n"
+            "ServerName 127.0.0.1\n"
+            "Listen 127.0.0.1:%PORT%\n"
+            "PidFile %1\n"
+            "ErrorLog %2/run/error.log\n"
+            "DefaultRuntimeDir %2/run\n"
+            "LoadModule mpm_prefork_module /usr/lib/apache2/modules/mod_mpm_prefork.so\n"
+            "LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so\n"
+            "LoadModule dir_module /usr/lib/apache2/modules/mod_dir.so\n"
+            "LoadModule mime_module /usr/lib/apache2/modules/mod_mime.so\n"
+            "LoadModule rewrite_module /usr/lib/apache2/modules/mod_rewrite.so\n"
+            "LoadModule php_module /usr/lib/apache2/modules/libphp8.2.so\n"
+            "TypesConfig /etc/mime.types\n"
+            "StartServers 2\n"
+            "DocumentRoot %3\n"
+            "<Directory %3>\n"
+            "  AllowOverride All\n"
+            "  Require all granted\n"
+            "</Directory>\n"
+            "<FilesMatch \"\\.php$\">\n"
+            "  SetHandler application/x-httpd-php\n"
+            "</FilesMatch>\n"
+            // Files are replaced while it runs: no cached compiled PHP.
+            "php_admin_flag opcache.enable Off\n")
+                                   .arg(pidFile(), mDir.path(), root());
+        return launchApache(QStringLiteral("httpd.conf"), config, fixedPort, &mApachePort, why);
     }
 
     QTemporaryDir mDir;
@@ -238,5 +312,6 @@ private:
     quint16 mFtpPort = 0;
     MariaDbServer mDatabase;
     quint16 mApachePort = 0;
+    quint16 mStockApachePort = 0;
     quint16 mDatabaseTcpPort = 0;
 };

@@ -20,13 +20,16 @@ const QByteArray HTACCESS_TEMPLATE = "{{TLSHOP_COMMENT_TAG}}\n"
                                      "#Generated file\n"
                                      "\n"
                                      "#Init\n"
-                                     "Options -MultiViews\n"
+                                     "Options -MultiViews -Indexes\n"
                                      "RewriteEngine On\n"
                                      "RewriteBase /{{INDEX_PATH}}\n"
                                      "DirectoryIndex index.php index.html {{SHOP_ENTRY}}\n"
                                      "\n"
-                                     "#Partial uploads\n"
-                                     "RewriteRule (^|/)\\.nxdb-part- - [F]\n"
+                                     "#Hidden files and folders (.htaccess, uploads under way), in every folder\n"
+                                     "<FilesMatch \"^\\.\">\n"
+                                     "Require all denied\n"
+                                     "</FilesMatch>\n"
+                                     "RewriteRule (^|/)\\.(?!well-known(/|$)) - [F]\n"
                                      "\n"
                                      "#Rooting rule\n"
                                      "RewriteCond %{REQUEST_FILENAME} !-f\n"
@@ -121,7 +124,7 @@ void TstServerEntryFiles::templatesAreCompiledIn_data()
     QTest::addColumn<QString>("resource");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("size");
-    QTest::newRow(".htaccess") << ":/shop_webapp/.htaccess" << HTACCESS_TEMPLATE << 377;
+    QTest::newRow(".htaccess") << ":/shop_webapp/.htaccess" << HTACCESS_TEMPLATE << 504;
     QTest::newRow("shop_index.php") << ":/shop_webapp/shop_index.php" << SHOP_INDEX_TEMPLATE << 324;
     QTest::newRow("shop_testunit.php") << ":/shop_webapp/shop_testunit.php" << TESTUNIT_TEMPLATE << 384;
     QTest::newRow("api.php") << ":/webapp/api.php" << API_TEMPLATE << 144;

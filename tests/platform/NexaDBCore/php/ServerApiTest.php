@@ -115,6 +115,21 @@ try {
     $reply = $main->handle($echo, signedHeaders($session, $echo, $now - 200, 'nonce-0000000006'), '10.0.0.1');
     check('request within the window', $reply[0] === 200, $reply);
 
+    // Without a session only a small body is read; a signature is checked before the body is decoded.
+    $large = json_encode(['class' => 'Auth', 'action' => 'login', 'parameters' => ['password' => PASSWORD, 'pad' => str_repeat('a', 20000)]]);
+    $unknownSession = ['session' => str_repeat('a', 64), 'key' => str_repeat('0', 64)];
+    $reply = $main->handle($large, [], '10.0.0.5');
+    check('large unsigned body', $reply[0] === 413 && $reply[1]['code'] === 15, $reply);
+    check('body limits', $main->bodyLimit([]) === Main::MAX_UNSIGNED_BODY_BYTES
+          && $main->bodyLimit(signedHeaders($unknownSession, '', $now, 'nonce-0000000012')) === Main::MAX_UNSIGNED_BODY_BYTES
+          && $main->bodyLimit(signedHeaders($session, '', $now, 'nonce-0000000012')) === 8388608);
+    check('oversized body of an unknown session', isAuthError($main->handle(null, signedHeaders($unknownSession, '', $now, 'nonce-0000000013'), '10.0.0.1')));
+    $reply = $main->handle(null, signedHeaders($session, '', $now, 'nonce-0000000013'), '10.0.0.1');
+    check('oversized body of a live session', $reply[0] === 413 && $reply[1]['code'] === 15, $reply);
+    check('forged signature over a body that is no request', isAuthError($main->handle('not json', signedHeaders($forged, 'not json', $now, 'nonce-0000000014'), '10.0.0.1')));
+    $reply = $main->handle($large, signedHeaders($session, $large, $now, 'nonce-0000000015'), '10.0.0.1');
+    check('large signed body', $reply[0] === 200, $reply);
+
     $unknown = json_encode(['class' => 'Shop', 'action' => 'nothing']);
     check('unknown action, unauthenticated', isAuthError($main->handle($unknown, [], '10.0.0.1')));
     $pause = json_encode(['class' => 'Updater', 'action' => 'pause']);

@@ -23,10 +23,15 @@ use NXDB\Config;
 //   "download" {"path", "offset", "length"}: answers {"size", "md5" (at offset 0 only, empty
 //              otherwise), "data" (base64)}.
 //
-// Paths: relative, "/"-separated segments of letters, digits, "-", "_" and "." that do not
-// start with a dot (no "..", no hidden or temporary file), the first segment one of the
-// synchronised folders; no folder on the way and no target may be a symbolic link, so a file
-// is never read or written outside the web folder. Sizes are capped by max_sync_file_bytes.
+// Paths: relative, "/"-separated; folders named by letters, digits, "-" and "_", the first one
+// of the synchronised folders; the file named the same way with one dot before a suffix of
+// SUFFIXES (images and documents: never a name a web server runs, nor a hidden or temporary
+// file). No folder on the way and no target may be a symbolic link, so a file is never read
+// or written outside the web folder. Sizes are capped by max_sync_file_bytes.
+//
+// Every synchronised folder holds FOLDER_HTACCESS as its ".htaccess" (written by every action,
+// when missing or different): nothing in it is run by the web server, whatever handler its
+// configuration maps to a name, and what is not an image is served as a download.
 final class HandlerFileSync extends Handler
 {
     const CLASS_FILE_SYNC = 'FileSync';
@@ -35,6 +40,32 @@ final class HandlerFileSync extends Handler
     const PART_PREFIX = '.nxdb-part-';
     // Temporary files of uploads abandoned longer ago than this are removed.
     const PART_MAX_AGE = 86400;
+    // Suffixes of the files synchronised: images, then the documents a shop offers for download
+    // (the desktop stores its files under the same list: NetSqlRecordFile::storedSuffixes).
+    const IMAGE_SUFFIXES = ['jpg', 'jpeg', 'png', 'gif', 'webp', 'bmp'];
+    const DOCUMENT_SUFFIXES = ['pdf', 'txt', 'csv', 'rtf', 'odt', 'ods', 'odp', 'doc', 'docx', 'xls', 'xlsx',
+                               'ppt', 'pptx', 'epub', 'zip', 'mp3', 'mp4', 'bin'];
+    const HTACCESS = '.htaccess';
+    const FOLDER_HTACCESS = "# Generated file: files uploaded to the shop, served as they are and never run.\n"
+        . "Options -Indexes -ExecCGI -Includes\n"
+        . "<FilesMatch \".\">\n"
+        . "  SetHandler none\n"
+        . "</FilesMatch>\n"
+        . "<IfModule mod_php.c>\n"
+        . "  php_flag engine off\n"
+        . "</IfModule>\n"
+        . "<IfModule mod_php7.c>\n"
+        . "  php_flag engine off\n"
+        . "</IfModule>\n"
+        . "<FilesMatch \"^(?!.*\\.(?i:jpe?g|png|gif|webp|bmp)$)\">\n"
+        . "  ForceType application/octet-stream\n"
+        . "  <IfModule mod_headers.c>\n"
+        . "    Header set Content-Disposition attachment\n"
+        . "  </IfModule>\n"
+        . "</FilesMatch>\n"
+        . "<IfModule mod_headers.c>\n"
+        . "  Header set X-Content-Type-Options nosniff\n"
+        . "</IfModule>\n";
 
     private $webRoot;
     private $folders;
@@ -52,15 +83,39 @@ final class HandlerFileSync extends Handler
     {
         return [self::CLASS_FILE_SYNC => [
             'state' => function (array $parameters) {
+                $this->protectFolders(false);
                 return $this->state($parameters['paths'] ?? null);
             },
             'upload' => function (array $parameters) {
                 return $this->upload($parameters);
             },
             'download' => function (array $parameters) {
+                $this->protectFolders(false);
                 return $this->download($parameters);
             },
         ]];
+    }
+
+    // Gives each synchronised folder its FOLDER_HTACCESS (when missing or different); $create:
+    // makes the folders that are missing first. Left as they are when the web server's user
+    // can't write there (the failure is logged): an upload then fails on the folder too.
+    public function protectFolders(bool $create): void
+    {
+        foreach ($this->folders as $name) {
+            $folder = $this->webRoot . '/' . $name;
+            if (is_link($folder) || (!is_dir($folder) && (!$create || !@mkdir($folder, 0755, true)))) {
+                continue;
+            }
+            $file = $folder . '/' . self::HTACCESS;
+            if (!is_link($file) && @file_get_contents($file) === self::FOLDER_HTACCESS) {
+                continue;
+            }
+            $part = $folder . '/' . self::PART_PREFIX . bin2hex(random_bytes(8));
+            if (@file_put_contents($part, self::FOLDER_HTACCESS) !== strlen(self::FOLDER_HTACCESS) || !@rename($part, $file)) {
+                @unlink($part);
+                error_log("nxdb: cannot write $file");
+            }
+        }
     }
 
     private function state($paths): array
@@ -97,6 +152,7 @@ final class HandlerFileSync extends Handler
         if ($size > $this->maxFileBytes) {
             throw ApiError::badRequest('the file is larger than ' . $this->maxFileBytes . ' bytes', 413);
         }
+        $this->protectFolders(true);
         $folder = dirname($file);
         $this->makeFolder($folder);
         $part = $folder . '/' . self::PART_PREFIX . substr(hash('sha256', basename($file) . "\n" . $md5 . "\n" . $size), 0, 32);
@@ -167,12 +223,15 @@ final class HandlerFileSync extends Handler
             throw ApiError::badRequest('the path is not a synchronised path');
         }
         $segments = explode('/', $path);
-        if (count($segments) < 2 || !in_array($segments[0], $this->folders, true)) {
+        $last = count($segments) - 1;
+        $suffixes = implode('|', array_merge(self::IMAGE_SUFFIXES, self::DOCUMENT_SUFFIXES));
+        if ($last < 1 || !in_array($segments[0], $this->folders, true)) {
             throw ApiError::badRequest('the path is not a synchronised path');
         }
         $current = $this->webRoot;
-        foreach ($segments as $segment) {
-            if (preg_match('/\A[A-Za-z0-9_-][A-Za-z0-9._-]{0,254}\z/', $segment) !== 1) {
+        foreach ($segments as $index => $segment) {
+            $pattern = $index === $last ? '/\A[A-Za-z0-9_-]{1,200}\.(' . $suffixes . ')\z/' : '/\A[A-Za-z0-9_-]{1,255}\z/';
+            if (preg_match($pattern, $segment) !== 1) {
                 throw ApiError::badRequest('the path is not a synchronised path');
             }
             $current .= '/' . $segment;

@@ -11,7 +11,10 @@ use NXDB\sync\DataExchange;
 // The web service behind "api_app.php".
 //
 // A request is a POST whose body is a JSON object {"class": ..., "action": ..., "parameters":
-// {...}} of at most max_body_bytes bytes. The answer is a JSON object with "code" (0, or one of
+// {...}} of at most max_body_bytes bytes for a request of a live session, and of at most
+// MAX_UNSIGNED_BODY_BYTES without one (only logging in and the first install are answered
+// then): a larger body is refused unread. A signed request's signature is checked over the raw
+// body before anything of it is decoded. The answer is a JSON object with "code" (0, or one of
 // the desktop's server error codes: ApiError), "request_id" (also in the server's log for an
 // error), and "result" on success or "message" on error.
 //
@@ -33,11 +36,15 @@ final class Main
     const CLASS_AUTH = 'Auth';
     const ACTION_INSTALL = 'install';
     const ACTION_LOGIN = 'login';
+    // Largest body of a request without a session: a login or the first install.
+    const MAX_UNSIGNED_BODY_BYTES = 16384;
 
     private $config;
     private $handlers;
+    private $fileSync;
     private $clock;
     private $connect;
+    private $database;
 
     // $connect: returns the shop's database (opened only for a request that needs it); $webRoot:
     // the shop's web folder, whose synchronised files HandlerFileSync serves (none without it);
@@ -52,7 +59,8 @@ final class Main
         $exchange = new DataExchange([$config, 'tablePrefix']);
         $this->handlers = $exchange->actions() + $this->handlers;
         if ($webRoot !== null) {
-            $this->handlers = (new HandlerFileSync($webRoot, $config))->actions() + $this->handlers;
+            $this->fileSync = new HandlerFileSync($webRoot, $config);
+            $this->handlers = $this->fileSync->actions() + $this->handlers;
         }
         if ($configFile !== null) {
             $this->handlers = (new HandlerServerConfig($configFile))->actions() + $this->handlers;
@@ -77,22 +85,42 @@ final class Main
             self::send(405, self::errorAnswer(ApiError::badRequest('only POST requests are answered', 405), self::newRequestId()));
             return;
         }
-        list($status, $answer) = $main->handle(self::readBody($config->integer('max_body_bytes')),
-                                               self::requestHeaders(), (string) ($_SERVER['REMOTE_ADDR'] ?? ''));
+        $headers = self::requestHeaders();
+        list($status, $answer) = $main->handle(self::readBody($main->bodyLimit($headers)), $headers,
+                                               (string) ($_SERVER['REMOTE_ADDR'] ?? ''));
         self::send($status, $answer);
     }
 
+    // The largest body read for a request with these headers: max_body_bytes for a live
+    // session, MAX_UNSIGNED_BODY_BYTES otherwise.
+    public function bodyLimit(array $headers): int
+    {
+        $limit = $this->config->integer('max_body_bytes');
+        return self::isSigned($headers) && $this->isLiveSession($headers) ? $limit : min($limit, self::MAX_UNSIGNED_BODY_BYTES);
+    }
+
     /**
-     * Answers one request: $body is null when it was over the size limit, $headers have
-     * lower-case names. Returns [HTTP status, answer].
+     * Answers one request: $body is null when it was over the size limit (bodyLimit), $headers
+     * have lower-case names. Returns [HTTP status, answer].
      */
     public function handle(?string $body, array $headers, string $client): array
     {
         $requestId = self::newRequestId();
         $what = '';
         try {
-            if ($body === null) {
+            $signed = self::isSigned($headers);
+            if ($body === null || (!$signed && strlen($body) > self::MAX_UNSIGNED_BODY_BYTES)) {
+                // A session that expired meanwhile is told so: its client logs in again.
+                if ($signed && !$this->isLiveSession($headers)) {
+                    throw ApiError::authentication();
+                }
                 throw ApiError::badRequest('the request is too large', 413);
+            }
+            $database = null;
+            $session = null;
+            if ($signed) {
+                $database = $this->database();
+                $session = $this->authenticator($database)->verify($headers, $body);
             }
             $request = json_decode($body, true, 64);
             if (!is_array($request) || !self::isName($request['class'] ?? null) || !self::isName($request['action'] ?? null)
@@ -100,7 +128,7 @@ final class Main
                 throw ApiError::badRequest('the request is not a JSON object with a class, an action and parameters');
             }
             $what = $request['class'] . '/' . $request['action'];
-            $result = $this->dispatch($request['class'], $request['action'], $request['parameters'] ?? [], $headers, $body,
+            $result = $this->dispatch($request['class'], $request['action'], $request['parameters'] ?? [], $database, $session,
                                       $client, $requestId);
             $answer = ['code' => 0, 'request_id' => $requestId, 'result' => $result];
             if (json_encode($answer) === false) {
@@ -118,15 +146,20 @@ final class Main
         }
     }
 
-    private function dispatch(string $class, string $action, array $parameters, array $headers, string $body,
+    // $session: the id of the verified session of a signed request (null for an unsigned one,
+    // and then $database too).
+    private function dispatch(string $class, string $action, array $parameters, ?\PDO $database, ?string $session,
                               string $client, string $requestId): array
     {
-        $database = call_user_func($this->connect);
-        $authenticator = new Authenticator($database, $this->config, $this->clock);
-        if ($class === self::CLASS_AUTH && $action === self::ACTION_LOGIN) {
-            return $authenticator->login($parameters['password'] ?? null, $client);
-        }
-        if ($class === self::CLASS_AUTH && $action === self::ACTION_INSTALL && !FrameworkSchema::isInstalled($database)) {
+        if ($session === null) {
+            $database = $this->database();
+            $authenticator = $this->authenticator($database);
+            if ($class === self::CLASS_AUTH && $action === self::ACTION_LOGIN) {
+                return $authenticator->login($parameters['password'] ?? null, $client);
+            }
+            if ($class !== self::CLASS_AUTH || $action !== self::ACTION_INSTALL || FrameworkSchema::isInstalled($database)) {
+                throw ApiError::authentication();
+            }
             $token = $parameters['install_token'] ?? null;
             $expected = $this->installToken();
             if ($expected === null || !is_string($token) || !hash_equals($expected, $token)) {
@@ -134,12 +167,16 @@ final class Main
             }
             FrameworkSchema::create($database);
             $authenticator->setPassword($parameters['password'] ?? null, false);
+            $this->protectUploadFolders();
             return ['installed' => true];
         }
-        $session = $authenticator->verify($headers, $body);
+        if ($class === self::CLASS_AUTH && $action === self::ACTION_LOGIN) {
+            return $this->authenticator($database)->login($parameters['password'] ?? null, $client);
+        }
         if ($class === self::CLASS_AUTH && $action === self::ACTION_INSTALL) {
             FrameworkSchema::create($database);
-            $authenticator->setPassword($parameters['password'] ?? null, true);
+            $this->authenticator($database)->setPassword($parameters['password'] ?? null, true);
+            $this->protectUploadFolders();
             return ['installed' => true];
         }
         $run = $this->handlers[$class][$action] ?? null;
@@ -148,6 +185,42 @@ final class Main
         }
         $result = call_user_func($run, $parameters, new RequestContext($database, $session, $requestId));
         return is_array($result) ? $result : [];
+    }
+
+    // The shop's database, opened once per request.
+    private function database(): \PDO
+    {
+        if ($this->database === null) {
+            $this->database = call_user_func($this->connect);
+        }
+        return $this->database;
+    }
+
+    private function authenticator(\PDO $database): Authenticator
+    {
+        return new Authenticator($database, $this->config, $this->clock);
+    }
+
+    // Whether the session header of the request names a live session (its signature unchecked).
+    private function isLiveSession(array $headers): bool
+    {
+        try {
+            return $this->authenticator($this->database())->isLive($headers[Authenticator::HEADER_SESSION] ?? '');
+        } catch (\Throwable $e) {
+            return false; // no database, or not installed yet
+        }
+    }
+
+    private static function isSigned(array $headers): bool
+    {
+        return ($headers[Authenticator::HEADER_SESSION] ?? '') !== '';
+    }
+
+    private function protectUploadFolders(): void
+    {
+        if ($this->fileSync !== null) {
+            $this->fileSync->protectFolders(true);
+        }
     }
 
     private function installToken(): ?string

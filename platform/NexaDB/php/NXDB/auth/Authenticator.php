@@ -101,6 +101,15 @@ final class Authenticator
         return ['session' => $session, 'key' => $key, 'expires_in' => $lifetime];
     }
 
+    // Whether $session is the id of a session that has not expired.
+    public function isLive($session): bool
+    {
+        if (!is_string($session) || preg_match('/\A[0-9a-f]{64}\z/', $session) !== 1) {
+            return false;
+        }
+        return $this->run('SELECT 1 FROM nxdb_session WHERE id = ? AND expires_at >= ?', [$session, $this->now()])->fetchColumn() !== false;
+    }
+
     // Checks a signed request (headers with lower-case names); returns its session id.
     public function verify(array $headers, string $body): string
     {

@@ -37,7 +37,9 @@ use NXDB\apis\RequestContext;
 // A removal is kept as a tombstone (nxdb_sync_trash: table, unid, version) so that every project
 // learns of it; server code that removes a synchronised row calls recordRemoval() the same way.
 // Table and column names are checked against the shop's schema before they reach SQL text;
-// values are always bound.
+// values are always bound, and must fit their column: a list or an object where the column
+// holds one value, a number out of the column's range or a text longer than it refuse the
+// batch (400), the message naming the table, the row and the column.
 final class DataExchange extends Handler
 {
     const CLASS_SYNC = 'SyncData';
@@ -51,6 +53,9 @@ final class DataExchange extends Handler
     // Rows per IN list and per multi-row INSERT; placeholders per statement (MariaDB takes 65535).
     const LOOKUP_ROWS = 500;
     const MAX_PLACEHOLDERS = 60000;
+    // Bits of the integer types of MariaDB.
+    const INTEGER_BITS = ['tinyint' => 8, 'smallint' => 16, 'mediumint' => 24, 'int' => 32, 'bigint' => 64];
+    const TEXT_TYPES = ['char', 'varchar', 'tinytext', 'text', 'mediumtext', 'longtext'];
 
     private $prefix;
     private $columns;
@@ -143,6 +148,11 @@ final class DataExchange extends Handler
             return $answer;
         } catch (\Throwable $e) {
             $database->rollBack();
+            // A value the database can't take into its column (a date, a number it reads
+            // otherwise): its message names the column.
+            if ($e instanceof \PDOException && strncmp((string) $e->getCode(), '22', 2) === 0) {
+                throw ApiError::badRequest('a value does not fit its column: ' . ($e->errorInfo[2] ?? $e->getMessage()));
+            }
             throw $e;
         }
     }
@@ -223,7 +233,8 @@ final class DataExchange extends Handler
         }
         $values = [];
         foreach ((array) ($row['v'] ?? []) as $column => $value) {
-            $values[$this->column($database, $name, $column)] = is_bool($value) ? (int) $value : $value;
+            $column = $this->column($database, $name, $column);
+            $values[$column] = $this->checkedValue($database, $name, $unid, $column, $value);
         }
         foreach ((array) ($row['r'] ?? []) as $column => $parent) {
             $column = $this->column($database, $name, $column);
@@ -264,6 +275,58 @@ final class DataExchange extends Handler
         $this->pendingUnids[$name][$unid] = true;
         $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
         return true;
+    }
+
+    // $value as it is written into $column of the row $unid of $table; refused when it does not
+    // fit the column (see above). A boolean is written as 0 or 1.
+    private function checkedValue(\PDO $database, string $table, string $unid, string $column, $value)
+    {
+        if ($value === null) {
+            return null;
+        }
+        if (is_bool($value)) {
+            $value = (int) $value;
+        }
+        $refuse = function (string $why) use ($table, $unid, $column) {
+            return new ApiError(ApiError::COMMUNICATION, "row $unid of $table: column $column $why", 400,
+                                ['table' => $table, 'unid' => $unid, 'column' => $column]);
+        };
+        if (!is_scalar($value)) {
+            throw $refuse('takes one value, not a list or an object');
+        }
+        list($type, $unsigned, $length, $precision, $scale) = $this->columnsOf($database, $table)[$column];
+        if (isset(self::INTEGER_BITS[$type])) {
+            if (is_string($value) && preg_match('/\A-?[0-9]{1,19}\z/', $value) === 1 && (string) (int) $value === $value) {
+                $value = (int) $value;
+            } elseif (is_float($value) && is_finite($value) && floor($value) === $value && abs($value) < 9.2e18) {
+                $value = (int) $value;
+            }
+            if (!is_int($value)) {
+                throw $refuse('takes a whole number');
+            }
+            $bits = self::INTEGER_BITS[$type];
+            $minimum = $unsigned ? 0 : ($bits === 64 ? PHP_INT_MIN : -(2 ** ($bits - 1)));
+            $maximum = $bits === 64 ? PHP_INT_MAX : ($unsigned ? 2 ** $bits - 1 : 2 ** ($bits - 1) - 1);
+            if ($value < $minimum || $value > $maximum) {
+                throw $refuse("takes a number from $minimum to $maximum");
+            }
+            return $value;
+        }
+        if ($type === 'decimal' || $type === 'double' || $type === 'float') {
+            if (!is_numeric($value) || !is_finite((float) $value)) {
+                throw $refuse('takes a number');
+            }
+            if ($type === 'decimal' && (abs(round((float) $value, $scale)) >= 10 ** ($precision - $scale)
+                                        || ($unsigned && (float) $value < 0))) {
+                throw $refuse('takes a number of at most ' . ($precision - $scale) . ' digits before the decimal point');
+            }
+            return $value;
+        }
+        if (in_array($type, self::TEXT_TYPES, true) && $length !== null && strlen((string) $value) > $length
+            && (int) preg_match_all('/./su', (string) $value) > $length) {
+            throw $refuse("takes at most $length characters");
+        }
+        return $value;
     }
 
     // The next server version of this batch: the counter is read (and its row locked) once.
@@ -516,15 +579,18 @@ final class DataExchange extends Handler
         return $column;
     }
 
-    // The columns of a table of the shop; those of every table are read in one query per request.
+    // The columns of a table of the shop, each as [data type, unsigned, largest length in
+    // characters or null, precision, scale]; those of every table are read in one query per request.
     private function columnsOf(\PDO $database, string $name): array
     {
         if ($this->columns === null) {
             $this->columns = [];
-            $statement = $database->query('SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS '
+            $statement = $database->query('SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, '
+                                          . 'NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS '
                                           . 'WHERE TABLE_SCHEMA = DATABASE()');
             foreach ($statement->fetchAll(\PDO::FETCH_NUM) as $line) {
-                $this->columns[$line[0]][$line[1]] = true;
+                $this->columns[$line[0]][$line[1]] = [strtolower((string) $line[2]), stripos((string) $line[3], 'unsigned') !== false,
+                                                      $line[4] === null ? null : (int) $line[4], (int) $line[5], (int) $line[6]];
             }
         }
         return $this->columns[$this->prefix() . $name] ?? [];
