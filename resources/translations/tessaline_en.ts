@@ -2312,12 +2312,12 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <translation>The sandbox credentials are incomplete: fill in &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>The production credentials are incomplete: fill in &quot;%1&quot; under &quot;%2&quot;. The shop uses them once it takes real payments.</source>
-        <translation>The production credentials are incomplete: fill in &quot;%1&quot; under &quot;%2&quot;. The shop uses them once it takes real payments.</translation>
-    </message>
-    <message>
         <source>The credentials could not be stored safely: %1</source>
         <translation>The credentials could not be stored safely: %1</translation>
+    </message>
+    <message>
+        <source>The production credentials are incomplete: fill in &quot;%1&quot;.</source>
+        <translation>The production credentials are incomplete: fill in &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

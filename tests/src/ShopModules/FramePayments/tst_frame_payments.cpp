@@ -4,7 +4,9 @@
 #include "TestRegistry.h"
 #include "TestFiles.h"
 
+#include "../../GuiBackOffice/EditionProducts/MessageBoxAnswer.h"
 #include "ModalWidgets.h"
+#include "ModulePhpFile.h"
 #include "SecretKeptOut.h"
 
 #include "ChoiceModuleDialog.h"
@@ -113,8 +115,8 @@ void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
     });
 }
 
-// A check box takes clicks on its box and text only.
-void clickCheckBox(QCheckBox* box)
+// A check box or a radio button takes clicks on its box and text only.
+void clickCheckBox(QAbstractButton* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
 }
@@ -183,6 +185,8 @@ private slots:
     void merchantNameShownThenModuleName();
     void namesFollowTheEditingLanguage();
     void cardGatewayKeysMaskedAndStored();
+    void gatewayNeedsTheKeysOfItsModeOnly_data();
+    void gatewayNeedsTheKeysOfItsModeOnly();
     void onlineShopWithTestKeysIsWarned();
     void reorderIsKept();
     void removeOnlyOnYes();
@@ -483,6 +487,68 @@ void TstFramePayments::cardGatewayKeysMaskedAndStored()
     // The generation folder is the one place the secret is written.
     verifySecretOnlyInGeneration(db(), mDir->path(), mDir->path() + QStringLiteral("/shop"), mLogFile, secret,
                                  "pk_live_frame");
+}
+
+void TstFramePayments::gatewayNeedsTheKeysOfItsModeOnly_data()
+{
+    QTest::addColumn<bool>("production");
+    QTest::newRow("sandbox") << false;
+    QTest::newRow("production") << true;
+}
+
+// The keys of the mode in use are enough; keys pasted with blanks around them are stored,
+// checked and written to the PHP file without the blanks.
+void TstFramePayments::gatewayNeedsTheKeysOfItsModeOnly()
+{
+    QFETCH(bool, production);
+    const auto mode = production ? PaymentModeSettingsWidget::MODE_PRODUCTION : PaymentModeSettingsWidget::MODE_SANDBOX;
+    const QString modeButton = production ? QStringLiteral("radio_production") : QStringLiteral("radio_sandbox");
+    const QString otherButton = production ? QStringLiteral("radio_sandbox") : QStringLiteral("radio_production");
+    WidgetEditionPayments page;
+    page.show();
+    bool otherModeRefused = false;
+    QStringList warnings;
+    QVERIFY(addPayment(page.listing(), QStringLiteral("stripev3"), [&](EditModuleDialog* dialog) {
+        auto* form = dialog->findChild<PaymentModeSettingsWidget*>();
+        clickCheckBox(form->findChild<QRadioButton*>(modeButton));
+        form->page(mode)->edit(QStringLiteral("publishable_key"))->setText(QStringLiteral("  pk_typed\t"));
+        form->page(mode)->edit(QStringLiteral("secret_key"))->setText(QStringLiteral(" sk_typed  "));
+        MessageBoxAnswer boxes(QMessageBox::Ok);
+        // The other mode has no keys: chosen, it is refused.
+        clickCheckBox(form->findChild<QRadioButton*>(otherButton));
+        clickOk(dialog);
+        otherModeRefused = dialog->isVisible();
+        clickCheckBox(form->findChild<QRadioButton*>(modeButton));
+        clickOk(dialog);
+        warnings = boxes.texts;
+        if (dialog->isVisible())
+            dialog->reject();
+    }));
+    QVERIFY(otherModeRefused);
+    QVERIFY2(warnings.size() == 1, qPrintable(warnings.join(QLatin1Char('|'))));
+
+    QCOMPARE(paymentKeys(), QStringList{QStringLiteral("stripev3")});
+    std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(QStringLiteral("stripev3"));
+    QVERIFY(stored);
+    auto* modes = dynamic_cast<PaymentModeSettings*>(stored->moduleSettings());
+    QCOMPARE(modes->sandboxEnabled(), !production);
+    QCOMPARE(modes->active().value(QStringLiteral("publishable_key")), QStringLiteral("pk_typed"));
+    QCOMPARE(modes->active().value(QStringLiteral("secret_key")), QStringLiteral("sk_typed"));
+    WidgetPaymentItem* item = paymentItem(page.listing(), 0);
+    QVERIFY(item->isComplete());
+    QCOMPARE(item->statusLabel()->text(), QCoreApplication::translate("WidgetPaymentItem", "Config ok"));
+
+    // The server reads the keys as stored.
+    Document row = paymentRows().first();
+    QString problem;
+    const QJsonObject constants =
+        phpClassConstants(mDir->path() + QStringLiteral("/php-keys"), stored->targetFilepath(&row),
+                          stored->toTargetCode(&row), QStringLiteral("Class_") + stored->module()->unid(&row), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QJsonObject credentials = constants.value(QStringLiteral("values")).toObject().value(QStringLiteral("CREDENTIALS")).toObject();
+    QCOMPARE(credentials.value(QStringLiteral("publishable_key")).toString(), QStringLiteral("pk_typed"));
+    QCOMPARE(credentials.value(QStringLiteral("secret_key")).toString(), QStringLiteral("sk_typed"));
+    QCOMPARE(credentials.value(QStringLiteral("mode")).toString(), production ? QStringLiteral("Live") : QStringLiteral("sandbox"));
 }
 
 void TstFramePayments::onlineShopWithTestKeysIsWarned()
