@@ -3699,6 +3699,14 @@ Drag and drop an image to make it the main one.</translation>
         <source>No config available for this element !</source>
         <translation>This element has no settings to configure.</translation>
     </message>
+    <message>
+        <source>The settings of this module can&apos;t be read: it can&apos;t be edited.</source>
+        <translation>The settings of this module can&apos;t be read: it can&apos;t be edited.</translation>
+    </message>
+    <message>
+        <source>The change could not be saved; the modules are shown as stored.</source>
+        <translation>The change could not be saved; the modules are shown as stored.</translation>
+    </message>
 </context>
 <context>
     <name>VirementSettings</name>

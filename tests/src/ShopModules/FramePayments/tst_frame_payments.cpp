@@ -160,6 +160,19 @@ WidgetPaymentItem* paymentItem(WidgetListingEditModule* listing, int index)
     return qobject_cast<WidgetPaymentItem*>(listing->view()->itemAt(index));
 }
 
+// Runs `sql` on the project's database.
+bool execSql(const QString& sql)
+{
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    return query.exec(sql);
+}
+
+QString moduleTable()
+{
+    return db()->base_modele()->getNsTable(TableGeneratedCode::TABLE_NAME)->sqlName();
+}
+
 void fillCheque(EditModuleDialog* dialog)
 {
     dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_address"))->setPlainText(QStringLiteral("1 rue du Port"));
@@ -187,6 +200,8 @@ private slots:
     void cardGatewayKeysMaskedAndStored();
     void gatewayNeedsTheKeysOfItsModeOnly_data();
     void gatewayNeedsTheKeysOfItsModeOnly();
+    void refusedWritesAreTold();
+    void unreadableSettingsAreTold();
     void onlineShopWithTestKeysIsWarned();
     void reorderIsKept();
     void removeOnlyOnYes();
@@ -549,6 +564,103 @@ void TstFramePayments::gatewayNeedsTheKeysOfItsModeOnly()
     QCOMPARE(credentials.value(QStringLiteral("publishable_key")).toString(), QStringLiteral("pk_typed"));
     QCOMPARE(credentials.value(QStringLiteral("secret_key")).toString(), QStringLiteral("sk_typed"));
     QCOMPARE(credentials.value(QStringLiteral("mode")).toString(), production ? QStringLiteral("Live") : QStringLiteral("sandbox"));
+}
+
+// An edit or a removal that the database refuses is told, and the listing keeps what is stored.
+void TstFramePayments::refusedWritesAreTold()
+{
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+    ViewModules* view = page.listing()->view();
+    for (const char* event : {"UPDATE", "DELETE"})
+        QVERIFY(execSql(QStringLiteral("CREATE TRIGGER refuse_module_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            .arg(QLatin1String(event), moduleTable())));
+    const auto shownPayee = [view] {
+        DocumentModuleProcessor processor;
+        Document* row = qobject_cast<MainIconItem*>(view->itemAt(0))->document();
+        if (!processor.initializeModule(Cheque::ID_MODULE) || !processor.initializeModuleFromDoc(row))
+            return QString();
+        return dynamic_cast<ChequeSettings*>(processor.moduleSettings())->beneficiaire();
+    };
+
+    view->selectItem(view->itemAt(0));
+    QString editWarning;
+    onNextModal<EditModuleDialog>([&editWarning](EditModuleDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_beneficiaire"))->setText(QStringLiteral("Other Ltd"));
+        answerNextBox(QMessageBox::Ok, &editWarning);
+        clickOk(dialog);
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    QTRY_VERIFY(!editWarning.isEmpty());
+    QCOMPARE(shownPayee(), QStringLiteral("Shop Ltd"));
+
+    view->selectItem(view->itemAt(0));
+    QString removeWarning;
+    onNextModal<QMessageBox>([&removeWarning](QMessageBox* question) {
+        answerNextBox(QMessageBox::Ok, &removeWarning);
+        question->button(QMessageBox::Yes)->click();
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
+    QTRY_VERIFY(!removeWarning.isEmpty());
+    QCOMPARE(view->count(), 1);
+
+    for (const char* event : {"UPDATE", "DELETE"})
+        QVERIFY(execSql(QStringLiteral("DROP TRIGGER refuse_module_%1").arg(QLatin1String(event))));
+    QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
+    std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(Cheque::ID_MODULE);
+    QCOMPARE(dynamic_cast<ChequeSettings*>(stored->moduleSettings())->beneficiaire(), QStringLiteral("Shop Ltd"));
+
+    // The refused removal is not kept for later: the next change writes that change alone.
+    view->selectItem(view->itemAt(0));
+    onNextModal<EditModuleDialog>([](EditModuleDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_beneficiaire"))->setText(QStringLiteral("Other Ltd"));
+        clickOk(dialog);
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
+    stored = storedSettings(Cheque::ID_MODULE);
+    QCOMPARE(dynamic_cast<ChequeSettings*>(stored->moduleSettings())->beneficiaire(), QStringLiteral("Other Ltd"));
+}
+
+// Edit on a module whose stored settings can't be read says so and writes nothing.
+void TstFramePayments::unreadableSettingsAreTold()
+{
+    {
+        WidgetEditionPayments page;
+        page.show();
+        QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+    }
+    const NetSqlTable* table = db()->base_modele()->getNsTable(TableGeneratedCode::TABLE_NAME);
+    const QString source = table->getField(TableGeneratedCode::FIELD_SOURCE_CODE)->sqlName();
+    QVERIFY(execSql(QStringLiteral("UPDATE %1 SET %2 = '<Serializable><broken' WHERE %3 = '%4'")
+                        .arg(moduleTable(), source, table->getField(TableGeneratedCode::F_KEYFILE)->sqlName(), Cheque::ID_MODULE)));
+
+    WidgetEditionPayments page;
+    page.show();
+    ViewModules* view = page.listing()->view();
+    view->selectItem(view->itemAt(0));
+    QString warning;
+    bool dialogShown = false;
+    onNextModal<QDialog>([&](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            warning = box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    QVERIFY(!dialogShown);
+    QVERIFY2(!warning.isEmpty(), "the unreadable settings are told");
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2").arg(source, moduleTable())));
+    bool kept = false;
+    while (query.next())
+        kept = kept || query.value(0).toString() == QLatin1String("<Serializable><broken");
+    QVERIFY(kept);
 }
 
 void TstFramePayments::onlineShopWithTestKeysIsWarned()
