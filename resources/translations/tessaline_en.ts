@@ -1987,11 +1987,11 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
 <context>
     <name>ModuleDelivery</name>
     <message>
-        <source>Description classic delivery</source>
+        <source>Description Classic deliver</source>
         <translation>Delivery with fees set for each zone.</translation>
     </message>
     <message>
-        <source>Classic delivery</source>
+        <source>Label Classic delivery</source>
         <translation>Standard delivery</translation>
     </message>
 </context>
