@@ -18,11 +18,14 @@
 #include "SettingsFileUtils.h"
 #include "TestFiles.h"
 #include "UserApplicationSettings.h"
+#include "WidgetEditionPayments.h"
+#include "WidgetListingPayment.h"
 
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -722,6 +725,49 @@ void TestProjectManager::newProjectFromBrokenDemo()
     QVERIFY(!Project::instance()->isOpen());
     QCOMPARE(fileSnapshot(mDocuments), documentsBefore);
     QCOMPARE(demoAfter, demoBefore);
+}
+
+void TestProjectManager::newShopPaymentsNotPrefilled_data()
+{
+    QTest::addColumn<QString>("key"); // the demo copied; empty for the empty shop
+    QTest::newRow("empty shop") << QString();
+    QTest::newRow("fashion demo") << QString(DemoDatas::KEY_SHOP_FASHION);
+}
+
+// A new shop has no payment method filled with made-up details: an empty shop has none, and
+// the demo's placeholder details never count as configured.
+void TestProjectManager::newShopPaymentsNotPrefilled()
+{
+    QFETCH(QString, key);
+    ProjectManagerDialog dialog;
+    whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
+        whenModal<NewProjectDialog>([&](NewProjectDialog* created) {
+            auto* list = created->findChild<QListWidget*>(QStringLiteral("listWidget"));
+            for (int row = 0; row < list->count(); ++row) {
+                const QString folder = list->item(row)->data(NewProjectDialog::ROLE_FOLDER).toString();
+                if (key.isEmpty() ? folder.isEmpty() : folder.endsWith(key))
+                    list->setCurrentRow(row);
+            }
+            created->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(rowFolderName("payments"));
+            clickButtonBox(created, QDialogButtonBox::Ok);
+        });
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
+    QVERIFY(Project::instance()->isOpen());
+
+    WidgetEditionPayments page;
+    page.show();
+    ViewModules* view = page.listing()->view();
+    if (key.isEmpty())
+        QCOMPARE(view->count(), 0);
+    else
+        QVERIFY(view->count() > 0);
+    for (int i = 0; i < view->count(); ++i) {
+        auto* item = qobject_cast<WidgetPaymentItem*>(view->itemAt(i));
+        QVERIFY(item);
+        QVERIFY2(!item->isComplete(), qPrintable(item->textLabel()->text()));
+    }
 }
 
 void TestProjectManager::damagedInfoFileKeptAside_data()

@@ -33,6 +33,8 @@ private slots:
     void newProjectFromDemo_data();
     void newProjectFromDemo();
     void newProjectFromBrokenDemo();
+    void newShopPaymentsNotPrefilled_data();
+    void newShopPaymentsNotPrefilled();
     void damagedInfoFileKeptAside_data();
     void damagedInfoFileKeptAside();
     void repairAsked_data();

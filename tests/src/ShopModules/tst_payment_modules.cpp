@@ -8,11 +8,13 @@
 #include "TestFiles.h"
 
 #include "BankAccountCodes.h"
+#include "Cheque.h"
 #include "Document.h"
 #include "DocumentInfos.h"
 #include "DocumentModuleProcessor.h"
 #include "Errorable.h"
 #include "GeneratedResourceFileManager.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "InstallContextForGeneratedFile.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
@@ -23,6 +25,7 @@
 #include "ProjectShop.h"
 #include "SecretStore.h"
 #include "SystemTables.h"
+#include "Virement.h"
 
 #include <JlCompress.h>
 
@@ -56,7 +59,7 @@ private slots:
     void cleanupTestCase();
     void registeredPaymentModules();
     // First: the rows of the other tests are not demo rows.
-    void demoPaymentsOfANewShop();
+    void demoPaymentsNeverConfigured();
     void settingsThroughTheRowAndPhp_data();
     void settingsThroughTheRowAndPhp();
     void completeness_data();
@@ -98,6 +101,8 @@ void TstPaymentModules::initTestCase()
     QVERIFY2(ProjectShop::instance()->openProject(mProject, true, nullptr),
              qPrintable(ProjectShop::instance()->errorMessage()));
     QVERIFY(db());
+    // A new empty shop has no payment method.
+    QVERIFY(paymentRows().isEmpty());
 }
 
 void TstPaymentModules::cleanupTestCase()
@@ -472,9 +477,10 @@ void TstPaymentModules::atosBankTable()
     QVERIFY(AtosBankDefinition::get(-1).logo().isEmpty());
 }
 
-void TstPaymentModules::demoPaymentsOfANewShop()
+void TstPaymentModules::demoPaymentsNeverConfigured()
 {
-    // The project of this test class was created new: it holds the two demo payments.
+    QVERIFY(Cheque::createDemoPaymentCheck(db(), GlobalNexaDBEventDispatcher::currentIdLang()));
+    QVERIFY(Virement::createDemoPaymentWire(db(), GlobalNexaDBEventDispatcher::currentIdLang()));
     QList<Document> rows;
     for (const Document& row : paymentRows()) {
         const QString key = row.valueString(TableGeneratedCode::F_KEYFILE);
@@ -497,7 +503,9 @@ void TstPaymentModules::demoPaymentsOfANewShop()
             auto* cheque = dynamic_cast<ChequeSettings*>(processor.moduleSettings());
             QVERIFY(cheque);
             QVERIFY(!cheque->beneficiaire().isEmpty());
+            QVERIFY(!cheque->settingsAreCorrectlyFilled());
         }
+        QVERIFY(row.removeAndMarkAsTrashed());
     }
 }
 
