@@ -35,6 +35,7 @@ private slots:
     void newProjectFromBrokenDemo();
     void newShopPaymentsNotPrefilled_data();
     void newShopPaymentsNotPrefilled();
+    void abandonedDemoCopyRemovedAtStart();
     void damagedInfoFileKeptAside_data();
     void damagedInfoFileKeptAside();
     void repairAsked_data();
