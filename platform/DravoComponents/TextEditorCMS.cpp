@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -133,6 +134,42 @@ void TextEditorCMS::setHtml(const QString& html)
 QString TextEditorCMS::plainText() const
 {
     return mEdit->toPlainText();
+}
+
+void TextEditorCMS::setText(const QString& text)
+{
+    const bool wasFilling = mFilling;
+    mFilling = true;
+    mEdit->setPlainText(plainTextOf(text));
+    mOriginalHtml = compactHtml(mEdit->document());
+    mEdited = false;
+    mFilling = wasFilling;
+}
+
+void TextEditorCMS::setPlainTextOnly(bool on)
+{
+    mPlainTextOnly = on;
+    mToolBar->setVisible(!on);
+    mEdit->setAcceptRichText(!on);
+}
+
+QString TextEditorCMS::plainTextOf(const QString& value)
+{
+    static const QRegularExpression compact(QStringLiteral("^<(p|ul|ol)>.*</(p|ul|ol)>$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    if (!compact.match(value).hasMatch())
+        return value;
+    QTextDocument document;
+    document.setHtml(value);
+    return document.toPlainText();
+}
+
+void TextEditorCMS::setBindableValue(const QVariant& value)
+{
+    if (mPlainTextOnly)
+        setText(value.toString());
+    else
+        setHtml(value.toString());
 }
 
 bool TextEditorCMS::isEmpty() const

@@ -14,6 +14,11 @@ class QToolBar;
 // sheet): setHtml() shows it, html() returns it. A text that the user has not edited since
 // setHtml() is returned exactly as it was given. modified() follows user edits only.
 // Bound to a form field (FormWidgetBindable) the value is html().
+//
+// A plain-text field (setPlainTextOnly) has no formatting bar, takes pasted text without its
+// formatting and exchanges plain text: setText() shows it, toText() returns it, and so does
+// the bound value. A value that is HTML as html() writes it (a field that held rich text
+// before) is shown as its plain text.
 class TextEditorCMS : public QWidget, public FormWidgetBindable
 {
     Q_OBJECT
@@ -25,6 +30,13 @@ public:
     void setHtml(const QString& html);
     // The text without formatting.
     QString plainText() const;
+    // Shows `text` as plain text (see plainTextOf); toText() gives it back.
+    void setText(const QString& text);
+    QString toText() const { return plainText(); }
+    void setPlainTextOnly(bool on);
+    bool isPlainTextOnly() const { return mPlainTextOnly; }
+    // `value` itself, or its text when it is HTML as html() writes it (paragraphs or lists).
+    static QString plainTextOf(const QString& value);
     bool isEmpty() const;
 
     // Shows the marker saying the text is kept per language (shops with several languages).
@@ -34,8 +46,8 @@ public:
     QTextEdit* textEdit() const { return mEdit; }
     QToolBar* toolBar() const { return mToolBar; }
 
-    QVariant bindableValue() const override { return html(); }
-    void setBindableValue(const QVariant& value) override { setHtml(value.toString()); }
+    QVariant bindableValue() const override { return mPlainTextOnly ? toText() : html(); }
+    void setBindableValue(const QVariant& value) override;
     // Checked as the visible text: lengths count characters, paragraphs are line breaks.
     QString bindableText() const override { return plainText(); }
     QObject* bindableObject() override { return this; }
@@ -74,4 +86,5 @@ private:
     QString mOriginalHtml;
     bool mEdited = false;
     bool mFilling = false;
+    bool mPlainTextOnly = false;
 };

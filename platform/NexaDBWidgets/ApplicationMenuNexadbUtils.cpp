@@ -63,8 +63,13 @@ void runWizard(QWidget* parent, const QString& questionDetach)
 
 QAction* ApplicationMenuNexadbUtils::insertCloudifyAction(QMenu* menu, QWidget* widget, const QString& questionDetach)
 {
-    return addAction(menu, widget, tr("Install the shop on a server..."), "actionCloudify",
-                     [widget, questionDetach] { runWizard<WizardInstallDialog>(widget, questionDetach); });
+    return addAction(menu, widget, tr("Install the shop on a server..."), "actionCloudify", [widget, questionDetach] {
+        // The check-up of a synchronisation comes first: a shop that is not ready is not installed.
+        Project* project = Project::instance();
+        if (project && project->isOpen() && !project->checkValidityProjectToSynchronize(widget))
+            return;
+        runWizard<WizardInstallDialog>(widget, questionDetach);
+    });
 }
 
 QAction* ApplicationMenuNexadbUtils::insertWalletManagementAction(QMenu* menu, QWidget* widget)

@@ -2,7 +2,8 @@
 // The database framework's actions of the application's Tools menu, each opening its dialog over
 // `widget` (the main window) for the open project:
 // - cloudify: the install wizard (WizardInstallDialog), `questionDetach` asked first when the
-//   project is connected to a server;
+//   project is connected to a server; an open project must pass the model's check-up before a
+//   synchronisation first (Project::checkValidityProjectToSynchronize with `widget`);
 // - wallet management: the saved server connections (ConnexionWalletDialog);
 // - server management: the shop server's pause (ServerManagementDialog);
 // - repair system files: the files of the server that differ from the program's (the host's

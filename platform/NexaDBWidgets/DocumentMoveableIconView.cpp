@@ -92,8 +92,8 @@ bool DocumentMoveableIconView::removeItem(const QString& key)
 {
     if (!MoveableIconView::removeItem(key))
         return false;
-    if (isAutoCommit())
-        commitChangementDocuments();
+    if (isAutoCommit() && !commitChangementDocuments())
+        autoCommitFailed();
     emit modified();
     return true;
 }
@@ -126,8 +126,8 @@ void DocumentMoveableIconView::refreshLangs()
 
 void DocumentMoveableIconView::emitModified()
 {
-    if (isAutoCommit())
-        commitChangementDocuments();
+    if (isAutoCommit() && !commitChangementDocuments())
+        autoCommitFailed();
     MoveableIconView::emitModified();
 }
 

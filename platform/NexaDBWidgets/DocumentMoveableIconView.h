@@ -1,8 +1,8 @@
 #pragma once
 // An icon view of documents of one type, in the edition language of the view. With automatic
 // commit, every change signalled by emitModified() and every removal is written to the
-// database at once (each document in its own transaction); without it, changes wait for
-// commitChangementDocuments().
+// database at once (each document in its own transaction), and a commit that fails calls
+// autoCommitFailed(); without it, changes wait for commitChangementDocuments().
 
 #include "Document.h"
 #include "MoveableIconView.h"
@@ -56,6 +56,11 @@ protected:
     void itemsMoved() override;
     // Trashed at the next commit (a document not stored yet is ignored).
     void recordRemoved(const Document& document);
+    // An automatic commit failed (logged); what it did not write is still pending. The base
+    // does nothing more.
+    virtual void autoCommitFailed() {}
+    // Forgets the removals not written yet (the view is about to show the stored documents).
+    void discardPendingRemovals() { mRemoved.clear(); }
     // Position for a document added at the end.
     int nextPosition() const;
 

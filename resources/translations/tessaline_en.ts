@@ -1987,11 +1987,11 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
 <context>
     <name>ModuleDelivery</name>
     <message>
-        <source>Description classic delivery</source>
+        <source>Description Classic deliver</source>
         <translation>Delivery with fees set for each zone.</translation>
     </message>
     <message>
-        <source>Classic delivery</source>
+        <source>Label Classic delivery</source>
         <translation>Standard delivery</translation>
     </message>
 </context>
@@ -2312,12 +2312,12 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <translation>The sandbox credentials are incomplete: fill in &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>The production credentials are incomplete: fill in &quot;%1&quot; under &quot;%2&quot;. The shop uses them once it takes real payments.</source>
-        <translation>The production credentials are incomplete: fill in &quot;%1&quot; under &quot;%2&quot;. The shop uses them once it takes real payments.</translation>
-    </message>
-    <message>
         <source>The credentials could not be stored safely: %1</source>
         <translation>The credentials could not be stored safely: %1</translation>
+    </message>
+    <message>
+        <source>The production credentials are incomplete: fill in &quot;%1&quot;.</source>
+        <translation>The production credentials are incomplete: fill in &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -3698,6 +3698,14 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>No config available for this element !</source>
         <translation>This element has no settings to configure.</translation>
+    </message>
+    <message>
+        <source>The settings of this module can&apos;t be read: it can&apos;t be edited.</source>
+        <translation>The settings of this module can&apos;t be read: it can&apos;t be edited.</translation>
+    </message>
+    <message>
+        <source>The change could not be saved; the modules are shown as stored.</source>
+        <translation>The change could not be saved; the modules are shown as stored.</translation>
     </message>
 </context>
 <context>

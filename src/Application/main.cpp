@@ -5,6 +5,7 @@
 #include "LogUtils.h"
 #include "MainWindow.h"
 #include "MarketDatabaseModel.h"
+#include "NewProjectDialog.h"
 #include "ProjectShop.h"
 #include "QtCurlInitializer.h"
 #include "ServerPasswordProvider.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         // The web service's logins take the admin password of the project's wallet connection.
         ServerPasswordProvider::install();
         StartupFolders::emptyModulesWebFolder();
+        NewProjectDialog::removeAbandonedCopies();
         ProjectShop::instance();
         QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OpenSans-Regular.ttf"));
         QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OpenSans-Light.ttf"));

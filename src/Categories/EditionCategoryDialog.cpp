@@ -74,6 +74,7 @@ EditionCategoryDialog::EditionCategoryDialog(QWidget* parent, TreeCategoryItem* 
     ui->label_meta_description->setText(QCoreApplication::translate("FormDocument", "Meta description long label"));
     ui->edit_name->setMaxLength(MAX_NAME);
     ui->edit_meta_title->setMaxLength(MAX_META_TITLE);
+    ui->edit_meta_description->setPlainTextOnly(true);
     limitTextLength(ui->edit_meta_description->textEdit(), MAX_META_DESCRIPTION);
     connectDialogBox_OkCancel(ui->buttonBox);
     setMinimumSize(500, 450);
@@ -93,7 +94,7 @@ void EditionCategoryDialog::retrieveProperties()
     LanguageScope scope(mDocument, mIdLangEdition);
     ui->edit_name->setText(mDocument.valueString(TableCategoryLocalized::F_LOC_NAME));
     ui->edit_meta_title->setText(mDocument.valueString(TableCategoryLocalized::F_META_TITLE));
-    ui->edit_meta_description->setHtml(mDocument.valueString(TableCategoryLocalized::F_META_DESCRIPTION));
+    ui->edit_meta_description->setText(mDocument.valueString(TableCategoryLocalized::F_META_DESCRIPTION));
 }
 
 void EditionCategoryDialog::saveProperties()
@@ -101,7 +102,7 @@ void EditionCategoryDialog::saveProperties()
     LanguageScope scope(mDocument, mIdLangEdition);
     mDocument.setValue(TableCategoryLocalized::F_LOC_NAME, ui->edit_name->text().simplified());
     mDocument.setValue(TableCategoryLocalized::F_META_TITLE, ui->edit_meta_title->text().simplified());
-    mDocument.setValue(TableCategoryLocalized::F_META_DESCRIPTION, ui->edit_meta_description->html());
+    mDocument.setValue(TableCategoryLocalized::F_META_DESCRIPTION, ui->edit_meta_description->toText());
 }
 
 void EditionCategoryDialog::onCurrentLangChanged()

@@ -20,8 +20,11 @@ EditModuleDialog::EditModuleDialog(QWidget* parent, MainIconItem* item)
     auto* layout = new QVBoxLayout(this);
     setMinimumWidth(500);
     Document* row = item->document();
-    if (mProcessor.initializeModule(row->valueString(TableGeneratedCode::F_KEYFILE))
-        && mProcessor.initializeModuleFromDoc(row)) {
+    mSettingsRead = mProcessor.initializeModule(row->valueString(TableGeneratedCode::F_KEYFILE))
+                    && mProcessor.initializeModuleFromDoc(row);
+    if (!mSettingsRead) {
+        LOG_STREAM(2) << "settings of the module row " << row->sqlId() << " can't be read";
+    } else {
         const ModuleShop* module = mProcessor.module();
         mModuleWidget = module->newInstanceOfModuleSettingsWidget(this);
         if (!mModuleWidget) {

@@ -20,6 +20,8 @@ public:
 
     // Whether the module gave a settings form.
     bool isValidModuleWidget() const { return mModuleWidget != nullptr; }
+    // Whether the row's module is known and its stored settings could be read.
+    bool settingsRead() const { return mSettingsRead; }
     ModuleSettingsWidget* moduleWidget() const { return mModuleWidget; }
     QLineEdit* nameEdit() const { return mNameEdit; }
 
@@ -36,4 +38,5 @@ private:
     QPointer<ModuleSettingsWidget> mModuleWidget;
     MainIconItem* mItem;
     QLineEdit* mNameEdit = nullptr;
+    bool mSettingsRead = false;
 };

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -214,9 +215,30 @@ MainIconItem* ViewModules::newInstanceOfMainItem()
 bool ViewModules::editItem(MainIconItem* item)
 {
     EditModuleDialog dialog(this, item);
+    if (!dialog.settingsRead()) {
+        warnUnreadableSettings();
+        return false;
+    }
     if (!dialog.isValidModuleWidget())
         return true;
     return dialog.exec() == QDialog::Accepted;
+}
+
+void ViewModules::warnUnreadableSettings()
+{
+    MessageBoxDravo::warning(this, QString(), tr("The settings of this module can't be read: it can't be edited."),
+                             QMessageBox::Ok);
+}
+
+void ViewModules::autoCommitFailed()
+{
+    discardPendingRemovals();
+    // Once the event that made the change is over: its item may be on the call stack.
+    QTimer::singleShot(0, this, [this] {
+        refresh();
+        MessageBoxDravo::warning(this, QString(), tr("The change could not be saved; the modules are shown as stored."),
+                                 QMessageBox::Ok);
+    });
 }
 
 bool ViewModules::editDocumentItem(DocumentMoveableIconItem* item)
@@ -225,8 +247,11 @@ bool ViewModules::editDocumentItem(DocumentMoveableIconItem* item)
     if (!main)
         return false;
     DocumentModuleProcessor processor;
-    if (!processor.initializeModule(main->document()->valueString(TableGeneratedCode::F_KEYFILE)))
+    if (!processor.initializeModule(main->document()->valueString(TableGeneratedCode::F_KEYFILE))) {
+        // A module this program does not have.
+        warnUnreadableSettings();
         return false;
+    }
     if (!processor.module()->hasWidgetSettings()) {
         MessageBoxDravo::information(this, QString(), tr("No config available for this element !"), QMessageBox::Ok);
         return false;

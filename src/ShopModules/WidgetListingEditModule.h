@@ -73,6 +73,7 @@ public:
 
     MainIconItem* newInstanceOfMainItem() override;
     // Opens the item's settings dialog; true when it was accepted or the module has no form.
+    // Settings that can't be read are told instead (false).
     bool editItem(MainIconItem* item) override;
 
 public slots:
@@ -82,8 +83,12 @@ protected:
     // Editing a module without a settings form tells so instead.
     bool editDocumentItem(DocumentMoveableIconItem* item) override;
     void addDocumentRequested() override;
+    // Shows the rows as stored again and tells the merchant, from the event loop.
+    void autoCommitFailed() override;
 
 private:
+    void warnUnreadableSettings();
+
     WidgetListingEditModule* mListing;
     ModuleShopManager::TypeShopModule mType;
 };

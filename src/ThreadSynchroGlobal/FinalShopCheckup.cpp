@@ -16,6 +16,22 @@
 
 namespace {
 
+// The dashboard: `widget` when it offers the tiles, otherwise the first of its children that
+// does (the main window holds the dashboard); `widget` itself when none does.
+QWidget* dashboardIn(QWidget* widget)
+{
+    const auto offersTiles = [](const QWidget* candidate) {
+        return candidate->metaObject()->indexOfMethod("buttonGeneral()") >= 0;
+    };
+    if (!widget || offersTiles(widget))
+        return widget;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        if (offersTiles(child))
+            return child;
+    }
+    return widget;
+}
+
 // The dashboard's tile returned by its invokable `function`; the widget itself when it has none.
 QWidget* dashboardButton(QWidget* dashboard, const char* function)
 {
@@ -38,8 +54,9 @@ QString FinalShopCheckupHelper::messagePayments()
     return tr("Checkup:No payments defined !");
 }
 
-QList<ShopCheckupMessage> FinalShopCheckupHelper::checkup(const LocalSqlDatabase* database, QWidget* dashboard)
+QList<ShopCheckupMessage> FinalShopCheckupHelper::checkup(const LocalSqlDatabase* database, QWidget* widget)
 {
+    QWidget* dashboard = dashboardIn(widget);
     DocumentGlobalShopParameters parameters(nullptr, -1);
     parameters.load(database);
     const QString email = parameters.contactEmail();
@@ -64,8 +81,9 @@ QList<ShopCheckupMessage> FinalShopCheckupHelper::checkup(const LocalSqlDatabase
     return messages;
 }
 
-bool FinalShopCheckupHelper::checkValidity(const LocalSqlDatabase* database, QWidget* dashboard)
+bool FinalShopCheckupHelper::checkValidity(const LocalSqlDatabase* database, QWidget* widget)
 {
+    QWidget* dashboard = dashboardIn(widget);
     const QList<ShopCheckupMessage> messages = checkup(database, dashboard);
     if (messages.isEmpty())
         return true;

@@ -37,12 +37,12 @@ public:
     static QString messagePayments();
 
     // The advice for `database`, in order (contact e-mail, then payment methods), pointing at
-    // the tiles of `dashboard` (its invokable buttonGeneral() and buttonPayments()); at
-    // `dashboard` itself when it has no such tile.
-    static QList<ShopCheckupMessage> checkup(const LocalSqlDatabase* database, QWidget* dashboard);
+    // the tiles of the dashboard (its invokable buttonGeneral() and buttonPayments()): `widget`,
+    // or the dashboard inside it (the main window); at `widget` itself when it has no such tile.
+    static QList<ShopCheckupMessage> checkup(const LocalSqlDatabase* database, QWidget* widget);
     // True when nothing is missing; otherwise shows the first advice as a help bubble (closed
     // by a click) over the dashboard's window and returns false.
-    static bool checkValidity(const LocalSqlDatabase* database, QWidget* dashboard);
+    static bool checkValidity(const LocalSqlDatabase* database, QWidget* widget);
 };
 
 

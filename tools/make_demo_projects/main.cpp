@@ -17,6 +17,7 @@
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
+#include "ModulePayment.h"
 #include "ProjectShop.h"
 #include "RelationRecord.h"
 #include "StockDataRecord.h"
@@ -322,6 +323,8 @@ bool fillShop(const LocalSqlDatabase* db, const DemoShop& demo)
     parameters.setShopZoneFiscal(DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("fr")));
     if (!parameters.saveAndMarkAsUpdated() || !DemoTaxRules::create(db, fr))
         return fail(QStringLiteral("the tax rule can't be written"));
+    if (!ModulePayment::createDemoPayments(db))
+        return fail(QStringLiteral("the demo payments can't be written"));
 
     long long root = -1;
     if (!CategoryManager(db).retrieveRootCategoryItemId(root) || root < 0)

@@ -29,3 +29,13 @@ QString DemoDatas::address1()
 {
     return QStringLiteral("65 rue la paix\n75000 Paris");
 }
+
+bool DemoDatas::isPlaceholder(const QString& text)
+{
+    const QString simplified = text.simplified();
+    for (const QString& placeholder : {fullName(), address1()}) {
+        if (simplified.compare(placeholder.simplified(), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}

@@ -15,6 +15,9 @@ public:
     static QString labelDemoShop(const QString& key, TypeLabelDemo type);
     static QString fullName();
     static QString address1();
+    // Whether `text` is one of the made-up details above, blanks and case aside: a payment
+    // method holding them is not configured.
+    static bool isPlaceholder(const QString& text);
 
     static const char* const KEY_NUMERIC_PRODUCTS; // "demo_numeric_products"
     static const char* const KEY_SHOP_FASHION;     // "DEMO_SHOP_FASHION"

@@ -19,10 +19,86 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 const char* const NewProjectDialog::DEMO_PROJECTS_FOLDER = "demo_projects/";
 const char* const NewProjectDialog::DEMO_PREVIEW_FILE = "screen.jpg";
+const char* const NewProjectDialog::WORK_LOCK_FILE = ".tessaline-copy.lock";
+
+namespace {
+
+// The work folder of a copy made beside its target: "." + name + ".part", or ".part-<n>".
+bool isWorkFolderName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.part(-\\d+)?$"));
+    return pattern.match(name).hasMatch();
+}
+
+// The folders where projects are made: the documents folders and those of the recent projects.
+QStringList projectLocations()
+{
+    UserApplicationSettings* settings = UserApplicationSettings::settings();
+    QStringList folders{ApplicationUtils::pathDocuments(), settings->documentsPath()};
+    for (const QString& project : settings->listOpenedProjects())
+        folders << QFileInfo(QDir::cleanPath(project)).absolutePath();
+    QStringList locations;
+    for (const QString& folder : qAsConst(folders)) {
+        const QString cleaned = QDir::cleanPath(folder);
+        if (!folder.isEmpty() && !locations.contains(cleaned))
+            locations << cleaned;
+    }
+    return locations;
+}
+
+// Removes a work folder whose mark `lock` holds: its content first, the mark last, so that
+// the folder stays marked as ours until it is empty.
+bool removeWorkFolder(const QString& folder, QLockFile& lock)
+{
+    const QString mark = QLatin1String(NewProjectDialog::WORK_LOCK_FILE);
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName() == mark)
+            continue;
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.absoluteFilePath()).removeRecursively()
+                                                                 : QFile::remove(entry.absoluteFilePath());
+        if (!removed)
+            return false;
+    }
+    lock.unlock();
+    return QDir().rmdir(folder);
+}
+
+} // namespace
+
+int NewProjectDialog::removeAbandonedCopies()
+{
+    int removed = 0;
+    for (const QString& location : projectLocations()) {
+        const QFileInfoList entries =
+            QDir(location).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QFileInfo& entry : entries) {
+            const QString mark = entry.absoluteFilePath() + QLatin1Char('/') + QLatin1String(WORK_LOCK_FILE);
+            // Not ours without the mark.
+            if (!isWorkFolderName(entry.fileName()) || !QFileInfo(mark).isFile())
+                continue;
+            QLockFile lock(mark);
+            // Taken only from a program that has ended, however long ago it began.
+            lock.setStaleLockTime(0);
+            if (!lock.tryLock(0))
+                continue;
+            if (removeWorkFolder(entry.absoluteFilePath(), lock)) {
+                LOG_STREAM(1) << "removed the work folder of an interrupted demo copy " << entry.absoluteFilePath();
+                ++removed;
+            } else {
+                LOG_STREAM(2) << "the work folder of an interrupted demo copy can't be removed " << entry.absoluteFilePath();
+            }
+        }
+    }
+    return removed;
+}
 
 NewProjectDialog::NewProjectDialog(QWidget* parent)
     : Dialog(parent)
@@ -188,11 +264,17 @@ bool NewProjectDialog::copyDemoProject(const QString& source, const QString& tar
         *error = tr("No folder can be made in %1.").arg(QDir::toNativeSeparators(targetInfo.absolutePath()));
         return false;
     }
-    const auto fail = [&work, error](const QString& reason) {
+    // Marks the folder as ours while the copy runs: a crash leaves it to removeAbandonedCopies().
+    QLockFile mark(work + QLatin1Char('/') + QLatin1String(WORK_LOCK_FILE));
+    mark.setStaleLockTime(0);
+    const auto fail = [&work, &mark, error](const QString& reason) {
         *error = reason;
+        mark.unlock();
         QDir(work).removeRecursively();
         return false;
     };
+    if (!mark.tryLock(0))
+        return fail(tr("No folder can be made in %1.").arg(QDir::toNativeSeparators(targetInfo.absolutePath())));
 
     const QString database = sourceDir.absoluteFilePath(Project::DATABASE_FILE_NAME);
     QDirIterator it(sourceDir.absolutePath(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
@@ -210,6 +292,8 @@ bool NewProjectDialog::copyDemoProject(const QString& source, const QString& tar
     Errorable copyError;
     if (QFileInfo::exists(database) && !LocalSqlDatabase::copyFile(database, work + QLatin1Char('/') + Project::DATABASE_FILE_NAME, &copyError))
         return fail(copyError.errorMessage());
+    // The project goes into place without the mark.
+    mark.unlock();
     if (!QDir().rename(work, targetInfo.absoluteFilePath()))
         return fail(tr("The new project could not be moved to %1.").arg(QDir::toNativeSeparators(targetInfo.absoluteFilePath())));
     return true;

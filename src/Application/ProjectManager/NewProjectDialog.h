@@ -30,8 +30,15 @@ public:
     // "." or ".."); empty when it can.
     static QString projectNameError(const QString& name);
 
+    // Removes the hidden work folders of demo copies that a crash stopped, in the folders where
+    // projects are made (the documents folders and those of the recent projects): only folders
+    // marked by our copy, and only once no program holds the mark. Returns how many went.
+    static int removeAbandonedCopies();
+
     static const char* const DEMO_PROJECTS_FOLDER; // "demo_projects/"
     static const char* const DEMO_PREVIEW_FILE;    // "screen.jpg"
+    // The lock that marks a work folder as ours and held while the copy runs.
+    static const char* const WORK_LOCK_FILE;       // ".tessaline-copy.lock"
 
 public slots:
     void openLocation();

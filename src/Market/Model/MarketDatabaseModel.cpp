@@ -253,7 +253,10 @@ void MarketDatabaseModel::onDatasReady(const LocalSqlDatabase* db, bool creating
             parameters.setContactEmail(QString());
             parameters.saveAndMarkAsUpdated();
         }
-        ModulePayment::createDemoPayments(db);
+        // A shop made from a demo shows the demo's payment methods, their details to be
+        // replaced; an empty shop starts without any.
+        if (type == NetSqlProjectManager::TYPE_INIT_FROM_COPY)
+            ModulePayment::createDemoPayments(db);
     } else if (!parameters.shopCustomUrl().isEmpty() && Project::instance()) {
         Project::instance()->setWebServiceSettings(WebServiceSettings(parameters.shopCustomUrl()));
     }

@@ -5,19 +5,26 @@
 #include "Document.h"
 #include "DocumentGlobalShopParameters.h"
 #include "FinalShopCheckup.h"
+#include "FrameDashboard.h"
+#include "FrameDialogMgr.h"
 #include "HelpSlideShow.h"
+#include "MainWindow.h"
 #include "ModalWidgets.h"
 #include "ModulePayment.h"
+#include "ProjectManagerDialog.h"
 #include "ShopProjectServer.h"
 #include "SecretStore.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "WizardInstallDialog.h"
 
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,6 +110,17 @@ void TestDashboardSync::setConnected(bool connected)
     QCOMPARE(Project::instance()->isConnectedToCloud(), connected);
 }
 
+QString TestDashboardSync::applyCheckupRow()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, payments);
+    QFETCH(QString, tile);
+    setConnected(false);
+    if (!setContactEmail(email) || !setPayments(payments))
+        QTest::qFail("the shop's e-mail or payments can't be set", __FILE__, __LINE__);
+    return tile;
+}
+
 void TestDashboardSync::checkupBubble_data()
 {
     QTest::addColumn<QString>("email");
@@ -119,12 +137,9 @@ void TestDashboardSync::checkupBubble_data()
 // a ready shop that is not installed yet gets the install wizard.
 void TestDashboardSync::checkupBubble()
 {
-    QFETCH(QString, email);
-    QFETCH(bool, payments);
-    QFETCH(QString, tile);
-    setConnected(false);
-    QVERIFY(setContactEmail(email));
-    QVERIFY(setPayments(payments));
+    const QString tile = applyCheckupRow();
+    if (QTest::currentTestFailed())
+        return;
     DashboardWindow board;
     QVERIFY(QTest::qWaitForWindowExposed(&board.window));
 
@@ -170,6 +185,64 @@ void TestDashboardSync::checkupShowsNothingWithHelpOff()
     QTest::qWait(300); // longer than the show's delay before it appears
     for (HelpSlideShow* show : board.window.findChildren<HelpSlideShow*>())
         QVERIFY(!show->isVisible());
+}
+
+void TestDashboardSync::installFromToolsMenuRunsCheckup_data()
+{
+    checkupBubble_data();
+}
+
+// Tools > "Install the shop on a server..." runs the synchronisation tile's check-up first.
+void TestDashboardSync::installFromToolsMenuRunsCheckup()
+{
+    const QString tile = applyCheckupRow();
+    if (QTest::currentTestFailed())
+        return;
+    // The project is open already: the project manager that the window runs first is left at once.
+    QTimer::singleShot(0, [] {
+        if (auto* manager = shownModal<ProjectManagerDialog>())
+            manager->QDialog::done(QDialog::Accepted);
+    });
+    MainWindow window;
+    window.show(); // as main() does
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenu* tools = window.toolsMenu();
+    QTRY_VERIFY(tools->isEnabled());
+    QAction* install = nullptr;
+    for (QAction* action : tools->actions())
+        if (action->objectName() == QLatin1String("actionCloudify"))
+            install = action;
+    QVERIFY(install && install->isEnabled());
+    auto* frame = qobject_cast<FrameDashboard*>(FrameDialogMgr::instance()->frames().value(0));
+    QVERIFY(frame);
+    DashboardWidget* dashboard = frame->dashboardWidget();
+
+    // The wizard, if it comes, is closed from its own run.
+    bool wizardShown = false;
+    QTimer closeWizard;
+    closeWizard.setInterval(10);
+    QObject::connect(&closeWizard, &QTimer::timeout, [&wizardShown] {
+        if (auto* wizard = shownModal<WizardInstallDialog>()) {
+            wizardShown = true;
+            wizard->reject();
+        }
+    });
+    closeWizard.start();
+    install->trigger();
+    QList<HelpSlideShow*> shows;
+    for (HelpSlideShow* show : window.findChildren<HelpSlideShow*>())
+        if (!show->slideList().isEmpty())
+            shows << show;
+    if (tile.isEmpty()) {
+        QVERIFY(wizardShown);
+        QVERIFY(shows.isEmpty());
+        return;
+    }
+    QVERIFY2(!wizardShown, "the install wizard opened without the check-up");
+    QCOMPARE(shows.size(), 1);
+    QWidget* expected = tile == QLatin1String("general") ? dashboard->buttonGeneral() : dashboard->buttonPayments();
+    QCOMPARE(shows.first()->slideList().first().widgetList(), QList<QWidget*>{expected});
+    QTRY_VERIFY(shows.first()->isVisible());
 }
 
 void TestDashboardSync::shopLinks_data()

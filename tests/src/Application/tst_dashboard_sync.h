@@ -16,6 +16,8 @@ private slots:
     void checkupBubble_data();
     void checkupBubble();
     void checkupShowsNothingWithHelpOff();
+    void installFromToolsMenuRunsCheckup_data();
+    void installFromToolsMenuRunsCheckup();
     void shopLinks_data();
     void shopLinks();
     void shopLinkNeedsInstalledShop();
@@ -26,6 +28,9 @@ private slots:
 
 private:
     void setConnected(bool connected);
+    // Gives the shop the e-mail and payments of the row of checkupBubble_data(); the tile the
+    // check-up points at (empty when it passes).
+    QString applyCheckupRow();
 
     QTemporaryDir mFolder;
     QList<QUrl> mOpened;

@@ -384,6 +384,9 @@ void TestPreferenceDialog::closing()
 
 int main(int argc, char** argv)
 {
+    // A child process of a test (TM_TEST_CHILD) runs its entry instead of the tests.
+    if (qEnvironmentVariableIsSet("TM_TEST_CHILD"))
+        return runRegisteredTests<QApplication>(argc, argv);
     // The settings are loaded while the QApplication is built: the folder must be set first.
     QTemporaryDir folder;
     qputenv(ApplicationUtils::ENV_SETTINGS_DIR, folder.path().toUtf8());

@@ -18,16 +18,22 @@
 #include "ProjectShop.h"
 #include "SettingsFileUtils.h"
 #include "TestFiles.h"
+#include "TestRegistry.h"
 #include "UserApplicationSettings.h"
+#include "WidgetEditionPayments.h"
+#include "WidgetListingPayment.h"
 
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -158,7 +164,28 @@ QStringList entriesOf(const ListProjectWidget* list)
     return entries;
 }
 
+const char* const ENV_DEMO_COPY = "TM_DEMO_COPY";           // the demo folder's name
+const char* const ENV_DEMO_COPY_NAME = "TM_DEMO_COPY_NAME"; // the new project's name
+
+// The child: makes a project from a demo through the new-project dialog, as the merchant does.
+int runDemoCopy(int, char**)
+{
+    NewProjectDialog dialog;
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("listWidget"));
+    for (int row = 1; row < list->count(); ++row) {
+        if (list->item(row)->data(NewProjectDialog::ROLE_FOLDER).toString().endsWith(qEnvironmentVariable(ENV_DEMO_COPY)))
+            list->setCurrentRow(row);
+    }
+    if (list->currentRow() < 1)
+        return 3;
+    dialog.findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(qEnvironmentVariable(ENV_DEMO_COPY_NAME));
+    dialog.accept();
+    return dialog.result() == QDialog::Accepted ? 0 : 4;
+}
+
 } // namespace
+
+TM_REGISTER_CHILD(demoCopy, runDemoCopy);
 
 void TestProjectManager::initTestCase()
 {
@@ -723,6 +750,101 @@ void TestProjectManager::newProjectFromBrokenDemo()
     QVERIFY(!Project::instance()->isOpen());
     QCOMPARE(fileSnapshot(mDocuments), documentsBefore);
     QCOMPARE(demoAfter, demoBefore);
+}
+
+void TestProjectManager::newShopPaymentsNotPrefilled_data()
+{
+    QTest::addColumn<QString>("key"); // the demo copied; empty for the empty shop
+    QTest::newRow("empty shop") << QString();
+    QTest::newRow("fashion demo") << QString(DemoDatas::KEY_SHOP_FASHION);
+}
+
+// A new shop has no payment method filled with made-up details: an empty shop has none, and
+// the demo's placeholder details never count as configured.
+void TestProjectManager::newShopPaymentsNotPrefilled()
+{
+    QFETCH(QString, key);
+    ProjectManagerDialog dialog;
+    whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
+        whenModal<NewProjectDialog>([&](NewProjectDialog* created) {
+            auto* list = created->findChild<QListWidget*>(QStringLiteral("listWidget"));
+            for (int row = 0; row < list->count(); ++row) {
+                const QString folder = list->item(row)->data(NewProjectDialog::ROLE_FOLDER).toString();
+                if (key.isEmpty() ? folder.isEmpty() : folder.endsWith(key))
+                    list->setCurrentRow(row);
+            }
+            created->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(rowFolderName("payments"));
+            clickButtonBox(created, QDialogButtonBox::Ok);
+        });
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
+    QVERIFY(Project::instance()->isOpen());
+
+    WidgetEditionPayments page;
+    page.show();
+    ViewModules* view = page.listing()->view();
+    if (key.isEmpty())
+        QCOMPARE(view->count(), 0);
+    else
+        QVERIFY(view->count() > 0);
+    for (int i = 0; i < view->count(); ++i) {
+        auto* item = qobject_cast<WidgetPaymentItem*>(view->itemAt(i));
+        QVERIFY(item);
+        QVERIFY2(!item->isComplete(), qPrintable(item->textLabel()->text()));
+    }
+}
+
+// What a copy from a demo stopped by a crash leaves is removed at the next start: only the
+// folders our copy marks as its own, and only when the program that wrote them is gone.
+void TestProjectManager::abandonedDemoCopyRemovedAtStart()
+{
+    // A demo of many files, so that the copy is still running when its process is killed.
+    const QString demo = ApplicationUtils::pathDatas() + NewProjectDialog::DEMO_PROJECTS_FOLDER + "many_files/";
+    QVERIFY(QDir().mkpath(demo + "resources"));
+    writeFile(demo + Project::DESCRIPTOR_FILE_NAME, "{\"format\": 1}");
+    for (int i = 0; i < 3000; ++i)
+        writeFile(demo + QStringLiteral("resources/%1.png").arg(i), QByteArray(4096, 'p'));
+    const QString crashed = mDocuments + QStringLiteral(".Crashed shop.part");
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("demoCopy"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(ENV_DEMO_COPY), QStringLiteral("many_files"));
+    environment.insert(QString::fromLatin1(ENV_DEMO_COPY_NAME), QStringLiteral("Crashed shop"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForStarted());
+    const QString crashedLock = crashed + QLatin1Char('/') + QLatin1String(NewProjectDialog::WORK_LOCK_FILE);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(crashedLock) && !child.waitForFinished(1) && clock.elapsed() < 60000) {
+    }
+    child.kill();
+    child.waitForFinished();
+    QVERIFY2(QFileInfo::exists(crashedLock), qPrintable(QStringLiteral("the child's copy did not start, exit code %1")
+                                                            .arg(child.exitCode())));
+    QVERIFY(!QFileInfo::exists(mDocuments + QStringLiteral("Crashed shop")));
+    QVERIFY(QDir(demo).removeRecursively());
+
+    // A copy under way (its program holds the mark), and a folder of that form that is not ours.
+    const QString busy = mDocuments + QStringLiteral(".Busy shop.part-2");
+    const QString foreign = mDocuments + QStringLiteral(".Not ours.part");
+    for (const QString& folder : {busy, foreign}) {
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + QStringLiteral("/one.png"), QByteArray(100, 'p'));
+    }
+    QLockFile held(busy + QLatin1Char('/') + QLatin1String(NewProjectDialog::WORK_LOCK_FILE));
+    QVERIFY(held.tryLock(0));
+
+    QCOMPARE(NewProjectDialog::removeAbandonedCopies(), 1);
+    QVERIFY(!QFileInfo::exists(crashed));
+    QVERIFY(QFileInfo::exists(busy + QStringLiteral("/one.png")));
+    QVERIFY(QFileInfo::exists(foreign + QStringLiteral("/one.png")));
+    held.unlock();
+    QVERIFY(QDir(busy).removeRecursively());
+    QVERIFY(QDir(foreign).removeRecursively());
 }
 
 void TestProjectManager::damagedInfoFileKeptAside_data()

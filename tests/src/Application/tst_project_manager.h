@@ -33,6 +33,9 @@ private slots:
     void newProjectFromDemo_data();
     void newProjectFromDemo();
     void newProjectFromBrokenDemo();
+    void newShopPaymentsNotPrefilled_data();
+    void newShopPaymentsNotPrefilled();
+    void abandonedDemoCopyRemovedAtStart();
     void damagedInfoFileKeptAside_data();
     void damagedInfoFileKeptAside();
     void repairAsked_data();

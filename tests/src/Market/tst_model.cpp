@@ -502,7 +502,7 @@ void TstModel::createThenOpenKeepsBasicDataAndParameters()
     const QString dir = createProject(QStringLiteral("shop"));
     QVERIFY(db());
 
-    // A new project: one language, one root category in it, the demo payments.
+    // A new project: one language, one root category in it, no payment method.
     QList<LangRecord> languages;
     QVERIFY(LangManager(db()).getLangRecords(languages));
     QCOMPARE(languages.size(), 1);
@@ -514,8 +514,7 @@ void TstModel::createThenOpenKeepsBasicDataAndParameters()
     QVERIFY(root.load(rootId));
     QCOMPARE(root.localizedName(), QStringLiteral("Home category"));
     QCOMPARE(root.idParentCategory(), -1LL);
-    QList<long long> paymentIds;
-    QCOMPARE(paymentKeys(db(), &paymentIds), (QStringList{ModulePayment::ID_MODULE_CHECK, ModulePayment::ID_MODULE_WIRE}));
+    QCOMPARE(paymentKeys(db()), QStringList());
     QCOMPARE(FormProduct::defaultCurrency(), QStringLiteral("EUR"));
 
     // The merchant fills the contact e-mail and the shop's address.
@@ -536,9 +535,7 @@ void TstModel::createThenOpenKeepsBasicDataAndParameters()
     QVERIFY(LangManager(db()).getLangRecords(languages));
     QCOMPARE(languages.size(), 1);
     QCOMPARE(countRows(db(), QStringLiteral("category")), 1LL);
-    QList<long long> idsAfterOpen;
-    QCOMPARE(paymentKeys(db(), &idsAfterOpen).size(), 2);
-    QCOMPARE(idsAfterOpen, paymentIds);
+    QCOMPARE(paymentKeys(db()), QStringList());
     {
         DocumentGlobalShopParameters parameters(db(), -1);
         QCOMPARE(parameters.contactEmail(), QStringLiteral("owner@example.com"));
@@ -560,6 +557,8 @@ void TstModel::copiedProjectIsReset()
     ProjectShop* project = ProjectShop::instance();
     const QString original = createProject(QStringLiteral("demo"));
     QVERIFY(db());
+    // As the demos are made: with the demo payments.
+    QVERIFY(ModulePayment::createDemoPayments(db()));
     QList<long long> originalPayments;
     paymentKeys(db(), &originalPayments);
     {

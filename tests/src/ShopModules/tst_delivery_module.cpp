@@ -16,13 +16,26 @@
 #include "SecretStore.h"
 #include "SystemTables.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <memory>
 
 namespace {
+// Answers every text with its context and key, as a translation file would with its own wording.
+class KeyTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        return QLatin1String(context) + QLatin1Char('|') + QLatin1String(sourceText);
+    }
+};
+
 QJsonObject zoneEntry(int type, const QStringList& countries, const QJsonValue& extra, const QJsonArray& ranges,
                       const QJsonArray& prices)
 {
@@ -44,6 +57,8 @@ private slots:
     void cleanupTestCase();
     void phpFileReadBackByPhp_data();
     void phpFileReadBackByPhp();
+    void labelsTranslatedFromTheirKeys_data();
+    void labelsTranslatedFromTheirKeys();
 
 private:
     LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -149,6 +164,25 @@ void TstDeliveryModule::phpFileReadBackByPhp()
     QCOMPARE(values.value("id_tax_rule").toInt(), 7);
     QCOMPARE(values.value("type_delivery_charging").toInt(), charging);
     QCOMPARE(values.value("zones").toArray(), zones);
+}
+
+void TstDeliveryModule::labelsTranslatedFromTheirKeys_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("name") << int(ModuleShop::LABEL_NAME) << QStringLiteral("Label Classic delivery");
+    QTest::newRow("description") << int(ModuleShop::LABEL_DESCRIPTION) << QStringLiteral("Description Classic deliver");
+}
+
+void TstDeliveryModule::labelsTranslatedFromTheirKeys()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, key);
+    KeyTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString label = ModuleShopManager().module(ClassicDelivery::ID_MODULE)->label(ModuleShop::TypeLabel(kind));
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(label, QStringLiteral("ModuleDelivery|") + key);
 }
 
 TM_REGISTER_TEST(TstDeliveryModule);

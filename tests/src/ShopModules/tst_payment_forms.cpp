@@ -55,8 +55,8 @@ private slots:
     void initTestCase();
     void newStripeFormOpensOnSandbox();
     void newPaypalFormOpensOnProduction();
-    void credentialsRefusedUntilComplete();
-    void secretsKeptAsTyped();
+    void credentialsOfTheChosenModeRequired();
+    void keysStoredSimplified();
     void wireRefusesWrongBankCodes_data();
     void wireRefusesWrongBankCodes();
     void atosFolderLimitOnTheWrittenValue_data();
@@ -117,7 +117,7 @@ void TstPaymentForms::newPaypalFormOpensOnProduction()
              QLineEdit::Password);
 }
 
-void TstPaymentForms::credentialsRefusedUntilComplete()
+void TstPaymentForms::credentialsOfTheChosenModeRequired()
 {
     StripeV3Settings settings;
     StripeV3SettingsWidget form(nullptr);
@@ -135,50 +135,57 @@ void TstPaymentForms::credentialsRefusedUntilComplete()
              qPrintable(warning));
     QCOMPARE(settings.toString(), before);
 
-    // Complete sandbox keys are not enough: the production record is the one the live shop uses.
+    // Complete sandbox keys are enough while the sandbox is chosen.
     type(sandbox->edit(QStringLiteral("secret_key")), QStringLiteral("sk_test_1"));
-    warning = saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
-    QVERIFY(!accepted);
-    QVERIFY2(warning.contains(QStringLiteral("production")), qPrintable(warning));
-    // The mode the merchant chose is not changed by the refusal.
-    QCOMPARE(form.checkedMode(), int(PaymentModeSettingsWidget::MODE_SANDBOX));
-    QCOMPARE(settings.toString(), before);
-
-    type(production->edit(QStringLiteral("publishable_key")), QStringLiteral("pk_live_1"));
-    type(production->edit(QStringLiteral("secret_key")), QStringLiteral("sk_live_1"));
     warning = saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
     QVERIFY(accepted);
     QVERIFY(warning.isEmpty());
+    QVERIFY(settings.sandboxEnabled());
+    QVERIFY(settings.settingsAreCorrectlyFilled());
+    QCOMPARE(settings.sandbox().value(QStringLiteral("secret_key")), QStringLiteral("sk_test_1"));
+
+    // Production chosen: its keys are needed, and the refusal keeps the stored settings.
+    const QString sandboxOnly = settings.toString();
+    QTest::mouseClick(form.findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
+    type(production->edit(QStringLiteral("publishable_key")), QStringLiteral("pk_live_1"));
+    warning = saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
+    QVERIFY(!accepted);
+    QVERIFY2(warning.contains(QStringLiteral("production")), qPrintable(warning));
+    QCOMPARE(form.checkedMode(), int(PaymentModeSettingsWidget::MODE_PRODUCTION));
+    QCOMPARE(settings.toString(), sandboxOnly);
+
+    type(production->edit(QStringLiteral("secret_key")), QStringLiteral("sk_live_1"));
+    warning = saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
+    QVERIFY(accepted);
+    QVERIFY(!settings.sandboxEnabled());
     QVERIFY(settings.settingsAreCorrectlyFilled());
     QCOMPARE(settings.production().value(QStringLiteral("secret_key")), QStringLiteral("sk_live_1"));
     QCOMPARE(settings.sandbox().value(QStringLiteral("secret_key")), QStringLiteral("sk_test_1"));
-    // The sandbox button was not clicked away: the sandbox stays active.
-    QVERIFY(settings.sandboxEnabled());
 }
 
-void TstPaymentForms::secretsKeptAsTyped()
+void TstPaymentForms::keysStoredSimplified()
 {
     PaypalSettings settings;
     PaypalSettingsWidget form(nullptr);
     form.retrieveValues(&settings);
     PaymentCredentialsWidget* production = form.page(PaymentModeSettingsWidget::MODE_PRODUCTION);
     type(production->edit(QStringLiteral("username")), QStringLiteral("  shop   api  "));
-    type(production->edit(QStringLiteral("password")), QStringLiteral(" pass  word "));
-    type(production->edit(QStringLiteral("signature")), QStringLiteral("sig  nature"));
+    type(production->edit(QStringLiteral("password")), QStringLiteral(" pass  word\t"));
+    type(production->edit(QStringLiteral("signature")), QStringLiteral("signature "));
     bool accepted = false;
     saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
     QVERIFY(accepted);
     QCOMPARE(settings.production().value(QStringLiteral("username")), QStringLiteral("shop api"));
-    QCOMPARE(settings.production().value(QStringLiteral("password")), QStringLiteral(" pass  word "));
-    QCOMPARE(settings.production().value(QStringLiteral("signature")), QStringLiteral("sig  nature"));
+    QCOMPARE(settings.production().value(QStringLiteral("password")), QStringLiteral("pass word"));
+    QCOMPARE(settings.production().value(QStringLiteral("signature")), QStringLiteral("signature"));
     // The stored form holds the secrets sealed.
-    QVERIFY(!settings.toString().contains(QStringLiteral("pass  word")));
+    QVERIFY(!settings.toString().contains(QStringLiteral("pass word")));
 
-    // Shown again, the form gives back what was typed.
+    // Shown again, the form gives back what was stored.
     PaypalSettingsWidget again(nullptr);
     again.retrieveValues(&settings);
     QCOMPARE(again.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->edit(QStringLiteral("password"))->text(),
-             QStringLiteral(" pass  word "));
+             QStringLiteral("pass word"));
 }
 
 void TstPaymentForms::wireRefusesWrongBankCodes_data()

@@ -8,11 +8,13 @@
 #include "TestFiles.h"
 
 #include "BankAccountCodes.h"
+#include "Cheque.h"
 #include "Document.h"
 #include "DocumentInfos.h"
 #include "DocumentModuleProcessor.h"
 #include "Errorable.h"
 #include "GeneratedResourceFileManager.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "InstallContextForGeneratedFile.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
@@ -23,6 +25,7 @@
 #include "ProjectShop.h"
 #include "SecretStore.h"
 #include "SystemTables.h"
+#include "Virement.h"
 
 #include <JlCompress.h>
 
@@ -41,7 +44,7 @@ const QString HOSTILE = QStringLiteral("x'; system('id'); // \"quoted\" back\\sl
 const QString MARKER = QStringLiteral("Zq9SecretMarker");
 QString secret(const QString& name)
 {
-    // Inner blanks are part of a secret.
+    // Blanks inside, which the server gets simplified.
     return MARKER + name + QStringLiteral("  inner  blanks ' \" \\ ?>");
 }
 
@@ -56,7 +59,7 @@ private slots:
     void cleanupTestCase();
     void registeredPaymentModules();
     // First: the rows of the other tests are not demo rows.
-    void demoPaymentsOfANewShop();
+    void demoPaymentsNeverConfigured();
     void settingsThroughTheRowAndPhp_data();
     void settingsThroughTheRowAndPhp();
     void completeness_data();
@@ -98,6 +101,8 @@ void TstPaymentModules::initTestCase()
     QVERIFY2(ProjectShop::instance()->openProject(mProject, true, nullptr),
              qPrintable(ProjectShop::instance()->errorMessage()));
     QVERIFY(db());
+    // A new empty shop has no payment method.
+    QVERIFY(paymentRows().isEmpty());
 }
 
 void TstPaymentModules::cleanupTestCase()
@@ -151,7 +156,12 @@ void TstPaymentModules::settingsThroughTheRowAndPhp_data()
     QTest::addColumn<QVariantMap>("values");
     QTest::addColumn<QVariantMap>("constants");
 
-    auto credentials = [](const QVariantMap& map) { return QVariantMap{{"CREDENTIALS", map}}; };
+    // The server gets every key simplified, whatever blanks the stored one holds.
+    auto credentials = [](QVariantMap map) {
+        for (QVariant& value : map)
+            value = value.toString().simplified();
+        return QVariantMap{{"CREDENTIALS", map}};
+    };
     QTest::newRow("stripev3 live")
         << "stripev3"
         << QVariantMap{{"sandbox_enabled", false}, {"production.publishable_key", HOSTILE},
@@ -283,8 +293,8 @@ void TstPaymentModules::completeness_data()
     QVariantMap stripeLiveOnly{{"sandbox_enabled", false}, {"production.publishable_key", "pk_live_1"},
                                {"production.secret_key", "sk_live_1"}};
     QTest::newRow("stripev3 new") << "stripev3" << QVariantMap() << false;
-    // The production record is checked too, not only the active one.
-    QTest::newRow("stripev3 sandbox keys only") << "stripev3" << stripeSandbox << false;
+    // Only the record of the mode in use is checked.
+    QTest::newRow("stripev3 sandbox keys only") << "stripev3" << stripeSandbox << true;
     QTest::newRow("stripev3 both records") << "stripev3" << stripeBoth << true;
     QTest::newRow("stripev3 live, no sandbox keys") << "stripev3" << stripeLiveOnly << true;
     QVariantMap stripeLiveMissing = stripeLiveOnly;
@@ -467,9 +477,10 @@ void TstPaymentModules::atosBankTable()
     QVERIFY(AtosBankDefinition::get(-1).logo().isEmpty());
 }
 
-void TstPaymentModules::demoPaymentsOfANewShop()
+void TstPaymentModules::demoPaymentsNeverConfigured()
 {
-    // The project of this test class was created new: it holds the two demo payments.
+    QVERIFY(Cheque::createDemoPaymentCheck(db(), GlobalNexaDBEventDispatcher::currentIdLang()));
+    QVERIFY(Virement::createDemoPaymentWire(db(), GlobalNexaDBEventDispatcher::currentIdLang()));
     QList<Document> rows;
     for (const Document& row : paymentRows()) {
         const QString key = row.valueString(TableGeneratedCode::F_KEYFILE);
@@ -492,7 +503,9 @@ void TstPaymentModules::demoPaymentsOfANewShop()
             auto* cheque = dynamic_cast<ChequeSettings*>(processor.moduleSettings());
             QVERIFY(cheque);
             QVERIFY(!cheque->beneficiaire().isEmpty());
+            QVERIFY(!cheque->settingsAreCorrectlyFilled());
         }
+        QVERIFY(row.removeAndMarkAsTrashed());
     }
 }
 

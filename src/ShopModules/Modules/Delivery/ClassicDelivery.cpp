@@ -28,8 +28,8 @@ const DeliveryRangeSettings* ClassicDeliverySettings::chargedGrid() const
 QString ClassicDelivery::label(TypeLabel kind) const
 {
     if (kind == LABEL_DESCRIPTION)
-        return tr("Description classic delivery");
-    return tr("Classic delivery");
+        return tr("Description Classic deliver");
+    return tr("Label Classic delivery");
 }
 
 QString ClassicDelivery::iconFilePath() const

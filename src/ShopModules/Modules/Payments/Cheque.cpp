@@ -21,7 +21,8 @@ void ChequeSettings::sync()
 
 bool ChequeSettings::settingsAreCorrectlyFilled() const
 {
-    return mPostalAddress.trimmed().size() >= 8 && mBeneficiaire.trimmed().size() >= 3;
+    return mPostalAddress.trimmed().size() >= 8 && mBeneficiaire.trimmed().size() >= 3
+           && !DemoDatas::isPlaceholder(mPostalAddress) && !DemoDatas::isPlaceholder(mBeneficiaire);
 }
 
 ChequeSettingsWidget::ChequeSettingsWidget(QWidget* parent)

@@ -13,7 +13,8 @@ class ChequeSettings : public ModuleSettings
 {
 public:
     void sync() override;
-    // An address of at least 8 characters and a payee of at least 3, outer blanks aside.
+    // An address of at least 8 characters and a payee of at least 3, outer blanks aside, neither
+    // of them the demo's made-up details.
     bool settingsAreCorrectlyFilled() const override;
 
     QString postalAddress() const { return mPostalAddress; }

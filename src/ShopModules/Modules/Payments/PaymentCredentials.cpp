@@ -120,7 +120,7 @@ const PaymentCredentialsSettings& PaymentModeSettings::sandbox() const
 
 bool PaymentModeSettings::settingsAreCorrectlyFilled() const
 {
-    return active().settingsAreCorrectlyFilled() && production().settingsAreCorrectlyFilled();
+    return active().settingsAreCorrectlyFilled();
 }
 
 bool PaymentModeSettings::usesSandboxCredentials() const
@@ -155,7 +155,8 @@ void PaymentCredentialsModule::writePhpCredential(QTextStream* stream, const QSt
 {
     QMap<QString, QVariant> map;
     map.insert(QStringLiteral("mode"), mode);
+    // Simplified again: keys stored by earlier builds may carry blanks around them.
     for (const CredentialField& field : credentials->fields())
-        map.insert(field.phpKey, credentials->value(field.key));
+        map.insert(field.phpKey, credentials->value(field.key).simplified());
     PhpCodeHelpers::writePhpMap(stream, mapName, map);
 }

@@ -6,8 +6,8 @@
 // Secret fields (secret keys, passwords, tokens, certificates) are kept as EncryptedPassword:
 // the project database holds them sealed under this user's key (see EncryptedPassword.h), so
 // neither the database nor a backup of the project carries them readable. The generated PHP
-// file, which the server needs, is the only place where they are written in clear. They are
-// stored exactly as typed: inner blanks are part of a secret.
+// file, which the server needs, is the only place where they are written in clear. Every field
+// is stored and written simplified: keys are pasted with stray blanks around them.
 
 #include "EncryptedPassword.h"
 #include "PaymentModuleHelpers.h"
@@ -78,8 +78,7 @@ public:
     explicit PaymentModeSettings(bool sandboxByDefault);
 
     void sync() override;
-    // The active record and the production record (the one the shop uses once live) must
-    // both be complete.
+    // The record of the mode in use is complete.
     bool settingsAreCorrectlyFilled() const override;
 
     bool sandboxEnabled() const { return mSandboxEnabled; }

@@ -34,7 +34,6 @@ void PaymentCredentialsWidget::setFields(const PaymentCredentialsSettings& proto
             continue;
         }
         // Masked, with a button that shows the secret while it is down.
-        mSecretKeys.append(field.key);
         edit->setEchoMode(QLineEdit::Password);
         auto* show = new QToolButton(this);
         show->setObjectName(field.key + QStringLiteral("_show"));
@@ -61,10 +60,8 @@ void PaymentCredentialsWidget::retrieveValues(const PaymentCredentialsSettings* 
 QMap<QString, QString> PaymentCredentialsWidget::typedValues() const
 {
     QMap<QString, QString> values;
-    for (auto it = mEdits.cbegin(); it != mEdits.cend(); ++it) {
-        const QString text = it.value()->text();
-        values.insert(it.key(), mSecretKeys.contains(it.key()) ? text : text.simplified());
-    }
+    for (auto it = mEdits.cbegin(); it != mEdits.cend(); ++it)
+        values.insert(it.key(), it.value()->text().simplified());
     return values;
 }
 
@@ -161,19 +158,15 @@ bool PaymentModeSettingsWidget::saveValues(ModuleSettings* settings)
     auto* modes = dynamic_cast<PaymentModeSettings*>(settings);
     if (!modes || !mStack)
         return false;
-    const bool sandbox = checkedMode() == MODE_SANDBOX;
-    const QString missingProduction = modes->production().firstMissingField(mPages[MODE_PRODUCTION]->typedValues());
-    const QString missingSandbox = modes->sandbox().firstMissingField(mPages[MODE_SANDBOX]->typedValues());
-    if (sandbox && !missingSandbox.isEmpty())
-        return refuse(MODE_SANDBOX, missingSandbox,
-                      tr("The sandbox credentials are incomplete: fill in \"%1\".")
-                          .arg(mPages[MODE_SANDBOX]->fieldLabel(missingSandbox)));
-    if (!missingProduction.isEmpty())
-        return refuse(MODE_PRODUCTION, missingProduction,
-                      tr("The production credentials are incomplete: fill in \"%1\" under \"%2\". The shop "
-                         "uses them once it takes real payments.")
-                          .arg(mPages[MODE_PRODUCTION]->fieldLabel(missingProduction),
-                               mGroup->button(MODE_PRODUCTION)->text()));
+    const Mode mode = checkedMode() == MODE_SANDBOX ? MODE_SANDBOX : MODE_PRODUCTION;
+    const PaymentCredentialsSettings& used = mode == MODE_SANDBOX ? modes->sandbox() : modes->production();
+    const QString missing = used.firstMissingField(mPages[mode]->typedValues());
+    if (!missing.isEmpty()) {
+        const QString text = mode == MODE_SANDBOX
+                                 ? tr("The sandbox credentials are incomplete: fill in \"%1\".")
+                                 : tr("The production credentials are incomplete: fill in \"%1\".");
+        return refuse(mode, missing, text.arg(mPages[mode]->fieldLabel(missing)));
+    }
     // A secret that cannot be sealed leaves the settings as they were.
     const QString before = modes->toString();
     if (!mPages[MODE_PRODUCTION]->saveValues(&modes->production())
@@ -184,7 +177,7 @@ bool PaymentModeSettingsWidget::saveValues(ModuleSettings* settings)
         MessageBoxDravo::warning(this, QString(), tr("The credentials could not be stored safely: %1").arg(reason));
         return false;
     }
-    modes->setSandboxEnabled(sandbox);
+    modes->setSandboxEnabled(mode == MODE_SANDBOX);
     return true;
 }
 

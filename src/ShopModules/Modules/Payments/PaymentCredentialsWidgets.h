@@ -23,7 +23,7 @@ public:
     explicit PaymentCredentialsWidget(QWidget* parent);
 
     void retrieveValues(const PaymentCredentialsSettings* credentials);
-    // The typed values by key: secrets as typed, other fields simplified.
+    // The typed values by key, simplified.
     QMap<QString, QString> typedValues() const;
     // Writes typedValues() into the record; false when a secret cannot be sealed (the record
     // is then partly written: callers write into a copy).
@@ -41,7 +41,6 @@ private:
     QVBoxLayout* mLayout;
     QMap<QString, QLineEdit*> mEdits;
     QMap<QString, QString> mLabels;
-    QStringList mSecretKeys;
 };
 
 class PaymentModeSettingsWidget : public ModuleSettingsWidget
@@ -53,8 +52,8 @@ public:
     explicit PaymentModeSettingsWidget(QWidget* parent);
 
     void retrieveValues(ModuleSettings* settings) override;
-    // Refuses, with a message and nothing written, an incomplete production record, or an
-    // incomplete sandbox record while the sandbox is chosen.
+    // Refuses, with a message and nothing written, an incomplete record of the chosen mode;
+    // the other mode's record is stored as typed, complete or not.
     bool saveValues(ModuleSettings* settings) override;
 
     int checkedMode() const;

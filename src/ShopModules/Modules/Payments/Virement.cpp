@@ -29,7 +29,7 @@ void VirementSettings::sync()
 
 QString VirementSettings::problem() const
 {
-    if (mToFillIn)
+    if (mToFillIn || DemoDatas::isPlaceholder(mAccountOwner) || DemoDatas::isPlaceholder(mBankAddress))
         return tr("The bank details are those of the demo shop: replace them with your own.");
     if (mAccountOwner.simplified().isEmpty())
         return tr("Enter the owner of the account.");

@@ -4,7 +4,9 @@
 #include "TestRegistry.h"
 #include "TestFiles.h"
 
+#include "../../GuiBackOffice/EditionProducts/MessageBoxAnswer.h"
 #include "ModalWidgets.h"
+#include "ModulePhpFile.h"
 #include "SecretKeptOut.h"
 
 #include "ChoiceModuleDialog.h"
@@ -113,8 +115,8 @@ void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
     });
 }
 
-// A check box takes clicks on its box and text only.
-void clickCheckBox(QCheckBox* box)
+// A check box or a radio button takes clicks on its box and text only.
+void clickCheckBox(QAbstractButton* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
 }
@@ -158,6 +160,19 @@ WidgetPaymentItem* paymentItem(WidgetListingEditModule* listing, int index)
     return qobject_cast<WidgetPaymentItem*>(listing->view()->itemAt(index));
 }
 
+// Runs `sql` on the project's database.
+bool execSql(const QString& sql)
+{
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    return query.exec(sql);
+}
+
+QString moduleTable()
+{
+    return db()->base_modele()->getNsTable(TableGeneratedCode::TABLE_NAME)->sqlName();
+}
+
 void fillCheque(EditModuleDialog* dialog)
 {
     dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_address"))->setPlainText(QStringLiteral("1 rue du Port"));
@@ -183,6 +198,10 @@ private slots:
     void merchantNameShownThenModuleName();
     void namesFollowTheEditingLanguage();
     void cardGatewayKeysMaskedAndStored();
+    void gatewayNeedsTheKeysOfItsModeOnly_data();
+    void gatewayNeedsTheKeysOfItsModeOnly();
+    void refusedWritesAreTold();
+    void unreadableSettingsAreTold();
     void onlineShopWithTestKeysIsWarned();
     void reorderIsKept();
     void removeOnlyOnYes();
@@ -483,6 +502,165 @@ void TstFramePayments::cardGatewayKeysMaskedAndStored()
     // The generation folder is the one place the secret is written.
     verifySecretOnlyInGeneration(db(), mDir->path(), mDir->path() + QStringLiteral("/shop"), mLogFile, secret,
                                  "pk_live_frame");
+}
+
+void TstFramePayments::gatewayNeedsTheKeysOfItsModeOnly_data()
+{
+    QTest::addColumn<bool>("production");
+    QTest::newRow("sandbox") << false;
+    QTest::newRow("production") << true;
+}
+
+// The keys of the mode in use are enough; keys pasted with blanks around them are stored,
+// checked and written to the PHP file without the blanks.
+void TstFramePayments::gatewayNeedsTheKeysOfItsModeOnly()
+{
+    QFETCH(bool, production);
+    const auto mode = production ? PaymentModeSettingsWidget::MODE_PRODUCTION : PaymentModeSettingsWidget::MODE_SANDBOX;
+    const QString modeButton = production ? QStringLiteral("radio_production") : QStringLiteral("radio_sandbox");
+    const QString otherButton = production ? QStringLiteral("radio_sandbox") : QStringLiteral("radio_production");
+    WidgetEditionPayments page;
+    page.show();
+    bool otherModeRefused = false;
+    QStringList warnings;
+    QVERIFY(addPayment(page.listing(), QStringLiteral("stripev3"), [&](EditModuleDialog* dialog) {
+        auto* form = dialog->findChild<PaymentModeSettingsWidget*>();
+        clickCheckBox(form->findChild<QRadioButton*>(modeButton));
+        form->page(mode)->edit(QStringLiteral("publishable_key"))->setText(QStringLiteral("  pk_typed\t"));
+        form->page(mode)->edit(QStringLiteral("secret_key"))->setText(QStringLiteral(" sk_typed  "));
+        MessageBoxAnswer boxes(QMessageBox::Ok);
+        // The other mode has no keys: chosen, it is refused.
+        clickCheckBox(form->findChild<QRadioButton*>(otherButton));
+        clickOk(dialog);
+        otherModeRefused = dialog->isVisible();
+        clickCheckBox(form->findChild<QRadioButton*>(modeButton));
+        clickOk(dialog);
+        warnings = boxes.texts;
+        if (dialog->isVisible())
+            dialog->reject();
+    }));
+    QVERIFY(otherModeRefused);
+    QVERIFY2(warnings.size() == 1, qPrintable(warnings.join(QLatin1Char('|'))));
+
+    QCOMPARE(paymentKeys(), QStringList{QStringLiteral("stripev3")});
+    std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(QStringLiteral("stripev3"));
+    QVERIFY(stored);
+    auto* modes = dynamic_cast<PaymentModeSettings*>(stored->moduleSettings());
+    QCOMPARE(modes->sandboxEnabled(), !production);
+    QCOMPARE(modes->active().value(QStringLiteral("publishable_key")), QStringLiteral("pk_typed"));
+    QCOMPARE(modes->active().value(QStringLiteral("secret_key")), QStringLiteral("sk_typed"));
+    WidgetPaymentItem* item = paymentItem(page.listing(), 0);
+    QVERIFY(item->isComplete());
+    QCOMPARE(item->statusLabel()->text(), QCoreApplication::translate("WidgetPaymentItem", "Config ok"));
+
+    // The server reads the keys as stored.
+    Document row = paymentRows().first();
+    QString problem;
+    const QJsonObject constants =
+        phpClassConstants(mDir->path() + QStringLiteral("/php-keys"), stored->targetFilepath(&row),
+                          stored->toTargetCode(&row), QStringLiteral("Class_") + stored->module()->unid(&row), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QJsonObject credentials = constants.value(QStringLiteral("values")).toObject().value(QStringLiteral("CREDENTIALS")).toObject();
+    QCOMPARE(credentials.value(QStringLiteral("publishable_key")).toString(), QStringLiteral("pk_typed"));
+    QCOMPARE(credentials.value(QStringLiteral("secret_key")).toString(), QStringLiteral("sk_typed"));
+    QCOMPARE(credentials.value(QStringLiteral("mode")).toString(), production ? QStringLiteral("Live") : QStringLiteral("sandbox"));
+}
+
+// An edit or a removal that the database refuses is told, and the listing keeps what is stored.
+void TstFramePayments::refusedWritesAreTold()
+{
+    WidgetEditionPayments page;
+    page.show();
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+    ViewModules* view = page.listing()->view();
+    for (const char* event : {"UPDATE", "DELETE"})
+        QVERIFY(execSql(QStringLiteral("CREATE TRIGGER refuse_module_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            .arg(QLatin1String(event), moduleTable())));
+    const auto shownPayee = [view] {
+        DocumentModuleProcessor processor;
+        Document* row = qobject_cast<MainIconItem*>(view->itemAt(0))->document();
+        if (!processor.initializeModule(Cheque::ID_MODULE) || !processor.initializeModuleFromDoc(row))
+            return QString();
+        return dynamic_cast<ChequeSettings*>(processor.moduleSettings())->beneficiaire();
+    };
+
+    view->selectItem(view->itemAt(0));
+    QString editWarning;
+    onNextModal<EditModuleDialog>([&editWarning](EditModuleDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_beneficiaire"))->setText(QStringLiteral("Other Ltd"));
+        answerNextBox(QMessageBox::Ok, &editWarning);
+        clickOk(dialog);
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    QTRY_VERIFY(!editWarning.isEmpty());
+    QCOMPARE(shownPayee(), QStringLiteral("Shop Ltd"));
+
+    view->selectItem(view->itemAt(0));
+    QString removeWarning;
+    onNextModal<QMessageBox>([&removeWarning](QMessageBox* question) {
+        answerNextBox(QMessageBox::Ok, &removeWarning);
+        question->button(QMessageBox::Yes)->click();
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
+    QTRY_VERIFY(!removeWarning.isEmpty());
+    QCOMPARE(view->count(), 1);
+
+    for (const char* event : {"UPDATE", "DELETE"})
+        QVERIFY(execSql(QStringLiteral("DROP TRIGGER refuse_module_%1").arg(QLatin1String(event))));
+    QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
+    std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(Cheque::ID_MODULE);
+    QCOMPARE(dynamic_cast<ChequeSettings*>(stored->moduleSettings())->beneficiaire(), QStringLiteral("Shop Ltd"));
+
+    // The refused removal is not kept for later: the next change writes that change alone.
+    view->selectItem(view->itemAt(0));
+    onNextModal<EditModuleDialog>([](EditModuleDialog* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("edit_beneficiaire"))->setText(QStringLiteral("Other Ltd"));
+        clickOk(dialog);
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
+    stored = storedSettings(Cheque::ID_MODULE);
+    QCOMPARE(dynamic_cast<ChequeSettings*>(stored->moduleSettings())->beneficiaire(), QStringLiteral("Other Ltd"));
+}
+
+// Edit on a module whose stored settings can't be read says so and writes nothing.
+void TstFramePayments::unreadableSettingsAreTold()
+{
+    {
+        WidgetEditionPayments page;
+        page.show();
+        QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, fillCheque));
+    }
+    const NetSqlTable* table = db()->base_modele()->getNsTable(TableGeneratedCode::TABLE_NAME);
+    const QString source = table->getField(TableGeneratedCode::FIELD_SOURCE_CODE)->sqlName();
+    QVERIFY(execSql(QStringLiteral("UPDATE %1 SET %2 = '<Serializable><broken' WHERE %3 = '%4'")
+                        .arg(moduleTable(), source, table->getField(TableGeneratedCode::F_KEYFILE)->sqlName(), Cheque::ID_MODULE)));
+
+    WidgetEditionPayments page;
+    page.show();
+    ViewModules* view = page.listing()->view();
+    view->selectItem(view->itemAt(0));
+    QString warning;
+    bool dialogShown = false;
+    onNextModal<QDialog>([&](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            warning = box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    QVERIFY(!dialogShown);
+    QVERIFY2(!warning.isEmpty(), "the unreadable settings are told");
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2").arg(source, moduleTable())));
+    bool kept = false;
+    while (query.next())
+        kept = kept || query.value(0).toString() == QLatin1String("<Serializable><broken");
+    QVERIFY(kept);
 }
 
 void TstFramePayments::onlineShopWithTestKeysIsWarned()

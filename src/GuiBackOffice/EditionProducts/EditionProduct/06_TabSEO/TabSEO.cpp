@@ -9,6 +9,8 @@ TabSEO::TabSEO(QWidget* parent, Document* product)
 {
     ui->setupUi(this);
     ui->label_seo_description->clear();
+    // A meta description is plain text: the shop writes it into the page's head.
+    ui->edit_meta_description->setPlainTextOnly(true);
     if (FormProduct* formProduct = form()) {
         formProduct->bind(FormProduct::F_META_TITLE, ui->edit_meta_title, ui->groupBox_meta_title);
         formProduct->bind(FormProduct::F_META_DESCRIPTION, static_cast<FormWidgetBindable*>(ui->edit_meta_description),
