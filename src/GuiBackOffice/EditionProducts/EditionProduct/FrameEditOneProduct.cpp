@@ -287,6 +287,8 @@ bool FrameEditOneProduct::saveProperties()
         return false;
     }
     mForm->setDocumentUnmodified();
+    // The combinations table reads the stock as stored: it shows the quantities just saved.
+    updateInfosListDeclinaison();
     return true;
 }
 

@@ -107,14 +107,26 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void clearedAndGeneratedAgainInOneSession();
+    void stockShownOnceSaved();
 
 private:
+    // A stored standard product; -1 on failure.
+    qint64 newProduct(bool stockManaged);
+    // Opens the product's editor on screen with Colour and Size attached and the four
+    // combinations generated (and saved when asked).
+    void openWithCombinations(FrameEditOneProduct& frame, bool save);
+    // Types a reference and a quantity into the combination editor of `key` and confirms.
+    void editCombination(TabCombinationWidget* tab, const QString& key, const QString& reference,
+                         const QString& quantity);
     // Ticks the groups in the group dialog that the editor's combinations button opens.
     void chooseGroups(FrameEditOneProduct& frame, const QStringList& groups);
     // Generates from `attributes` through the table's central button.
     void generate(TabCombinationWidget* tab, const QSet<qint64>& attributes);
 
     QTemporaryDir mDir;
+    QSet<qint64> mAttributes;
+    QStringList mBothGroups{QStringLiteral("Colour"), QStringLiteral("Size")};
+    QString mRedS;
     qint64 mColour = -1, mSize = -1;
     qint64 mRed = -1, mBlue = -1, mS = -1, mM = -1;
 };
@@ -129,6 +141,8 @@ void TestCombinationSessions::initTestCase()
     mS = addAttribute(mSize, QStringLiteral("S"));
     mM = addAttribute(mSize, QStringLiteral("M"));
     QVERIFY(mColour > 0 && mSize > 0 && mRed > 0 && mBlue > 0 && mS > 0 && mM > 0);
+    mAttributes = {mRed, mBlue, mS, mM};
+    mRedS = DocumentDeclinaison::signatureKey({mRed, mS});
 }
 
 void TestCombinationSessions::cleanupTestCase()
@@ -162,37 +176,66 @@ void TestCombinationSessions::generate(TabCombinationWidget* tab, const QSet<qin
     QVERIFY(!missed);
 }
 
-void TestCombinationSessions::clearedAndGeneratedAgainInOneSession()
+qint64 TestCombinationSessions::newProduct(bool stockManaged)
 {
     DocumentProduct product(db(), lang());
     product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
     product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Shirt"));
-    product.setValue(TableProduct::F_VAL_STOCK_ENABLED, true);
-    QVERIFY(product.saveAndMarkAsUpdated());
-    const QSet<qint64> attributes{mRed, mBlue, mS, mM};
-    const QStringList bothGroups{QStringLiteral("Colour"), QStringLiteral("Size")};
-    const QString redS = DocumentDeclinaison::signatureKey({mRed, mS});
+    product.setValue(TableProduct::F_VAL_STOCK_ENABLED, stockManaged);
+    return product.saveAndMarkAsUpdated() ? product.sqlId() : -1;
+}
 
-    // First session: four combinations stored.
-    {
-        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        chooseGroups(frame, bothGroups);
-        auto* tab = frame.findChild<TabCombinationWidget*>();
-        generate(tab, attributes);
-        QCOMPARE(tab->combinationCount(), 4);
+void TestCombinationSessions::openWithCombinations(FrameEditOneProduct& frame, bool save)
+{
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    chooseGroups(frame, mBothGroups);
+    auto* tab = frame.findChild<TabCombinationWidget*>();
+    generate(tab, mAttributes);
+    QCOMPARE(tab->combinationCount(), 4);
+    if (save) {
         clickShownControl(frame.buttonSave());
         QVERIFY(frame.lastSaveErrors().isEmpty());
+    }
+}
+
+void TestCombinationSessions::editCombination(TabCombinationWidget* tab, const QString& key, const QString& reference,
+                                              const QString& quantity)
+{
+    clickCombinationRow(tab, key);
+    bool missed = false;
+    onNextModal<EditCombinationDialog>(
+        [reference, quantity](EditCombinationDialog* dialog) {
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("edit_reference")), reference);
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edit_quantity"));
+            QVERIFY(edit->isVisible());
+            edit->selectAll();
+            QTest::keyClicks(edit, quantity);
+            pressDialogOk(dialog);
+        },
+        &missed);
+    clickShownControl(tab->findChild<QPushButton*>(QStringLiteral("button_role_3")));
+    QVERIFY(!missed);
+}
+
+void TestCombinationSessions::clearedAndGeneratedAgainInOneSession()
+{
+    const qint64 id = newProduct(true);
+    QVERIFY(id > 0);
+    {
+        DocumentProduct product(db(), lang());
+        QVERIFY(product.load(id));
+        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        openWithCombinations(frame, true);
     }
     QCOMPARE(everyCombinationRow().count(), 4);
 
     // Second session: every group taken off, put back, the combinations generated again and one
     // of them given a reference and a stock, then saved.
     {
-        DocumentProduct reopened(db(), lang());
-        QVERIFY(reopened.load(product.sqlId()));
-        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &reopened);
+        DocumentProduct product(db(), lang());
+        QVERIFY(product.load(id));
+        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         auto* tab = frame.findChild<TabCombinationWidget*>();
@@ -203,26 +246,11 @@ void TestCombinationSessions::clearedAndGeneratedAgainInOneSession()
         }
         QCOMPARE(tab->combinationCount(), 0);
         QCOMPARE(frame.tabWidget()->indexOf(tab), -1);
-        chooseGroups(frame, bothGroups);
+        chooseGroups(frame, mBothGroups);
         QCOMPARE(frame.tabWidget()->currentWidget(), tab);
-        generate(tab, attributes);
+        generate(tab, mAttributes);
         QCOMPARE(tab->combinationCount(), 4);
-
-        clickCombinationRow(tab, redS);
-        bool missed = false;
-        onNextModal<EditCombinationDialog>(
-            [](EditCombinationDialog* dialog) {
-                auto* reference = dialog->findChild<QLineEdit*>(QStringLiteral("edit_reference"));
-                QTest::keyClicks(reference, QStringLiteral("SHIRT-RS"));
-                auto* quantity = dialog->findChild<QLineEdit*>(QStringLiteral("edit_quantity"));
-                QVERIFY(quantity->isVisible());
-                quantity->selectAll();
-                QTest::keyClicks(quantity, QStringLiteral("12"));
-                pressDialogOk(dialog);
-            },
-            &missed);
-        clickShownControl(tab->findChild<QPushButton*>(QStringLiteral("button_role_3")));
-        QVERIFY(!missed);
+        editCombination(tab, mRedS, QStringLiteral("SHIRT-RS"), QStringLiteral("12"));
 
         MessageBoxAnswer warnings(QMessageBox::Ok);
         clickShownControl(frame.buttonSave());
@@ -235,22 +263,51 @@ void TestCombinationSessions::clearedAndGeneratedAgainInOneSession()
     const QMultiMap<QString, RegeneratedCombination> rows = everyCombinationRow();
     QCOMPARE(rows.count(), 4);
     for (const RegeneratedCombination& row : rows) {
-        QCOMPARE(row.product, product.sqlId());
+        QCOMPARE(row.product, id);
         QCOMPARE(row.attributeLinks, 2);
     }
-    QCOMPARE(rows.count(redS), 1);
-    QCOMPARE(rows.value(redS).reference, QStringLiteral("SHIRT-RS"));
-    QCOMPARE(rows.value(redS).stock, 12);
+    QCOMPARE(rows.count(mRedS), 1);
+    QCOMPARE(rows.value(mRedS).reference, QStringLiteral("SHIRT-RS"));
+    QCOMPARE(rows.value(mRedS).stock, 12);
 
     // Reopened, the editor shows them.
     DocumentProduct again(db(), lang());
-    QVERIFY(again.load(product.sqlId()));
+    QVERIFY(again.load(id));
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &again);
     auto* tab = frame.findChild<TabCombinationWidget*>();
     QCOMPARE(tab->combinationCount(), 4);
     AttrCombination shown;
-    QVERIFY(tab->combinations().getCombination(redS, shown));
+    QVERIFY(tab->combinations().getCombination(mRedS, shown));
     QCOMPARE(shown.mDocumentCombination.declinaisonReference(), QStringLiteral("SHIRT-RS"));
+}
+
+// The table's stock column shows the quantity saved in the combination editor, at once and when
+// the product is opened again.
+void TestCombinationSessions::stockShownOnceSaved()
+{
+    const qint64 id = newProduct(true);
+    QVERIFY(id > 0);
+    auto stockShown = [this](TabCombinationWidget* tab) {
+        TableCombinationWidget* table = tab->table();
+        const int row = table->findRow(mRedS);
+        return row >= 0 && table->item(row, 3) ? table->item(row, 3)->text() : QStringLiteral("<no row>");
+    };
+    {
+        DocumentProduct product(db(), lang());
+        QVERIFY(product.load(id));
+        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        openWithCombinations(frame, true);
+        auto* tab = frame.findChild<TabCombinationWidget*>();
+        QCOMPARE(stockShown(tab), QStringLiteral("0"));
+        editCombination(tab, mRedS, QString(), QStringLiteral("12"));
+        clickShownControl(frame.buttonSave());
+        QVERIFY(frame.lastSaveErrors().isEmpty());
+        QCOMPARE(stockShown(tab), QStringLiteral("12"));
+    }
+    DocumentProduct product(db(), lang());
+    QVERIFY(product.load(id));
+    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QCOMPARE(stockShown(frame.findChild<TabCombinationWidget*>()), QStringLiteral("12"));
 }
 
 TM_REGISTER_TEST(TestCombinationSessions);
