@@ -465,8 +465,12 @@ void FrameEditOneProduct::goNextProduct()
 void FrameEditOneProduct::editAttributes()
 {
     WidgetManagementAttributes dialog(this);
-    if (dialog.exec() == QDialog::Accepted && mTabCombination)
-        mTabCombination->refreshProductAttributeMap();
+    // The window writes at once, whatever way it is closed.
+    dialog.exec();
+    if (!mTabCombination)
+        return;
+    mTabCombination->forgetRemovedAttributes();
+    updateAllTabs();
 }
 
 void FrameEditOneProduct::onCurrentLangChanged()

@@ -4,6 +4,7 @@
 #include "CombinationComputation.h"
 #include "CombinationHelper.h"
 #include "DocumentAttributeGroup.h"
+#include "DocumentDeclinaison.h"
 #include "EditCombinationDialog.h"
 #include "FormDeclinaison.h"
 #include "FrameEditOneProduct.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TabCombinationWidget::TabCombinationWidget(QWidget* parent, Document* product)
     : TabEditionCommon(parent, product)
@@ -339,6 +342,75 @@ bool TabCombinationWidget::removeCombination(const QString& key)
     mCombinations.update(first);
     mTable->refreshLine(mTable, 0, first);
     return true;
+}
+
+void TabCombinationWidget::forgetRemovedAttributes()
+{
+    if (!activeSqlDatabase())
+        return;
+    QList<Document> attributes;
+    QList<DocumentAttributeGroup> groups;
+    if (!GenericDocumentManager(activeSqlDatabase())
+             .getDocuments(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE, attributes, idLang())
+        || !AttributesManager(activeSqlDatabase()).getGroupAttributeDocuments(groups, idLang())) {
+        LOG_STREAM(2) << "attributes not read: the combinations are kept as they are";
+        return;
+    }
+    QSet<qint64> existing;
+    for (const Document& attribute : qAsConst(attributes))
+        existing.insert(attribute.sqlId());
+    bool storedRemoved = false;
+    for (const AttrCombination& combination : mCombinations.list() + mStoredCombinations.list()) {
+        const bool complete = std::all_of(combination.mIdsAttributes.cbegin(), combination.mIdsAttributes.cend(),
+                                          [&existing](qint64 id) { return existing.contains(id); });
+        if (complete)
+            continue;
+        const QString key = combination.signatureKey();
+        storedRemoved |= mStoredCombinations.removeByCombinationKey(key);
+        mCombinations.removeByCombinationKey(key);
+    }
+    if (storedRemoved)
+        followStoredDefault();
+    if (mCombinations.count() && !mCombinations.hasDefaultDeclinaison()) {
+        AttrCombination first = mCombinations.list().first();
+        first.mDocumentCombination.setDefaultDeclinaison(true);
+        mCombinations.update(first);
+    }
+
+    QSet<qint64> existingGroups;
+    for (const DocumentAttributeGroup& group : qAsConst(groups))
+        existingGroups.insert(group.sqlId());
+    auto withoutRemovedGroups = [&existingGroups](QList<RelationRecord>& relations) {
+        for (int i = relations.count() - 1; i >= 0; --i) {
+            if (!existingGroups.contains(relations.at(i).link_idToDoc(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP)))
+                relations.removeAt(i);
+        }
+    };
+    withoutRemovedGroups(mGroupRelations);
+    withoutRemovedGroups(mStoredGroupRelations);
+    refreshProductAttributeMap();
+    emit declinaisonChanged();
+}
+
+void TabCombinationWidget::followStoredDefault()
+{
+    const bool editedHasDefault = mCombinations.hasDefaultDeclinaison();
+    for (AttrCombination stored : mStoredCombinations.list()) {
+        DocumentDeclinaison row(activeSqlDatabase(), idLang());
+        if (!row.load(stored.mDocumentCombination.sqlId())
+            || row.isDefaultDeclinaison() == stored.mDocumentCombination.isDefaultDeclinaison())
+            continue;
+        stored.mDocumentCombination.setDefaultDeclinaison(row.isDefaultDeclinaison());
+        mStoredCombinations.update(stored);
+        AttrCombination edited;
+        if (!mCombinations.getCombination(stored.signatureKey(), edited))
+            continue;
+        const bool wanted = editedHasDefault ? edited.mDocumentCombination.isDefaultDeclinaison() : row.isDefaultDeclinaison();
+        // Set twice so that the next save writes it even where the edited flag already holds it.
+        edited.mDocumentCombination.setDefaultDeclinaison(!wanted);
+        edited.mDocumentCombination.setDefaultDeclinaison(wanted);
+        mCombinations.update(edited);
+    }
 }
 
 void TabCombinationWidget::retrieveProperties()

@@ -35,6 +35,10 @@ public:
     void refreshAllLines();
     void refreslListDeclinaisons();
     bool removeCombination(const QString& key);
+    // After the attribute window: the groups it removed and the combinations made with an
+    // attribute it removed (gone from the database with it) leave both the edited and the stored
+    // lists, so that the next save neither writes nor trashes them.
+    void forgetRemovedAttributes();
 
     int combinationCount() const { return mCombinations.count(); }
     TableCombinationWidget* table() const { return mTable; }
@@ -68,6 +72,9 @@ private slots:
 private:
     qint64 tempIdListKey() const;
     void markModified();
+    // The removal of an attribute may have moved a product's default combination in the
+    // database: the stored flags follow it, and so does the edited list unless it has a default.
+    void followStoredDefault();
     // Takes the default flag from every combination but the one of `key`.
     void clearDefaultExcept(const QString& key);
     // Writes one new combination, its attribute links and its stock; false on any failure.

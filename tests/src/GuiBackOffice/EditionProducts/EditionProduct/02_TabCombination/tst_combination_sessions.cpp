@@ -3,10 +3,12 @@
 // links, and what the merchant typed in the combination editor is what is stored.
 #include "AttributeSelection.h"
 #include "AttributeShop.h"
+#include "DocumentTiles.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
 #include "TestMain.h"
 
+#include "ChildItemDocView.h"
 #include "DocumentDeclinaison.h"
 #include "DocumentProduct.h"
 #include "EditCombinationDialog.h"
@@ -23,6 +25,8 @@
 #include "TableCombinationWidget.h"
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
+#include "ViewGroupAttributes.h"
+#include "WidgetManagementAttributes.h"
 #include "WidgetSelectionAttributeForGroup.h"
 
 #include <QDialogButtonBox>
@@ -30,9 +34,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -52,6 +59,16 @@ void pressDialogOk(QDialog* dialog)
     clickShownControl(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
 }
 
+// Clicks the tab of `page` in the editor's tab bar.
+void clickEditorTab(FrameEditOneProduct& frame, QWidget* page)
+{
+    QTabBar* bar = frame.tabWidget()->tabBar();
+    const int index = frame.tabWidget()->indexOf(page);
+    QVERIFY(index >= 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QCOMPARE(frame.tabWidget()->currentWidget(), page);
+}
+
 // Clicks the row of `key` in the combinations table.
 void clickCombinationRow(TabCombinationWidget* tab, const QString& key)
 {
@@ -63,25 +80,30 @@ void clickCombinationRow(TabCombinationWidget* tab, const QString& key)
     QCOMPARE(table->selectedCombinationKeys(), QStringList{key});
 }
 
-struct RegeneratedCombination
+struct StoredCombinationRow
 {
     qint64 product = -1;
+    bool isDefault = false;
     int attributeLinks = 0;
     QString reference;
     int stock = 0;
 };
 
-// Every row of the combination table, by the signature key of its attribute links.
-QMultiMap<QString, RegeneratedCombination> everyCombinationRow()
+// The rows of the combination table of `productId`, and those of no product, by the signature
+// key of their attribute links.
+QMultiMap<QString, StoredCombinationRow> combinationRowsOf(qint64 productId)
 {
-    QMultiMap<QString, RegeneratedCombination> rows;
+    QMultiMap<QString, StoredCombinationRow> rows;
     QList<Document> documents;
     if (!GenericDocumentManager(db()).getDocuments(MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON, documents, lang()))
         return rows;
     for (const Document& document : qAsConst(documents)) {
-        RegeneratedCombination row;
+        StoredCombinationRow row;
         row.product = document.getIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT);
+        if (row.product > 0 && row.product != productId)
+            continue;
         row.reference = document.valueString(TableProduct::F_REFERENCE);
+        row.isDefault = document.boolValue(FormDeclinaison::F_IS_DEFAULT);
         QList<Document> attributes;
         GenericDocumentManager(db()).getDocsRelyToDoc(document.id(), MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE,
                                                       attributes, lang());
@@ -98,6 +120,25 @@ QMultiMap<QString, RegeneratedCombination> everyCombinationRow()
     return rows;
 }
 
+// The editor of a stored product, on its own copy of the product.
+struct StoredProductEditor
+{
+    // On screen, as the products list opens it.
+    explicit StoredProductEditor(qint64 id)
+        : product(db(), lang())
+    {
+        loaded = product.load(id);
+        frame.reset(new FrameEditOneProduct(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product));
+        frame->show();
+        loaded = loaded && QTest::qWaitForWindowExposed(frame.get());
+    }
+    TabCombinationWidget* tab() const { return frame->findChild<TabCombinationWidget*>(); }
+
+    DocumentProduct product;
+    bool loaded = false;
+    std::unique_ptr<FrameEditOneProduct> frame;
+};
+
 } // namespace
 
 class TestCombinationSessions : public QObject
@@ -108,13 +149,14 @@ private slots:
     void cleanupTestCase();
     void clearedAndGeneratedAgainInOneSession();
     void stockShownOnceSaved();
+    void attributeRemovedFromTheEditor();
 
 private:
     // A stored standard product; -1 on failure.
     qint64 newProduct(bool stockManaged);
-    // Opens the product's editor on screen with Colour and Size attached and the four
-    // combinations generated (and saved when asked).
-    void openWithCombinations(FrameEditOneProduct& frame, bool save);
+    // A product with stock management, Colour and Size attached and their four combinations
+    // saved through its editor; -1 on failure.
+    qint64 productWithCombinations();
     // Types a reference and a quantity into the combination editor of `key` and confirms.
     void editCombination(TabCombinationWidget* tab, const QString& key, const QString& reference,
                          const QString& quantity);
@@ -185,18 +227,18 @@ qint64 TestCombinationSessions::newProduct(bool stockManaged)
     return product.saveAndMarkAsUpdated() ? product.sqlId() : -1;
 }
 
-void TestCombinationSessions::openWithCombinations(FrameEditOneProduct& frame, bool save)
+qint64 TestCombinationSessions::productWithCombinations()
 {
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    chooseGroups(frame, mBothGroups);
-    auto* tab = frame.findChild<TabCombinationWidget*>();
-    generate(tab, mAttributes);
-    QCOMPARE(tab->combinationCount(), 4);
-    if (save) {
-        clickShownControl(frame.buttonSave());
-        QVERIFY(frame.lastSaveErrors().isEmpty());
-    }
+    const qint64 id = newProduct(true);
+    StoredProductEditor editor(id);
+    if (!editor.loaded)
+        return -1;
+    chooseGroups(*editor.frame, mBothGroups);
+    generate(editor.tab(), mAttributes);
+    if (editor.tab()->combinationCount() != 4)
+        return -1;
+    clickShownControl(editor.frame->buttonSave());
+    return QTest::currentTestFailed() || !editor.frame->lastSaveErrors().isEmpty() ? -1 : id;
 }
 
 void TestCombinationSessions::editCombination(TabCombinationWidget* tab, const QString& key, const QString& reference,
@@ -220,25 +262,17 @@ void TestCombinationSessions::editCombination(TabCombinationWidget* tab, const Q
 
 void TestCombinationSessions::clearedAndGeneratedAgainInOneSession()
 {
-    const qint64 id = newProduct(true);
+    const qint64 id = productWithCombinations();
     QVERIFY(id > 0);
-    {
-        DocumentProduct product(db(), lang());
-        QVERIFY(product.load(id));
-        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
-        openWithCombinations(frame, true);
-    }
-    QCOMPARE(everyCombinationRow().count(), 4);
+    QCOMPARE(combinationRowsOf(id).count(), 4);
 
     // Second session: every group taken off, put back, the combinations generated again and one
     // of them given a reference and a stock, then saved.
     {
-        DocumentProduct product(db(), lang());
-        QVERIFY(product.load(id));
-        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        auto* tab = frame.findChild<TabCombinationWidget*>();
+        StoredProductEditor editor(id);
+        QVERIFY(editor.loaded);
+        FrameEditOneProduct& frame = *editor.frame;
+        auto* tab = editor.tab();
         {
             MessageBoxAnswer yes(QMessageBox::Yes);
             chooseGroups(frame, {});
@@ -260,9 +294,9 @@ void TestCombinationSessions::clearedAndGeneratedAgainInOneSession()
 
     // Four rows in all, each of the product with its two attribute links; the typed values on
     // the right one.
-    const QMultiMap<QString, RegeneratedCombination> rows = everyCombinationRow();
+    const QMultiMap<QString, StoredCombinationRow> rows = combinationRowsOf(id);
     QCOMPARE(rows.count(), 4);
-    for (const RegeneratedCombination& row : rows) {
+    for (const StoredCombinationRow& row : rows) {
         QCOMPARE(row.product, id);
         QCOMPARE(row.attributeLinks, 2);
     }
@@ -271,9 +305,9 @@ void TestCombinationSessions::clearedAndGeneratedAgainInOneSession()
     QCOMPARE(rows.value(mRedS).stock, 12);
 
     // Reopened, the editor shows them.
-    DocumentProduct again(db(), lang());
-    QVERIFY(again.load(id));
-    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &again);
+    StoredProductEditor editor(id);
+    QVERIFY(editor.loaded);
+    FrameEditOneProduct& frame = *editor.frame;
     auto* tab = frame.findChild<TabCombinationWidget*>();
     QCOMPARE(tab->combinationCount(), 4);
     AttrCombination shown;
@@ -285,7 +319,7 @@ void TestCombinationSessions::clearedAndGeneratedAgainInOneSession()
 // the product is opened again.
 void TestCombinationSessions::stockShownOnceSaved()
 {
-    const qint64 id = newProduct(true);
+    const qint64 id = productWithCombinations();
     QVERIFY(id > 0);
     auto stockShown = [this](TabCombinationWidget* tab) {
         TableCombinationWidget* table = tab->table();
@@ -293,21 +327,88 @@ void TestCombinationSessions::stockShownOnceSaved()
         return row >= 0 && table->item(row, 3) ? table->item(row, 3)->text() : QStringLiteral("<no row>");
     };
     {
-        DocumentProduct product(db(), lang());
-        QVERIFY(product.load(id));
-        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
-        openWithCombinations(frame, true);
-        auto* tab = frame.findChild<TabCombinationWidget*>();
-        QCOMPARE(stockShown(tab), QStringLiteral("0"));
-        editCombination(tab, mRedS, QString(), QStringLiteral("12"));
-        clickShownControl(frame.buttonSave());
-        QVERIFY(frame.lastSaveErrors().isEmpty());
-        QCOMPARE(stockShown(tab), QStringLiteral("12"));
+        StoredProductEditor editor(id);
+        QVERIFY(editor.loaded);
+        clickEditorTab(*editor.frame, editor.tab());
+        QCOMPARE(stockShown(editor.tab()), QStringLiteral("0"));
+        editCombination(editor.tab(), mRedS, QString(), QStringLiteral("12"));
+        clickShownControl(editor.frame->buttonSave());
+        QVERIFY(editor.frame->lastSaveErrors().isEmpty());
+        QCOMPARE(stockShown(editor.tab()), QStringLiteral("12"));
     }
-    DocumentProduct product(db(), lang());
-    QVERIFY(product.load(id));
-    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
-    QCOMPARE(stockShown(frame.findChild<TabCombinationWidget*>()), QStringLiteral("12"));
+    StoredProductEditor editor(id);
+    QCOMPARE(stockShown(editor.tab()), QStringLiteral("12"));
+}
+
+// The attribute window opened from the editor removes an attribute that some combinations of
+// the open product are made with: the editor drops them (they are gone from the database) and
+// the next save writes the others, with one default, and nothing half-made.
+void TestCombinationSessions::attributeRemovedFromTheEditor()
+{
+    const qint64 id = productWithCombinations();
+    QVERIFY(id > 0);
+    StoredProductEditor editor(id);
+    QVERIFY(editor.loaded);
+    FrameEditOneProduct& frame = *editor.frame;
+    auto* tab = editor.tab();
+    // The colour of the default combination goes, and the default with it.
+    qint64 gone = -1, kept = -1;
+    for (const AttrCombination& combination : tab->combinations().list()) {
+        if (combination.mDocumentCombination.isDefaultDeclinaison()) {
+            gone = combination.mIdsAttributes.contains(mRed) ? mRed : mBlue;
+            kept = gone == mRed ? mBlue : mRed;
+        }
+    }
+    QVERIFY(gone > 0);
+    const QString goneName = gone == mRed ? QStringLiteral("Red") : QStringLiteral("Blue");
+    const QString keptS = DocumentDeclinaison::signatureKey({kept, mS});
+
+    QAbstractButton* editAttributes = nullptr;
+    for (QAbstractButton* button : frame.findChildren<QAbstractButton*>()) {
+        if (button->text() == QStringLiteral("Edit attributes"))
+            editAttributes = button;
+    }
+    bool missed = false;
+    int questions = 0;
+    onNextModal<WidgetManagementAttributes>(
+        [&questions, goneName](WidgetManagementAttributes* window) {
+            ViewGroupAttributes* groups = window->groupView();
+            QTest::mouseClick(tileNamed(groups, QStringLiteral("Colour")), Qt::LeftButton);
+            QTRY_VERIFY(groups->childView() && groups->childView()->isVisible());
+            DocumentMoveableIconItem* colour = tileNamed(groups->childView(), goneName);
+            QVERIFY(colour);
+            QTest::mouseClick(colour, Qt::LeftButton);
+            MessageBoxAnswer yes(QMessageBox::Yes);
+            QTest::keyClick(groups->childView(), Qt::Key_Delete);
+            questions = yes.count;
+            clickShownControl(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close));
+        },
+        &missed);
+    clickShownControl(editAttributes);
+    QVERIFY(!missed);
+    QCOMPARE(questions, 1);
+    QCOMPARE(tab->combinationCount(), 2);
+    QCOMPARE(tab->table()->rowCount(), 2);
+    QVERIFY(tab->combinations().hasDefaultDeclinaison());
+
+    clickEditorTab(frame, tab);
+    editCombination(tab, keptS, QString(), QStringLiteral("5"));
+    MessageBoxAnswer warnings(QMessageBox::Ok);
+    clickShownControl(frame.buttonSave());
+    QCOMPARE(warnings.texts, QStringList());
+
+    const QMultiMap<QString, StoredCombinationRow> rows = combinationRowsOf(id);
+    QStringList keys{DocumentDeclinaison::signatureKey({kept, mM}), keptS};
+    keys.sort();
+    QCOMPARE(rows.keys(), keys);
+    int defaults = 0;
+    for (const StoredCombinationRow& row : rows) {
+        QCOMPARE(row.product, id);
+        QCOMPARE(row.attributeLinks, 2);
+        defaults += row.isDefault ? 1 : 0;
+    }
+    QCOMPARE(defaults, 1);
+    QCOMPARE(rows.value(keptS).stock, 5);
 }
 
 TM_REGISTER_TEST(TestCombinationSessions);
