@@ -3274,6 +3274,10 @@ Do you want to continue?</translation>
         <source>The combination %1 could not be removed.</source>
         <translation>The combination %1 could not be removed.</translation>
     </message>
+    <message>
+        <source>Manage the stock of the combinations</source>
+        <translation>Manage the stock of the combinations</translation>
+    </message>
 </context>
 <context>
     <name>TabDelivery</name>

@@ -21,6 +21,7 @@
 #include "TabDelivery.h"
 #include "TabGeneralWidget.h"
 #include "TabPrice.h"
+#include "QuantityGroupBox.h"
 #include "TabQuantity.h"
 #include "TabSEO.h"
 #include "TableDeclinaison.h"
@@ -239,6 +240,12 @@ void FrameEditOneProduct::updateInfosListDeclinaison()
 {
     if (mTabCombination)
         mTabCombination->refreshInfosDeclinaisons();
+}
+
+void FrameEditOneProduct::setStockManaged(bool on)
+{
+    if (mTabQuantity)
+        mTabQuantity->quantityGroupBox()->setChecked(on);
 }
 
 void FrameEditOneProduct::reportSaveError(const QString& message)

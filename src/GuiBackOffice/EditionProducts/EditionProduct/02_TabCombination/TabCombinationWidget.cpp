@@ -22,6 +22,7 @@
 #include "TableResourceFile.h"
 #include "ViewButtonBox.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,15 @@ TabCombinationWidget::TabCombinationWidget(QWidget* parent, Document* product)
     mLabelInfo->setWordWrap(true);
     mLabelInfo->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     layout->addWidget(mLabelInfo);
+    mCheckStockManaged = new QCheckBox(tr("Manage the stock of the combinations"), this);
+    mCheckStockManaged->setObjectName(QStringLiteral("check_stock_managed"));
+    layout->addWidget(mCheckStockManaged, 0, Qt::AlignLeft);
+    // Switched through the editor, so that the product and its quantity page follow; saved with
+    // the product.
+    connect(mCheckStockManaged, &QAbstractButton::clicked, this, [this](bool on) {
+        if (mFrameEdit)
+            mFrameEdit->setStockManaged(on);
+    });
 
     auto* row = new QHBoxLayout;
     mTable = new TableCombinationWidget(this, mFrameEdit, mFormDeclinaison);
@@ -201,8 +211,9 @@ void TabCombinationWidget::refreshAllLines()
     }
 }
 
-void TabCombinationWidget::onQuantityActivate(bool)
+void TabCombinationWidget::onQuantityActivate(bool on)
 {
+    mCheckStockManaged->setChecked(on);
     refreshAllLines();
 }
 
@@ -457,6 +468,7 @@ void TabCombinationWidget::retrieveProperties()
     mGroupRelations = mStoredGroupRelations;
     mStoredCombinations = mCombinations;
     mStoredFileRelations = mFileRelations;
+    mCheckStockManaged->setChecked(product && product->boolValue(TableProduct::F_VAL_STOCK_ENABLED, false));
     refreshProductAttributeMap();
     emit declinaisonChanged();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 
 class FormDeclinaison;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class TableCombinationWidget;
@@ -42,6 +43,9 @@ public:
 
     int combinationCount() const { return mCombinations.count(); }
     TableCombinationWidget* table() const { return mTable; }
+    // The product's stock management switch, offered here since the quantity page is hidden
+    // while the product has combinations.
+    QCheckBox* stockManagedCheck() const { return mCheckStockManaged; }
     const CombinationList& combinations() const { return mCombinations; }
     const CombinationList& storedCombinations() const { return mStoredCombinations; }
     // The combination-to-file links, current and as loaded or last saved (the product save
@@ -57,6 +61,7 @@ signals:
 public slots:
     void retrieveProperties() override;
     void saveProperties() override;
+    // Stock management switched on or off: the switch and every row follow.
     void onQuantityActivate(bool b);
     void setDefaultItem();
     void editSelectedDocuments();
@@ -90,4 +95,5 @@ private:
     FormDeclinaison* mFormDeclinaison = nullptr;
     QLabel* mLabelInfo = nullptr;
     QPushButton* mButtonSetDefault = nullptr;
+    QCheckBox* mCheckStockManaged = nullptr;
 };

@@ -24,11 +24,13 @@
 #include "TabCombinationWidget.h"
 #include "TableCombinationWidget.h"
 #include "TableDeclinaison.h"
+#include "TabQuantity.h"
 #include "TableProduct.h"
 #include "ViewGroupAttributes.h"
 #include "WidgetManagementAttributes.h"
 #include "WidgetSelectionAttributeForGroup.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -150,13 +152,14 @@ private slots:
     void clearedAndGeneratedAgainInOneSession();
     void stockShownOnceSaved();
     void attributeRemovedFromTheEditor();
+    void stockSwitchedOnWithCombinations();
 
 private:
     // A stored standard product; -1 on failure.
     qint64 newProduct(bool stockManaged);
-    // A product with stock management, Colour and Size attached and their four combinations
-    // saved through its editor; -1 on failure.
-    qint64 productWithCombinations();
+    // A product with Colour and Size attached and their four combinations saved through its
+    // editor; -1 on failure.
+    qint64 productWithCombinations(bool stockManaged = true);
     // Types a reference and a quantity into the combination editor of `key` and confirms.
     void editCombination(TabCombinationWidget* tab, const QString& key, const QString& reference,
                          const QString& quantity);
@@ -227,9 +230,9 @@ qint64 TestCombinationSessions::newProduct(bool stockManaged)
     return product.saveAndMarkAsUpdated() ? product.sqlId() : -1;
 }
 
-qint64 TestCombinationSessions::productWithCombinations()
+qint64 TestCombinationSessions::productWithCombinations(bool stockManaged)
 {
-    const qint64 id = newProduct(true);
+    const qint64 id = newProduct(stockManaged);
     StoredProductEditor editor(id);
     if (!editor.loaded)
         return -1;
@@ -345,23 +348,24 @@ void TestCombinationSessions::stockShownOnceSaved()
 // the next save writes the others, with one default, and nothing half-made.
 void TestCombinationSessions::attributeRemovedFromTheEditor()
 {
-    const qint64 id = productWithCombinations();
-    QVERIFY(id > 0);
+    // A colour of its own, made the default; the other tests keep theirs.
+    const qint64 green = addAttribute(mColour, QStringLiteral("Green"), QStringLiteral("green"));
+    QVERIFY(green > 0);
+    const qint64 id = newProduct(true);
     StoredProductEditor editor(id);
     QVERIFY(editor.loaded);
     FrameEditOneProduct& frame = *editor.frame;
     auto* tab = editor.tab();
-    // The colour of the default combination goes, and the default with it.
-    qint64 gone = -1, kept = -1;
-    for (const AttrCombination& combination : tab->combinations().list()) {
-        if (combination.mDocumentCombination.isDefaultDeclinaison()) {
-            gone = combination.mIdsAttributes.contains(mRed) ? mRed : mBlue;
-            kept = gone == mRed ? mBlue : mRed;
-        }
-    }
-    QVERIFY(gone > 0);
-    const QString goneName = gone == mRed ? QStringLiteral("Red") : QStringLiteral("Blue");
-    const QString keptS = DocumentDeclinaison::signatureKey({kept, mS});
+    chooseGroups(frame, mBothGroups);
+    generate(tab, {mRed, green, mS, mM});
+    const QString greenS = DocumentDeclinaison::signatureKey({green, mS});
+    clickCombinationRow(tab, greenS);
+    clickShownControl(tab->findChild<QPushButton*>(QStringLiteral("button_set_default")));
+    clickShownControl(frame.buttonSave());
+    QVERIFY(frame.lastSaveErrors().isEmpty());
+    const QString goneName = QStringLiteral("Green");
+    const qint64 kept = mRed;
+    const QString keptS = mRedS;
 
     QAbstractButton* editAttributes = nullptr;
     for (QAbstractButton* button : frame.findChildren<QAbstractButton*>()) {
@@ -409,6 +413,51 @@ void TestCombinationSessions::attributeRemovedFromTheEditor()
     }
     QCOMPARE(defaults, 1);
     QCOMPARE(rows.value(keptS).stock, 5);
+}
+
+// A product whose stock is not managed gets combinations: the quantity page goes, and the
+// combinations page offers the switch; switched on, the combination editor takes stocks, and the
+// save writes the switch and the stocks together.
+void TestCombinationSessions::stockSwitchedOnWithCombinations()
+{
+    const qint64 id = productWithCombinations(false);
+    QVERIFY(id > 0);
+    auto managed = [id] {
+        DocumentProduct product(db(), lang());
+        return product.load(id) && product.boolValue(TableProduct::F_VAL_STOCK_ENABLED, false);
+    };
+    {
+        StoredProductEditor editor(id);
+        QVERIFY(editor.loaded);
+        TabCombinationWidget* tab = editor.tab();
+        QCOMPARE(editor.frame->tabWidget()->indexOf(editor.frame->findChild<TabQuantity*>()), -1);
+        clickEditorTab(*editor.frame, tab);
+        auto* check = tab->findChild<QCheckBox*>(QStringLiteral("check_stock_managed"));
+        QVERIFY(check);
+        QVERIFY(!check->isChecked());
+        TableCombinationWidget* table = tab->table();
+        QCOMPARE(table->item(table->findRow(mRedS), 3)->text(), QStringLiteral("-"));
+
+        clickShownControl(check);
+        QVERIFY(check->isChecked());
+        QCOMPARE(table->item(table->findRow(mRedS), 3)->text(), QStringLiteral("0"));
+        QVERIFY(editor.frame->buttonSave()->isEnabled());
+        editCombination(tab, mRedS, QString(), QStringLiteral("7"));
+        clickShownControl(editor.frame->buttonSave());
+        QVERIFY(editor.frame->lastSaveErrors().isEmpty());
+    }
+    QVERIFY(managed());
+    QCOMPARE(combinationRowsOf(id).value(mRedS).stock, 7);
+
+    // Reopened, the switch shows it, and it goes off the same way.
+    StoredProductEditor editor(id);
+    QVERIFY(editor.loaded);
+    clickEditorTab(*editor.frame, editor.tab());
+    auto* check = editor.tab()->findChild<QCheckBox*>(QStringLiteral("check_stock_managed"));
+    QVERIFY(check->isChecked());
+    clickShownControl(check);
+    clickShownControl(editor.frame->buttonSave());
+    QVERIFY(!managed());
 }
 
 TM_REGISTER_TEST(TestCombinationSessions);
