@@ -1,6 +1,8 @@
 // Editing sessions of a product's combinations, driven through the editor's visible controls on
 // a real shop project: combinations cleared and made again keep their product and attribute
-// links, and what the merchant typed in the combination editor is what is stored.
+// links, what the merchant typed in the combination editor is what is stored and what the table
+// shows, an attribute removed from the editor takes its combinations, and stock management can
+// be switched on while the product has combinations.
 #include "AttributeSelection.h"
 #include "AttributeShop.h"
 #include "DocumentTiles.h"
@@ -15,27 +17,18 @@
 #include "FormDeclinaison.h"
 #include "FrameEditOneProduct.h"
 #include "GenericDocumentManager.h"
-#include "LocalSqlDatabase.h"
-#include "NetSqlDatabase.h"
-#include "NetSqlTable.h"
-#include "SelectAttributesDialog.h"
-#include "SelectGroupAttributesDialog.h"
 #include "StockDataRecord.h"
 #include "TabCombinationWidget.h"
 #include "TableCombinationWidget.h"
-#include "TableDeclinaison.h"
 #include "TabQuantity.h"
 #include "TableProduct.h"
 #include "ViewGroupAttributes.h"
 #include "WidgetManagementAttributes.h"
-#include "WidgetSelectionAttributeForGroup.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
