@@ -174,9 +174,15 @@ bool MoveableIconView::confirmDeleteElement(int count)
            == QMessageBox::Yes;
 }
 
+bool MoveableIconView::confirmDeleteItems(const QList<MoveableIconItem*>& items)
+{
+    return confirmDeleteElement(items.size());
+}
+
 bool MoveableIconView::removeItem(const QString& key)
 {
-    if (!itemByKey(key) || !confirmDeleteElement(1))
+    MoveableIconItem* item = itemByKey(key);
+    if (!item || !confirmDeleteItems({item}))
         return false;
     return removeItemSilently(key);
 }
@@ -199,7 +205,7 @@ bool MoveableIconView::removeItemSilently(const QString& key)
 void MoveableIconView::removeSelectedItems()
 {
     const QList<MoveableIconItem*> selected = selectedItems();
-    if (selected.isEmpty() || !confirmDeleteElement(selected.size()))
+    if (selected.isEmpty() || !confirmDeleteItems(selected))
         return;
     for (MoveableIconItem* item : selected)
         removeItemSilently(item->key());

@@ -72,11 +72,14 @@ public:
 
     // Asks the user before removing `count` elements; true on Yes.
     virtual bool confirmDeleteElement(int count);
-    // Removes the tile after confirmDeleteElement; false when refused or not found.
+    // Asks the user before removing these tiles; by default confirmDeleteElement(count). A view
+    // whose elements others depend on says here what goes with them.
+    virtual bool confirmDeleteItems(const QList<MoveableIconItem*>& items);
+    // Removes the tile after confirmDeleteItems; false when refused or not found.
     virtual bool removeItem(const QString& key);
     // Removes the tile without a question.
     bool removeItemSilently(const QString& key);
-    // Asks confirmDeleteElement(), then removes the selected tiles and calls emitModified().
+    // Asks confirmDeleteItems(), then removes the selected tiles and calls emitModified().
     void removeSelectedItems();
 
     // The button after the last tile that emits requestAddElement(); a view that hides it

@@ -46,7 +46,7 @@ bool DocumentMoveableIconView::commitChangementDocuments()
         // One removal (a main document with its children) is written whole or not at all.
         TransactionSqlToken token(database());
         for (Document& removed : mRemoved) {
-            if (removed.sqlId() >= 0 && !removed.removeAndMarkAsTrashed()) {
+            if (removed.sqlId() >= 0 && (!removeDependants(removed) || !removed.removeAndMarkAsTrashed())) {
                 LOG_STREAM(2) << "commitChangementDocuments remove" << removed.sqlId();
                 return false;
             }
@@ -150,8 +150,18 @@ void DocumentMoveableIconView::itemsMoved()
 
 void DocumentMoveableIconView::recordRemoved(const Document& document)
 {
-    if (document.sqlId() >= 0)
-        mRemoved.append(document);
+    if (document.sqlId() < 0)
+        return;
+    for (const Document& recorded : qAsConst(mRemoved)) {
+        if (recorded.id() == document.id())
+            return;
+    }
+    mRemoved.append(document);
+}
+
+bool DocumentMoveableIconView::removeDependants(const Document&)
+{
+    return true;
 }
 
 int DocumentMoveableIconView::nextPosition() const

@@ -28,8 +28,9 @@ public:
     QList<DocumentMoveableIconItem*> documentItems() const;
     DocumentMoveableIconItem* documentItem(const QString& key) const;
 
-    // Trashes the removed documents (all in one transaction), then writes the documents that are
-    // new or modified; stops at the first failure (logged) and returns false.
+    // Trashes the removed documents, each after what depends on it (removeDependants), all in
+    // one transaction; then writes the documents that are new or modified. Stops at the first
+    // failure (logged) and returns false.
     bool commitChangementDocuments();
     // `base` when no document of the view has it as `field`, else "base 2", "base 3"...
     QString findNewDocumentItemName(const QString& base, const QString& field) const;
@@ -54,13 +55,16 @@ protected:
     void itemAboutToBeRemoved(MoveableIconItem* item) override;
     // The documents' positions follow the view order.
     void itemsMoved() override;
-    // Trashed at the next commit (a document not stored yet is ignored).
+    // Trashed at the next commit (a document not stored yet, or already recorded, is ignored).
     void recordRemoved(const Document& document);
     // An automatic commit failed (logged); what it did not write is still pending. The base
     // does nothing more.
     virtual void autoCommitFailed() {}
     // Forgets the removals not written yet (the view is about to show the stored documents).
     void discardPendingRemovals() { mRemoved.clear(); }
+    // Called inside the removal's transaction before `removed` is trashed: removes what must not
+    // outlive it. False rolls the whole removal back. Nothing by default.
+    virtual bool removeDependants(const Document& removed);
     // Position for a document added at the end.
     int nextPosition() const;
 

@@ -2597,6 +2597,35 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>PropertyUsage</name>
+    <message numerus="yes">
+        <source>%n product(s)</source>
+        <translation>
+            <numerusform>%n product</numerusform>
+            <numerusform>%n products</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 will be removed with it, stock included.
+Remove it anyway?</source>
+        <translation>%1 of %2 will be removed with it, stock included.
+Remove it anyway?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n combination(s)</source>
+        <translation>
+            <numerusform>%n combination</numerusform>
+            <numerusform>%n combinations</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 will lose it.
+Remove it anyway?</source>
+        <translation>%1 will lose it.
+Remove it anyway?</translation>
+    </message>
+</context>
+<context>
     <name>QuantityGroupBox</name>
     <message>
         <source>Help stock management</source>
@@ -3244,6 +3273,10 @@ Do you want to continue?</translation>
     <message>
         <source>The combination %1 could not be removed.</source>
         <translation>The combination %1 could not be removed.</translation>
+    </message>
+    <message>
+        <source>Manage the stock of the combinations</source>
+        <translation>Manage the stock of the combinations</translation>
     </message>
 </context>
 <context>

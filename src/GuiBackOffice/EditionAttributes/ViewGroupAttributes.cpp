@@ -6,6 +6,7 @@
 #include "MarketDatabaseModel.h"
 #include "NewCaracteristicDialog.h"
 #include "Project.h"
+#include "PropertyUsage.h"
 #include "TableAttributeGroupLocalized.h"
 #include "ViewAttributes.h"
 
@@ -60,4 +61,14 @@ MainIconItem* ViewGroupAttributes::addDocument()
     emitModified();
     item->document()->loadLocalizedDatas(Project::instance()->langIds());
     return item;
+}
+
+bool ViewGroupAttributes::confirmDeleteItems(const QList<MoveableIconItem*>& items)
+{
+    return PropertyUsage::confirmRemoval(this, items);
+}
+
+bool ViewGroupAttributes::removeDependants(const Document& removed)
+{
+    return PropertyUsage::removeDependants(removed);
 }

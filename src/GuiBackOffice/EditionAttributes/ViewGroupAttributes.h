@@ -1,6 +1,7 @@
 #pragma once
 // The attribute groups as tiles; the selected group's attributes show below in a ViewAttributes.
-// Every change is written to the database at once.
+// Every change is written to the database at once; a group is removed with its attributes and
+// the combinations made with them, after a question that names them.
 
 #include "MainItemDocView.h"
 
@@ -14,7 +15,12 @@ public:
     MainIconItem* newInstanceOfMainItem() override;
     bool editItem(MainIconItem* item) override;
 
+    bool confirmDeleteItems(const QList<MoveableIconItem*>& items) override;
+
 public slots:
     // Asks the kind of values, then adds a group named from "New group"; null when cancelled.
     MainIconItem* addDocument() override;
+
+protected:
+    bool removeDependants(const Document& removed) override;
 };

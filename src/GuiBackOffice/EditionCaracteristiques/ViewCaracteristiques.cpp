@@ -8,6 +8,7 @@
 #include "MarketDatabaseModel.h"
 #include "NewCaracteristicDialog.h"
 #include "Project.h"
+#include "PropertyUsage.h"
 #include "TableCaracteristicLocalized.h"
 
 #include <QPushButton>
@@ -63,6 +64,16 @@ MainIconItem* ViewCaracteristiques::addDocument()
     return item;
 }
 
+bool ViewCaracteristiques::confirmDeleteItems(const QList<MoveableIconItem*>& items)
+{
+    return PropertyUsage::confirmRemoval(this, items);
+}
+
+bool ViewCaracteristiques::removeDependants(const Document& removed)
+{
+    return PropertyUsage::removeDependants(removed);
+}
+
 ViewCaracteristiquesValues::ViewCaracteristiquesValues(QWidget* parent, MainIconItem* main)
     : ViewCaracteristiquesValues(parent, main, EditCaracteristiqueValueDialog::TYPE_CARACTERISTIC,
                                  tr("Add new Caracteristic"))
@@ -106,4 +117,14 @@ ChildIconItem* ViewCaracteristiquesValues::addDocument()
     emitModified();
     item->document()->loadLocalizedDatas(Project::instance()->langIds());
     return item;
+}
+
+bool ViewCaracteristiquesValues::confirmDeleteItems(const QList<MoveableIconItem*>& items)
+{
+    return PropertyUsage::confirmRemoval(this, items);
+}
+
+bool ViewCaracteristiquesValues::removeDependants(const Document& removed)
+{
+    return PropertyUsage::removeDependants(removed);
 }

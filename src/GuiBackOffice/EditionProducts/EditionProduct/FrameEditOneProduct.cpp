@@ -21,6 +21,7 @@
 #include "TabDelivery.h"
 #include "TabGeneralWidget.h"
 #include "TabPrice.h"
+#include "QuantityGroupBox.h"
 #include "TabQuantity.h"
 #include "TabSEO.h"
 #include "TableDeclinaison.h"
@@ -241,6 +242,12 @@ void FrameEditOneProduct::updateInfosListDeclinaison()
         mTabCombination->refreshInfosDeclinaisons();
 }
 
+void FrameEditOneProduct::setStockManaged(bool on)
+{
+    if (mTabQuantity)
+        mTabQuantity->quantityGroupBox()->setChecked(on);
+}
+
 void FrameEditOneProduct::reportSaveError(const QString& message)
 {
     mSaveErrors << message;
@@ -287,6 +294,8 @@ bool FrameEditOneProduct::saveProperties()
         return false;
     }
     mForm->setDocumentUnmodified();
+    // The combinations table reads the stock as stored: it shows the quantities just saved.
+    updateInfosListDeclinaison();
     return true;
 }
 
@@ -463,8 +472,12 @@ void FrameEditOneProduct::goNextProduct()
 void FrameEditOneProduct::editAttributes()
 {
     WidgetManagementAttributes dialog(this);
-    if (dialog.exec() == QDialog::Accepted && mTabCombination)
-        mTabCombination->refreshProductAttributeMap();
+    // The window writes at once, whatever way it is closed.
+    dialog.exec();
+    if (!mTabCombination)
+        return;
+    mTabCombination->forgetRemovedAttributes();
+    updateAllTabs();
 }
 
 void FrameEditOneProduct::onCurrentLangChanged()

@@ -77,6 +77,10 @@ public:
                                                        const QMap<qint64, AttrCombination*>& combinationsBySqlId);
     static QString relationKey(qint64 combinationTempId, qint64 fileTempId);
 
+    // Switches the product's stock management as the quantity page's box does (the product is
+    // marked modified and quantityActivated emitted); written by the next save.
+    void setStockManaged(bool on);
+
     // Human-readable failures of the last save's tabs (failed commits); empty when none.
     QStringList lastSaveErrors() const { return mSaveErrors; }
     // A tab reports a failed write of its related records; the save then warns.

@@ -15,6 +15,8 @@
 #include "FrameEditOneProduct.h"
 #include "GenericDocumentManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "ToolbarFrame.h"
+#include "LangRecord.h"
 #include "LineEdit.h"
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
@@ -88,6 +90,7 @@ private slots:
     void linePositions();
     void noOrphanRowsWithoutProductId();
     void editorSavesAndReopens();
+    void languageSwitchKeepsUnsavedLines();
 
 private:
     void seed();
@@ -437,6 +440,69 @@ void TestProductCaracteristics::editorSavesAndReopens()
     QCOMPARE(lines.at(2)->comboValue()->currentText(), QStringLiteral("Linen"));
     QVERIFY(!frame.form()->isModified());
     QCOMPARE(boxes.texts, QStringList());
+}
+
+// Lines added or changed and not saved yet stay through a change of the editing language made
+// with the editor's language buttons, and the save after it writes them.
+void TestProductCaracteristics::languageSwitchKeepsUnsavedLines()
+{
+    seed();
+    const long long french = lang();
+    LangRecord english(db());
+    english.setLangCode(QStringLiteral("en-us"));
+    QVERIFY(english.saveAndMarkAsUpdated());
+    ProjectShop::instance()->loadLangObjects();
+
+    DocumentProduct product(db(), french);
+    product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Apron"));
+    QVERIFY(product.saveAndMarkAsUpdated());
+    DocumentProductCaracteristic stored = row(QStringLiteral("Material"), QStringLiteral("Cotton"), QVariant());
+    stored.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT, product.sqlId());
+    QVERIFY(stored.saveAndMarkAsUpdated());
+
+    MessageBoxAnswer boxes(QMessageBox::Ok);
+    {
+        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto* general = frame.findChild<TabGeneralWidget*>();
+        frame.tabWidget()->setCurrentWidget(general);
+        CaracteristicsProductWidget* block = general->caracteristicsWidget();
+        QCOMPARE(block->lines().size(), 1);
+        chooseByKeyboard(block->lines().first()->comboValue(), QStringLiteral("Linen"));
+        CaracteristicLineWidget* colour = addLine(*block, QStringLiteral("Colour"));
+        QVERIFY(colour);
+        chooseByKeyboard(colour->comboValue(), QStringLiteral("Red"));
+
+        frame.onFrameRaise();
+        Button* englishButton = nullptr;
+        for (Button* button : frame.toolbar()->langButtons()) {
+            if (button->property("idlang").toLongLong() == english.idlang())
+                englishButton = button;
+        }
+        QVERIFY(englishButton && englishButton->isVisible());
+        QTest::mouseClick(englishButton, Qt::LeftButton);
+        QCOMPARE(lang(), english.idlang());
+
+        const QList<CaracteristicLineWidget*> lines = block->lines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0)->document().getIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE),
+                 mValues.value(QStringLiteral("Material/Linen")));
+        QCOMPARE(lines.at(1)->document().getIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE),
+                 mValues.value(QStringLiteral("Colour/Red")));
+        QVERIFY(frame.buttonSave()->isEnabled());
+        QTest::mouseClick(frame.buttonSave(), Qt::LeftButton);
+        QCOMPARE(boxes.texts, QStringList());
+    }
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(french);
+
+    const QList<Document> rows = storedRows(product);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).sqlId(), stored.sqlId());
+    QCOMPARE(rows.at(0).getIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE),
+             mValues.value(QStringLiteral("Material/Linen")));
+    QCOMPARE(rows.at(1).getIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE),
+             mValues.value(QStringLiteral("Colour/Red")));
 }
 
 TM_REGISTER_TEST(TestProductCaracteristics);

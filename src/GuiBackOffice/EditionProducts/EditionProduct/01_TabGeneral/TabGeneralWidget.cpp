@@ -98,7 +98,10 @@ TabGeneralWidget::TabGeneralWidget(QWidget* parent, Document* product)
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, this, [this] {
         mTreeCategories->refresh();
         mCategoryDisplay->refresh();
-        retrieveCaracteristics();
+        // The characteristic lines keep what the merchant changed and did not save yet.
+        const bool blocked = mCaracteristicsWidget->blockSignals(true);
+        mCaracteristicsWidget->refreshLangs();
+        mCaracteristicsWidget->blockSignals(blocked);
     });
     connect(ui->bt_reset_new_properties, &QAbstractButton::clicked, this, &TabGeneralWidget::onResetNewProductProperty);
     connect(ui->bt_stop_new_properties, &QAbstractButton::clicked, this, &TabGeneralWidget::onStopNewProductProperty);

@@ -4,6 +4,7 @@
 #include "CombinationComputation.h"
 #include "CombinationHelper.h"
 #include "DocumentAttributeGroup.h"
+#include "DocumentDeclinaison.h"
 #include "EditCombinationDialog.h"
 #include "FormDeclinaison.h"
 #include "FrameEditOneProduct.h"
@@ -21,11 +22,14 @@
 #include "TableResourceFile.h"
 #include "ViewButtonBox.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TabCombinationWidget::TabCombinationWidget(QWidget* parent, Document* product)
     : TabEditionCommon(parent, product)
@@ -37,6 +41,15 @@ TabCombinationWidget::TabCombinationWidget(QWidget* parent, Document* product)
     mLabelInfo->setWordWrap(true);
     mLabelInfo->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     layout->addWidget(mLabelInfo);
+    mCheckStockManaged = new QCheckBox(tr("Manage the stock of the combinations"), this);
+    mCheckStockManaged->setObjectName(QStringLiteral("check_stock_managed"));
+    layout->addWidget(mCheckStockManaged, 0, Qt::AlignLeft);
+    // Switched through the editor, so that the product and its quantity page follow; saved with
+    // the product.
+    connect(mCheckStockManaged, &QAbstractButton::clicked, this, [this](bool on) {
+        if (mFrameEdit)
+            mFrameEdit->setStockManaged(on);
+    });
 
     auto* row = new QHBoxLayout;
     mTable = new TableCombinationWidget(this, mFrameEdit, mFormDeclinaison);
@@ -198,8 +211,9 @@ void TabCombinationWidget::refreshAllLines()
     }
 }
 
-void TabCombinationWidget::onQuantityActivate(bool)
+void TabCombinationWidget::onQuantityActivate(bool on)
 {
+    mCheckStockManaged->setChecked(on);
     refreshAllLines();
 }
 
@@ -341,6 +355,75 @@ bool TabCombinationWidget::removeCombination(const QString& key)
     return true;
 }
 
+void TabCombinationWidget::forgetRemovedAttributes()
+{
+    if (!activeSqlDatabase())
+        return;
+    QList<Document> attributes;
+    QList<DocumentAttributeGroup> groups;
+    if (!GenericDocumentManager(activeSqlDatabase())
+             .getDocuments(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE, attributes, idLang())
+        || !AttributesManager(activeSqlDatabase()).getGroupAttributeDocuments(groups, idLang())) {
+        LOG_STREAM(2) << "attributes not read: the combinations are kept as they are";
+        return;
+    }
+    QSet<qint64> existing;
+    for (const Document& attribute : qAsConst(attributes))
+        existing.insert(attribute.sqlId());
+    bool storedRemoved = false;
+    for (const AttrCombination& combination : mCombinations.list() + mStoredCombinations.list()) {
+        const bool complete = std::all_of(combination.mIdsAttributes.cbegin(), combination.mIdsAttributes.cend(),
+                                          [&existing](qint64 id) { return existing.contains(id); });
+        if (complete)
+            continue;
+        const QString key = combination.signatureKey();
+        storedRemoved |= mStoredCombinations.removeByCombinationKey(key);
+        mCombinations.removeByCombinationKey(key);
+    }
+    if (storedRemoved)
+        followStoredDefault();
+    if (mCombinations.count() && !mCombinations.hasDefaultDeclinaison()) {
+        AttrCombination first = mCombinations.list().first();
+        first.mDocumentCombination.setDefaultDeclinaison(true);
+        mCombinations.update(first);
+    }
+
+    QSet<qint64> existingGroups;
+    for (const DocumentAttributeGroup& group : qAsConst(groups))
+        existingGroups.insert(group.sqlId());
+    auto withoutRemovedGroups = [&existingGroups](QList<RelationRecord>& relations) {
+        for (int i = relations.count() - 1; i >= 0; --i) {
+            if (!existingGroups.contains(relations.at(i).link_idToDoc(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP)))
+                relations.removeAt(i);
+        }
+    };
+    withoutRemovedGroups(mGroupRelations);
+    withoutRemovedGroups(mStoredGroupRelations);
+    refreshProductAttributeMap();
+    emit declinaisonChanged();
+}
+
+void TabCombinationWidget::followStoredDefault()
+{
+    const bool editedHasDefault = mCombinations.hasDefaultDeclinaison();
+    for (AttrCombination stored : mStoredCombinations.list()) {
+        DocumentDeclinaison row(activeSqlDatabase(), idLang());
+        if (!row.load(stored.mDocumentCombination.sqlId())
+            || row.isDefaultDeclinaison() == stored.mDocumentCombination.isDefaultDeclinaison())
+            continue;
+        stored.mDocumentCombination.setDefaultDeclinaison(row.isDefaultDeclinaison());
+        mStoredCombinations.update(stored);
+        AttrCombination edited;
+        if (!mCombinations.getCombination(stored.signatureKey(), edited))
+            continue;
+        const bool wanted = editedHasDefault ? edited.mDocumentCombination.isDefaultDeclinaison() : row.isDefaultDeclinaison();
+        // Set twice so that the next save writes it even where the edited flag already holds it.
+        edited.mDocumentCombination.setDefaultDeclinaison(!wanted);
+        edited.mDocumentCombination.setDefaultDeclinaison(wanted);
+        mCombinations.update(edited);
+    }
+}
+
 void TabCombinationWidget::retrieveProperties()
 {
     mStoredGroupRelations.clear();
@@ -385,6 +468,7 @@ void TabCombinationWidget::retrieveProperties()
     mGroupRelations = mStoredGroupRelations;
     mStoredCombinations = mCombinations;
     mStoredFileRelations = mFileRelations;
+    mCheckStockManaged->setChecked(product && product->boolValue(TableProduct::F_VAL_STOCK_ENABLED, false));
     refreshProductAttributeMap();
     emit declinaisonChanged();
 }

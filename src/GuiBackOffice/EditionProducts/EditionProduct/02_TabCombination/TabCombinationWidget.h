@@ -6,6 +6,7 @@
 #include <QList>
 
 class FormDeclinaison;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class TableCombinationWidget;
@@ -35,9 +36,16 @@ public:
     void refreshAllLines();
     void refreslListDeclinaisons();
     bool removeCombination(const QString& key);
+    // After the attribute window: the groups it removed and the combinations made with an
+    // attribute it removed (gone from the database with it) leave both the edited and the stored
+    // lists, so that the next save neither writes nor trashes them.
+    void forgetRemovedAttributes();
 
     int combinationCount() const { return mCombinations.count(); }
     TableCombinationWidget* table() const { return mTable; }
+    // The product's stock management switch, offered here since the quantity page is hidden
+    // while the product has combinations.
+    QCheckBox* stockManagedCheck() const { return mCheckStockManaged; }
     const CombinationList& combinations() const { return mCombinations; }
     const CombinationList& storedCombinations() const { return mStoredCombinations; }
     // The combination-to-file links, current and as loaded or last saved (the product save
@@ -53,6 +61,7 @@ signals:
 public slots:
     void retrieveProperties() override;
     void saveProperties() override;
+    // Stock management switched on or off: the switch and every row follow.
     void onQuantityActivate(bool b);
     void setDefaultItem();
     void editSelectedDocuments();
@@ -68,6 +77,9 @@ private slots:
 private:
     qint64 tempIdListKey() const;
     void markModified();
+    // The removal of an attribute may have moved a product's default combination in the
+    // database: the stored flags follow it, and so does the edited list unless it has a default.
+    void followStoredDefault();
     // Takes the default flag from every combination but the one of `key`.
     void clearDefaultExcept(const QString& key);
     // Writes one new combination, its attribute links and its stock; false on any failure.
@@ -83,4 +95,5 @@ private:
     FormDeclinaison* mFormDeclinaison = nullptr;
     QLabel* mLabelInfo = nullptr;
     QPushButton* mButtonSetDefault = nullptr;
+    QCheckBox* mCheckStockManaged = nullptr;
 };

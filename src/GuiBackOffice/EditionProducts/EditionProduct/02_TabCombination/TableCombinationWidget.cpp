@@ -9,12 +9,17 @@
 #include "FormField.h"
 #include "FormProduct.h"
 #include "FrameEditOneProduct.h"
+#include "Field.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
 #include "NetSqlRecordFile.h"
 #include "SqliteQueryMultiThread.h"
 #include "TableCommonStock.h"
 #include "TableDeclinaison.h"
 #include "TableDeclinaisonStock.h"
+#include "TableModificationDeclinaisonStock.h"
 #include "TableItemAttrConcatenationDelegate.h"
 #include "TableItemImageDelegate.h"
 #include "TableProduct.h"
@@ -73,12 +78,23 @@ void TableCombinationWidget::refresh(const QList<qint64>& idsGroups)
 
 QString TableCombinationWidget::stockRequest() const
 {
-    const QString D = TableDeclinaison::TABLE_NAME;
-    const QString S = TableDeclinaisonStock::TABLE_NAME;
-    return QStringLiteral("select ") + S + QStringLiteral(".int_stock_physical") + QStringLiteral(" from ") + D
-           + QStringLiteral(",") + S + QStringLiteral(" where ") + D + QStringLiteral(".sqlid_reserved_id = ") + S
-           + QStringLiteral(".sqlid_fk_combination_id") + QStringLiteral(" AND ") + D
-           + QStringLiteral(".sqlid_reserved_id = %id% ");
+    // The quantity the combination editor shows: the server's physical stock plus the change
+    // saved for the next synchronisation (either may be missing).
+    const LocalSqlDatabase* database = mDocumentProduct ? mDocumentProduct->activeSqlDatabase() : nullptr;
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    if (!model)
+        return QString();
+    auto quantity = [model](const QString& tableName) {
+        const NetSqlTable* table = model->getNsTable(tableName);
+        const Field* physical = table ? table->getField(TableCommonStock::F_VAL_STOCK_PHYSICAL) : nullptr;
+        const QList<Field*> owner = table ? table->foreignKeys() : QList<Field*>();
+        if (!physical || owner.isEmpty())
+            return QStringLiteral("0");
+        return QStringLiteral("COALESCE((SELECT SUM(") + physical->sqlName() + QStringLiteral(") FROM ") + table->sqlName()
+            + QStringLiteral(" WHERE ") + owner.first()->sqlName() + QStringLiteral(" = %id%), 0)");
+    };
+    return QStringLiteral("SELECT ") + quantity(TableDeclinaisonStock::TABLE_NAME) + QStringLiteral(" + ")
+        + quantity(TableModificationDeclinaisonStock::TABLE_NAME);
 }
 
 QVariant TableCombinationWidget::priceText(const QVariant& value)

@@ -71,6 +71,19 @@ int CaracteristicsProductWidget::retrieveDocuments(QList<Document>& docs)
     return mView->count();
 }
 
+void CaracteristicsProductWidget::refreshLangs()
+{
+    const long long language = GlobalNexaDBEventDispatcher::currentIdLang();
+    QList<Document> docs;
+    for (CaracteristicLineWidget* line : lines()) {
+        Document document;
+        document.copyDoc(line->document());
+        document.setIdLang(language);
+        docs.append(document);
+    }
+    retrieveDocuments(docs);
+}
+
 void CaracteristicsProductWidget::onNewLine()
 {
     if (mView->caracteristics().isEmpty())

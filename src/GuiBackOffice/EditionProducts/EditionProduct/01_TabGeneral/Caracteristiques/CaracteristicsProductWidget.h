@@ -23,6 +23,9 @@ public:
     // One line per record, in list order, in the current editing language; returns the
     // number of lines.
     int retrieveDocuments(QList<Document>& docs);
+    // Shows the lines again in the current editing language, as they are (unsaved edits and
+    // lines included).
+    void refreshLangs();
     // False after a warning when a line is incomplete or when two lines use the same
     // numeric or custom-text characteristic.
     bool validate();

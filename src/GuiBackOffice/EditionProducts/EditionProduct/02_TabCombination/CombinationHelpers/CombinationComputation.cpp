@@ -1,15 +1,17 @@
 #include "CombinationComputation.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
 
-QSet<QString> signatureKeys(const QList<AttrCombination>& combinations)
+// Stored combinations by key, with the row id of their document.
+QHash<QString, qint64> storedRowsByKey(const QList<AttrCombination>& combinations)
 {
-    QSet<QString> keys;
+    QHash<QString, qint64> rows;
     for (const AttrCombination& combination : combinations)
-        keys.insert(combination.signatureKey());
-    return keys;
+        rows.insert(combination.signatureKey(), combination.mDocumentCombination.sqlId());
+    return rows;
 }
 
 } // namespace
@@ -21,16 +23,22 @@ void CombinationComputation::computeDifference()
     mUpdatedCombinations.clear();
     const QList<AttrCombination> stored = mOldList ? mOldList->list() : QList<AttrCombination>();
     const QList<AttrCombination> edited = mNewList ? mNewList->list() : QList<AttrCombination>();
-    const QSet<QString> storedKeys = signatureKeys(stored);
-    const QSet<QString> editedKeys = signatureKeys(edited);
+    const QHash<QString, qint64> storedRows = storedRowsByKey(stored);
+    // A key of both lists is one combination only when the edited one is still the stored row:
+    // a combination removed and generated again has a fresh document, so the stored row goes
+    // and the new one is written with its product and attribute links.
+    QSet<QString> kept;
     for (const AttrCombination& combination : edited) {
-        if (storedKeys.contains(combination.signatureKey()))
+        const QString key = combination.signatureKey();
+        if (storedRows.contains(key) && storedRows.value(key) == combination.mDocumentCombination.sqlId()) {
+            kept.insert(key);
             mUpdatedCombinations.append(combination);
-        else
+        } else {
             mNewCombinations.append(combination);
+        }
     }
     for (const AttrCombination& combination : stored) {
-        if (!editedKeys.contains(combination.signatureKey()))
+        if (!kept.contains(combination.signatureKey()))
             mRemovedCombinations.append(combination);
     }
 }

@@ -2,8 +2,9 @@
 #include "CombinationList.h"
 
 // Splits the combinations being edited against those stored: new (edited only), removed
-// (stored only) and updated (in both, in their edited version). The caller sets both inputs,
-// runs computeDifference() and reads the three outputs.
+// (stored only) and updated (in both, in their edited version). A key in both lists whose
+// edited combination is not the stored row (removed and generated again) counts as removed and
+// new. The caller sets both inputs, runs computeDifference() and reads the three outputs.
 class CombinationComputation
 {
 public:

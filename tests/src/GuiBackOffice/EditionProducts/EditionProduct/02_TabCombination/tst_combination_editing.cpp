@@ -2,6 +2,7 @@
 // attached and attributes ticked through the selection dialogs, combinations generated, one
 // edited in the combination editor, the default moved, saved and reopened; what lands in the
 // database, and what the products list shows of it.
+#include "AttributeSelection.h"
 #include "AttributeShop.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
@@ -128,26 +129,6 @@ QMap<QString, int> tableCounts()
             counts.insert(table, query.value(0).toInt());
     }
     return counts;
-}
-
-// Ticks the rows of the group dialog whose text is in `names` and unticks the others.
-void tickGroups(SelectGroupAttributesDialog* dialog, const QStringList& names)
-{
-    QListWidget* list = dialog->listWidget();
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setCheckState(names.contains(list->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
-}
-
-// Ticks, in each group of the attribute dialog, the attributes whose ids are given.
-void tickAttributes(SelectAttributesDialog* dialog, const QSet<qint64>& ids)
-{
-    for (WidgetSelectionAttributeForGroup* group : dialog->groupWidgets()) {
-        QTableWidget* table = group->tableWidget();
-        for (int row = 0; row < table->rowCount(); ++row) {
-            QTableWidgetItem* item = table->item(row, 0);
-            item->setCheckState(ids.contains(item->data(Qt::UserRole).toLongLong()) ? Qt::Checked : Qt::Unchecked);
-        }
-    }
 }
 
 void clickOk(QDialog* dialog)
