@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CTEST_TIMEOUT ?= 600
+# Tests spend most of their time waiting on their servers: run twice as many as there are cores.
+CTEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 # Extra CMake options of a new build folder, e.g. CMAKE_ARGS=-DTM_DEBUG_INFO=lines
 CMAKE_ARGS ?=
 
@@ -28,7 +30,7 @@ run: deps
 
 test: test-deps
 	@$(MAKE) --no-print-directory build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout $(CTEST_TIMEOUT) \
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(CTEST_JOBS) --timeout $(CTEST_TIMEOUT) \
 	    --output-junit $(abspath $(BUILD_DIR))/test-results.xml \
 	    --test-output-size-passed 100000000 --test-output-size-failed 10000000; \
 	    status=$$?; python3 $(CURDIR)/scripts/test-summary.py $(abspath $(BUILD_DIR))/test-results.xml; exit $$status
