@@ -62,6 +62,15 @@ void DocumentDuplicator::setExcludeTableFromParcours(const QList<const Table*>& 
     }
 }
 
+void DocumentDuplicator::setTablesCopiedUntilSent(const QList<const Table*>& tables)
+{
+    mCopiedUntilSent.clear();
+    for (const Table* table : tables) {
+        if (table)
+            mCopiedUntilSent.insert(table);
+    }
+}
+
 void DocumentDuplicator::setFieldTextToChangeWhenCopy(const Field* field, const QString& pattern)
 {
     mFieldToChange = field;
@@ -151,6 +160,9 @@ bool DocumentDuplicator::copyRows(const QList<ForeignKeyWalker::Row>& rows, long
         NetSqlRecord source(row.table, mDatabase);
         if (!source.load(row.id))
             return fail(QStringLiteral("can't read row %1 of %2").arg(row.id).arg(row.table->name()));
+        if (mCopiedUntilSent.contains(row.table) && row.table->fieldVersionServer()
+            && !source.value(row.table->fieldVersionServer()->name()).isNull())
+            continue;
         NetSqlRecord copy(row.table, mDatabase);
         for (auto it = source.values().constBegin(); it != source.values().constEnd(); ++it) {
             const QString& name = it.key();

@@ -3131,6 +3131,17 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>SyncModificationStock</name>
+    <message>
+        <source>The project&apos;s database could not begin a transaction.</source>
+        <translation>The project&apos;s database could not begin a transaction.</translation>
+    </message>
+    <message>
+        <source>The stock changes applied by the shop could not be cleared from the project: %1</source>
+        <translation>The stock changes applied by the shop could not be cleared from the project: %1</translation>
+    </message>
+</context>
+<context>
     <name>SynchroFileDownload</name>
     <message>
         <source>The file &quot;%1&quot; can&apos;t be written in the project folder.</source>

@@ -10,6 +10,8 @@
 #include "SynchroFileDownload.h"
 #include "SynchroFileUpload.h"
 #include "SynchroPoolingEmail.h"
+#include "TableModificationDeclinaisonStock.h"
+#include "TableModificationProductStock.h"
 #include "TransfertFileInfos.h"
 #include "WebServerOperationMsecSleeper.h"
 
@@ -102,6 +104,9 @@ bool ThreadSynchroGlobal::runTask()
                 LOG_STREAM(2) << " sync_stock failed !";
                 if (!isInterruptionRequested())
                     addFailedStep(tr("Stock update on the shop"), infos.string_error());
+            } else if (stock.droppedChanges() > 0) {
+                for (const QString& table : {TableModificationProductStock::TABLE_NAME, TableModificationDeclinaisonStock::TABLE_NAME})
+                    GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table);
             }
             sleeper.ensureDelay();
         }

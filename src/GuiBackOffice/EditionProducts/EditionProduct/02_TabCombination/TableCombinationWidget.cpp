@@ -12,9 +12,8 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "NetSqlRecordFile.h"
 #include "SqliteQueryMultiThread.h"
+#include "StockDataRecord.h"
 #include "TableCommonStock.h"
-#include "TableDeclinaison.h"
-#include "TableDeclinaisonStock.h"
 #include "TableItemAttrConcatenationDelegate.h"
 #include "TableItemImageDelegate.h"
 #include "TableProduct.h"
@@ -73,12 +72,9 @@ void TableCombinationWidget::refresh(const QList<qint64>& idsGroups)
 
 QString TableCombinationWidget::stockRequest() const
 {
-    const QString D = TableDeclinaison::TABLE_NAME;
-    const QString S = TableDeclinaisonStock::TABLE_NAME;
-    return QStringLiteral("select ") + S + QStringLiteral(".int_stock_physical") + QStringLiteral(" from ") + D
-           + QStringLiteral(",") + S + QStringLiteral(" where ") + D + QStringLiteral(".sqlid_reserved_id = ") + S
-           + QStringLiteral(".sqlid_fk_combination_id") + QStringLiteral(" AND ") + D
-           + QStringLiteral(".sqlid_reserved_id = %id% ");
+    // As the combination's editor shows it: the shop's stock and the changes not yet applied.
+    return QStringLiteral("select ") + StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_DECLINAISON,
+                                                                              QStringLiteral("%id%"));
 }
 
 QVariant TableCombinationWidget::priceText(const QVariant& value)
