@@ -123,8 +123,12 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
     QSqlQuery* query = session ? session->prepared(sql) : nullptr;
     QString candidate;
     // Bounded: a pattern without "%1" gives the same text every time.
+    // Each candidate as the column holds it, cut at its end: a number before the original stays.
+    const auto fill = [this, &original](int number) {
+        return mFieldToChange->fitted(fillPattern(mPattern, QString::number(number), original)).toString();
+    };
     for (int number = 1; number <= 10000; ++number) {
-        candidate = fillPattern(mPattern, QString::number(number), original);
+        candidate = fill(number);
         if (!query)
             break;
         QueryFinisher finisher(query);
@@ -133,7 +137,7 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
             query->bindValue(1, langId);
         if (!SqlSession::exec(query, nullptr, QStringLiteral("copy name")) || !query->next())
             break;
-        if (candidate == fillPattern(mPattern, QString::number(number + 1), original))
+        if (candidate == fill(number + 1))
             break;
     }
     return candidate;

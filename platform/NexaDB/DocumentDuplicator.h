@@ -48,9 +48,9 @@ public:
     // already on its way for the source alone, which the copy must not take again.
     void setTablesCopiedUntilSent(const QList<const Table*>& tables);
     // The copies' value of `field` (a text column of a copied table) becomes
-    // pattern.arg(n, original value): n is the first number from 1 that gives a value no
-    // row of that table holds yet (in the same language for a localized table), so the
-    // copies of one name are numbered 1, 2, 3...
+    // pattern.arg(n, original value), cut to the column's size (Field::fitted): n is the
+    // first number from 1 that gives a value no row of that table holds yet (in the same
+    // language for a localized table), so the copies of one name are numbered 1, 2, 3...
     void setFieldTextToChangeWhenCopy(const Field* field, const QString& pattern);
     // Starts a run: forgets the ids of previous copies. False when there is no database.
     bool initDuplication();

@@ -1,5 +1,6 @@
 #include "SqlSynchronizer.h"
 
+#include "DocumentDef.h"
 #include "ForeignKeyWalker.h"
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
@@ -23,6 +24,10 @@ const QString SqlSynchronizer::STATE_LAST_VERSION = QStringLiteral("received_ver
 namespace {
 
 const int OPERATION_TRASH = TableChangeLog::OPERATION_TRASH;
+// Rows refused one by one in one send before the shop counts as refusing everything.
+const int MAX_REFUSED_ROWS = 10;
+// Characters of a document's label in a message.
+const int LABEL_LENGTH = 60;
 
 // Columns that the exchange carries as values: neither identity, server state nor secret.
 bool isCarried(const Field* field)
@@ -192,28 +197,121 @@ long long SqlSynchronizer::receivedVersion(const LocalSqlDatabase* database, Err
 
 bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 {
+    mRefused.clear();
     QList<ChangeLogWriter::Entry> entries;
     if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this) || !orderEntries(entries))
         return fail(infos, QString());
-    for (int start = 0; start < entries.size(); start += mOptions.sendBatchRows) {
-        if (interrupted(infos))
-            return false;
-        const QList<ChangeLogWriter::Entry> batch = entries.mid(start, mOptions.sendBatchRows);
-        QJsonArray rows;
-        if (!readBatch(batch, rows))
-            return fail(infos, QString());
-        const QJsonObject parameters{{QStringLiteral("batch"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                                     {QStringLiteral("rows"), rows}};
-        // Repeatable: the server answers a batch it applied already with its first answer.
-        if (!request().exec(API_CLASS, QStringLiteral("send"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
+    bool stopped = false;
+    for (int start = 0; start < entries.size() && !stopped; start += mOptions.sendBatchRows)
+        stopped = !sendBatch(entries.mid(start, mOptions.sendBatchRows), infos);
+    if (mRefused.isEmpty())
+        return !stopped;
+    return fail(infos, tr("The shop refused %n row(s), which stay to be sent:", nullptr, mRefused.size()) + QLatin1Char('\n')
+                           + mRefused.join(QLatin1Char('\n')));
+}
+
+bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos)
+{
+    if (interrupted(infos))
+        return false;
+    QJsonArray rows;
+    if (!readBatch(batch, rows))
+        return fail(infos, QString());
+    const QJsonObject parameters{{QStringLiteral("batch"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                 {QStringLiteral("rows"), rows}};
+    // Repeatable: the server answers a batch it applied already with its first answer.
+    if (!request().exec(API_CLASS, QStringLiteral("send"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true)) {
+        // The shop answered but would not store the batch (it applied none of it): a row of it
+        // is at fault, unless the shop refuses everything, which the cap ends.
+        const bool refused = request().serverErrorCode() == ServerErrorCode::ERROR_COMMUNICATION
+                             && !request().serverMessage().isEmpty();
+        if (!refused || mRefused.size() >= MAX_REFUSED_ROWS)
             return failRequest(infos);
-        QSet<QString> tables;
-        if (!storeAnswer(batch, request().response().value(QStringLiteral("rows")).toArray(), tables))
-            return fail(infos, QString());
-        if (!tables.isEmpty())
-            emit datasChanged(tables.values());
+        if (batch.size() == 1) {
+            mRefused << describeRow(batch.first()) + QStringLiteral(": ") + request().serverMessage();
+            return true;
+        }
+        const int half = batch.size() / 2;
+        return sendBatch(batch.mid(0, half), infos) && sendBatch(batch.mid(half), infos);
     }
+    QSet<QString> tables;
+    if (!storeAnswer(batch, request().response().value(QStringLiteral("rows")).toArray(), tables))
+        return fail(infos, QString());
+    if (!tables.isEmpty())
+        emit datasChanged(tables.values());
     return true;
+}
+
+QString SqlSynchronizer::describeRow(const ChangeLogWriter::Entry& entry)
+{
+    const NetSqlTable* table = synchronisedTable(entry.table);
+    const NetSqlDatabase* model = database()->base_modele();
+    SqlSession* session = SqlSession::get(database(), this);
+    if (!table || !session || entry.operation == OPERATION_TRASH)
+        return tr("a row of %1 (%2)").arg(entry.table, entry.unid);
+    // The document the row belongs to: its own, its localized companion's, or the one its
+    // first key to a document points at (a link's first side, a stock row's owner).
+    const DocumentDef* owner = nullptr;
+    QString ownerKey;
+    const QList<DocumentID::TypeDocument> types = model->documentInfos().types();
+    for (DocumentID::TypeDocument type : types) {
+        const DocumentDef* def = model->documentDef(type);
+        if (def->mainTable() == table || def->localizedTable() == table) {
+            owner = def;
+            ownerKey = def->mainTable() == table ? table->fieldId()->sqlName() : def->localizedTable()->fieldMainId()->sqlName();
+            break;
+        }
+    }
+    for (int k = 0; !owner && k < table->foreignKeys().size(); ++k) {
+        for (DocumentID::TypeDocument type : types) {
+            const DocumentDef* def = model->documentDef(type);
+            if (table->foreignKeys().at(k)->foreignTableName() == def->mainTable()->name()) {
+                owner = def;
+                ownerKey = table->foreignKeys().at(k)->sqlName();
+                break;
+            }
+        }
+    }
+    long long ownerId = -1;
+    QSqlQuery* query = owner ? session->prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                      .arg(ownerKey, table->sqlName(), table->fieldId()->sqlName()),
+                                                  this)
+                             : nullptr;
+    if (query) {
+        QueryFinisher finisher(query);
+        query->bindValue(0, entry.rowId);
+        if (SqlSession::exec(query, this, table->name()) && query->next() && !query->value(0).isNull())
+            ownerId = query->value(0).toLongLong();
+    }
+    if (ownerId < 0)
+        return tr("a row of %1 (%2)").arg(entry.table, entry.unid);
+    const QString label = documentLabel(session, owner, ownerId);
+    return tr("%1 \"%2\" (a row of %3)")
+        .arg(owner->mainTable()->name(), label.isEmpty() ? QString::number(ownerId) : label, table->name());
+}
+
+QString SqlSynchronizer::documentLabel(SqlSession* session, const DocumentDef* def, long long owner)
+{
+    for (const DocumentField& field : def->fields()) {
+        const auto* table = dynamic_cast<const NetSqlTable*>(field.table());
+        const Field* column = table ? table->getField(field.fieldName()) : nullptr;
+        if (!column)
+            continue;
+        const QString key = table == def->localizedTable() ? def->localizedTable()->fieldMainId()->sqlName()
+                                                           : table->fieldId()->sqlName();
+        QSqlQuery* query = session->prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 <> '' ORDER BY %4 LIMIT 1")
+                                                 .arg(column->sqlName(), table->sqlName(), key, table->fieldId()->sqlName()),
+                                             this);
+        if (!query)
+            return QString();
+        QueryFinisher finisher(query);
+        query->bindValue(0, owner);
+        if (SqlSession::exec(query, this, table->name()) && query->next()) {
+            const QString text = query->value(0).toString();
+            return text.size() > LABEL_LENGTH ? Field::cutToLength(text, LABEL_LENGTH - 1) + QChar(0x2026) : text;
+        }
+    }
+    return QString();
 }
 
 // Removals first (a removed parent takes its children on the server), then the rows of each

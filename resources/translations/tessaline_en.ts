@@ -3118,6 +3118,21 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The shop did not say how many rows it holds for the project.</source>
         <translation>The shop did not say how many rows it holds for the project.</translation>
     </message>
+    <message numerus="yes">
+        <source>The shop refused %n row(s), which stay to be sent:</source>
+        <translation>
+            <numerusform>The shop refused %n row, which stays to be sent:</numerusform>
+            <numerusform>The shop refused %n rows, which stay to be sent:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a row of %1 (%2)</source>
+        <translation>a row of %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; (a row of %3)</source>
+        <translation>%1 &quot;%2&quot; (a row of %3)</translation>
+    </message>
 </context>
 <context>
     <name>StripeV3CredentialsWidget</name>
@@ -3632,6 +3647,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Sending of the shop&apos;s pending e-mails</source>
         <translation>Sending of the shop&apos;s pending e-mails</translation>
+    </message>
+    <message>
+        <source>Sending of data to the shop</source>
+        <translation>Sending of data to the shop</translation>
     </message>
 </context>
 <context>

@@ -92,8 +92,14 @@ bool ThreadSynchroGlobal::runTask()
             std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer());
             REGISTER_STEP(synchronizer.get());
             SynchroDataInfos infos;
-            if (!synchronizer->receiveDatas(&infos) || !synchronizer->sendDatas(&infos))
+            if (!synchronizer->receiveDatas(&infos))
                 return false;
+            // Rows the shop refused stay pending, named; the rest went and the run goes on.
+            if (!synchronizer->sendDatas(&infos)) {
+                if (synchronizer->refusedRows().isEmpty() || isInterruptionRequested())
+                    return false;
+                addFailedStep(tr("Sending of data to the shop"), synchronizer->errorMessage());
+            }
         }
         if (syncFlags() & SYNC_DATAS) {
             WebServerOperationMsecSleeper sleeper(ServerAdjustOptions::MSEC_TIME_BETWEEN_HTTP_CALL, QString());

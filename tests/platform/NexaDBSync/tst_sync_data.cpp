@@ -323,6 +323,69 @@ private slots:
         QVERIFY(synchronise(db()));
     }
 
+    // Rows the shop refuses (a reference longer than its column, stored by an older version)
+    // are found within their batch and named with their product; the other rows go. A shop
+    // that refuses everything is not asked row by row without end.
+    void refusedRowsStandAlone()
+    {
+        const LocalSqlDatabase* local = db();
+        const NetSqlTable* table = dynamic_cast<const NetSqlTable*>(local->base_modele()->getTable("product"));
+        const QList<long long> products = ids(local, "SELECT sqlid_reserved_id FROM product ORDER BY sqlid_reserved_id");
+        QVERIFY(products.size() >= 12);
+        const QString tooLong(40, QLatin1Char('R'));
+        QSqlQuery legacy(local->database());
+        QVERIFY(legacy.exec(QString("UPDATE product SET vc_32_reference = '%1' WHERE sqlid_reserved_id IN (%2, %3)")
+                                .arg(tooLong).arg(products.at(2)).arg(products.at(6))));
+        for (int i = 0; i < 9; ++i) {
+            NetSqlRecord product(table, local);
+            QVERIFY(product.load(products.at(i)));
+            setColumn(product, "dbl_price", 700 + i);
+            QVERIFY(product.saveAndMarkAsUpdated());
+        }
+        const auto name = [&](long long id) {
+            return localValue(local, "SELECT vc_128_loc_name FROM product_loc WHERE sqlid_fk_product_id = ? ORDER BY sqlid_reserved_id",
+                              {id}).toString();
+        };
+        SyncOptions oneBatch;
+        oneBatch.sendBatchRows = 50;
+        SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, oneBatch, QString());
+        SynchroDataInfos infos;
+        QVERIFY(!synchronizer.sendDatas(&infos));
+        QCOMPARE(synchronizer.sentRows(), 7);
+        const QStringList refused = synchronizer.refusedRows();
+        QCOMPARE(refused.size(), 2);
+        QVERIFY2(refused.at(0).startsWith("product \"" + name(products.at(2)) + "\" (a row of product)"), qPrintable(refused.at(0)));
+        QVERIFY2(refused.at(1).startsWith("product \"" + name(products.at(6)) + "\" (a row of product)"), qPrintable(refused.at(1)));
+        QVERIFY2(infos.string_error().contains(refused.at(1)), qPrintable(infos.string_error()));
+        for (int i = 0; i < 9; ++i) {
+            const QString unid = localValue(local, "SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = ?", {products.at(i)}).toString();
+            const bool sent = serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + unid + "'")
+                              == QStringList{QString::number(700 + i)};
+            QVERIFY2(sent == (i != 2 && i != 6), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 2);
+
+        // Every row refused: the send stops after a few, naming them; nothing is lost.
+        QVERIFY(serverRun({"CREATE TRIGGER refuse_products BEFORE UPDATE ON shop_product FOR EACH ROW "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"}));
+        for (long long id : products) {
+            NetSqlRecord product(table, local);
+            QVERIFY(product.load(id));
+            setColumn(product, "dbl_price", 900);
+            QVERIFY(product.saveAndMarkAsUpdated());
+        }
+        SqlSynchronizer everything(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, oneBatch, QString());
+        QVERIFY(!everything.sendDatas(&infos));
+        QCOMPARE(everything.sentRows(), 0);
+        QCOMPARE(everything.refusedRows().size(), 10);
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), products.size());
+
+        QVERIFY(serverRun({"DROP TRIGGER refuse_products"}));
+        QVERIFY(legacy.exec("UPDATE product SET vc_32_reference = 'R-short' WHERE vc_32_reference = '" + tooLong + "'"));
+        QVERIFY(synchronise(local));
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+    }
+
     // Names that are not the shop's tables and columns never reach SQL; the batch is refused whole.
     void hostileExchangeRefused_data()
     {

@@ -77,6 +77,7 @@ private slots:
     void dashboardCounts();
     void stockChangeAppliedOnce_data();
     void stockChangeAppliedOnce();
+    void refusedRowIsNamedAndTheRestGoes();
 
 private:
     BaseThreadSynchroGlobal* thread() const { return ProjectShop::instance()->threadSync(); }
@@ -92,6 +93,8 @@ private:
     bool serverSql(const QStringList& statements);
     // Sets the price of a product of the project (a pending change).
     bool setLocalPrice(long long id, double price);
+    // Sets the columns (by SQL name) of a product's name row in the project (a pending change).
+    bool setLocalNameRow(long long product, const QVariantMap& columns);
     QList<long long> productIds() const;
     int pendingChanges() const { return localValue(db(), QStringLiteral("SELECT COUNT(*) FROM system_change_log")).toInt(); }
     // The shop's configuration with these e-mail settings.
@@ -248,6 +251,20 @@ bool TestSyncThread::setLocalPrice(long long id, double price)
             product.setValue(field->name(), price);
     }
     return product.saveAndMarkAsUpdated();
+}
+
+bool TestSyncThread::setLocalNameRow(long long product, const QVariantMap& columns)
+{
+    const NetSqlTable* table = db()->base_modele()->getNsTableLocalized(QStringLiteral("product"));
+    NetSqlRecord row(table, db());
+    if (!row.load(localValue(db(), QStringLiteral("SELECT MIN(sqlid_reserved_id) FROM product_loc WHERE sqlid_fk_product_id = %1")
+                                       .arg(product)).toLongLong()))
+        return false;
+    for (const Field* field : table->fields()) {
+        if (columns.contains(field->sqlName()))
+            row.setValue(field->name(), columns.value(field->sqlName()));
+    }
+    return row.saveAndMarkAsUpdated();
 }
 
 QList<long long> TestSyncThread::productIds() const
@@ -688,6 +705,54 @@ void TestSyncThread::stockChangeAppliedOnce()
     QCOMPARE(serverStock(type, id), QString::number(expected));
     QCOMPARE(localStock(type, id).initialStock(), expected);
     QCOMPARE(localStockChanges(), 0);
+}
+
+// A name longer than the shop's column, stored by an older version of the program: the shop
+// refuses its row, which stays pending and is named with its product, while the other changes
+// go and the rest of the synchronisation runs. Renamed (and cut to the column), it goes.
+void TestSyncThread::refusedRowIsNamedAndTheRestGoes()
+{
+    const QList<long long> products = productIds();
+    const long long longName = products.at(4);
+    const QString name = QStringLiteral("Copy (1) of product ").repeated(10);
+    QCOMPARE(name.size(), 200);
+    QSqlQuery legacy(db()->database());
+    QVERIFY(legacy.exec(QStringLiteral("UPDATE product_loc SET vc_128_loc_name = '%1' WHERE sqlid_fk_product_id = %2").arg(name).arg(longName)));
+    QVERIFY(setLocalNameRow(longName, {{QStringLiteral("txt_summary"), QStringLiteral("A summary")}}));
+    QVERIFY(setLocalPrice(products.at(5), 41));
+    QVERIFY(setLocalPrice(products.at(6), 42));
+    const auto serverPrice = [this](long long id) {
+        const QString unid = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1").arg(id)).toString();
+        return serverRows(QStringLiteral("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '%1'").arg(unid)).value(0);
+    };
+
+    SyncOptions oneBatch;
+    oneBatch.sendBatchRows = 50;
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC, oneBatch), qPrintable(thread()->errorMessages()));
+    QCOMPARE(serverPrice(products.at(5)), QStringLiteral("41"));
+    QCOMPARE(serverPrice(products.at(6)), QStringLiteral("42"));
+    QCOMPARE(pendingChanges(), 1);
+    const QStringList calls = requests();
+    QStringList afterSend = calls.mid(calls.lastIndexOf(SEND) + 1);
+    afterSend.removeAll(FILES); // asked once the project has files
+    QCOMPARE(afterSend, (QStringList{STOCK, RECEIVE, EMAILS, COUNT}));
+    const QStringList failed = thread()->runFailedSteps();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().startsWith(ThreadSynchroGlobal::tr("Sending of data to the shop")), qPrintable(failed.first()));
+    QVERIFY2(failed.first().contains(QStringLiteral("product \"Copy (1) of product Copy (1)")), qPrintable(failed.first()));
+    QVERIFY2(failed.first().contains(QStringLiteral("product_loc")), qPrintable(failed.first()));
+
+    // Renamed, the name is cut to what the shop's column holds, and goes.
+    const QString renamed = QStringLiteral("Renamed to ") + name;
+    QVERIFY(setLocalNameRow(longName, {{QStringLiteral("vc_128_loc_name"), renamed}}));
+    QCOMPARE(localValue(db(), QStringLiteral("SELECT vc_128_loc_name FROM product_loc WHERE sqlid_fk_product_id = %1").arg(longName)).toString(),
+             renamed.left(128));
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages()));
+    QVERIFY2(thread()->runFailedSteps().isEmpty(), qPrintable(thread()->runFailedSteps().join('\n')));
+    QCOMPARE(pendingChanges(), 0);
+    const QString unid = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product_loc WHERE sqlid_fk_product_id = %1").arg(longName)).toString();
+    QCOMPARE(serverRows(QStringLiteral("SELECT vc_128_loc_name FROM shop_product_loc WHERE vc_64_reserved_unid = '%1'").arg(unid)),
+             QStringList{renamed.left(128)});
 }
 
 TM_REGISTER_TEST(TestSyncThread);
