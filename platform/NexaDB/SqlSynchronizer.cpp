@@ -6,15 +6,19 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
+#include "NetSqlTableLocalized.h"
 #include "SqlSession.h"
 #include "SynchroDataInfos.h"
 #include "SystemTables.h"
+#include "TableRelation.h"
 #include "TransactionSqlToken.h"
 
 #include <QElapsedTimer>
+#include <QMultiMap>
 #include <QJsonDocument>
 #include <QUuid>
 
+#include <algorithm>
 #include <climits>
 
 const QString SqlSynchronizer::API_CLASS = QStringLiteral("SyncData");
@@ -28,6 +32,8 @@ const int OPERATION_TRASH = TableChangeLog::OPERATION_TRASH;
 const int MAX_REFUSED_ROWS = 10;
 // Characters of a document's label in a message.
 const int LABEL_LENGTH = 60;
+// Row ids per IN list when reading rows by id.
+const int LOOKUP_ROWS = 500;
 
 // Columns that the exchange carries as values: neither identity, server state nor secret.
 bool isCarried(const Field* field)
@@ -199,11 +205,21 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 {
     mRefused.clear();
     QList<ChangeLogWriter::Entry> entries;
-    if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this) || !orderEntries(entries))
+    QList<int> units;
+    if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this) || !orderEntries(entries)
+        || !keepTextsAndLinksWithTheirRow(entries, units))
         return fail(infos, QString());
+    // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
+    // one, and one larger than a batch goes alone.
+    units << entries.size();
     bool stopped = false;
-    for (int start = 0; start < entries.size() && !stopped; start += mOptions.sendBatchRows)
-        stopped = !sendBatch(entries.mid(start, mOptions.sendBatchRows), infos);
+    for (int unit = 0; unit + 1 < units.size() && !stopped;) {
+        const int start = units.at(unit);
+        int end = units.at(++unit);
+        while (unit + 1 < units.size() && units.at(unit + 1) - start <= mOptions.sendBatchRows)
+            end = units.at(++unit);
+        stopped = !sendBatch(entries.mid(start, end - start), infos);
+    }
     if (mRefused.isEmpty())
         return !stopped;
     return fail(infos, tr("The shop refused %n row(s), which stay to be sent:", nullptr, mRefused.size()) + QLatin1Char('\n')
@@ -350,6 +366,109 @@ bool SqlSynchronizer::orderEntries(QList<ChangeLogWriter::Entry>& entries)
         ordered << rows;
     }
     entries = ordered + others;
+    return true;
+}
+
+// A row's texts (its localized rows) and links (relation rows, by their first side) stay with
+// it. Removals come in the order they were made, a removed row's dependants just before it
+// (TrashLogManager): a removed text or link joins the next removal of its owner's table, and
+// everything between goes with them. A written text or link whose owner is written too moves
+// to just after it, unless its other parent is written after the owner (the shop would then
+// not find that parent in an earlier batch): there it stays. Texts and links never are parents.
+bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry>& entries, QList<int>& units)
+{
+    units.clear();
+    // The key to the owner and the other key of a text or link; null for any other table.
+    const auto keysOf = [](const NetSqlTable* table, const Field*& owner, const Field*& other) {
+        owner = other = nullptr;
+        if (const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table)) {
+            owner = localized->fieldMainId();
+            other = localized->fieldLang();
+        } else if (const auto* relation = dynamic_cast<const TableRelation*>(table)) {
+            owner = relation->fieldLinkTable1();
+            other = relation->fieldLinkTable2();
+        }
+        return owner != nullptr;
+    };
+    int removals = 0;
+    while (removals < entries.size() && entries.at(removals).operation == OPERATION_TRASH)
+        ++removals;
+
+    // Removals: each text or link reaches to the next removal of its owner's table.
+    QVector<int> reach(removals);
+    QHash<QString, int> nextOfTable;
+    for (int i = removals - 1; i >= 0; --i) {
+        reach[i] = i;
+        const Field* owner = nullptr;
+        const Field* other = nullptr;
+        if (const NetSqlTable* table = synchronisedTable(entries.at(i).table)) {
+            if (keysOf(table, owner, other))
+                reach[i] = nextOfTable.value(owner->foreignTableName(), i);
+        }
+        nextOfTable.insert(entries.at(i).table, i);
+    }
+    for (int i = 0, furthest = -1; i < removals; ++i) {
+        if (i > furthest)
+            units << i;
+        furthest = qMax(furthest, reach.at(i));
+    }
+
+    // Written rows: the owner and the other parent of each text or link, read by table.
+    typedef QPair<QString, long long> RowKey; // (logical table name, local id)
+    QHash<RowKey, int> position;
+    for (int i = removals; i < entries.size(); ++i)
+        position.insert(RowKey(entries.at(i).table, entries.at(i).rowId), i);
+    QHash<QString, QList<int>> byTable;
+    for (int i = removals; i < entries.size(); ++i)
+        byTable[entries.at(i).table] << i;
+    QMultiMap<int, int> moved; // owner's position -> its texts' and links' positions
+    QSet<int> movedAway;
+    SqlSession* session = SqlSession::get(database(), this);
+    if (!session)
+        return false;
+    for (auto it = byTable.constBegin(); it != byTable.constEnd(); ++it) {
+        const NetSqlTable* table = synchronisedTable(it.key());
+        const Field* owner = nullptr;
+        const Field* other = nullptr;
+        if (!table || !keysOf(table, owner, other))
+            continue;
+        for (int first = 0; first < it.value().size(); first += LOOKUP_ROWS) {
+            const QList<int> chunk = it.value().mid(first, LOOKUP_ROWS);
+            QStringList rowIds;
+            for (int index : chunk)
+                rowIds << QString::number(entries.at(index).rowId);
+            QSqlQuery* query = session->prepared(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
+                                                     .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(),
+                                                          table->sqlName(), rowIds.join(QLatin1Char(','))),
+                                                 this);
+            if (!query)
+                return false;
+            QueryFinisher finisher(query);
+            if (!SqlSession::exec(query, this, table->name()))
+                return false;
+            while (query->next()) {
+                const int index = position.value(RowKey(table->name(), query->value(0).toLongLong()), -1);
+                const int ownerAt = position.value(RowKey(owner->foreignTableName(), query->value(1).toLongLong()), -1);
+                const int otherAt = position.value(RowKey(other->foreignTableName(), query->value(2).toLongLong()), -1);
+                if (index >= 0 && ownerAt >= 0 && otherAt < ownerAt) {
+                    moved.insert(ownerAt, index);
+                    movedAway.insert(index);
+                }
+            }
+        }
+    }
+    QList<ChangeLogWriter::Entry> ordered = entries.mid(0, removals);
+    for (int i = removals; i < entries.size(); ++i) {
+        if (movedAway.contains(i))
+            continue;
+        units << ordered.size();
+        ordered << entries.at(i);
+        QList<int> texts = moved.values(i);
+        std::sort(texts.begin(), texts.end());
+        for (int index : qAsConst(texts))
+            ordered << entries.at(index);
+    }
+    entries = ordered;
     return true;
 }
 

@@ -16,6 +16,10 @@
 // again after a lost answer is applied once), then, in one short write transaction, the server
 // ids and versions of its rows are written (NetSqlRecord::writeServerState) and exactly its
 // entries are acknowledged; an entry changed while its batch was in flight stays pending.
+// No batch separates a row from its texts (localized rows) and links (relation rows, by their
+// first side), written or removed with it: a send cut between them (killed there) would leave
+// the shop a product without its names or its categories. A group larger than a batch goes
+// alone.
 // A batch the shop refuses (it answered, and applied none of it) is sent again in halves, in
 // order, until each refused row stands alone: that row stays pending and is named, with the
 // document it belongs to, in refusedRows(); every other row goes. The send then fails, after
@@ -131,6 +135,9 @@ private:
 
     // Send.
     bool orderEntries(QList<ChangeLogWriter::Entry>& entries);
+    // Reorders `entries` so that a row's texts and links follow it, and gives in `units` where
+    // each run that no batch may cut starts.
+    bool keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry>& entries, QList<int>& units);
     bool sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos);
     // The row of `entry` for a message: the document it belongs to and its label, and its table.
     QString describeRow(const ChangeLogWriter::Entry& entry);
