@@ -199,6 +199,44 @@ long long SqlSynchronizer::receivedVersion(const LocalSqlDatabase* database, Err
     return query->value(0).toLongLong();
 }
 
+bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable* error)
+{
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const Table* changeLog = model ? model->getTable(TableChangeLog::TABLE_NAME) : nullptr;
+    TransactionSqlToken token(database);
+    SqlSession* session = token.isActive() && changeLog ? SqlSession::get(database, error) : nullptr;
+    if (!session) {
+        if (error && !error->hasError())
+            error->setError(tr("The project's database could not begin a transaction."));
+        return false;
+    }
+    QHash<QString, QStringList> fixed;
+    for (const NetSqlDatabase::FixedUnidRow& row : model->fixedUnidRows())
+        fixed[row.table] << row.unid;
+    QStringList statements{QStringLiteral("DELETE FROM ") + changeLog->sqlName(),
+                           QStringLiteral("DROP TABLE IF EXISTS ") + STATE_TABLE};
+    QList<const NetSqlTable*> ordered;
+    ForeignKeyWalker::synchronisedTablesParentFirst(model, ordered, nullptr);
+    for (const NetSqlTable* table : qAsConst(ordered)) {
+        if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+            continue;
+        QString keep;
+        for (const QString& unid : fixed.value(table->name()))
+            keep += (keep.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1Char('\'') + unid + QLatin1Char('\'');
+        statements << QStringLiteral("DELETE FROM ") + table->sqlName()
+                          + (keep.isEmpty() ? QString()
+                                            : QStringLiteral(" WHERE ") + table->fieldUnid()->sqlName() + QStringLiteral(" NOT IN (")
+                                                  + keep + QLatin1Char(')'));
+    }
+    for (const QString& sql : qAsConst(statements)) {
+        QSqlQuery* query = session->prepared(sql, error);
+        if (!query || !SqlSession::exec(query, error, QStringLiteral("join")))
+            return false;
+        query->finish();
+    }
+    return token.commit(error);
+}
+
 // ---- send
 
 bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)

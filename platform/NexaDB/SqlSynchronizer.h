@@ -115,6 +115,14 @@ public:
     // The server version up to which `database` holds every row (0 before the first receive).
     static long long receivedVersion(const LocalSqlDatabase* database, Errorable* error = nullptr);
 
+    // For a project joining a shop, whose data are the shop's from then on: removes, in one
+    // transaction, every row of the synchronised tables but the rows every shop has under one
+    // unid (NetSqlDatabase::fixedUnidRows: the receive updates them in place, so their local ids,
+    // the edition language's above all, stay), every pending change and the received version.
+    // The next receive then brings the whole shop, and nothing of the project's own (its starting
+    // rows, a default settings row) is ever sent over it. False (nothing removed) on a failure.
+    static bool prepareToJoin(const LocalSqlDatabase* database, Errorable* error = nullptr);
+
 signals:
     void datasChanged(const QStringList& tables);
 

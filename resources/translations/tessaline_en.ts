@@ -4159,10 +4159,20 @@ Later changes are sent with the synchronisation.</translation>
         <translation>No project is open.</translation>
     </message>
     <message>
-        <source>The project is connected to the shop at %1.
-Its data come with the next synchronisation.</source>
-        <translation>The project is connected to the shop at %1.
-Its data come with the next synchronisation.</translation>
+        <source>Receiving the shop&apos;s data</source>
+        <translation>Receiving the shop&apos;s data</translation>
+    </message>
+    <message>
+        <source>The project could not make room for the shop&apos;s data: %1</source>
+        <translation>The project could not make room for the shop&apos;s data: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s data could not be received: %1</source>
+        <translation>The shop&apos;s data could not be received: %1</translation>
+    </message>
+    <message>
+        <source>The project is connected to the shop at %1 and holds the shop&apos;s data.</source>
+        <translation>The project is connected to the shop at %1 and holds the shop&apos;s data.</translation>
     </message>
 </context>
 <context>
@@ -4247,7 +4257,7 @@ Its data come with the next synchronisation.</translation>
     </message>
     <message>
         <source>Description shop join, sync with button &apos;%1&apos;</source>
-        <translation>Join a shop already installed on its web server. Changes are exchanged with the button &apos;%1&apos;.</translation>
+        <translation>Join a shop already installed on its web server: the project&apos;s data are replaced by the shop&apos;s. Changes are then exchanged with the button &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Fill server admin password</source>
