@@ -8,14 +8,16 @@
 #include "NetSqlTable.h"
 #include "NetSqlTableLocalized.h"
 #include "SqlSession.h"
+#include "SqliteQueryMultiThread.h"
 #include "SynchroDataInfos.h"
 #include "SystemTables.h"
 #include "TableRelation.h"
 #include "TransactionSqlToken.h"
 
 #include <QElapsedTimer>
-#include <QMultiMap>
 #include <QJsonDocument>
+#include <QMultiMap>
+#include <QSqlError>
 #include <QUuid>
 
 #include <algorithm>
@@ -461,9 +463,12 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry
         byTable[entries.at(i).table] << i;
     QMultiMap<int, int> moved; // owner's position -> its texts' and links' positions
     QSet<int> movedAway;
-    SqlSession* session = SqlSession::get(database(), this);
-    if (!session)
+    // Not kept prepared: each list of ids is a text of its own.
+    QSqlQuery query;
+    if (!SqliteQueryMultiThread::initQuery(query, database())) {
+        setError(tr("The project's database could not be read."));
         return false;
+    }
     for (auto it = byTable.constBegin(); it != byTable.constEnd(); ++it) {
         const NetSqlTable* table = synchronisedTable(it.key());
         const Field* owner = nullptr;
@@ -475,24 +480,22 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry
             QStringList rowIds;
             for (int index : chunk)
                 rowIds << QString::number(entries.at(index).rowId);
-            QSqlQuery* query = session->prepared(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
-                                                     .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(),
-                                                          table->sqlName(), rowIds.join(QLatin1Char(','))),
-                                                 this);
-            if (!query)
+            if (!query.exec(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
+                                .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(), table->sqlName(),
+                                     rowIds.join(QLatin1Char(','))))) {
+                setError(table->name() + QStringLiteral(": ") + query.lastError().text());
                 return false;
-            QueryFinisher finisher(query);
-            if (!SqlSession::exec(query, this, table->name()))
-                return false;
-            while (query->next()) {
-                const int index = position.value(RowKey(table->name(), query->value(0).toLongLong()), -1);
-                const int ownerAt = position.value(RowKey(owner->foreignTableName(), query->value(1).toLongLong()), -1);
-                const int otherAt = position.value(RowKey(other->foreignTableName(), query->value(2).toLongLong()), -1);
+            }
+            while (query.next()) {
+                const int index = position.value(RowKey(table->name(), query.value(0).toLongLong()), -1);
+                const int ownerAt = position.value(RowKey(owner->foreignTableName(), query.value(1).toLongLong()), -1);
+                const int otherAt = position.value(RowKey(other->foreignTableName(), query.value(2).toLongLong()), -1);
                 if (index >= 0 && ownerAt >= 0 && otherAt < ownerAt) {
                     moved.insert(ownerAt, index);
                     movedAway.insert(index);
                 }
             }
+            query.finish();
         }
     }
     QList<ChangeLogWriter::Entry> ordered = entries.mid(0, removals);

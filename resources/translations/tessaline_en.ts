@@ -3133,6 +3133,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>%1 &quot;%2&quot; (a row of %3)</source>
         <translation>%1 &quot;%2&quot; (a row of %3)</translation>
     </message>
+    <message>
+        <source>The project&apos;s database could not be read.</source>
+        <translation>The project&apos;s database could not be read.</translation>
+    </message>
 </context>
 <context>
     <name>StripeV3CredentialsWidget</name>
