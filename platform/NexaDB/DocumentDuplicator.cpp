@@ -62,6 +62,15 @@ void DocumentDuplicator::setExcludeTableFromParcours(const QList<const Table*>& 
     }
 }
 
+void DocumentDuplicator::setTablesCopiedUntilSent(const QList<const Table*>& tables)
+{
+    mCopiedUntilSent.clear();
+    for (const Table* table : tables) {
+        if (table)
+            mCopiedUntilSent.insert(table);
+    }
+}
+
 void DocumentDuplicator::setFieldTextToChangeWhenCopy(const Field* field, const QString& pattern)
 {
     mFieldToChange = field;
@@ -114,8 +123,12 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
     QSqlQuery* query = session ? session->prepared(sql) : nullptr;
     QString candidate;
     // Bounded: a pattern without "%1" gives the same text every time.
+    // Each candidate as the column holds it, cut at its end: a number before the original stays.
+    const auto fill = [this, &original](int number) {
+        return mFieldToChange->fitted(fillPattern(mPattern, QString::number(number), original)).toString();
+    };
     for (int number = 1; number <= 10000; ++number) {
-        candidate = fillPattern(mPattern, QString::number(number), original);
+        candidate = fill(number);
         if (!query)
             break;
         QueryFinisher finisher(query);
@@ -124,7 +137,7 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
             query->bindValue(1, langId);
         if (!SqlSession::exec(query, nullptr, QStringLiteral("copy name")) || !query->next())
             break;
-        if (candidate == fillPattern(mPattern, QString::number(number + 1), original))
+        if (candidate == fill(number + 1))
             break;
     }
     return candidate;
@@ -151,6 +164,9 @@ bool DocumentDuplicator::copyRows(const QList<ForeignKeyWalker::Row>& rows, long
         NetSqlRecord source(row.table, mDatabase);
         if (!source.load(row.id))
             return fail(QStringLiteral("can't read row %1 of %2").arg(row.id).arg(row.table->name()));
+        if (mCopiedUntilSent.contains(row.table) && row.table->fieldVersionServer()
+            && !source.value(row.table->fieldVersionServer()->name()).isNull())
+            continue;
         NetSqlRecord copy(row.table, mDatabase);
         for (auto it = source.values().constBegin(); it != source.values().constEnd(); ++it) {
             const QString& name = it.key();

@@ -43,10 +43,14 @@ public:
 
     // Tables whose rows are never copied (nulls are ignored).
     void setExcludeTableFromParcours(const QList<const Table*>& tables);
+    // Tables of pending changes (rows without dependants) whose rows are copied only while they
+    // wait to be sent: a row the server has acknowledged (it has a server version) is a change
+    // already on its way for the source alone, which the copy must not take again.
+    void setTablesCopiedUntilSent(const QList<const Table*>& tables);
     // The copies' value of `field` (a text column of a copied table) becomes
-    // pattern.arg(n, original value): n is the first number from 1 that gives a value no
-    // row of that table holds yet (in the same language for a localized table), so the
-    // copies of one name are numbered 1, 2, 3...
+    // pattern.arg(n, original value), cut to the column's size (Field::fitted): n is the
+    // first number from 1 that gives a value no row of that table holds yet (in the same
+    // language for a localized table), so the copies of one name are numbered 1, 2, 3...
     void setFieldTextToChangeWhenCopy(const Field* field, const QString& pattern);
     // Starts a run: forgets the ids of previous copies. False when there is no database.
     bool initDuplication();
@@ -67,6 +71,7 @@ private:
 
     const LocalSqlDatabase* mDatabase = nullptr;
     QSet<const Table*> mExcluded;
+    QSet<const Table*> mCopiedUntilSent;
     const Field* mFieldToChange = nullptr;
     QString mPattern;
     QList<DocumentID> mDuplicatedIds;

@@ -3,6 +3,8 @@
 #include "LogUtils.h"
 #include "Table.h"
 
+#include <QTextBoundaryFinder>
+
 Field::Field(Table* table, const QString& name, FieldTypeDef::FieldType type, int size)
     : DescriptionSqlObject(name), mTable(table), mType(type), mSize(size)
 {
@@ -58,4 +60,32 @@ void Field::setEnabledIndexationFT(int splitMode, int minimumLength)
 {
     mFtSplitMode = splitMode;
     mFtMinimumLength = minimumLength;
+}
+
+QVariant Field::fitted(const QVariant& value) const
+{
+    if (mType != FieldTypeDef::TypeVarchar || mSize <= 0 || value.userType() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    // A UTF-16 text holds at least as many units as code points.
+    return text.size() <= mSize ? value : QVariant(cutToLength(text, mSize));
+}
+
+QString Field::cutToLength(const QString& text, int length)
+{
+    if (text.size() <= length)
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    int kept = 0;
+    int codePoints = 0;
+    int start = 0;
+    for (int end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        for (int i = start; i < end; ++i)
+            codePoints += text.at(i).isLowSurrogate() ? 0 : 1;
+        if (codePoints > length)
+            break;
+        kept = end;
+        start = end;
+    }
+    return text.left(kept);
 }

@@ -65,6 +65,14 @@ public:
     // Declared SQLite type of the column.
     QString sqliteType() const;
 
+    // `value` as the column can hold it: a text longer than a sized column (VARCHAR) is cut
+    // (cutToLength); anything else as given.
+    QVariant fitted(const QVariant& value) const;
+    // `text` cut to at most `length` characters as the shop's database counts them (code
+    // points), at the end of the last whole character as the reader sees it (a grapheme: a
+    // letter keeps its accents, an emoji its surrogate pair).
+    static QString cutToLength(const QString& text, int length);
+
     // Foreign key: the logical name of the referenced table (empty when not a key).
     QString foreignTableName() const { return mForeignTable; }
     int foreignKeyOptions() const { return mForeignOptions; }

@@ -283,6 +283,7 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
             auto it = mValues.find(field->name());
             if (it == mValues.end())
                 it = mValues.insert(field->name(), field->defaultValue());
+            it.value() = field->fitted(it.value());
             query->bindValue(position++, FieldTypeDef::toSqlValue(field->type(), it.value()));
         }
         if (!SqlSession::exec(query, error, QStringLiteral("insert into ") + mTable->name()))
@@ -313,7 +314,9 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
             if (mask.at(i) != '1')
                 continue;
             const Field* field = info->fields.at(i);
-            query->bindValue(position++, FieldTypeDef::toSqlValue(field->type(), mValues.value(field->name())));
+            QVariant& value = mValues[field->name()];
+            value = field->fitted(value);
+            query->bindValue(position++, FieldTypeDef::toSqlValue(field->type(), value));
         }
         query->bindValue(position, id);
         if (!SqlSession::exec(query, error, QStringLiteral("update ") + mTable->name()))

@@ -1,19 +1,26 @@
 #include "SqlSynchronizer.h"
 
+#include "DocumentDef.h"
 #include "ForeignKeyWalker.h"
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
+#include "NetSqlTableLocalized.h"
 #include "SqlSession.h"
+#include "SqliteQueryMultiThread.h"
 #include "SynchroDataInfos.h"
 #include "SystemTables.h"
+#include "TableRelation.h"
 #include "TransactionSqlToken.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QMultiMap>
+#include <QSqlError>
 #include <QUuid>
 
+#include <algorithm>
 #include <climits>
 
 const QString SqlSynchronizer::API_CLASS = QStringLiteral("SyncData");
@@ -23,6 +30,12 @@ const QString SqlSynchronizer::STATE_LAST_VERSION = QStringLiteral("received_ver
 namespace {
 
 const int OPERATION_TRASH = TableChangeLog::OPERATION_TRASH;
+// Rows refused one by one in one send before the shop counts as refusing everything.
+const int MAX_REFUSED_ROWS = 10;
+// Characters of a document's label in a message.
+const int LABEL_LENGTH = 60;
+// Row ids per IN list when reading rows by id.
+const int LOOKUP_ROWS = 500;
 
 // Columns that the exchange carries as values: neither identity, server state nor secret.
 bool isCarried(const Field* field)
@@ -188,32 +201,173 @@ long long SqlSynchronizer::receivedVersion(const LocalSqlDatabase* database, Err
     return query->value(0).toLongLong();
 }
 
+bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable* error)
+{
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const Table* changeLog = model ? model->getTable(TableChangeLog::TABLE_NAME) : nullptr;
+    TransactionSqlToken token(database);
+    SqlSession* session = token.isActive() && changeLog ? SqlSession::get(database, error) : nullptr;
+    if (!session) {
+        if (error && !error->hasError())
+            error->setError(tr("The project's database could not begin a transaction."));
+        return false;
+    }
+    QHash<QString, QStringList> fixed;
+    for (const NetSqlDatabase::FixedUnidRow& row : model->fixedUnidRows())
+        fixed[row.table] << row.unid;
+    QStringList statements{QStringLiteral("DELETE FROM ") + changeLog->sqlName(),
+                           QStringLiteral("DROP TABLE IF EXISTS ") + STATE_TABLE};
+    QList<const NetSqlTable*> ordered;
+    ForeignKeyWalker::synchronisedTablesParentFirst(model, ordered, nullptr);
+    for (const NetSqlTable* table : qAsConst(ordered)) {
+        if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+            continue;
+        QString keep;
+        for (const QString& unid : fixed.value(table->name()))
+            keep += (keep.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1Char('\'') + unid + QLatin1Char('\'');
+        statements << QStringLiteral("DELETE FROM ") + table->sqlName()
+                          + (keep.isEmpty() ? QString()
+                                            : QStringLiteral(" WHERE ") + table->fieldUnid()->sqlName() + QStringLiteral(" NOT IN (")
+                                                  + keep + QLatin1Char(')'));
+    }
+    for (const QString& sql : qAsConst(statements)) {
+        QSqlQuery* query = session->prepared(sql, error);
+        if (!query || !SqlSession::exec(query, error, QStringLiteral("join")))
+            return false;
+        query->finish();
+    }
+    return token.commit(error);
+}
+
 // ---- send
 
 bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 {
+    mRefused.clear();
     QList<ChangeLogWriter::Entry> entries;
-    if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this) || !orderEntries(entries))
+    QList<int> units;
+    if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this) || !orderEntries(entries)
+        || !keepTextsAndLinksWithTheirRow(entries, units))
         return fail(infos, QString());
-    for (int start = 0; start < entries.size(); start += mOptions.sendBatchRows) {
-        if (interrupted(infos))
-            return false;
-        const QList<ChangeLogWriter::Entry> batch = entries.mid(start, mOptions.sendBatchRows);
-        QJsonArray rows;
-        if (!readBatch(batch, rows))
-            return fail(infos, QString());
-        const QJsonObject parameters{{QStringLiteral("batch"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                                     {QStringLiteral("rows"), rows}};
-        // Repeatable: the server answers a batch it applied already with its first answer.
-        if (!request().exec(API_CLASS, QStringLiteral("send"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
-            return failRequest(infos);
-        QSet<QString> tables;
-        if (!storeAnswer(batch, request().response().value(QStringLiteral("rows")).toArray(), tables))
-            return fail(infos, QString());
-        if (!tables.isEmpty())
-            emit datasChanged(tables.values());
+    // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
+    // one, and one larger than a batch goes alone.
+    units << entries.size();
+    bool stopped = false;
+    for (int unit = 0; unit + 1 < units.size() && !stopped;) {
+        const int start = units.at(unit);
+        int end = units.at(++unit);
+        while (unit + 1 < units.size() && units.at(unit + 1) - start <= mOptions.sendBatchRows)
+            end = units.at(++unit);
+        stopped = !sendBatch(entries.mid(start, end - start), infos);
     }
+    if (mRefused.isEmpty())
+        return !stopped;
+    return fail(infos, tr("The shop refused %n row(s), which stay to be sent:", nullptr, mRefused.size()) + QLatin1Char('\n')
+                           + mRefused.join(QLatin1Char('\n')));
+}
+
+bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos)
+{
+    if (interrupted(infos))
+        return false;
+    QJsonArray rows;
+    if (!readBatch(batch, rows))
+        return fail(infos, QString());
+    const QJsonObject parameters{{QStringLiteral("batch"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                 {QStringLiteral("rows"), rows}};
+    // Repeatable: the server answers a batch it applied already with its first answer.
+    if (!request().exec(API_CLASS, QStringLiteral("send"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true)) {
+        // The shop answered but would not store the batch (it applied none of it): a row of it
+        // is at fault, unless the shop refuses everything, which the cap ends.
+        const bool refused = request().serverErrorCode() == ServerErrorCode::ERROR_COMMUNICATION
+                             && !request().serverMessage().isEmpty();
+        if (!refused || mRefused.size() >= MAX_REFUSED_ROWS)
+            return failRequest(infos);
+        if (batch.size() == 1) {
+            mRefused << describeRow(batch.first()) + QStringLiteral(": ") + request().serverMessage();
+            return true;
+        }
+        const int half = batch.size() / 2;
+        return sendBatch(batch.mid(0, half), infos) && sendBatch(batch.mid(half), infos);
+    }
+    QSet<QString> tables;
+    if (!storeAnswer(batch, request().response().value(QStringLiteral("rows")).toArray(), tables))
+        return fail(infos, QString());
+    if (!tables.isEmpty())
+        emit datasChanged(tables.values());
     return true;
+}
+
+QString SqlSynchronizer::describeRow(const ChangeLogWriter::Entry& entry)
+{
+    const NetSqlTable* table = synchronisedTable(entry.table);
+    const NetSqlDatabase* model = database()->base_modele();
+    SqlSession* session = SqlSession::get(database(), this);
+    if (!table || !session || entry.operation == OPERATION_TRASH)
+        return tr("a row of %1 (%2)").arg(entry.table, entry.unid);
+    // The document the row belongs to: its own, its localized companion's, or the one its
+    // first key to a document points at (a link's first side, a stock row's owner).
+    const DocumentDef* owner = nullptr;
+    QString ownerKey;
+    const QList<DocumentID::TypeDocument> types = model->documentInfos().types();
+    for (DocumentID::TypeDocument type : types) {
+        const DocumentDef* def = model->documentDef(type);
+        if (def->mainTable() == table || def->localizedTable() == table) {
+            owner = def;
+            ownerKey = def->mainTable() == table ? table->fieldId()->sqlName() : def->localizedTable()->fieldMainId()->sqlName();
+            break;
+        }
+    }
+    for (int k = 0; !owner && k < table->foreignKeys().size(); ++k) {
+        for (DocumentID::TypeDocument type : types) {
+            const DocumentDef* def = model->documentDef(type);
+            if (table->foreignKeys().at(k)->foreignTableName() == def->mainTable()->name()) {
+                owner = def;
+                ownerKey = table->foreignKeys().at(k)->sqlName();
+                break;
+            }
+        }
+    }
+    long long ownerId = -1;
+    QSqlQuery* query = owner ? session->prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                      .arg(ownerKey, table->sqlName(), table->fieldId()->sqlName()),
+                                                  this)
+                             : nullptr;
+    if (query) {
+        QueryFinisher finisher(query);
+        query->bindValue(0, entry.rowId);
+        if (SqlSession::exec(query, this, table->name()) && query->next() && !query->value(0).isNull())
+            ownerId = query->value(0).toLongLong();
+    }
+    if (ownerId < 0)
+        return tr("a row of %1 (%2)").arg(entry.table, entry.unid);
+    const QString label = documentLabel(session, owner, ownerId);
+    return tr("%1 \"%2\" (a row of %3)")
+        .arg(owner->mainTable()->name(), label.isEmpty() ? QString::number(ownerId) : label, table->name());
+}
+
+QString SqlSynchronizer::documentLabel(SqlSession* session, const DocumentDef* def, long long owner)
+{
+    for (const DocumentField& field : def->fields()) {
+        const auto* table = dynamic_cast<const NetSqlTable*>(field.table());
+        const Field* column = table ? table->getField(field.fieldName()) : nullptr;
+        if (!column)
+            continue;
+        const QString key = table == def->localizedTable() ? def->localizedTable()->fieldMainId()->sqlName()
+                                                           : table->fieldId()->sqlName();
+        QSqlQuery* query = session->prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 <> '' ORDER BY %4 LIMIT 1")
+                                                 .arg(column->sqlName(), table->sqlName(), key, table->fieldId()->sqlName()),
+                                             this);
+        if (!query)
+            return QString();
+        QueryFinisher finisher(query);
+        query->bindValue(0, owner);
+        if (SqlSession::exec(query, this, table->name()) && query->next()) {
+            const QString text = query->value(0).toString();
+            return text.size() > LABEL_LENGTH ? Field::cutToLength(text, LABEL_LENGTH - 1) + QChar(0x2026) : text;
+        }
+    }
+    return QString();
 }
 
 // Removals first (a removed parent takes its children on the server), then the rows of each
@@ -252,6 +406,110 @@ bool SqlSynchronizer::orderEntries(QList<ChangeLogWriter::Entry>& entries)
         ordered << rows;
     }
     entries = ordered + others;
+    return true;
+}
+
+// A row's texts (its localized rows) and links (relation rows, by their first side) stay with
+// it. Removals come in the order they were made, a removed row's dependants just before it
+// (TrashLogManager): a removed text or link joins the next removal of its owner's table, and
+// everything between goes with them. A written text or link whose owner is written too moves
+// to just after it, unless its other parent is written after the owner (the shop would then
+// not find that parent in an earlier batch): there it stays. Texts and links never are parents.
+bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry>& entries, QList<int>& units)
+{
+    units.clear();
+    // The key to the owner and the other key of a text or link; null for any other table.
+    const auto keysOf = [](const NetSqlTable* table, const Field*& owner, const Field*& other) {
+        owner = other = nullptr;
+        if (const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table)) {
+            owner = localized->fieldMainId();
+            other = localized->fieldLang();
+        } else if (const auto* relation = dynamic_cast<const TableRelation*>(table)) {
+            owner = relation->fieldLinkTable1();
+            other = relation->fieldLinkTable2();
+        }
+        return owner != nullptr;
+    };
+    int removals = 0;
+    while (removals < entries.size() && entries.at(removals).operation == OPERATION_TRASH)
+        ++removals;
+
+    // Removals: each text or link reaches to the next removal of its owner's table.
+    QVector<int> reach(removals);
+    QHash<QString, int> nextOfTable;
+    for (int i = removals - 1; i >= 0; --i) {
+        reach[i] = i;
+        const Field* owner = nullptr;
+        const Field* other = nullptr;
+        if (const NetSqlTable* table = synchronisedTable(entries.at(i).table)) {
+            if (keysOf(table, owner, other))
+                reach[i] = nextOfTable.value(owner->foreignTableName(), i);
+        }
+        nextOfTable.insert(entries.at(i).table, i);
+    }
+    for (int i = 0, furthest = -1; i < removals; ++i) {
+        if (i > furthest)
+            units << i;
+        furthest = qMax(furthest, reach.at(i));
+    }
+
+    // Written rows: the owner and the other parent of each text or link, read by table.
+    typedef QPair<QString, long long> RowKey; // (logical table name, local id)
+    QHash<RowKey, int> position;
+    for (int i = removals; i < entries.size(); ++i)
+        position.insert(RowKey(entries.at(i).table, entries.at(i).rowId), i);
+    QHash<QString, QList<int>> byTable;
+    for (int i = removals; i < entries.size(); ++i)
+        byTable[entries.at(i).table] << i;
+    QMultiMap<int, int> moved; // owner's position -> its texts' and links' positions
+    QSet<int> movedAway;
+    // Not kept prepared: each list of ids is a text of its own.
+    QSqlQuery query;
+    if (!SqliteQueryMultiThread::initQuery(query, database())) {
+        setError(tr("The project's database could not be read."));
+        return false;
+    }
+    for (auto it = byTable.constBegin(); it != byTable.constEnd(); ++it) {
+        const NetSqlTable* table = synchronisedTable(it.key());
+        const Field* owner = nullptr;
+        const Field* other = nullptr;
+        if (!table || !keysOf(table, owner, other))
+            continue;
+        for (int first = 0; first < it.value().size(); first += LOOKUP_ROWS) {
+            const QList<int> chunk = it.value().mid(first, LOOKUP_ROWS);
+            QStringList rowIds;
+            for (int index : chunk)
+                rowIds << QString::number(entries.at(index).rowId);
+            if (!query.exec(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
+                                .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(), table->sqlName(),
+                                     rowIds.join(QLatin1Char(','))))) {
+                setError(table->name() + QStringLiteral(": ") + query.lastError().text());
+                return false;
+            }
+            while (query.next()) {
+                const int index = position.value(RowKey(table->name(), query.value(0).toLongLong()), -1);
+                const int ownerAt = position.value(RowKey(owner->foreignTableName(), query.value(1).toLongLong()), -1);
+                const int otherAt = position.value(RowKey(other->foreignTableName(), query.value(2).toLongLong()), -1);
+                if (index >= 0 && ownerAt >= 0 && otherAt < ownerAt) {
+                    moved.insert(ownerAt, index);
+                    movedAway.insert(index);
+                }
+            }
+            query.finish();
+        }
+    }
+    QList<ChangeLogWriter::Entry> ordered = entries.mid(0, removals);
+    for (int i = removals; i < entries.size(); ++i) {
+        if (movedAway.contains(i))
+            continue;
+        units << ordered.size();
+        ordered << entries.at(i);
+        QList<int> texts = moved.values(i);
+        std::sort(texts.begin(), texts.end());
+        for (int index : qAsConst(texts))
+            ordered << entries.at(index);
+    }
+    entries = ordered;
     return true;
 }
 

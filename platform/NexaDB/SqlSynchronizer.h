@@ -16,6 +16,14 @@
 // again after a lost answer is applied once), then, in one short write transaction, the server
 // ids and versions of its rows are written (NetSqlRecord::writeServerState) and exactly its
 // entries are acknowledged; an entry changed while its batch was in flight stays pending.
+// No batch separates a row from its texts (localized rows) and links (relation rows, by their
+// first side), written or removed with it: a send cut between them (killed there) would leave
+// the shop a product without its names or its categories. A group larger than a batch goes
+// alone.
+// A batch the shop refuses (it answered, and applied none of it) is sent again in halves, in
+// order, until each refused row stands alone: that row stays pending and is named, with the
+// document it belongs to, in refusedRows(); every other row goes. The send then fails, after
+// all the rest went.
 //
 // receiveDatas(): the rows the server changed since the last version the project holds, lowest
 // version first, in pages of SyncOptions::receiveBatchRows; applied in write transactions kept
@@ -53,6 +61,7 @@
 #include <QSet>
 #include <QStringList>
 
+class DocumentDef;
 class LocalSqlDatabase;
 class NetSqlTable;
 class SqlSession;
@@ -99,9 +108,20 @@ public:
     int receivedRows() const { return mReceived; }
     // Rows still waiting for their parent at the end of the last receive.
     int waitingRows() const { return mWaitingCount; }
+    // The rows the shop refused in the last send, each named with the shop's reason (they stay
+    // pending); when sendDatas() failed with none, it stopped on something else.
+    QStringList refusedRows() const { return mRefused; }
 
     // The server version up to which `database` holds every row (0 before the first receive).
     static long long receivedVersion(const LocalSqlDatabase* database, Errorable* error = nullptr);
+
+    // For a project joining a shop, whose data are the shop's from then on: removes, in one
+    // transaction, every row of the synchronised tables but the rows every shop has under one
+    // unid (NetSqlDatabase::fixedUnidRows: the receive updates them in place, so their local ids,
+    // the edition language's above all, stay), every pending change and the received version.
+    // The next receive then brings the whole shop, and nothing of the project's own (its starting
+    // rows, a default settings row) is ever sent over it. False (nothing removed) on a failure.
+    static bool prepareToJoin(const LocalSqlDatabase* database, Errorable* error = nullptr);
 
 signals:
     void datasChanged(const QStringList& tables);
@@ -123,6 +143,13 @@ private:
 
     // Send.
     bool orderEntries(QList<ChangeLogWriter::Entry>& entries);
+    // Reorders `entries` so that a row's texts and links follow it, and gives in `units` where
+    // each run that no batch may cut starts.
+    bool keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry>& entries, QList<int>& units);
+    bool sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos);
+    // The row of `entry` for a message: the document it belongs to and its label, and its table.
+    QString describeRow(const ChangeLogWriter::Entry& entry);
+    QString documentLabel(SqlSession* session, const DocumentDef* def, long long owner);
     bool readBatch(const QList<ChangeLogWriter::Entry>& entries, QJsonArray& rows);
     bool readRow(SqlSession* session, const NetSqlTable* table, const ChangeLogWriter::Entry& entry, QJsonObject& row,
                  bool& found);
@@ -142,4 +169,5 @@ private:
     int mSent = 0;
     int mReceived = 0;
     int mWaitingCount = 0;
+    QStringList mRefused;
 };

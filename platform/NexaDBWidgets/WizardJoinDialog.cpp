@@ -1,8 +1,11 @@
 #include "WizardJoinDialog.h"
 
 #include "AuthenticationCacheManager.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "NexaDBInformation.h"
 #include "Project.h"
+#include "SqlSynchronizer.h"
+#include "SynchroDataInfos.h"
 #include "WebServiceRequest.h"
 #include "WizardSlideProgress.h"
 
@@ -56,9 +59,38 @@ bool WizardJoinDialog::runWork(QString& error)
     request.setTransferOptions(mOptions);
     request.setThreadForInterrupt(QThread::currentThread());
     request.setPassword(password());
-    if (request.exec(QStringLiteral("Updater"), QStringLiteral("state"), QByteArrayLiteral("{}"), true))
+    if (!request.exec(QStringLiteral("Updater"), QStringLiteral("state"), QByteArrayLiteral("{}"), true)) {
+        error = serverErrorText(request.serverErrorCode(), request.errorMessage());
+        return false;
+    }
+    return receiveShop(settings, error);
+}
+
+bool WizardJoinDialog::receiveShop(const WebServiceSettings& settings, QString& error)
+{
+    QMetaObject::invokeMethod(progressSlide(), [this] {
+        progressSlide()->setSubProgress(tr("Receiving the shop's data"));
+        progressSlide()->setProgress(0.6);
+    });
+    const LocalSqlDatabase* database = project() ? project()->activeLocalDB() : nullptr;
+    Errorable failure;
+    if (!database || !SqlSynchronizer::prepareToJoin(database, &failure)) {
+        error = tr("The project could not make room for the shop's data: %1").arg(failure.errorMessage());
+        return false;
+    }
+    SqlSynchronizer synchronizer(database, SqlSynchronizer::CONTEXT_WORKER_THREAD, settings, SyncOptions(), QString());
+    synchronizer.request().setTransferOptions(mOptions);
+    synchronizer.request().setPassword(password());
+    synchronizer.setThreadForInterrupt(QThread::currentThread());
+    QObject::connect(&synchronizer, &SqlSynchronizer::datasChanged, &synchronizer, [](const QStringList& tables) {
+        for (const QString& table : tables)
+            GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table);
+    }, Qt::DirectConnection);
+    SynchroDataInfos infos;
+    if (synchronizer.receiveDatas(&infos))
         return true;
-    error = serverErrorText(request.serverErrorCode(), request.errorMessage());
+    // The rows received so far stay; joining again receives the rest.
+    error = tr("The shop's data could not be received: %1").arg(synchronizer.errorMessage());
     return false;
 }
 
@@ -84,6 +116,5 @@ bool WizardJoinDialog::finishWork(QString& error)
 
 QString WizardJoinDialog::finishText() const
 {
-    return tr("The project is connected to the shop at %1.\nIts data come with the next synchronisation.")
-        .arg(connexion().publicFullAdress());
+    return tr("The project is connected to the shop at %1 and holds the shop's data.").arg(connexion().publicFullAdress());
 }

@@ -1,11 +1,15 @@
 #pragma once
-// Connects the open project (a second copy of a shop's project) to its shop already installed
-// on the server of a wallet connection (WizardServerDialog's course): the merchant chooses the
-// connection and types the server's admin password, which a signed request of the web service
-// checks (WebServiceRequest); the project then keeps the server (NexaDBInformation). Its data
-// come with the next synchronisation. The application gives its wording once at start-up.
+// Connects the open project (a new project, or a second copy of a shop's project) to its shop
+// already installed on the server of a wallet connection (WizardServerDialog's course): the
+// merchant chooses the connection and types the server's admin password, which a signed request
+// of the web service checks (WebServiceRequest). The project's data are then replaced by the
+// shop's: its own rows go (SqlSynchronizer::prepareToJoin), so that none of its starting rows
+// is ever sent over the shop's, and the whole shop is received; the project then keeps the
+// server (NexaDBInformation). A join that fails half-way can be run again. The application
+// gives its wording once at start-up.
 #include "CurlClient.h"
 #include "CustomSettingNexaDBJoin.h"
+#include "WebServiceSettings.h"
 #include "WizardServerDialog.h"
 
 class WizardJoinDialog : public WizardServerDialog
@@ -27,5 +31,8 @@ protected:
     QString finishText() const override;
 
 private:
+    // Worker thread: replaces the project's data by the shop's.
+    bool receiveShop(const WebServiceSettings& settings, QString& error);
+
     CurlClient::Options mOptions;
 };

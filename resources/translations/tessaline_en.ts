@@ -3147,6 +3147,25 @@ Remove it anyway?</translation>
         <source>The shop did not say how many rows it holds for the project.</source>
         <translation>The shop did not say how many rows it holds for the project.</translation>
     </message>
+    <message numerus="yes">
+        <source>The shop refused %n row(s), which stay to be sent:</source>
+        <translation>
+            <numerusform>The shop refused %n row, which stays to be sent:</numerusform>
+            <numerusform>The shop refused %n rows, which stay to be sent:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>a row of %1 (%2)</source>
+        <translation>a row of %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; (a row of %3)</source>
+        <translation>%1 &quot;%2&quot; (a row of %3)</translation>
+    </message>
+    <message>
+        <source>The project&apos;s database could not be read.</source>
+        <translation>The project&apos;s database could not be read.</translation>
+    </message>
 </context>
 <context>
     <name>StripeV3CredentialsWidget</name>
@@ -3157,6 +3176,17 @@ Remove it anyway?</translation>
     <message>
         <source>Secret Key</source>
         <translation>Secret key</translation>
+    </message>
+</context>
+<context>
+    <name>SyncModificationStock</name>
+    <message>
+        <source>The project&apos;s database could not begin a transaction.</source>
+        <translation>The project&apos;s database could not begin a transaction.</translation>
+    </message>
+    <message>
+        <source>The stock changes applied by the shop could not be cleared from the project: %1</source>
+        <translation>The stock changes applied by the shop could not be cleared from the project: %1</translation>
     </message>
 </context>
 <context>
@@ -3654,6 +3684,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Sending of the shop&apos;s pending e-mails</source>
         <translation>Sending of the shop&apos;s pending e-mails</translation>
+    </message>
+    <message>
+        <source>Sending of data to the shop</source>
+        <translation>Sending of data to the shop</translation>
     </message>
 </context>
 <context>
@@ -4170,10 +4204,20 @@ Later changes are sent with the synchronisation.</translation>
         <translation>No project is open.</translation>
     </message>
     <message>
-        <source>The project is connected to the shop at %1.
-Its data come with the next synchronisation.</source>
-        <translation>The project is connected to the shop at %1.
-Its data come with the next synchronisation.</translation>
+        <source>Receiving the shop&apos;s data</source>
+        <translation>Receiving the shop&apos;s data</translation>
+    </message>
+    <message>
+        <source>The project could not make room for the shop&apos;s data: %1</source>
+        <translation>The project could not make room for the shop&apos;s data: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s data could not be received: %1</source>
+        <translation>The shop&apos;s data could not be received: %1</translation>
+    </message>
+    <message>
+        <source>The project is connected to the shop at %1 and holds the shop&apos;s data.</source>
+        <translation>The project is connected to the shop at %1 and holds the shop&apos;s data.</translation>
     </message>
 </context>
 <context>
@@ -4258,7 +4302,7 @@ Its data come with the next synchronisation.</translation>
     </message>
     <message>
         <source>Description shop join, sync with button &apos;%1&apos;</source>
-        <translation>Join a shop already installed on its web server. Changes are exchanged with the button &apos;%1&apos;.</translation>
+        <translation>Join a shop already installed on its web server: the project&apos;s data are replaced by the shop&apos;s. Changes are then exchanged with the button &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Fill server admin password</source>

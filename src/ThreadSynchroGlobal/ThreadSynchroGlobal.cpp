@@ -10,6 +10,8 @@
 #include "SynchroFileDownload.h"
 #include "SynchroFileUpload.h"
 #include "SynchroPoolingEmail.h"
+#include "TableModificationDeclinaisonStock.h"
+#include "TableModificationProductStock.h"
 #include "TransfertFileInfos.h"
 #include "WebServerOperationMsecSleeper.h"
 
@@ -90,8 +92,14 @@ bool ThreadSynchroGlobal::runTask()
             std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer());
             REGISTER_STEP(synchronizer.get());
             SynchroDataInfos infos;
-            if (!synchronizer->receiveDatas(&infos) || !synchronizer->sendDatas(&infos))
+            if (!synchronizer->receiveDatas(&infos))
                 return false;
+            // Rows the shop refused stay pending, named; the rest went and the run goes on.
+            if (!synchronizer->sendDatas(&infos)) {
+                if (synchronizer->refusedRows().isEmpty() || isInterruptionRequested())
+                    return false;
+                addFailedStep(tr("Sending of data to the shop"), synchronizer->errorMessage());
+            }
         }
         if (syncFlags() & SYNC_DATAS) {
             WebServerOperationMsecSleeper sleeper(ServerAdjustOptions::MSEC_TIME_BETWEEN_HTTP_CALL, QString());
@@ -102,6 +110,9 @@ bool ThreadSynchroGlobal::runTask()
                 LOG_STREAM(2) << " sync_stock failed !";
                 if (!isInterruptionRequested())
                     addFailedStep(tr("Stock update on the shop"), infos.string_error());
+            } else if (stock.droppedChanges() > 0) {
+                for (const QString& table : {TableModificationProductStock::TABLE_NAME, TableModificationDeclinaisonStock::TABLE_NAME})
+                    GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table);
             }
             sleeper.ensureDelay();
         }

@@ -24,13 +24,12 @@
 #include "NewProductDialog.h"
 #include "Project.h"
 #include "SqliteQueryMultiThread.h"
+#include "StockDataRecord.h"
 #include "TableDeclinaison.h"
-#include "TableDeclinaisonStock.h"
 #include "TableModificationDeclinaisonStock.h"
 #include "TableModificationProductStock.h"
 #include "TableOrderCartRow.h"
 #include "TableProduct.h"
-#include "TableProductStock.h"
 #include "ThreadWorkerDialog.h"
 #include "WidgetKitFileResources.h"
 
@@ -44,30 +43,14 @@ const QString KEY_IDS = QStringLiteral("ids");
 const QString KEY_RESULT = QStringLiteral("result");
 const QString KEY_FAILED = QStringLiteral("failed");
 
-// The physical stock of one owner as the editor shows it: the server's stock plus the pending
-// change (StockDataRecord::initialStock), each the owner's first row, 0 when absent.
-QString sqlOwnerStock(const QString& stockTable, const QString& changeTable, const QString& ownerKey,
-                      const QString& owner)
-{
-    const auto firstValue = [&](const QString& table) {
-        return QStringLiteral("ifnull((select ") + table + QStringLiteral(".int_stock_physical from ") + table
-            + QStringLiteral(" where ") + table + QStringLiteral(".") + ownerKey + QStringLiteral(" = ") + owner
-            + QStringLiteral(" order by ") + table + QStringLiteral(".sqlid_reserved_id limit 1),0)");
-    };
-    return firstValue(stockTable) + QStringLiteral(" + ") + firstValue(changeTable);
-}
-
 // Physical stock of the product's combinations, or the product's own when it has none;
 // NULL for 0, which shows (and sorts) as "-" like a stock not managed.
 QString sqlTotalStock()
 {
     const QString& combination = TableDeclinaison::TABLE_NAME;
-    const QString combinations = sqlOwnerStock(TableDeclinaisonStock::TABLE_NAME,
-                                               TableModificationDeclinaisonStock::TABLE_NAME,
-                                               QStringLiteral("sqlid_fk_combination_id"),
-                                               combination + QStringLiteral(".sqlid_reserved_id"));
-    const QString own = sqlOwnerStock(TableProductStock::TABLE_NAME, TableModificationProductStock::TABLE_NAME,
-                                      QStringLiteral("sqlid_fk_product_id"), QStringLiteral("%id%"));
+    const QString combinations = StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_DECLINAISON,
+                                                                        combination + QStringLiteral(".sqlid_reserved_id"));
+    const QString own = StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_PRODUCT, QStringLiteral("%id%"));
     return QStringLiteral("SELECT NULLIF(ifnull((select SUM(") + combinations + QStringLiteral(") from ") + combination
         + QStringLiteral(" where ") + combination + QStringLiteral(".sqlid_fk_product_id = %id%), ") + own
         + QStringLiteral("), 0)");
@@ -329,6 +312,10 @@ void DBViewProducts::staticRunTaskDuplicationProcess(const LocalSqlDatabase* dat
 
     DocumentDuplicator duplicator(database);
     duplicator.setExcludeTableFromParcours(QList<const Table*>() << model->getNsTable(TableOrderCartRow::TABLE_NAME));
+    // A stock change already sent is the original's alone: the copy takes the stock as the shop
+    // knows it and the changes not sent yet.
+    duplicator.setTablesCopiedUntilSent({model->getNsTable(TableModificationProductStock::TABLE_NAME),
+                                         model->getNsTable(TableModificationDeclinaisonStock::TABLE_NAME)});
     duplicator.setFieldTextToChangeWhenCopy(nameField, tr("Copy (%1) of product %2"));
     duplicator.initDuplication();
 

@@ -3,12 +3,16 @@
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
+#include "SqliteQueryMultiThread.h"
 #include "TableCommonStock.h"
 #include "TableDeclinaisonStock.h"
 #include "TableModificationCommonStock.h"
 #include "TableModificationDeclinaisonStock.h"
 #include "TableModificationProductStock.h"
 #include "TableProductStock.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -60,10 +64,33 @@ bool StockDataRecord::retrieveValues(const NetSqlId& owner)
 {
     if (mStock.isValid())
         mStock.loadByForeignKey(owner, -1, true);
-    if (mModification.isValid())
-        mModification.loadByForeignKey(owner, -1, true);
-    mInitialStock = valueServerStockPhysical() + valueDeltaStock();
+    mStoredDelta = 0;
+    mStoredReset = false;
+    const NetSqlTable* changes = mModification.table();
+    QSqlQuery query;
+    if (changes && owner.sqlId() >= 0 && SqliteQueryMultiThread::initQuery(query, mDatabase)) {
+        const QString sql = QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(MAX(%2), 0) FROM %3 WHERE %4 = ?")
+                                .arg(changes->getField(TableModificationCommonStock::F_VAL_STOCK_PHYSICAL)->sqlName(),
+                                     changes->getField(TableModificationCommonStock::F_FLAG_RESET_AVAILABLE_STOCK)->sqlName(),
+                                     changes->sqlName(), changes->getField(mModificationOwnerKey)->sqlName());
+        query.prepare(sql);
+        query.addBindValue(owner.sqlId());
+        if (query.exec() && query.next()) {
+            mStoredDelta = query.value(0).toInt();
+            mStoredReset = query.value(1).toInt() != 0;
+        } else {
+            LOG_STREAM(2) << "stock changes of " << owner.toString() << " not read: " << query.lastError().text();
+        }
+    }
+    startNewChange();
+    mInitialStock = valueServerStockPhysical() + mStoredDelta;
     return true;
+}
+
+void StockDataRecord::startNewChange()
+{
+    const NetSqlTable* changes = mModification.table();
+    mModification = NetSqlRecord(changes, mDatabase);
 }
 
 int StockDataRecord::valueServerStockPhysical() const
@@ -81,14 +108,20 @@ int StockDataRecord::valueServerStockReserved() const
     return intOf(mStock, TableCommonStock::F_VAL_STOCK_RESERVED);
 }
 
-int StockDataRecord::valueDeltaStock() const
+int StockDataRecord::changeBeingMade() const
 {
     return intOf(mModification, TableModificationCommonStock::F_VAL_STOCK_PHYSICAL);
 }
 
+int StockDataRecord::valueDeltaStock() const
+{
+    return mStoredDelta + changeBeingMade();
+}
+
 bool StockDataRecord::flagResetAvailableStock() const
 {
-    return NetSqlRecord::readBoolFromVariant(mModification.value(TableModificationCommonStock::F_FLAG_RESET_AVAILABLE_STOCK),
+    return mStoredReset
+        || NetSqlRecord::readBoolFromVariant(mModification.value(TableModificationCommonStock::F_FLAG_RESET_AVAILABLE_STOCK),
                                              false);
 }
 
@@ -104,8 +137,7 @@ int StockDataRecord::initialStock() const
 
 bool StockDataRecord::computeDeltaStock(int newPhysicalStock)
 {
-    mModification.setValue(TableModificationCommonStock::F_VAL_STOCK_PHYSICAL,
-                           newPhysicalStock - valueServerStockPhysical());
+    mModification.setValue(TableModificationCommonStock::F_VAL_STOCK_PHYSICAL, newPhysicalStock - mInitialStock);
     return true;
 }
 
@@ -113,10 +145,32 @@ bool StockDataRecord::saveAndMarkAsUpdated(const NetSqlId& owner)
 {
     if (!mModification.isValid())
         return true;
+    const int change = changeBeingMade();
+    const bool reset = NetSqlRecord::readBoolFromVariant(
+        mModification.value(TableModificationCommonStock::F_FLAG_RESET_AVAILABLE_STOCK), false);
+    if (change == 0 && !reset)
+        return true;
     mModification.setValue(mModificationOwnerKey, owner.sqlId());
+    mModification.setValue(TableModificationCommonStock::F_VAL_STOCK_PHYSICAL, change);
+    mModification.setValue(TableModificationCommonStock::F_FLAG_RESET_AVAILABLE_STOCK, reset);
     if (!mModification.saveAndMarkAsUpdated()) {
         LOG_STREAM(2) << "stock modification of " << owner.toString() << " not saved";
         return false;
     }
+    mStoredDelta += change;
+    mStoredReset = mStoredReset || reset;
+    mInitialStock += change;
+    startNewChange();
     return true;
+}
+
+QString StockDataRecord::sqlShownPhysicalStock(TypeStock type, const QString& owner)
+{
+    const bool product = type == TYPE_STOCK_PRODUCT;
+    const QString& stock = product ? TableProductStock::TABLE_NAME : TableDeclinaisonStock::TABLE_NAME;
+    const QString& changes = product ? TableModificationProductStock::TABLE_NAME : TableModificationDeclinaisonStock::TABLE_NAME;
+    const QString key = product ? QStringLiteral("sqlid_fk_product_id") : QStringLiteral("sqlid_fk_combination_id");
+    return QStringLiteral("(ifnull((select %1.int_stock_physical from %1 where %1.%3 = %4 order by %1.sqlid_reserved_id limit 1), 0)"
+                          " + ifnull((select sum(%2.int_stock_physical) from %2 where %2.%3 = %4), 0))")
+        .arg(stock, changes, key, owner);
 }

@@ -202,6 +202,7 @@ class TestDuplicator : public QObject
 private slots:
     void copiesDocumentWithTiedRows();
     void copyNamesFollowPatternPerLanguage();
+    void copyNamesFitTheirColumn();
     void failedCopyWritesNothing();
     void copiesRowsBelowInSelfReferencingTable();
     void runsOnWorkerThreadUnderDialog();
@@ -308,6 +309,37 @@ void TestDuplicator::copyNamesFollowPatternPerLanguage()
     QCOMPARE(duplicator.duplicatedIds(), (QList<DocumentID>{first, second, ofCopy, promo}));
     // The originals keep their names.
     QCOMPARE(f.name(item, f.fr), QString("Chaise"));
+}
+
+// Copies of copies of a long name keep their number and fit the column, each name its own.
+void TestDuplicator::copyNamesFitTheirColumn()
+{
+    DuplicatorFixture f;
+    QVERIFY(f.open());
+    const QString accented = QString::fromUtf8("e\xCC\x81");
+    const QString name = QString(100, QLatin1Char('n')) + accented.repeated(20);
+    DocumentDuplicator duplicator = f.duplicator();
+    DocumentID source(DOC_ITEM, f.addItem("R1", name, QString(), false));
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        DocumentID copy;
+        QVERIFY(duplicator.duplicateDoc(source, copy));
+        names << f.name(copy.sqlId(), f.fr);
+        source = copy;
+    }
+    DocumentID second;
+    QVERIFY(duplicator.duplicateDoc(DocumentID(DOC_ITEM, duplicator.duplicatedIds().first().sqlId()), second));
+    names << f.name(second.sqlId(), f.fr);
+    QVERIFY(names.value(0).startsWith(QLatin1String("Copy (1) of product nn")));
+    QVERIFY(names.value(1).startsWith(QLatin1String("Copy (1) of product Copy (1) of product nn")));
+    QVERIFY(names.value(2).startsWith(QLatin1String("Copy (1) of product Copy (1) of product Copy (1) of product nn")));
+    QVERIFY(names.value(3).startsWith(QLatin1String("Copy (2) of product Copy (1) of product nn")));
+    for (const QString& copyName : qAsConst(names)) {
+        QVERIFY2(copyName.toUcs4().size() <= 128, qPrintable(copyName));
+        // Cut between whole letters: never an accent without its letter.
+        QVERIFY2(!copyName.endsWith(QLatin1Char('e')), qPrintable(copyName));
+    }
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
 }
 
 void TestDuplicator::failedCopyWritesNothing()

@@ -373,6 +373,42 @@ void TestRecords::textIsStoredFaithfullyOrRefused()
     QCOMPARE(f.count("combination"), 0);
 }
 
+void TestRecords::textLongerThanItsColumnIsCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString a31(31, QLatin1Char('a'));
+    QTest::newRow("fits") << QString(32, 'x') << QString(32, 'x');
+    QTest::newRow("too long") << QString(40, 'x') << QString(32, 'x');
+    // The shop's database counts characters: 20 surrogate pairs are 20 of them.
+    QTest::newRow("pairs that fit") << emoji.repeated(20) << emoji.repeated(20);
+    QTest::newRow("pair at the end") << a31 + emoji + "b" << a31 + emoji;
+    QTest::newRow("pair across the end") << a31 + "a" + emoji << a31 + "a";
+    QTest::newRow("accent across the end") << a31 + QString::fromUtf8("e\xCC\x81x") << a31;
+}
+
+// What the shop's column can't hold is never stored: cut at the last whole character, on
+// insert and on update, and the record holds what was stored.
+void TestRecords::textLongerThanItsColumnIsCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    RecordsFixture f;
+    QVERIFY(f.open());
+    NetSqlRecord combination(f.model.getNsTable("combination"), f.db.get());
+    combination.setValue("reference", text);
+    QVERIFY(combination.saveAndMarkAsUpdated());
+    QCOMPARE(f.scalar("SELECT vc_32_reference FROM combination").toString(), stored);
+    QCOMPARE(combination.value("reference").toString(), stored);
+
+    combination.setValue("reference", QStringLiteral("short"));
+    QVERIFY(combination.saveAndMarkAsUpdated());
+    combination.setValue("reference", text);
+    QVERIFY(combination.saveAndMarkAsUpdated());
+    QCOMPARE(f.scalar("SELECT vc_32_reference FROM combination").toString(), stored);
+}
+
 void TestRecords::transactionTokenRollsBackAndNests()
 {
     RecordsFixture f;

@@ -14,6 +14,8 @@ private slots:
     void failedSaveLeavesNothing();
     void textIsStoredFaithfullyOrRefused_data();
     void textIsStoredFaithfullyOrRefused();
+    void textLongerThanItsColumnIsCut_data();
+    void textLongerThanItsColumnIsCut();
     void transactionTokenRollsBackAndNests();
     void transactionCompletionActions();
     void relationCommitWritesOnlyDifference();

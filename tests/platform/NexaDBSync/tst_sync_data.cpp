@@ -138,20 +138,11 @@ private slots:
         QVERIFY(product.saveAndMarkAsUpdated());
         const QList<long long> langs = ids(local, "SELECT sqlid_reserved_id FROM system_lang");
         QCOMPARE(langs.size(), 2);
-        for (long long lang : langs) {
-            NetSqlRecord text(table("product_loc"), local);
-            setColumn(text, "sqlid_fk_product_id", product.sqlId());
-            setColumn(text, "sqlid_fk_system_lang_id", lang);
-            setColumn(text, "vc_128_loc_name", QStringLiteral("Zz new scarf %1").arg(lang));
-            QVERIFY(text.saveAndMarkAsUpdated());
-        }
+        for (long long lang : langs)
+            QVERIFY(!saveNewText(product.sqlId(), lang, QStringLiteral("Zz new scarf %1").arg(lang)).isEmpty());
         const QList<long long> categories = ids(local, "SELECT sqlid_reserved_id FROM category LIMIT 2");
-        for (long long category : categories) {
-            NetSqlRecord link(table("rel_product_category"), local);
-            setColumn(link, "sqlid_fk_product_id", product.sqlId());
-            setColumn(link, "sqlid_fk_category_id", category);
-            QVERIFY(link.saveAndMarkAsUpdated());
-        }
+        for (long long category : categories)
+            QVERIFY(!saveNewLink(product.sqlId(), category).isEmpty());
         const QList<long long> demo = ids(local, "SELECT sqlid_reserved_id FROM product WHERE vc_32_reference <> 'NEW-1' "
                                                  "ORDER BY sqlid_reserved_id");
         NetSqlRecord repriced(table("product"), local);
@@ -324,6 +315,143 @@ private slots:
         QVERIFY(synchronise(db()));
     }
 
+    // Rows the shop refuses (a reference longer than its column, stored by an older version)
+    // are found within their batch and named with their product; the other rows go. A shop
+    // that refuses everything is not asked row by row without end.
+    void refusedRowsStandAlone()
+    {
+        const LocalSqlDatabase* local = db();
+        const NetSqlTable* table = dynamic_cast<const NetSqlTable*>(local->base_modele()->getTable("product"));
+        const QList<long long> products = ids(local, "SELECT sqlid_reserved_id FROM product ORDER BY sqlid_reserved_id");
+        QVERIFY(products.size() >= 12);
+        const QString tooLong(40, QLatin1Char('R'));
+        QSqlQuery legacy(local->database());
+        QVERIFY(legacy.exec(QString("UPDATE product SET vc_32_reference = '%1' WHERE sqlid_reserved_id IN (%2, %3)")
+                                .arg(tooLong).arg(products.at(2)).arg(products.at(6))));
+        for (int i = 0; i < 9; ++i) {
+            NetSqlRecord product(table, local);
+            QVERIFY(product.load(products.at(i)));
+            setColumn(product, "dbl_price", 700 + i);
+            QVERIFY(product.saveAndMarkAsUpdated());
+        }
+        const auto name = [&](long long id) {
+            return localValue(local, "SELECT vc_128_loc_name FROM product_loc WHERE sqlid_fk_product_id = ? ORDER BY sqlid_reserved_id",
+                              {id}).toString();
+        };
+        SyncOptions oneBatch;
+        oneBatch.sendBatchRows = 50;
+        SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, oneBatch, QString());
+        SynchroDataInfos infos;
+        QVERIFY(!synchronizer.sendDatas(&infos));
+        QCOMPARE(synchronizer.sentRows(), 7);
+        const QStringList refused = synchronizer.refusedRows();
+        QCOMPARE(refused.size(), 2);
+        QVERIFY2(refused.at(0).startsWith("product \"" + name(products.at(2)) + "\" (a row of product)"), qPrintable(refused.at(0)));
+        QVERIFY2(refused.at(1).startsWith("product \"" + name(products.at(6)) + "\" (a row of product)"), qPrintable(refused.at(1)));
+        QVERIFY2(infos.string_error().contains(refused.at(1)), qPrintable(infos.string_error()));
+        for (int i = 0; i < 9; ++i) {
+            const QString unid = localValue(local, "SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = ?", {products.at(i)}).toString();
+            const bool sent = serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + unid + "'")
+                              == QStringList{QString::number(700 + i)};
+            QVERIFY2(sent == (i != 2 && i != 6), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 2);
+
+        // Every row refused: the send stops after a few, naming them; nothing is lost.
+        QVERIFY(serverRun({"CREATE TRIGGER refuse_products BEFORE UPDATE ON shop_product FOR EACH ROW "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"}));
+        for (long long id : products) {
+            NetSqlRecord product(table, local);
+            QVERIFY(product.load(id));
+            setColumn(product, "dbl_price", 900);
+            QVERIFY(product.saveAndMarkAsUpdated());
+        }
+        SqlSynchronizer everything(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, oneBatch, QString());
+        QVERIFY(!everything.sendDatas(&infos));
+        QCOMPARE(everything.sentRows(), 0);
+        QCOMPARE(everything.refusedRows().size(), 10);
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), products.size());
+
+        QVERIFY(serverRun({"DROP TRIGGER refuse_products"}));
+        QVERIFY(legacy.exec("UPDATE product SET vc_32_reference = 'R-short' WHERE vc_32_reference = '" + tooLong + "'"));
+        QVERIFY(synchronise(local));
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+    }
+
+    // A product's texts and category links reach the shop in the product's batch, whether they
+    // are written or removed with it: a send cut between them (killed there) would leave the
+    // storefront a product without its category.
+    void rowsGoWithTheirTextsAndLinks()
+    {
+        const LocalSqlDatabase* local = db();
+        const NetSqlDatabase* model = local->base_modele();
+        auto table = [&](const QString& name) { return dynamic_cast<const NetSqlTable*>(model->getTable(name)); };
+        auto unidsOf = [&](const QString& sql) { return localRows(local, sql); };
+        const QList<long long> langs = ids(local, "SELECT sqlid_reserved_id FROM system_lang");
+        const QList<long long> categories = ids(local, "SELECT sqlid_reserved_id FROM category LIMIT 3");
+        QList<QStringList> families;
+
+        // Two products removed, each with its texts and two category links.
+        const QList<long long> removed = ids(local, "SELECT p.sqlid_reserved_id FROM product p WHERE (SELECT COUNT(*) FROM product_loc l "
+                                                    "WHERE l.sqlid_fk_product_id = p.sqlid_reserved_id) = 2 AND EXISTS (SELECT 1 FROM "
+                                                    "rel_product_category r WHERE r.sqlid_fk_product_id = p.sqlid_reserved_id) AND NOT EXISTS "
+                                                    "(SELECT 1 FROM shop_order_cart_row c WHERE c.sqlid_fk_product_id = p.sqlid_reserved_id) "
+                                                    "ORDER BY p.sqlid_reserved_id DESC LIMIT 2");
+        QCOMPARE(removed.size(), 2);
+        for (long long id : removed)
+            QVERIFY(!saveNewLink(id, categories.at(2)).isEmpty());
+        QVERIFY(synchronise(local));
+        for (long long id : removed) {
+            const QString where = QString(" WHERE sqlid_fk_product_id = %1").arg(id);
+            const QStringList family = unidsOf(QString("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1").arg(id))
+                                       + unidsOf("SELECT vc_64_reserved_unid FROM product_loc" + where)
+                                       + unidsOf("SELECT vc_64_reserved_unid FROM rel_product_category" + where);
+            QVERIFY2(family.size() >= 5, qPrintable(family.join(' ')));
+            families << family;
+            QVERIFY(TrashLogManager(local).removeRecordAndMarkAsTrashed(table("product"), id));
+        }
+        // Two new products, each with its texts and two category links.
+        for (int i = 0; i < 2; ++i) {
+            NetSqlRecord product(table("product"), local);
+            setColumn(product, "vc_32_reference", QString("FAMILY-%1").arg(i));
+            QVERIFY(product.saveAndMarkAsUpdated());
+            QStringList family{product.unid()};
+            for (long long lang : langs)
+                family << saveNewText(product.sqlId(), lang, QString("Family %1").arg(i));
+            for (int c = 0; c < 2; ++c)
+                family << saveNewLink(product.sqlId(), categories.at(c));
+            QVERIFY(!family.contains(QString()));
+            families << family;
+        }
+
+        const QStringList earlierBatches = serverRows("SELECT batch_id FROM nxdb_sync_batch");
+        SyncOptions tiny;
+        tiny.sendBatchRows = 3;
+        SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, tiny, QString());
+        SynchroDataInfos infos;
+        QVERIFY2(synchronizer.sendDatas(&infos), qPrintable(infos.string_error()));
+        // The shop keeps each batch's answer: the rows it applied together.
+        QList<QSet<QString>> batches;
+        for (const QString& line : mServers.database().rows("SELECT batch_id, answer FROM nxdb_sync_batch", QStringLiteral("shopdb"))) {
+            const QString answer = line.section('\t', 1);
+            if (earlierBatches.contains(line.section('\t', 0, 0)))
+                continue;
+            QSet<QString> unids;
+            for (const QJsonValue& row : QJsonDocument::fromJson(answer.toUtf8()).object().value("rows").toArray())
+                unids.insert(row.toObject().value("u").toString());
+            batches << unids;
+        }
+        for (const QStringList& family : qAsConst(families)) {
+            int together = 0;
+            for (const QSet<QString>& batch : qAsConst(batches)) {
+                if (batch.contains(family.first()))
+                    together += batch.contains(QSet<QString>(family.begin(), family.end())) ? 1 : -100;
+            }
+            QVERIFY2(together == 1, qPrintable(family.join(' ')));
+        }
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+    }
+
     // Names that are not the shop's tables and columns never reach SQL; the batch is refused whole.
     void hostileExchangeRefused_data()
     {
@@ -446,6 +574,24 @@ private:
         if (!done)
             qWarning("%s\n%s", qPrintable(infos.string_error()), qPrintable(mServers.apacheLog()));
         return done;
+    }
+
+    // A new name of a product in a language / a new link of a product to a category, pending
+    // in the open project: its unid (empty when it can't be saved).
+    QString saveNewText(long long product, long long lang, const QString& name)
+    {
+        return saveNewRow("product_loc", {{"sqlid_fk_product_id", product}, {"sqlid_fk_system_lang_id", lang}, {"vc_128_loc_name", name}});
+    }
+    QString saveNewLink(long long product, long long category)
+    {
+        return saveNewRow("rel_product_category", {{"sqlid_fk_product_id", product}, {"sqlid_fk_category_id", category}});
+    }
+    QString saveNewRow(const QString& tableName, const QVariantMap& columns)
+    {
+        NetSqlRecord row(dynamic_cast<const NetSqlTable*>(db()->base_modele()->getTable(tableName)), db());
+        for (auto it = columns.constBegin(); it != columns.constEnd(); ++it)
+            setColumn(row, it.key(), it.value());
+        return row.saveAndMarkAsUpdated() ? row.unid() : QString();
     }
 
     QStringList serverRows(const QString& query)

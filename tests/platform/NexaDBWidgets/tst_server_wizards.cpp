@@ -5,6 +5,7 @@
 #include "MissingPart.h"
 #include "ShopServerFixture.h"
 #include "ModalWidgets.h"
+#include "ShopProjectServer.h"
 #include "TestMain.h"
 
 #include "ApiUpdater.h"
@@ -13,13 +14,20 @@
 #include "AuthenticationCacheManager.h"
 #include "ConnexionWalletDialog.h"
 #include "ConnexionWalletManager.h"
+#include "DocumentGlobalShopParameters.h"
 #include "FileUtils.h"
 #include "HTTPCurl.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
 #include "MarketDatabaseModel.h"
 #include "NexaDBInformation.h"
 #include "ProjectShop.h"
 #include "SecretStore.h"
 #include "ServerPasswordProvider.h"
+#include "SqlSynchronizer.h"
+#include "SynchroDataInfos.h"
+#include "SystemTables.h"
 #include "TestFiles.h"
 #include "WebServiceRequest.h"
 #include "WizardInstallDialog.h"
@@ -36,6 +44,8 @@
 #include <QMessageAuthenticationCode>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -349,6 +359,86 @@ private slots:
         wizard.close();
     }
 
+    // A new empty project joins the installed shop: it holds every row of the shop afterwards,
+    // its own starting rows (settings, root category, demo payments) gave way to the shop's,
+    // the check-up lets it synchronise, and a synchronisation sends nothing over the shop.
+    void joinFromNewEmptyProject()
+    {
+        // The shop holds the fashion demo: another copy of it, connected, sends its rows.
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY(project->closeProject());
+        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("filler")));
+        QVERIFY2(project->openProject(mDir.filePath("filler"), false, nullptr), qPrintable(project->errorMessage()));
+        QString why;
+        QVERIFY2(setProjectServer(mConnexion.publicFullAdress(), true, mConnexion.connexionId(), &why), qPrintable(why));
+        {
+            // A contact e-mail, as the check-up asks of a shop before it is installed.
+            DocumentGlobalShopParameters parameters(project->activeLocalDB(), -1);
+            parameters.setContactEmail(QStringLiteral("contact@fashion.example"));
+            QVERIFY(parameters.saveAndMarkAsUpdated());
+            SqlSynchronizer filler(project->activeLocalDB(), SqlSynchronizer::CONTEXT_WORKER_THREAD, project->webServiceSettings(),
+                                   SyncOptions(), QString());
+            SynchroDataInfos infos;
+            QVERIFY2(filler.receiveDatas(&infos) && filler.sendDatas(&infos), qPrintable(infos.string_error()));
+            QVERIFY(filler.sentRows() > 100);
+        }
+        QVERIFY(project->closeProject());
+        QVERIFY2(openNewShopProject(mDir.filePath("joiner"), &why), qPrintable(why));
+        const QStringList ownUnids = localColumn("SELECT vc_64_unid FROM system_change_log");
+        QVERIFY(ownUnids.size() > 3);
+        const QStringList shopSettings = mServers.database().rows("SELECT * FROM shop_global_shop_params", "wizshop");
+        QCOMPARE(shopSettings.size(), 1);
+
+        WizardJoinDialog wizard(nullptr, project);
+        wizard.show();
+        chooseConnexion(wizard, mConnexion.connexionId());
+        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+        typePasswordAndRun(wizard, WIZARD_ADMIN_PASSWORD);
+        QVERIFY2(wizard.currentIndex() == WizardServerDialog::SLIDE_FINISH, qPrintable(wizard.errorSlide()->errorString()));
+        QVERIFY(project->isConnectedToCloud());
+        wizard.close();
+
+        // Row for row, every table the shop holds.
+        const LocalSqlDatabase* db = project->activeLocalDB();
+        int tables = 0;
+        for (const NetSqlTable* table : db->base_modele()->nsTables()) {
+            if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+                continue;
+            ++tables;
+            QStringList server = mServers.database().rows(
+                "SELECT vc_64_reserved_unid, sqlid_reserved_id, int_reserved_version_server FROM shop_" + table->sqlName(), "wizshop");
+            server.sort();
+            QCOMPARE(localColumn("SELECT vc_64_reserved_unid || '\t' || int_reserved_sync_id || '\t' || int_reserved_version_server FROM "
+                                 + table->sqlName()),
+                     server);
+        }
+        QVERIFY(tables > 20);
+        QVERIFY(localColumn("SELECT vc_128_loc_name FROM product_loc").size() >= 12);
+        QCOMPARE(localColumn("SELECT COUNT(*) FROM system_change_log"), QStringList{"0"});
+        // Its own rows are gone, but those every shop has under one unid: they hold the shop's values.
+        const QStringList fixedUnids = localColumn("SELECT vc_64_reserved_unid FROM system_lang UNION ALL SELECT vc_64_reserved_unid "
+                                                   "FROM global_shop_params UNION ALL SELECT vc_64_reserved_unid FROM category UNION ALL "
+                                                   "SELECT vc_64_reserved_unid FROM system_gencode");
+        int kept = 0;
+        for (const QString& unid : ownUnids)
+            kept += fixedUnids.contains(unid) ? 1 : 0;
+        QVERIFY(kept >= 3 && kept < ownUnids.size());
+        QStringList everyUnid;
+        for (const NetSqlTable* table : db->base_modele()->nsTables()) {
+            if (table->isDatasSynchronizableOnWebServer() && table->isStructureSynchronizableOnWebServer())
+                everyUnid << localColumn("SELECT vc_64_reserved_unid FROM " + table->sqlName());
+        }
+        for (const QString& unid : ownUnids)
+            QVERIFY2(everyUnid.contains(unid) == fixedUnids.contains(unid), qPrintable(unid));
+
+        QVERIFY(project->checkValidityProjectToSynchronize(nullptr));
+        SqlSynchronizer synchronizer(db, SqlSynchronizer::CONTEXT_WORKER_THREAD, project->webServiceSettings(), SyncOptions(), QString());
+        SynchroDataInfos infos;
+        QVERIFY2(synchronizer.receiveDatas(&infos) && synchronizer.sendDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(synchronizer.sentRows(), 0);
+        QCOMPARE(mServers.database().rows("SELECT * FROM shop_global_shop_params", "wizshop"), shopSettings);
+    }
+
     // Without an admin password in the wallet, a request on a worker thread has the merchant
     // asked on the GUI thread (AuthenticationWidget), the worker waiting for the answer.
     void providerAsksOnGuiThread()
@@ -403,6 +493,19 @@ private slots:
     }
 
 private:
+    // One column of a query on the open project, sorted.
+    QStringList localColumn(const QString& sql) const
+    {
+        QSqlQuery query(ProjectShop::instance()->activeLocalDB()->database());
+        QStringList values;
+        if (!query.exec(sql))
+            return {"ERROR " + sql};
+        while (query.next())
+            values << query.value(0).toString();
+        values.sort();
+        return values;
+    }
+
     QTemporaryDir mDir;
     ShopServerFixture mServers;
     ServerSettings mConnexion;

@@ -244,12 +244,16 @@ void TestSyncSteps::stockSumAndRepeatedPush()
                                          "FROM t1_stock_prod ORDER BY 1");
     const QStringList expected{"1\t13\t0\t13", "2\t4\t0\t4"};
     QCOMPARE(rows(stock), expected);
-    // Each changed stock row takes the next version of the shop's sync counter, so the next receive
-    // (rows above the version the desktop holds) brings it back.
+    // Each changed stock row, and the removal of each applied modification, takes the next version
+    // of the shop's sync counter, so the next receive (rows above the version the desktop holds)
+    // brings them back: every project then drops its copy of the modifications.
     QCOMPARE(rows(QStringLiteral("SELECT int_reserved_version_server FROM t1_stock_prod UNION ALL "
                                  "SELECT int_reserved_version_server FROM t1_stock_decl ORDER BY 1")),
-             (QStringList{"5", "6", "7"}));
-    QCOMPARE(rows(QStringLiteral("SELECT value FROM nxdb_state WHERE name = 'sync_version'")), QStringList{"7"});
+             (QStringList{"5", "6", "10"}));
+    QCOMPARE(rows(QStringLiteral("SELECT version, table_name, unid FROM nxdb_sync_trash ORDER BY version")),
+             (QStringList{"7\tmodif_stock_product\tm1", "8\tmodif_stock_product\tm2", "9\tmodif_stock_product\tm3",
+                          "11\tmodif_stock_declinaison\tm4"}));
+    QCOMPARE(rows(QStringLiteral("SELECT value FROM nxdb_state WHERE name = 'sync_version'")), QStringList{"11"});
     QCOMPARE(rows(QStringLiteral("SELECT int_stock_physical, int_stock_reserved, int_stock_available FROM t1_stock_decl")),
              QStringList{"5\t2\t5"});
     QCOMPARE(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM t1_modif_stock_product) + (SELECT COUNT(*) FROM t1_modif_stock_declinaison)")),

@@ -11,7 +11,9 @@ defined('NXDB_LOADED') || exit;
 // ("stock_prod", "stock_decl") and deletes them, all in one transaction. So a sale made online
 // while the merchant changed the stock offline adds up (10, sold 2 online, +5 offline: 13), and
 // a push run twice applies each modification once: the second finds none left. The modification
-// rows are read with a locking read, so two pushes at once wait for each other.
+// rows are read with a locking read, so two pushes at once wait for each other. Each deletion is
+// recorded as a removal of the synchronised row (DataExchange::recordRemoval), so that every
+// project drops its copy of a modification once it is applied.
 //
 // A stock row changed here gets the shop's next sync version and a new modification time
 // (milliseconds), so that the next receive brings it back to the desktop. An owner without stock row gets one (its
@@ -46,6 +48,9 @@ final class StockModifications
     // Applies and deletes every pending modification; answers how many were consumed.
     public function apply(): int
     {
+        if ($this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql') {
+            \NXDB\sync\DataExchange::createTables($this->database); // the removals' record, outside the transaction
+        }
         $this->database->beginTransaction();
         try {
             $count = 0;
@@ -63,7 +68,7 @@ final class StockModifications
     private function applyPair(string $modificationTable, string $stockTable, string $ownerTable, string $ownerKey): int
     {
         $modifications = $this->prefix . $modificationTable;
-        $rows = $this->database->query('SELECT ' . self::ID . ", $ownerKey AS owner, " . self::PHYSICAL . ' AS delta, '
+        $rows = $this->database->query('SELECT ' . self::ID . ', ' . self::UNID . ", $ownerKey AS owner, " . self::PHYSICAL . ' AS delta, '
                                        . self::RESET_AVAILABLE . " AS reset FROM $modifications ORDER BY " . self::ID
                                        . $this->forUpdate())->fetchAll(\PDO::FETCH_ASSOC);
         if (!$rows) {
@@ -86,8 +91,12 @@ final class StockModifications
             $this->applyChange($stockTable, $ownerTable, $ownerKey, $owner, $change['delta'], $change['reset']);
         }
         $delete = $this->database->prepare("DELETE FROM $modifications WHERE " . self::ID . ' = ?');
+        $recorded = $this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql';
         foreach ($rows as $row) {
             $delete->execute([(int) $row[self::ID]]);
+            if ($recorded && (string) $row[self::UNID] !== '') {
+                \NXDB\sync\DataExchange::recordRemoval($this->database, $modificationTable, (string) $row[self::UNID]);
+            }
         }
         return count($rows);
     }

@@ -310,6 +310,7 @@ private slots:
     void duplicateThreeProducts();
     void failedCopyIsReportedAndOthersStay();
     void duplicationTaskReportsProgress();
+    void copyTakesOnlyUnsentStockChanges();
     void addCancelledAddsNothing();
     void displaySettingsSurviveReopening();
     void settingsIgnoreOtherWidgets();
@@ -709,6 +710,37 @@ void TestProductsList::duplicationTaskReportsProgress()
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Duplicate 0 / 2"));
     QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("Duplicate 1 / 2"));
     QCOMPARE(args.value(QStringLiteral("result")).toList().size(), 2);
+}
+
+// A copy takes the stock as the shop knows it and the changes not sent yet; a change the shop
+// acknowledged (sent, perhaps applied already) stays the original's.
+void TestProductsList::copyTakesOnlyUnsentStockChanges()
+{
+    ProductSeed seed;
+    seed.name = QStringLiteral("Stocked original");
+    seed.ownStock = 10;
+    seed.ownChange = 4;
+    const long long original = createProduct(seed);
+    QVERIFY(original > 0);
+    const NetSqlTable* changes = model()->getNsTable(QStringLiteral("modif_stock_product"));
+    QSqlQuery sent(db()->database());
+    QVERIFY(sent.exec(QStringLiteral("SELECT sqlid_reserved_id FROM modif_stock_product WHERE sqlid_fk_product_id = %1").arg(original)));
+    QVERIFY(sent.next());
+    QVERIFY(NetSqlRecord::writeServerState(db(), changes, sent.value(0).toLongLong(), 71, 9));
+    QVERIFY(saveStockChange(StockDataRecord::TYPE_STOCK_PRODUCT, NetSqlId(original), 2));
+
+    QMap<QString, QVariant> args;
+    args.insert(QStringLiteral("ids"), QVariantList {DocumentID(PRODUCT, original).toString()});
+    DBViewProducts::staticRunTaskDuplicationProcess(db(), args, nullptr);
+    QCOMPARE(args.value(QStringLiteral("result")).toList().size(), 1);
+    DocumentID copy;
+    QVERIFY(copy.fromString(args.value(QStringLiteral("result")).toList().first().toString()));
+    StockDataRecord stock;
+    stock.init(db(), StockDataRecord::TYPE_STOCK_PRODUCT);
+    stock.retrieveValues(NetSqlId(copy.sqlId()));
+    QCOMPARE(stock.valueServerStockPhysical(), 10);
+    QCOMPARE(stock.valueDeltaStock(), 2);
+    QCOMPARE(stock.initialStock(), 12);
 }
 
 void TestProductsList::addCancelledAddsNothing()

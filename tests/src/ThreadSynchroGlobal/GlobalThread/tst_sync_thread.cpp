@@ -14,7 +14,10 @@
 #include "AuthenticationCacheManager.h"
 #include "BaseThreadSynchroGlobal.h"
 #include "ChangeLogWriter.h"
+#include "DBViewProducts.h"
 #include "DashboardWidget.h"
+#include "DocumentDeclinaison.h"
+#include "DocumentProduct.h"
 #include "FileUtils.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
@@ -24,6 +27,7 @@
 #include "NetSqlTable.h"
 #include "ProjectShop.h"
 #include "ServerInstallOperation.h"
+#include "StockDataRecord.h"
 #include "TableProduct.h"
 #include "TableResourceFile.h"
 #include "ThreadSynchroGlobal.h"
@@ -72,6 +76,9 @@ private slots:
     void interruptedSyncResumes();
     void interruptedDownloadStopsBeforeUploads();
     void dashboardCounts();
+    void stockChangeAppliedOnce_data();
+    void stockChangeAppliedOnce();
+    void refusedRowIsNamedAndTheRestGoes();
 
 private:
     BaseThreadSynchroGlobal* thread() const { return ProjectShop::instance()->threadSync(); }
@@ -87,6 +94,8 @@ private:
     bool serverSql(const QStringList& statements);
     // Sets the price of a product of the project (a pending change).
     bool setLocalPrice(long long id, double price);
+    // Sets the columns (by SQL name) of a product's name row in the project (a pending change).
+    bool setLocalNameRow(long long product, const QVariantMap& columns);
     QList<long long> productIds() const;
     int pendingChanges() const { return localValue(db(), QStringLiteral("SELECT COUNT(*) FROM system_change_log")).toInt(); }
     // The shop's configuration with these e-mail settings.
@@ -94,6 +103,17 @@ private:
     void addEmails(int count);
     // A new image of a product of the project.
     void addFile();
+    // The physical stock of a product or combination of the project on the shop (empty without
+    // stock row), found by the owner's unid.
+    QString serverStock(StockDataRecord::TypeStock type, long long owner);
+    // The project's stock of `owner` as its editor loads it.
+    StockDataRecord localStock(StockDataRecord::TypeStock type, long long owner) const;
+    // Rows of the project's stock change tables.
+    int localStockChanges() const
+    {
+        return localValue(db(), QStringLiteral("SELECT (SELECT COUNT(*) FROM modif_stock_product) + "
+                                               "(SELECT COUNT(*) FROM modif_stock_declinaison)")).toInt();
+    }
 
     QTemporaryDir mDir;
     ShopServerFixture mServers;
@@ -232,6 +252,20 @@ bool TestSyncThread::setLocalPrice(long long id, double price)
             product.setValue(field->name(), price);
     }
     return product.saveAndMarkAsUpdated();
+}
+
+bool TestSyncThread::setLocalNameRow(long long product, const QVariantMap& columns)
+{
+    const NetSqlTable* table = db()->base_modele()->getNsTableLocalized(QStringLiteral("product"));
+    NetSqlRecord row(table, db());
+    if (!row.load(localValue(db(), QStringLiteral("SELECT MIN(sqlid_reserved_id) FROM product_loc WHERE sqlid_fk_product_id = %1")
+                                       .arg(product)).toLongLong()))
+        return false;
+    for (const Field* field : table->fields()) {
+        if (columns.contains(field->sqlName()))
+            row.setValue(field->name(), columns.value(field->sqlName()));
+    }
+    return row.saveAndMarkAsUpdated();
 }
 
 QList<long long> TestSyncThread::productIds() const
@@ -555,6 +589,171 @@ void TestSyncThread::dashboardCounts()
     QCOMPARE(localValue(db(), QStringLiteral("SELECT dbl_price FROM product WHERE vc_64_reserved_unid = '%1'").arg(other))
                  .toDouble(), 31.0);
     QVERIFY(!dashboard.warningBanner()->isMessageVisible());
+}
+
+QString TestSyncThread::serverStock(StockDataRecord::TypeStock type, long long owner)
+{
+    const bool product = type == StockDataRecord::TYPE_STOCK_PRODUCT;
+    const QString ownerTable = product ? QStringLiteral("product") : QStringLiteral("combination");
+    const QString unid = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM %1 WHERE sqlid_reserved_id = %2")
+                                              .arg(ownerTable).arg(owner)).toString();
+    return serverRows(QStringLiteral("SELECT s.int_stock_physical FROM shop_%1 s JOIN shop_%2 o ON o.sqlid_reserved_id = s.%3 "
+                                     "WHERE o.vc_64_reserved_unid = '%4'")
+                          .arg(product ? QStringLiteral("stock_prod") : QStringLiteral("stock_decl"), ownerTable,
+                               product ? QStringLiteral("sqlid_fk_product_id") : QStringLiteral("sqlid_fk_combination_id"), unid))
+        .join(QLatin1Char(','));
+}
+
+StockDataRecord TestSyncThread::localStock(StockDataRecord::TypeStock type, long long owner) const
+{
+    StockDataRecord stock;
+    stock.init(db(), type);
+    stock.retrieveValues(NetSqlId(owner));
+    return stock;
+}
+
+// A stock change made on the desktop is applied once by the shop: afterwards the project shows
+// the shop's stock with nothing pending, and another synchronisation changes nothing. The same
+// for a new product, a copy of a product whose change went up before, and a combination; a sale
+// made on the shop meanwhile is kept.
+void TestSyncThread::stockChangeAppliedOnce_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<int>("soldOnline");
+    QTest::newRow("demo product") << "demo product" << 0;
+    QTest::newRow("new product") << "new product" << 0;
+    QTest::newRow("copy of a product") << "copy" << 0;
+    QTest::newRow("combination") << "combination" << 0;
+    QTest::newRow("sold on the shop meanwhile") << "demo product" << 2;
+}
+
+void TestSyncThread::stockChangeAppliedOnce()
+{
+    QFETCH(QString, owner);
+    QFETCH(int, soldOnline);
+
+    StockDataRecord::TypeStock type = StockDataRecord::TYPE_STOCK_PRODUCT;
+    long long id = productIds().at(1);
+    if (owner == QLatin1String("new product")) {
+        DocumentProduct product(db(), -1);
+        QVERIFY(product.saveAndMarkAsUpdated());
+        id = product.sqlId();
+    } else if (owner == QLatin1String("copy")) {
+        // The original's own change went up first: the copy must not take it again.
+        const long long original = productIds().at(2);
+        StockDataRecord stock = localStock(type, original);
+        QVERIFY(stock.computeDeltaStock(stock.initialStock() + 3));
+        QVERIFY(stock.saveAndMarkAsUpdated(NetSqlId(original)));
+        QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages()));
+        QMap<QString, QVariant> args;
+        args.insert(QStringLiteral("ids"), QVariantList{DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, original).toString(QString())});
+        DBViewProducts::staticRunTaskDuplicationProcess(db(), args, nullptr);
+        const QVariantList copies = args.value(QStringLiteral("result")).toList();
+        QCOMPARE(copies.size(), 1);
+        DocumentID copy;
+        QVERIFY(copy.fromString(copies.first().toString()));
+        id = copy.sqlId();
+        QCOMPARE(localStock(type, id).initialStock(), serverStock(type, original).toInt());
+        QCOMPARE(localStock(type, id).valueDeltaStock(), 0);
+    } else if (owner == QLatin1String("combination")) {
+        DocumentDeclinaison combination(db(), -1);
+        combination.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT, productIds().at(3));
+        QVERIFY(combination.saveAndMarkAsUpdated());
+        QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages()));
+        type = StockDataRecord::TYPE_STOCK_DECLINAISON;
+        id = combination.sqlId();
+    }
+
+    StockDataRecord before = localStock(type, id);
+    QCOMPARE(before.valueDeltaStock(), 0);
+    const int shown = before.initialStock();
+    if (owner == QLatin1String("demo product"))
+        QCOMPARE(serverStock(type, id), QString::number(shown));
+    if (soldOnline) {
+        const QString unid = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1").arg(id)).toString();
+        QVERIFY(serverSql({QStringLiteral("UPDATE nxdb_state SET value = value + 1 WHERE name = 'sync_version'"),
+                           QStringLiteral("UPDATE shop_stock_prod s JOIN shop_product p ON p.sqlid_reserved_id = s.sqlid_fk_product_id "
+                                          "SET s.int_stock_physical = s.int_stock_physical - %1, "
+                                          "s.int_stock_available = s.int_stock_available - %1, s.int_reserved_version_server = "
+                                          "(SELECT value FROM nxdb_state WHERE name = 'sync_version') WHERE p.vc_64_reserved_unid = '%2'")
+                               .arg(soldOnline)
+                               .arg(unid)}));
+    }
+    QVERIFY(before.computeDeltaStock(shown + 5));
+    QVERIFY(before.saveAndMarkAsUpdated(NetSqlId(id)));
+    QCOMPARE(localStock(type, id).initialStock(), shown + 5);
+
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages()));
+    QVERIFY(thread()->runFailedSteps().isEmpty());
+    const int expected = shown + 5 - soldOnline;
+    QCOMPARE(serverStock(type, id), QString::number(expected));
+    StockDataRecord after = localStock(type, id);
+    QCOMPARE(after.initialStock(), expected);
+    QCOMPARE(after.valueServerStockPhysical(), expected);
+    QCOMPARE(after.valueDeltaStock(), 0);
+    QCOMPARE(localStockChanges(), 0);
+    QCOMPARE(pendingChanges(), 0);
+    QCOMPARE(serverRows(QStringLiteral("SELECT (SELECT COUNT(*) FROM shop_modif_stock_product) + "
+                                       "(SELECT COUNT(*) FROM shop_modif_stock_declinaison)")),
+             QStringList{"0"});
+    QCOMPARE(localValue(db(), QStringLiteral("SELECT ") + StockDataRecord::sqlShownPhysicalStock(type, QString::number(id))).toInt(),
+             expected);
+
+    // Nothing left to do: the next synchronisation sends nothing and changes no stock.
+    clearRequests();
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages()));
+    QVERIFY2(!requests().contains(SEND), qPrintable(requests().join('\n')));
+    QCOMPARE(serverStock(type, id), QString::number(expected));
+    QCOMPARE(localStock(type, id).initialStock(), expected);
+    QCOMPARE(localStockChanges(), 0);
+}
+
+// A name longer than the shop's column, stored by an older version of the program: the shop
+// refuses its row, which stays pending and is named with its product, while the other changes
+// go and the rest of the synchronisation runs. Renamed (and cut to the column), it goes.
+void TestSyncThread::refusedRowIsNamedAndTheRestGoes()
+{
+    const QList<long long> products = productIds();
+    const long long longName = products.at(4);
+    const QString name = QStringLiteral("Copy (1) of product ").repeated(10);
+    QCOMPARE(name.size(), 200);
+    QSqlQuery legacy(db()->database());
+    QVERIFY(legacy.exec(QStringLiteral("UPDATE product_loc SET vc_128_loc_name = '%1' WHERE sqlid_fk_product_id = %2").arg(name).arg(longName)));
+    QVERIFY(setLocalNameRow(longName, {{QStringLiteral("txt_summary"), QStringLiteral("A summary")}}));
+    QVERIFY(setLocalPrice(products.at(5), 41));
+    QVERIFY(setLocalPrice(products.at(6), 42));
+    const auto serverPrice = [this](long long id) {
+        const QString unid = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1").arg(id)).toString();
+        return serverRows(QStringLiteral("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '%1'").arg(unid)).value(0);
+    };
+
+    SyncOptions oneBatch;
+    oneBatch.sendBatchRows = 50;
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC, oneBatch), qPrintable(thread()->errorMessages()));
+    QCOMPARE(serverPrice(products.at(5)), QStringLiteral("41"));
+    QCOMPARE(serverPrice(products.at(6)), QStringLiteral("42"));
+    QCOMPARE(pendingChanges(), 1);
+    const QStringList calls = requests();
+    QStringList afterSend = calls.mid(calls.lastIndexOf(SEND) + 1);
+    afterSend.removeAll(FILES); // asked once the project has files
+    QCOMPARE(afterSend, (QStringList{STOCK, RECEIVE, EMAILS, COUNT}));
+    const QStringList failed = thread()->runFailedSteps();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().startsWith(ThreadSynchroGlobal::tr("Sending of data to the shop")), qPrintable(failed.first()));
+    QVERIFY2(failed.first().contains(QStringLiteral("product \"Copy (1) of product Copy (1)")), qPrintable(failed.first()));
+    QVERIFY2(failed.first().contains(QStringLiteral("product_loc")), qPrintable(failed.first()));
+
+    // Renamed, the name is cut to what the shop's column holds, and goes.
+    const QString renamed = QStringLiteral("Renamed to ") + name;
+    QVERIFY(setLocalNameRow(longName, {{QStringLiteral("vc_128_loc_name"), renamed}}));
+    QCOMPARE(localValue(db(), QStringLiteral("SELECT vc_128_loc_name FROM product_loc WHERE sqlid_fk_product_id = %1").arg(longName)).toString(),
+             renamed.left(128));
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages()));
+    QVERIFY2(thread()->runFailedSteps().isEmpty(), qPrintable(thread()->runFailedSteps().join('\n')));
+    QCOMPARE(pendingChanges(), 0);
+    const QString unid = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product_loc WHERE sqlid_fk_product_id = %1").arg(longName)).toString();
+    QCOMPARE(serverRows(QStringLiteral("SELECT vc_128_loc_name FROM shop_product_loc WHERE vc_64_reserved_unid = '%1'").arg(unid)),
+             QStringList{renamed.left(128)});
 }
 
 TM_REGISTER_TEST(TestSyncThread);

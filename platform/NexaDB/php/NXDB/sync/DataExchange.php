@@ -106,8 +106,8 @@ final class DataExchange extends Handler
         return $version;
     }
 
-    // Outside any transaction: DDL would end it.
-    private static function createTables(\PDO $database): void
+    // Outside any transaction: DDL would end it. Also for server code that records removals.
+    public static function createTables(\PDO $database): void
     {
         $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_batch (batch_id VARCHAR(64) NOT NULL PRIMARY KEY, '
                         . 'answer LONGTEXT NOT NULL, applied_at BIGINT NOT NULL)');

@@ -16,10 +16,8 @@
 #include "NetSqlTable.h"
 #include "NetSqlRecordFile.h"
 #include "SqliteQueryMultiThread.h"
+#include "StockDataRecord.h"
 #include "TableCommonStock.h"
-#include "TableDeclinaison.h"
-#include "TableDeclinaisonStock.h"
-#include "TableModificationDeclinaisonStock.h"
 #include "TableItemAttrConcatenationDelegate.h"
 #include "TableItemImageDelegate.h"
 #include "TableProduct.h"
@@ -78,23 +76,9 @@ void TableCombinationWidget::refresh(const QList<qint64>& idsGroups)
 
 QString TableCombinationWidget::stockRequest() const
 {
-    // The quantity the combination editor shows: the server's physical stock plus the change
-    // saved for the next synchronisation (either may be missing).
-    const LocalSqlDatabase* database = mDocumentProduct ? mDocumentProduct->activeSqlDatabase() : nullptr;
-    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
-    if (!model)
-        return QString();
-    auto quantity = [model](const QString& tableName) {
-        const NetSqlTable* table = model->getNsTable(tableName);
-        const Field* physical = table ? table->getField(TableCommonStock::F_VAL_STOCK_PHYSICAL) : nullptr;
-        const QList<Field*> owner = table ? table->foreignKeys() : QList<Field*>();
-        if (!physical || owner.isEmpty())
-            return QStringLiteral("0");
-        return QStringLiteral("COALESCE((SELECT SUM(") + physical->sqlName() + QStringLiteral(") FROM ") + table->sqlName()
-            + QStringLiteral(" WHERE ") + owner.first()->sqlName() + QStringLiteral(" = %id%), 0)");
-    };
-    return QStringLiteral("SELECT ") + quantity(TableDeclinaisonStock::TABLE_NAME) + QStringLiteral(" + ")
-        + quantity(TableModificationDeclinaisonStock::TABLE_NAME);
+    // As the combination's editor shows it: the shop's stock and the changes not yet applied.
+    return QStringLiteral("select ") + StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_DECLINAISON,
+                                                                              QStringLiteral("%id%"));
 }
 
 QVariant TableCombinationWidget::priceText(const QVariant& value)
