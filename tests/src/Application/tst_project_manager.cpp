@@ -819,7 +819,8 @@ void TestProjectManager::abandonedDemoCopyRemovedAtStart()
     const QString crashedLock = crashed + QLatin1Char('/') + QLatin1String(NewProjectDialog::WORK_LOCK_FILE);
     QElapsedTimer clock;
     clock.start();
-    while (!QFileInfo::exists(crashedLock) && !child.waitForFinished(1) && clock.elapsed() < 60000) {
+    // Killed once the mark holds the child's process id (written just after the file is made).
+    while (QFileInfo(crashedLock).size() == 0 && !child.waitForFinished(1) && clock.elapsed() < 60000) {
     }
     child.kill();
     child.waitForFinished();
