@@ -1019,6 +1019,13 @@
     </message>
 </context>
 <context>
+    <name>EditPromoCartRuleDialog</name>
+    <message>
+        <source>Free shipping</source>
+        <translation>Free shipping</translation>
+    </message>
+</context>
+<context>
     <name>EditZoneDialog</name>
     <message>
         <source>Geographic zone</source>
@@ -2597,6 +2604,25 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>PromotionRule</name>
+    <message>
+        <source>No valid interval !</source>
+        <translation>No valid period</translation>
+    </message>
+    <message>
+        <source>Start promo %1 (%2)</source>
+        <translation>Starts in %1 (lasts %2)</translation>
+    </message>
+    <message>
+        <source>Remain time %1</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <source>Interval date exeeded !</source>
+        <translation>Period over</translation>
+    </message>
+</context>
+<context>
     <name>QuantityGroupBox</name>
     <message>
         <source>Help stock management</source>
@@ -3357,10 +3383,6 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The characteristics of the product could not be saved.</translation>
     </message>
     <message>
-        <source>%1 d %2 h %3 min %4 s</source>
-        <translation>%1 d %2 h %3 min %4 s</translation>
-    </message>
-    <message>
         <source>No highligting</source>
         <translation>Not highlighted as new</translation>
     </message>
@@ -3502,6 +3524,29 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>TablePromoRulesWidget</name>
+    <message>
+        <source>Promo code %1</source>
+        <translation>Promo code %1</translation>
+    </message>
+    <message>
+        <source>Cart discount</source>
+        <translation>Cart discount</translation>
+    </message>
+    <message>
+        <source>Discount of %1 from %2 in cart</source>
+        <translation>%1 off from %2 in the cart</translation>
+    </message>
+    <message>
+        <source>Discount on %1 products</source>
+        <translation>Discount on %1 products</translation>
+    </message>
+    <message>
+        <source>Discount of %1 in products</source>
+        <translation>%1 off these products</translation>
+    </message>
+</context>
+<context>
     <name>TableSelectableCountriesWidget</name>
     <message>
         <source>Zone</source>
@@ -3621,6 +3666,13 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Sending of the shop&apos;s pending e-mails</source>
         <translation>Sending of the shop&apos;s pending e-mails</translation>
+    </message>
+</context>
+<context>
+    <name>TimeUtils</name>
+    <message>
+        <source>%1 d %2 h %3 min %4 s</source>
+        <translation>%1 d %2 h %3 min %4 s</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include "RelationRecordComputation.h"
 #include "SwitchButton2.h"
 #include "TableProduct.h"
+#include "TimeUtils.h"
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
 
@@ -261,24 +262,6 @@ void TabGeneralWidget::onStopNewProductProperty()
     updateInfosNewProductProperty();
 }
 
-QString TabGeneralWidget::durationToString(qint64 msec)
-{
-    const bool negative = msec < 0;
-    qint64 seconds = (negative ? -msec : msec) / 1000;
-    const qint64 days = seconds / 86400;
-    seconds %= 86400;
-    const qint64 hours = seconds / 3600;
-    seconds %= 3600;
-    const qint64 minutes = seconds / 60;
-    seconds %= 60;
-    const QString text = tr("%1 d %2 h %3 min %4 s")
-                             .arg(days)
-                             .arg(hours, 2, 10, QLatin1Char('0'))
-                             .arg(minutes, 2, 10, QLatin1Char('0'))
-                             .arg(seconds, 2, 10, QLatin1Char('0'));
-    return negative ? QStringLiteral("-") + text : text;
-}
-
 void TabGeneralWidget::updateInfosNewProductProperty()
 {
     bool ok = false;
@@ -288,7 +271,7 @@ void TabGeneralWidget::updateInfosNewProductProperty()
         return;
     }
     const qint64 remaining = start + defaultDurationNewProduct() * MSEC_PER_DAY - QDateTime::currentMSecsSinceEpoch();
-    ui->label_infos_new_product->setText(tr("Remaining\n%1").arg(durationToString(remaining)));
+    ui->label_infos_new_product->setText(tr("Remaining\n%1").arg(TimeUtils::msecToString(remaining, 7)));
 }
 
 void TabGeneralWidget::updateLabelProductOffline(bool offline)

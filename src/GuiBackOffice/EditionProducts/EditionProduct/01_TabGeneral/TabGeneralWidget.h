@@ -34,8 +34,6 @@ public:
 
     // Days of highlighting of a new product when the promotions give no duration.
     static int defaultDurationNewProduct() { return 7; }
-    // A duration in milliseconds as days, hours, minutes and seconds ("2 d 03 h 04 min 05 s").
-    static QString durationToString(qint64 msec);
 
     ImageResourceButton* imagesButton() const { return mImagesButton; }
     TreeCategoriesWidget* treeCategories() const { return mTreeCategories; }
