@@ -2452,6 +2452,17 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>ProductSelectionWidget</name>
+    <message>
+        <source>Add products</source>
+        <translation>Add products</translation>
+    </message>
+    <message>
+        <source>Remove the selected products</source>
+        <translation>Remove the selected products</translation>
+    </message>
+</context>
+<context>
     <name>Project</name>
     <message>
         <source>No project folder was given.</source>
