@@ -1024,6 +1024,96 @@
         <source>Free shipping</source>
         <translation>Free shipping</translation>
     </message>
+    <message>
+        <source>Discount amount</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Discount is applied on TTC prices</source>
+        <translation>The discount applies to the cart&apos;s prices including tax.</translation>
+    </message>
+    <message>
+        <source>Discount condition</source>
+        <translation>Conditions</translation>
+    </message>
+    <message>
+        <source>Minimum cart amount to validate this discount</source>
+        <translation>Minimum cart amount for the discount</translation>
+    </message>
+    <message>
+        <source>Date activation</source>
+        <translation>Validity period</translation>
+    </message>
+    <message>
+        <source>Start promo</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>End promo</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Discount code</source>
+        <translation>Promo code</translation>
+    </message>
+    <message>
+        <source>Discount code description</source>
+        <translation>With a code, only customers who type it at checkout get the discount. The code is chosen when the rule is made and cannot be changed afterwards; leave it empty for a discount without code.</translation>
+    </message>
+    <message>
+        <source>Generate code</source>
+        <translation>Generate a code</translation>
+    </message>
+    <message>
+        <source>Another rule of the shop already has this promo code.</source>
+        <translation>Another rule of the shop already has this promo code.</translation>
+    </message>
+</context>
+<context>
+    <name>EditPromoCatalogRuleDialog</name>
+    <message>
+        <source>Discount amount</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Discount is applied on HT prices</source>
+        <translation>The discount applies to the products&apos; prices excluding tax.</translation>
+    </message>
+    <message>
+        <source>Discount condition</source>
+        <translation>Conditions</translation>
+    </message>
+    <message>
+        <source>Date activation</source>
+        <translation>Validity period</translation>
+    </message>
+    <message>
+        <source>Start promo</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>End promo</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Products selection</source>
+        <translation>Discounted products</translation>
+    </message>
+</context>
+<context>
+    <name>EditPromoCommonDialog</name>
+    <message>
+        <source>You have to set valid interval</source>
+        <translation>Choose a start date and an end date.</translation>
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Percentage</translation>
+    </message>
+    <message>
+        <source>Fixed amount</source>
+        <translation>Fixed amount</translation>
+    </message>
 </context>
 <context>
     <name>EditZoneDialog</name>
@@ -1527,6 +1617,13 @@ Please read the following advice.</translation>
     <message>
         <source>The delivery settings could not be saved. Leave without saving them?</source>
         <translation>The delivery settings could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionReglesPromotion</name>
+    <message>
+        <source>The promotions could not be saved. Leave without saving them?</source>
+        <translation>The promotions could not be saved. Leave without saving them?</translation>
     </message>
 </context>
 <context>
@@ -3556,6 +3653,26 @@ Drag and drop an image to make it the main one.</translation>
         <source>Discount of %1 in products</source>
         <translation>%1 off these products</translation>
     </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Discount value</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Validity</source>
+        <translation>Validity</translation>
+    </message>
+    <message>
+        <source>The promotion rule on line %1 can&apos;t be read: remove it.</source>
+        <translation>The promotion rule on line %1 can&apos;t be read: remove it.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove this rule ?</source>
+        <translation>Remove this rule?</translation>
+    </message>
 </context>
 <context>
     <name>TableSelectableCountriesWidget</name>
@@ -4040,6 +4157,57 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>desc mailTesterDialog shop not connnected</source>
         <translation>Install your shop on its server before sending a test e-mail: the server sends it.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGlobalPromotion</name>
+    <message>
+        <source>Management of new products</source>
+        <translation>New products</translation>
+    </message>
+    <message>
+        <source>new product management description</source>
+        <translation>The shop highlights a new product for this number of days after it is created.</translation>
+    </message>
+    <message>
+        <source>Duration of new product</source>
+        <translation>New for</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Catalog promotion</source>
+        <translation>Catalogue promotions</translation>
+    </message>
+    <message>
+        <source>Cart promotion</source>
+        <translation>Cart promotions</translation>
+    </message>
+    <message>
+        <source>Display promo code box in payment page</source>
+        <translation>Show the promo code box on the payment page</translation>
+    </message>
+    <message>
+        <source>The promotions of this shop could not be read.</source>
+        <translation>The promotions of this shop could not be read.</translation>
+    </message>
+    <message>
+        <source>The promotions could not be saved. Your changes are kept on this page and saved with the next one.</source>
+        <translation>The promotions could not be saved. Your changes are kept on this page and saved with the next one.</translation>
+    </message>
+    <message>
+        <source>Add a rule</source>
+        <translation>Add a rule</translation>
+    </message>
+    <message>
+        <source>Remove the selected rule</source>
+        <translation>Remove the selected rule</translation>
+    </message>
+    <message>
+        <source>Edit the selected rule</source>
+        <translation>Edit the selected rule</translation>
     </message>
 </context>
 <context>

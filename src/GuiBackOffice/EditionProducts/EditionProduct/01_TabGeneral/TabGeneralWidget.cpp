@@ -5,6 +5,7 @@
 #include "CaracteristiquesManager.h"
 #include "CategoryDisplayWidget.h"
 #include "DocumentComputation.h"
+#include "DocumentPromotionSerializableWrapper.h"
 #include "DrawGuiElement.h"
 #include "DrawUtils.h"
 #include "FrameEditOneProduct.h"
@@ -14,12 +15,15 @@
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
+#include "ModulePromotionSerializableSettings.h"
+#include "Project.h"
 #include "RelationRecordComputation.h"
 #include "SwitchButton2.h"
 #include "TableProduct.h"
 #include "TimeUtils.h"
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
+#include "WidgetGlobalPromotion.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -35,6 +39,7 @@ const qint64 MSEC_PER_DAY = 86400000LL;
 TabGeneralWidget::TabGeneralWidget(QWidget* parent, Document* product)
     : TabEditionCommon(parent, product)
     , ui(new Ui::TabGeneralWidget)
+    , mDurationNewProduct(durationNewProduct())
 {
     ui->setupUi(this);
     mImagesButton = ui->edit_images;
@@ -262,6 +267,15 @@ void TabGeneralWidget::onStopNewProductProperty()
     updateInfosNewProductProperty();
 }
 
+int TabGeneralWidget::durationNewProduct()
+{
+    const Project* project = Project::instance();
+    const int days = DocumentPromotionSerializableWrapper::storedDurationForNewProducts(
+        project ? project->activeLocalDB() : nullptr);
+    return days == ModulePromotionSerializableSettings::DURATION_NOT_SET ? WidgetGlobalPromotion::defaultDurationNewProduct()
+                                                                         : days;
+}
+
 void TabGeneralWidget::updateInfosNewProductProperty()
 {
     bool ok = false;
@@ -270,7 +284,7 @@ void TabGeneralWidget::updateInfosNewProductProperty()
         ui->label_infos_new_product->setText(tr("No highligting"));
         return;
     }
-    const qint64 remaining = start + defaultDurationNewProduct() * MSEC_PER_DAY - QDateTime::currentMSecsSinceEpoch();
+    const qint64 remaining = start + mDurationNewProduct * MSEC_PER_DAY - QDateTime::currentMSecsSinceEpoch();
     ui->label_infos_new_product->setText(tr("Remaining\n%1").arg(TimeUtils::msecToString(remaining, 7)));
 }
 
