@@ -47,19 +47,19 @@ QString promoShort(const QDateTime& date)
 }
 
 // A cart rule described by value, for table rows.
-struct CartSpec
+struct CartRuleValues
 {
     QString unid;
     QString code;
     double minimum = 0.0;
 };
 
-PromotionCart* newCartRule(const CartSpec& spec)
+PromotionCart* newCartRule(const CartRuleValues& values)
 {
     auto* rule = new PromotionCart();
-    rule->fromString(QStringLiteral("<Serializable><rule_unid val=\"%1\"/></Serializable>").arg(spec.unid));
-    rule->setCodePromo(spec.code);
-    rule->setMinimumAmount(spec.minimum);
+    rule->fromString(QStringLiteral("<Serializable><rule_unid val=\"%1\"/></Serializable>").arg(values.unid));
+    rule->setCodePromo(values.code);
+    rule->setMinimumAmount(values.minimum);
     return rule;
 }
 
@@ -82,7 +82,7 @@ int printGeneratedCode(int, char**)
 
 TM_REGISTER_CHILD(promoGeneratedCode, printGeneratedCode);
 
-Q_DECLARE_METATYPE(QList<CartSpec>)
+Q_DECLARE_METATYPE(QList<CartRuleValues>)
 
 class TstPromotionRules : public QObject
 {
@@ -294,25 +294,25 @@ void TstPromotionRules::recordStoredAndCopied()
 
 void TstPromotionRules::cartOrder_data()
 {
-    QTest::addColumn<QList<CartSpec>>("rules");
+    QTest::addColumn<QList<CartRuleValues>>("rules");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("a code first") << QList<CartSpec>{{"a", "", 90.0}, {"b", "ZED", 0.0}} << QStringList{"b", "a"};
+    QTest::newRow("a code first") << QList<CartRuleValues>{{"a", "", 90.0}, {"b", "ZED", 0.0}} << QStringList{"b", "a"};
     QTest::newRow("codes in order, case aside")
-        << QList<CartSpec>{{"a", "beta", 0.0}, {"b", "ALPHA", 0.0}, {"c", "Gamma", 0.0}} << QStringList{"b", "a", "c"};
+        << QList<CartRuleValues>{{"a", "beta", 0.0}, {"b", "ALPHA", 0.0}, {"c", "Gamma", 0.0}} << QStringList{"b", "a", "c"};
     QTest::newRow("codes alike but case: larger minimum first")
-        << QList<CartSpec>{{"a", "SALE", 10.0}, {"b", "sale", 30.0}} << QStringList{"b", "a"};
+        << QList<CartRuleValues>{{"a", "SALE", 10.0}, {"b", "sale", 30.0}} << QStringList{"b", "a"};
     QTest::newRow("no code: larger minimum first")
-        << QList<CartSpec>{{"a", "", 0.0}, {"b", "", 50.0}, {"c", "", 20.0}} << QStringList{"b", "c", "a"};
+        << QList<CartRuleValues>{{"a", "", 0.0}, {"b", "", 50.0}, {"c", "", 20.0}} << QStringList{"b", "c", "a"};
     QTest::newRow("then by identifier, case aside")
-        << QList<CartSpec>{{"b", "", 5.0}, {"C", "", 5.0}, {"A", "", 5.0}} << QStringList{"A", "b", "C"};
+        << QList<CartRuleValues>{{"b", "", 5.0}, {"C", "", 5.0}, {"A", "", 5.0}} << QStringList{"A", "b", "C"};
 }
 
 void TstPromotionRules::cartOrder()
 {
-    QFETCH(QList<CartSpec>, rules);
+    QFETCH(QList<CartRuleValues>, rules);
     SmartList<PromotionCart> list;
-    for (const CartSpec& spec : rules)
-        list.append(newCartRule(spec));
+    for (const CartRuleValues& values : rules)
+        list.append(newCartRule(values));
     QList<PromotionCart*> sorted = list.toList();
     std::sort(sorted.begin(), sorted.end(), ModulePromotionSerializable::lessThanPromotionCart);
     QStringList order;

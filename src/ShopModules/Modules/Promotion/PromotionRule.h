@@ -22,7 +22,7 @@ public:
     enum TypeDiscount { TYPE_DISCOUNT_PERCENT = 1, TYPE_DISCOUNT_AMOUNT = 2 };
     // Largest percentage and amount a rule may take (the dialogs refuse more).
     static constexpr double MAX_PERCENT = 100.0;
-    static constexpr double MAX_AMOUNT = 1e9;
+    static constexpr double MAX_AMOUNT = 100000000.0;
 
     PromotionRule();
     // Every member, the identifier included; never the list holding the other rule.

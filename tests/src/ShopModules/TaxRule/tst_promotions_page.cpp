@@ -561,6 +561,16 @@ void TestPromotionsPage::reopenedRuleShowsWhatWasStored()
 void TestPromotionsPage::intervalsChecksAndTint()
 {
     MessageBoxAnswer answers(QMessageBox::Ok);
+    {
+        // A rule whose stored dates are empty opens on now and a week on.
+        PromotionCatalog undated;
+        QVERIFY(undated.fromString(QStringLiteral("<Serializable><date_start val=\"\"/><date_end val=\"\"/></Serializable>")));
+        EditPromoCatalogRuleDialog dialog(nullptr, &undated, false);
+        QCOMPARE(dialog.dateStartEdit()->date(), PROMO_PAGE_NOW.date());
+        QCOMPARE(dialog.timeStartEdit()->time(), PROMO_PAGE_NOW.time());
+        QCOMPARE(dialog.dateEndEdit()->date(), PROMO_PAGE_NOW.date().addDays(7));
+        QCOMPARE(dialog.timeEndEdit()->time(), PROMO_PAGE_NOW.time());
+    }
     FrameEditionReglesPromotion frame;
     frame.show();
     WidgetGlobalPromotion* page = frame.page();
