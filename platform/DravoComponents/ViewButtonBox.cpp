@@ -1,9 +1,11 @@
 #include "ViewButtonBox.h"
 
 #include "LogUtils.h"
+#include "WidgetKitFileResources.h"
 
 #include <QAbstractButton>
 #include <QMetaObject>
+#include <QToolButton>
 
 ViewButtonBox::ViewButtonBox(QWidget* parent) : QWidget(parent)
 {
@@ -54,6 +56,16 @@ void ViewButtonBox::addButton(int role, QAbstractButton* button)
     mButtons[role].append(button);
     connect(button, &QAbstractButton::clicked, this, [this, role]() { triggerRole(role); });
     button->setEnabled(isRoleEnabled(role));
+}
+
+QToolButton* ViewButtonBox::addToolButton(int role, const QString& iconFile, const QString& toolTip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(QIcon(WidgetKitFileResources::iconMiscPath() + iconFile));
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    addButton(role, button);
+    return button;
 }
 
 QList<QAbstractButton*> ViewButtonBox::buttons(int role) const

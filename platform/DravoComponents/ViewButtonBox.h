@@ -18,6 +18,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QToolButton;
 
 class ViewButtonBox : public QWidget
 {
@@ -33,6 +34,9 @@ public:
     // Registers a button under a role: its clicked() runs the role; it is enabled with the role.
     void addButton(int role, QAbstractButton* button);
     QList<QAbstractButton*> buttons(int role) const;
+    // A flat tool button showing `iconFile` (a file of the widget kit's icon folder) with
+    // `toolTip`, registered under `role`; a child of `parent`, which places it.
+    QToolButton* addToolButton(int role, const QString& iconFile, const QString& toolTip, QWidget* parent);
 
     int selectionCount() const { return mSelectionCount; }
     bool isRoleEnabled(int role) const;

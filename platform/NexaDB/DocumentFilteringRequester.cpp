@@ -72,8 +72,10 @@ QString DocumentFilteringRequester::buildSubRequestSql2(const DocumentDef* defin
 QString DocumentFilteringRequester::buildWhereClauseRestrictIds(const NetSqlTable* table,
                                                                 const QList<long long>& ids) const
 {
-    if (!table || ids.isEmpty())
+    if (!table)
         return QString();
+    if (ids.isEmpty())
+        return isRestricted() ? QStringLiteral(" (0 = 1) ") : QString();
     QStringList numbers;
     numbers.reserve(ids.size());
     for (long long id : ids)

@@ -41,7 +41,8 @@ public:
     // match of the definition's main id and type; empty for other modes.
     QString buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode) override;
 
-    // " (<main id> IN (1,2,3)) ", or empty for no ids.
+    // " (<main id> IN (1,2,3)) "; for no ids, empty, or " (0 = 1) " (nothing) when the
+    // requester is restricted (setRestriction with an empty list).
     QString buildWhereClauseRestrictIds(const NetSqlTable* table, const QList<long long>& ids) const;
     // Appends the SQL of the base filter's interval criteria to `clauses`, one clause per
     // criterion on a field of the type's tables (others are ignored): "(col >= min AND col <= max)".

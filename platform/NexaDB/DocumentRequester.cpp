@@ -33,6 +33,18 @@ void DocumentRequester::initRequest(const LocalSqlDatabase* database, const SqlS
     mIds = ids;
 }
 
+void DocumentRequester::setRestriction(const QList<long long>& ids)
+{
+    mIds = ids;
+    mRestricted = true;
+}
+
+void DocumentRequester::clearRestriction()
+{
+    mIds.clear();
+    mRestricted = false;
+}
+
 const DocumentDef* DocumentRequester::documentDef(DocumentID::TypeDocument type) const
 {
     const NetSqlDatabase* model = mDatabase ? mDatabase->base_modele() : nullptr;

@@ -44,6 +44,12 @@ public:
     const SqlSynchroContext* synchroContext() const { return mContext; }
     const ModelViewIndexDef* viewIndexDef() const { return mViewIndexDef; }
     const QList<long long>& restrictIds() const { return mIds; }
+    // Restricts the searches to these ids even when the list is empty (then nothing is found),
+    // until clearRestriction(); initRequest's ids then stand for the restriction's.
+    void setRestriction(const QList<long long>& ids);
+    void clearRestriction();
+    // Whether setRestriction holds (an empty restriction then finds nothing).
+    bool isRestricted() const { return mRestricted; }
     // The definition of a type in the database's model (null when none).
     const DocumentDef* documentDef(DocumentID::TypeDocument type) const;
 
@@ -90,5 +96,6 @@ protected:
     const SqlSynchroContext* mContext;
     const ModelViewIndexDef* mViewIndexDef = nullptr;
     QList<long long> mIds;
+    bool mRestricted = false;
     QString mCurrentSqlRequest;
 };

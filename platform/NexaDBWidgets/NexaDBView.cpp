@@ -105,6 +105,7 @@ void NexaDBView::setDocumentRequester(DocumentFilteringRequester* requester)
     mRequester = requester;
     if (mRequester && !mRequester->parent())
         mRequester->setParent(this);
+    applyRestriction();
     if (mInitialized)
         mDBView->setRequester(mRequester);
 }
@@ -123,6 +124,27 @@ void NexaDBView::initializeDocView()
     setColor(mColor);
     mInitialized = true;
     reload();
+}
+
+void NexaDBView::setRestritedIdDocs(const QList<DocumentID>& ids)
+{
+    mRestrictedIds = ids;
+    mRestricted = true;
+    applyRestriction();
+    if (mInitialized)
+        reload();
+}
+
+void NexaDBView::applyRestriction()
+{
+    if (!mRequester || !mRestricted)
+        return;
+    QList<long long> sqlIds;
+    for (const DocumentID& id : qAsConst(mRestrictedIds)) {
+        if (id.type() == mType && id.sqlId() >= 0)
+            sqlIds << id.sqlId();
+    }
+    mRequester->setRestriction(sqlIds);
 }
 
 void NexaDBView::reload()

@@ -69,6 +69,12 @@ public:
     // Placed at the left of the view's top row (not owned before; the view takes it as child).
     void setToolbar(QWidget* toolbar);
 
+    // Lists only these documents, also when the list is empty (then none), and reloads once
+    // initialised. Ids of another type or below 0 name no document. The list is kept as given.
+    void setRestritedIdDocs(const QList<DocumentID>& ids);
+    QList<DocumentID> restritedIdDocs() const { return mRestrictedIds; }
+    bool hasRestrictedIdDocs() const { return mRestricted; }
+
     // Previous / next from an editor: editSelectedDocuments(Document&) sets it (-1, +1 or 0);
     // after the edit the view moves the current row by it and opens that document.
     void setRelativeRowForPreviousNext(int relative) { mRelativeRowForPreviousNext = relative; }
@@ -130,6 +136,8 @@ protected:
 
 private:
     void onSearchEdited();
+    // Gives the requester the restriction of setRestritedIdDocs.
+    void applyRestriction();
     void placeCentralAddButton();
     void updateFilterIndicator();
     void resizeEvent(QResizeEvent* event) override;
@@ -147,4 +155,6 @@ private:
     bool mCentralAddEnabled = false;
     int mEditingRow = -1;
     bool mInitialized = false;
+    QList<DocumentID> mRestrictedIds;
+    bool mRestricted = false;
 };

@@ -1019,6 +1019,103 @@
     </message>
 </context>
 <context>
+    <name>EditPromoCartRuleDialog</name>
+    <message>
+        <source>Free shipping</source>
+        <translation>Free shipping</translation>
+    </message>
+    <message>
+        <source>Discount amount</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Discount is applied on TTC prices</source>
+        <translation>The discount applies to the cart&apos;s prices including tax.</translation>
+    </message>
+    <message>
+        <source>Discount condition</source>
+        <translation>Conditions</translation>
+    </message>
+    <message>
+        <source>Minimum cart amount to validate this discount</source>
+        <translation>Minimum cart amount for the discount</translation>
+    </message>
+    <message>
+        <source>Date activation</source>
+        <translation>Validity period</translation>
+    </message>
+    <message>
+        <source>Start promo</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>End promo</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Discount code</source>
+        <translation>Promo code</translation>
+    </message>
+    <message>
+        <source>Discount code description</source>
+        <translation>With a code, only customers who type it at checkout get the discount. The code is chosen when the rule is made and cannot be changed afterwards; leave it empty for a discount without code.</translation>
+    </message>
+    <message>
+        <source>Generate code</source>
+        <translation>Generate a code</translation>
+    </message>
+    <message>
+        <source>Another rule of the shop already has this promo code.</source>
+        <translation>Another rule of the shop already has this promo code.</translation>
+    </message>
+</context>
+<context>
+    <name>EditPromoCatalogRuleDialog</name>
+    <message>
+        <source>Discount amount</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Discount is applied on HT prices</source>
+        <translation>The discount applies to the products&apos; prices excluding tax.</translation>
+    </message>
+    <message>
+        <source>Discount condition</source>
+        <translation>Conditions</translation>
+    </message>
+    <message>
+        <source>Date activation</source>
+        <translation>Validity period</translation>
+    </message>
+    <message>
+        <source>Start promo</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>End promo</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Products selection</source>
+        <translation>Discounted products</translation>
+    </message>
+</context>
+<context>
+    <name>EditPromoCommonDialog</name>
+    <message>
+        <source>You have to set valid interval</source>
+        <translation>Choose a start date and an end date.</translation>
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Percentage</translation>
+    </message>
+    <message>
+        <source>Fixed amount</source>
+        <translation>Fixed amount</translation>
+    </message>
+</context>
+<context>
     <name>EditZoneDialog</name>
     <message>
         <source>Geographic zone</source>
@@ -1520,6 +1617,13 @@ Please read the following advice.</translation>
     <message>
         <source>The delivery settings could not be saved. Leave without saving them?</source>
         <translation>The delivery settings could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionReglesPromotion</name>
+    <message>
+        <source>The promotions could not be saved. Leave without saving them?</source>
+        <translation>The promotions could not be saved. Leave without saving them?</translation>
     </message>
 </context>
 <context>
@@ -2445,6 +2549,17 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>ProductSelectionWidget</name>
+    <message>
+        <source>Add products</source>
+        <translation>Add products</translation>
+    </message>
+    <message>
+        <source>Remove the selected products</source>
+        <translation>Remove the selected products</translation>
+    </message>
+</context>
+<context>
     <name>Project</name>
     <message>
         <source>No project folder was given.</source>
@@ -2594,6 +2709,25 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>© %1 %2</source>
         <translation>© %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>PromotionRule</name>
+    <message>
+        <source>No valid interval !</source>
+        <translation>No valid period</translation>
+    </message>
+    <message>
+        <source>Start promo %1 (%2)</source>
+        <translation>Starts in %1 (lasts %2)</translation>
+    </message>
+    <message>
+        <source>Remain time %1</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <source>Interval date exeeded !</source>
+        <translation>Period over</translation>
     </message>
 </context>
 <context>
@@ -3420,10 +3554,6 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The characteristics of the product could not be saved.</translation>
     </message>
     <message>
-        <source>%1 d %2 h %3 min %4 s</source>
-        <translation>%1 d %2 h %3 min %4 s</translation>
-    </message>
-    <message>
         <source>No highligting</source>
         <translation>Not highlighted as new</translation>
     </message>
@@ -3565,6 +3695,49 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>TablePromoRulesWidget</name>
+    <message>
+        <source>Promo code %1</source>
+        <translation>Promo code %1</translation>
+    </message>
+    <message>
+        <source>Cart discount</source>
+        <translation>Cart discount</translation>
+    </message>
+    <message>
+        <source>Discount of %1 from %2 in cart</source>
+        <translation>%1 off from %2 in the cart</translation>
+    </message>
+    <message>
+        <source>Discount on %1 products</source>
+        <translation>Discount on %1 products</translation>
+    </message>
+    <message>
+        <source>Discount of %1 in products</source>
+        <translation>%1 off these products</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Discount value</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>Validity</source>
+        <translation>Validity</translation>
+    </message>
+    <message>
+        <source>The promotion rule on line %1 can&apos;t be read: remove it.</source>
+        <translation>The promotion rule on line %1 can&apos;t be read: remove it.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove this rule ?</source>
+        <translation>Remove this rule?</translation>
+    </message>
+</context>
+<context>
     <name>TableSelectableCountriesWidget</name>
     <message>
         <source>Zone</source>
@@ -3688,6 +3861,13 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Sending of data to the shop</source>
         <translation>Sending of data to the shop</translation>
+    </message>
+</context>
+<context>
+    <name>TimeUtils</name>
+    <message>
+        <source>%1 d %2 h %3 min %4 s</source>
+        <translation>%1 d %2 h %3 min %4 s</translation>
     </message>
 </context>
 <context>
@@ -4052,6 +4232,57 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>desc mailTesterDialog shop not connnected</source>
         <translation>Install your shop on its server before sending a test e-mail: the server sends it.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGlobalPromotion</name>
+    <message>
+        <source>Management of new products</source>
+        <translation>New products</translation>
+    </message>
+    <message>
+        <source>new product management description</source>
+        <translation>The shop highlights a new product for this number of days after it is created.</translation>
+    </message>
+    <message>
+        <source>Duration of new product</source>
+        <translation>New for</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Catalog promotion</source>
+        <translation>Catalogue promotions</translation>
+    </message>
+    <message>
+        <source>Cart promotion</source>
+        <translation>Cart promotions</translation>
+    </message>
+    <message>
+        <source>Display promo code box in payment page</source>
+        <translation>Show the promo code box on the payment page</translation>
+    </message>
+    <message>
+        <source>The promotions of this shop could not be read.</source>
+        <translation>The promotions of this shop could not be read.</translation>
+    </message>
+    <message>
+        <source>The promotions could not be saved. Your changes are kept on this page and saved with the next one.</source>
+        <translation>The promotions could not be saved. Your changes are kept on this page and saved with the next one.</translation>
+    </message>
+    <message>
+        <source>Add a rule</source>
+        <translation>Add a rule</translation>
+    </message>
+    <message>
+        <source>Remove the selected rule</source>
+        <translation>Remove the selected rule</translation>
+    </message>
+    <message>
+        <source>Edit the selected rule</source>
+        <translation>Edit the selected rule</translation>
     </message>
 </context>
 <context>

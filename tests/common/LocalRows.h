@@ -27,6 +27,19 @@ inline QStringList localRows(const LocalSqlDatabase* database, const QString& sq
     return rows;
 }
 
+// Every row of every table of the database, each prefixed by its table's name: what a GUI
+// path wrote shows as a difference.
+inline QStringList allDatabaseRows(const LocalSqlDatabase* database)
+{
+    QStringList rows;
+    for (const QString& table :
+         localRows(database, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        for (const QString& row : localRows(database, QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
+            rows << table + QLatin1Char('\t') + row;
+    }
+    return rows;
+}
+
 // Sets the field of `record` whose SQL column is `sqlName`.
 inline void setColumn(NetSqlRecord& record, const QString& sqlName, const QVariant& value)
 {

@@ -6,6 +6,7 @@
 
 #include "CategoryManager.h"
 #include "DemoDeliveryWays.h"
+#include "DemoPromotions.h"
 #include "DemoTaxRules.h"
 #include "DocumentCategory.h"
 #include "DocumentGlobalShopParameters.h"
@@ -68,6 +69,8 @@ struct DemoShop
     FormProduct::TypeProduct productType;
     QList<CategoryEntry> categories;
     QList<ProductEntry> products;
+    // A sale on the first three products and a welcome code (DemoPromotions).
+    bool promotions = false;
 };
 
 DemoShop numericDemo()
@@ -154,6 +157,7 @@ DemoShop fashionDemo()
     demo.shopName = { "Mode & Style", "Fashion & Style" };
     demo.accent = "#b23a48";
     demo.productType = FormProduct::TYPE_PRODUCT_STANDARD;
+    demo.promotions = true;
     demo.categories = {
         { { "Femme", "Women" }, -1 },
         { { "Robes", "Dresses" }, 0 },
@@ -373,6 +377,8 @@ bool fillShop(const LocalSqlDatabase* db, const DemoShop& demo)
     // Only parcels are shipped: downloads need no delivery way.
     if (demo.productType == FormProduct::TYPE_PRODUCT_STANDARD && !DemoDeliveryWays::create(db, fr, en, productIds))
         return fail(QStringLiteral("the delivery ways can't be written"));
+    if (demo.promotions && !DemoPromotions::create(db, productIds.mid(0, 3)))
+        return fail(QStringLiteral("the promotions can't be written"));
     return true;
 }
 

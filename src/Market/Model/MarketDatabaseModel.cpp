@@ -6,6 +6,7 @@
 #include "DocumentCategory.h"
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentModuleGlobalSerializableWrapper.h"
+#include "DocumentPromotionSerializableWrapper.h"
 #include "DrawGuiElement.h"
 #include "FormProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
@@ -21,6 +22,7 @@
 #include "LogUtils.h"
 #include "ModuleGlobalSerializable.h"
 #include "ModulePayment.h"
+#include "ModulePromotionSerializable.h"
 #include "ModuleShop.h"
 #include "PackagesInfos.h"
 #include "PackagingManager.h"
@@ -229,13 +231,20 @@ QList<NetSqlDatabase::FixedUnidRow> MarketDatabaseModel::fixedUnidRows() const
     rows << FixedUnidRow{TableGlobalShopParameters::TABLE_NAME, DocumentGlobalShopParameters::FIXED_UNID, QString()};
     if (const NetSqlTable* genCode = getNsTable(TableGeneratedCode::TABLE_NAME)) {
         const QString keyFile = genCode->getField(TableGeneratedCode::F_KEYFILE)->sqlName();
-        rows << FixedUnidRow{TableGeneratedCode::TABLE_NAME, DocumentModuleGlobalSerializableWrapper::FIXED_UNID,
-                             QStringLiteral("%1 = %2 AND %3 = %4 AND %5 = '%6'")
-                                 .arg(genCode->getField(TableGeneratedCode::FIELD_TYPE_PROCESSOR)->sqlName())
-                                 .arg(ModuleShop::TYPE_PROCESSOR_MODULE)
-                                 .arg(genCode->getField(TableGeneratedCode::F_TYPE_GROUP)->sqlName())
-                                 .arg(int(ModuleShop::TYPE_MODULE_SINGLE_PARAMETERS))
-                                 .arg(keyFile, ModuleGlobalSerializable::ID_MODULE_GLOBAL_SERIALIZABLE)};
+        // The single module rows: the global settings and the promotions.
+        const auto singleModuleRow = [genCode, &keyFile](const QString& unid, const QString& moduleId) {
+            return FixedUnidRow{TableGeneratedCode::TABLE_NAME, unid,
+                                QStringLiteral("%1 = %2 AND %3 = %4 AND %5 = '%6'")
+                                    .arg(genCode->getField(TableGeneratedCode::FIELD_TYPE_PROCESSOR)->sqlName())
+                                    .arg(ModuleShop::TYPE_PROCESSOR_MODULE)
+                                    .arg(genCode->getField(TableGeneratedCode::F_TYPE_GROUP)->sqlName())
+                                    .arg(int(ModuleShop::TYPE_MODULE_SINGLE_PARAMETERS))
+                                    .arg(keyFile, moduleId)};
+        };
+        rows << singleModuleRow(DocumentModuleGlobalSerializableWrapper::FIXED_UNID,
+                                ModuleGlobalSerializable::ID_MODULE_GLOBAL_SERIALIZABLE)
+             << singleModuleRow(DocumentPromotionSerializableWrapper::FIXED_UNID,
+                                ModulePromotionSerializable::ID_GLOBAL_PROMOTION_SERIALIZABLE);
     }
     return rows;
 }

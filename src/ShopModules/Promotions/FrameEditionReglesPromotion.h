@@ -1,11 +1,24 @@
 #pragma once
-// The promotions frame, opened from a dashboard tile: for now titled, with its toolbar
-// and Back, telling that it is not available yet.
+// The promotions frame, opened from the dashboard's "Discount management" tile: the promotions
+// page, which saves each change at once.
 #include "FrameMarketBaseDialog.h"
+
+class WidgetGlobalPromotion;
 
 class FrameEditionReglesPromotion : public FrameMarketBaseDialog
 {
     Q_OBJECT
 public:
     explicit FrameEditionReglesPromotion(QWidget* parent = nullptr);
+
+    WidgetGlobalPromotion* page() const { return mPage; }
+    static QString messageLeaveUnsaved();
+
+public slots:
+    // A change that could not be saved is saved again first; when that fails too the frame
+    // closes only if the merchant agrees.
+    void done(int result) override;
+
+private:
+    WidgetGlobalPromotion* mPage;
 };

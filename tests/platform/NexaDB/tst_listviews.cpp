@@ -154,6 +154,7 @@ private slots:
     void columnValuesFromSubRequests();
     void sortingRequeriesStably();
     void selectionKeepsOrderAndCount();
+    void restrictionListsOnlyItsDocuments();
     void keywordSearchIsLiteral_data();
     void keywordSearchIsLiteral();
     void removeSelectedInOneTransaction();
@@ -380,6 +381,33 @@ void TestListViews::selectionKeepsOrderAndCount()
 
     view->dbView()->setSelectedDocIds({});
     QCOMPARE(counts.last().first().toInt(), 0);
+}
+
+void TestListViews::restrictionListsOnlyItsDocuments()
+{
+    auto view = makeView();
+    const int total = scalar("SELECT COUNT(*) FROM item");
+    QCOMPARE(view->rowCount(), total);
+    QVERIFY(!view->hasRestrictedIdDocs());
+    // Ids of another type or below 0 name nothing; the list is kept as given.
+    const QList<DocumentID> restriction = {DocumentID(DOC_LISTED_ITEM, mIds.value("H-DROP")),
+                                           DocumentID(DOC_LISTED_ITEM, -1), DocumentID(DOC_LISTED_ITEM + 1, 1),
+                                           DocumentID(DOC_LISTED_ITEM, mIds.value("H-QUOTE"))};
+    view->setRestritedIdDocs(restriction);
+    QCOMPARE(view->restritedIdDocs(), restriction);
+    QStringList listed = references(view->dbView()->model());
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"H-DROP", "H-QUOTE"}));
+    // A keyword search stays within the restriction.
+    view->setSearchText("Brien");
+    QCOMPARE(references(view->dbView()->model()), QStringList{"H-QUOTE"});
+    view->setSearchText(QString());
+    // Restricted to nothing, the list shows nothing (not everything).
+    view->setRestritedIdDocs({});
+    QVERIFY(view->hasRestrictedIdDocs());
+    QCOMPARE(view->rowCount(), 0);
+    view->setRestritedIdDocs({DocumentID(DOC_LISTED_ITEM, -1)});
+    QCOMPARE(view->rowCount(), 0);
 }
 
 void TestListViews::keywordSearchIsLiteral_data()

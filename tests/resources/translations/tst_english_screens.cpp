@@ -12,17 +12,24 @@
 #include "DBViewProducts.h"
 #include "DashboardWidget.h"
 #include "DemoDatas.h"
+#include "EditPromoCartRuleDialog.h"
+#include "EditPromoCatalogRuleDialog.h"
 #include "FrameDashboard.h"
 #include "FrameEditOneProduct.h"
 #include "FrameEditionProducts.h"
+#include "FrameEditionReglesPromotion.h"
 #include "LocalizedMessage.h"
 #include "MarketDatabaseModel.h"
 #include "NewProductDialog.h"
 #include "NewProjectDialog.h"
+#include "ProductSelectionWidget.h"
+#include "ProductsSelectorDialog.h"
 #include "ProjectManagerDialog.h"
 #include "ProjectSettings.h"
 #include "ProjectShop.h"
+#include "TablePromoRulesWidget.h"
 #include "ToolbarFrame.h"
+#include "WidgetGlobalPromotion.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
 
@@ -148,6 +155,10 @@ private:
     void check(QWidget* window, const QString& screen);
     QString openProjectFromDemo(const QString& demo);
     void walkProductsFrame(FrameEditionProducts* frame);
+    void walkPromotionsFrame(FrameEditionReglesPromotion* frame);
+    // Clicks the tile labelled `label` and runs `walk` in the frame it opens.
+    template <typename Frame>
+    void walkTile(FrameDashboard* dashboard, const QString& label, std::function<void(Frame*)> walk);
 
     QList<UntranslatedKey> mKeys;
     QStringList mFaults;
@@ -281,6 +292,78 @@ void TestEnglishScreens::walkProductsFrame(FrameEditionProducts* frame)
     QVERIFY2(!missed, "no new-product dialog opened");
 }
 
+// The promotions page with the demo's rules, a rule of each kind in its dialog, and the picker.
+void TestEnglishScreens::walkPromotionsFrame(FrameEditionReglesPromotion* frame)
+{
+    check(frame, QStringLiteral("promotions"));
+    WidgetGlobalPromotion* page = frame->page();
+    TablePromoRulesWidget* carts = page->tableCartRules();
+    bool missed = false;
+    if (carts->rowCount() > 0) {
+        carts->selectRow(0);
+        onNextModal<EditPromoCartRuleDialog>(
+            [&](EditPromoCartRuleDialog* dialog) {
+                check(dialog, QStringLiteral("cart rule"));
+                dialog->reject();
+            },
+            &missed);
+        carts->editSelectedElements();
+        QVERIFY2(!missed, "no cart rule dialog opened");
+    }
+    onNextModal<EditPromoCartRuleDialog>(
+        [&](EditPromoCartRuleDialog* dialog) {
+            check(dialog, QStringLiteral("new cart rule"));
+            dialog->reject();
+        },
+        &missed);
+    carts->addNewElement();
+    QVERIFY2(!missed, "no new cart rule dialog opened");
+    onNextModal<EditPromoCatalogRuleDialog>(
+        [&](EditPromoCatalogRuleDialog* dialog) {
+            check(dialog, QStringLiteral("catalogue rule"));
+            bool pickerMissed = false;
+            onNextModal<ProductsSelectorDialog>(
+                [&](ProductsSelectorDialog* picker) {
+                    check(picker, QStringLiteral("product picker"));
+                    picker->reject();
+                },
+                &pickerMissed);
+            QMetaObject::invokeMethod(dialog->selectionWidget()->findChild<QWidget*>(QStringLiteral("button_role_1")),
+                                      "click");
+            QVERIFY2(!pickerMissed, "no product picker opened");
+            dialog->reject();
+        },
+        &missed);
+    TablePromoRulesWidget* catalogs = page->tableCatalogRules();
+    if (catalogs->rowCount() > 0) {
+        catalogs->selectRow(0);
+        catalogs->editSelectedElements();
+    } else {
+        catalogs->addNewElement();
+    }
+    QVERIFY2(!missed, "no catalogue rule dialog opened");
+}
+
+template <typename Frame>
+void TestEnglishScreens::walkTile(FrameDashboard* dashboard, const QString& label, std::function<void(Frame*)> walk)
+{
+    TuileItemWidget* tile = nullptr;
+    for (TuileItemWidget* candidate : dashboard->dashboardWidget()->tuileBoard()->tuiles()) {
+        if (candidate->label() == label)
+            tile = candidate;
+    }
+    QVERIFY2(tile, qPrintable(label));
+    bool missed = false;
+    onNextModal<Frame>(
+        [&](Frame* frame) {
+            walk(frame);
+            QTest::mouseClick(frame->toolbar()->backButton(), Qt::LeftButton);
+        },
+        &missed);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    QVERIFY2(!missed, qPrintable(QStringLiteral("no frame opened by ") + label));
+}
+
 void TestEnglishScreens::demoShopReadsEnglish_data()
 {
     QTest::addColumn<QString>("demo");
@@ -311,21 +394,10 @@ void TestEnglishScreens::demoShopReadsEnglish()
     QVERIFY(QTest::qWaitForWindowExposed(&dashboard));
     check(&dashboard, QStringLiteral("dashboard"));
 
-    TuileItemWidget* products = nullptr;
-    for (TuileItemWidget* tile : dashboard.dashboardWidget()->tuileBoard()->tuiles()) {
-        if (tile->label() == DashboardWidget::tr("Products edition"))
-            products = tile;
-    }
-    QVERIFY(products);
-    bool missed = false;
-    onNextModal<FrameEditionProducts>(
-        [&](FrameEditionProducts* frame) {
-            walkProductsFrame(frame);
-            QTest::mouseClick(frame->toolbar()->backButton(), Qt::LeftButton);
-        },
-        &missed);
-    QTest::mouseClick(products, Qt::LeftButton);
-    QVERIFY2(!missed, "no products frame opened");
+    walkTile<FrameEditionProducts>(&dashboard, DashboardWidget::tr("Products edition"),
+                                   [this](FrameEditionProducts* frame) { walkProductsFrame(frame); });
+    walkTile<FrameEditionReglesPromotion>(&dashboard, DashboardWidget::tr("Discount management"),
+                                          [this](FrameEditionReglesPromotion* frame) { walkPromotionsFrame(frame); });
 
     mFaults.removeDuplicates();
     for (const QString& fault : qAsConst(mFaults))

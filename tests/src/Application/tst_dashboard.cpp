@@ -190,7 +190,7 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << true;
     QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << true;
     QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes" << true;
-    QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion" << false;
+    QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion" << true;
     QTest::newRow("orders") << "Orders and customers" << "FrameEditionClientsCommandes" << false;
     QTest::newRow("statistics") << "Export / Statistics" << "FrameExportStatistics" << false;
     QTest::newRow("messages") << "Application messages" << "FrameTraductionMessages" << false;

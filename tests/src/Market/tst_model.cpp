@@ -11,6 +11,7 @@
 #include "DocumentDeclinaison.h"
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentModuleGlobalSerializableWrapper.h"
+#include "DocumentPromotionSerializableWrapper.h"
 #include "DocumentProduct.h"
 #include "Errorable.h"
 #include "ForeignKeyWalker.h"
@@ -579,12 +580,17 @@ void TstModel::copiedProjectIsReset()
         QVERIFY(query.exec(QStringLiteral("SELECT vc_64_reserved_unid FROM ") + it.key()) && query.next());
         QCOMPARE(query.value(0).toString(), it.value());
     }
+    // So do the single module rows: the global settings and the promotions.
     QVERIFY(DocumentModuleGlobalSerializableWrapper(db()).settings());
-    QSqlQuery moduleSettings = sqlQuery(db());
-    QVERIFY(moduleSettings.exec(QStringLiteral("SELECT COUNT(*) FROM system_gencode WHERE vc_64_reserved_unid = '%1'")
-                                    .arg(DocumentModuleGlobalSerializableWrapper::FIXED_UNID)));
-    QVERIFY(moduleSettings.next());
-    QCOMPARE(moduleSettings.value(0).toInt(), 1);
+    QVERIFY(DocumentPromotionSerializableWrapper(db()).settings());
+    for (const QString& unid : {DocumentModuleGlobalSerializableWrapper::FIXED_UNID,
+                                DocumentPromotionSerializableWrapper::FIXED_UNID}) {
+        QSqlQuery moduleSettings = sqlQuery(db());
+        QVERIFY(moduleSettings.exec(
+            QStringLiteral("SELECT COUNT(*) FROM system_gencode WHERE vc_64_reserved_unid = '%1'").arg(unid)));
+        QVERIFY(moduleSettings.next());
+        QCOMPARE(moduleSettings.value(0).toInt(), 1);
+    }
     QList<ChangeLogWriter::Entry> sent;
     QVERIFY(ChangeLogWriter::readPending(db(), 100000, sent) && ChangeLogWriter::acknowledge(db(), sent));
     QVERIFY(project->closeProject());

@@ -3,6 +3,7 @@
 #include "CountryDeliverySelection.h"
 #include "EditZoneDialog.h"
 #include "MessageBoxDravo.h"
+#include "RecordsTableLook.h"
 
 #include <QHeaderView>
 
@@ -17,16 +18,9 @@ TableSelectableCountriesWidget::TableSelectableCountriesWidget(QWidget* parent)
 void TableSelectableCountriesWidget::initTableWidget()
 {
     clearAllRows();
-    verticalHeader()->hide();
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    applyRecordsTableLook(this);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setSortIndicatorShown(false);
-    setAlternatingRowColors(true);
-    verticalHeader()->setDefaultSectionSize(24);
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Rows keep the order in which they are added: no column is ever sorted.
     setSortingEnabled(false);

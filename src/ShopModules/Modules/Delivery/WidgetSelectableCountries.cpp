@@ -4,10 +4,8 @@
 #include "ModuleGlobalSerializableSettings.h"
 #include "TableSelectableCountriesWidget.h"
 #include "ViewButtonBox.h"
-#include "WidgetKitFileResources.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,14 +25,8 @@ WidgetSelectableCountries::WidgetSelectableCountries(QWidget* parent, DocumentMo
         {ViewButtonBox::ROLE_ADD, {QStringLiteral("add.png"), tr("Add a zone")}},
         {ViewButtonBox::ROLE_REMOVE, {QStringLiteral("delete.png"), tr("Remove the selected zone")}},
         {ViewButtonBox::ROLE_EDIT, {QStringLiteral("edit.png"), tr("Edit the selected zone")}}};
-    for (const auto& role : roles) {
-        auto* button = new QToolButton(this);
-        button->setIcon(QIcon(WidgetKitFileResources::iconMiscPath() + role.second.first));
-        button->setToolTip(role.second.second);
-        button->setAutoRaise(true);
-        buttons->addWidget(button);
-        buttonBox->addButton(role.first, button);
-    }
+    for (const auto& role : roles)
+        buttons->addWidget(buttonBox->addToolButton(role.first, role.second.first, role.second.second, this));
     buttons->addStretch(1);
     buttonBox->connectWidgetSelection(mTable);
     connect(mTable, &QTableWidget::itemDoubleClicked, mTable, &TableSelectableCountriesWidget::editSelectedElements);

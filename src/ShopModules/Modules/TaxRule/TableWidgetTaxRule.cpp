@@ -3,6 +3,7 @@
 #include "EditionTaxRuleDialog.h"
 #include "EntityRuleTaxSettings.h"
 #include "MessageBoxDravo.h"
+#include "RecordsTableLook.h"
 #include "RuleTaxItem.h"
 
 #include <QHeaderView>
@@ -37,13 +38,8 @@ void TableWidgetTaxRule::clearAllRows()
 void TableWidgetTaxRule::initTableWidget()
 {
     clearAllRows();
-    verticalHeader()->hide();
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    applyRecordsTableLook(this);
     horizontalHeader()->setCascadingSectionResizes(true);
-    setAlternatingRowColors(true);
     // Lines keep the set's order until the user clicks a header; from then on the table
     // keeps them sorted.
     setSortingEnabled(false);
@@ -51,8 +47,6 @@ void TableWidgetTaxRule::initTableWidget()
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSectionsClickable(true);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    verticalHeader()->setDefaultSectionSize(24);
 }
 
 int TableWidgetTaxRule::selectedRow() const

@@ -29,6 +29,9 @@ public:
         });
         mTimer.start();
     }
+    // The button of the next boxes.
+    void setButton(QMessageBox::StandardButton button) { mButton = button; }
+
     int count = 0;
     QStringList texts;
 

@@ -7,6 +7,7 @@
 #include "LocalRows.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
+#include "ShopDb.h"
 #include "ShopModuleRecords.h"
 #include "SqliteQueryMultiThread.h"
 
@@ -41,23 +42,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-const LocalSqlDatabase* db()
-{
-    return ProjectShop::instance()->activeLocalDB();
-}
-
-// Every row of every table of the project's database.
-QStringList databaseRows()
-{
-    QStringList rows;
-    for (const QString& table :
-         localRows(db(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-        for (const QString& row : localRows(db(), QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
-            rows << table + QLatin1Char('\t') + row;
-    }
-    return rows;
-}
 
 void clickButton(QDialog* dialog, QDialogButtonBox::StandardButton which)
 {
@@ -213,13 +197,13 @@ void TestTaxesPage::cancelledDialogsLeaveDatabase()
     FrameEditionTaxes frame(nullptr);
     frame.show();
     WidgetListingTaxRules* listing = frame.page()->listing();
-    const QStringList before = databaseRows();
+    const QStringList before = allDatabaseRows(db());
 
     bool missed = false;
     onNextModal<QDialog>([](QDialog* choice) { clickButton(choice, QDialogButtonBox::Cancel); }, &missed);
     QMetaObject::invokeMethod(listing, "addNewModule");
     QVERIFY(!missed);
-    QCOMPARE(databaseRows(), before);
+    QCOMPARE(allDatabaseRows(db()), before);
 
     addTaxRule(listing, [](QDialog* dialog) {
         auto* form = dialog->findChild<ClassicTaxRuleWidget*>();
@@ -235,11 +219,11 @@ void TestTaxesPage::cancelledDialogsLeaveDatabase()
         clickButton(dialog, QDialogButtonBox::Cancel);
     });
     QCOMPARE(listing->view()->count(), 0);
-    QCOMPARE(databaseRows(), before);
+    QCOMPARE(allDatabaseRows(db()), before);
 
     // Back without a change writes nothing either.
     frame.done(QDialog::Rejected);
-    QCOMPARE(databaseRows(), before);
+    QCOMPARE(allDatabaseRows(db()), before);
 }
 
 // The French standard rate for France and the delivery country's rate for the rest of the

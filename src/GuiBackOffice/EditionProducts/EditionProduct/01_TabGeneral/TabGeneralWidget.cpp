@@ -5,6 +5,7 @@
 #include "CaracteristiquesManager.h"
 #include "CategoryDisplayWidget.h"
 #include "DocumentComputation.h"
+#include "DocumentPromotionSerializableWrapper.h"
 #include "DrawGuiElement.h"
 #include "DrawUtils.h"
 #include "FrameEditOneProduct.h"
@@ -14,11 +15,15 @@
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
+#include "ModulePromotionSerializableSettings.h"
+#include "Project.h"
 #include "RelationRecordComputation.h"
 #include "SwitchButton2.h"
 #include "TableProduct.h"
+#include "TimeUtils.h"
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
+#include "WidgetGlobalPromotion.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -34,6 +39,7 @@ const qint64 MSEC_PER_DAY = 86400000LL;
 TabGeneralWidget::TabGeneralWidget(QWidget* parent, Document* product)
     : TabEditionCommon(parent, product)
     , ui(new Ui::TabGeneralWidget)
+    , mDurationNewProduct(durationNewProduct())
 {
     ui->setupUi(this);
     mImagesButton = ui->edit_images;
@@ -264,22 +270,13 @@ void TabGeneralWidget::onStopNewProductProperty()
     updateInfosNewProductProperty();
 }
 
-QString TabGeneralWidget::durationToString(qint64 msec)
+int TabGeneralWidget::durationNewProduct()
 {
-    const bool negative = msec < 0;
-    qint64 seconds = (negative ? -msec : msec) / 1000;
-    const qint64 days = seconds / 86400;
-    seconds %= 86400;
-    const qint64 hours = seconds / 3600;
-    seconds %= 3600;
-    const qint64 minutes = seconds / 60;
-    seconds %= 60;
-    const QString text = tr("%1 d %2 h %3 min %4 s")
-                             .arg(days)
-                             .arg(hours, 2, 10, QLatin1Char('0'))
-                             .arg(minutes, 2, 10, QLatin1Char('0'))
-                             .arg(seconds, 2, 10, QLatin1Char('0'));
-    return negative ? QStringLiteral("-") + text : text;
+    const Project* project = Project::instance();
+    const int days = DocumentPromotionSerializableWrapper::storedDurationForNewProducts(
+        project ? project->activeLocalDB() : nullptr);
+    return days == ModulePromotionSerializableSettings::DURATION_NOT_SET ? WidgetGlobalPromotion::defaultDurationNewProduct()
+                                                                         : days;
 }
 
 void TabGeneralWidget::updateInfosNewProductProperty()
@@ -290,8 +287,8 @@ void TabGeneralWidget::updateInfosNewProductProperty()
         ui->label_infos_new_product->setText(tr("No highligting"));
         return;
     }
-    const qint64 remaining = start + defaultDurationNewProduct() * MSEC_PER_DAY - QDateTime::currentMSecsSinceEpoch();
-    ui->label_infos_new_product->setText(tr("Remaining\n%1").arg(durationToString(remaining)));
+    const qint64 remaining = start + mDurationNewProduct * MSEC_PER_DAY - QDateTime::currentMSecsSinceEpoch();
+    ui->label_infos_new_product->setText(tr("Remaining\n%1").arg(TimeUtils::msecToString(remaining, 7)));
 }
 
 void TabGeneralWidget::updateLabelProductOffline(bool offline)

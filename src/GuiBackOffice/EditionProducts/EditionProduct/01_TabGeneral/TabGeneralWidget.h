@@ -32,10 +32,9 @@ public:
     // The image button's file records (first = main image).
     QList<NetSqlRecordFile*> list_product_attached_files() const;
 
-    // Days of highlighting of a new product when the promotions give no duration.
-    static int defaultDurationNewProduct() { return 7; }
-    // A duration in milliseconds as days, hours, minutes and seconds ("2 d 03 h 04 min 05 s").
-    static QString durationToString(qint64 msec);
+    // Days a new product is highlighted: the promotions' duration, or
+    // WidgetGlobalPromotion::defaultDurationNewProduct() when they set none.
+    static int durationNewProduct();
 
     ImageResourceButton* imagesButton() const { return mImagesButton; }
     TreeCategoriesWidget* treeCategories() const { return mTreeCategories; }
@@ -72,4 +71,5 @@ private:
     SwitchButton2* mSwitchOffline = nullptr;
     QVariant mDefaultCategory;
     QTimer mTimerNewProduct;
+    int mDurationNewProduct;
 };
