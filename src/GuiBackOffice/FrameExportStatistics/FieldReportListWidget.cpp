@@ -14,6 +14,8 @@ FieldReportListItem::FieldReportListItem(MoveableIconView* view) : MoveableIconI
 {
     auto* layout = new QHBoxLayout(this);
     mCheck = new QCheckBox(this);
+    // The box alone, where the merchant clicks; the label takes the rest of the tile.
+    mCheck->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     mLabel = new QLabel(this);
     mLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mLabel->setSizePolicy(QSizePolicy::Minimum, mLabel->sizePolicy().verticalPolicy());
