@@ -4167,7 +4167,7 @@ Drag and drop an image to make it the main one.</translation>
     <name>WidgetExportStatistics</name>
     <message>
         <source>Export description</source>
-        <translation>Export the orders or the customers created in a period as a CSV file, to open in a spreadsheet. Check the fields to export and drag them into the order of the columns.</translation>
+        <translation>Export the orders or the customers created in a period as a CSV file, to open in a spreadsheet. Tick the fields to export and drag them into the order of the columns.</translation>
     </message>
     <message>
         <source>Filtering</source>
