@@ -6,6 +6,6 @@ FrameExportStatistics::FrameExportStatistics(QWidget* parent) : FrameMarketBaseD
 {
     mPage = new WidgetExportStatistics(this);
     mPage->setFixedWidth(FrameDialogBaseCommon::COMMON_WIDTH_FRAME);
-    setContentWidget(mPage);
     applySettingsStyle(mPage);
+    setContentWidget(mPage);
 }

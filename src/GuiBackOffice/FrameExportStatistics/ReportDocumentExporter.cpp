@@ -7,7 +7,6 @@
 #include "NetSqlTable.h"
 #include "Project.h"
 #include "SqliteQueryMultiThread.h"
-#include "TableCustomer.h"
 #include "TableCustomerAddress.h"
 
 #include <QDateTime>
@@ -38,7 +37,7 @@ ReportDocumentExporter::ReportDocumentExporter(QIODevice* device, const NetSqlDa
                                                const NetSqlTable* mainTable, const QString& separator,
                                                const QString& decimalSeparator)
     : mSeparator(separator), mDecimalSeparator(decimalSeparator), mDevice(device), mMainTable(mainTable), mType(type),
-      mModel(model), mDatabase(Project::instance() ? Project::instance()->activeLocalDB() : nullptr)
+      mDatabase(Project::instance() ? Project::instance()->activeLocalDB() : nullptr)
 {
     const NetSqlTable* addresses = model ? model->getNsTable(TableCustomerAddress::TABLE_NAME) : nullptr;
     for (const QString& name : fields) {

@@ -101,7 +101,6 @@ private:
     ExportGlobalSettings::TypeReport mType;
     QList<ItemFieldExport> mItems;
     int mCount = 0;
-    const NetSqlDatabase* mModel;
     const LocalSqlDatabase* mDatabase;
     QString mError;
 };
