@@ -18,6 +18,7 @@
 #include "TableProduct.h"
 #include "WidgetSelectionAttributeForGroup.h"
 
+#include "BenchProject.h"
 #include "PeakMemory.h"
 
 #include <QApplication>
@@ -86,23 +87,15 @@ void tickAllWhenShown()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    prepareBenchRun();
     QApplication app(argc, argv);
     MarketDatabaseModel::initSettingsNexaDBForShop();
 
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("shop/"));
-    QDir().mkpath(folder);
-    ProjectShop* project = ProjectShop::instance();
-    if (!project->openProject(folder, true, nullptr)) {
-        std::fprintf(stderr, "cannot create the project: %s\n", qPrintable(project->errorMessage()));
+    ProjectShop* project = createBenchProject(dir);
+    if (!project)
         return 1;
-    }
-    project->loadLangObjects();
     const qint64 lang = project->langIds().first();
-    GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
     const LocalSqlDatabase* database = project->activeLocalDB();
 
     DocumentProduct product(database, lang);

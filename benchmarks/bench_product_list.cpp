@@ -29,6 +29,7 @@
 #include "TableProductStock.h"
 #include "TableRelation.h"
 
+#include "BenchProject.h"
 #include "PeakMemory.h"
 
 #include <QApplication>
@@ -53,40 +54,6 @@ const int SUB_CATEGORIES = 10;
 // Creation times: one product a minute from 2020-01-01.
 const qint64 FIRST_CREATION = 1577836800000LL;
 
-// An INSERT of the given logical fields of a table, written with the model's column names.
-bool prepareInsert(QSqlQuery& query, const Table* table, const QStringList& fields)
-{
-    QStringList columns;
-    QStringList marks;
-    for (const QString& name : fields) {
-        const Field* field = table->getField(name);
-        if (!field) {
-            std::fprintf(stderr, "no field %s in %s\n", qPrintable(name), qPrintable(table->sqlName()));
-            return false;
-        }
-        columns << field->sqlName();
-        marks << QStringLiteral("?");
-    }
-    const QString sql = QStringLiteral("INSERT INTO ") + table->sqlName() + QStringLiteral(" (")
-        + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
-        + QStringLiteral(")");
-    query.setForwardOnly(true);
-    if (query.prepare(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
-
-bool run(QSqlQuery& query, const QVariantList& values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (query.exec())
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(query.lastQuery()), qPrintable(query.lastError().text()));
-    return false;
-}
-
 // Ten top categories under the root, each with ten sub-categories: `top` gets the top ones'
 // ids, `leaves` every sub-category's id (ten per top category, in order).
 bool seedCategories(const LocalSqlDatabase* database, QList<long long>& top, QList<long long>& leaves)
@@ -105,11 +72,11 @@ bool seedCategories(const LocalSqlDatabase* database, QList<long long>& top, QLi
     if (!prepareInsert(insert, category, {category->fieldParentCategory()->name()}))
         return false;
     for (int t = 0; t < TOP_CATEGORIES; ++t) {
-        if (!run(insert, {rootId}))
+        if (!runInsert(insert, {rootId}))
             return false;
         top << insert.lastInsertId().toLongLong();
         for (int s = 0; s < SUB_CATEGORIES; ++s) {
-            if (!run(insert, {top.last()}))
+            if (!runInsert(insert, {top.last()}))
                 return false;
             leaves << insert.lastInsertId().toLongLong();
         }
@@ -159,23 +126,23 @@ bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& l
         // Default category: a top one; link: a sub-category of another top one.
         const long long defaultCategory = topCategories.at(i % TOP_CATEGORIES);
         const long long linkedCategory = leaves.at((i / TOP_CATEGORIES) % leaves.size());
-        if (!run(insertProduct, {QStringLiteral("REF-%1").arg(i), 10.0 + i % 100, 1, i % 10 == 0 ? 1 : 0,
+        if (!runInsert(insertProduct, {QStringLiteral("REF-%1").arg(i), 10.0 + i % 100, 1, i % 10 == 0 ? 1 : 0,
                                  FIRST_CREATION + qint64(i) * 60000, defaultCategory}))
             return false;
         const QVariant id = insertProduct.lastInsertId();
-        if (!run(insertLink, {id, linkedCategory}))
+        if (!runInsert(insertLink, {id, linkedCategory}))
             return false;
         for (int l = 0; l < langs.size(); ++l) {
             const QString name = (l == 0 ? QStringLiteral("Produit %1") : QStringLiteral("Product %1")).arg(i);
-            if (!run(insertLocalized, {id, langs.at(l), name}))
+            if (!runInsert(insertLocalized, {id, langs.at(l), name}))
                 return false;
         }
-        if (!run(insertProductStock, {id, i % 7}))
+        if (!runInsert(insertProductStock, {id, i % 7}))
             return false;
         for (int c = 0; c < COMBINATIONS; ++c) {
-            if (!run(insertCombination, {id, 0.5 * c}))
+            if (!runInsert(insertCombination, {id, 0.5 * c}))
                 return false;
-            if (!run(insertCombinationStock, {insertCombination.lastInsertId(), (i + c) % 5}))
+            if (!runInsert(insertCombinationStock, {insertCombination.lastInsertId(), (i + c) % 5}))
                 return false;
         }
     }
@@ -193,22 +160,16 @@ void paintList(DBViewProducts& view)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    prepareBenchRun();
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     if (count <= 0)
         return 1;
 
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("shop"));
-    QDir().mkpath(folder);
-    ProjectShop* project = ProjectShop::instance();
-    if (!project->openProject(folder, true, nullptr)) {
-        std::fprintf(stderr, "cannot create the project: %s\n", qPrintable(project->errorMessage()));
+    ProjectShop* project = createBenchProject(dir);
+    if (!project)
         return 1;
-    }
     const LocalSqlDatabase* database = project->activeLocalDB();
     project->loadLangObjects();
     QList<long long> langs;

@@ -16,6 +16,8 @@ void AdvancedSearchCriteria::sync()
     SContext::syncMember(context(), QStringLiteral("min"), mMinimum);
     SContext::syncMember(context(), QStringLiteral("has_max"), mHasMaximum);
     SContext::syncMember(context(), QStringLiteral("max"), mMaximum);
+    SContext::syncMember(context(), QStringLiteral("has_choice"), mHasChoice);
+    SContext::syncMember(context(), QStringLiteral("choice"), mChoice);
 }
 
 void AdvancedSearchCriteria::setMinimum(bool enabled, double value)
@@ -28,6 +30,12 @@ void AdvancedSearchCriteria::setMaximum(bool enabled, double value)
 {
     mHasMaximum = enabled;
     mMaximum = enabled ? value : 0;
+}
+
+void AdvancedSearchCriteria::setChoice(bool enabled, const QString& value)
+{
+    mHasChoice = enabled;
+    mChoice = enabled ? value : QString();
 }
 
 QDateTime AdvancedSearchCriteria::minimumDateTime() const

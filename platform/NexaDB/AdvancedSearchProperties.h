@@ -4,13 +4,14 @@
 #include <QDateTime>
 #include <QList>
 
-// One interval criterion of an advanced search: the values of a field between an optional
-// lower and an optional upper bound, both included. Date-time bounds are milliseconds since
-// the epoch, as the database holds date-times.
+// One criterion of an advanced search on a field: an interval (the values between an optional
+// lower and an optional upper bound, both included; date-time bounds are milliseconds since
+// the epoch, as the database holds date-times) or a choice (the values equal to one chosen
+// value, which reaches SQL as a bound parameter only).
 class AdvancedSearchCriteria : public Serializable
 {
 public:
-    enum Kind { KIND_DATE_TIME = 1, KIND_NUMBER = 2 };
+    enum Kind { KIND_DATE_TIME = 1, KIND_NUMBER = 2, KIND_CHOICE = 3 };
 
     AdvancedSearchCriteria();
     AdvancedSearchCriteria(const QString& fieldName, Kind kind);
@@ -30,8 +31,12 @@ public:
     // Date-time bounds, as local date-times (invalid when the bound is not set).
     QDateTime minimumDateTime() const;
     QDateTime maximumDateTime() const;
-    // True when at least one bound is set.
-    bool isActive() const { return mHasMinimum || mHasMaximum; }
+    // A choice criterion's value (its text; the requester converts it to the field's type).
+    bool hasChoice() const { return mHasChoice; }
+    QString choice() const { return mChoice; }
+    void setChoice(bool enabled, const QString& value = QString());
+    // True when at least one bound, or the choice, is set.
+    bool isActive() const { return mHasMinimum || mHasMaximum || mHasChoice; }
 
 private:
     QString mFieldName;
@@ -40,10 +45,12 @@ private:
     bool mHasMaximum = false;
     double mMinimum = 0;
     double mMaximum = 0;
+    bool mHasChoice = false;
+    QString mChoice;
 };
 
-// The advanced search filter of a list view (stored with the view's settings): interval
-// criteria on fields of the listed documents (creation date, price...), one per field, which
+// The advanced search filter of a list view (stored with the view's settings): interval and
+// choice criteria on fields of the listed documents (creation date, price...), one per field, which
 // DocumentFilteringRequester::computeAdvancedSearchCriterias turns into SQL. Subclasses add
 // criteria of their own and turn them into SQL in their requester
 // (DocumentFilteringRequester::computeAdvancedSearchWhere). Plain data: the dialog that edits

@@ -1,6 +1,7 @@
 #include "DocumentFilteringRequester.h"
 
 #include "AdvancedSearchProperties.h"
+#include "FieldTypeDef.h"
 #include "DocumentDef.h"
 #include "Errorable.h"
 #include "FullTextIndexerRequester.h"
@@ -101,6 +102,11 @@ void DocumentFilteringRequester::computeAdvancedSearchCriterias(AdvancedSearchPr
             continue;
         }
         const QString column = field->sqlNameWithTable(mFormat, mContext);
+        if (criteria.kind() == AdvancedSearchCriteria::KIND_CHOICE) {
+            clauses << QStringLiteral(" (") + column + QStringLiteral(" = ?) ");
+            mWhereValues << FieldTypeDef::toSqlValue(field->type(), criteria.choice());
+            continue;
+        }
         const bool dateTime = criteria.kind() == AdvancedSearchCriteria::KIND_DATE_TIME;
         const auto literal = [dateTime](double value) {
             return dateTime ? QString::number(qint64(value)) : QString::number(value, 'g', 17);
@@ -113,6 +119,11 @@ void DocumentFilteringRequester::computeAdvancedSearchCriterias(AdvancedSearchPr
         if (!bounds.isEmpty())
             clauses << QStringLiteral(" (") + bounds.join(QStringLiteral(" AND ")) + QStringLiteral(") ");
     }
+}
+
+QList<DocumentID::TypeDocument> DocumentFilteringRequester::keywordSearchTypes(const DocumentDef* definition) const
+{
+    return {definition->typeObject()};
 }
 
 void DocumentFilteringRequester::setSearchText(const QString& text)
@@ -139,7 +150,6 @@ bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, i
         query.exec();
     }
     mSearchNumber = searchNumber;
-    const DocumentID::TypeDocument type = definition->typeObject();
     const QString needle = FullTextIndexerRequester::foldText(mSearchText);
     // The trigram index finds fragments of 3 characters and more; a NUL would end the phrase.
     const bool indexed = needle.toUcs4().size() >= 3 && !needle.contains(QChar(0));
@@ -156,21 +166,24 @@ bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, i
             error->setError(QStringLiteral("keyword search: %1").arg(query.lastError().text()));
         return false;
     }
-    query.addBindValue(searchNumber);
-    query.addBindValue(FullTextIndexerRequester::firstRowIdOf(type));
-    query.addBindValue(type);
     // One FTS5 phrase: inside its double quotes only a doubled quote means anything.
-    query.addBindValue(indexed ? QLatin1Char('"') + QString(needle).replace(QLatin1Char('"'), QStringLiteral("\"\""))
-                               + QLatin1Char('"')
-                               : needle);
-    query.addBindValue(FullTextIndexerRequester::firstRowIdOf(type));
-    query.addBindValue(FullTextIndexerRequester::endRowIdOf(type));
-    if (!query.exec()) {
-        const QString message = QStringLiteral("keyword search: %1").arg(query.lastError().text());
-        LOG_STREAM(2) << message;
-        if (error)
-            error->setError(message);
-        return false;
+    const QString phrase = indexed
+        ? QLatin1Char('"') + QString(needle).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"')
+        : needle;
+    for (DocumentID::TypeDocument type : keywordSearchTypes(definition)) {
+        query.bindValue(0, searchNumber);
+        query.bindValue(1, FullTextIndexerRequester::firstRowIdOf(type));
+        query.bindValue(2, type);
+        query.bindValue(3, phrase);
+        query.bindValue(4, FullTextIndexerRequester::firstRowIdOf(type));
+        query.bindValue(5, FullTextIndexerRequester::endRowIdOf(type));
+        if (!query.exec()) {
+            const QString message = QStringLiteral("keyword search: %1").arg(query.lastError().text());
+            LOG_STREAM(2) << message;
+            if (error)
+                error->setError(message);
+            return false;
+        }
     }
     return true;
 }
@@ -186,6 +199,7 @@ bool DocumentFilteringRequester::buildListSql(DocumentID::TypeDocument type, Adv
         return false;
     }
     out.definition = def;
+    mWhereValues.clear();
     const NetSqlTable* main = def->mainTable();
     out.mainIdColumn = main->syncId()->sqlNameWithTable(mFormat, mContext);
 
@@ -222,5 +236,6 @@ bool DocumentFilteringRequester::buildListSql(DocumentID::TypeDocument type, Adv
     computeAdvancedSearchWhere(properties, def, mIds, where);
     if (!where.trimmed().isEmpty())
         out.where = QStringLiteral(" WHERE ") + where;
+    out.whereValues = mWhereValues;
     return true;
 }

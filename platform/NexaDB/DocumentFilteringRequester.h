@@ -2,6 +2,8 @@
 #include "DocumentRequester.h"
 #include "TableFTS_Match.h"
 
+#include <QVariantList>
+
 
 class AdvancedSearchProperties;
 class Errorable;
@@ -12,8 +14,11 @@ class Errorable;
 // Keyword search: the documents whose searchable values contain the text, ignoring case
 // (any letter), are read from the full-text index (FullTextIndexerRequester; the text is
 // bound, never pasted) and written to the match table (TableFTS_Match, a TEMP table) under a
-// fresh search number; the list joins it with the text of
-// buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3).
+// fresh search number, for each type of keywordSearchTypes(); the list joins it with the
+// text of buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3).
+//
+// Criteria values: numbers written by the code are pasted; any other value of a criterion
+// (a choice) is a '?' in the WHERE text whose value whereValues() gives, in order.
 //
 // List query shape (built by buildListSql; the view runs it):
 //   FROM <additional tables> <main> [LEFT JOIN <localized> ON (main id, language = ?)]
@@ -40,14 +45,24 @@ public:
     // Join of a keyword search (mode 3): INNER JOIN of the match table on `clause` and the
     // match of the definition's main id and type; empty for other modes.
     QString buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode) override;
+    // The document types whose hits a keyword search writes to the match table: the listed
+    // type alone in the base. A requester that finds a document through others (an order
+    // through its addresses) adds their types and maps them in its join.
+    virtual QList<DocumentID::TypeDocument> keywordSearchTypes(const DocumentDef* definition) const;
 
     // " (<main id> IN (1,2,3)) "; for no ids, empty, or " (0 = 1) " (nothing) when the
     // requester is restricted (setRestriction with an empty list).
     QString buildWhereClauseRestrictIds(const NetSqlTable* table, const QList<long long>& ids) const;
-    // Appends the SQL of the base filter's interval criteria to `clauses`, one clause per
-    // criterion on a field of the type's tables (others are ignored): "(col >= min AND col <= max)".
+    // Appends the SQL of the base filter's criteria to `clauses`, one clause per criterion on
+    // a field of the type's tables (others are ignored): "(col >= min AND col <= max)" for an
+    // interval, "(col = ?)" for a choice, whose value (of the field's type) is appended to
+    // whereValues().
     void computeAdvancedSearchCriterias(AdvancedSearchProperties* properties, const DocumentDef* definition,
                                         QStringList& clauses);
+    // The values of the '?' of the WHERE text built since the last buildListSql() (or
+    // clearWhereValues()), in order.
+    const QVariantList& whereValues() const { return mWhereValues; }
+    void clearWhereValues() { mWhereValues.clear(); }
 
     const TableFTS_Match* tableFTS_Match() const { return &mMatchTable; }
 
@@ -66,6 +81,7 @@ public:
         QString localizedTable;    // SQL name of the localized table (empty when none)
         QString keywordJoin;       // join of the keyword search (empty without one)
         QString where;             // " WHERE ..." or empty
+        QVariantList whereValues;  // bound, in order, to the '?' of `where`
         QString mainIdColumn;      // "product.sqlid_reserved_id"
         const DocumentDef* definition = nullptr;
     };
@@ -78,6 +94,7 @@ private:
     bool fillMatchTable(const DocumentDef* definition, int searchNumber, Errorable* error);
 
     TableFTS_Match mMatchTable;
+    QVariantList mWhereValues;
     QString mSearchText;
     int mSearchNumber = 0;
 };

@@ -4,6 +4,7 @@
 #include "ForeignKeyWalker.h"
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
+#include "FullTextIndexerRequester.h"
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
 #include "NetSqlTableLocalized.h"
@@ -844,11 +845,16 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         // Removed on the server: its dependants come with removals of their own.
         if (localId < 0)
             return UNCHANGED;
+        FullTextIndexerRequester::IndexedRow indexed;
+        if (!FullTextIndexerRequester::indexedRowOf(session, table, localId, {}, indexed, this))
+            return FAILED;
         QSqlQuery* remove = session->prepared(session->tableInfo(table)->deleteByIdSql, this);
         if (!remove)
             return FAILED;
         remove->bindValue(0, localId);
-        return SqlSession::exec(remove, this, table->name()) ? APPLIED : FAILED;
+        return SqlSession::exec(remove, this, table->name()) && FullTextIndexerRequester::refreshDocument(session, indexed, this)
+            ? APPLIED
+            : FAILED;
     }
     QStringList columns;
     QVariantList values;
@@ -905,6 +911,11 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
     // The server state through its one writer (nested in this transaction).
     if (!NetSqlRecord::writeServerState(database(), table, localId, fromJson(incoming.row.value(QStringLiteral("id"))),
                                         incoming.version, this))
+        return FAILED;
+    // The keyword search finds what the shop wrote, as what the merchant saves.
+    FullTextIndexerRequester::IndexedRow indexed;
+    if (!FullTextIndexerRequester::indexedRowOf(session, table, localId, {}, indexed, this)
+        || !FullTextIndexerRequester::refreshDocument(session, indexed, this))
         return FAILED;
     return APPLIED;
 }

@@ -1,11 +1,13 @@
 #include "AdvancedSearchDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 
@@ -85,6 +87,43 @@ void AdvancedSearchIntervalWidget::saveCriteria(AdvancedSearchProperties* filter
     filter->setCriteria(criteria);
 }
 
+AdvancedSearchChoiceWidget::AdvancedSearchChoiceWidget(const QString& fieldName, const QString& label,
+                                                       const QList<QPair<QString, QVariant>>& choices,
+                                                       QWidget* parent)
+    : QGroupBox(label, parent), mFieldName(fieldName)
+{
+    auto* layout = new QHBoxLayout(this);
+    mCombo = new QComboBox(this);
+    mCombo->addItem(tr("Any"));
+    for (const auto& choice : choices)
+        mCombo->addItem(choice.first, choice.second);
+    layout->addWidget(mCombo);
+    layout->addStretch(1);
+}
+
+void AdvancedSearchChoiceWidget::readCriteria(const AdvancedSearchProperties* filter)
+{
+    const AdvancedSearchCriteria* criteria = filter ? filter->criteria(mFieldName) : nullptr;
+    int index = 0;
+    if (criteria && criteria->hasChoice()) {
+        for (int i = 1; i < mCombo->count(); ++i) {
+            if (mCombo->itemData(i).toString() == criteria->choice())
+                index = i;
+        }
+    }
+    mCombo->setCurrentIndex(index);
+}
+
+void AdvancedSearchChoiceWidget::saveCriteria(AdvancedSearchProperties* filter) const
+{
+    if (!filter)
+        return;
+    AdvancedSearchCriteria criteria(mFieldName, AdvancedSearchCriteria::KIND_CHOICE);
+    if (mCombo->currentIndex() > 0)
+        criteria.setChoice(true, mCombo->currentData().toString());
+    filter->setCriteria(criteria);
+}
+
 AdvancedSearchDialog::AdvancedSearchDialog(QWidget* parent, AdvancedSearchProperties* filter)
     : Dialog(parent), mFilter(filter)
 {
@@ -126,6 +165,24 @@ AdvancedSearchIntervalWidget* AdvancedSearchDialog::addInterval(const QString& f
     return widget;
 }
 
+AdvancedSearchChoiceWidget* AdvancedSearchDialog::addListeChoice(const QString& fieldName, const QString& label,
+                                                                 const QList<QPair<QString, QVariant>>& choices)
+{
+    auto* widget = new AdvancedSearchChoiceWidget(fieldName, label, choices, this);
+    mCriteriaLayout->addWidget(widget);
+    mChoices << widget;
+    return widget;
+}
+
+AdvancedSearchChoiceWidget* AdvancedSearchDialog::choiceWidget(const QString& fieldName) const
+{
+    for (AdvancedSearchChoiceWidget* widget : mChoices) {
+        if (widget->fieldName() == fieldName)
+            return widget;
+    }
+    return nullptr;
+}
+
 AdvancedSearchIntervalWidget* AdvancedSearchDialog::intervalWidget(const QString& fieldName) const
 {
     for (AdvancedSearchIntervalWidget* widget : mIntervals) {
@@ -149,11 +206,15 @@ void AdvancedSearchDialog::restoreSearchGuiCriterias(AdvancedSearchProperties* f
 {
     for (AdvancedSearchIntervalWidget* widget : qAsConst(mIntervals))
         widget->readCriteria(filter);
+    for (AdvancedSearchChoiceWidget* widget : qAsConst(mChoices))
+        widget->readCriteria(filter);
 }
 
 void AdvancedSearchDialog::saveSearchGuiCriterias(AdvancedSearchProperties* filter)
 {
     for (AdvancedSearchIntervalWidget* widget : qAsConst(mIntervals))
+        widget->saveCriteria(filter);
+    for (AdvancedSearchChoiceWidget* widget : qAsConst(mChoices))
         widget->saveCriteria(filter);
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 
 class QCheckBox;
+class QComboBox;
 class QDateTimeEdit;
 class QDialogButtonBox;
 class QDoubleSpinBox;
@@ -48,9 +49,33 @@ private:
     QDoubleSpinBox* mMaximumNumber = nullptr;
 };
 
+// One choice criterion in the advanced search dialog: a box titled with its label holding a
+// combo whose first entry ("Any") sets no criterion and whose other entries are the choices
+// (shown text, value compared with the field).
+class AdvancedSearchChoiceWidget : public QGroupBox
+{
+    Q_OBJECT
+public:
+    AdvancedSearchChoiceWidget(const QString& fieldName, const QString& label,
+                               const QList<QPair<QString, QVariant>>& choices, QWidget* parent = nullptr);
+
+    QString fieldName() const { return mFieldName; }
+    QComboBox* combo() const { return mCombo; }
+
+    // Shows the filter's choice of the field ("Any" when it has none, or one not offered).
+    void readCriteria(const AdvancedSearchProperties* filter);
+    // Sets (or, on "Any", removes) the filter's choice criterion of the field.
+    void saveCriteria(AdvancedSearchProperties* filter) const;
+
+private:
+    QString mFieldName;
+    QComboBox* mCombo;
+};
+
 // Dialog editing an advanced search filter. The constructor lays out an empty criteria area
 // (criteriaLayout()) above OK / Cancel; subclasses add their widgets (the interval criteria
-// with addCriteriaDateTimeInterval / addCriteriaNumericInterval) and call readProperties(filter)
+// with addCriteriaDateTimeInterval / addCriteriaNumericInterval, the choices with
+// addListeChoice) and call readProperties(filter)
 // at the end of their constructor. accept() writes the criteria into the filter with
 // saveProperties(filter) before the dialog ends; a rejected dialog writes nothing.
 class AdvancedSearchDialog : public Dialog
@@ -68,14 +93,19 @@ public:
     // Appends an interval criterion on a field to the criteria area.
     AdvancedSearchIntervalWidget* addCriteriaDateTimeInterval(const QString& fieldName, const QString& label);
     AdvancedSearchIntervalWidget* addCriteriaNumericInterval(const QString& fieldName, const QString& label);
+    // Appends a choice criterion on a field: each pair is the shown text and the value.
+    AdvancedSearchChoiceWidget* addListeChoice(const QString& fieldName, const QString& label,
+                                               const QList<QPair<QString, QVariant>>& choices);
     // The interval criterion of a field (null when the dialog offers none).
     AdvancedSearchIntervalWidget* intervalWidget(const QString& fieldName) const;
+    // The choice criterion of a field (null when the dialog offers none).
+    AdvancedSearchChoiceWidget* choiceWidget(const QString& fieldName) const;
 
-    // Fills the controls from `filter`: the base restores its interval criteria.
+    // Fills the controls from `filter`: the base restores its interval and choice criteria.
     virtual void readProperties(AdvancedSearchProperties* filter);
-    // Writes the controls into `filter`: the base writes its interval criteria.
+    // Writes the controls into `filter`: the base writes its interval and choice criteria.
     virtual void saveProperties(AdvancedSearchProperties* filter);
-    // The base criteria's controls (the interval criteria) from and into a filter.
+    // The base criteria's controls (intervals and choices) from and into a filter.
     void restoreSearchGuiCriterias(AdvancedSearchProperties* filter);
     void saveSearchGuiCriterias(AdvancedSearchProperties* filter);
 
@@ -90,4 +120,5 @@ private:
     QVBoxLayout* mCriteriaLayout;
     QDialogButtonBox* mButtons;
     QList<AdvancedSearchIntervalWidget*> mIntervals;
+    QList<AdvancedSearchChoiceWidget*> mChoices;
 };

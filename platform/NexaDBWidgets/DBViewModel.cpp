@@ -188,6 +188,8 @@ bool DBViewModel::reload()
         else {
             if (localizedInFilter)
                 query.addBindValue(effectiveLangId());
+            for (const QVariant& value : qAsConst(mBase.whereValues))
+                query.addBindValue(value);
             if (!query.exec() || !query.next())
                 ok = fail(query.lastError().text() + QStringLiteral(" in ") + sql);
             else
@@ -266,6 +268,8 @@ bool DBViewModel::fetchPage(QList<Row>& out)
         return fail(query.lastError().text() + QStringLiteral(" in ") + sql);
     if (withLocalized)
         query.addBindValue(effectiveLangId());
+    for (const QVariant& value : qAsConst(mBase.whereValues))
+        query.addBindValue(value);
     query.addBindValue(limit);
     query.addBindValue(offset);
     if (!query.exec())

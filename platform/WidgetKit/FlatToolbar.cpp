@@ -34,6 +34,13 @@ Button* FlatToolbar::addButton(const QString& text, const QString& iconPath)
     return button;
 }
 
+Button* FlatToolbar::addCheckableButton(const QString& text, const QString& iconPath)
+{
+    Button* button = addButton(text, iconPath);
+    button->setCheckable(true);
+    return button;
+}
+
 void FlatToolbar::addWidget(QWidget* widget)
 {
     mLayout->addWidget(widget);

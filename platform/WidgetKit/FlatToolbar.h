@@ -14,6 +14,8 @@ public:
 
     // A flat button with the text and, when iconPath is not empty, that icon.
     Button* addButton(const QString& text, const QString& iconPath);
+    // The same, checkable (drawn as pressed while checked).
+    Button* addCheckableButton(const QString& text, const QString& iconPath);
     void addWidget(QWidget* widget);
     // A thin vertical line.
     QWidget* addSeparator();

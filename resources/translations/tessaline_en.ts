@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AdvancedSearchChoiceWidget</name>
+    <message>
+        <source>Any</source>
+        <translation>Any</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedSearchDialog</name>
     <message>
         <source>Advanced search</source>
@@ -469,6 +476,18 @@
         <source>Currency</source>
         <translation>Currency</translation>
     </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
 </context>
 <context>
     <name>ConnexionEditDialog</name>
@@ -729,6 +748,38 @@
     <message>
         <source>Abort</source>
         <translation>Abort</translation>
+    </message>
+</context>
+<context>
+    <name>DBViewCustomers</name>
+    <message>
+        <source>Creation</source>
+        <translation>Creation</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Delivery address</translation>
+    </message>
+    <message>
+        <source>Billing column label</source>
+        <translation>Billing address</translation>
+    </message>
+    <message numerus="yes">
+        <source>Are you sure you want to remove this customer ?</source>
+        <translation>
+            <numerusform>Are you sure you want to remove this customer?</numerusform>
+            <numerusform>Are you sure you want to remove these %n customers?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>DBViewOrders</name>
+    <message numerus="yes">
+        <source>Are you sure you want to remove this order ?</source>
+        <translation>
+            <numerusform>Are you sure you want to remove this order?</numerusform>
+            <numerusform>Are you sure you want to remove these %n orders?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1144,6 +1195,37 @@
         <source>Fullname</source>
         <translation>Full name</translation>
     </message>
+    <message>
+        <source>Street</source>
+        <translation>Street</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Zip code</source>
+        <translation>Zip code</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message numerus="yes">
+        <source>&quot;%1&quot; is too long: %n characters at most.</source>
+        <translation>
+            <numerusform>&quot;%1&quot; is too long: %n character at most.</numerusform>
+            <numerusform>&quot;%1&quot; is too long: %n characters at most.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The address could not be saved: %1</source>
+        <translation>The address could not be saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>EditionCategoryDialog</name>
@@ -1169,6 +1251,29 @@
     <message>
         <source>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</source>
         <translation>The address &quot;%1&quot; is not a usable shop address: give a host name, then optionally a folder made of letters, digits, &quot;.&quot;, &quot;_&quot;, &quot;~&quot; and &quot;-&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>EditionStatusDialog</name>
+    <message>
+        <source>You can change status of the order</source>
+        <translation>You can change the status of the order</translation>
+    </message>
+    <message>
+        <source>Order invoice avalaible</source>
+        <translation>Order invoice available</translation>
+    </message>
+    <message>
+        <source>Invoice number : sample = %1</source>
+        <translation>Invoice number (for example %1)</translation>
+    </message>
+    <message>
+        <source>Confirm change order status %1</source>
+        <translation>Change the order status to &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>The order could not be saved: %1</source>
+        <translation>The order could not be saved: %1</translation>
     </message>
 </context>
 <context>
@@ -1568,6 +1673,39 @@ Please read the following advice.</translation>
     <message>
         <source>The images of a combination could not be saved.</source>
         <translation>The images of a combination could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionClientsCommandes</name>
+    <message>
+        <source>View orders</source>
+        <translation>View orders</translation>
+    </message>
+    <message>
+        <source>View customers</source>
+        <translation>View customers</translation>
+    </message>
+    <message>
+        <source>Customers list</source>
+        <translation>Customers</translation>
+    </message>
+    <message>
+        <source>Orders list</source>
+        <translation>Orders</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionCustomer</name>
+    <message>
+        <source>View customer %1</source>
+        <translation>Customer %1</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionOrder</name>
+    <message>
+        <source>View order %1</source>
+        <translation>Order %1</translation>
     </message>
 </context>
 <context>
@@ -4068,6 +4206,14 @@ Drag and drop an image to make it the main one.</translation>
         <source>Email</source>
         <translation>Email</translation>
     </message>
+    <message>
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>Account creation</source>
+        <translation>Account created</translation>
+    </message>
 </context>
 <context>
     <name>WidgetEditionOrder</name>
@@ -4106,6 +4252,38 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>F_ORDER_INVOICE_REF</source>
         <translation>Invoice reference</translation>
+    </message>
+    <message>
+        <source>Modify order or change current statut</source>
+        <translation>Change the order status or its invoice details</translation>
+    </message>
+    <message>
+        <source>Change order status</source>
+        <translation>Change order status</translation>
+    </message>
+    <message>
+        <source>Extra information description</source>
+        <translation>Information for the customer</translation>
+    </message>
+    <message>
+        <source>Cart</source>
+        <translation>Cart</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Undefined customer</source>
+        <translation>No customer account</translation>
+    </message>
+    <message>
+        <source>Delivery address</source>
+        <translation>Delivery address</translation>
+    </message>
+    <message>
+        <source>Billing address</source>
+        <translation>Billing address</translation>
     </message>
 </context>
 <context>
@@ -4197,6 +4375,97 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Delete zone</source>
         <translation>Delete the zone</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetExportStatistics</name>
+    <message>
+        <source>Export description</source>
+        <translation>Export the orders or the customers created in a period as a CSV file, to open in a spreadsheet. Tick the fields to export and drag them into the order of the columns.</translation>
+    </message>
+    <message>
+        <source>Filtering</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Start report</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>End report</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Choose fields</source>
+        <translation>Fields</translation>
+    </message>
+    <message>
+        <source>Change Filepath</source>
+        <translation>Change file</translation>
+    </message>
+    <message>
+        <source>Value separator</source>
+        <translation>Value separator</translation>
+    </message>
+    <message>
+        <source>Number format</source>
+        <translation>Number format</translation>
+    </message>
+    <message>
+        <source>Generate file</source>
+        <translation>Generate file</translation>
+    </message>
+    <message>
+        <source>Orders report</source>
+        <translation>Orders report</translation>
+    </message>
+    <message>
+        <source>Customers report</source>
+        <translation>Customers report</translation>
+    </message>
+    <message>
+        <source>comma (Drive google sheet)</source>
+        <translation>Comma (Google Sheets)</translation>
+    </message>
+    <message>
+        <source>semicolon (Ms Excel)</source>
+        <translation>Semicolon (Microsoft Excel)</translation>
+    </message>
+    <message>
+        <source>Last %1 days</source>
+        <translation>Last %1 days</translation>
+    </message>
+    <message>
+        <source>The number format uses the value separator as decimal separator: choose another number format or value separator.</source>
+        <translation>The number format uses the value separator as decimal separator: choose another number format or value separator.</translation>
+    </message>
+    <message>
+        <source>Choose a generation filepath</source>
+        <translation>Choose the file to generate.</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Replace it ?</source>
+        <translation>The file %1 already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Cant open %1 !</source>
+        <translation>Can&apos;t open %1!</translation>
+    </message>
+    <message>
+        <source>The report could not be written: %1</source>
+        <translation>The report could not be written: %1</translation>
+    </message>
+    <message>
+        <source>The report could not be written to %1: %2</source>
+        <translation>The report could not be written to %1: %2</translation>
+    </message>
+    <message>
+        <source>Nothing generated !</source>
+        <translation>Nothing generated: no row in this period.</translation>
+    </message>
+    <message>
+        <source>%1 elem generated !</source>
+        <translation>%1 rows generated.</translation>
     </message>
 </context>
 <context>
@@ -4357,6 +4626,21 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Define group Caracteristics to give some information about yours products</source>
         <translation>Define characteristics to describe your products.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetOrderCart</name>
+    <message>
+        <source>Shipping mode : </source>
+        <translation>Shipping: </translation>
+    </message>
+    <message>
+        <source>Ref : </source>
+        <translation>Ref: </translation>
+    </message>
+    <message>
+        <source>Current ref : </source>
+        <translation>Current ref (not stored with the order): </translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,11 @@
 #include "FrameExportStatistics.h"
 
-#include "FrameDashboard.h"
+#include "WidgetExportStatistics.h"
 
-FrameExportStatistics::FrameExportStatistics(QWidget* parent)
-    : FrameMarketBaseDialog(parent)
+FrameExportStatistics::FrameExportStatistics(QWidget* parent) : FrameMarketBaseDialog(parent, QString())
 {
-    setContentWidget(FrameDashboard::createNotAvailableNotice(this));
+    mPage = new WidgetExportStatistics(this);
+    mPage->setFixedWidth(FrameDialogBaseCommon::COMMON_WIDTH_FRAME);
+    applySettingsStyle(mPage);
+    setContentWidget(mPage);
 }

@@ -1,4 +1,5 @@
 #include "TableOrder.h"
+#include "CommonMessages.h"
 #include "TableCustomer.h"
 #include "SystemTables.h"
 
@@ -96,10 +97,9 @@ QString TableOrder::labelField(const QString& fieldName) const
     if (fieldName == ID_MAIN_NAME || fieldName == RESERVED_TIME_CREATION || fieldName == RESERVED_TIME_MODIFICATION)
         return NetSqlTable::labelField(fieldName);
     // The titles of the order and customer editors (WidgetEditionOrder::label_...(),
-    // WidgetEditionCustomer::label_EmailCustomer(), CommonMessages::labelCurrency()),
-    // read through their translation contexts.
+    // WidgetEditionCustomer::label_EmailCustomer()), read through their translation contexts.
     if (fieldName == F_CURRENCY)
-        return QCoreApplication::translate("CommonMessages", "Currency");
+        return CommonMessages::labelCurrency();
     if (fieldName == F_EMAIL)
         return QCoreApplication::translate("WidgetEditionCustomer", "Email");
     if (fieldName == F_ORDER_IDENTIFIER)

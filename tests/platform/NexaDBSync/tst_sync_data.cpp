@@ -6,6 +6,7 @@
 #include "MissingPart.h"
 #include "LocalRows.h"
 #include "DemoShopOnHost.h"
+#include "ShopHostData.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -565,17 +566,7 @@ private:
         return options;
     }
 
-    // Receive then send, as a synchronisation does.
-    bool synchronise(const LocalSqlDatabase* local)
-    {
-        SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, smallBatches(), QString());
-        SynchroDataInfos infos;
-        const bool done = synchronizer.receiveDatas(&infos) && synchronizer.sendDatas(&infos);
-        if (!done)
-            qWarning("%s\n%s", qPrintable(infos.string_error()), qPrintable(mServers.apacheLog()));
-        return done;
-    }
-
+    bool synchronise(const LocalSqlDatabase* local) { return mShop.synchronise(local, mSettings, smallBatches()); }
     // A new name of a product in a language / a new link of a product to a category, pending
     // in the open project: its unid (empty when it can't be saved).
     QString saveNewText(long long product, long long lang, const QString& name)
@@ -594,34 +585,9 @@ private:
         return row.saveAndMarkAsUpdated() ? row.unid() : QString();
     }
 
-    QStringList serverRows(const QString& query)
-    {
-        QStringList rows = mServers.database().rows(query, QStringLiteral("shopdb"));
-        rows.sort();
-        return rows;
-    }
-
-    // Each statement that takes nextVersion() raises the shop's version counter just before.
-    bool serverRun(const QStringList& statements)
-    {
-        QStringList script;
-        for (const QString& statement : statements) {
-            if (statement.contains(nextVersion()))
-                script << QStringLiteral("UPDATE nxdb_state SET value = value + 1 WHERE name = 'sync_version'");
-            script << statement;
-        }
-        QString why;
-        if (mServers.database().runStatements(script, QStringLiteral("shopdb"), &why))
-            return true;
-        qWarning("%s", qPrintable(why));
-        return false;
-    }
-
-    // The shop's version counter (DataExchange::nextVersion on the server), raised by serverRun.
-    static QString nextVersion()
-    {
-        return QStringLiteral("(SELECT CAST(value AS SIGNED) FROM nxdb_state WHERE name = 'sync_version')");
-    }
+    QStringList serverRows(const QString& query) { return mShop.rows(query); }
+    bool serverRun(const QStringList& statements) { return mShop.run(statements); }
+    static QString nextVersion() { return ShopHostData::nextVersion(); }
 
     QList<long long> ids(const LocalSqlDatabase* local, const QString& sql)
     {
@@ -643,6 +609,7 @@ private:
 
     QTemporaryDir mDir;
     ShopServerFixture mServers;
+    ShopHostData mShop{mServers, QStringLiteral("shopdb")};
     WebServiceSettings mSettings;
     std::unique_ptr<LocalSqlDatabase> mSecond;
 };

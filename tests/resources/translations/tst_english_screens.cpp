@@ -7,8 +7,24 @@
 #include "TestFiles.h"
 #include "TranslationFile.h"
 
+#include "AdvancedSearchDialogOrders.h"
 #include "Button.h"
+#include "CommonMessages.h"
 #include "DBView.h"
+#include "DBViewCustomers.h"
+#include "DBViewOrders.h"
+#include "EditionAddressDialog.h"
+#include "EditionStatusDialog.h"
+#include "FrameEditionClientsCommandes.h"
+#include "FrameEditionCustomer.h"
+#include "FrameEditionOrder.h"
+#include "FrameExportStatistics.h"
+#include "TableCustomer.h"
+#include "TableOrder.h"
+#include "TableOrderCartRow.h"
+#include "TablePostalAddress.h"
+#include "WidgetDisplayAddress.h"
+#include "WidgetEditionOrder.h"
 #include "DBViewProducts.h"
 #include "DashboardWidget.h"
 #include "DemoDatas.h"
@@ -35,6 +51,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -50,6 +67,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -138,6 +156,41 @@ QList<QPair<QString, QString>> visibleTexts(QWidget* window)
     return texts;
 }
 
+// An order of the shop with its customer, addresses and a cart row, as a synchronisation
+// brings them (the demo shops have none); false when a save fails.
+bool saveEnglishScreensOrder(const LocalSqlDatabase* database)
+{
+    const auto save = [database](DocumentID::TypeDocument type, const QMap<QString, QVariant>& values,
+                                 DocumentID::TypeDocument ownerType, long long owner) {
+        Document document(database, type, -1);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            document.setValue(it.key(), it.value());
+        if (ownerType >= 0)
+            document.setIdToForeignKey(ownerType, owner);
+        return document.saveAndMarkAsUpdated() ? document.sqlId() : -1;
+    };
+    const QMap<QString, QVariant> address = {{TablePostalAddress::F_FULLNAME, "Ann Martin"},
+                                             {TablePostalAddress::F_STREET1, "1 Rue Neuve"},
+                                             {TablePostalAddress::F_CITY, "Paris"},
+                                             {TablePostalAddress::F_TYPE_ADDRESS, TablePostalAddress::TYPE_ADRESS_DELIVERY}};
+    const long long customer = save(MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT,
+                                    {{TableCustomer::F_FULLNAME, "Ann Martin"}, {TableCustomer::F_EMAIL, "ann@example.com"}},
+                                    -1, -1);
+    const long long order = save(MarketDatabaseModel::DOCUMENT_ORDER,
+                                 {{TableOrder::F_ORDER_IDENTIFIER, "A-1"}, {TableOrder::F_STATUT_ORDER, TableOrder::SHIPPED},
+                                  {TableOrder::F_TYPE_PAYMENT, "check"}, {TableOrder::F_TOTAL_PAID, 42.0},
+                                  {TableOrder::F_CURRENCY, "EUR"}},
+                                 MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, customer);
+    return customer > 0 && order > 0
+        && save(MarketDatabaseModel::DOCUMENT_CUSTOMER_ADDRESS, address, MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT,
+                customer) > 0
+        && save(MarketDatabaseModel::DOCUMENT_ORDER_ADDRESS, address, MarketDatabaseModel::DOCUMENT_ORDER, order) > 0
+        && save(MarketDatabaseModel::DOCUMENT_ORDER_CART_ROW,
+                {{TableOrderCartRow::F_DESCRIPTION, "Scarf"}, {TableOrderCartRow::F_PRICE, 21.0},
+                 {TableOrderCartRow::F_SHIPPING_LABEL, "Colissimo"}},
+                MarketDatabaseModel::DOCUMENT_ORDER, order) > 0;
+}
+
 } // namespace
 
 class TestEnglishScreens : public QObject
@@ -159,6 +212,8 @@ private:
     // Clicks the tile labelled `label` and runs `walk` in the frame it opens.
     template <typename Frame>
     void walkTile(FrameDashboard* dashboard, const QString& label, std::function<void(Frame*)> walk);
+    void walkOrdersFrame(FrameEditionClientsCommandes* frame);
+    void walkExportFrame(FrameExportStatistics* frame);
 
     QList<UntranslatedKey> mKeys;
     QStringList mFaults;
@@ -364,6 +419,71 @@ void TestEnglishScreens::walkTile(FrameDashboard* dashboard, const QString& labe
     QVERIFY2(!missed, qPrintable(QStringLiteral("no frame opened by ") + label));
 }
 
+void TestEnglishScreens::walkOrdersFrame(FrameEditionClientsCommandes* frame)
+{
+    check(frame, QStringLiteral("orders"));
+    bool missed = false;
+    // The order's sheet, its status dialog and its address editor.
+    QVERIFY(frame->viewOrders()->dbView()->setCurrentRow(0));
+    onNextModal<FrameEditionOrder>(
+        [&](FrameEditionOrder* sheet) {
+            check(sheet, QStringLiteral("order sheet"));
+            onNextModal<EditionStatusDialog>([&](EditionStatusDialog* dialog) {
+                check(dialog, QStringLiteral("order status"));
+                dialog->reject();
+            }, &missed);
+            QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
+            onNextModal<EditionAddressDialog>([&](EditionAddressDialog* dialog) {
+                check(dialog, QStringLiteral("address"));
+                dialog->reject();
+            }, &missed);
+            QTest::mouseClick(sheet->sheet()->deliveryBox()->modifyButton(), Qt::LeftButton);
+            QTest::mouseClick(sheet->toolbar()->backButton(), Qt::LeftButton);
+        },
+        &missed);
+    for (QWidget* item : frame->toolbarItems(FrameEditionClientsCommandes::VIEW_ORDERS)) {
+        auto* button = qobject_cast<Button*>(item);
+        if (button && button->text() == CommonMessages::labelButtonOpen())
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY2(!missed, "a window of the order did not open");
+    onNextModal<AdvancedSearchDialogOrders>([&](AdvancedSearchDialogOrders* dialog) {
+        check(dialog, QStringLiteral("orders search"));
+        dialog->reject();
+    }, &missed);
+    for (QToolButton* button : frame->viewOrders()->findChildren<QToolButton*>()) {
+        if (button->text() == NexaDBView::tr("Advanced search"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY2(!missed, "no orders search opened");
+
+    // The customers list and a customer's sheet.
+    QTest::mouseClick(frame->toggles()->button(FrameEditionClientsCommandes::VIEW_CUSTOMERS), Qt::LeftButton);
+    check(frame, QStringLiteral("customers"));
+    QVERIFY(frame->viewCustomers()->dbView()->setCurrentRow(0));
+    onNextModal<FrameEditionCustomer>(
+        [&](FrameEditionCustomer* sheet) {
+            check(sheet, QStringLiteral("customer sheet"));
+            QTest::mouseClick(sheet->toolbar()->backButton(), Qt::LeftButton);
+        },
+        &missed);
+    for (QWidget* item : frame->toolbarItems(FrameEditionClientsCommandes::VIEW_CUSTOMERS)) {
+        auto* button = qobject_cast<Button*>(item);
+        if (button && button->text() == CommonMessages::labelButtonOpen())
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY2(!missed, "no customer sheet opened");
+}
+
+void TestEnglishScreens::walkExportFrame(FrameExportStatistics* frame)
+{
+    check(frame, QStringLiteral("export"));
+    auto* type = frame->findChild<QComboBox*>(QStringLiteral("cb_type_object"));
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Down);
+    check(frame, QStringLiteral("export, customers report"));
+}
+
 void TestEnglishScreens::demoShopReadsEnglish_data()
 {
     QTest::addColumn<QString>("demo");
@@ -398,6 +518,12 @@ void TestEnglishScreens::demoShopReadsEnglish()
                                    [this](FrameEditionProducts* frame) { walkProductsFrame(frame); });
     walkTile<FrameEditionReglesPromotion>(&dashboard, DashboardWidget::tr("Discount management"),
                                           [this](FrameEditionReglesPromotion* frame) { walkPromotionsFrame(frame); });
+
+    QVERIFY(saveEnglishScreensOrder(Project::instance()->activeLocalDB()));
+    walkTile<FrameEditionClientsCommandes>(&dashboard, DashboardWidget::tr("Orders and customers"),
+                                           [this](FrameEditionClientsCommandes* frame) { walkOrdersFrame(frame); });
+    walkTile<FrameExportStatistics>(&dashboard, DashboardWidget::tr("Export / Statistics"),
+                                    [this](FrameExportStatistics* frame) { walkExportFrame(frame); });
 
     mFaults.removeDuplicates();
     for (const QString& fault : qAsConst(mFaults))

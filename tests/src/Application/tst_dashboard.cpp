@@ -191,8 +191,8 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << true;
     QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes" << true;
     QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion" << true;
-    QTest::newRow("orders") << "Orders and customers" << "FrameEditionClientsCommandes" << false;
-    QTest::newRow("statistics") << "Export / Statistics" << "FrameExportStatistics" << false;
+    QTest::newRow("orders") << "Orders and customers" << "FrameEditionClientsCommandes" << true;
+    QTest::newRow("statistics") << "Export / Statistics" << "FrameExportStatistics" << true;
     QTest::newRow("messages") << "Application messages" << "FrameTraductionMessages" << false;
 }
 

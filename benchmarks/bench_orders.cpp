@@ -1,0 +1,220 @@
+// Seeds a shop project with orders (each with three cart rows, a delivery and a billing
+// address, and a customer of its own with two addresses; one order every ten minutes from
+// 2023-01-01) in one transaction of bound inserts, builds the keyword search's full-text index,
+// then prints: the time until the orders list's first screen of rows is painted, the time of a
+// keyword search that finds an order by its address, the export of a year of orders to CSV
+// (every field the export page offers) in orders per second, and the process's peak memory,
+// with the load average before and after. Usage: bench_orders [count] (100000 by default).
+#include "DBView.h"
+#include "DBViewModel.h"
+#include "DBViewOrders.h"
+#include "Errorable.h"
+#include "ExportGlobalSettings.h"
+#include "FieldReportListWidget.h"
+#include "FullTextIndexerRequester.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "ProjectShop.h"
+#include "ReportDocumentExporter.h"
+#include "TableCustomer.h"
+#include "TableCustomerAddress.h"
+#include "TableOrder.h"
+#include "TableOrderAddress.h"
+#include "TableOrderCartRow.h"
+
+#include "BenchProject.h"
+#include "PeakMemory.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+const int CART_ROWS = 3;
+const QDate FIRST_ORDER_DAY(2023, 1, 1);
+const qint64 ORDER_EVERY_MSECS = 10 * 60 * 1000;
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("?");
+}
+
+bool seedOrders(const LocalSqlDatabase* database, int count)
+{
+    const NetSqlDatabase* model = database->base_modele();
+    const auto* orders = static_cast<const TableOrder*>(model->getNsTable(TableOrder::TABLE_NAME));
+    const auto* customers = model->getNsTable(TableCustomer::TABLE_NAME);
+    const auto* customerAddresses = static_cast<const TableCustomerAddress*>(model->getNsTable(TableCustomerAddress::TABLE_NAME));
+    const auto* orderAddresses = model->getNsTable(TableOrderAddress::TABLE_NAME);
+    const auto* cartRows = static_cast<const TableOrderCartRow*>(model->getNsTable(TableOrderCartRow::TABLE_NAME));
+    const QStringList addressFields = {TablePostalAddress::F_TYPE_ADDRESS, TablePostalAddress::F_FULLNAME,
+                                       TablePostalAddress::F_STREET1,      TablePostalAddress::F_CITY,
+                                       TablePostalAddress::F_ZIPCODE,      TablePostalAddress::F_COUNTRY};
+    const QString created = NetSqlTable::RESERVED_TIME_CREATION;
+    const QString unid = NetSqlTable::FIELD_UNID_CREATION;
+    QSqlDatabase db = database->database();
+    QSqlQuery customer(db), customerAddress(db), order(db), orderAddress(db), cartRow(db);
+    if (!prepareInsert(customer, customers, {unid, created, TableCustomer::F_FULLNAME, TableCustomer::F_EMAIL})
+        || !prepareInsert(customerAddress, customerAddresses,
+                                QStringList{unid, customerAddresses->fieldFkCustomer()->name()} + addressFields)
+        || !prepareInsert(order, orders,
+                                {unid, created, TableOrder::F_ORDER_IDENTIFIER, TableOrder::F_STATUT_ORDER,
+                                 TableOrder::F_TOTAL_PAID, TableOrder::F_TOTAL_TAX, TableOrder::F_TOTAL_PRODUCTS,
+                                 TableOrder::F_TOTAL_SHIPPING, TableOrder::F_CURRENCY, TableOrder::F_EMAIL,
+                                 TableOrder::F_TYPE_PAYMENT, orders->fieldFkCustomer()->name()})
+        || !prepareInsert(orderAddress, orderAddresses,
+                                QStringList{unid, orderAddresses->foreignKeyOnTable(TableOrder::TABLE_NAME)->name()}
+                                    + addressFields)
+        || !prepareInsert(cartRow, cartRows,
+                                {unid, cartRows->fieldFkOrder()->name(), TableOrderCartRow::F_QUANTITY,
+                                 TableOrderCartRow::F_DESCRIPTION, TableOrderCartRow::F_PRICE,
+                                 TableOrderCartRow::F_REFERENCE}))
+        return false;
+    QSqlQuery transaction(db);
+    if (!transaction.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    const qint64 first = QDateTime(FIRST_ORDER_DAY, QTime(0, 0)).toMSecsSinceEpoch();
+    static const char* const payments[] = {"check", "wire", "paymentwhendelivery"};
+    for (int i = 0; i < count; ++i) {
+        const qint64 time = first + qint64(i) * ORDER_EVERY_MSECS;
+        const QString name = QStringLiteral("Customer %1").arg(i);
+        const QString email = QStringLiteral("customer%1@example.com").arg(i);
+        if (!runInsert(customer, {QStringLiteral("c-%1").arg(i), time, name, email}))
+            return false;
+        const QVariant customerId = customer.lastInsertId();
+        const auto address = [&](QSqlQuery& insert, const QString& prefix, const QVariant& owner, int type) {
+            return runInsert(insert, {QStringLiteral("%1%2-%3").arg(prefix).arg(i).arg(type), owner, type, name,
+                                            QStringLiteral("%1 Rue %2").arg(i % 300).arg(type == 1 ? "Neuve" : "Haute"),
+                                            QStringLiteral("Ville %1").arg(i), QStringLiteral("%1").arg(10000 + i % 90000),
+                                            QStringLiteral("FR")});
+        };
+        if (!address(customerAddress, QStringLiteral("ca-"), customerId, 1)
+            || !address(customerAddress, QStringLiteral("ca-"), customerId, 2))
+            return false;
+        const double total = 10 + (i % 1000) * 0.37;
+        if (!runInsert(order, {QStringLiteral("o-%1").arg(i), time, QStringLiteral("ORD-%1").arg(i, 6, 10, QLatin1Char('0')),
+                                     1 + i % 9, total, total * 0.2, total * 0.8, 4.9, QStringLiteral("EUR"), email,
+                                     QString::fromLatin1(payments[i % 3]), customerId}))
+            return false;
+        const QVariant orderId = order.lastInsertId();
+        if (!address(orderAddress, QStringLiteral("oa-"), orderId, 1) || !address(orderAddress, QStringLiteral("oa-"), orderId, 2))
+            return false;
+        for (int r = 0; r < CART_ROWS; ++r) {
+            if (!runInsert(cartRow, {QStringLiteral("r-%1-%2").arg(i).arg(r), orderId, 1 + r,
+                                           QStringLiteral("Article %1").arg(r), total / 3, QStringLiteral("REF-%1").arg(r)}))
+                return false;
+        }
+    }
+    return transaction.exec(QStringLiteral("COMMIT"));
+}
+
+void paintOrders(DBViewOrders& view)
+{
+    QApplication::processEvents();
+    view.dbView()->tableView()->viewport()->grab();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    prepareBenchRun();
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    if (count <= 0)
+        return 1;
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+
+    QTemporaryDir dir;
+    ProjectShop* project = createBenchProject(dir);
+    if (!project)
+        return 1;
+    const LocalSqlDatabase* database = project->activeLocalDB();
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!seedOrders(database, count)) {
+        std::fprintf(stderr, "seeding failed\n");
+        return 1;
+    }
+    std::printf("seeded %d orders (%d cart rows, 2 addresses and a customer with 2 addresses each) in %.0f ms\n", count,
+                CART_ROWS, timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    Errorable indexError;
+    if (!FullTextIndexerRequester::rebuildIndex(database, &indexError)) {
+        std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
+        return 1;
+    }
+    std::printf("full-text index built in %.0f ms\n", timer.nsecsElapsed() / 1e6);
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    window.resize(1024, 900);
+    timer.restart();
+    auto* view = new DBViewOrders(&window);
+    layout->addWidget(view);
+    view->initializeDocView();
+    window.show();
+    paintOrders(*view);
+    const double firstScreen = timer.nsecsElapsed() / 1e6;
+    const DBViewModel* rows = view->dbView()->model();
+    std::printf("orders list, first screen: %.1f ms (%d rows counted, %d fetched, %d sub-requests)\n", firstScreen,
+                rows->totalRowCount(), rows->fetchedRowCount(), rows->subRequestCount());
+
+    const QString keyword = QStringLiteral("Ville 4242");
+    timer.restart();
+    view->setSearchText(keyword);
+    paintOrders(*view);
+    const double search = timer.nsecsElapsed() / 1e6;
+    std::printf("keyword search \"%s\" (an order's address): %.1f ms (%d rows)\n", qPrintable(keyword), search,
+                rows->totalRowCount());
+    view->setSearchText(QString());
+    delete view;
+    const long peakBeforeExport = peakMemoryKb();
+
+    // A year of orders, every field the export page offers.
+    const NetSqlTable* orders = database->base_modele()->getNsTable(TableOrder::TABLE_NAME);
+    QStringList fields;
+    for (const Field* field : orders->fields()) {
+        if (FieldReportListWidget::isOffered(field))
+            fields << field->name();
+    }
+    ExportDocumentSettings settings;
+    settings.mFiltering.mStart = FIRST_ORDER_DAY;
+    settings.mFiltering.mEnd = FIRST_ORDER_DAY.addYears(1).addDays(-1);
+    QSaveFile file(dir.filePath(QStringLiteral("orders.csv")));
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    timer.restart();
+    ReportDocumentExporter exporter(&file, database->base_modele(), ExportGlobalSettings::TYPE_REPORT_ORDERS, fields,
+                                    orders, QStringLiteral(";"), QStringLiteral(","));
+    exporter.setFiltering_settings(settings);
+    if (!exporter.readRecords() || !exporter.write() || !file.commit()) {
+        std::fprintf(stderr, "export: %s\n", qPrintable(exporter.errorMessage()));
+        return 1;
+    }
+    const double exportMs = timer.nsecsElapsed() / 1e6;
+    const double perSecond = exporter.count() / (exportMs / 1000.0);
+    std::printf("export of a year: %d orders, %d columns, %.1f MB in %.0f ms: %.0f orders/s\n", exporter.count(),
+                int(exporter.items().size()), QFileInfo(file.fileName()).size() / 1048576.0, exportMs, perSecond);
+
+    const long peak = peakMemoryKb();
+    std::printf("peak memory (VmHWM): %.1f MB before the export, %.1f MB after\n", peakBeforeExport / 1024.0, peak / 1024.0);
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    std::printf("targets: first screen < 100 ms %s, search < 100 ms %s, export >= 50000 orders/s %s, peak < 200 MB %s\n",
+                firstScreen < 100 ? "met" : "MISSED", search < 100 ? "met" : "MISSED", perSecond >= 50000 ? "met" : "MISSED",
+                peak >= 0 && peak < 200 * 1024 ? "met" : "MISSED");
+    project->closeProject();
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "DBViewCustomers.h"
+
+#include "AdvancedSearchPropertiesCustomers.h"
+#include "ColumnDef.h"
+#include "DBView.h"
+#include "Document.h"
+#include "DocumentCustomerRequester.h"
+#include "EditionAddressDialog.h"
+#include "FrameEditionCustomer.h"
+#include "LocalSqlDatabase.h"
+#include "MarketDatabaseModel.h"
+#include "MessageBoxDravo.h"
+#include "ModelViewIndexDef.h"
+#include "NetSqlDatabase.h"
+#include "TableCustomer.h"
+#include "TableCustomerAddress.h"
+#include "WidgetEditionCustomer.h"
+
+DBViewCustomers::DBViewCustomers(QWidget* parent)
+    : NexaDBView(parent, MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, new AdvancedSearchPropertiesCustomers())
+{
+    setDocumentRequester(new DocumentCustomerRequester(SynchroConstant::SQL_FORMAT_LOCAL, this));
+}
+
+DBViewCustomers::~DBViewCustomers() = default;
+
+AdvancedSearchDialog* DBViewCustomers::newAdvancedSearchDialog()
+{
+    auto* filter = dynamic_cast<AdvancedSearchPropertiesCustomers*>(searchProperties());
+    return filter ? filter->newInstanceSearchDialog(this) : nullptr;
+}
+
+QString DBViewCustomers::sqlRequestAddress(int typeAddress) const
+{
+    const LocalSqlDatabase* db = database();
+    const auto* addresses = dynamic_cast<const TableCustomerAddress*>(
+        db && db->base_modele() ? db->base_modele()->getNsTable(TableCustomerAddress::TABLE_NAME) : nullptr);
+    if (!addresses)
+        return QString();
+    // A missing part leaves the others shown (|| with NULL would blank the whole text).
+    QStringList parts;
+    for (const QString& name : {TablePostalAddress::F_STREET1, TablePostalAddress::F_CITY, TablePostalAddress::F_ZIPCODE})
+        parts << QStringLiteral("ifnull(") + addresses->getField(name)->sqlNameWithTable() + QStringLiteral(", '')");
+    return QStringLiteral("select trim(") + parts.join(QStringLiteral(" ||' '|| ")) + QStringLiteral(") from ")
+        + addresses->sqlName() + QStringLiteral(" where ")
+        + addresses->getField(TablePostalAddress::F_TYPE_ADDRESS)->sqlNameWithTable() + QStringLiteral(" = ")
+        + QString::number(typeAddress) + QStringLiteral(" AND ") + addresses->fieldFkCustomer()->sqlNameWithTable()
+        + QStringLiteral(" = %id% order by ") + addresses->syncId()->sqlNameWithTable() + QStringLiteral(" desc limit 1");
+}
+
+void DBViewCustomers::initViewColumns()
+{
+    const DocumentID::TypeDocument type = typeDocument();
+    auto* model = new ModelViewIndexDef(false);
+    const auto addField = [&](const QString& header, const QString& field, int code) {
+        auto* column = new ColumnDef();
+        column->addField(type, header, field, code);
+        model->appendColumn(column);
+    };
+    const auto addAddress = [&](const QString& header, int typeAddress) {
+        auto* column = new ColumnDef();
+        auto* value = new ColumnDefForField(header);
+        value->appendFieldRef(FieldRef(type, QString(), sqlRequestAddress(typeAddress),
+                                       FormatingValueProperty::DISPLAY_TEXT, nullptr,
+                                       [](const QVariant& text) -> QVariant { return text.toString(); }));
+        column->appendFieldDef(value);
+        model->appendColumn(column);
+    };
+    addField(tr("Creation"), NetSqlTable::RESERVED_TIME_CREATION, FormatingValueProperty::DISPLAY_DATETIME);
+    addField(WidgetEditionCustomer::label_EmailCustomer(), TableCustomer::F_EMAIL, FormatingValueProperty::DISPLAY_TEXT);
+    addField(EditionAddressDialog::label_Fullname(), TableCustomer::F_FULLNAME, FormatingValueProperty::DISPLAY_TEXT);
+    addAddress(tr("Address"), TablePostalAddress::TYPE_ADRESS_DELIVERY);
+    addAddress(tr("Billing column label"), TablePostalAddress::TYPE_ADRESS_BILLING);
+    dbView()->setModelViewIndexDef(model);
+}
+
+void DBViewCustomers::removeSelectedDocuments()
+{
+    const int count = dbView()->selectedDocIds().size();
+    const auto answer = MessageBoxDravo::question(this, QString(),
+                                                  tr("Are you sure you want to remove this customer ?", nullptr, count),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        NexaDBView::removeSelectedDocuments();
+}
+
+bool DBViewCustomers::editSelectedDocuments(Document& document)
+{
+    FrameEditionCustomer frame(this, &document);
+    frame.exec();
+    return document.id().isValid();
+}

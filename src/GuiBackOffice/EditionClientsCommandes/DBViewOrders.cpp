@@ -1,0 +1,109 @@
+#include "DBViewOrders.h"
+
+#include "AdvancedSearchPropertiesOrders.h"
+#include "ColumnDef.h"
+#include "CurrencyUtils.h"
+#include "DBView.h"
+#include "Document.h"
+#include "DocumentOrdersRequester.h"
+#include "EditionAddressDialog.h"
+#include "FrameEditionOrder.h"
+#include "LocalSqlDatabase.h"
+#include "MarketDatabaseModel.h"
+#include "MessageBoxDravo.h"
+#include "ModelViewIndexDef.h"
+#include "NetSqlDatabase.h"
+#include "TableCustomer.h"
+#include "TableOrder.h"
+
+DBViewOrders::DBViewOrders(QWidget* parent)
+    : NexaDBView(parent, MarketDatabaseModel::DOCUMENT_ORDER, new AdvancedSearchPropertiesOrders())
+{
+    setDocumentRequester(new DocumentOrdersRequester(SynchroConstant::SQL_FORMAT_LOCAL, this));
+}
+
+DBViewOrders::~DBViewOrders() = default;
+
+AdvancedSearchDialog* DBViewOrders::newAdvancedSearchDialog()
+{
+    auto* filter = dynamic_cast<AdvancedSearchPropertiesOrders*>(searchProperties());
+    return filter ? filter->newInstanceSearchDialog(this) : nullptr;
+}
+
+QString DBViewOrders::sqlRequestFullname() const
+{
+    const LocalSqlDatabase* db = database();
+    const NetSqlTable* customers = db && db->base_modele() ? db->base_modele()->getNsTable(TableCustomer::TABLE_NAME)
+                                                           : nullptr;
+    const Field* fullname = customers ? customers->getField(TableCustomer::F_FULLNAME) : nullptr;
+    if (!fullname)
+        return QString();
+    return QStringLiteral("select ") + fullname->sqlNameWithTable() + QStringLiteral(" from ") + customers->sqlName()
+        + QStringLiteral(" where ") + customers->syncId()->sqlNameWithTable() + QStringLiteral(" = %result%");
+}
+
+void DBViewOrders::initViewColumns()
+{
+    const DocumentID::TypeDocument type = typeDocument();
+    const LocalSqlDatabase* db = database();
+    const NetSqlTable* orders = db && db->base_modele() ? db->base_modele()->getNsTable(TableOrder::TABLE_NAME) : nullptr;
+    const auto label = [orders](const QString& field) { return orders ? orders->labelField(field) : field; };
+    auto* model = new ModelViewIndexDef(false);
+    const auto addField = [&](const QString& field, int code) {
+        auto* column = new ColumnDef();
+        column->addField(type, label(field), field, code);
+        model->appendColumn(column);
+    };
+    const auto addRef = [model](const QString& header, const FieldRef& ref) {
+        auto* column = new ColumnDef();
+        auto* value = new ColumnDefForField(header);
+        value->appendFieldRef(ref);
+        column->appendFieldDef(value);
+        model->appendColumn(column);
+    };
+
+    addField(NetSqlTable::RESERVED_TIME_CREATION, FormatingValueProperty::DISPLAY_DATETIME);
+    addRef(label(TableOrder::F_TYPE_PAYMENT),
+           FieldRef(type, TableOrder::F_TYPE_PAYMENT, QString(), FormatingValueProperty::DISPLAY_DEFAULT, nullptr,
+                    [](const QVariant& value) -> QVariant {
+                        return TableOrder::orderTypePaymentTranlation(value.toString());
+                    }));
+    FieldRef status(type, TableOrder::F_STATUT_ORDER, QString(), FormatingValueProperty::DISPLAY_DEFAULT, nullptr,
+                    [](const QVariant& value) -> QVariant {
+                        return TableOrder::orderStatusTranlation(TableOrder::OrderStatus(value.toInt()));
+                    });
+    status.setColorFunction(
+        [](const QVariant& value) { return TableOrder::orderStatusColor(TableOrder::OrderStatus(value.toInt())); });
+    addRef(label(TableOrder::F_STATUT_ORDER), status);
+    addField(TableOrder::F_ORDER_IDENTIFIER, FormatingValueProperty::DISPLAY_TEXT);
+    const auto* table = dynamic_cast<const TableOrder*>(orders);
+    addRef(EditionAddressDialog::label_Fullname(),
+           FieldRef(type, table ? table->fieldFkCustomer()->name() : QString(), sqlRequestFullname(),
+                    FormatingValueProperty::DISPLAY_TEXT));
+    addField(TableOrder::F_EMAIL, FormatingValueProperty::DISPLAY_TEXT);
+    // Money in double precision, as everywhere else; the currency has its own column.
+    addRef(label(TableOrder::F_TOTAL_PAID),
+           FieldRef(type, TableOrder::F_TOTAL_PAID, QString(), FormatingValueProperty::DISPLAY_AMOUNT, nullptr,
+                    [](const QVariant& value) -> QVariant {
+                        return value.isNull() ? QString() : CurrencyUtils::formatPrice(value.toDouble(), QString());
+                    }));
+    addField(TableOrder::F_CURRENCY, FormatingValueProperty::DISPLAY_TEXT);
+    dbView()->setModelViewIndexDef(model);
+}
+
+void DBViewOrders::removeSelectedDocuments()
+{
+    const int count = dbView()->selectedDocIds().size();
+    const auto answer = MessageBoxDravo::question(this, QString(),
+                                                  tr("Are you sure you want to remove this order ?", nullptr, count),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        NexaDBView::removeSelectedDocuments();
+}
+
+bool DBViewOrders::editSelectedDocuments(Document& document)
+{
+    FrameEditionOrder frame(this, &document);
+    frame.exec();
+    return document.id().isValid();
+}

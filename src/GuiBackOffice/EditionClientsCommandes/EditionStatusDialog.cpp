@@ -1,0 +1,98 @@
+#include "EditionStatusDialog.h"
+#include "ui_EditionStatusDialog.h"
+
+#include "ApplicationUtils.h"
+#include "Document.h"
+#include "Errorable.h"
+#include "MessageBoxDravo.h"
+#include "TableCustomer.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QPixmap>
+
+EditionStatusDialog::EditionStatusDialog(QWidget* parent, TableOrder::OrderStatus current, Document* order)
+    : Dialog(parent), mUi(new Ui::EditionStatusDialog), mStatus(current), mOrder(order)
+{
+    mUi->setupUi(this);
+    mUi->edit_extra_infos->setPlainText(order->valueString(TableOrder::F_ORDER_EXTRA_INFOS_VENDOR));
+    mUi->label_extra_info_description->setText(
+        QCoreApplication::translate("WidgetEditionOrder", "Extra information description"));
+
+    for (TableOrder::OrderStatus status : TableOrder::orderStatusWorkflout(current)) {
+        QPixmap color(15, 15);
+        color.fill(TableOrder::orderStatusColor(status));
+        const QString name = TableOrder::orderStatusTranlation(status);
+        mUi->cb_status->addItem(QIcon(color), status == current ? QStringLiteral("*") + name : name, int(status));
+    }
+    mUi->cb_status->setCurrentIndex(mUi->cb_status->findData(int(current)));
+
+    const NetSqlTable* table = order->mainTable();
+    mUi->label_tva_number->setText(table ? table->labelField(TableOrder::F_ORDER_INVOICE_TVA_NUMBER)
+                                         : TableOrder::F_ORDER_INVOICE_TVA_NUMBER);
+    mUi->edit_tva_number->setMaxLength(TableCustomer::TVA_NUMBER_MAX_LENGTH);
+    mUi->edit_tva_number->setPlaceholderText(QStringLiteral("FR40123456824"));
+    mUi->edit_tva_number->setText(order->valueString(TableOrder::F_ORDER_INVOICE_TVA_NUMBER));
+    mUi->edit_tva_number->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    mUi->label_num_invoice->setText(tr("Invoice number : sample = %1").arg(sampleInvoiceNumber(QDate::currentDate())));
+    mUi->edit_num_invoice->setMaxLength(64);
+    mUi->edit_num_invoice->setText(order->valueString(TableOrder::F_ORDER_INVOICE_REF));
+    mUi->edit_num_invoice->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    connectDialogBox_OkCancel(mUi->buttonBox);
+
+    // Developers only; for everyone else OK writes the flag back unchanged.
+    mUi->cb_enabled_invoice->setVisible(ApplicationUtils::detectDeveloperMachine());
+    mUi->cb_enabled_invoice->setChecked(order->boolValue(TableOrder::F_ORDER_INVOICE_AVAILABLE, false));
+}
+
+EditionStatusDialog::~EditionStatusDialog()
+{
+    delete mUi;
+}
+
+QString EditionStatusDialog::sampleInvoiceNumber(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral("_0002");
+}
+
+void EditionStatusDialog::accept()
+{
+    // Only a status the workflow offers from the current one; no choice keeps the status.
+    TableOrder::OrderStatus status = mStatus;
+    const int index = mUi->cb_status->currentIndex();
+    if (index >= 0) {
+        const auto chosen = TableOrder::OrderStatus(mUi->cb_status->itemData(index).toInt());
+        if (TableOrder::orderStatusWorkflout(mStatus).contains(chosen))
+            status = chosen;
+    }
+    if (status != mStatus) {
+        const auto answer = MessageBoxDravo::question(
+            this, QString(), tr("Confirm change order status %1").arg(TableOrder::orderStatusTranlation(status)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            status = mStatus;
+    }
+
+    const QStringList fields = {TableOrder::F_ORDER_INVOICE_TVA_NUMBER, TableOrder::F_ORDER_INVOICE_REF,
+                                TableOrder::F_STATUT_ORDER, TableOrder::F_ORDER_INVOICE_AVAILABLE,
+                                TableOrder::F_ORDER_EXTRA_INFOS_VENDOR};
+    QVariantList stored;
+    for (const QString& field : fields)
+        stored << mOrder->value(field);
+    const QVariantList written = {mUi->edit_tva_number->text().simplified(),
+                                  mUi->edit_num_invoice->text().simplified(), int(status),
+                                  mUi->cb_enabled_invoice->isChecked(), mUi->edit_extra_infos->toPlainText()};
+    for (int i = 0; i < fields.size(); ++i)
+        mOrder->setValue(fields.at(i), written.at(i));
+    Errorable error;
+    if (!mOrder->saveAndMarkAsUpdated(&error)) {
+        for (int i = 0; i < fields.size(); ++i)
+            mOrder->setValue(fields.at(i), stored.at(i));
+        MessageBoxDravo::warning(this, QString(), tr("The order could not be saved: %1").arg(error.errorMessage()));
+        return;
+    }
+    mStatus = status;
+    Dialog::accept();
+}

@@ -1,0 +1,253 @@
+#include "ReportDocumentExporter.h"
+
+#include "Field.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
+#include "Project.h"
+#include "SqliteQueryMultiThread.h"
+#include "TableCustomerAddress.h"
+
+#include <QDateTime>
+#include <QIODevice>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextCodec>
+#include <QTextStream>
+
+#include <memory>
+#include <vector>
+
+const QString ReportDocumentExporter::KEYWORD_BILLING_ADDRESS = QStringLiteral("@address_billing");
+const QString ReportDocumentExporter::KEYWORD_DELIVERY_ADDRESS = QStringLiteral("@address_delivery");
+
+QString ItemFieldExport::name() const
+{
+    return mField ? mField->name() : mName;
+}
+
+QString ItemFieldExport::friendLyName() const
+{
+    return mField ? mField->name() : QString(mName).remove(QStringLiteral("@address_"));
+}
+
+ReportDocumentExporter::ReportDocumentExporter(QIODevice* device, const NetSqlDatabase* model,
+                                               ExportGlobalSettings::TypeReport type, const QStringList& fields,
+                                               const NetSqlTable* mainTable, const QString& separator,
+                                               const QString& decimalSeparator)
+    : mSeparator(separator), mDecimalSeparator(decimalSeparator), mDevice(device), mMainTable(mainTable), mType(type),
+      mDatabase(Project::instance() ? Project::instance()->activeLocalDB() : nullptr)
+{
+    const NetSqlTable* addresses = model ? model->getNsTable(TableCustomerAddress::TABLE_NAME) : nullptr;
+    for (const QString& name : fields) {
+        ItemFieldExport item;
+        item.mName = name;
+        item.mField = mainTable ? mainTable->getField(name) : nullptr;
+        if (item.mField && item.mField->isSecret())
+            continue;
+        const bool billing = name == KEYWORD_BILLING_ADDRESS;
+        if (!item.mField && (billing || name == KEYWORD_DELIVERY_ADDRESS)) {
+            // The customer's addresses: a keyword means nothing for another report.
+            if (!addresses || !mainTable || !addresses->foreignKeyOnTable(mainTable->name()))
+                continue;
+            item.mAddressType = billing ? TablePostalAddress::TYPE_ADRESS_BILLING : TablePostalAddress::TYPE_ADRESS_DELIVERY;
+            for (const QString& field : TablePostalAddress::listAddressFieldName())
+                item.mAddressFields << addresses->getField(field);
+        }
+        if (item.mField || !item.mAddressFields.isEmpty())
+            mItems << item;
+    }
+}
+
+ReportDocumentExporter::~ReportDocumentExporter() = default;
+
+void ReportDocumentExporter::setFiltering_settings(const ExportDocumentSettings& settings)
+{
+    mSettings = settings;
+}
+
+bool ReportDocumentExporter::fail(const QString& message)
+{
+    mError = message;
+    LOG_STREAM(2) << message;
+    return false;
+}
+
+qint64 ReportDocumentExporter::startBound() const
+{
+    const QDate start = mSettings.mFiltering.mStart.isValid() ? mSettings.mFiltering.mStart : QDate(1970, 1, 1);
+    return QDateTime(start, QTime(0, 0)).toMSecsSinceEpoch();
+}
+
+qint64 ReportDocumentExporter::endBound() const
+{
+    const QDate end = mSettings.mFiltering.mEnd.isValid() ? mSettings.mFiltering.mEnd : QDate::currentDate().addDays(1);
+    // The whole last day: up to the next midnight, excluded.
+    return QDateTime(end.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+}
+
+QString ReportDocumentExporter::mainSql(bool count) const
+{
+    QStringList columns;
+    for (const ItemFieldExport& item : mItems) {
+        if (item.mField)
+            columns << item.mField->sqlNameWithTable();
+    }
+    const QString created = mMainTable->fieldTimeCreation()->sqlNameWithTable();
+    const QString id = mMainTable->syncId()->sqlNameWithTable();
+    return QStringLiteral("SELECT ") + (count ? QStringLiteral("COUNT(*)") : id + QStringLiteral(", ") + columns.join(QStringLiteral(", ")))
+        + QStringLiteral(" FROM ") + mMainTable->sqlName() + QStringLiteral(" WHERE ") + created + QStringLiteral(" >= ? AND ")
+        + created + QStringLiteral(" < ?") + (count ? QString() : QStringLiteral(" ORDER BY ") + id);
+}
+
+bool ReportDocumentExporter::readRecords()
+{
+    mCount = 0;
+    mError.clear();
+    if (!mMainTable || !mDatabase)
+        return fail(QStringLiteral("readRecords: no project database"));
+    if (!mSettings.mFiltering.mStart.isValid())
+        mSettings.mFiltering.mStart = QDate(1970, 1, 1);
+    if (!mSettings.mFiltering.mEnd.isValid())
+        mSettings.mFiltering.mEnd = QDate::currentDate().addDays(1);
+    bool hasId = false;
+    for (const ItemFieldExport& item : qAsConst(mItems))
+        hasId = hasId || item.name() == NetSqlTable::ID_MAIN_NAME;
+    if (!hasId) {
+        ItemFieldExport id;
+        id.mField = mMainTable->syncId();
+        mItems << id;
+    }
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, mDatabase);
+    query.setForwardOnly(true);
+    if (!query.prepare(mainSql(true)))
+        return fail(QStringLiteral("readRecords: ") + query.lastError().text());
+    query.addBindValue(startBound());
+    query.addBindValue(endBound());
+    if (!query.exec() || !query.next())
+        return fail(QStringLiteral("readRecords: ") + query.lastError().text());
+    mCount = query.value(0).toInt();
+    return true;
+}
+
+QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef::FieldType type) const
+{
+    static const QChar QUOTE = QLatin1Char('"');
+    switch (type) {
+    case FieldTypeDef::TypeText:
+    case FieldTypeDef::TypeVarchar: {
+        QString text = value.toString();
+        // A cell a spreadsheet would read as a formula stays text.
+        if (!text.isEmpty()) {
+            const QChar first = text.at(0);
+            if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
+                || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
+                text.prepend(QLatin1Char('\''));
+        }
+        return QUOTE + text.replace(QUOTE, QStringLiteral("\"\"")) + QUOTE;
+    }
+    case FieldTypeDef::TypeDateTime:
+        if (value.isNull() || !value.isValid())
+            return QString();
+        return QUOTE + QDateTime::fromMSecsSinceEpoch(value.toLongLong()).toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+            + QUOTE;
+    case FieldTypeDef::TypeBool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case FieldTypeDef::TypeDouble: {
+        if (value.isNull() || !value.isValid())
+            return QString();
+        QString text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return text.replace(QLatin1Char('.'), mDecimalSeparator);
+    }
+    default:
+        return value.isNull() || !value.isValid() ? QString() : value.toString();
+    }
+}
+
+bool ReportDocumentExporter::write()
+{
+    mError.clear();
+    if (!mMainTable || !mDatabase || !mDevice)
+        return fail(QStringLiteral("write: no project database or file"));
+    QTextStream out(mDevice);
+    out.setCodec(QTextCodec::codecForName("UTF-8"));
+    out.setGenerateByteOrderMark(false);
+
+    QString line;
+    for (const ItemFieldExport& item : qAsConst(mItems)) {
+        if (item.mField) {
+            line += formatValue(mMainTable->labelField(item.name()), FieldTypeDef::TypeVarchar) + mSeparator;
+            continue;
+        }
+        for (const Field* field : item.mAddressFields)
+            line += formatValue(item.friendLyName() + QLatin1Char(' ') + field->name(), FieldTypeDef::TypeVarchar)
+                + mSeparator;
+    }
+    out << line << '\n';
+
+    // One prepared request per address column group.
+    std::vector<std::unique_ptr<QSqlQuery>> addressQueries;
+    for (const ItemFieldExport& item : qAsConst(mItems)) {
+        addressQueries.emplace_back();
+        if (item.mAddressFields.isEmpty())
+            continue;
+        const auto* addresses = static_cast<const NetSqlTable*>(item.mAddressFields.first()->table());
+        QStringList columns;
+        for (const Field* field : item.mAddressFields)
+            columns << field->sqlNameWithTable();
+        auto query = std::make_unique<QSqlQuery>();
+        SqliteQueryMultiThread::initQuery(*query, mDatabase);
+        query->setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(" , ")) + QStringLiteral(" FROM ")
+            + addresses->sqlName() + QStringLiteral(" WHERE ")
+            + addresses->foreignKeyOnTable(mMainTable->name())->sqlNameWithTable() + QStringLiteral(" = ? AND ")
+            + addresses->getField(TablePostalAddress::F_TYPE_ADDRESS)->sqlNameWithTable() + QStringLiteral(" = ? ORDER BY ")
+            + addresses->syncId()->sqlNameWithTable() + QStringLiteral(" DESC LIMIT 1");
+        if (!query->prepare(sql))
+            return fail(QStringLiteral("writeLine: ") + query->lastError().text());
+        addressQueries.back() = std::move(query);
+    }
+
+    QSqlQuery rows;
+    SqliteQueryMultiThread::initQuery(rows, mDatabase);
+    rows.setForwardOnly(true);
+    if (!rows.prepare(mainSql(false)))
+        return fail(QStringLiteral("write: ") + rows.lastError().text());
+    rows.addBindValue(startBound());
+    rows.addBindValue(endBound());
+    if (!rows.exec())
+        return fail(QStringLiteral("write: ") + rows.lastError().text());
+    mCount = 0;
+    while (rows.next()) {
+        line.clear();
+        int column = 1;
+        for (int i = 0; i < mItems.size(); ++i) {
+            const ItemFieldExport& item = mItems.at(i);
+            if (item.mField) {
+                const QVariant value = FieldTypeDef::fromSqlValue(item.mField->type(), rows.value(column++));
+                line += formatValue(value, item.mField->type()) + mSeparator;
+                continue;
+            }
+            QSqlQuery& address = *addressQueries.at(size_t(i));
+            address.bindValue(0, rows.value(0));
+            address.bindValue(1, item.mAddressType);
+            if (!address.exec())
+                return fail(QStringLiteral("writeLine: ") + address.lastError().text());
+            const bool found = address.next();
+            for (int f = 0; f < item.mAddressFields.size(); ++f)
+                line += formatValue(found ? address.value(f).toString() : QString(), FieldTypeDef::TypeVarchar)
+                    + mSeparator;
+            address.finish();
+        }
+        out << line << '\n';
+        ++mCount;
+        if (out.status() != QTextStream::Ok)
+            break;
+    }
+    out.flush();
+    if (out.status() != QTextStream::Ok)
+        return fail(QStringLiteral("write: ") + mDevice->errorString());
+    return true;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Writes one CSV report of the shop's orders or customers: the rows of the report's main table
+// created in a date interval (the whole first and last days included), one line per row in id
+// order, one column per chosen field; an address keyword expands into the eight postal-address
+// fields of the customer's address of that type (the last one when there are several), so
+// every line has the header's columns. The rows are streamed from the local database, never
+// held; nothing in the database changes.
+//
+// The file (opened in a spreadsheet):
+// - UTF-8, lines ending in "\n", a header line of the fields' labels, every cell (the last
+//   included) followed by the value separator ("," or ";");
+// - texts and date-times in double quotes, an inner double quote doubled (RFC 4180), line
+//   breaks kept inside the quotes; a text starting with "=", "+", "-", "@", a tab or a carriage
+//   return gets a leading "'" so that no spreadsheet runs it as a formula;
+// - numbers bare, decimals with the chosen decimal separator (never the value separator);
+//   booleans "true" / "false"; date-times "yyyy-MM-dd hh:mm" local time; a null number or
+//   date-time an empty cell, an empty or null text "".
+//
+//   ReportDocumentExporter exporter(&file, model, ExportGlobalSettings::TYPE_REPORT_ORDERS,
+//                                   fields, orders, ",", ".");
+//   exporter.setFiltering_settings(settings);
+//   if (exporter.readRecords() && exporter.write()) ... exporter.count() rows written
+
+#include "ExportGlobalSettings.h"
+#include "FieldTypeDef.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Field;
+class LocalSqlDatabase;
+class NetSqlDatabase;
+class NetSqlTable;
+class QIODevice;
+class QSqlQuery;
+
+// One column group of a report: a field of the main table, or an address keyword with its
+// address fields (then `addressType` holds the address type).
+class ItemFieldExport
+{
+public:
+    QString name() const;
+    // The field's name, else the keyword without "@address_" ("billing", "delivery").
+    QString friendLyName() const;
+
+    QString mName;
+    const Field* mField = nullptr;
+    QList<const Field*> mAddressFields;
+    QVariant mAddressType;
+};
+
+class ReportDocumentExporter
+{
+public:
+    static const QString KEYWORD_BILLING_ADDRESS;  // "@address_billing"
+    static const QString KEYWORD_DELIVERY_ADDRESS; // "@address_delivery"
+
+    // `device` stays open (and belongs to the caller) until the exporter is destroyed. Names
+    // that are neither a field of `mainTable` nor a keyword, and the fields whose values the
+    // program never shows (password hashes), are left out.
+    ReportDocumentExporter(QIODevice* device, const NetSqlDatabase* model, ExportGlobalSettings::TypeReport type,
+                           const QStringList& fields, const NetSqlTable* mainTable, const QString& separator,
+                           const QString& decimalSeparator);
+    ~ReportDocumentExporter();
+
+    // The interval is the settings' filtering.
+    void setFiltering_settings(const ExportDocumentSettings& settings);
+    // Fixes the interval (no start: 1970-01-01; no end: tomorrow) and counts its rows; false
+    // (errorMessage()) when the database can't be read.
+    bool readRecords();
+    // The header and one line per row of the interval; false (errorMessage()) when the
+    // database can't be read or the device refuses the text. count() is then the rows written.
+    bool write();
+    int count() const { return mCount; }
+    QString errorMessage() const { return mError; }
+
+    // The columns (after readRecords, the identifier column it may add).
+    const QList<ItemFieldExport>& items() const { return mItems; }
+    // The interval's bounds in msecs since the epoch: [start, end).
+    qint64 startBound() const;
+    qint64 endBound() const;
+
+    // The text of one cell.
+    QString formatValue(const QVariant& value, FieldTypeDef::FieldType type) const;
+
+private:
+    ReportDocumentExporter(const ReportDocumentExporter&) = delete;
+    ReportDocumentExporter& operator=(const ReportDocumentExporter&) = delete;
+
+    QString mainSql(bool count) const;
+    bool fail(const QString& message);
+    struct Writer;
+
+    QString mSeparator;
+    QString mDecimalSeparator;
+    QIODevice* mDevice;
+    const NetSqlTable* mMainTable;
+    ExportDocumentSettings mSettings;
+    ExportGlobalSettings::TypeReport mType;
+    QList<ItemFieldExport> mItems;
+    int mCount = 0;
+    const LocalSqlDatabase* mDatabase;
+    QString mError;
+};

@@ -1,0 +1,295 @@
+#include "WidgetExportStatistics.h"
+#include "ui_WidgetExportStatistics.h"
+
+#include "ApplicationUtils.h"
+#include "DateEdit.h"
+#include "DocumentDef.h"
+#include "FieldReportListWidget.h"
+#include "LocalSqlDatabase.h"
+#include "MarketDatabaseModel.h"
+#include "MessageBoxDravo.h"
+#include "NetSqlDatabase.h"
+#include "Project.h"
+#include "ReportDocumentExporter.h"
+#include "TableCustomer.h"
+#include "TableOrder.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+WidgetExportStatistics::WidgetExportStatistics(QWidget* parent)
+    : QWidget(parent), mUi(new Ui::WidgetExportStatistics)
+{
+    mUi->setupUi(this);
+    mUi->cb_type_object->addItem(tr("Orders report"), int(ExportGlobalSettings::TYPE_REPORT_ORDERS));
+    mUi->cb_type_object->addItem(tr("Customers report"), int(ExportGlobalSettings::TYPE_REPORT_CUSTOMERS));
+    connect(mUi->cb_type_object, QOverload<int>::of(&QComboBox::activated), this, &WidgetExportStatistics::onChangeType);
+
+    mUi->cb_separator->addItem(tr("comma (Drive google sheet)"), QStringLiteral(","));
+    mUi->cb_separator->addItem(tr("semicolon (Ms Excel)"), QStringLiteral(";"));
+    mUi->cb_number_format->addItem(QStringLiteral("1234,56"), QStringLiteral(","));
+    mUi->cb_number_format->addItem(QStringLiteral("1234.56"), QStringLiteral("."));
+    for (QComboBox* combo : {mUi->cb_separator, mUi->cb_number_format})
+        connect(combo, QOverload<int>::of(&QComboBox::activated), this, &WidgetExportStatistics::saveSettings);
+
+    connect(mUi->bt_generate, &QPushButton::clicked, this, &WidgetExportStatistics::onGenerate);
+
+    mStartDate = createDateEdit(mUi->widget_date_start);
+    mEndDate = createDateEdit(mUi->widget_date_end);
+
+    mUi->label_interval->clear();
+    auto* fieldsLayout = mUi->groupBox_list_fields->layout();
+    mFieldList = new FieldReportListWidget(mUi->groupBox_list_fields);
+    fieldsLayout->addWidget(mFieldList);
+    mUi->groupBox_list_fields->setFixedHeight(350);
+    connect(mFieldList, &FieldReportListWidget::modified, this, &WidgetExportStatistics::onModified);
+
+    mStartDate->setDate(QDate::currentDate().addDays(-7), true);
+
+    connect(mUi->bt_choose_export_filepath, &QPushButton::clicked, this, &WidgetExportStatistics::onChooseExportFilepath);
+
+    retrieveSettings();
+    updateLabelExportPath();
+}
+
+WidgetExportStatistics::~WidgetExportStatistics()
+{
+    delete mUi;
+}
+
+DateEdit* WidgetExportStatistics::createDateEdit(QWidget* host)
+{
+    auto* layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new DateEdit(host);
+    layout->addWidget(edit);
+    layout->addStretch(1);
+    edit->setDate(QDate(), true);
+    connect(edit, &DateEdit::modified, this, &WidgetExportStatistics::onModified);
+    return edit;
+}
+
+ExportDocumentSettings* WidgetExportStatistics::settings(int type)
+{
+    return mSettings.settings(type);
+}
+
+ExportDocumentSettings* WidgetExportStatistics::currentSettings()
+{
+    return mSettings.settings(mSettings.mTypeCurrent);
+}
+
+QString WidgetExportStatistics::currentPattern() const
+{
+    const ExportDocumentSettings* report = mSettings.settings(mSettings.mTypeCurrent);
+    return report && !report->mPatternFilename.isEmpty() ? report->mPatternFilename : ExportGlobalSettings::DEFAULT_PATTERN;
+}
+
+QString WidgetExportStatistics::computedPattern() const
+{
+    return ExportGlobalSettings::computeFilename(currentPattern(), mSettings.mTypeCurrent, QDateTime::currentDateTime());
+}
+
+QString WidgetExportStatistics::currentExportFilePath() const
+{
+    const ExportDocumentSettings* report = mSettings.settings(mSettings.mTypeCurrent);
+    if (!report)
+        return QString();
+    if (!report->mLastExportedFile.isEmpty())
+        return report->mLastExportedFile;
+    return ApplicationUtils::pathDocuments() + computedPattern();
+}
+
+void WidgetExportStatistics::retrieveSettings()
+{
+    mSettings.read(ExportGlobalSettings::filePath());
+    const auto select = [](QComboBox* combo, const QVariant& data) {
+        const int index = combo->findData(data);
+        if (index >= 0) {
+            const bool blocked = combo->blockSignals(true);
+            combo->setCurrentIndex(index);
+            combo->blockSignals(blocked);
+        }
+    };
+    select(mUi->cb_type_object, mSettings.mTypeCurrent);
+    if (const ExportDocumentSettings* report = currentSettings()) {
+        select(mUi->cb_separator, report->mSeparator);
+        select(mUi->cb_number_format, report->mNumberDecimalSeparator);
+    }
+    updateLabelInterval();
+    refreshListItems();
+}
+
+void WidgetExportStatistics::onChangeType(int index)
+{
+    mSettings.mTypeCurrent = mUi->cb_type_object->itemData(index).toInt();
+    refreshListItems();
+    updateLabelExportPath();
+    updateLabelInterval();
+    saveSettings();
+}
+
+void WidgetExportStatistics::onModified()
+{
+    updateLabelInterval();
+    saveSettings();
+}
+
+void WidgetExportStatistics::onChooseExportFilepath()
+{
+    ExportDocumentSettings* report = currentSettings();
+    if (!report)
+        return;
+    // Replacing is asked when the report is generated.
+    const QString path = QFileDialog::getSaveFileName(this, QString(), currentExportFilePath(), QString(), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return;
+    report->mLastExportedFile = path;
+    updateLabelExportPath();
+    updateLabelInterval();
+    saveSettings();
+}
+
+void WidgetExportStatistics::onPatternChange(const QString& pattern)
+{
+    ExportDocumentSettings* report = currentSettings();
+    if (!report)
+        return;
+    report->mPatternFilename = pattern.simplified();
+    updateLabelInterval();
+    saveSettings();
+    updateLabelExportPath();
+}
+
+void WidgetExportStatistics::saveSettings()
+{
+    if (ExportDocumentSettings* report = currentSettings()) {
+        report->mOrderedFields = mFieldList->orderedFields();
+        report->mSelectedFields = mFieldList->selectedFields();
+        report->mFiltering.mStart = mStartDate->date();
+        report->mFiltering.mEnd = mEndDate->date();
+        report->mSeparator = mUi->cb_separator->currentData().toString();
+        report->mNumberDecimalSeparator = mUi->cb_number_format->currentData().toString();
+    }
+    mSettings.save(QString());
+}
+
+void WidgetExportStatistics::updateLabelExportPath()
+{
+    mUi->label_filename->setText(currentExportFilePath());
+}
+
+void WidgetExportStatistics::updateLabelInterval()
+{
+    if (mEndDate->date().isValid()) {
+        mUi->label_interval->clear();
+        return;
+    }
+    const qint64 days = mStartDate->date().isValid() ? mStartDate->date().daysTo(QDate::currentDate()) : 0;
+    if (days >= 1)
+        mUi->label_interval->setText(tr("Last %1 days").arg(days));
+    else
+        mUi->label_interval->clear();
+}
+
+void WidgetExportStatistics::refreshListItems()
+{
+    ExportDocumentSettings* report = currentSettings();
+    mFieldList->clear();
+    if (!report)
+        return;
+    const LocalSqlDatabase* database = Project::instance() ? Project::instance()->activeLocalDB() : nullptr;
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const bool orders = mSettings.mTypeCurrent == ExportGlobalSettings::TYPE_REPORT_ORDERS;
+    const NetSqlTable* table = model ? model->getNsTable(orders ? TableOrder::TABLE_NAME : TableCustomer::TABLE_NAME)
+                                     : nullptr;
+    QList<FieldItemWrapperSorting> entries;
+    if (table) {
+        for (const Field* field : table->fields()) {
+            FieldItemWrapperSorting entry;
+            entry.mField = field;
+            entry.mSettings = report;
+            entries << entry;
+        }
+    }
+    if (!orders) {
+        for (const QString& keyword : {ReportDocumentExporter::KEYWORD_DELIVERY_ADDRESS,
+                                       ReportDocumentExporter::KEYWORD_BILLING_ADDRESS}) {
+            FieldItemWrapperSorting entry;
+            entry.mName = keyword;
+            entry.mSettings = report;
+            entries << entry;
+        }
+    }
+    // Fields the merchant has not placed yet come first.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const FieldItemWrapperSorting& a, const FieldItemWrapperSorting& b) { return a.rank() < b.rank(); });
+    const bool blocked = mFieldList->blockSignals(true);
+    for (const FieldItemWrapperSorting& entry : qAsConst(entries)) {
+        const bool checked = report->mSelectedFields.isEmpty()
+            || report->mSelectedFields.contains(entry.nameSort(), Qt::CaseInsensitive);
+        mFieldList->addField(entry, checked);
+    }
+    mFieldList->blockSignals(blocked);
+}
+
+void WidgetExportStatistics::onGenerate()
+{
+    const int type = mSettings.mTypeCurrent;
+    if (type != ExportGlobalSettings::TYPE_REPORT_ORDERS && type != ExportGlobalSettings::TYPE_REPORT_CUSTOMERS)
+        return;
+    // The report is made of what the page shows.
+    saveSettings();
+    const ExportDocumentSettings report = *currentSettings();
+    if (report.mSeparator == report.mNumberDecimalSeparator) {
+        MessageBoxDravo::warning(this, QString(),
+                                 tr("The number format uses the value separator as decimal separator: choose another "
+                                    "number format or value separator."));
+        return;
+    }
+    const QString path = currentExportFilePath();
+    if (path.isEmpty()) {
+        MessageBoxDravo::warning(this, QString(), tr("Choose a generation filepath"));
+        return;
+    }
+    if (QFileInfo::exists(path)
+        && MessageBoxDravo::question(this, QString(), tr("The file %1 already exists. Replace it ?").arg(path),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        MessageBoxDravo::warning(this, QString(), tr("Cant open %1 !").arg(path) + QLatin1Char('\n') + file.errorString());
+        return;
+    }
+    const DocumentID::TypeDocument document = type == ExportGlobalSettings::TYPE_REPORT_ORDERS
+        ? MarketDatabaseModel::DOCUMENT_ORDER
+        : MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT;
+    const LocalSqlDatabase* database = Project::instance() ? Project::instance()->activeLocalDB() : nullptr;
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const DocumentDef* definition = model ? model->documentDef(document) : nullptr;
+    ReportDocumentExporter exporter(&file, model, ExportGlobalSettings::TypeReport(type), mFieldList->selectedFields(),
+                                    definition ? definition->mainTable() : nullptr, report.mSeparator,
+                                    report.mNumberDecimalSeparator);
+    exporter.setFiltering_settings(report);
+    if (!exporter.readRecords() || !exporter.write()) {
+        file.cancelWriting();
+        MessageBoxDravo::warning(this, QString(), tr("The report could not be written: %1").arg(exporter.errorMessage()));
+        return;
+    }
+    if (!file.commit()) {
+        MessageBoxDravo::warning(this, QString(),
+                                 tr("The report could not be written to %1: %2").arg(path, file.errorString()));
+        return;
+    }
+    if (exporter.count() < 1)
+        MessageBoxDravo::warning(this, QString(), tr("Nothing generated !"));
+    else
+        MessageBoxDravo::information(this, QString(), tr("%1 elem generated !").arg(exporter.count()));
+}

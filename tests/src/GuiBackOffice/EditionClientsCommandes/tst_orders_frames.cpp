@@ -1,0 +1,469 @@
+// The orders and customers frame and the statistics export page, driven as a merchant drives
+// them: the two lists and their toolbar buttons, the column layouts kept between openings;
+// the export page's choices, kept in its settings file, and the generation of a report with
+// its questions and failures, never leaving a broken file in place of a good one.
+#include "FreshShop.h"
+#include "MessageBoxAnswer.h"
+#include "ModalWidgets.h"
+#include "ShopOrders.h"
+#include "TestMain.h"
+#include "UnprivilegedFiles.h"
+
+#include "ApplicationUtils.h"
+#include "Button.h"
+#include "DBView.h"
+#include "DBViewCustomers.h"
+#include "DBViewModel.h"
+#include "DBViewOrders.h"
+#include "DateEdit.h"
+#include "FieldReportListWidget.h"
+#include "FrameEditionClientsCommandes.h"
+#include "FrameEditionOrder.h"
+#include "FrameExportStatistics.h"
+#include "ReportDocumentExporter.h"
+#include "WidgetExportStatistics.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QTranslator>
+
+namespace {
+
+Button* frameButton(FrameEditionClientsCommandes& frame, const QString& text, FrameEditionClientsCommandes::TypeView type)
+{
+    for (QWidget* item : frame.toolbarItems(type)) {
+        auto* button = qobject_cast<Button*>(item);
+        if (button && button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList visibleButtonTexts(FrameEditionClientsCommandes& frame)
+{
+    QStringList texts;
+    for (Button* button : frame.toolbarSecondary()->findChildren<Button*>()) {
+        if (button->isVisible())
+            texts << button->text();
+    }
+    return texts;
+}
+
+QString exportFile(const QString& name)
+{
+    return ApplicationUtils::pathDocuments() + name;
+}
+
+// Chooses the page's target file through its file dialog.
+bool chooseTargetFile(WidgetExportStatistics& page, const QString& path)
+{
+    bool missed = false;
+    onNextModal<QFileDialog>(
+        [&](QFileDialog* dialog) {
+            // Typed whole in the name field, as a merchant may.
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+                if (dialog->findChild<QDialogButtonBox*>()->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    button->click();
+            }
+        },
+        &missed);
+    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("bt_choose_export_filepath")), Qt::LeftButton);
+    return !missed && page.currentExportFilePath() == path;
+}
+
+// Picks the item of a page's combo whose data is `data`, with the keyboard.
+void pickComboData(QComboBox* combo, const QVariant& data)
+{
+    const int target = combo->findData(data);
+    combo->setFocus();
+    while (combo->currentIndex() < target)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > target)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
+} // namespace
+
+class TestOrdersFrames : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void framePages();
+    void deleteKeyRemovesOnShownList();
+    void openButtonShowsSheet();
+    void columnLayoutsKept();
+
+    void exportPageFirstOpening();
+    void intervalLabel();
+    void fieldList();
+    void generation();
+    void refusedGenerations();
+    void settingsSurviveReopening();
+
+private:
+    QTemporaryDir mDir;
+    QTranslator mEnglish;
+    QList<long long> mOrders;
+};
+
+void TestOrdersFrames::initTestCase()
+{
+    QVERIFY(openFreshShop(mDir));
+    QVERIFY(mEnglish.load(QStringLiteral(":/translations/tessaline_en.qm")));
+    QCoreApplication::installTranslator(&mEnglish);
+    const long long customer = saveCustomer(QStringLiteral("Ann"), QStringLiteral("ann@example.com"));
+    QVERIFY(customer > 0);
+    for (int i = 0; i < 3; ++i) {
+        const long long id = saveOrder(customer, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("F-%1").arg(i)},
+                                                  {TableOrder::F_TOTAL_PAID, 10.0 * (i + 1)}});
+        QVERIFY(id > 0);
+        mOrders << id;
+    }
+    QVERIFY(QDir().mkpath(ApplicationUtils::pathDocuments()));
+}
+
+void TestOrdersFrames::cleanupTestCase()
+{
+    QCoreApplication::removeTranslator(&mEnglish);
+    ProjectShop::instance()->closeProject();
+}
+
+void TestOrdersFrames::init()
+{
+    QFile::remove(ExportGlobalSettings::filePath());
+}
+
+void TestOrdersFrames::framePages()
+{
+    FrameEditionClientsCommandes frame(nullptr);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(frame.stack()->currentWidget(), frame.viewOrders());
+    QCOMPARE(frame.titleLabel()->text(), QStringLiteral("Orders"));
+    QVERIFY(frame.toggles()->button(FrameEditionClientsCommandes::VIEW_ORDERS)->isChecked());
+    QCOMPARE(visibleButtonTexts(frame), (QStringList{"Remove", "Open", "View orders", "View customers"}));
+    QVERIFY(frameButton(frame, "Remove", FrameEditionClientsCommandes::VIEW_ORDERS)->isVisible());
+    QVERIFY(!frameButton(frame, "Remove", FrameEditionClientsCommandes::VIEW_CUSTOMERS)->isVisible());
+    QCOMPARE(frame.viewOrders()->rowCount(), 3);
+
+    auto* customers = qobject_cast<QAbstractButton*>(frame.toggles()->button(FrameEditionClientsCommandes::VIEW_CUSTOMERS));
+    QTest::mouseClick(customers, Qt::LeftButton);
+    QTest::mouseClick(customers, Qt::LeftButton);
+    QCOMPARE(frame.stack()->currentWidget(), frame.viewCustomers());
+    QCOMPARE(frame.titleLabel()->text(), QStringLiteral("Customers"));
+    QVERIFY(customers->isChecked());
+    QVERIFY(!frame.toggles()->button(FrameEditionClientsCommandes::VIEW_ORDERS)->isChecked());
+    QVERIFY(frameButton(frame, "Remove", FrameEditionClientsCommandes::VIEW_CUSTOMERS)->isVisible());
+    QVERIFY(!frameButton(frame, "Remove", FrameEditionClientsCommandes::VIEW_ORDERS)->isVisible());
+    QCOMPARE(frame.viewCustomers()->rowCount(), 1);
+}
+
+// Delete acts on the list on show, with its own question.
+void TestOrdersFrames::deleteKeyRemovesOnShownList()
+{
+    FrameEditionClientsCommandes frame(nullptr);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    frame.viewOrders()->dbView()->setSelectedDocIds({DocumentID(MarketDatabaseModel::DOCUMENT_ORDER, mOrders.first())});
+    frame.viewCustomers()->dbView()->setSelectedDocIds(
+        {frame.viewCustomers()->dbView()->model()->documentId(0)});
+    MessageBoxAnswer answers{QMessageBox::No};
+    QTest::keyClick(frame.viewOrders()->dbView()->tableView(), Qt::Key_Delete);
+    QTRY_COMPARE(answers.count, 1);
+    QCOMPARE(answers.texts.first(), QStringLiteral("Are you sure you want to remove this order?"));
+    frame.showCustomers();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(frame.viewCustomers()->dbView()->tableView(), Qt::Key_Delete);
+    QTRY_COMPARE(answers.count, 2);
+    QCOMPARE(answers.texts.last(), QStringLiteral("Are you sure you want to remove this customer?"));
+    QCOMPARE(frame.viewOrders()->rowCount(), 3);
+}
+
+void TestOrdersFrames::openButtonShowsSheet()
+{
+    FrameEditionClientsCommandes frame(nullptr);
+    frame.show();
+    frame.viewOrders()->dbView()->setSelectedDocIds({DocumentID(MarketDatabaseModel::DOCUMENT_ORDER, mOrders.at(1))});
+    Button* open = frameButton(frame, "Open", FrameEditionClientsCommandes::VIEW_ORDERS);
+    QVERIFY(open && open->isEnabled());
+    const QString before = databaseWrites();
+    QString title;
+    bool missed = false;
+    onNextModal<FrameEditionOrder>(
+        [&](FrameEditionOrder* sheet) {
+            title = sheet->windowTitle();
+            QTest::mouseClick(sheet->toolbar()->backButton(), Qt::LeftButton);
+        },
+        &missed);
+    QTest::mouseClick(open, Qt::LeftButton);
+    QVERIFY(!missed);
+    QCOMPARE(title, QStringLiteral("Order F-1 / "));
+    QCOMPARE(databaseWrites(), before);
+}
+
+// Column widths and order of both lists come back at the next opening.
+void TestOrdersFrames::columnLayoutsKept()
+{
+    const auto run = [](std::function<void(FrameEditionClientsCommandes*)> action) {
+        bool missed = false;
+        FrameEditionClientsCommandes frame(nullptr);
+        onNextModal<FrameEditionClientsCommandes>(
+            [&](FrameEditionClientsCommandes* shown) {
+                action(shown);
+                QTest::mouseClick(shown->toolbar()->backButton(), Qt::LeftButton);
+            },
+            &missed);
+        frame.exec();
+        return !missed;
+    };
+    int ordersDefault = 0;
+    int customersDefault = 0;
+    int movedSection = -1;
+    QVERIFY(run([&](FrameEditionClientsCommandes* frame) {
+        ordersDefault = frame->viewOrders()->dbView()->tableView()->horizontalHeader()->sectionSize(3);
+        customersDefault = frame->viewCustomers()->dbView()->tableView()->horizontalHeader()->sectionSize(2);
+        frame->viewOrders()->dbView()->tableView()->horizontalHeader()->resizeSection(3, ordersDefault + 57);
+        frame->viewCustomers()->dbView()->tableView()->horizontalHeader()->resizeSection(2, customersDefault + 33);
+        QHeaderView* header = frame->viewCustomers()->dbView()->tableView()->horizontalHeader();
+        header->moveSection(0, 4);
+        movedSection = header->logicalIndex(4);
+    }));
+    int orders = 0;
+    int customers = 0;
+    int moved = -1;
+    QVERIFY(run([&](FrameEditionClientsCommandes* frame) {
+        orders = frame->viewOrders()->dbView()->tableView()->horizontalHeader()->sectionSize(3);
+        customers = frame->viewCustomers()->dbView()->tableView()->horizontalHeader()->sectionSize(2);
+        moved = frame->viewCustomers()->dbView()->tableView()->horizontalHeader()->visualIndex(movedSection);
+    }));
+    QCOMPARE(orders, ordersDefault + 57);
+    QCOMPARE(customers, customersDefault + 33);
+    QCOMPARE(moved, 4);
+}
+
+void TestOrdersFrames::exportPageFirstOpening()
+{
+    FrameExportStatistics frame(nullptr);
+    frame.show();
+    WidgetExportStatistics* page = frame.page();
+    QCOMPARE(page->findChild<QComboBox*>(QStringLiteral("cb_type_object"))->currentData().toInt(), 1);
+    QCOMPARE(page->startDate()->date(), QDate::currentDate().addDays(-7));
+    QVERIFY(!page->endDate()->date().isValid());
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("label_interval"))->text(), QStringLiteral("Last 7 days"));
+    QCOMPARE(page->findChild<QComboBox*>(QStringLiteral("cb_separator"))->currentData().toString(), QStringLiteral(","));
+    QCOMPARE(page->findChild<QComboBox*>(QStringLiteral("cb_number_format"))->currentData().toString(), QStringLiteral("."));
+    const QRegularExpression name(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d_\\d\\d_orders_my_report\\.csv$"));
+    QVERIFY2(name.match(page->currentFilename()).hasMatch(), qPrintable(page->currentFilename()));
+    QCOMPARE(page->currentExportFilePath(), ApplicationUtils::pathDocuments() + page->currentFilename());
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("label_filename"))->text(), page->currentExportFilePath());
+    const QList<FieldReportListItem*> items = page->fieldList()->fields();
+    QVERIFY(!items.isEmpty());
+    for (FieldReportListItem* item : items)
+        QVERIFY2(item->isChecked(), qPrintable(item->fieldName()));
+    // Nothing is written before the merchant changes something.
+    QVERIFY(!QFile::exists(ExportGlobalSettings::filePath()));
+}
+
+void TestOrdersFrames::intervalLabel()
+{
+    WidgetExportStatistics page;
+    QLabel* label = page.findChild<QLabel*>(QStringLiteral("label_interval"));
+    page.endDate()->setDate(QDate::currentDate(), false);
+    QCOMPARE(label->text(), QString());
+    page.endDate()->clearDate(false);
+    QCOMPARE(label->text(), QStringLiteral("Last 7 days"));
+    page.startDate()->setDate(QDate::currentDate(), false);
+    QCOMPARE(label->text(), QString());
+    QCOMPARE(page.currentSettings()->mFiltering.mStart, QDate::currentDate());
+}
+
+void TestOrdersFrames::fieldList()
+{
+    WidgetExportStatistics page;
+    page.show();
+    QStringList orders = page.fieldList()->orderedFields();
+    orders.sort();
+    QStringList offered{NetSqlTable::ID_MAIN_NAME, TableOrder::F_CURRENCY, TableOrder::F_EMAIL,
+                                  TableOrder::F_ORDER_EXTRA_INFOS_VENDOR, TableOrder::F_ORDER_IDENTIFIER,
+                                  TableOrder::F_ORDER_INVOICE_REF, NetSqlTable::RESERVED_TIME_CREATION,
+                                  TableOrder::F_STATUT_ORDER, TableOrder::F_TOTAL_DISCOUNT, TableOrder::F_TOTAL_PAID,
+                                  TableOrder::F_TOTAL_PRODUCTS, TableOrder::F_TOTAL_SHIPPING, TableOrder::F_TOTAL_TAX,
+                                  TableOrder::F_ORDER_INVOICE_TVA_NUMBER, TableOrder::F_TYPE_DELIVERY,
+                                  TableOrder::F_TYPE_PAYMENT};
+    offered.sort();
+    QCOMPARE(orders, offered);
+    pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_type_object")), 2);
+    const QStringList customers = page.fieldList()->orderedFields();
+    QVERIFY(customers.contains(ReportDocumentExporter::KEYWORD_DELIVERY_ADDRESS));
+    QVERIFY(customers.contains(ReportDocumentExporter::KEYWORD_BILLING_ADDRESS));
+    QVERIFY(!customers.contains(TableCustomer::F_PWD));
+    QVERIFY(!customers.contains(TableCustomer::F_DATA_BASKET));
+    for (FieldReportListItem* item : page.fieldList()->fields()) {
+        if (item->fieldName() == ReportDocumentExporter::KEYWORD_BILLING_ADDRESS)
+            QCOMPARE(item->label()->text(), ReportDocumentExporter::KEYWORD_BILLING_ADDRESS + QLatin1Char(' '));
+        if (item->fieldName() == TableCustomer::F_FULLNAME)
+            QCOMPARE(item->label()->text(), QStringLiteral("Full name "));
+    }
+
+    // A field the saved order does not know comes first, checked only when nothing was checked.
+    ExportGlobalSettings settings;
+    settings.mTypeCurrent = 1;
+    settings.mOrders.mOrderedFields = orders;
+    settings.mOrders.mOrderedFields.removeAll(TableOrder::F_EMAIL);
+    settings.mOrders.mSelectedFields = QStringList{TableOrder::F_ORDER_IDENTIFIER};
+    QVERIFY(settings.write(ExportGlobalSettings::filePath()));
+    WidgetExportStatistics reopened;
+    const QList<FieldReportListItem*> items = reopened.fieldList()->fields();
+    QCOMPARE(items.first()->fieldName(), TableOrder::F_EMAIL);
+    QVERIFY(!items.first()->isChecked());
+    QCOMPARE(items.at(1)->fieldName(), settings.mOrders.mOrderedFields.first());
+    QCOMPARE(reopened.fieldList()->selectedFields(), QStringList{TableOrder::F_ORDER_IDENTIFIER});
+}
+
+// The page's generation: replacing asks first; the file comes whole; every field unchecked
+// still gives the identifier; an empty period gives the header and says so.
+void TestOrdersFrames::generation()
+{
+    const QString path = exportFile(QStringLiteral("report.csv"));
+    writeFile(path, "earlier report\n");
+    WidgetExportStatistics page;
+    page.show();
+    QVERIFY(chooseTargetFile(page, path));
+    for (FieldReportListItem* item : page.fieldList()->fields()) {
+        if (item->isChecked())
+            QTest::mouseClick(item->checkBox(), Qt::LeftButton);
+    }
+    QVERIFY(page.fieldList()->selectedFields().isEmpty());
+    page.startDate()->clearDate(false);
+    QPushButton* generate = page.findChild<QPushButton*>(QStringLiteral("bt_generate"));
+    {
+        MessageBoxAnswer answers{QMessageBox::No};
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("The file %1 already exists. Replace it?").arg(path)});
+        QCOMPARE(readFile(path), QByteArray("earlier report\n"));
+    }
+    {
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QCOMPARE(answers.texts.size(), 2);
+        QCOMPARE(answers.texts.last(), QStringLiteral("3 rows generated."));
+        QCOMPARE(readFile(path), QStringLiteral("\"Id\",\n%1,\n%2,\n%3,\n")
+                                     .arg(mOrders.at(0)).arg(mOrders.at(1)).arg(mOrders.at(2)).toUtf8());
+    }
+    {
+        page.startDate()->setDate(QDate(2001, 1, 1), false);
+        page.endDate()->setDate(QDate(2001, 1, 2), false);
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QCOMPARE(answers.texts.last(), QStringLiteral("Nothing generated: no row in this period."));
+        QCOMPARE(readFile(path), QByteArray("\"Id\",\n"));
+    }
+    // No temporary file is left beside the report.
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QStringLiteral("report.csv")});
+}
+
+// Refused before anything is written, or failed while writing: the earlier report stays.
+void TestOrdersFrames::refusedGenerations()
+{
+    const QString path = exportFile(QStringLiteral("kept.csv"));
+    writeFile(path, "earlier report\n");
+    WidgetExportStatistics page;
+    page.show();
+    QVERIFY(chooseTargetFile(page, path));
+    page.startDate()->clearDate(false);
+    QPushButton* generate = page.findChild<QPushButton*>(QStringLiteral("bt_generate"));
+
+    // "1234,56" under the comma separator.
+    pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_number_format")), QStringLiteral(","));
+    {
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QCOMPARE(answers.count, 1);
+        QVERIFY2(answers.texts.first().startsWith(QStringLiteral("The number format uses the value separator")),
+                 qPrintable(answers.texts.first()));
+    }
+    pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_number_format")), QStringLiteral("."));
+    QCOMPARE(readFile(path), QByteArray("earlier report\n"));
+
+    // The report can't be read: nothing replaces the earlier file.
+    QVERIFY(sqlExec(QStringLiteral("ALTER TABLE shop_order RENAME TO shop_order_away")));
+    {
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QVERIFY2(answers.texts.last().startsWith(QStringLiteral("The report could not be written")),
+                 qPrintable(answers.texts.join('|')));
+    }
+    QVERIFY(sqlExec(QStringLiteral("ALTER TABLE shop_order_away RENAME TO shop_order")));
+    QCOMPARE(readFile(path), QByteArray("earlier report\n"));
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("kept*")}, QDir::Files),
+             QStringList{QStringLiteral("kept.csv")});
+
+    // A folder that can't be written: the file can't be opened.
+    const QString folder = mDir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString locked = folder + QStringLiteral("/report.csv");
+    writeFile(locked, "earlier report\n");
+    QVERIFY(chooseTargetFile(page, locked));
+    QVERIFY(UnprivilegedFiles::handOver(folder) && UnprivilegedFiles::handOver(locked));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    {
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        UnprivilegedFiles guard;
+        QVERIFY(guard.isActive());
+        QTest::mouseClick(generate, Qt::LeftButton);
+        QVERIFY2(answers.texts.last().startsWith(QStringLiteral("Can't open %1!").arg(locked)),
+                 qPrintable(answers.texts.join('|')));
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(readFile(locked), QByteArray("earlier report\n"));
+}
+
+// Every change is kept: a new page shows the last choices of each report.
+void TestOrdersFrames::settingsSurviveReopening()
+{
+    const QString orders = exportFile(QStringLiteral("orders.csv"));
+    QString customers;
+    {
+        WidgetExportStatistics page;
+        page.show();
+        pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_separator")), QStringLiteral(";"));
+        pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_number_format")), QStringLiteral(","));
+        QVERIFY(chooseTargetFile(page, orders));
+        page.fieldList()->moveItem(page.fieldList()->count() - 1, 0);
+        pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_type_object")), 2);
+        customers = page.currentExportFilePath();
+        QVERIFY(customers.contains(QStringLiteral("_customers_my_report.csv")));
+    }
+    ExportGlobalSettings stored;
+    QVERIFY(stored.read(ExportGlobalSettings::filePath()));
+    QCOMPARE(stored.mTypeCurrent, 2);
+    QCOMPARE(stored.mOrders.mSeparator, QStringLiteral(";"));
+    QCOMPARE(stored.mOrders.mNumberDecimalSeparator, QStringLiteral(","));
+    QCOMPARE(stored.mOrders.mLastExportedFile, orders);
+    QVERIFY(stored.mCustomers.mLastExportedFile.isEmpty());
+
+    WidgetExportStatistics page;
+    QCOMPARE(page.findChild<QComboBox*>(QStringLiteral("cb_type_object"))->currentData().toInt(), 2);
+    pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_type_object")), 1);
+    QCOMPARE(page.currentExportFilePath(), orders);
+    QCOMPARE(page.fieldList()->orderedFields(), stored.mOrders.mOrderedFields);
+}
+
+TM_REGISTER_TEST(TestOrdersFrames);
+#include "tst_orders_frames.moc"
