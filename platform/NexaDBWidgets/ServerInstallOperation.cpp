@@ -15,6 +15,7 @@
 #include "ServerStructureUpdate.h"
 #include "ServerTester.h"
 #include "SqlSynchroContext.h"
+#include "WebServiceRequest.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -250,6 +251,7 @@ bool ServerInstallOperation::run()
     emit progress(0.85);
     if (!install(token) || cancelled())
         return false;
+    keepSession();
 
     emit stepChanged(tr("Creating the shop's database"));
     emit progress(0.9);
@@ -447,6 +449,15 @@ bool ServerInstallOperation::install(const QString& token)
         return done(false);
     }
     return done(true);
+}
+
+void ServerInstallOperation::keepSession()
+{
+    WebServiceRequest request(WebServiceSettings(mSettings.publicFullAdress(), mSettings.connexionId()));
+    request.setTransferOptions(mOptions);
+    request.setPassword(mAdminPassword);
+    if (!request.exec(QStringLiteral("Updater"), QStringLiteral("state"), QByteArrayLiteral("{}"), true))
+        LOG_STREAM(2) << "no session kept after the install: " << request.errorMessage();
 }
 
 bool ServerInstallOperation::updateSchema(FTPCurl& ftp)

@@ -20,7 +20,9 @@
 //      random install token), the same way;
 //   5. POST Auth/install {password, install_token} to "api_app.php"; a shop installed before
 //      answers with the authentication error, and is then accepted when Auth/login takes the
-//      same password (a re-install or a run after a crash);
+//      same password (a re-install or a run after a crash). The session opened with the
+//      password is kept (AuthenticationCacheManager), so the requests that follow the install
+//      do not ask the merchant for it again;
 //   6. bring the shop's MariaDB schema up to the model (ServerStructureUpdate on
 //      MariaDbDialect::structurePlan): missing tables, columns, indexes and keys are made, so
 //      a second run finishes and a newer model's tables and columns are added to an older
@@ -100,6 +102,8 @@ private:
     bool putWhole(FTPCurl& ftp, const QString& path, const QByteArray& data);
     bool callApi(HTTPCurl& http, const QString& action, const QJsonObject& parameters, QJsonObject& answer, QString& why);
     bool install(const QString& token);
+    // Opens a web-service session with the admin password, kept for the requests that follow.
+    void keepSession();
     bool updateSchema(FTPCurl& ftp);
     bool store();
     bool cancelled();

@@ -533,10 +533,6 @@
         <translation>Shop administration</translation>
     </message>
     <message>
-        <source>Admin password</source>
-        <translation>Admin password</translation>
-    </message>
-    <message>
         <source>Show passwords</source>
         <translation>Show passwords</translation>
     </message>
@@ -579,6 +575,10 @@
     <message>
         <source>The connection is not complete.</source>
         <translation>The connection is not complete.</translation>
+    </message>
+    <message>
+        <source>Shop admin password</source>
+        <translation>Shop admin password</translation>
     </message>
 </context>
 <context>
@@ -3089,7 +3089,7 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
     <message>
         <source>Type shop password</source>
-        <translation>Enter the shop password</translation>
+        <translation>Shop admin password</translation>
     </message>
 </context>
 <context>
@@ -4202,7 +4202,7 @@ Its data come with the next synchronisation.</translation>
     </message>
     <message>
         <source>Choose Shop admin Password</source>
-        <translation>Choose the shop administration password</translation>
+        <translation>Choose the shop admin password</translation>
     </message>
     <message>
         <source>The project is actually connected to server,Are you sure you want to detach it in order to do new installation?</source>
@@ -4221,7 +4221,7 @@ Its data come with the next synchronisation.</translation>
     </message>
     <message>
         <source>Fill server admin password</source>
-        <translation>Enter the server administration password</translation>
+        <translation>Shop admin password</translation>
     </message>
     <message>
         <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>
