@@ -1868,6 +1868,25 @@ Please read the following advice.</translation>
     </message>
 </context>
 <context>
+    <name>MailServerSettingsPush</name>
+    <message>
+        <source>The shop&apos;s server did not get its new e-mail settings: %1</source>
+        <translation>The shop&apos;s server did not get its new e-mail settings: %1</translation>
+    </message>
+    <message>
+        <source>the project is not connected to a server.</source>
+        <translation>the project is not connected to a server.</translation>
+    </message>
+    <message>
+        <source>the server connection of the project can&apos;t be read from the wallet: %1</source>
+        <translation>the server connection of the project can&apos;t be read from the wallet: %1</translation>
+    </message>
+    <message>
+        <source>Sending the e-mail settings to the shop&apos;s server</source>
+        <translation>Sending the e-mail settings to the shop&apos;s server</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Import a Prestashop shop</source>
@@ -2795,6 +2814,21 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>ServerConfigFile</name>
+    <message>
+        <source>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</source>
+        <translation>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be sent to the server: %2</source>
+        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
+    </message>
+</context>
+<context>
     <name>ServerErrorCode</name>
     <message>
         <source>Error ERROR_HTTP_COULDNT_CONNECT_TO_SERVER</source>
@@ -2830,6 +2864,25 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>ServerFilesUpload</name>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the shop&apos;s files.</source>
+        <translation>No temporary folder for the shop&apos;s files.</translation>
+    </message>
+    <message>
+        <source>The generated file %1 can&apos;t be read.</source>
+        <translation>The generated file %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The sending of the shop&apos;s files was stopped.</source>
+        <translation>The sending of the shop&apos;s files was stopped.</translation>
+    </message>
+</context>
+<context>
     <name>ServerInstallOperation</name>
     <message>
         <source>The installation was cancelled.</source>
@@ -2856,10 +2909,6 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <translation>Choose the shop&apos;s admin password.</translation>
     </message>
     <message>
-        <source>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</source>
-        <translation>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</translation>
-    </message>
-    <message>
         <source>Testing the server</source>
         <translation>Testing the server</translation>
     </message>
@@ -2882,22 +2931,6 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Creating the shop&apos;s database</source>
         <translation>Creating the shop&apos;s database</translation>
-    </message>
-    <message>
-        <source>No temporary folder for the shop&apos;s files.</source>
-        <translation>No temporary folder for the shop&apos;s files.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s files can&apos;t be generated: %1</source>
-        <translation>The shop&apos;s files can&apos;t be generated: %1</translation>
-    </message>
-    <message>
-        <source>The generated file %1 can&apos;t be read.</source>
-        <translation>The generated file %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The file %1 can&apos;t be sent to the server: %2</source>
-        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
     </message>
     <message>
         <source>The shop&apos;s web service does not answer: %1</source>
