@@ -8,7 +8,8 @@
 //      the host with ServerTester (FTP, PHP served at the address, PHP version, database);
 //   2. read the host's manifest over FTP;
 //   3. generate the project's server files and take the model's configuration entries
-//      (NetSqlDatabase::serverConfigEntries), on the project's thread;
+//      (NetSqlDatabase::serverConfigEntries), on the project's thread; a module whose secret
+//      can't be opened on this computer refuses the generation, and nothing is sent;
 //   4. upload over FTP the packs and the generated files that differ from the host's manifest
 //      (ServerFilesUpload);
 //   5. write "loader/config.php" whole (ServerConfigFile: database credentials, the server's

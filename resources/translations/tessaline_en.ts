@@ -933,6 +933,13 @@
     </message>
 </context>
 <context>
+    <name>DocumentModuleProcessor</name>
+    <message>
+        <source>The keys of the module &quot;%1&quot; were saved by another user or on another computer: type them again in its settings on this computer. Until then the shop&apos;s server keeps the module as it is.</source>
+        <translation>The keys of the module &quot;%1&quot; were saved by another user or on another computer: type them again in its settings on this computer. Until then the shop&apos;s server keeps the module as it is.</translation>
+    </message>
+</context>
+<context>
     <name>DrawGuiElement</name>
     <message>
         <source>This text is kept for each language of the shop</source>
@@ -1267,6 +1274,10 @@ Please read the following advice.</translation>
     <message>
         <source>Checkup:No payments defined !</source>
         <translation>Add at least one payment method (Payments) before synchronizing.</translation>
+    </message>
+    <message>
+        <source>The password of the shop&apos;s SMTP server was saved by another user or on another computer: type it again in the e-mail settings on this computer. Until then the shop&apos;s server keeps its e-mail settings as they are.</source>
+        <translation>The password of the shop&apos;s SMTP server was saved by another user or on another computer: type it again in the e-mail settings on this computer. Until then the shop&apos;s server keeps its e-mail settings as they are.</translation>
     </message>
 </context>
 <context>

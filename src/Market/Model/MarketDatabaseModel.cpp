@@ -278,7 +278,7 @@ void MarketDatabaseModel::triggerUpdatePack(const LocalSqlDatabase* db, const QS
     wrapper.clearCache(DocumentModuleGlobalSerializableWrapper::TYPE_CACHE_IMAGE);
 }
 
-bool MarketDatabaseModel::serverConfigEntries(const LocalSqlDatabase* db, QJsonObject& entries, QString*) const
+bool MarketDatabaseModel::serverConfigEntries(const LocalSqlDatabase* db, QJsonObject& entries, QString* why) const
 {
     entries = QJsonObject();
     if (!db)
@@ -287,6 +287,10 @@ bool MarketDatabaseModel::serverConfigEntries(const LocalSqlDatabase* db, QJsonO
     parameters.load(db);
     DocumentModuleGlobalSerializableWrapper wrapper(db);
     const SendEmailSettings email = wrapper.settings() ? wrapper.settings()->emailSettings() : SendEmailSettings();
+    if (!email.smtpSettings().passwordOpensHere()) {
+        *why = FinalShopCheckupHelper::messageSmtpPassword();
+        return false;
+    }
     const QString from = parameters.contactEmail().simplified();
     if (NetUtils::isEmailAddress(from)) {
         const QString name = parameters.valueString(TableGlobalShopParameters::F_SHOP_OFFICIAL_NAME_FOR_CONTACT).simplified();

@@ -49,6 +49,8 @@ public:
 
     // Every field non-empty (blanks alone count as empty).
     bool settingsAreCorrectlyFilled() const;
+    // Every secret field empty or readable here.
+    bool secretsOpenHere() const;
     // The first field of `values` (by key, in field order) that the completeness rule refuses;
     // empty when there is none.
     QString firstMissingField(const QMap<QString, QString>& values) const;
@@ -81,6 +83,8 @@ public:
     // The active record and the production record (the one the shop uses once live) must
     // both be complete.
     bool settingsAreCorrectlyFilled() const override;
+    // The secrets of both records.
+    bool secretsOpenHere() const override;
 
     bool sandboxEnabled() const { return mSandboxEnabled; }
     void setSandboxEnabled(bool enabled) { mSandboxEnabled = enabled; }

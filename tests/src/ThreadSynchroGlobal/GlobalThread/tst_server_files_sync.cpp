@@ -1,7 +1,7 @@
 // The shop's server files and configuration kept in step with the project, against a demo shop
 // installed on its host (FTP, Apache with mod_php as www-data when the tests run as root, MariaDB
 // on 127.0.0.1) with an SMTP sink: the configuration written whole at a repair and when the
-// e-mail settings change.
+// e-mail settings change; a secret that doesn't open on this computer never sent.
 #include "MissingPart.h"
 #include "DemoShopOnHost.h"
 #include "ModalWidgets.h"
@@ -17,7 +17,11 @@
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentModuleGlobalSerializableWrapper.h"
 #include "DocumentModuleWrapper.h"
+#include "FinalShopCheckup.h"
 #include "ModuleGlobalSerializableSettings.h"
+#include "ModuleShop.h"
+#include "ModuleShopManager.h"
+#include "PaymentCredentials.h"
 #include "ProjectShop.h"
 #include "SecretStore.h"
 #include "ServerInstallOperation.h"
@@ -27,12 +31,16 @@
 #include "TuileItemWidget.h"
 #include "WidgetGeneral.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +86,12 @@ struct FilesSyncDashboard
     DashboardWidget* dashboard;
 };
 
+struct HostFile
+{
+    ino_t inode;
+    QByteArray sha256;
+};
+
 } // namespace
 
 class TestServerFilesSync : public QObject
@@ -89,6 +103,8 @@ private slots:
     void cleanupTestCase();
     void repairKeepsEmailSettings();
     void emailSettingsReachServerOverFtp();
+    void unopenedSecretIsNeverSent_data();
+    void unopenedSecretIsNeverSent();
 
 private:
     const LocalSqlDatabase* database() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -101,6 +117,8 @@ private:
     QString sendQueuedEmail(const QString& subject);
     bool repair(QString* why);
     bool saveConnexion();
+    // The shop's server files as they are on the host (resources and test files left out).
+    QMap<QString, HostFile> hostFiles() const;
     bool setSmtp(bool login, const QString& password);
 
     QTemporaryDir mDir;
@@ -215,6 +233,23 @@ QString TestServerFilesSync::sendQueuedEmail(const QString& subject)
     return QString();
 }
 
+QMap<QString, HostFile> TestServerFilesSync::hostFiles() const
+{
+    QMap<QString, HostFile> files;
+    const QString root = shopPath();
+    for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size());
+        if (relative.startsWith(QLatin1String("resources/")) || relative.startsWith(QLatin1String("readback_")))
+            continue;
+        struct stat info;
+        if (stat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        files.insert(relative, {info.st_ino, QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256)});
+    }
+    return files;
+}
+
 // A repair writes the configuration whole: the e-mail settings stay, and a queued e-mail goes.
 void TestServerFilesSync::repairKeepsEmailSettings()
 {
@@ -243,6 +278,62 @@ void TestServerFilesSync::emailSettingsReachServerOverFtp()
     if (geteuid() == 0)
         QCOMPARE(QFileInfo(config).ownerId(), uint(0)); // the FTP account's, not the web server's
     QCOMPARE(sendQueuedEmail(QStringLiteral("New sender")), QStringLiteral("orders@example.test"));
+}
+
+// A project opened on another computer (another settings folder: the sealed secrets don't open
+// there) can't blank a secret: the check-up names it, the repair refuses with its name, and the
+// host keeps it.
+void TestServerFilesSync::unopenedSecretIsNeverSent_data()
+{
+    QTest::addColumn<QString>("secret");
+    QTest::newRow("payment module") << "payment";
+    QTest::newRow("SMTP password") << "smtp";
+}
+
+void TestServerFilesSync::unopenedSecretIsNeverSent()
+{
+    QFETCH(QString, secret);
+    FilesSyncBoxes boxes;
+    FilesSyncDashboard board;
+    const QString key = QStringLiteral("sk_live_") + secret + QStringLiteral("_4242secret");
+    QString hostFile = QStringLiteral("loader/config.php");
+    QString name = FinalShopCheckupHelper::messageSmtpPassword();
+    DocumentModuleWrapper stripe;
+    if (secret == "payment") {
+        QVERIFY(stripe.initializeNew(database(), ModuleShopManager::TYPE_MODULE_PAYMENT, QStringLiteral("stripev3")));
+        auto* modes = dynamic_cast<PaymentModeSettings*>(stripe.settings());
+        modes->setSandboxEnabled(false);
+        QVERIFY(modes->production().setValue(QStringLiteral("publishable_key"), QStringLiteral("pk_live_4242")));
+        QVERIFY(modes->production().setValue(QStringLiteral("secret_key"), key));
+        QVERIFY(stripe.save());
+        name = ModuleShopManager().module(QStringLiteral("stripev3"))->label(ModuleShop::LABEL_NAME);
+    } else {
+        QVERIFY(setSmtp(true, key));
+    }
+    QString why;
+    QVERIFY2(repair(&why), qPrintable(why));
+    if (secret == "payment") {
+        const QStringList files = hostFiles().keys().filter(QStringLiteral("stripev3"));
+        QCOMPARE(files.size(), 1);
+        hostFile = files.first();
+    }
+    const QByteArray onHost = readFile(shopPath(hostFile));
+    QVERIFY2(onHost.contains(key.toUtf8()), onHost.constData());
+
+    // Another computer, with its own wallet holding the connection.
+    useTestFolders(mDir.filePath(QStringLiteral("other-computer")));
+    QVERIFY(saveConnexion());
+    const QList<ShopCheckupMessage> advice = FinalShopCheckupHelper::checkup(database(), board.dashboard);
+    QVERIFY(!advice.isEmpty());
+    QVERIFY2(advice.last().message().contains(name), qPrintable(advice.last().message()));
+    QVERIFY(!repair(&why));
+    QVERIFY2(why.contains(name), qPrintable(why));
+    QCOMPARE(readFile(shopPath(hostFile)), onHost);
+
+    // Back on the first computer, without the secret.
+    useTestFolders(mDir.path());
+    QVERIFY(secret == "payment" ? stripe.remove() : setSmtp(false, QString()));
+    QVERIFY2(repair(&why), qPrintable(why));
 }
 
 TM_REGISTER_TEST(TestServerFilesSync);
