@@ -198,8 +198,15 @@ bool ServerInstallOperation::generate(FTPCurl& ftp, ServerFilesUpload::Generatio
     bool done = false;
     QString why;
     onProjectThread([&]() {
-        done = ServerFilesUpload::generate(mProject, mSettings.publicFullAdress(), generation, &why)
-            && ServerConfigFile::projectEntries(mProject, configEntries, &why);
+        done = ServerFilesUpload::generate(mProject, mSettings.publicFullAdress(), generation, &why);
+        // The program's packs the host lacks: the model is told, and what it changes for them
+        // goes up with this install.
+        const QStringList outdated = done ? ServerFilesUpload::outdatedPacks(generation, hostHashes) : QStringList();
+        if (!outdated.isEmpty()) {
+            mProject->base_modele()->triggerUpdatePack(mProject->activeLocalDB(), outdated);
+            done = ServerFilesUpload::generate(mProject, mSettings.publicFullAdress(), generation, &why);
+        }
+        done = done && ServerConfigFile::projectEntries(mProject, configEntries, &why);
         const SqlSynchroContext sqlContext(mDatabaseId);
         mSchemaPlan = MariaDbDialect().structurePlan(mProject->base_modele(), &sqlContext);
     });

@@ -6,7 +6,9 @@
 //   1. check the inputs (an http(s) shop address whose path holds only letters, digits and
 //      "._~-/", an FTP folder without "..", a saved connection, an admin password) and test
 //      the host with ServerTester (FTP, PHP served at the address, PHP version, database);
-//   2. read the host's manifest over FTP;
+//   2. read the host's manifest over FTP; when files of the program's packs differ from it,
+//      the model is told first (NetSqlDatabase::triggerUpdatePack, on the project's thread), so
+//      that what it changes for that (the shop's cache counters) goes up with this install;
 //   3. generate the project's server files and take the model's configuration entries
 //      (NetSqlDatabase::serverConfigEntries), on the project's thread; a module whose secret
 //      can't be opened on this computer refuses the generation, and nothing is sent;

@@ -3216,6 +3216,17 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>SynchroServerFiles</name>
+    <message>
+        <source>the server connection of the project can&apos;t be read from the wallet: %1</source>
+        <translation>the server connection of the project can&apos;t be read from the wallet: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server files can&apos;t be sent: %1</source>
+        <translation>The shop&apos;s server files can&apos;t be sent: %1</translation>
+    </message>
+</context>
+<context>
     <name>SystemPayCredentialsWidget</name>
     <message>
         <source>SystemPay Shop identifier</source>
@@ -3665,6 +3676,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Sending of the shop&apos;s pending e-mails</source>
         <translation>Sending of the shop&apos;s pending e-mails</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server files were not prepared for this synchronisation.</source>
+        <translation>The shop&apos;s server files were not prepared for this synchronisation.</translation>
     </message>
 </context>
 <context>

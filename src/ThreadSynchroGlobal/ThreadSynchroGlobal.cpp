@@ -57,7 +57,33 @@ bool ThreadSynchroGlobal::receiveAgain()
     std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer());
     REGISTER_STEP(synchronizer.get());
     SynchroDataInfos infos;
-    return synchronizer->receiveDatas(&infos);
+    if (synchronizer->receiveDatas(&infos))
+        return true;
+    noteServerCode(infos.serverErrorCode());
+    return false;
+}
+
+void ThreadSynchroGlobal::prepareRun(const Project* project)
+{
+    mServerFilesPrepared = syncFlags() & SYNC_SERVER_FILES;
+    mServerFiles = mServerFilesPrepared ? SynchroServerFiles::prepare(project) : SynchroServerFiles::Preparation();
+}
+
+bool ThreadSynchroGlobal::sendServerFiles()
+{
+    if (!mServerFilesPrepared) {
+        setError(tr("The shop's server files were not prepared for this synchronisation."));
+        return false;
+    }
+    mServerFilesPrepared = false; // one run each
+    SynchroServerFiles step(CONTEXT, webServiceSettings(), localDatabase(), mServerFiles);
+    mServerFiles = SynchroServerFiles::Preparation();
+    REGISTER_STEP(&step);
+    SynchroDataInfos infos;
+    if (step.sync(&infos))
+        return true;
+    noteServerCode(step.serverCode());
+    return false;
 }
 
 bool ThreadSynchroGlobal::runTransfer(SynchroFileTransfer& transfer, const QList<NetSqlId>& ids, const QString& stepName)
@@ -85,13 +111,18 @@ bool ThreadSynchroGlobal::runTask()
     if ((syncFlags() & (COMPUTE_FILES_TO_SEND | COMPUTE_FILES_TO_RECEIVE)) && !computeFilesToSendAndReceive())
         return false;
 
+    if ((syncFlags() & SYNC_SERVER_FILES) && !sendServerFiles())
+        return false;
+
     if (syncFlags() & SYNC_DATAS) {
         {
             std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer());
             REGISTER_STEP(synchronizer.get());
             SynchroDataInfos infos;
-            if (!synchronizer->receiveDatas(&infos) || !synchronizer->sendDatas(&infos))
+            if (!synchronizer->receiveDatas(&infos) || !synchronizer->sendDatas(&infos)) {
+                noteServerCode(infos.serverErrorCode());
                 return false;
+            }
         }
         if (syncFlags() & SYNC_DATAS) {
             WebServerOperationMsecSleeper sleeper(ServerAdjustOptions::MSEC_TIME_BETWEEN_HTTP_CALL, QString());

@@ -1,7 +1,9 @@
 // The shop's server files and configuration kept in step with the project, against a demo shop
 // installed on its host (FTP, Apache with mod_php as www-data when the tests run as root, MariaDB
 // on 127.0.0.1) with an SMTP sink: the configuration written whole at a repair and when the
-// e-mail settings change; a secret that doesn't open on this computer never sent.
+// e-mail settings change; module changes sent by the dashboard's Synchronize, only they; a file
+// changed on the host by other hands reported and put right; a secret that doesn't open on this
+// computer never sent; the server's codes shown by the dashboard.
 #include "MissingPart.h"
 #include "DemoShopOnHost.h"
 #include "ModalWidgets.h"
@@ -12,27 +14,41 @@
 
 #include "AuthenticationCacheManager.h"
 #include "BaseThreadSynchroGlobal.h"
+#include "ClassicDelivery.h"
+#include "ClassicTaxRuleSettings.h"
+#include "ConnexionWalletDialog.h"
 #include "ConnexionWalletManager.h"
+#include "CustomWidgetSynchronizer.h"
 #include "DashboardWidget.h"
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentModuleGlobalSerializableWrapper.h"
 #include "DocumentModuleWrapper.h"
 #include "FinalShopCheckup.h"
+#include "GenCodeManager.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "HTTPCurl.h"
 #include "ModuleGlobalSerializableSettings.h"
 #include "ModuleShop.h"
 #include "ModuleShopManager.h"
 #include "PaymentCredentials.h"
 #include "ProjectShop.h"
 #include "SecretStore.h"
+#include "ServerFilesUpload.h"
 #include "ServerInstallOperation.h"
 #include "ServerPasswordProvider.h"
 #include "SynchroPoolingEmail.h"
+#include "SystemTables.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "Virement.h"
 #include "WidgetGeneral.h"
+#include "WidgetGlobalWarning.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -103,6 +119,10 @@ private slots:
     void cleanupTestCase();
     void repairKeepsEmailSettings();
     void emailSettingsReachServerOverFtp();
+    void moduleChangesReachServer();
+    void handChangedFileIsPutRight();
+    void serverCodesReachDashboard_data();
+    void serverCodesReachDashboard();
     void unopenedSecretIsNeverSent_data();
     void unopenedSecretIsNeverSent();
 
@@ -119,6 +139,10 @@ private:
     bool saveConnexion();
     // The shop's server files as they are on the host (resources and test files left out).
     QMap<QString, HostFile> hostFiles() const;
+    // The class constants of the generated files `paths`, as PHP reads them on the host (JSON).
+    QByteArray readBackByPhp(const QStringList& paths);
+    // The open project's module row of `key` (the first one).
+    qint64 moduleRow(const QString& key) const;
     bool setSmtp(bool login, const QString& password);
 
     QTemporaryDir mDir;
@@ -250,6 +274,39 @@ QMap<QString, HostFile> TestServerFilesSync::hostFiles() const
     return files;
 }
 
+QByteArray TestServerFilesSync::readBackByPhp(const QStringList& paths)
+{
+    const QString name = QStringLiteral("readback_%1.php").arg(QCoreApplication::applicationPid());
+    QString list;
+    for (const QString& path : paths)
+        list += QStringLiteral("'%1',").arg(path);
+    writeFile(shopPath(name), QStringLiteral("<?php\ndefine('NXDB_LOADED', true);\n$out = [];\n"
+                                             "foreach ([%1] as $path) {\n"
+                                             "    $before = get_declared_classes();\n"
+                                             "    require __DIR__ . '/' . $path;\n"
+                                             "    foreach (array_diff(get_declared_classes(), $before) as $class)\n"
+                                             "        $out[$path][$class] = (new ReflectionClass($class))->getConstants();\n"
+                                             "}\necho json_encode($out);\n")
+                                  .arg(list)
+                                  .toUtf8());
+    HTTPCurl http;
+    QByteArray answer;
+    http.getData(mServers.url(QStringLiteral("shop/") + name), answer);
+    QFile::remove(shopPath(name));
+    return answer;
+}
+
+qint64 TestServerFilesSync::moduleRow(const QString& key) const
+{
+    QList<Document> rows;
+    GenCodeManager(database()).getAllDocumentsGenCodes(rows, -1, false);
+    for (const Document& row : qAsConst(rows)) {
+        if (row.valueString(TableGeneratedCode::F_KEYFILE).compare(key, Qt::CaseInsensitive) == 0)
+            return row.sqlId();
+    }
+    return -1;
+}
+
 // A repair writes the configuration whole: the e-mail settings stay, and a queued e-mail goes.
 void TestServerFilesSync::repairKeepsEmailSettings()
 {
@@ -280,9 +337,131 @@ void TestServerFilesSync::emailSettingsReachServerOverFtp()
     QCOMPARE(sendQueuedEmail(QStringLiteral("New sender")), QStringLiteral("orders@example.test"));
 }
 
+// A delivery price, a payment method and a tax rate changed, then Synchronize: the host's files
+// of these modules are the new ones as PHP reads them, no other file was written, and the
+// dashboard showed the sending's progress.
+void TestServerFilesSync::moduleChangesReachServer()
+{
+    FilesSyncDashboard board;
+    const QMap<QString, HostFile> before = hostFiles();
+    {
+        DocumentModuleWrapper delivery;
+        QVERIFY(delivery.initialize(database(), moduleRow(ClassicDelivery::ID_MODULE)));
+        auto* settings = dynamic_cast<ClassicDeliverySettings*>(delivery.settings());
+        QVERIFY(settings && settings->ranges_by_price.rowCount() > 0);
+        settings->ranges_by_price.rows.first()->out_range_value = 123.45;
+        QVERIFY(delivery.save());
+        DocumentModuleWrapper wire;
+        QVERIFY(wire.initialize(database(), moduleRow(Virement::ID_MODULE)));
+        dynamic_cast<VirementSettings*>(wire.settings())->setAccountOwner(QStringLiteral("Owner changed by the test"));
+        QVERIFY(wire.save());
+        DocumentModuleWrapper tax;
+        QVERIFY(tax.initialize(database(), moduleRow(QStringLiteral("taxrule"))));
+        auto* rule = dynamic_cast<ClassicTaxRuleSettings*>(tax.settings());
+        QVERIFY(rule && !rule->taxDefParticuliers.rules.isEmpty());
+        rule->taxDefParticuliers.rules.first()->taxFormula = RuleTaxItem::TAX_FORMULA_CUSTOM;
+        rule->taxDefParticuliers.rules.first()->customTax = 7.25;
+        QVERIFY(tax.save());
+    }
+    QSignalSpy progress(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::progressUpdatePack);
+    QVERIFY2(pressSynchronize(board), qPrintable(thread()->errorMessages()));
+
+    const QMap<QString, HostFile> after = hostFiles();
+    QStringList rewritten;
+    QStringList changed;
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        if (!before.contains(it.key()) || before.value(it.key()).inode != it.value().inode)
+            rewritten << it.key();
+        if (!before.contains(it.key()) || before.value(it.key()).sha256 != it.value().sha256)
+            changed << it.key();
+    }
+    QCOMPARE(rewritten, changed);
+    QStringList modules = changed.filter(QRegularExpression("^Modules/"));
+    QCOMPARE(modules.size(), 3);
+    QCOMPARE(changed, QStringList(modules) << ServerFilesUpload::MANIFEST_PATH);
+    const QByteArray constants = readBackByPhp(modules);
+    for (const char* value : {"123.45", "Owner changed by the test", "7.25"})
+        QVERIFY2(constants.contains(value), constants.constData());
+
+    QVERIFY(progress.size() >= 2);
+    QCOMPARE(progress.last().value(0).toReal(), 1.0);
+    QCOMPARE(board.dashboard->widgetSynchronizer()->progress(), 1.0);
+}
+
+// A file of the shop changed on the host by other hands: the next Synchronize tells the
+// merchant (a box once, the banner) and sends it again; its pack being updated, the model
+// raises the shop's cache counters.
+void TestServerFilesSync::handChangedFileIsPutRight()
+{
+    const QString path = QStringLiteral("app/Tools/ZEPHLinker.php");
+    const QByteArray original = readFile(shopPath(path));
+    QVERIFY(!original.isEmpty());
+    writeFile(shopPath(path), original + "\n// changed on the host\n");
+    const auto twigCounter = [this] {
+        DocumentModuleGlobalSerializableWrapper wrapper(database());
+        return wrapper.settings()->cacheControl().toVariant().toMap().value(QStringLiteral("key_cache_twig")).toInt();
+    };
+    const int counter = twigCounter();
+
+    FilesSyncBoxes boxes;
+    FilesSyncDashboard board;
+    QVERIFY2(pressSynchronize(board), qPrintable(thread()->errorMessages()));
+    QCOMPARE(readFile(shopPath(path)), original);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().contains(QStringLiteral("Version pack server incoherent")), qPrintable(boxes.texts.first()));
+    QVERIFY2(board.dashboard->warningBanner()->message().contains(ServerFilesUpload::packOf(
+                 QJsonDocument::fromJson(readFile(shopPath(ServerFilesUpload::MANIFEST_PATH))).object().value("packs").toArray(), path)),
+             qPrintable(board.dashboard->warningBanner()->message()));
+    QTRY_COMPARE(twigCounter(), counter + 1);
+}
+
+// The server's codes reach the dashboard: a host whose PHP is older than the shop needs, and a
+// shop whose program files are outdated while its FTP account can't be read ("Update server",
+// then a press puts it right).
+void TestServerFilesSync::serverCodesReachDashboard_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("code");
+    QTest::newRow("PHP too old") << "php" << int(ServerErrorCode::ERROR_PHP_VERSION);
+    QTest::newRow("update without FTP account") << "update" << int(ServerErrorCode::ERROR_SERVER_OUTDATED);
+}
+
+void TestServerFilesSync::serverCodesReachDashboard()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, code);
+    FilesSyncBoxes boxes;
+    FilesSyncDashboard board;
+    const ServerTesterConfig tests = ConnexionWalletDialog::defaultServerTesterConfig();
+    const QString path = QStringLiteral("app/Tools/ZEPHLinker.php");
+    const QByteArray original = readFile(shopPath(path));
+    if (fault == "php") {
+        ServerTesterConfig newer = tests;
+        newer.setMinPhpVersion(QStringLiteral("99.0"));
+        ConnexionWalletDialog::setDefaultServerTesterConfig(newer);
+    } else {
+        writeFile(shopPath(path), "<?php // an older version\n");
+        QVERIFY(ConnexionWalletManager().remove(mConnexion.connexionId()));
+    }
+    QSignalSpy codes(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::serverCodeSended);
+    QVERIFY(!pressSynchronize(board));
+    QCOMPARE(codes.last().value(0).value<ServerErrorCode::ErrorCode>(), ServerErrorCode::ErrorCode(code));
+    QVERIFY2(board.dashboard->warningBanner()->message().contains(DashboardWidget::messageForServerCode(ServerErrorCode::ErrorCode(code))),
+             qPrintable(board.dashboard->warningBanner()->message()));
+    if (code == ServerErrorCode::ERROR_SERVER_OUTDATED)
+        QCOMPARE(board.syncTile()->label(), DashboardWidget::tr("Update server"));
+
+    ConnexionWalletDialog::setDefaultServerTesterConfig(tests);
+    QVERIFY(saveConnexion());
+    QVERIFY2(pressSynchronize(board), qPrintable(thread()->errorMessages()));
+    QCOMPARE(codes.last().value(0).value<ServerErrorCode::ErrorCode>(), ServerErrorCode::NO_ERROR);
+    QCOMPARE(readFile(shopPath(path)), original);
+    QVERIFY(board.syncTile()->label().startsWith(DashboardWidget::tr("Synchronize")));
+}
+
 // A project opened on another computer (another settings folder: the sealed secrets don't open
-// there) can't blank a secret: the check-up names it, the repair refuses with its name, and the
-// host keeps it.
+// there) can't blank a secret: the check-up names it, the repair and the synchronisation refuse
+// with its name, and the host keeps it.
 void TestServerFilesSync::unopenedSecretIsNeverSent_data()
 {
     QTest::addColumn<QString>("secret");
@@ -328,6 +507,13 @@ void TestServerFilesSync::unopenedSecretIsNeverSent()
     QVERIFY2(advice.last().message().contains(name), qPrintable(advice.last().message()));
     QVERIFY(!repair(&why));
     QVERIFY2(why.contains(name), qPrintable(why));
+    if (secret == "payment") {
+        QVERIFY(ProjectShop::instance()->syncServer());
+        QSignalSpy finished(thread(), &BaseThreadSynchroGlobal::syncFinished);
+        QVERIFY(finished.wait(300000));
+        QVERIFY(!thread()->lastRunSucceeded());
+        QVERIFY2(thread()->errorMessages().contains(name), qPrintable(thread()->errorMessages()));
+    }
     QCOMPARE(readFile(shopPath(hostFile)), onHost);
 
     // Back on the first computer, without the secret.

@@ -26,7 +26,8 @@ use NXDB\sync\DataExchange;
 //   "login" {"password"}  answers {"session", "key", "expires_in"}.
 // class "Updater" (HandlerUpdater): the storefront's pause switch and the update lock; class
 // "SyncData" (NXDB\sync\DataExchange): the data exchange with the desktop; class "FileSync"
-// (HandlerFileSync): the synchronised files. The configuration file is written by the desktop
+// (HandlerFileSync): the synchronised files; and class "ServerFiles" (HandlerServerFiles): what
+// the host holds of the shop's server files. The configuration file is written by the desktop
 // over FTP only, never by this server.
 // Every other class and action, the program's own (App\apis\HandlerApp) included, needs a signed
 // request. An unknown class or action is refused only after the authentication, so that an
@@ -47,7 +48,8 @@ final class Main
     private $database;
 
     // $connect: returns the shop's database (opened only for a request that needs it); $webRoot:
-    // the shop's web folder, whose synchronised files HandlerFileSync serves (none without it).
+    // the shop's web folder, whose synchronised files HandlerFileSync serves and whose server
+    // files HandlerServerFiles tells (none without it).
     public function __construct(Config $config, Handler $application, callable $clock, callable $connect,
                                 ?string $webRoot = null)
     {
@@ -60,6 +62,7 @@ final class Main
         if ($webRoot !== null) {
             $this->fileSync = new HandlerFileSync($webRoot, $config);
             $this->handlers = $this->fileSync->actions() + $this->handlers;
+            $this->handlers = (new HandlerServerFiles($webRoot))->actions() + $this->handlers;
         }
         $this->clock = $clock;
         $this->connect = $connect;
