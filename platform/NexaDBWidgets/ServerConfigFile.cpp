@@ -12,10 +12,9 @@
 #include <cmath>
 
 const QString ServerConfigFile::PATH = QStringLiteral("loader/config.php");
+const QString ServerConfigFile::TEMPORARY_PREFIX = QStringLiteral(".nxdb-tmp-");
 
 namespace {
-
-const char kTempPrefix[] = ".nxdb-tmp-";
 
 // A PHP single-quoted literal, as var_export writes it.
 QByteArray phpString(const QString& text)
@@ -134,7 +133,7 @@ bool ServerConfigFile::projectEntries(const Project* project, QJsonObject& entri
 bool ServerConfigFile::put(FTPCurl& ftp, const QString& path, const QByteArray& data, QString* why)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString name = QLatin1String(kTempPrefix) + ServerTester::randomHex(8);
+    const QString name = TEMPORARY_PREFIX + ServerTester::randomHex(8);
     const QString temporary = slash < 0 ? name : path.left(slash + 1) + name;
     if (!ftp.putData(data, temporary, true) || !ftp.rename(temporary, path)) {
         *why = tr("The file %1 can't be sent to the server: %2").arg(path, ftp.errorMessage());

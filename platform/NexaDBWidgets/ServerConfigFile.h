@@ -31,7 +31,9 @@ class ServerConfigFile
 {
     Q_DECLARE_TR_FUNCTIONS(ServerConfigFile)
 public:
-    static const QString PATH; // "loader/config.php"
+    static const QString PATH;             // "loader/config.php"
+    // Names of the files put() sends before their rename (a crash may leave one).
+    static const QString TEMPORARY_PREFIX; // ".nxdb-tmp-"
 
     // The text of the file for these values.
     static QByteArray text(const QString& dsn, const QString& user, const QString& password, const QString& databaseId,

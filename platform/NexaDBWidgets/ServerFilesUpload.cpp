@@ -21,7 +21,6 @@ const QString ServerFilesUpload::PACKS_RESOURCE = QStringLiteral(":/server_packs
 
 namespace {
 
-const char kTempPrefix[] = ".nxdb-tmp-";
 const char kProbePrefix[] = "nxdb_probe_";
 const char kLoaderHtaccess[] = "# Generated file: nothing of this folder is served; the entry files include it.\n"
                                "Require all denied\n";
@@ -170,7 +169,7 @@ void ServerFilesUpload::removeLeftovers(FTPCurl& ftp, const QStringList& folders
         if (!ftp.list(folder, names))
             continue;
         for (const QString& name : names) {
-            if (name.startsWith(QLatin1String(kTempPrefix))
+            if (name.startsWith(ServerConfigFile::TEMPORARY_PREFIX)
                 || (folder.isEmpty() && (name.startsWith(ServerStructureUpdate::RUNNER_PREFIX) || name.startsWith(QLatin1String(kProbePrefix))))) {
                 ftp.remove(folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
             }

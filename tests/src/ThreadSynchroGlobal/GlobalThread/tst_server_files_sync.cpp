@@ -444,8 +444,11 @@ void TestServerFilesSync::serverCodesReachDashboard()
         QVERIFY(ConnexionWalletManager().remove(mConnexion.connexionId()));
     }
     QSignalSpy codes(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::serverCodeSended);
+    QSignalSpy errors(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::serverErrorSended);
     QVERIFY(!pressSynchronize(board));
     QCOMPARE(codes.last().value(0).value<ServerErrorCode::ErrorCode>(), ServerErrorCode::ErrorCode(code));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(!errors.first().value(0).value<QStack<ErrorableCode>>().isEmpty());
     QVERIFY2(board.dashboard->warningBanner()->message().contains(DashboardWidget::messageForServerCode(ServerErrorCode::ErrorCode(code))),
              qPrintable(board.dashboard->warningBanner()->message()));
     if (code == ServerErrorCode::ERROR_SERVER_OUTDATED)
@@ -455,6 +458,7 @@ void TestServerFilesSync::serverCodesReachDashboard()
     QVERIFY(saveConnexion());
     QVERIFY2(pressSynchronize(board), qPrintable(thread()->errorMessages()));
     QCOMPARE(codes.last().value(0).value<ServerErrorCode::ErrorCode>(), ServerErrorCode::NO_ERROR);
+    QCOMPARE(errors.size(), 1);
     QCOMPARE(readFile(shopPath(path)), original);
     QVERIFY(board.syncTile()->label().startsWith(DashboardWidget::tr("Synchronize")));
 }
