@@ -51,19 +51,23 @@ ALTER USER 'shop'@'%' IDENTIFIED BY '$sql_password';
 GRANT ALL ON shop.* TO 'shop'@'%';
 SQL
 
-# FTP onto the folder Apache serves.
-/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$ftp_port" -d "$dir/www" -u shop -P "$ftp_password" -w \
+# FTP onto the folder Apache serves. On a real host PHP runs as the FTP account: as root here,
+# Apache serves as www-data, so the FTP server runs as www-data too and the shop's files
+# (its configuration included) belong to the user that runs its PHP.
+run_as=""
+ftp_as=()
+if [ "$(id -u)" -eq 0 ]; then
+    run_as=$'User www-data\nGroup www-data'
+    ftp_as=(setpriv --reuid=www-data --regid=www-data --init-groups)
+    chmod 755 "$dir"
+    chown -R www-data:www-data "$dir/www"
+fi
+"${ftp_as[@]}" /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$ftp_port" -d "$dir/www" -u shop -P "$ftp_password" -w \
     >"$dir/run/ftp.log" 2>&1 &
 pids+=($!)
 wait_port "$ftp_port"
 
 # Apache with mod_php, reading the shop's .htaccess files.
-run_as=""
-if [ "$(id -u)" -eq 0 ]; then
-    run_as=$'User www-data\nGroup www-data'
-    chmod 755 "$dir" "$dir/www"
-    chmod 777 "$dir/www/shop"
-fi
 cat >"$dir/httpd.conf" <<CONF
 ServerRoot /etc/apache2
 ServerName 127.0.0.1

@@ -29,6 +29,9 @@ public:
     QString value() const;
     bool setValue(const QString& clearText);
     bool isEmpty() const { return mSealed.isEmpty(); }
+    // False when a value is held but can't be opened here (sealed by another user or on
+    // another computer, or the key is damaged): it must be typed again on this computer.
+    bool opensHere() const { return mSealed.isEmpty() || !value().isEmpty(); }
     QString errorString() const { return mError; }
 
     static const char* const KEY_NAME;

@@ -1,6 +1,7 @@
 #include "BaseThreadSynchroGlobal.h"
 
 #include "ChangeLogWriter.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "GlobalSyncSettings.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
@@ -64,6 +65,23 @@ QStringList BaseThreadSynchroGlobal::runFailedSteps() const
     return mFailedSteps;
 }
 
+ServerErrorCode::ErrorCode BaseThreadSynchroGlobal::lastRunServerCode() const
+{
+    QMutexLocker locker(&mResultLock);
+    return mServerCode;
+}
+
+void BaseThreadSynchroGlobal::noteServerCode(ServerErrorCode::ErrorCode code)
+{
+    QMutexLocker locker(&mResultLock);
+    if (mServerCode == ServerErrorCode::NO_ERROR)
+        mServerCode = code;
+}
+
+void BaseThreadSynchroGlobal::prepareRun(const Project*)
+{
+}
+
 void BaseThreadSynchroGlobal::addFailedStep(const QString& step, const QString& error)
 {
     QMutexLocker locker(&mResultLock);
@@ -72,11 +90,12 @@ void BaseThreadSynchroGlobal::addFailedStep(const QString& step, const QString& 
 
 void BaseThreadSynchroGlobal::run()
 {
-    const bool synchronising = mFlags & (SYNC_DATAS | SYNC_FILES);
+    const bool synchronising = mFlags & (SYNC_DATAS | SYNC_FILES | SYNC_SERVER_FILES);
     {
         QMutexLocker locker(&mResultLock);
         mSucceeded = true;
         mFailedSteps.clear();
+        mServerCode = ServerErrorCode::NO_ERROR;
     }
     clearError();
     if (synchronising)
@@ -95,8 +114,19 @@ void BaseThreadSynchroGlobal::run()
         mSucceeded = succeeded;
     }
     LOG_STREAM(succeeded ? 1 : 2) << "synchronisation flags " << mFlags << (succeeded ? " done" : " failed");
-    if (synchronising)
+    if (synchronising) {
+        // Heard on the GUI thread before syncFinished(), in this order.
+        GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();
+        // A success is told once after a refusal: the dashboard's banner keeps what the run
+        // told it meanwhile (a file changed on the host) until the server's state changes.
+        const ServerErrorCode::ErrorCode code = lastRunServerCode();
+        if (code != ServerErrorCode::NO_ERROR || mToldServerCode != ServerErrorCode::NO_ERROR)
+            emit events->serverCodeSended(code);
+        mToldServerCode = code;
+        if (!succeeded && hasError())
+            emit events->serverErrorSended(errors());
         emit syncFinished();
+    }
 }
 
 bool BaseThreadSynchroGlobal::runTask()
@@ -119,8 +149,11 @@ bool BaseThreadSynchroGlobal::computeDatasToReceive()
     addThreadableChild(&synchronizer);
     ERRORABLE_ADD_CHILD(this, &synchronizer);
     long long count = 0;
-    if (!synchronizer.countDatasToReceive(count, nullptr))
+    SynchroDataInfos infos;
+    if (!synchronizer.countDatasToReceive(count, &infos)) {
+        noteServerCode(infos.serverErrorCode());
         return false;
+    }
     mToReceive.storeRelease(int(qMin<long long>(count, INT_MAX)));
     return true;
 }

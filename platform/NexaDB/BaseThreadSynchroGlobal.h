@@ -1,10 +1,15 @@
 #pragma once
 // Base of a project's global synchronisation thread: the project holds it, fills its flag word
-// and context and starts it (Project::syncServer), and waits for it before closing the database.
-// A subclass runs the synchronisation steps in runTask(); run() wraps it:
+// and context, lets it prepare on the GUI thread (prepareRun) and starts it (Project::syncServer),
+// and waits for it before closing the database. A subclass runs the synchronisation steps in
+// runTask(); run() wraps it:
 //
-//   syncStarted() (only for a run that synchronises: bit 1 or 2), runTask(), the thread's own
-//   database connection closed, syncFinished() (same condition).
+//   syncStarted() (only for a run that synchronises: bit 1, 2 or 64), runTask(), the thread's
+//   own database connection closed, then for such a run the framework's events
+//   (GlobalNexaDBEventDispatcher): serverCodeSended() with the run's server code (the code the
+//   server refused a step with, or the one a step noted; 0 after a success, told only when the
+//   run before had told another code), and for a failed run serverErrorSended() with its
+//   errors; last syncFinished() (same condition).
 //
 // The run works on an explicit context taken on the GUI thread before start (setContext): the
 // local database (on the thread's own connection, opened on first use and closed at the end of
@@ -16,6 +21,8 @@
 //   4  computeDatasToSend() before anything else
 //   8  then computeDatasToReceive()
 //   16 or 32  then computeFilesToSendAndReceive()
+//   64 server files: the program's generated server files that changed, prepared by
+//      prepareRun() (Project::syncServer sets it with FLAGS_FULL_SYNC)
 //
 // Counts: countElementsToSend() is the number of pending change-log entries, counted on the
 // thread's connection; countElementsToReceive() the number of rows (removals included) the
@@ -27,6 +34,7 @@
 // Result: what the last run did not do (runFailedSteps) and its result, readable once
 // syncFinished() arrived; a step that fails without stopping the run (the stock push, a file
 // transfer) is listed there, so the run can end "done, except ...".
+#include "ServerErrorCode.h"
 #include "SqlSynchronizer.h"
 #include "Thread.h"
 #include "WebServiceSettings.h"
@@ -37,6 +45,7 @@
 
 class LocalSqlDatabase;
 class GlobalSyncSettings;
+class Project;
 
 class BaseThreadSynchroGlobal : public Thread
 {
@@ -48,7 +57,8 @@ public:
         COMPUTE_DATAS_TO_SEND = 4,
         COMPUTE_DATAS_TO_RECEIVE = 8,
         COMPUTE_FILES_TO_SEND = 16,
-        COMPUTE_FILES_TO_RECEIVE = 32
+        COMPUTE_FILES_TO_RECEIVE = 32,
+        SYNC_SERVER_FILES = 64
     };
     // A full synchronisation, counts recomputed first.
     static const int FLAGS_FULL_SYNC = SYNC_DATAS | SYNC_FILES | COMPUTE_DATAS_TO_SEND | COMPUTE_DATAS_TO_RECEIVE;
@@ -68,6 +78,11 @@ public:
     WebServiceSettings webServiceSettings() const { return mSettings; }
     SyncOptions syncOptions() const { return mOptions; }
 
+    // On the GUI thread, after the flag word and the context are set and before start(): what the
+    // run needs from there (the subclass's; the default does nothing). A failure is kept by the
+    // subclass and ends the run.
+    virtual void prepareRun(const Project* project);
+
     int countElementsToSend() const { return mToSend.loadAcquire(); }
     int countElementsToReceive() const { return mToReceive.loadAcquire(); }
 
@@ -82,6 +97,8 @@ public:
     // readable once syncFinished() arrived.
     bool lastRunSucceeded() const;
     QStringList runFailedSteps() const;
+    // The server code of the last run (ServerErrorCode::NO_ERROR when none was noted).
+    ServerErrorCode::ErrorCode lastRunServerCode() const;
 
 signals:
     void syncStarted();
@@ -103,6 +120,8 @@ protected:
 
     // Records a step that failed while the run went on (shown with the run's result).
     void addFailedStep(const QString& step, const QString& error);
+    // The server code that the run ends with; the first one noted stays.
+    void noteServerCode(ServerErrorCode::ErrorCode code);
 
 private:
     int mFlags = 0;
@@ -115,4 +134,6 @@ private:
     mutable QMutex mResultLock;
     bool mSucceeded = true;
     QStringList mFailedSteps;
+    ServerErrorCode::ErrorCode mServerCode = ServerErrorCode::NO_ERROR;
+    ServerErrorCode::ErrorCode mToldServerCode = ServerErrorCode::NO_ERROR; // thread only
 };

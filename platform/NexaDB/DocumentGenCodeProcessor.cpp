@@ -32,6 +32,11 @@ bool DocumentGenCodeProcessor::initializeModule(const QString& key)
     return !key.isEmpty();
 }
 
+bool DocumentGenCodeProcessor::canGenerate(const Document*, QString*) const
+{
+    return true;
+}
+
 bool DocumentGenCodeProcessor::saveValues(Document* doc, const Serializable* settings)
 {
     if (!doc || !settings)

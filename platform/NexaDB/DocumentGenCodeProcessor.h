@@ -34,6 +34,9 @@ public:
     virtual QString targetFilepath(const Document* doc) const = 0;
     // The settings of the row (null while none are bound).
     virtual Serializable* serializable() const = 0;
+    // Whether the row's file may be generated on this computer; false, with the reason for the
+    // user in `why`, refuses the whole generation (nothing is sent). True in the base.
+    virtual bool canGenerate(const Document* doc, QString* why) const;
 
     QString keyProcessor() const { return mKey; }
 

@@ -23,6 +23,10 @@ public:
 
     QString filepath() const override { return mProcessor->targetFilepath(&mRow); }
     QByteArray toFileData() const override { return mProcessor->toTargetCode(&mRow).toUtf8(); }
+    bool fileData(QByteArray* data, QString* error) const override
+    {
+        return mProcessor->canGenerate(&mRow, error) && GeneratedResourceFile::fileData(data, error);
+    }
 
 private:
     std::unique_ptr<DocumentGenCodeProcessor> mProcessor;

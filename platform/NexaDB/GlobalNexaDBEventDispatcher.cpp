@@ -18,7 +18,12 @@ QAtomicInteger<qint64>& currentLang()
 GlobalNexaDBEventDispatcher* GlobalNexaDBEventDispatcher::instance()
 {
     // Lives until the process ends: listeners may disconnect from it during shut-down.
-    static GlobalNexaDBEventDispatcher* single = new GlobalNexaDBEventDispatcher;
+    static GlobalNexaDBEventDispatcher* single = [] {
+        // Its server events come from the synchronisation thread, queued to the GUI's listeners.
+        qRegisterMetaType<ServerErrorCode::ErrorCode>("ServerErrorCode::ErrorCode");
+        qRegisterMetaType<QStack<ErrorableCode>>("QStack<ErrorableCode>");
+        return new GlobalNexaDBEventDispatcher;
+    }();
     return single;
 }
 

@@ -38,10 +38,14 @@ signals:
     void projectClosed();
     // Rows of a table (logical name) were written outside the editor that shows them.
     void tableDatasChanged(const QString& tableName);
+    // The errors of a synchronisation that failed (BaseThreadSynchroGlobal), oldest at the bottom.
     void serverErrorSended(const QStack<ErrorableCode>& errors);
-    // The code the shop server answered a synchronisation with.
+    // The code a synchronisation ended with: 0, or the server's refusal (BaseThreadSynchroGlobal).
     void serverCodeSended(ServerErrorCode::ErrorCode code);
-    void errorIncoherentPackHash(const QStringList& files);
+    // Server files that the host holds in another version than the desktop sent last (changed
+    // there by other hands): the packs that hold them, or the files outside every pack.
+    void errorIncoherentPackHash(const QStringList& packs);
+    // The sending of the server files that changed, 0 to 1 (SynchroServerFiles).
     void progressUpdatePack(qreal progress);
 
 private:

@@ -64,6 +64,12 @@ void NetSqlDatabase::triggerUpdatePack(const LocalSqlDatabase*, const QStringLis
 {
 }
 
+bool NetSqlDatabase::serverConfigEntries(const LocalSqlDatabase*, QJsonObject& entries, QString*) const
+{
+    entries = QJsonObject();
+    return true;
+}
+
 bool NetSqlDatabase::initializeDocuments()
 {
     DocumentInfos::initSystemDocumentDefs(this);

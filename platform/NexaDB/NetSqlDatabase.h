@@ -3,6 +3,7 @@
 #include "DocumentInfos.h"
 #include "NetSqlProjectManager.h"
 
+#include <QJsonObject>
 #include <QStringList>
 
 class Errorable;
@@ -53,6 +54,12 @@ public:
     // VersionNexaDBCentralizer). False, declaring nothing, when the context is not valid. The
     // framework's model has no server file of its own: it only starts an empty declaration.
     virtual bool initializeVersionInfos(const InstallContextForGeneratedFile* context) const;
+    // The model's own entries of the server's configuration file ("loader/config.php", written
+    // whole by the desktop at each install and repair and when these entries change), besides
+    // the framework's database entries. False, with the reason for the user in `why`, when they
+    // can't be given (a secret of them that can't be opened here): nothing is then written.
+    // The framework's model has none.
+    virtual bool serverConfigEntries(const LocalSqlDatabase* database, QJsonObject& entries, QString* why) const;
 
     // A row every shop has, with the same unid in every shop (so two machines joining one
     // shop hold one of it): the first row (lowest id) of `table` matching `condition`, an

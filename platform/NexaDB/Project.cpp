@@ -425,7 +425,8 @@ bool Project::syncServer()
         mThread->wait();
     }
     mThread->setContext(mLocalDB, mWebServiceSettings);
-    mThread->setSyncFlags(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC);
+    mThread->setSyncFlags(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC | BaseThreadSynchroGlobal::SYNC_SERVER_FILES);
+    mThread->prepareRun(this);
     mThread->start();
     return true;
 }

@@ -137,8 +137,9 @@ public:
     // datasToSynchronizeChanged() is passed on as the project's.
     void setGlobalThread(BaseThreadSynchroGlobal* thread);
     BaseThreadSynchroGlobal* threadSync() const;
-    // Starts a synchronisation of the open, installed project with its shop: data and files,
-    // the counts recomputed first (BaseThreadSynchroGlobal::FLAGS_FULL_SYNC). False when there
+    // Starts a synchronisation of the open, installed project with its shop: data, files and the
+    // server files that changed, the counts recomputed first (BaseThreadSynchroGlobal::
+    // FLAGS_FULL_SYNC and SYNC_SERVER_FILES, prepared here on the GUI thread). False when there
     // is no thread, no project on a server, or a synchronisation already runs (a count of
     // computeDatasToSynchronize() is interrupted instead).
     bool syncServer();

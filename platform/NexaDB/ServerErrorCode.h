@@ -1,6 +1,7 @@
 #pragma once
 // Codes the shop server answers a synchronisation with (0: no error).
 #include <QCoreApplication>
+#include <QMetaType>
 #include <QString>
 
 class ServerErrorCode
@@ -37,3 +38,6 @@ public:
         }
     }
 };
+
+// Carried by the framework's queued events (GlobalNexaDBEventDispatcher::serverCodeSended).
+Q_DECLARE_METATYPE(ServerErrorCode::ErrorCode)

@@ -3,80 +3,27 @@
 #include "ConnexionWalletDialog.h"
 #include "Errorable.h"
 #include "FTPCurl.h"
-#include "GeneratedResourceFileManager.h"
 #include "HTTPCurl.h"
-#include "InstallContextForGeneratedFile.h"
 #include "LogUtils.h"
 #include "MariaDbDialect.h"
 #include "NetSqlDatabase.h"
 #include "NexaDBInformation.h"
 #include "Project.h"
+#include "ServerConfigFile.h"
 #include "ServerErrorCode.h"
 #include "ServerStructureUpdate.h"
 #include "ServerTester.h"
 #include "SqlSynchroContext.h"
+#include "WebServiceRequest.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
-#include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
-const QString ServerInstallOperation::MANIFEST_PATH = QStringLiteral("loader/install_manifest.json");
-const QString ServerInstallOperation::CONFIG_PATH = QStringLiteral("loader/config.php");
+const QString ServerInstallOperation::MANIFEST_PATH = ServerFilesUpload::MANIFEST_PATH;
 const QString ServerInstallOperation::API_ENTRY = QStringLiteral("api_app.php");
-const QString ServerInstallOperation::PACKS_RESOURCE = QStringLiteral(":/server_packs");
-
-namespace {
-
-const char kTempPrefix[] = ".nxdb-tmp-";
-const char kProbePrefix[] = "nxdb_probe_";
-const char kLoaderHtaccess[] = "# Generated file: nothing of this folder is served; the entry files include it.\n"
-                               "Require all denied\n";
-
-// A PHP single-quoted literal, as var_export writes it.
-QByteArray phpString(const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    bytes.replace('\\', "\\\\").replace('\'', "\\'");
-    return '\'' + bytes + '\'';
-}
-
-QByteArray sha256Hex(const QByteArray& data)
-{
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
-}
-
-QString folderOf(const QString& path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
-}
-
-QString temporaryPathFor(const QString& path)
-{
-    const QString folder = folderOf(path);
-    const QString name = QLatin1String(kTempPrefix) + ServerTester::randomHex(8);
-    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
-}
-
-// Host paths -> SHA-256 of the host's manifest (empty when it has none or it is unreadable).
-QMap<QString, QString> manifestHashes(const QByteArray& manifest)
-{
-    QMap<QString, QString> hashes;
-    for (const QJsonValue& file : QJsonDocument::fromJson(manifest).object().value(QStringLiteral("files")).toArray()) {
-        hashes.insert(file.toObject().value(QStringLiteral("path")).toString(),
-                      file.toObject().value(QStringLiteral("sha256")).toString());
-    }
-    return hashes;
-}
-
-} // namespace
 
 ServerInstallOperation::ServerInstallOperation(const ServerSettings& settings, Project* project,
                                                const QString& adminPassword, QObject* parent)
@@ -85,38 +32,6 @@ ServerInstallOperation::ServerInstallOperation(const ServerSettings& settings, P
 {
     mTesterConfig.setTestCodesMandatory(ServerTesterConfig::allTestCodes());
     mOptions.timeoutMsec = 60000;
-}
-
-QMap<QString, QByteArray> ServerInstallOperation::packFiles()
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(PACKS_RESOURCE, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path.mid(PACKS_RESOURCE.size() + 1), file.readAll());
-    }
-    files.insert(QStringLiteral("loader/.htaccess"), QByteArray(kLoaderHtaccess));
-    return files;
-}
-
-QByteArray ServerInstallOperation::configPhp(const QString& dsn, const QString& user, const QString& password,
-                                             const QString& databaseId, const QString& installToken)
-{
-    return "<?php\n"
-           "// Generated file: written by the installer, never served (loader/.htaccess denies it).\n"
-           "defined('NXDB_LOADED') || exit;\n"
-           "return array (\n"
-           "  'database' => \n"
-           "  array (\n"
-           "    'dsn' => " + phpString(dsn) + ",\n"
-           "    'user' => " + phpString(user) + ",\n"
-           "    'password' => " + phpString(password) + ",\n"
-           "  ),\n"
-           "  'database_id' => " + phpString(databaseId) + ",\n"
-           "  'install_token' => " + phpString(installToken) + ",\n"
-           ");\n";
 }
 
 bool ServerInstallOperation::isAcceptedShopUrl(const QString& url)
@@ -180,16 +95,10 @@ bool ServerInstallOperation::checkInputs()
         setError(tr("Choose the shop's admin password."));
         return false;
     }
-    // The server's database id, in front of the shop's table names: the table prefix without
-    // its trailing "_", "shop" when none.
-    mDatabaseId = mSettings.sqlSettings().prefix();
-    while (mDatabaseId.endsWith(QLatin1Char('_')))
-        mDatabaseId.chop(1);
-    if (mDatabaseId.isEmpty())
-        mDatabaseId = QStringLiteral("shop");
-    if (!QRegularExpression(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_]{0,15}\\z")).match(mDatabaseId).hasMatch()) {
-        setError(tr("The table prefix \"%1\" may only hold letters, digits and \"_\" (16 at most), starting with a letter.")
-                     .arg(mSettings.sqlSettings().prefix().left(100)));
+    QString why;
+    mDatabaseId = ServerConfigFile::databaseId(mSettings.sqlSettings(), &why);
+    if (mDatabaseId.isEmpty()) {
+        setError(why);
         return false;
     }
     return true;
@@ -219,12 +128,6 @@ bool ServerInstallOperation::run()
 
     emit stepChanged(tr("Generating the shop's files"));
     emit progress(0.1);
-    QMap<QString, QByteArray> files;
-    if (!generate(files) || cancelled())
-        return false;
-
-    emit stepChanged(tr("Sending the shop's files"));
-    emit progress(0.2);
     FTPCurl ftp;
     ftp.setOptions(mOptions);
     QString why;
@@ -232,24 +135,33 @@ bool ServerInstallOperation::run()
         setError(why);
         return false;
     }
-    if (!upload(ftp, files))
+    ServerFilesUpload::Generation generation;
+    QJsonObject configEntries;
+    QMap<QString, QString> hostHashes;
+    bool hostHasManifest = false;
+    if (!generate(ftp, generation, configEntries, hostHashes, hostHasManifest) || cancelled())
+        return false;
+
+    emit stepChanged(tr("Sending the shop's files"));
+    emit progress(0.2);
+    if (!upload(ftp, generation, hostHashes, hostHasManifest))
         return false;
 
     emit stepChanged(tr("Configuring the shop"));
     emit progress(0.8);
-    const QString dsn = ServerTester::mysqlDsn(mSettings.sqlSettings(), &why);
-    if (dsn.isEmpty()) {
+    const QString token = ServerTester::randomHex(24);
+    const QByteArray config = ServerConfigFile::forConnexion(mSettings, configEntries, token, &why);
+    if (config.isEmpty() || !ServerConfigFile::put(ftp, ServerConfigFile::PATH, config, &why)) {
         setError(why);
         return false;
     }
-    const QString token = ServerTester::randomHex(24);
-    if (!putWhole(ftp, CONFIG_PATH, configPhp(dsn, mSettings.sqlSettings().user(), mSettings.sqlSettings().pwd(), mDatabaseId, token)))
-        return false;
+    mUploaded << ServerConfigFile::PATH;
 
     emit stepChanged(tr("Installing the shop on its server"));
     emit progress(0.85);
     if (!install(token) || cancelled())
         return false;
+    keepSession();
 
     emit stepChanged(tr("Creating the shop's database"));
     emit progress(0.9);
@@ -263,128 +175,60 @@ bool ServerInstallOperation::run()
     return true;
 }
 
-bool ServerInstallOperation::generate(QMap<QString, QByteArray>& files)
+void ServerInstallOperation::watch(CurlClient* client)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        setError(tr("No temporary folder for the shop's files."));
-        return false;
-    }
-    const QString www = folder.filePath(QStringLiteral("www"));
+    QMutexLocker lock(&mRunningLock);
+    mRunning << client;
+}
+
+void ServerInstallOperation::forget(CurlClient* client)
+{
+    QMutexLocker lock(&mRunningLock);
+    mRunning.removeAll(client);
+}
+
+bool ServerInstallOperation::generate(FTPCurl& ftp, ServerFilesUpload::Generation& generation, QJsonObject& configEntries,
+                                      QMap<QString, QString>& hostHashes, bool& hostHasManifest)
+{
+    QByteArray manifest;
+    watch(&ftp);
+    hostHasManifest = ftp.getData(MANIFEST_PATH, manifest);
+    forget(&ftp);
+    hostHashes = hostHasManifest ? ServerFilesUpload::manifestHashes(manifest) : QMap<QString, QString>();
     bool done = false;
-    Errorable error;
+    QString why;
     onProjectThread([&]() {
-        GeneratedResourceFileManager* manager = GeneratedResourceFileManager::instance();
-        const InstallContextForGeneratedFile context(mProject->activeLocalDB(), mSettings.publicFullAdress(),
-                                                     mProject->isDeveloperMode());
-        done = manager->generate(*mProject->base_modele(), context, www, &error);
+        done = ServerFilesUpload::generate(mProject, mSettings.publicFullAdress(), generation, &why);
+        // The program's packs the host lacks: the model is told, and what it changes for them
+        // goes up with this install.
+        const QStringList outdated = done ? ServerFilesUpload::outdatedPacks(generation, hostHashes) : QStringList();
+        if (!outdated.isEmpty()) {
+            mProject->base_modele()->triggerUpdatePack(mProject->activeLocalDB(), outdated);
+            done = ServerFilesUpload::generate(mProject, mSettings.publicFullAdress(), generation, &why);
+        }
+        done = done && ServerConfigFile::projectEntries(mProject, configEntries, &why);
         const SqlSynchroContext sqlContext(mDatabaseId);
         mSchemaPlan = MariaDbDialect().structurePlan(mProject->base_modele(), &sqlContext);
     });
-    if (!done) {
-        setError(tr("The shop's files can't be generated: %1").arg(error.errorMessage()));
-        return false;
-    }
-    files = packFiles();
-    QDirIterator it(www, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(www.size() + 1);
-        if (relative == GeneratedResourceFileManager::MANIFEST_FILE_NAME)
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            setError(tr("The generated file %1 can't be read.").arg(relative));
-            return false;
-        }
-        files.insert(relative, file.readAll());
-    }
-    return true;
+    if (!done)
+        setError(why);
+    return done;
 }
 
-bool ServerInstallOperation::putWhole(FTPCurl& ftp, const QString& path, const QByteArray& data)
+bool ServerInstallOperation::upload(FTPCurl& ftp, const ServerFilesUpload::Generation& generation,
+                                    const QMap<QString, QString>& hostHashes, bool hostHasManifest)
 {
-    const QString temporary = temporaryPathFor(path);
-    if (!ftp.putData(data, temporary, true) || !ftp.rename(temporary, path)) {
-        setError(tr("The file %1 can't be sent to the server: %2").arg(path, ftp.errorMessage()));
-        ftp.remove(temporary);
-        return false;
-    }
-    mUploaded << path;
-    return true;
-}
-
-void ServerInstallOperation::removeLeftovers(FTPCurl& ftp, const QStringList& folders)
-{
-    // Temporary files of an upload stopped by a crash, and the probe or runner of one.
-    for (const QString& folder : folders) {
-        QStringList names;
-        if (!ftp.list(folder, names))
-            continue;
-        for (const QString& name : names) {
-            if (name.startsWith(QLatin1String(kTempPrefix))
-                || (folder.isEmpty() && (name.startsWith(ServerStructureUpdate::RUNNER_PREFIX) || name.startsWith(QLatin1String(kProbePrefix))))) {
-                ftp.remove(folder.isEmpty() ? name : folder + QLatin1Char('/') + name);
-            }
-        }
-    }
-}
-
-bool ServerInstallOperation::upload(FTPCurl& ftp, const QMap<QString, QByteArray>& files)
-{
-    {
-        QMutexLocker lock(&mRunningLock);
-        mRunning << &ftp;
-    }
-    struct Forget
-    {
-        ServerInstallOperation* self;
-        FTPCurl* ftp;
-        ~Forget()
-        {
-            QMutexLocker lock(&self->mRunningLock);
-            self->mRunning.removeAll(ftp);
-        }
-    } forget{this, &ftp};
-
-    QStringList folders{QString()};
-    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        const QString folder = folderOf(it.key());
-        if (!folders.contains(folder))
-            folders << folder;
-    }
-    removeLeftovers(ftp, folders);
-
-    QByteArray hostManifest;
-    const bool hasManifest = ftp.getData(MANIFEST_PATH, hostManifest);
-    const QMap<QString, QString> before = hasManifest ? manifestHashes(hostManifest) : QMap<QString, QString>();
-    QStringList changed;
-    QStringList entries;
-    QJsonArray manifestFiles;
-    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        const QString hash = QString::fromLatin1(sha256Hex(it.value()));
-        manifestFiles.append(QJsonObject{{QStringLiteral("path"), it.key()}, {QStringLiteral("sha256"), hash},
-                                         {QStringLiteral("size"), it.value().size()}});
-        if (before.value(it.key()) == hash)
-            continue;
-        (it.key().contains(QLatin1Char('/')) ? changed : entries) << it.key();
-    }
-    changed << entries; // the entry files last: they use the others
-    if (changed.isEmpty())
-        return true;
-    // Until the new manifest is written, the host's files may be of either generation.
-    if (hasManifest && !ftp.remove(MANIFEST_PATH)) {
-        setError(tr("The file %1 can't be sent to the server: %2").arg(MANIFEST_PATH, ftp.errorMessage()));
-        return false;
-    }
-    for (int i = 0; i < changed.size(); ++i) {
-        if (cancelled() || !putWhole(ftp, changed.at(i), files.value(changed.at(i))))
-            return false;
-        emit progress(0.2 + 0.6 * (i + 1) / changed.size());
-    }
-    const QByteArray manifest = QJsonDocument(QJsonObject{{QStringLiteral("format"), 1},
-                                                          {QStringLiteral("files"), manifestFiles}}).toJson(QJsonDocument::Compact);
-    return putWhole(ftp, MANIFEST_PATH, manifest);
+    ServerFilesUpload sender;
+    sender.setCancelCheck([this] { return bool(mCancel); });
+    connect(&sender, &ServerFilesUpload::progress, this, [this](qreal done) { emit progress(0.2 + 0.6 * done); },
+            Qt::DirectConnection);
+    watch(&ftp);
+    const bool sent = sender.upload(ftp, generation, hostHashes, hostHasManifest);
+    forget(&ftp);
+    mUploaded << sender.uploadedFiles();
+    if (!sent && !cancelled())
+        setError(sender.errorMessage());
+    return sent;
 }
 
 bool ServerInstallOperation::callApi(HTTPCurl& http, const QString& action, const QJsonObject& parameters,
@@ -447,6 +291,15 @@ bool ServerInstallOperation::install(const QString& token)
         return done(false);
     }
     return done(true);
+}
+
+void ServerInstallOperation::keepSession()
+{
+    WebServiceRequest request(WebServiceSettings(mSettings.publicFullAdress(), mSettings.connexionId()));
+    request.setTransferOptions(mOptions);
+    request.setPassword(mAdminPassword);
+    if (!request.exec(QStringLiteral("Updater"), QStringLiteral("state"), QByteArrayLiteral("{}"), true))
+        LOG_STREAM(2) << "no session kept after the install: " << request.errorMessage();
 }
 
 bool ServerInstallOperation::updateSchema(FTPCurl& ftp)

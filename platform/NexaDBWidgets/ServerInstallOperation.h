@@ -6,31 +6,34 @@
 //   1. check the inputs (an http(s) shop address whose path holds only letters, digits and
 //      "._~-/", an FTP folder without "..", a saved connection, an admin password) and test
 //      the host with ServerTester (FTP, PHP served at the address, PHP version, database);
-//   2. generate the project's server files (GeneratedResourceFileManager) into a temporary
-//      folder, on the project's thread;
-//   3. upload over FTP the packs compiled into the program (":/server_packs/loader/",
-//      ":/server_packs/app/"), "loader/.htaccess" (deny all) and the generated files: only those
-//      whose SHA-256 differs from the host's MANIFEST_PATH, entry files (top of the folder)
-//      last. Each file goes up under a temporary name in its folder and is then renamed over
-//      the old one, so a crash at any moment leaves every file whole, old or new. The host's
-//      manifest is removed before the first changed file and written after the last one: an
-//      upload stopped half-way sends everything again next time;
-//   4. write "loader/config.php" (database credentials, the server's database id "database_id",
-//      which prefixes the shop's table names: the table prefix without its "_", else "shop"; and a fresh
-//      random install token), the same way;
-//   5. POST Auth/install {password, install_token} to "api_app.php"; a shop installed before
+//   2. read the host's manifest over FTP; when files of the program's packs differ from it,
+//      the model is told first (NetSqlDatabase::triggerUpdatePack, on the project's thread), so
+//      that what it changes for that (the shop's cache counters) goes up with this install;
+//   3. generate the project's server files and take the model's configuration entries
+//      (NetSqlDatabase::serverConfigEntries), on the project's thread; a module whose secret
+//      can't be opened on this computer refuses the generation, and nothing is sent;
+//   4. upload over FTP the packs and the generated files that differ from the host's manifest
+//      (ServerFilesUpload);
+//   5. write "loader/config.php" whole (ServerConfigFile: database credentials, the server's
+//      database id "database_id", which prefixes the shop's table names: the table prefix
+//      without its "_", else "shop"; a fresh random install token; the model's entries, such as
+//      the shop's e-mail settings), the same way;
+//   6. POST Auth/install {password, install_token} to "api_app.php"; a shop installed before
 //      answers with the authentication error, and is then accepted when Auth/login takes the
-//      same password (a re-install or a run after a crash);
-//   6. bring the shop's MariaDB schema up to the model (ServerStructureUpdate on
+//      same password (a re-install or a run after a crash). The session opened with the
+//      password is kept (AuthenticationCacheManager), so the requests that follow the install
+//      do not ask the merchant for it again;
+//   7. bring the shop's MariaDB schema up to the model (ServerStructureUpdate on
 //      MariaDbDialect::structurePlan): missing tables, columns, indexes and keys are made, so
 //      a second run finishes and a newer model's tables and columns are added to an older
 //      shop with its rows kept; other differences are reported (structureDifferences(), and
 //      the log) and left as they are;
-//   7. store the connection in the project (NexaDBInformation: connexion id and address, no
+//   8. store the connection in the project (NexaDBInformation: connexion id and address, no
 //      secret).
 // Passwords and the token go to libcurl and the host only, never to a log.
 #include "CurlClient.h"
 #include "Errorable.h"
+#include "ServerFilesUpload.h"
 #include "ServerSettings.h"
 #include "ServerStructureUpdate.h"
 #include "ServerTesterConfig.h"
@@ -52,10 +55,8 @@ class ServerInstallOperation : public QObject, public Errorable
 {
     Q_OBJECT
 public:
-    static const QString MANIFEST_PATH;   // "loader/install_manifest.json"
-    static const QString CONFIG_PATH;     // "loader/config.php"
+    static const QString MANIFEST_PATH;   // "loader/install_manifest.json" (ServerFilesUpload's)
     static const QString API_ENTRY;       // "api_app.php"
-    static const QString PACKS_RESOURCE;  // ":/server_packs"
 
     // `settings` with its passwords (from the wallet); `project` open.
     ServerInstallOperation(const ServerSettings& settings, Project* project, const QString& adminPassword,
@@ -78,11 +79,6 @@ public:
     // (the additive differences) or not.
     QList<StructureDifference> structureDifferences() const { return mStructureDifferences; }
 
-    // Every file of the packs: path on the host -> content.
-    static QMap<QString, QByteArray> packFiles();
-    // The text of "loader/config.php" for these values (PHP literals written as var_export does).
-    static QByteArray configPhp(const QString& dsn, const QString& user, const QString& password,
-                                const QString& databaseId, const QString& installToken);
     // True for an http(s) address with a host, no user, query or fragment, and a path of
     // letters, digits and "._~-/" without "." or ".." segment.
     static bool isAcceptedShopUrl(const QString& url);
@@ -95,15 +91,21 @@ signals:
 
 private:
     bool checkInputs();
-    bool generate(QMap<QString, QByteArray>& files);
-    bool upload(FTPCurl& ftp, const QMap<QString, QByteArray>& files);
-    bool putWhole(FTPCurl& ftp, const QString& path, const QByteArray& data);
+    // Steps 2 and 3; `hostHashes` and `hostHasManifest` say what the host holds.
+    bool generate(FTPCurl& ftp, ServerFilesUpload::Generation& generation, QJsonObject& configEntries,
+                  QMap<QString, QString>& hostHashes, bool& hostHasManifest);
+    bool upload(FTPCurl& ftp, const ServerFilesUpload::Generation& generation, const QMap<QString, QString>& hostHashes,
+                bool hostHasManifest);
     bool callApi(HTTPCurl& http, const QString& action, const QJsonObject& parameters, QJsonObject& answer, QString& why);
     bool install(const QString& token);
+    // Opens a web-service session with the admin password, kept for the requests that follow.
+    void keepSession();
     bool updateSchema(FTPCurl& ftp);
     bool store();
     bool cancelled();
-    void removeLeftovers(FTPCurl& ftp, const QStringList& folders);
+    // The client joins those aborted by cancel() while it lives.
+    void watch(CurlClient* client);
+    void forget(CurlClient* client);
     // Runs `call` on the project's thread (blocking), where its database and model live.
     void onProjectThread(const std::function<void()>& call);
 

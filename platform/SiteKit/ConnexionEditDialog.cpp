@@ -113,7 +113,7 @@ ConnexionEditDialog::ConnexionEditDialog(QWidget* parent, const ServerSettings& 
     auto* admin = new QGroupBox(tr("Shop administration"), this);
     auto* adminForm = new QFormLayout(admin);
     mAdminPassword = addPassword(QStringLiteral("adminPassword"), settings.adminPassword());
-    adminForm->addRow(tr("Admin password"), mAdminPassword);
+    adminForm->addRow(tr("Shop admin password"), mAdminPassword);
     layout->addWidget(admin);
 
     mShowPasswords = new QCheckBox(tr("Show passwords"), this);

@@ -27,7 +27,7 @@ public:
     // The "mail" entry of the shop server's configuration for e-mails sent from `from` (the
     // shop's address) under `fromName`: "transport" ("smtp" or "mail"), "from", "from_name",
     // and for SMTP "host", "port", "secure", "username" and "password" (in clear: for the
-    // signed web service only, never for a log or a file of the project).
+    // server's configuration file only, never for a log or a file of the project).
     QJsonObject serverMailEntry(const QString& from, const QString& fromName) const;
 
 private:

@@ -47,6 +47,9 @@ public:
     bool setPasswordValue(const QString& password);
     bool hasPassword() const { return !mPassword.isEmpty(); }
     QString passwordError() const { return mPassword.errorString(); }
+    // False when the server would get a password that was sealed by another user or on another
+    // computer (SMTP with a login and a password that doesn't open here).
+    bool passwordOpensHere() const { return !mEnabled || !mAuthentication || mPassword.opensHere(); }
 
     SMTPProtocol sMTPProtocol() const { return mProtocol; }
     void setSMTPProtocol(SMTPProtocol protocol) { mProtocol = protocol; }

@@ -552,10 +552,6 @@
         <translation>Shop administration</translation>
     </message>
     <message>
-        <source>Admin password</source>
-        <translation>Admin password</translation>
-    </message>
-    <message>
         <source>Show passwords</source>
         <translation>Show passwords</translation>
     </message>
@@ -598,6 +594,10 @@
     <message>
         <source>The connection is not complete.</source>
         <translation>The connection is not complete.</translation>
+    </message>
+    <message>
+        <source>Shop admin password</source>
+        <translation>Shop admin password</translation>
     </message>
 </context>
 <context>
@@ -981,6 +981,13 @@
     <message>
         <source>Standard VAT</source>
         <translation>Standard VAT</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentModuleProcessor</name>
+    <message>
+        <source>The keys of the module &quot;%1&quot; were saved by another user or on another computer: type them again in its settings on this computer. Until then the shop&apos;s server keeps the module as it is.</source>
+        <translation>The keys of the module &quot;%1&quot; were saved by another user or on another computer: type them again in its settings on this computer. Until then the shop&apos;s server keeps the module as it is.</translation>
     </message>
 </context>
 <context>
@@ -1469,6 +1476,10 @@ Please read the following advice.</translation>
     <message>
         <source>Checkup:No payments defined !</source>
         <translation>Add at least one payment method (Payments) before synchronizing.</translation>
+    </message>
+    <message>
+        <source>The password of the shop&apos;s SMTP server was saved by another user or on another computer: type it again in the e-mail settings on this computer. Until then the shop&apos;s server keeps its e-mail settings as they are.</source>
+        <translation>The password of the shop&apos;s SMTP server was saved by another user or on another computer: type it again in the e-mail settings on this computer. Until then the shop&apos;s server keeps its e-mail settings as they are.</translation>
     </message>
 </context>
 <context>
@@ -2107,6 +2118,25 @@ Please read the following advice.</translation>
     <message>
         <source>Save</source>
         <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>MailServerSettingsPush</name>
+    <message>
+        <source>The shop&apos;s server did not get its new e-mail settings: %1</source>
+        <translation>The shop&apos;s server did not get its new e-mail settings: %1</translation>
+    </message>
+    <message>
+        <source>the project is not connected to a server.</source>
+        <translation>the project is not connected to a server.</translation>
+    </message>
+    <message>
+        <source>the server connection of the project can&apos;t be read from the wallet: %1</source>
+        <translation>the server connection of the project can&apos;t be read from the wallet: %1</translation>
+    </message>
+    <message>
+        <source>Sending the e-mail settings to the shop&apos;s server</source>
+        <translation>Sending the e-mail settings to the shop&apos;s server</translation>
     </message>
 </context>
 <context>
@@ -3096,6 +3126,21 @@ Remove it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>ServerConfigFile</name>
+    <message>
+        <source>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</source>
+        <translation>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>The file %1 can&apos;t be sent to the server: %2</source>
+        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
+    </message>
+</context>
+<context>
     <name>ServerErrorCode</name>
     <message>
         <source>Error ERROR_HTTP_COULDNT_CONNECT_TO_SERVER</source>
@@ -3131,6 +3176,25 @@ Remove it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>ServerFilesUpload</name>
+    <message>
+        <source>No project is open.</source>
+        <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the shop&apos;s files.</source>
+        <translation>No temporary folder for the shop&apos;s files.</translation>
+    </message>
+    <message>
+        <source>The generated file %1 can&apos;t be read.</source>
+        <translation>The generated file %1 can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The sending of the shop&apos;s files was stopped.</source>
+        <translation>The sending of the shop&apos;s files was stopped.</translation>
+    </message>
+</context>
+<context>
     <name>ServerInstallOperation</name>
     <message>
         <source>The installation was cancelled.</source>
@@ -3157,10 +3221,6 @@ Remove it anyway?</translation>
         <translation>Choose the shop&apos;s admin password.</translation>
     </message>
     <message>
-        <source>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</source>
-        <translation>The table prefix &quot;%1&quot; may only hold letters, digits and &quot;_&quot; (16 at most), starting with a letter.</translation>
-    </message>
-    <message>
         <source>Testing the server</source>
         <translation>Testing the server</translation>
     </message>
@@ -3183,22 +3243,6 @@ Remove it anyway?</translation>
     <message>
         <source>Creating the shop&apos;s database</source>
         <translation>Creating the shop&apos;s database</translation>
-    </message>
-    <message>
-        <source>No temporary folder for the shop&apos;s files.</source>
-        <translation>No temporary folder for the shop&apos;s files.</translation>
-    </message>
-    <message>
-        <source>The shop&apos;s files can&apos;t be generated: %1</source>
-        <translation>The shop&apos;s files can&apos;t be generated: %1</translation>
-    </message>
-    <message>
-        <source>The generated file %1 can&apos;t be read.</source>
-        <translation>The generated file %1 can&apos;t be read.</translation>
-    </message>
-    <message>
-        <source>The file %1 can&apos;t be sent to the server: %2</source>
-        <translation>The file %1 can&apos;t be sent to the server: %2</translation>
     </message>
     <message>
         <source>The shop&apos;s web service does not answer: %1</source>
@@ -3390,7 +3434,7 @@ Remove it anyway?</translation>
     </message>
     <message>
         <source>Type shop password</source>
-        <translation>Enter the shop password</translation>
+        <translation>Shop admin password</translation>
     </message>
 </context>
 <context>
@@ -3500,6 +3544,17 @@ Remove it anyway?</translation>
     <message>
         <source>The shop server did not take the file &quot;%1&quot;.</source>
         <translation>The shop server did not take the file &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>SynchroServerFiles</name>
+    <message>
+        <source>the server connection of the project can&apos;t be read from the wallet: %1</source>
+        <translation>the server connection of the project can&apos;t be read from the wallet: %1</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server files can&apos;t be sent: %1</source>
+        <translation>The shop&apos;s server files can&apos;t be sent: %1</translation>
     </message>
 </context>
 <context>
@@ -3999,6 +4054,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Sending of data to the shop</source>
         <translation>Sending of data to the shop</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server files were not prepared for this synchronisation.</source>
+        <translation>The shop&apos;s server files were not prepared for this synchronisation.</translation>
     </message>
 </context>
 <context>
@@ -4802,7 +4861,7 @@ Later changes are sent with the synchronisation.</translation>
     </message>
     <message>
         <source>Choose Shop admin Password</source>
-        <translation>Choose the shop administration password</translation>
+        <translation>Choose the shop admin password</translation>
     </message>
     <message>
         <source>The project is actually connected to server,Are you sure you want to detach it in order to do new installation?</source>
@@ -4821,7 +4880,7 @@ Later changes are sent with the synchronisation.</translation>
     </message>
     <message>
         <source>Fill server admin password</source>
-        <translation>Enter the server administration password</translation>
+        <translation>Shop admin password</translation>
     </message>
     <message>
         <source>The project is actually connected to server,Are you sure you want to detach it in order to do join operation?</source>

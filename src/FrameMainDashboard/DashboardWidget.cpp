@@ -506,7 +506,11 @@ void DashboardWidget::showSyncResult()
     const BaseThreadSynchroGlobal* thread = Project::instance() ? Project::instance()->threadSync() : nullptr;
     if (!thread || !mWarning)
         return;
-    const QString message = syncResultMessage(thread->lastRunSucceeded(), thread->runFailedSteps(), thread->errorMessage());
+    QString message = syncResultMessage(thread->lastRunSucceeded(), thread->runFailedSteps(), thread->errorMessage());
+    // The server's own message for the code the run ended with comes first.
+    const QString server = messageForServerCode(thread->lastRunServerCode());
+    if (!message.isEmpty() && !server.isEmpty() && !message.contains(server))
+        message = server + QStringLiteral("<br>") + message.toHtmlEscaped();
     if (!message.isEmpty())
         mWarning->setMessage(message);
 }

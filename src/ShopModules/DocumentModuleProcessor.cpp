@@ -7,6 +7,8 @@
 #include "ModuleShopManager.h"
 #include "SystemTables.h"
 
+#include <QCoreApplication>
+
 const char* const DocumentModuleProcessor::TYPE_NAME = "DocumentModuleProcessor";
 
 DocumentModuleProcessor::DocumentModuleProcessor() = default;
@@ -89,6 +91,34 @@ QString DocumentModuleProcessor::targetFilepath(const Document* doc) const
 Serializable* DocumentModuleProcessor::serializable() const
 {
     return mSettings;
+}
+
+bool DocumentModuleProcessor::canGenerate(const Document* doc, QString* why) const
+{
+    const QString message = unsealedSecretsMessage(doc);
+    if (message.isEmpty())
+        return true;
+    if (why)
+        *why = message;
+    return false;
+}
+
+QString DocumentModuleProcessor::displayName(const Document* doc) const
+{
+    const QString own = mModule ? mModule->label(ModuleShop::LABEL_NAME) : keyProcessor();
+    const QString given = doc ? doc->valueString(TableGeneratedCodeLocalized::F_LOC_NAME).simplified() : QString();
+    return given.isEmpty() || given == own ? own : QStringLiteral("%1 (%2)").arg(given, own);
+}
+
+QString DocumentModuleProcessor::unsealedSecretsMessage(const Document* doc) const
+{
+    if (!mSettings || mSettings->secretsOpenHere())
+        return QString();
+    return QCoreApplication::translate("DocumentModuleProcessor",
+                                       "The keys of the module \"%1\" were saved by another user or on another computer: "
+                                       "type them again in its settings on this computer. Until then the shop's server "
+                                       "keeps the module as it is.")
+        .arg(displayName(doc));
 }
 
 bool DocumentModuleProcessor::initializeModuleFromDoc(Document* doc)

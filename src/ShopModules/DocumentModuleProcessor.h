@@ -41,6 +41,15 @@ public:
     // Modules/<type>/mod_<id>_<row unid>.php (empty while unbound).
     QString targetFilepath(const Document* doc) const override;
     Serializable* serializable() const override;
+    // Refuses a module whose secrets don't open on this computer (unsealedSecretsMessage).
+    bool canGenerate(const Document* doc, QString* why) const override;
+
+    // The name the merchant knows the module of `doc` by: the name given to it, with the
+    // module's own name when they differ.
+    QString displayName(const Document* doc) const;
+    // For the merchant, when a secret of the settings was sealed by another user or on another
+    // computer: which module needs its keys typed again here. Empty when they all open here.
+    QString unsealedSecretsMessage(const Document* doc) const;
 
     // Reads the settings stored in the row; false while unbound or when the stored text cannot
     // be read (the settings then keep the module's defaults).

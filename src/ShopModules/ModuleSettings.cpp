@@ -11,3 +11,8 @@ bool ModuleSettings::settingsAreCorrectlyFilled() const
 {
     return true;
 }
+
+bool ModuleSettings::secretsOpenHere() const
+{
+    return true;
+}

@@ -3,10 +3,17 @@
 #include "ColorUtils.h"
 #include "Document.h"
 #include "DocumentGlobalShopParameters.h"
+#include "DocumentModuleGlobalSerializableWrapper.h"
+#include "DocumentModuleProcessor.h"
+#include "GenCodeManager.h"
 #include "HelpSlide.h"
 #include "HelpSlideShow.h"
 #include "LogUtils.h"
+#include "ModuleGlobalSerializable.h"
+#include "ModuleGlobalSerializableSettings.h"
 #include "ModulePayment.h"
+#include "ModuleShopManager.h"
+#include "SystemTables.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -54,6 +61,29 @@ QString FinalShopCheckupHelper::messagePayments()
     return tr("Checkup:No payments defined !");
 }
 
+QString FinalShopCheckupHelper::messageSmtpPassword()
+{
+    return tr("The password of the shop's SMTP server was saved by another user or on another computer: type it again "
+              "in the e-mail settings on this computer. Until then the shop's server keeps its e-mail settings as they are.");
+}
+
+QStringList FinalShopCheckupHelper::unsealedModuleSecrets(const LocalSqlDatabase* database)
+{
+    QStringList messages;
+    QList<Document> rows;
+    if (!GenCodeManager(database).getAllDocumentsGenCodes(rows, -1, false))
+        return messages;
+    for (Document& row : rows) {
+        DocumentModuleProcessor processor;
+        if (!processor.initializeModule(row.valueString(TableGeneratedCode::F_KEYFILE)) || !processor.initializeModuleFromDoc(&row))
+            continue;
+        const QString message = processor.unsealedSecretsMessage(&row);
+        if (!message.isEmpty())
+            messages << message;
+    }
+    return messages;
+}
+
 QList<ShopCheckupMessage> FinalShopCheckupHelper::checkup(const LocalSqlDatabase* database, QWidget* widget)
 {
     QWidget* dashboard = dashboardIn(widget);
@@ -76,6 +106,24 @@ QList<ShopCheckupMessage> FinalShopCheckupHelper::checkup(const LocalSqlDatabase
         ShopCheckupMessage message;
         message.setMessage(messagePayments());
         message.setWidgetButton(dashboardButton(dashboard, "buttonPayments"));
+        messages << message;
+    }
+    for (const QString& text : unsealedModuleSecrets(database)) {
+        ShopCheckupMessage message;
+        message.setMessage(text);
+        message.setWidgetButton(dashboardButton(dashboard, "buttonPayments"));
+        messages << message;
+    }
+    // A check-up writes nothing: the wrapper would create a missing global record.
+    QList<Document> globalRows;
+    const bool hasGlobal = ModuleShopManager().getDocGenCodeByKeyModule(database, ModuleShopManager::TYPE_MODULE_SINGLE_PARAMETERS,
+                                                                        ModuleGlobalSerializable::ID_MODULE_GLOBAL_SERIALIZABLE, globalRows)
+        && !globalRows.isEmpty();
+    DocumentModuleGlobalSerializableWrapper global(hasGlobal ? database : nullptr);
+    if (hasGlobal && global.settings() && !global.settings()->emailSettings().smtpSettings().passwordOpensHere()) {
+        ShopCheckupMessage message;
+        message.setMessage(messageSmtpPassword());
+        message.setWidgetButton(dashboardButton(dashboard, "buttonGeneral"));
         messages << message;
     }
     return messages;

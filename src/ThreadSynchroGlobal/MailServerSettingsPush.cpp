@@ -1,27 +1,40 @@
 #include "MailServerSettingsPush.h"
 
-#include "ApiServerConfig.h"
-#include "AuthenticationWidget.h"
-#include "GenericThread.h"
-#include "LogUtils.h"
-#include "NetUtils.h"
+#include "ConnexionWalletManager.h"
+#include "MessageBoxDravo.h"
+#include "Project.h"
+#include "ServerConfigFile.h"
+#include "ThreadWorkerDialog.h"
 
-GenericThread* MailServerSettingsPush::start(QWidget* parent, const WebServiceSettings& settings, const QJsonObject& entry)
+bool MailServerSettingsPush::entries(const Project* project, QJsonObject& entries, QString* why)
 {
-    if (!NetUtils::isEmailAddress(entry.value(QStringLiteral("from")).toString()))
-        return nullptr;
-    if (!entry.value(QStringLiteral("password")).toString().isEmpty()
-        && !AuthenticationWidget::confirmPlainHttp(parent, settings.url()))
-        return nullptr;
-    auto* thread = new GenericThread;
-    thread->enableThreadDeleteOnFinished(true);
-    thread->setTask([settings, entry] {
-        ApiServerConfig config(settings);
-        const bool sent = config.setMailEntry(entry);
-        if (!sent)
-            LOG_STREAM(2) << "the shop server's e-mail settings were not updated: " << config.errorMessages();
-        return QVariant(sent);
+    return ServerConfigFile::projectEntries(project, entries, why);
+}
+
+bool MailServerSettingsPush::push(QWidget* parent, const Project* project, const QJsonObject& entries)
+{
+    const auto failed = [parent](const QString& why) {
+        MessageBoxDravo::warning(parent, QString(), tr("The shop's server did not get its new e-mail settings: %1").arg(why),
+                                 QMessageBox::Ok);
+        return false;
+    };
+    if (!project || !project->isConnectedToCloud())
+        return failed(tr("the project is not connected to a server."));
+    ServerSettings connexion;
+    ConnexionWalletManager wallet;
+    if (!wallet.load(project->nexaDBInformation().connexionId(), connexion))
+        return failed(tr("the server connection of the project can't be read from the wallet: %1").arg(wallet.errorString()));
+
+    QMap<QString, QVariant> result;
+    ThreadWorkerDialog progress(parent, tr("Sending the e-mail settings to the shop's server"));
+    progress.exec(result, [connexion, entries](QMap<QString, QVariant>& out, ThreadWorker*) {
+        CurlClient::Options options;
+        options.timeoutMsec = 60000;
+        QString why;
+        out[QStringLiteral("done")] = ServerConfigFile::write(connexion, entries, options, &why);
+        out[QStringLiteral("why")] = why;
     });
-    thread->start();
-    return thread;
+    if (!result.value(QStringLiteral("done")).toBool())
+        return failed(result.value(QStringLiteral("why")).toString());
+    return true;
 }

@@ -1,22 +1,23 @@
 #pragma once
-// Gives the shop's server the settings with which it sends the shop's e-mails (the "mail" entry
-// of its configuration, SMTP password included) through the signed web service
-// (ApiServerConfig), on a worker thread that frees itself when the call ends; a failure is
-// logged, and the next save of the settings sends them again.
-#include "WebServiceSettings.h"
-
+// Gives the shop's server the settings with which it sends the shop's e-mails: its
+// configuration file is written whole again over FTP (ServerConfigFile), with the project's
+// entries ("mail", the SMTP password included), through the FTP account of the project's
+// connection in the wallet. Runs under a progress dialog; a failure is told to the merchant,
+// who can save the settings again.
 #include <QCoreApplication>
 #include <QJsonObject>
 
-class GenericThread;
+class Project;
 class QWidget;
 
 class MailServerSettingsPush
 {
     Q_DECLARE_TR_FUNCTIONS(MailServerSettingsPush)
 public:
-    // Starts the call for `entry` (SendEmailSettings::serverMailEntry). Nothing is started (null)
-    // when the entry has no valid sender address (the server would not send with it), or when a
-    // password would go to a plain "http://" shop and the merchant, asked on `parent`, declines.
-    static GenericThread* start(QWidget* parent, const WebServiceSettings& settings, const QJsonObject& entry);
+    // The project's entries of the server's configuration (empty, with the reason, when they
+    // can't be given).
+    static bool entries(const Project* project, QJsonObject& entries, QString* why);
+    // Writes the configuration of the installed `project` with `entries`, over `parent`. True
+    // once the server has it; false after telling the merchant why not.
+    static bool push(QWidget* parent, const Project* project, const QJsonObject& entries);
 };

@@ -59,7 +59,33 @@ bool ThreadSynchroGlobal::receiveAgain()
     std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer());
     REGISTER_STEP(synchronizer.get());
     SynchroDataInfos infos;
-    return synchronizer->receiveDatas(&infos);
+    if (synchronizer->receiveDatas(&infos))
+        return true;
+    noteServerCode(infos.serverErrorCode());
+    return false;
+}
+
+void ThreadSynchroGlobal::prepareRun(const Project* project)
+{
+    mServerFilesPrepared = syncFlags() & SYNC_SERVER_FILES;
+    mServerFiles = mServerFilesPrepared ? SynchroServerFiles::prepare(project) : SynchroServerFiles::Preparation();
+}
+
+bool ThreadSynchroGlobal::sendServerFiles()
+{
+    if (!mServerFilesPrepared) {
+        setError(tr("The shop's server files were not prepared for this synchronisation."));
+        return false;
+    }
+    mServerFilesPrepared = false; // one run each
+    SynchroServerFiles step(CONTEXT, webServiceSettings(), localDatabase(), mServerFiles);
+    mServerFiles = SynchroServerFiles::Preparation();
+    REGISTER_STEP(&step);
+    SynchroDataInfos infos;
+    if (step.sync(&infos))
+        return true;
+    noteServerCode(step.serverCode());
+    return false;
 }
 
 bool ThreadSynchroGlobal::runTransfer(SynchroFileTransfer& transfer, const QList<NetSqlId>& ids, const QString& stepName)
@@ -87,17 +113,24 @@ bool ThreadSynchroGlobal::runTask()
     if ((syncFlags() & (COMPUTE_FILES_TO_SEND | COMPUTE_FILES_TO_RECEIVE)) && !computeFilesToSendAndReceive())
         return false;
 
+    if ((syncFlags() & SYNC_SERVER_FILES) && !sendServerFiles())
+        return false;
+
     if (syncFlags() & SYNC_DATAS) {
         {
             std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer());
             REGISTER_STEP(synchronizer.get());
             SynchroDataInfos infos;
-            if (!synchronizer->receiveDatas(&infos))
+            if (!synchronizer->receiveDatas(&infos)) {
+                noteServerCode(infos.serverErrorCode());
                 return false;
+            }
             // Rows the shop refused stay pending, named; the rest went and the run goes on.
             if (!synchronizer->sendDatas(&infos)) {
-                if (synchronizer->refusedRows().isEmpty() || isInterruptionRequested())
+                if (synchronizer->refusedRows().isEmpty() || isInterruptionRequested()) {
+                    noteServerCode(infos.serverErrorCode());
                     return false;
+                }
                 addFailedStep(tr("Sending of data to the shop"), synchronizer->errorMessage());
             }
         }

@@ -9,7 +9,6 @@
 #include "ModuleGlobalSerializableSettings.h"
 #include "NetUtils.h"
 #include "Project.h"
-#include "TableGlobalShopParameters.h"
 
 #include <QRegularExpressionValidator>
 
@@ -46,7 +45,9 @@ WidgetGeneral::WidgetGeneral(QWidget* parent)
     mUi->bt_modify_shop_internet_address->setVisible(projectConnected());
 
     mUi->edit_contact_email->setText(mParameters.contactEmail());
-    mServerMailEntry = serverMailEntry();
+    QString why;
+    if (projectConnected())
+        MailServerSettingsPush::entries(Project::instance(), mServerEntries, &why);
 }
 
 WidgetGeneral::~WidgetGeneral()
@@ -85,25 +86,24 @@ void WidgetGeneral::onMailTester()
     dialog.exec();
 }
 
-QJsonObject WidgetGeneral::serverMailEntry() const
-{
-    const ModuleGlobalSerializableSettings* settings = mWrapper.settings();
-    const QString shopName = mParameters.valueString(TableGlobalShopParameters::F_SHOP_OFFICIAL_NAME_FOR_CONTACT).simplified();
-    return (settings ? settings->emailSettings() : SendEmailSettings())
-        .serverMailEntry(mUi->edit_contact_email->text().simplified(), shopName);
-}
-
 bool WidgetGeneral::saveProperties()
 {
     if (!projectDatabase())
         return false;
+    const bool emailChanged = mParameters.contactEmail() != mUi->edit_contact_email->text().simplified();
     mParameters.setContactEmail(mUi->edit_contact_email->text().simplified());
     const bool saved = mParameters.saveAndMarkAsUpdated();
 
     // The server sends the shop's e-mails with these: give it the new ones.
-    const QJsonObject entry = serverMailEntry();
-    if (projectConnected() && entry != mServerMailEntry
-        && MailServerSettingsPush::start(this, Project::instance()->webServiceSettings(), entry))
-        mServerMailEntry = entry;
+    if (saved && projectConnected()) {
+        QJsonObject entries;
+        QString why;
+        if (!MailServerSettingsPush::entries(Project::instance(), entries, &why)) {
+            if (emailChanged)
+                MessageBoxDravo::warning(this, QString(), why, QMessageBox::Ok);
+        } else if (entries != mServerEntries && MailServerSettingsPush::push(this, Project::instance(), entries)) {
+            mServerEntries = entries;
+        }
+    }
     return saved;
 }

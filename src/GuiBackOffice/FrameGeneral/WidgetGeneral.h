@@ -4,7 +4,7 @@
 // (EmailTesterDialog, with the e-mail settings of the global settings record). Edits the global
 // shop parameters in memory and stores them with saveProperties() when its frame closes; when
 // the shop is installed and the sender of its e-mails or their settings changed, the shop's
-// server gets them too (MailServerSettingsPush).
+// server gets them too (MailServerSettingsPush: its configuration written again over FTP).
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentModuleGlobalSerializableWrapper.h"
 
@@ -31,11 +31,8 @@ public slots:
     void onMailTester();
 
 private:
-    // The server's "mail" entry for the page's current values.
-    QJsonObject serverMailEntry() const;
-
     DocumentGlobalShopParameters mParameters;
     DocumentModuleGlobalSerializableWrapper mWrapper;
-    QJsonObject mServerMailEntry; // as the page was opened
+    QJsonObject mServerEntries; // the server configuration's entries as the page was opened
     Ui::WidgetGeneral* mUi;
 };

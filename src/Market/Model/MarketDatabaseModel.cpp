@@ -21,6 +21,8 @@
 #include "LangManager.h"
 #include "LogUtils.h"
 #include "ModuleGlobalSerializable.h"
+#include "ModuleGlobalSerializableSettings.h"
+#include "NetUtils.h"
 #include "ModulePayment.h"
 #include "ModulePromotionSerializable.h"
 #include "ModuleShop.h"
@@ -286,6 +288,27 @@ void MarketDatabaseModel::triggerUpdatePack(const LocalSqlDatabase* db, const QS
     wrapper.clearCache(DocumentModuleGlobalSerializableWrapper::TYPE_CACHE_TEMPLATE);
     wrapper.clearCache(DocumentModuleGlobalSerializableWrapper::TYPE_CACHE_RESOURCES);
     wrapper.clearCache(DocumentModuleGlobalSerializableWrapper::TYPE_CACHE_IMAGE);
+}
+
+bool MarketDatabaseModel::serverConfigEntries(const LocalSqlDatabase* db, QJsonObject& entries, QString* why) const
+{
+    entries = QJsonObject();
+    if (!db)
+        return true;
+    DocumentGlobalShopParameters parameters(nullptr, -1);
+    parameters.load(db);
+    DocumentModuleGlobalSerializableWrapper wrapper(db);
+    const SendEmailSettings email = wrapper.settings() ? wrapper.settings()->emailSettings() : SendEmailSettings();
+    if (!email.smtpSettings().passwordOpensHere()) {
+        *why = FinalShopCheckupHelper::messageSmtpPassword();
+        return false;
+    }
+    const QString from = parameters.contactEmail().simplified();
+    if (NetUtils::isEmailAddress(from)) {
+        const QString name = parameters.valueString(TableGlobalShopParameters::F_SHOP_OFFICIAL_NAME_FOR_CONTACT).simplified();
+        entries.insert(QStringLiteral("mail"), email.serverMailEntry(from, name));
+    }
+    return true;
 }
 
 void MarketDatabaseModel::initSettingsNexaDBForShop()

@@ -41,6 +41,10 @@ public:
     bool checkValidityProjectToSynchronize(QWidget* parent) const override;
     // Asks the server to clear its template, resource and image caches.
     void triggerUpdatePack(const LocalSqlDatabase* db, const QStringList& packs) const override;
+    // The server's "mail" entry: how it sends the shop's e-mails (SendEmailSettings, from the
+    // shop's contact address under its official name); none while the contact address is not
+    // an e-mail address. False while the SMTP password doesn't open on this computer.
+    bool serverConfigEntries(const LocalSqlDatabase* db, QJsonObject& entries, QString* why) const override;
     bool initializeDocuments() override;
     // Declares the shop's server files and packs for a generation (see PackagesInfos): the
     // entry files, then PackagesInfos' files and packs "langs" to "loader", then the

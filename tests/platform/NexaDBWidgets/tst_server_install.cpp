@@ -218,8 +218,15 @@ private slots:
         writeFile(manifest, QJsonDocument(json).toJson());
         ServerInstallOperation repair(settings, ProjectShop::instance(), ADMIN_PASSWORD);
         QVERIFY2(repair.run(), qPrintable(repair.errorMessage()));
-        QCOMPARE(repair.uploadedFiles(), QStringList({"loader/NXDB/Config.php", "api_app.php",
-                                                      ServerInstallOperation::MANIFEST_PATH, "loader/config.php"}));
+        // A file of the framework's pack went up: the model raised its cache counters, whose
+        // file of the global settings goes up with it.
+        QStringList sent = repair.uploadedFiles();
+        const QStringList counters = sent.filter(QRegularExpression("^Modules/5/"));
+        QCOMPARE(counters.size(), 1);
+        sent.removeOne(counters.first());
+        QCOMPARE(sent, QStringList({"loader/NXDB/Config.php", "api_app.php", ServerInstallOperation::MANIFEST_PATH,
+                                    "loader/config.php"}));
+        QVERIFY(readFile(mServers.root() + "/" + settings.ftpFolder() + "/" + counters.first()).contains("key_cache_twig"));
         QCOMPARE(login(settings.publicFullAdress(), ADMIN_PASSWORD).value("code").toInt(-1), 0);
 
         // Another admin password is not taken over a shop installed before.

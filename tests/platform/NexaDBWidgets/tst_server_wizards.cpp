@@ -22,6 +22,7 @@
 #include "NetSqlTable.h"
 #include "MarketDatabaseModel.h"
 #include "NexaDBInformation.h"
+#include "PauseWidget.h"
 #include "ProjectShop.h"
 #include "SecretStore.h"
 #include "ServerPasswordProvider.h"
@@ -200,10 +201,30 @@ private slots:
     }
 
     // The demo project installed through the wizard's own widgets; its admin password then sits
-    // with the connection in the wallet, where the application's provider finds it.
+    // with the connection in the wallet, where the application's provider finds it. Each thing
+    // is asked once: the dashboard's pause switch, which asks the shop its state as soon as the
+    // project is installed, does not have the password asked again, and the plain http warning
+    // comes once.
     void installThroughWizard()
     {
         ProjectShop* project = ProjectShop::instance();
+        PauseWidget pauseSwitch;
+        int passwordAsked = 0;
+        QStringList questions;
+        QTimer prompts;
+        connect(&prompts, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* asked = qobject_cast<AuthenticationWidget*>(widget); asked && asked->isVisible()) {
+                    ++passwordAsked;
+                    asked->reject();
+                }
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible() && !box->property("counted").toBool()) {
+                    box->setProperty("counted", true);
+                    questions << box->text();
+                }
+            }
+        });
+        prompts.start(5);
         WizardInstallDialog wizard(nullptr, project);
         QCOMPARE(wizard.windowTitle(), WizardInstallDialog::customSettings().mTitle);
         wizard.show();
@@ -226,6 +247,8 @@ private slots:
         QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
         QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_PASSWORD));
 
+        QTRY_VERIFY(!questions.isEmpty());
+        questions.clear();
         typePasswordAndRun(wizard, WIZARD_ADMIN_PASSWORD);
         QVERIFY2(wizard.currentIndex() == WizardServerDialog::SLIDE_FINISH,
                  qPrintable(wizard.errorSlide()->errorString() + "\n" + mServers.apacheLog()));
@@ -238,6 +261,10 @@ private slots:
         QCOMPARE(saved.adminPassword(), WIZARD_ADMIN_PASSWORD);
         QCOMPARE(ShopServerFixture::httpStatus(mConnexion.publicFullAdress() + "shop_index.php"), 200);
         wizard.close();
+        // The switch got the shop's state with the install's session.
+        QTRY_COMPARE_WITH_TIMEOUT(int(pauseSwitch.state()), int(PauseWidget::STATE_ACTIVE), 30000);
+        QCOMPARE(passwordAsked, 0);
+        QCOMPARE(questions.filter("without encryption").size(), 1);
     }
 
     // Signed with the session the provider's password opened: answered. Without a signature,

@@ -8,8 +8,11 @@
 #include "TranslationFile.h"
 
 #include "AdvancedSearchDialogOrders.h"
+#include "AuthenticationWidget.h"
 #include "Button.h"
 #include "CommonMessages.h"
+#include "ConnexionEditDialog.h"
+#include "ConnexionWalletManager.h"
 #include "DBView.h"
 #include "DBViewCustomers.h"
 #include "DBViewOrders.h"
@@ -48,6 +51,8 @@
 #include "WidgetGlobalPromotion.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "WizardInstallDialog.h"
+#include "WizardJoinDialog.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -202,6 +207,7 @@ private slots:
     void walkerFindsKeysAndPlaceholders();
     void demoShopReadsEnglish_data();
     void demoShopReadsEnglish();
+    void adminPasswordHasOneName();
 
 private:
     // Records the texts of `window` that read as untranslated source texts, or as placeholders.
@@ -529,6 +535,28 @@ void TestEnglishScreens::demoShopReadsEnglish()
     for (const QString& fault : qAsConst(mFaults))
         qWarning().noquote() << fault;
     QVERIFY2(mFaults.isEmpty(), qPrintable(QStringLiteral("%1 text(s) not in English, listed above").arg(mFaults.size())));
+}
+
+// The shop's admin password goes by one name wherever it is typed: the password question, the
+// install and join wizards, the connection's form.
+void TestEnglishScreens::adminPasswordHasOneName()
+{
+    const auto promptOf = [](QWidget* window, const QString& field) {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->buddy() && label->buddy()->objectName() == field)
+                return label->text();
+        }
+        return QString();
+    };
+    ConnexionWalletManager wallet;
+    AuthenticationWidget question(nullptr, QStringLiteral("https://shop.example.com/"));
+    WizardInstallDialog install(nullptr, ProjectShop::instance());
+    WizardJoinDialog join(nullptr, ProjectShop::instance());
+    ConnexionEditDialog connexion(nullptr, ServerSettings(), wallet);
+    const QStringList prompts{promptOf(&question, QStringLiteral("password")), promptOf(&install, QStringLiteral("password")),
+                              promptOf(&join, QStringLiteral("password")), promptOf(&connexion, QStringLiteral("adminPassword"))};
+    for (const QString& prompt : prompts)
+        QVERIFY2(prompt.contains(QStringLiteral("shop admin password"), Qt::CaseInsensitive), qPrintable(prompts.join(" | ")));
 }
 
 TM_REGISTER_TEST(TestEnglishScreens);

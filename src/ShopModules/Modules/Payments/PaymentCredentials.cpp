@@ -96,6 +96,15 @@ bool PaymentCredentialsSettings::settingsAreCorrectlyFilled() const
     return firstMissingField(values()).isEmpty();
 }
 
+bool PaymentCredentialsSettings::secretsOpenHere() const
+{
+    for (const Entry& entry : mEntries) {
+        if (entry.field.secret && !entry.secret.opensHere())
+            return false;
+    }
+    return true;
+}
+
 PaymentModeSettings::PaymentModeSettings(bool sandboxByDefault)
     : mSandboxEnabled(sandboxByDefault)
 {
@@ -121,6 +130,11 @@ const PaymentCredentialsSettings& PaymentModeSettings::sandbox() const
 bool PaymentModeSettings::settingsAreCorrectlyFilled() const
 {
     return active().settingsAreCorrectlyFilled();
+}
+
+bool PaymentModeSettings::secretsOpenHere() const
+{
+    return production().secretsOpenHere() && sandbox().secretsOpenHere();
 }
 
 bool PaymentModeSettings::usesSandboxCredentials() const

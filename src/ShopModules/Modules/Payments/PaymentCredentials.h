@@ -49,6 +49,8 @@ public:
 
     // Every field non-empty (blanks alone count as empty).
     bool settingsAreCorrectlyFilled() const;
+    // Every secret field empty or readable here.
+    bool secretsOpenHere() const;
     // The first field of `values` (by key, in field order) that the completeness rule refuses;
     // empty when there is none.
     QString firstMissingField(const QMap<QString, QString>& values) const;
@@ -80,6 +82,8 @@ public:
     void sync() override;
     // The record of the mode in use is complete.
     bool settingsAreCorrectlyFilled() const override;
+    // The secrets of both records.
+    bool secretsOpenHere() const override;
 
     bool sandboxEnabled() const { return mSandboxEnabled; }
     void setSandboxEnabled(bool enabled) { mSandboxEnabled = enabled; }

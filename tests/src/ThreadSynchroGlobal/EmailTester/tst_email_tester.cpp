@@ -1,23 +1,18 @@
-// The test e-mail (EmailTesterDialog, EmailTester, the server's "EmailTester"/"testMail") and the
-// server's e-mail settings set over the web service (ApiServerConfig), through the real client
-// against PHP's own web server serving the shop folder on a private MariaDB, with an SMTP sink
+// The test e-mail (EmailTesterDialog, EmailTester, the server's "EmailTester"/"testMail"), through
+// the real client against PHP's own web server serving the shop folder on a private MariaDB, with an SMTP sink
 // (aiosmtpd) storing what it receives in a maildir.
 #include "MissingPart.h"
 #include "TestRegistry.h"
 
-#include "ApiServerConfig.h"
 #include "AuthenticationCacheManager.h"
 #include "EmailTester.h"
 #include "EmailTesterDialog.h"
 #include "GenericThread.h"
-#include "HTTPCurl.h"
 #include "PhpShopHost.h"
 #include "SmtpSink.h"
-#include "SynchroPoolingEmail.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,9 +79,6 @@ private slots:
     void passwordOverPlainHttpIsConfirmed();
     void timeoutShowsOnlyTheTimeoutBox();
     void cancelDuringCallClosesAtOnce();
-    void mailEntryReachesServerConfiguration();
-    void mailEntryRefusals_data();
-    void mailEntryRefusals();
 
 private:
     WebServiceSettings settings() const { return WebServiceSettings(mHost.url(), QStringLiteral("wallet-id-1")); }
@@ -337,87 +329,6 @@ void TestEmailTester::cancelDuringCallClosesAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(freed(), 30000);
     QTest::qWait(100);
     QVERIFY(watcher.boxes.isEmpty());
-}
-
-void TestEmailTester::mailEntryReachesServerConfiguration()
-{
-    const QString configPath = mHost.www(QStringLiteral("loader/config.php"));
-    QVERIFY(QFile::setPermissions(configPath, QFile::ReadOwner | QFile::WriteOwner));
-    const QStringList before = received();
-
-    ApiServerConfig config(settings());
-    const QJsonObject entry = smtp(mSink.port(), true).serverMailEntry(QStringLiteral("orders@example.test"), QStringLiteral("My shop"));
-    QVERIFY2(config.setMailEntry(entry), qPrintable(config.errorMessages()));
-
-    // The other entries are kept; the file stays private to its owner.
-    QFile file(configPath);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    QVERIFY(text.contains(PhpShopHost::INSTALL_TOKEN));
-    QVERIFY(text.contains("'mail' =>"));
-    QCOMPARE(QFile::permissions(configPath) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
-    // No temporary file is left beside it.
-    QCOMPARE(QDir(mHost.www(QStringLiteral("loader"))).entryList({QStringLiteral(".nxdb-tmp-*")}, QDir::Files | QDir::Hidden),
-             QStringList());
-
-    // The e-mail pool sends with it (the sink refuses a login: send without one).
-    const QJsonObject anonymous = smtp(mSink.port()).serverMailEntry(QStringLiteral("orders@example.test"), QStringLiteral("My shop"));
-    QVERIFY2(config.setMailEntry(anonymous), qPrintable(config.errorMessages()));
-    QVERIFY(mHost.database().runStatements(
-        {QStringLiteral("INSERT INTO nxdb_email_pool (id, recipient, subject, body, is_html, created_at, attempts, "
-                        "last_attempt_at, last_error, locked_until) VALUES ('m1', 'buyer@example.test', 'Your order', 'Thanks', 0, "
-                        "UNIX_TIMESTAMP(), 0, 0, '', 0)")},
-        PhpShopHost::DATABASE, nullptr));
-    SynchroPoolingEmail pass(SynchroProcessCommon::CONTEXT_WORKER_THREAD, settings(), nullptr);
-    QVERIFY2(pass.sync(nullptr), qPrintable(pass.errorMessages()));
-    QCOMPARE(pass.mailSuccessfullySended(), 1);
-    QStringList added = received();
-    for (const QString& message : before)
-        added.removeOne(message);
-    QCOMPARE(added, QStringList{QStringLiteral("My shop <orders@example.test>|buyer@example.test|Your order")});
-
-    // An empty entry removes it.
-    QVERIFY2(config.setMailEntry(QJsonObject()), qPrintable(config.errorMessages()));
-    QFile again(configPath);
-    QVERIFY(again.open(QIODevice::ReadOnly));
-    QVERIFY(!again.readAll().contains("'mail' =>"));
-}
-
-void TestEmailTester::mailEntryRefusals_data()
-{
-    QTest::addColumn<bool>("withSignature");
-    QTest::addColumn<QByteArray>("mail");
-    QTest::newRow("not signed") << false << QByteArray(R"({"transport": "mail", "from": "a@b.test"})");
-    QTest::newRow("unknown key") << true << QByteArray(R"({"transport": "mail", "database": "x"})");
-    QTest::newRow("nested value") << true << QByteArray(R"({"transport": "mail", "from": ["a@b.test"]})");
-    QTest::newRow("a list") << true << QByteArray(R"(["mail"])");
-}
-
-void TestEmailTester::mailEntryRefusals()
-{
-    QFETCH(bool, withSignature);
-    QFETCH(QByteArray, mail);
-    const QString configPath = mHost.www(QStringLiteral("loader/config.php"));
-    QFile file(configPath);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
-    const QByteArray parameters = "{\"mail\": " + mail + "}";
-    if (withSignature) {
-        WebServiceRequest request(settings());
-        QVERIFY(!request.exec(ApiServerConfig::CLASS_CONFIG, QStringLiteral("setMail"), parameters, false));
-        QCOMPARE(request.serverErrorCode(), ServerErrorCode::ERROR_COMMUNICATION);
-    } else {
-        HTTPCurl http;
-        QByteArray reply;
-        QVERIFY(!http.postData(mHost.url() + QStringLiteral("api_app.php"),
-                               "{\"class\": \"ServerConfig\", \"action\": \"setMail\", \"parameters\": " + parameters + "}",
-                               reply));
-        const QByteArray answer = reply.isEmpty() ? http.responseBody() : reply;
-        QCOMPARE(QJsonDocument::fromJson(answer).object().value(QStringLiteral("code")).toInt(), 1);
-    }
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), before);
 }
 
 TM_REGISTER_TEST(TestEmailTester);

@@ -26,8 +26,9 @@ use NXDB\sync\DataExchange;
 //   "login" {"password"}  answers {"session", "key", "expires_in"}.
 // class "Updater" (HandlerUpdater): the storefront's pause switch and the update lock; class
 // "SyncData" (NXDB\sync\DataExchange): the data exchange with the desktop; class "FileSync"
-// (HandlerFileSync): the synchronised files; and class "ServerConfig" (HandlerServerConfig): the
-// e-mail settings of the configuration file.
+// (HandlerFileSync): the synchronised files; and class "ServerFiles" (HandlerServerFiles): what
+// the host holds of the shop's server files. The configuration file is written by the desktop
+// over FTP only, never by this server.
 // Every other class and action, the program's own (App\apis\HandlerApp) included, needs a signed
 // request. An unknown class or action is refused only after the authentication, so that an
 // unauthenticated client learns nothing of what exists.
@@ -47,10 +48,10 @@ final class Main
     private $database;
 
     // $connect: returns the shop's database (opened only for a request that needs it); $webRoot:
-    // the shop's web folder, whose synchronised files HandlerFileSync serves (none without it);
-    // $configFile: the configuration file that HandlerServerConfig rewrites (none without it).
+    // the shop's web folder, whose synchronised files HandlerFileSync serves and whose server
+    // files HandlerServerFiles tells (none without it).
     public function __construct(Config $config, Handler $application, callable $clock, callable $connect,
-                                ?string $webRoot = null, ?string $configFile = null)
+                                ?string $webRoot = null)
     {
         $this->config = $config;
         $this->handlers = $application->actions();
@@ -61,9 +62,7 @@ final class Main
         if ($webRoot !== null) {
             $this->fileSync = new HandlerFileSync($webRoot, $config);
             $this->handlers = $this->fileSync->actions() + $this->handlers;
-        }
-        if ($configFile !== null) {
-            $this->handlers = (new HandlerServerConfig($configFile))->actions() + $this->handlers;
+            $this->handlers = (new HandlerServerFiles($webRoot))->actions() + $this->handlers;
         }
         $this->clock = $clock;
         $this->connect = $connect;
@@ -80,7 +79,7 @@ final class Main
             self::send(500, self::errorAnswer(new ApiError(ApiError::SERVER_FILES, 'server configuration missing', 500), $requestId));
             return;
         }
-        $main = new self($config, $application, 'time', [$config, 'connect'], NXDB_WEB_ROOT, NXDB_CONFIG_FILE);
+        $main = new self($config, $application, 'time', [$config, 'connect'], NXDB_WEB_ROOT);
         if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
             self::send(405, self::errorAnswer(ApiError::badRequest('only POST requests are answered', 405), self::newRequestId()));
             return;
