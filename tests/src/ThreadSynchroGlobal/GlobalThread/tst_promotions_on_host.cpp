@@ -10,6 +10,7 @@
 
 #include "AuthenticationCacheManager.h"
 #include "BaseThreadSynchroGlobal.h"
+#include "ConnexionWalletManager.h"
 #include "DocumentModuleProcessor.h"
 #include "DocumentPromotionSerializableWrapper.h"
 #include "Errorable.h"
@@ -21,11 +22,11 @@
 #include "ModulePromotionSerializableSettings.h"
 #include "ModuleShopManager.h"
 #include "ProjectShop.h"
-#include "ServerInstallOperation.h"
 #include "SystemTables.h"
 
 #include <QDir>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -136,12 +137,18 @@ QJsonObject TestPromotionsOnHost::readByHostPhp(const QString& path, const QStri
 
 bool TestPromotionsOnHost::synchronise()
 {
-    BaseThreadSynchroGlobal* synchro = ProjectShop::instance()->threadSync();
-    synchro->setContext(db(), ProjectShop::instance()->webServiceSettings(), SyncOptions());
-    synchro->setSyncFlags(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC);
-    synchro->start();
-    if (!synchro->wait(300000))
+    // As the dashboard's synchronisation: the shop's changed server files, then the data.
+    ConnexionWalletManager wallet;
+    ServerSettings connexion = mSettings;
+    if (!wallet.save(connexion))
         return false;
+    BaseThreadSynchroGlobal* synchro = ProjectShop::instance()->threadSync();
+    QSignalSpy finished(synchro, &BaseThreadSynchroGlobal::syncFinished);
+    if (!ProjectShop::instance()->syncServer())
+        return false;
+    if (!finished.wait(300000) && finished.isEmpty())
+        return false;
+    synchro->wait();
     QCoreApplication::processEvents();
     if (!synchro->lastRunSucceeded())
         qWarning() << synchro->errorMessages() << mServers.apacheLog();
@@ -177,13 +184,6 @@ void TestPromotionsOnHost::hostHoldsTheGeneratedFile()
     }
     QVERIFY(synchronise());
     generated = generatedFile(&path, &className);
-    if (hostFile(path) != generated) {
-        // The synchronisation does not send generated files yet: the repair of the shop's
-        // files (the install run again) sends the files that differ.
-        ServerInstallOperation repair(mSettings, ProjectShop::instance(), PROMO_HOST_PASSWORD);
-        QVERIFY2(repair.run(), qPrintable(repair.errorMessage()));
-        QVERIFY(repair.uploadedFiles().contains(path));
-    }
     QCOMPARE(hostFile(path), generated);
 
     read = readByHostPhp(path, className);
