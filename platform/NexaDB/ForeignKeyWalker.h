@@ -85,6 +85,21 @@ public:
     // naming the table, the key and the missing table.
     static bool checkKeys(const Database* model, Errorable* error);
 
+    // A stored row whose key holds a row id that no row of the key's table has.
+    struct Dangling
+    {
+        const Table* table;
+        const Field* key;
+        long long id;      // the row's id; -1 when its table has no id column
+        long long missing; // the id its key holds
+        // "combination 7: fk_product_id → product 12, which does not exist"
+        QString text() const;
+    };
+    // The rows of the database that point at a missing row, over every key of the model, in
+    // the model's table order. Row ids start at 1: a key holding null, 0 or a negative value
+    // points at no row by design and is not reported. False (error set) when a read fails.
+    static bool danglingRows(SqlSession* session, const Database* model, QList<Dangling>& found, Errorable* error);
+
     // The keys of `table` that point at itself.
     static QList<const Field*> selfKeys(const Table* table);
     // `tables` ordered so that each comes after the tables of the list its keys point at

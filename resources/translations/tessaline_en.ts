@@ -1283,6 +1283,10 @@ Please read the following advice.</translation>
         <source>The rows %1 of the table %2 are their own parents through their keys.</source>
         <translation>The rows %1 of the table %2 are their own parents through their keys.</translation>
     </message>
+    <message>
+        <source>%1 %2: %3 → %4 %5, which does not exist</source>
+        <translation>%1 %2: %3 → %4 %5, which does not exist</translation>
+    </message>
 </context>
 <context>
     <name>Form</name>
