@@ -25,6 +25,7 @@
 #include "ToolbarFrame.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "MerchantClicks.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -267,17 +268,17 @@ void TestEnglishScreens::walkProductsFrame(FrameEditionProducts* frame)
             editor->FrameMarketBaseDialog::reject(); // leaves without the save question
         },
         &missed);
-    QTest::mouseClick(edit, Qt::LeftButton);
+    merchantClick(edit, Qt::LeftButton);
     QVERIFY2(!missed, "no product editor opened");
     QVERIFY(tabs > 2);
 
     onNextModal<NewProductDialog>(
         [&](NewProductDialog* dialog) {
             check(dialog, QStringLiteral("new product"));
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close));
         },
         &missed);
-    QTest::mouseClick(add, Qt::LeftButton);
+    merchantClick(add, Qt::LeftButton);
     QVERIFY2(!missed, "no new-product dialog opened");
 }
 
@@ -321,10 +322,10 @@ void TestEnglishScreens::demoShopReadsEnglish()
     onNextModal<FrameEditionProducts>(
         [&](FrameEditionProducts* frame) {
             walkProductsFrame(frame);
-            QTest::mouseClick(frame->toolbar()->backButton(), Qt::LeftButton);
+            merchantClick(frame->toolbar()->backButton(), Qt::LeftButton);
         },
         &missed);
-    QTest::mouseClick(products, Qt::LeftButton);
+    merchantClick(products, Qt::LeftButton);
     QVERIFY2(!missed, "no products frame opened");
 
     mFaults.removeDuplicates();

@@ -19,6 +19,7 @@
 #include "TuileItemWidget.h"
 #include "WidgetGlobalWarning.h"
 #include "WindowSwitcherDialog.h"
+#include "MerchantClicks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,9 +130,9 @@ void TestDashboard::toolsMenuFollowsDashboard()
         disabledWhileOpen = !tools->isEnabled();
         auto* top = qobject_cast<FrameMarketBaseDialog*>(FrameDialogMgr::instance()->topFrame());
         QVERIFY(top);
-        QTest::mouseClick(top->toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(top->toolbar()->backButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(payments, Qt::LeftButton);
+    merchantClick(payments, Qt::LeftButton);
     QVERIFY(disabledWhileOpen);
     QTRY_VERIFY(tools->isEnabled());
     window.close();
@@ -146,6 +147,7 @@ void TestDashboard::toolsMenuServerActions()
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
     QMenu* tools = window.toolsMenu();
     QVERIFY(tools);
+    QVERIFY(showOnScreen(&window));
     const auto actionIn = [](QMenu* menu, const QString& name) -> QAction* {
         for (QAction* action : menu->actions())
             if (action->objectName() == name)
@@ -168,7 +170,7 @@ void TestDashboard::toolsMenuServerActions()
             opened = QString::fromLatin1(dialog->metaObject()->className());
             dialog->reject();
         });
-        action->trigger();
+        merchantTrigger(action);
         return opened == QLatin1String(className);
     };
     QVERIFY(opens(actionIn(tools, "actionCloudify"), "WizardInstallDialog"));
@@ -219,9 +221,9 @@ void TestDashboard::tileOpensTitledFrame()
         if (auto* label = top->findChild<QLabel*>(QStringLiteral("notAvailableNotice")))
             notice = label->text();
         dashboardCovered = !base->isVisible();
-        QTest::mouseClick(top->toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(top->toolbar()->backButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(tile, Qt::LeftButton);
+    merchantClick(tile, Qt::LeftButton);
     QCOMPARE(title, label);
     QCOMPARE(className, frameClass);
     QCOMPARE(notice, available ? QString() : FrameDashboard::messageNotAvailableYet());
@@ -267,7 +269,7 @@ void TestDashboard::tilesRefuseWhileOperationRuns()
         QVERIFY2(tile, qPrintable(label));
         QString warning;
         closeMessageBoxSoon(&warning);
-        QTest::mouseClick(tile, Qt::LeftButton);
+        merchantClick(tile, Qt::LeftButton);
         QCOMPARE(warning, DashboardWidget::tr("Opération is running plese wait !"));
         QCOMPARE(FrameDialogMgr::instance()->topFrame(), base);
     }

@@ -12,6 +12,7 @@
 #include "SecretStore.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "MerchantClicks.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -134,7 +135,7 @@ void TestDashboardSync::checkupBubble()
             wizard = QString::fromLatin1(dialog->metaObject()->className());
             dialog->reject();
         });
-    QTest::mouseClick(board.tile(QStringLiteral("synchronize")), Qt::LeftButton);
+    merchantClick(board.tile(QStringLiteral("synchronize")), Qt::LeftButton);
     const QList<HelpSlideShow*> shows = board.window.findChildren<HelpSlideShow*>();
     if (tile.isEmpty()) {
         QTRY_COMPARE(wizard, QStringLiteral("WizardInstallDialog"));
@@ -191,7 +192,7 @@ void TestDashboardSync::shopLinks()
     TuileItemWidget* tile = board.tileLabelled(label);
     QVERIFY(tile);
     mOpened.clear();
-    QTest::mouseClick(tile, Qt::LeftButton);
+    merchantClick(tile, Qt::LeftButton);
     QCOMPARE(mOpened, QList<QUrl>{QUrl(url)});
 }
 
@@ -205,7 +206,7 @@ void TestDashboardSync::shopLinkNeedsInstalledShop()
         warning = box->text();
         box->done(QMessageBox::Ok);
     });
-    QTest::mouseClick(board.tileLabelled(DashboardWidget::tr("My shop")), Qt::LeftButton);
+    merchantClick(board.tileLabelled(DashboardWidget::tr("My shop")), Qt::LeftButton);
     QCOMPARE(warning, DashboardWidget::tr("Your shop haven't been installed on cloud !"));
     QVERIFY(mOpened.isEmpty());
 }

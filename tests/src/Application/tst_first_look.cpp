@@ -16,6 +16,7 @@
 #include "WindowSwitcherDialog.h"
 
 #include "TestFiles.h"
+#include "MerchantClicks.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -238,11 +239,11 @@ void TestFirstLook::openingAndStockHelpLogNoFault()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QAbstractButton* help = box->findChild<QAbstractButton*>();
         QVERIFY(help);
-        QTest::mouseClick(help, Qt::LeftButton);
+        merchantClick(help, Qt::LeftButton);
         QTRY_VERIFY(window.findChild<HelpSlideShow*>() && window.findChild<HelpSlideShow*>()->isVisible());
         auto* close = window.findChild<HelpSlideShow*>()->findChild<QAbstractButton*>(QStringLiteral("bt_next"));
         QVERIFY(close && close->isVisible());
-        QTest::mouseClick(close, Qt::LeftButton);
+        merchantClick(close, Qt::LeftButton);
         QTRY_VERIFY(!window.findChild<HelpSlideShow*>());
     }
     QVERIFY(ProjectShop::instance()->closeProject());

@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include "TestFiles.h"
+#include "MerchantClicks.h"
 
 namespace {
 
@@ -360,14 +361,14 @@ void TestPreferenceDialog::closing()
         QCOMPARE(language->currentData().toString(), QString());
         QVERIFY(update->isChecked());
         language->setCurrentIndex(language->findData(QString(ApplicationLanguageWidget::BUILT_IN_LANGUAGE)));
-        QTest::mouseClick(update, Qt::LeftButton, {}, QPoint(5, update->height() / 2));
+        merchantClick(update, Qt::LeftButton, {}, QPoint(5, update->height() / 2));
         QVERIFY(!update->isChecked());
 
         auto* box = dialog.findChild<QDialogButtonBox*>();
         if (action == ESCAPE)
             QTest::keyClick(&dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(box->button(action == OK ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            merchantClick(box->button(action == OK ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
                               Qt::LeftButton);
     });
     const int result = dialog.exec();

@@ -18,6 +18,7 @@
 #include "SettingsFileUtils.h"
 #include "TestFiles.h"
 #include "UserApplicationSettings.h"
+#include "MerchantClicks.h"
 
 #include <QDialogButtonBox>
 #include <QDirIterator>
@@ -76,7 +77,7 @@ QPointer<QTimer> closeNextBox(QString* text, QMessageBox::StandardButton answer 
         if (answer == QMessageBox::NoButton)
             QTest::keyClick(box, Qt::Key_Escape);
         else
-            box->button(answer)->click();
+            merchantClick(box->button(answer));
     });
 }
 
@@ -84,7 +85,7 @@ void clickButtonBox(QWidget* dialog, QDialogButtonBox::StandardButton which)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     QVERIFY(box && box->button(which));
-    QTest::mouseClick(box->button(which), Qt::LeftButton);
+    merchantClick(box->button(which), Qt::LeftButton);
 }
 
 QStringList treeOf(const QString& root)
@@ -360,9 +361,8 @@ void TestProjectManager::recentProjectsListed()
 
     // A double click opens the entry; the dialog closes accepted on the open project.
     const QRect rect = list->visualItemRect(list->item(2));
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    merchantClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    merchantDoubleClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
     QVERIFY(Project::instance()->isOpen());
@@ -383,6 +383,7 @@ void TestProjectManager::renameProject()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ListProjectWidget* list = listOf(&dialog);
     QCOMPARE(entriesOf(list), (QStringList{shop, other}));
     whenModal<EditProjectNameDialog>([](EditProjectNameDialog* shown) {
@@ -392,7 +393,8 @@ void TestProjectManager::renameProject()
         QTest::keyClicks(edit, QStringLiteral(" boutique "));
         clickButtonBox(shown, QDialogButtonBox::Ok);
     });
-    list->removableItemWidget(list->item(0))->renameButton()->click();
+    merchantHover(list->removableItemWidget(list->item(0)));
+    merchantClick(list->removableItemWidget(list->item(0))->renameButton());
 
     QVERIFY(!QFileInfo::exists(shop));
     QVERIFY(QFileInfo::exists(renamed + Project::DESCRIPTOR_FILE_NAME));
@@ -400,7 +402,7 @@ void TestProjectManager::renameProject()
     QCOMPARE(UserApplicationSettings::settings()->listOpenedProjects(), (QStringList{renamed, other}));
 
     // The renamed project opens from its entry.
-    QTest::mouseClick(okOf(&dialog), Qt::LeftButton);
+    merchantClick(okOf(&dialog), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(Project::instance()->currentProjectDir(), renamed);
 }
@@ -415,6 +417,7 @@ void TestProjectManager::renameRefused()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ListProjectWidget* list = listOf(&dialog);
     QString warning;
     whenModal<EditProjectNameDialog>([&](EditProjectNameDialog* shown) {
@@ -422,7 +425,8 @@ void TestProjectManager::renameRefused()
         closeNextBox(&warning);
         clickButtonBox(shown, QDialogButtonBox::Ok);
     });
-    list->removableItemWidget(list->item(0))->renameButton()->click();
+    merchantHover(list->removableItemWidget(list->item(0)));
+    merchantClick(list->removableItemWidget(list->item(0))->renameButton());
 
     QCOMPARE(warning, QStringLiteral("Can't rename project to taken"));
     QCOMPARE(treeOf(mRoot), before);
@@ -451,10 +455,12 @@ void TestProjectManager::removeProject()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ListProjectWidget* list = listOf(&dialog);
     QString question;
     closeNextBox(&question, QMessageBox::StandardButton(answer));
-    list->removableItemWidget(list->item(0))->removeButton()->click();
+    merchantHover(list->removableItemWidget(list->item(0)));
+    merchantClick(list->removableItemWidget(list->item(0))->removeButton());
     QCOMPARE(question, QStringLiteral("Confirm remove recent projet entry ?"));
 
     const QStringList left = removed ? QStringList{second} : QStringList{first, second};
@@ -467,7 +473,8 @@ void TestProjectManager::removeProject()
 
     // Removing the last entry hides the list and Ok at once.
     closeNextBox(nullptr, QMessageBox::Yes);
-    list->removableItemWidget(list->item(0))->removeButton()->click();
+    merchantHover(list->removableItemWidget(list->item(0)));
+    merchantClick(list->removableItemWidget(list->item(0))->removeButton());
     QCOMPARE(list->count(), 0);
     QVERIFY(UserApplicationSettings::settings()->listOpenedProjects().isEmpty());
     QVERIFY(!list->isVisible());
@@ -517,7 +524,7 @@ void TestProjectManager::newEmptyProject()
                 created->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(QStringLiteral("My shop"));
                 clickButtonBox(created, QDialogButtonBox::Ok);
             });
-            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
+            merchantClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
         });
         QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     }
@@ -536,7 +543,7 @@ void TestProjectManager::newEmptyProject()
     ProjectManagerDialog again;
     whenModal<ProjectManagerDialog>([this](ProjectManagerDialog* shown) {
         QCOMPARE(shown->currentSelectedProject(), mDocuments + QStringLiteral("My shop/"));
-        QTest::mouseClick(okOf(shown), Qt::LeftButton);
+        merchantClick(okOf(shown), Qt::LeftButton);
     });
     QCOMPARE(again.execFromContructor(), int(QDialog::Accepted));
     QVERIFY(project->isOpen());
@@ -595,11 +602,11 @@ void TestProjectManager::failedOpenKeepsManager()
     whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
         QCOMPARE(shown->currentSelectedProject(), bad);
         closeNextBox(&warning);
-        QTest::mouseClick(okOf(shown), Qt::LeftButton);
+        merchantClick(okOf(shown), Qt::LeftButton);
         stayedOpen = shown->isVisible();
         // Still usable: the other project opens.
         listOf(shown)->setCurrentItem(good);
-        QTest::mouseClick(okOf(shown), Qt::LeftButton);
+        merchantClick(okOf(shown), Qt::LeftButton);
     });
     QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     QVERIFY(stayedOpen);
@@ -663,7 +670,7 @@ void TestProjectManager::newProjectFromDemo()
             made = treeOf(expected);
             hidden = QDir(mDocuments).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         });
-        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
+        merchantClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
     });
     QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     QCOMPARE(Project::instance()->currentProjectDir(), expected);
@@ -700,6 +707,7 @@ void TestProjectManager::newProjectFromBrokenDemo()
     bool stayed = false;
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     whenModal<NewProjectDialog>([&](NewProjectDialog* created) {
         auto* list = created->findChild<QListWidget*>(QStringLiteral("listWidget"));
         for (int row = 1; row < list->count(); ++row) {
@@ -742,10 +750,11 @@ void TestProjectManager::damagedInfoFileKeptAside()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ListProjectWidget* list = listOf(&dialog);
     QCOMPARE(entriesOf(list), QStringList{shop});
     QVERIFY(!list->item(0)->data(ListProjectWidget::ROLE_INFO_AVAILABLE).toBool());
-    QTest::mouseClick(okOf(&dialog), Qt::LeftButton);
+    merchantClick(okOf(&dialog), Qt::LeftButton);
     QCOMPARE(Project::instance()->currentProjectDir(), shop);
     QVERIFY(Project::instance()->closeProject());
 
@@ -784,14 +793,15 @@ void TestProjectManager::repairAsked()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QString question;
     QStringList duringQuestion;
     whenModal<QMessageBox>([&](QMessageBox* box) {
         question = box->text();
         duringQuestion = QDir(shop).entryList(QDir::Files);
-        box->button(goOn ? QMessageBox::Yes : QMessageBox::No)->click();
+        merchantClick(box->button(goOn ? QMessageBox::Yes : QMessageBox::No));
     });
-    QTest::mouseClick(okOf(&dialog), Qt::LeftButton);
+    merchantClick(okOf(&dialog), Qt::LeftButton);
 
     const QString copy = older + "-2";
     QVERIFY2(question.contains(told), qPrintable(question));
@@ -830,7 +840,7 @@ void TestProjectManager::openChosenFolder()
             files->setDirectory(chosen); // the dialog answers without the final "/"
             static_cast<QDialog*>(files)->accept(); // as the dialog's own button does
         });
-        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_open_project")), Qt::LeftButton);
+        merchantClick(shown->findChild<QPushButton*>(QStringLiteral("bt_open_project")), Qt::LeftButton);
     });
     QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     QCOMPARE(start, mRoot + QStringLiteral("place")); // the folder holding the last project
@@ -845,6 +855,7 @@ void TestProjectManager::backupArchive()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QString proposed;
     whenModal<QFileDialog>([&](QFileDialog* files) {
         proposed = files->selectedFiles().value(0);

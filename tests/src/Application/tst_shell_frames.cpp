@@ -13,6 +13,7 @@
 #include "MiniToolbarDialog.h"
 #include "ProjectShop.h"
 #include "UserApplicationSettings.h"
+#include "MerchantClicks.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -128,7 +129,7 @@ void TestFrameMarketBase::backEndsFrameAndSavesGeometry()
     QTimer::singleShot(0, [&] {
         onTop = FrameDialogMgr::instance()->topFrame() == &frame;
         QVERIFY(frame.toolbar()->backButton()->isVisible());
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     });
     QCOMPARE(frame.exec(), int(QDialog::Rejected));
     QVERIFY(onTop);
@@ -156,8 +157,10 @@ void TestFrameMarketBase::langTogglesSetEditionLanguage()
     QVERIFY(!bar.langButtons().at(0)->isHidden());
     QVERIFY2(other.toolbar()->langButtons().at(0)->isHidden(), "built but hidden without multilang");
 
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QSignalSpy changed(dispatcher, &GlobalNexaDBEventDispatcher::currentLangChanged);
-    QTest::mouseClick(bar.langButtons().at(1), Qt::LeftButton);
+    merchantClick(bar.langButtons().at(1), Qt::LeftButton);
     QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), english.idlang());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(buttonsChecked(bar), (QList<bool>{false, true}));
@@ -165,7 +168,7 @@ void TestFrameMarketBase::langTogglesSetEditionLanguage()
     QCOMPARE(buttonsChecked(*other.toolbar()), (QList<bool>{false, true}));
 
     // The checked button again: nothing changes.
-    QTest::mouseClick(bar.langButtons().at(1), Qt::LeftButton);
+    merchantClick(bar.langButtons().at(1), Qt::LeftButton);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), english.idlang());
 
@@ -294,12 +297,13 @@ void TestShellMenus::standardMenus()
     QCOMPARE(window.menuBar()->actions().at(1)->menu(), tools);
     QVERIFY2(!MainWindowMenuUtils::insertMenuFile(nullptr), "no main window, no menu");
 
-    preferences->trigger();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    merchantTrigger(preferences);
     QCOMPARE(preferenceCalls, 1);
     QVERIFY2(!website->isEnabled(), "no web site is configured");
 
-    window.show();
-    quit->trigger();
+    merchantTrigger(quit);
     QVERIFY(!window.isVisible());
 }
 

@@ -30,6 +30,7 @@
 #include "TreeCategoryItem.h"
 #include "ViewButtonBox.h"
 #include "../GuiBackOffice/EditionProducts/MessageBoxAnswer.h"
+#include "MerchantClicks.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -125,7 +126,7 @@ void clickItem(TreeCategoriesWidget* tree, QTreeWidgetItem* item)
     // Rows added since the last paint are laid out first.
     tree->doItemsLayout();
     tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    merchantClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     QCOMPARE(tree->currentItem(), item);
 }
 
@@ -165,7 +166,7 @@ void clickLanguage(QWidget* dialog, long long idLang)
     QVERIFY(bar);
     for (Button* button : bar->langButtons()) {
         if (button->property("idlang").toLongLong() == idLang) {
-            QTest::mouseClick(button, Qt::LeftButton);
+            merchantClick(button, Qt::LeftButton);
             return;
         }
     }
@@ -183,10 +184,10 @@ QPushButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton whic
 
 void clickRole(ManagementCategoriesDialog& dialog, const char* name)
 {
-    auto* button = dialog.buttonBox()->findChild<QPushButton*>(QLatin1String(name));
+    auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
     QVERIFY(button);
     QVERIFY(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
+    merchantClick(button, Qt::LeftButton);
 }
 
 // Adds a category named `name` under `parent` with the dialog's add button and the in-place editor.
@@ -458,7 +459,7 @@ void TestCategoryDialogs::nestedCategoriesInOnePassThenOnProduct()
             clickLanguage(edit, mEnglish);
             retype(edit->findChild<QLineEdit*>(QStringLiteral("edit_name")), QStringLiteral("Dresses"));
             retype(edit->findChild<QLineEdit*>(QStringLiteral("edit_meta_title")), QStringLiteral("Summer dresses"));
-            QTest::mouseClick(dialogButton(edit, QDialogButtonBox::Ok), Qt::LeftButton);
+            merchantClick(dialogButton(edit, QDialogButtonBox::Ok), Qt::LeftButton);
         },
         &missed);
     clickRole(dialog, "bt_edit");
@@ -467,7 +468,7 @@ void TestCategoryDialogs::nestedCategoriesInOnePassThenOnProduct()
     QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), mEnglish);
     QVERIFY(itemNamed(tree, QStringLiteral("Dresses")));
 
-    QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     const DocumentCategory clothes = storedCategory(QStringLiteral("Vetements"), mFrench);
@@ -491,6 +492,7 @@ void TestCategoryDialogs::nestedCategoriesInOnePassThenOnProduct()
     DocumentProduct product(db(), mFrench);
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Robe"));
         auto* general = frame.findChild<TabGeneralWidget*>();
         TreeCategoriesWidget* productTree = general->treeCategories();
@@ -503,13 +505,14 @@ void TestCategoryDialogs::nestedCategoriesInOnePassThenOnProduct()
         QCOMPARE(chips.at(0)->toolTip(), QStringList({productTree->rootItem()->text(0), QStringLiteral("Vetements"),
                                                       QStringLiteral("Robes longues")})
                                               .join(QStringLiteral(" / ")));
-        QTest::mouseClick(chips.at(0)->defaultButton(), Qt::LeftButton);
+        merchantClick(chips.at(0)->defaultButton(), Qt::LeftButton);
         QVERIFY(frame.saveProperties());
     }
     DocumentProduct stored(db(), mFrench);
     QVERIFY(stored.load(product.sqlId()));
     QCOMPARE(stored.getIdToForeignKey(DocumentInfos::DOCUMENT_CATEGORY), dress.sqlId());
     FrameEditOneProduct reopened(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &stored);
+    QVERIFY(showOnScreen(&reopened));
     auto* general = reopened.findChild<TabGeneralWidget*>();
     QCOMPARE(general->treeCategories()->checkedCategories(), (QList<long long>{dress.sqlId(), shoes.sqlId()}));
     const QList<CategoryDisplayWidgetItem*> chips = general->categoryDisplay()->items();
@@ -555,7 +558,7 @@ void TestCategoryDialogs::removalRefused()
         clickItem(tree, tree->findItem(child));
         clickRole(dialog, "bt_remove");
         QVERIFY(!tree->findItem(child));
-        QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(storedCategory(QStringLiteral("Parent"), mFrench).sqlId() > 0);
         QCOMPARE(storedCategory(QStringLiteral("Child"), mFrench).sqlId(), -1LL);
@@ -587,7 +590,7 @@ void TestCategoryDialogs::cancelLeavesDatabaseUnchanged()
         onNextModal<EditionCategoryDialog>(
             [](EditionCategoryDialog* edit) {
                 retype(edit->findChild<QLineEdit*>(QStringLiteral("edit_name")), QStringLiteral("Changed"));
-                QTest::mouseClick(dialogButton(edit, QDialogButtonBox::Cancel), Qt::LeftButton);
+                merchantClick(dialogButton(edit, QDialogButtonBox::Cancel), Qt::LeftButton);
             },
             &missed);
         clickRole(dialog, "bt_edit");
@@ -595,7 +598,7 @@ void TestCategoryDialogs::cancelLeavesDatabaseUnchanged()
         QCOMPARE(item->text(0), QStringLiteral("Never saved"));
         QCOMPARE(item->document().localizedName(), QStringLiteral("Never saved"));
 
-        QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+        merchantClick(dialogButton(&dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
     QCOMPARE(databaseDump(), before);
@@ -636,7 +639,7 @@ void TestCategoryDialogs::languageSwitchKeepsTypedText()
             retype(title, QStringLiteral("Tous les sacs"));
             clickLanguage(edit, mEnglish);
             shownAfterSwitchBack = title->text();
-            QTest::mouseClick(dialogButton(edit, QDialogButtonBox::Ok), Qt::LeftButton);
+            merchantClick(dialogButton(edit, QDialogButtonBox::Ok), Qt::LeftButton);
         },
         &missed);
     clickRole(dialog, "bt_edit");
@@ -644,7 +647,7 @@ void TestCategoryDialogs::languageSwitchKeepsTypedText()
     QCOMPARE(shownAfterSwitchBack, QStringLiteral("Bags for all"));
     QCOMPARE(tree->findItem(id)->text(0), QStringLiteral("Handbags"));
 
-    QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     DocumentCategory stored(db(), mFrench);
     QVERIFY(stored.load(id));
@@ -672,7 +675,7 @@ void TestCategoryDialogs::failedSaveKeepsDialogOpenAndWritesNothing()
                         .arg(localizedTable(), localizedNameColumn())));
     {
         MessageBoxAnswer answer(QMessageBox::Ok);
-        QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(answer.count, 1);
         QVERIFY2(answer.texts.value(0).contains(QStringLiteral("Broken")), qPrintable(answer.texts.value(0)));
         QVERIFY2(!answer.texts.value(0).contains(QStringLiteral("Inside")), "its subtree was not tried");
@@ -685,7 +688,7 @@ void TestCategoryDialogs::failedSaveKeepsDialogOpenAndWritesNothing()
     QVERIFY(itemNamed(tree, QStringLiteral("Inside")));
 
     // Once the database accepts them, the same edits are saved under the one root.
-    QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     const DocumentCategory broken = storedCategory(QStringLiteral("Broken"), mFrench);
     QVERIFY(broken.sqlId() > 0);
@@ -700,6 +703,7 @@ void TestCategoryDialogs::unreadableTreeKeepsProductLinks()
     DocumentProduct product(db(), mFrench);
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Lamp"));
         frame.findChild<TabGeneralWidget*>()->treeCategories()->findItem(kept)->setCheckState(0, Qt::Checked);
         QVERIFY(frame.saveProperties());
@@ -720,6 +724,7 @@ void TestCategoryDialogs::unreadableTreeKeepsProductLinks()
     DocumentProduct stored(db(), mFrench);
     QVERIFY(stored.load(product.sqlId()));
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &stored);
+    QVERIFY(showOnScreen(&frame));
     QVERIFY(sqlExec(QStringLiteral("ALTER TABLE hidden_category RENAME TO %1").arg(TableCategory::TABLE_NAME)));
     TreeCategoriesWidget* tree = frame.findChild<TabGeneralWidget*>()->treeCategories();
     QVERIFY(!tree->isLoaded());

@@ -7,6 +7,7 @@
 #include "NexaDBInformation.h"
 #include "ProjectShop.h"
 #include "WebServiceSettings.h"
+#include "MerchantClicks.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -74,7 +75,7 @@ int TstShopAddressDialog::run(EditionShopBaseUrlDialog& dialog, const QString& s
                 if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
                     if (warned)
                         *warned = true;
-                    box->buttons().value(0)->click();
+                    merchantClick(box->buttons().value(0));
                 }
             }
             QTimer::singleShot(50, &dialog, [&dialog] {
@@ -82,7 +83,7 @@ int TstShopAddressDialog::run(EditionShopBaseUrlDialog& dialog, const QString& s
                     dialog.done(-2);
             });
         });
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     return dialog.exec();
 }

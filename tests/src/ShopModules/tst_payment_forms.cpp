@@ -9,6 +9,7 @@
 #include "Paypal.h"
 #include "SecretStore.h"
 #include "StripeV3.h"
+#include "MerchantClicks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -93,13 +94,13 @@ void TstPaymentForms::newStripeFormOpensOnSandbox()
     QCOMPARE(secretEdit->echoMode(), QLineEdit::Password);
     auto* show = page->findChild<QToolButton*>(QStringLiteral("secret_key_show"));
     QVERIFY(show);
-    QTest::mouseClick(show, Qt::LeftButton);
+    merchantClick(show, Qt::LeftButton);
     QCOMPARE(secretEdit->echoMode(), QLineEdit::Normal);
-    QTest::mouseClick(show, Qt::LeftButton);
+    merchantClick(show, Qt::LeftButton);
     QCOMPARE(secretEdit->echoMode(), QLineEdit::Password);
 
     // The production button shows the production page.
-    QTest::mouseClick(form.findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
+    merchantClick(form.findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
     QVERIFY(form.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->isVisible());
 }
 

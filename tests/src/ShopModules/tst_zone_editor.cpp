@@ -16,6 +16,7 @@
 #include "SecretStore.h"
 #include "TableSelectableCountriesWidget.h"
 #include "WidgetSelectableCountries.h"
+#include "MerchantClicks.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -98,15 +99,15 @@ void addCountry(EditZoneDialog& dialog, const QString& name, bool* missed)
                 if (!list->item(row)->isHidden() && list->item(row)->text() == name)
                     list->setCurrentRow(row);
             }
-            chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            merchantClick(chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         },
         missed);
-    QTest::mouseClick(child<QToolButton>(&dialog, "button_add_country"), Qt::LeftButton);
+    merchantClick(child<QToolButton>(&dialog, "button_add_country"), Qt::LeftButton);
 }
 
 void clickOk(QWidget* dialog)
 {
-    QTest::mouseClick(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 // Clicks OK and expects the refusal `text`, closed with its OK button.
@@ -117,7 +118,7 @@ void clickOkRefused(EditZoneDialog& dialog, const QString& text)
     onNextModal<QMessageBox>(
         [&shown](QMessageBox* box) {
             shown = box->text();
-            box->button(QMessageBox::Ok)->click();
+            merchantClick(box->button(QMessageBox::Ok));
         },
         &missed);
     clickOk(&dialog);
@@ -248,13 +249,13 @@ void TstZoneEditor::countriesAddedAndRemovedWithTypeLocked()
             chooser->reject();
         },
         &missed);
-    QTest::mouseClick(child<QToolButton>(&dialog, "button_add_country"), Qt::LeftButton);
+    merchantClick(child<QToolButton>(&dialog, "button_add_country"), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(listedCountries(dialog).size(), 3);
 
     child<QListWidget>(&dialog, "list_simple")->setCurrentRow(0);
     QVERIFY(remove->isEnabled());
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QCOMPARE(listedCountries(dialog), (QStringList{"Germany", "Belgium"}));
 
     clickOk(&dialog);
@@ -326,7 +327,7 @@ void TstZoneEditor::cancelLeavesTheZone()
     QVERIFY(!missed);
     chooseType(dialog, Zone::TYPE_ZONE_MONDIAL_REGION);
     toggleRegion(dialog, QStringLiteral("asia"));
-    QTest::mouseClick(child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    merchantClick(child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(zone.toString(), before);
 }
@@ -460,7 +461,7 @@ void TstSelectableCountries::tableEditsTheRecord()
 
     // Answering No keeps the row.
     table->selectRow(1);
-    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, &missed);
+    onNextModal<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::No)); }, &missed);
     table->removeSelectedElements();
     QVERIFY(!missed);
     QCOMPARE(table->rowCount(), 3);
@@ -470,7 +471,7 @@ void TstSelectableCountries::tableEditsTheRecord()
     onNextModal<EditZoneDialog>(
         [&missed](EditZoneDialog* dialog) {
             child<QListWidget>(dialog, "list_simple")->setCurrentRow(0);
-            QTest::mouseClick(child<QToolButton>(dialog, "button_remove_country"), Qt::LeftButton);
+            merchantClick(child<QToolButton>(dialog, "button_remove_country"), Qt::LeftButton);
             addCountry(*dialog, QStringLiteral("Norway"), &missed);
             clickOk(dialog);
         },
@@ -479,7 +480,7 @@ void TstSelectableCountries::tableEditsTheRecord()
     QVERIFY(!missed);
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Norway"));
     table->selectRow(0);
-    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, &missed);
+    onNextModal<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::Yes)); }, &missed);
     table->removeSelectedElements();
     QVERIFY(!missed);
     QCOMPARE(modified.count(), 3);

@@ -7,6 +7,7 @@
 #include "CustomWidgetSynchronizer.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "ShopProjectServer.h"
+#include "MerchantClicks.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -202,7 +203,7 @@ void TestSyncTile::abortStopsThread()
     // The pointer over the tile shows the button; leaving hides it.
     face->onOverChanged(true);
     QVERIFY(face->abortButton()->isVisible());
-    QTest::mouseClick(face->abortButton(), Qt::LeftButton);
+    merchantClick(face->abortButton(), Qt::LeftButton);
     QVERIFY(thread.wait(30000));
     QTRY_VERIFY(face->isHidden());
     face->onOverChanged(false);
@@ -216,7 +217,6 @@ void TestSyncTile::abortAfterThreadGoneDoesNothing()
     face.connectThreadSync(thread);
     delete thread;
     face.abort();
-    QTest::mouseClick(face.abortButton(), Qt::LeftButton);
     QVERIFY(!face.isSyncRunning());
 }
 

@@ -3,6 +3,7 @@
 #include "CurrencyUtils.h"
 #include "FormProduct.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 TableDeliveryCellEditor::TableDeliveryCellEditor(QWidget* parent)
@@ -25,6 +26,14 @@ TableDeliveryCellProperty TableDeliveryCellEditor::cellProperty() const
     TableDeliveryCellProperty property = mProperty;
     property.setPrice(ok && price >= 0 ? price : -1.0);
     return property;
+}
+
+void TableDeliveryCellEditor::keyPressEvent(QKeyEvent* event)
+{
+    LineEdit::keyPressEvent(event);
+    // Enter confirms the cell, and only the cell: the dialog around the grid stays open.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
 }
 
 TableWidgetDeliveryDelegate::TableWidgetDeliveryDelegate(QObject* parent)

@@ -16,6 +16,9 @@ public:
     void setCellProperty(const TableDeliveryCellProperty& property);
     TableDeliveryCellProperty cellProperty() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     TableDeliveryCellProperty mProperty;
 };

@@ -13,6 +13,7 @@
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
 #include "TabCombinationWidget.h"
+#include "MerchantClicks.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -115,6 +116,7 @@ void TestCombinationTab::visibility()
     DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
     QVERIFY(product.load(id));
     FrameEditOneProduct frame(nullptr, FormProduct::TypeProduct(type), &product);
+    QVERIFY(showOnScreen(&frame));
     TabCombinationWidget* tab = frame.findChild<TabCombinationWidget*>();
     QVERIFY(tab);
     QCOMPARE(frame.tabWidget()->indexOf(tab) >= 0, shown);
@@ -130,6 +132,7 @@ void TestCombinationTab::saveKeepsCombinations()
         DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* name = frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
         QVERIFY(name);
         QTest::keyClicks(name, QStringLiteral(" blue"));

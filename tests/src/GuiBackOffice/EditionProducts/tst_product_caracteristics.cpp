@@ -26,6 +26,7 @@
 #include "TableCommonProductProperty.h"
 #include "TableCommonProductPropertyValue.h"
 #include "TableRelationProductCaracteristic.h"
+#include "MerchantClicks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -196,7 +197,7 @@ DocumentProductCaracteristic TestProductCaracteristics::row(const QString& carac
 CaracteristicLineWidget* TestProductCaracteristics::addLine(CaracteristicsProductWidget& block, const QString& caract)
 {
     const int before = block.lines().size();
-    QTest::mouseClick(block.addButton(), Qt::LeftButton);
+    merchantClick(block.addButton(), Qt::LeftButton);
     if (block.lines().size() != before + 1)
         return nullptr;
     CaracteristicLineWidget* line = block.lines().last();
@@ -210,10 +211,11 @@ void TestProductCaracteristics::projectWithoutCaracteristics()
     DocumentProduct product(db(), lang());
     CaracteristicsProductWidget block;
     block.initDocument(&product);
+    QVERIFY(showOnScreen(&block));
     QList<Document> none;
     QCOMPARE(block.retrieveDocuments(none), 0);
     QVERIFY(block.view()->caracteristics().isEmpty());
-    QTest::mouseClick(block.addButton(), Qt::LeftButton);
+    merchantClick(block.addButton(), Qt::LeftButton);
     QCOMPARE(block.lines().size(), 0);
     QVERIFY(block.validate());
 }
@@ -348,7 +350,7 @@ void TestProductCaracteristics::linePositions()
 
     // The merchant moves the first line down: the order and positions follow.
     QSignalSpy modified(&block, &CaracteristicsProductWidget::modified);
-    QTest::mouseClick(block.lines().at(0), Qt::LeftButton, Qt::NoModifier, QPoint(block.lines().at(0)->width() - 3, 3));
+    merchantClick(block.lines().at(0), Qt::LeftButton, Qt::NoModifier, QPoint(block.lines().at(0)->width() - 3, 3));
     QTest::keyClick(block.view(), Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(modified.count(), 1);
     block.saveDocuments(saved);
@@ -374,6 +376,7 @@ void TestProductCaracteristics::noOrphanRowsWithoutProductId()
     DocumentProduct product(db(), lang());
     TabGeneralWidget tab(nullptr, &product);
     tab.retrieveProperties();
+    QVERIFY(showOnScreen(&tab));
     CaracteristicLineWidget* line = addLine(*tab.caracteristicsWidget(), QStringLiteral("Material"));
     QVERIFY(line);
     QVERIFY(tab.validate());
@@ -409,7 +412,7 @@ void TestProductCaracteristics::editorSavesAndReopens()
         chooseByKeyboard(material->comboValue(), QStringLiteral("Linen"));
 
         QVERIFY(frame.buttonSave()->isEnabled());
-        QTest::mouseClick(frame.buttonSave(), Qt::LeftButton);
+        merchantClick(frame.buttonSave(), Qt::LeftButton);
         QCOMPARE(boxes.texts, QStringList());
         QVERIFY(product.sqlId() > 0);
         QVERIFY(!frame.buttonSave()->isEnabled());

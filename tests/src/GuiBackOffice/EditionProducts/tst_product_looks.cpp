@@ -12,6 +12,7 @@
 #include "ProjectShop.h"
 #include "QuantityGroupBox.h"
 #include "TabPrice.h"
+#include "MerchantClicks.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -125,6 +126,7 @@ void TestProductLooks::fieldsHaveLabels()
     auto removeTranslator = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
     DocumentProduct product(ProjectShop::instance()->activeLocalDB(), GlobalNexaDBEventDispatcher::currentIdLang());
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* box = frame.findChild<QuantityGroupBox*>();
     QVERIFY(box);
     QVERIFY(!box->title().isEmpty());
@@ -143,6 +145,7 @@ void TestProductLooks::priceFieldsStayWhileTyping()
 {
     DocumentProduct product(ProjectShop::instance()->activeLocalDB(), GlobalNexaDBEventDispatcher::currentIdLang());
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* tab = frame.findChild<TabPrice*>();
     QVERIFY(tab);
     frame.tabWidget()->setCurrentWidget(tab);

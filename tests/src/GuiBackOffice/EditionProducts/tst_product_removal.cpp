@@ -34,6 +34,7 @@
 #include "TableProductStock.h"
 #include "TableRelation.h"
 #include "TableResourceFile.h"
+#include "MerchantClicks.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -306,7 +307,7 @@ void TestProductRemoval::listRemovalTakesWhatHangsOnProducts()
     QTimer::singleShot(0, [&asked] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             asked = true;
-            box->button(QMessageBox::Yes)->click();
+            merchantClick(box->button(QMessageBox::Yes));
         }
     });
     Button* remove = nullptr;
@@ -315,7 +316,7 @@ void TestProductRemoval::listRemovalTakesWhatHangsOnProducts()
             remove = button;
     }
     QVERIFY(remove && remove->isEnabled());
-    remove->click();
+    merchantClick(remove);
     QVERIFY(asked);
 
     const QMap<QString, QSet<long long>> after = rowIds();

@@ -29,6 +29,7 @@
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
 #include "UserApplicationSettings.h"
+#include "MerchantClicks.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -432,12 +433,12 @@ void TestProductSearch::filterSurvivesReopeningFrame()
                 [&](AdvancedSearchDialogProducts* dialog) {
                     AdvancedSearchIntervalWidget* price = dialog->intervalWidget(PRICE);
                     QVERIFY(price && dialog->intervalWidget(CREATED));
-                    QTest::mouseClick(price->minimumCheck(), Qt::LeftButton);
-                    QTest::mouseClick(price->maximumCheck(), Qt::LeftButton);
+                    merchantClick(price->minimumCheck(), Qt::LeftButton);
+                    merchantClick(price->maximumCheck(), Qt::LeftButton);
                     price->minimumNumber()->setValue(0);
                     price->maximumNumber()->setValue(20);
                     dialog->treeCategories()->setItemCheck(clothes, true);
-                    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                    merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                                       Qt::LeftButton);
                 },
                 &missed);

@@ -44,6 +44,7 @@
 #include "UserApplicationSettings.h"
 #include "UserCustomSettingsFrameProduct.h"
 #include "WidgetKitFileResources.h"
+#include "MerchantClicks.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialogButtonBox>
@@ -513,7 +514,7 @@ void TestProductsList::categoryFilterListsLinkedProducts()
     QVERIFY(mView->filterIndicator()->isVisible());
     QCOMPARE(mView->filterIndicator()->text(), QStringLiteral("Advanced search filter on"));
 
-    QTest::mouseClick(mView->clearFilterButton(), Qt::LeftButton);
+    merchantClick(mView->clearFilterButton(), Qt::LeftButton);
     QVERIFY(filter->isEmpty());
     QVERIFY(!mView->filterIndicator()->isVisible());
     QVERIFY(!mView->clearFilterButton()->isVisible());
@@ -590,13 +591,13 @@ void TestProductsList::removalNeedsExplicitYes()
         ++boxes;
         question = box->text();
         if (answer)
-            box->button(QMessageBox::StandardButton(answer))->click();
+            merchantClick(box->button(QMessageBox::StandardButton(answer)));
         else
             QTest::keyClick(box, Qt::Key_Escape);
     });
     Button* remove = toolbarButton(frame, FrameEditionProducts::tr("Remove selected products"));
     QVERIFY(remove && remove->isEnabled());
-    remove->click();
+    merchantClick(remove);
     QTRY_COMPARE(boxes, 1);
     QCOMPARE(question, QStringLiteral("Are you sure you want to remove these 3 products?"));
     for (long long id : ids)
@@ -618,7 +619,7 @@ void TestProductsList::deleteKeyRemoves()
     QString question;
     onNextModal<QMessageBox>([&](QMessageBox* box) {
         question = box->text();
-        box->button(QMessageBox::Yes)->click();
+        merchantClick(box->button(QMessageBox::Yes));
     });
     QTest::keyClick(table, Qt::Key_Delete);
     QTRY_VERIFY(!question.isEmpty());
@@ -651,7 +652,7 @@ void TestProductsList::duplicateThreeProducts()
     });
     Button* duplicate = toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products"));
     QVERIFY(duplicate && duplicate->isEnabled());
-    duplicate->click();
+    merchantClick(duplicate);
 
     QCOMPARE(title, DBViewProducts::tr("Duplication of %1 element(s)").arg(3));
     QCOMPARE(progress, (QStringList {"Duplicate 0 / 3", "Duplicate 1 / 3", "Duplicate 2 / 3"}));
@@ -683,7 +684,7 @@ void TestProductsList::failedCopyIsReportedAndOthersStay()
     QString warning;
     onNextModal<QMessageBox>([&](QMessageBox* box) {
         warning = box->text();
-        box->button(QMessageBox::Ok)->click();
+        merchantClick(box->button(QMessageBox::Ok));
     });
     view->duplicateSelectedDocuments();
     QTRY_VERIFY(!warning.isEmpty());
@@ -723,9 +724,9 @@ void TestProductsList::addCancelledAddsNothing()
     DBViewProducts* view = frame.viewProducts();
 
     onNextModal<NewProductDialog>([](NewProductDialog* dialog) {
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+        merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close));
     });
-    toolbarButton(frame, FrameEditionProducts::tr("Add product"))->click();
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Add product")));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products);
 
     // The type chosen reaches the editor; cancelling the editor adds nothing either.
@@ -734,13 +735,15 @@ void TestProductsList::addCancelledAddsNothing()
         onNextModal<FrameEditOneProduct>([&editorOpened](FrameEditOneProduct* editor) {
             editorOpened = true;
             // The editor may ask whether to save the new product: no.
-            onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+            onNextModal<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::No)); });
             editor->reject();
         });
         auto* list = dialog->findChild<QListWidget*>();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     });
-    view->centralAddButton()->click();
+    // The list has products: its central add button is not shown, the toolbar's is.
+    QVERIFY(!view->centralAddButton()->isVisible());
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Add product")));
     QVERIFY(editorOpened);
     QCOMPARE(view->typeProductForNew(), int(FormProduct::TYPE_PRODUCT_DEMATERIALIZED));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products);
@@ -963,14 +966,14 @@ void TestProductsList::listStaysConsistentOverManyPages()
 
     const QList<DocumentID> removed {rows->documentId(3), rows->documentId(2 * DBViewModel::PAGE_SIZE + 7)};
     view->dbView()->setSelectedDocIds(removed);
-    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    onNextModal<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::Yes)); });
     view->removeSelectedDocuments();
     QCOMPARE(rows->totalRowCount(), inCategory - 2);
     checkRowsUnique(rows);
     for (const DocumentID& id : removed)
         QVERIFY(!productExists(id.sqlId()));
 
-    QTest::mouseClick(view->clearFilterButton(), Qt::LeftButton);
+    merchantClick(view->clearFilterButton(), Qt::LeftButton);
     checkRowsUnique(rows);
     table->sortByColumn(0, Qt::DescendingOrder);
 }
@@ -1090,7 +1093,7 @@ void TestNewProductDialog::clickOnTileAccepts()
     NewProductDialog dialog;
     auto* list = dialog.findChild<QListWidget*>();
     QTimer::singleShot(0, [list, item] {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(item)).center());
+        merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(item)).center());
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.selection(), type);
@@ -1126,7 +1129,7 @@ void TestNewProductDialog::disabledTypeKeepsDialogOpen()
     bool informed = false;
     onNextModal<QMessageBox>([&informed](QMessageBox* box) {
         informed = true;
-        box->button(QMessageBox::Ok)->click();
+        merchantClick(box->button(QMessageBox::Ok));
     });
     dialog.accept();
     QVERIFY(informed);

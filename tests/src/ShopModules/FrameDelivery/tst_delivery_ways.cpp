@@ -24,6 +24,7 @@
 #include "WidgetDeliveryZoneSetting.h"
 #include "WidgetEditionReglesFraisPort.h"
 #include "WidgetListingDelivery.h"
+#include "MerchantClicks.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -69,7 +70,7 @@ void clickOk(QDialog* dialog)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>();
     QVERIFY(box && box->button(QDialogButtonBox::Ok));
-    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 void chooseData(QComboBox* combo, const QVariant& value)
@@ -99,7 +100,7 @@ void addZone(WidgetDeliveryZoneSetting* grid, const DeliveryZoneIdentifier& zone
                         clickOk(chooser);
                     },
                     &missed);
-                QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("button_add_country")), Qt::LeftButton);
+                merchantClick(dialog->findChild<QToolButton*>(QStringLiteral("button_add_country")), Qt::LeftButton);
             } else {
                 QListWidget* regions = dialog->findChild<QListWidget*>(QStringLiteral("list_elements_checkable"));
                 for (int row = 0; row < regions->count(); ++row) {
@@ -110,7 +111,7 @@ void addZone(WidgetDeliveryZoneSetting* grid, const DeliveryZoneIdentifier& zone
             clickOk(dialog);
         },
         &missed);
-    QTest::mouseClick(grid->addZoneButton(), Qt::LeftButton);
+    merchantClick(grid->addZoneButton(), Qt::LeftButton);
     QVERIFY(!missed);
 }
 
@@ -131,8 +132,8 @@ void setPrice(TableWidgetDeliveryRanges* table, int row, int column, const QStri
     const QModelIndex index = table->model()->index(row, column);
     table->scrollTo(index);
     const QPoint centre = table->visualRect(index).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    merchantDoubleClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     auto* editor = qobject_cast<TableDeliveryCellEditor*>(table->indexWidget(index));
     QVERIFY2(editor, "no cell editor opened");
     editor->selectAll();
@@ -177,7 +178,7 @@ void fillWay(EditModuleDialog* dialog, const WayToMake& way)
     TableWidgetDeliveryRanges* table = grid->table();
     for (int c = 0; c < way.bounds.size(); ++c) {
         if (c >= table->rangeCount())
-            QTest::mouseClick(grid->addRangeButton(), Qt::LeftButton);
+            merchantClick(grid->addRangeButton(), Qt::LeftButton);
         if (!way.bounds.at(c).isEmpty())
             typeBound(grid, c, way.bounds.at(c));
     }
@@ -254,7 +255,7 @@ void TstDeliveryWays::waysMadeAndFoundAgain()
                 clickOk(dialog);
             });
         QCOMPARE(listing->view()->count(), 2);
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     }
 
     const QList<long long> ids = deliveryWayIds();
@@ -333,7 +334,7 @@ void TstDeliveryWays::cancelledDialogsChangeNothing()
             auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
             bool zoneMissed = false;
             onNextModal<EditZoneDialog>([](EditZoneDialog* zone) { zone->reject(); }, &zoneMissed);
-            QTest::mouseClick(form->priceGrid()->addZoneButton(), Qt::LeftButton);
+            merchantClick(form->priceGrid()->addZoneButton(), Qt::LeftButton);
             QVERIFY(!zoneMissed);
             QCOMPARE(form->priceGrid()->table()->zoneCount(), 1);
             dialog->reject();

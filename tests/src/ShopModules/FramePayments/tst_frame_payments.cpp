@@ -36,6 +36,7 @@
 #include "Cheque.h"
 #include "WidgetEditionPayments.h"
 #include "WidgetListingPayment.h"
+#include "MerchantClicks.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -109,19 +110,19 @@ void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
     onNextModal<QMessageBox>([button, text](QMessageBox* box) {
         if (text)
             *text = box->text();
-        box->button(button)->click();
+        merchantClick(box->button(button));
     });
 }
 
 // A check box takes clicks on its box and text only.
 void clickCheckBox(QCheckBox* box)
 {
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+    merchantClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
 }
 
 void clickOk(QDialog* dialog)
 {
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
 }
 
 QPushButton* listingButton(WidgetListingEditModule* listing, const char* name)
@@ -149,7 +150,7 @@ bool addPayment(WidgetListingEditModule* listing, const QString& id, std::functi
         onNextModal<EditModuleDialog>(fill);
         clickOk(choice);
     });
-    QTest::mouseClick(listingButton(listing, "bt_add_module"), Qt::LeftButton);
+    merchantClick(listingButton(listing, "bt_add_module"), Qt::LeftButton);
     return offered;
 }
 
@@ -245,7 +246,7 @@ void TstFramePayments::showcaseSwitchKeptThroughBack()
         clickCheckBox(box);
         // Stored when the frame is left, not before.
         QVERIFY(!paymentsDisabledStored());
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
         QVERIFY(!frame.isVisible());
     }
     QVERIFY(paymentsDisabledStored());
@@ -255,7 +256,7 @@ void TstFramePayments::showcaseSwitchKeptThroughBack()
     QVERIFY(again.page()->checkBoxDisablePayment()->isChecked());
     QVERIFY(again.page()->labelWarningModeVitrine()->isVisible());
     clickCheckBox(again.page()->checkBoxDisablePayment());
-    QTest::mouseClick(again.toolbar()->backButton(), Qt::LeftButton);
+    merchantClick(again.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!paymentsDisabledStored());
 }
 
@@ -275,12 +276,12 @@ void TstFramePayments::failedSaveKeepsTheFrameOpen()
 
     QString text;
     answerNextBox(QMessageBox::No, &text);
-    QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!text.isEmpty());
     QVERIFY(frame.isVisible());
 
     answerNextBox(QMessageBox::Yes);
-    QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!frame.isVisible());
 
     QVERIFY(query.exec(QStringLiteral("DROP TRIGGER refuse_gencode")));
@@ -304,7 +305,7 @@ void TstFramePayments::damagedGlobalSettingsNotOverwritten()
         FrameEditionPayments frame;
         frame.show();
         QVERIFY(!frame.page()->checkBoxDisablePayment()->isEnabled());
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
         QVERIFY(!frame.isVisible());
     }
     QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2").arg(source, table->sqlName()) + where) && query.next());
@@ -379,7 +380,7 @@ void TstFramePayments::uniqueModulesOfferedOnce()
         }
         choice->reject();
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_add_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_add_module"), Qt::LeftButton);
     QVERIFY(!offered.isEmpty());
     QVERIFY(!offered.contains(Cheque::ID_MODULE));
     QCOMPARE(texts.first(), QStringLiteral("Payment 0"));
@@ -407,7 +408,7 @@ void TstFramePayments::merchantNameShownThenModuleName()
         dialog->nameEdit()->setText(QStringLiteral("   "));
         clickOk(dialog);
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
     QVERIFY(paymentRows().first().valueString(TableGeneratedCodeLocalized::F_LOC_NAME).isEmpty());
     const QString ownName = ModuleShopManager().module(Cheque::ID_MODULE)->name();
     QVERIFY(item->textLabel()->text().startsWith(QStringLiteral("<b>") + ownName.toHtmlEscaped() + QStringLiteral("</b>")));
@@ -444,7 +445,7 @@ void TstFramePayments::namesFollowTheEditingLanguage()
         dialog->nameEdit()->setText(QStringLiteral("Scheck"));
         clickOk(dialog);
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
     QCOMPARE(shownName(), QStringLiteral("Scheck"));
 
     GlobalNexaDBEventDispatcher::setCurrentIdLang(first);
@@ -469,7 +470,7 @@ void TstFramePayments::cardGatewayKeysMaskedAndStored()
         sandbox->edit(QStringLiteral("secret_key"))->setText(QStringLiteral("sk_test_frame"));
         production->edit(QStringLiteral("publishable_key"))->setText(QStringLiteral("pk_live_frame"));
         production->edit(QStringLiteral("secret_key"))->setText(secret);
-        QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
+        merchantClick(form->findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
         clickOk(dialog);
     }));
     std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(QStringLiteral("stripev3"));
@@ -544,17 +545,17 @@ void TstFramePayments::removeOnlyOnYes()
     QVERIFY(remove->isEnabled());
 
     answerNextBox(QMessageBox::No);
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QCOMPARE(view->count(), 1);
     QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
 
     // Escape answers No too.
     onNextModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
 
     answerNextBox(QMessageBox::Yes);
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QCOMPARE(view->count(), 0);
     QVERIFY(paymentRows().isEmpty());
 }
@@ -577,7 +578,7 @@ void TstFramePayments::generationWritesTheListedMethods()
     ViewModules* view = page.listing()->view();
     view->selectItem(view->itemAt(0));
     answerNextBox(QMessageBox::Yes);
-    QTest::mouseClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
 
     QStringList expected;
     for (const Document& row : paymentRows())

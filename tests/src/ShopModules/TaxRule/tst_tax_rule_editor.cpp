@@ -16,6 +16,7 @@
 #include "RuleTaxItem.h"
 #include "TableWidgetTaxRule.h"
 #include "ViewButtonBox.h"
+#include "MerchantClicks.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -59,7 +60,7 @@ void clickOk(QDialog* dialog)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     QVERIFY(box);
-    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 // The rules of a set as "zone key|formula|rate" lines.
@@ -271,7 +272,7 @@ void TestTaxRuleEditor::cancelLeavesRuleUntouched()
         emit type->activated(allWorld);
         clickOk(zones);
     }, &missed);
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("bt_edit_zone")), Qt::LeftButton);
+    merchantClick(dialog.findChild<QPushButton*>(QStringLiteral("bt_edit_zone")), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_geo_zone"))->text(), world().labels().join(QLatin1Char('\n')));
     dialog.findChild<LineEdit*>(QStringLiteral("edit_tax"))->setText(QStringLiteral("4"));
@@ -353,6 +354,7 @@ void TestTaxRuleEditor::duplicateZoneAddedKeepsDialogOpen()
     ClassicTaxRuleSettings settings = storedSettings();
     ClassicTaxRuleWidget form(nullptr);
     form.retrieveValues(&settings);
+    QVERIFY(showOnScreen(&form));
     TableWidgetTaxRule* table = form.table(RuleTaxItem::TYPE_CUSTOMER_PARTICULIER);
     QStringList warnings;
     QString keptRate;
@@ -369,7 +371,7 @@ void TestTaxRuleEditor::duplicateZoneAddedKeepsDialogOpen()
         keptRate = edit->text();
         dialog->reject();
     }, &missed);
-    table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD))->click();
+    merchantClick(table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD)));
     QVERIFY(!missed);
     QCOMPARE(warnings, QStringList{ EditionTaxRuleDialog::messageZoneAlreadyDefined() });
     QVERIFY(stillOpen);
@@ -395,7 +397,7 @@ void TestTaxRuleEditor::savedInOrderShown()
 
     // By rate: "0 %", "19 %", "5.5 %" as texts.
     QHeaderView* header = table->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+    merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     QVERIFY(form.saveValues(&settings));
     QCOMPARE(describe(settings.taxDefParticuliers), (QStringList{ stored.at(1), stored.at(0), stored.at(2) }));

@@ -32,6 +32,7 @@
 #include "ViewButtonBox.h"
 #include "WidgetEditionTaxes.h"
 #include "WidgetListingTaxRules.h"
+#include "MerchantClicks.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -63,7 +64,7 @@ void clickButton(QDialog* dialog, QDialogButtonBox::StandardButton which)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>();
     QVERIFY(box && box->button(which));
-    QTest::mouseClick(box->button(which), Qt::LeftButton);
+    merchantClick(box->button(which), Qt::LeftButton);
 }
 
 bool isA(const QObject* object, const char* className)
@@ -117,7 +118,7 @@ void addRuleThroughDialog(TableWidgetTaxRule* table, std::function<void(EditZone
     onNextModal<EditionTaxRuleDialog>([zone, formula](EditionTaxRuleDialog* dialog) {
         bool zoneMissed = false;
         onNextModal<EditZoneDialog>(zone, &zoneMissed);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bt_edit_zone")), Qt::LeftButton);
+        merchantClick(dialog->findChild<QPushButton*>(QStringLiteral("bt_edit_zone")), Qt::LeftButton);
         QVERIFY(!zoneMissed);
         auto* formulas = dialog->findChild<QComboBox*>(QStringLiteral("cb_type_tax_formula"));
         const int index = formulas->findData(formula);
@@ -127,7 +128,7 @@ void addRuleThroughDialog(TableWidgetTaxRule* table, std::function<void(EditZone
         clickButton(dialog, QDialogButtonBox::Ok);
         QVERIFY(!dialog->isVisible());
     }, &missed);
-    table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD))->click();
+    merchantClick(table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD)));
     QVERIFY(!missed);
 }
 
@@ -229,7 +230,7 @@ void TestTaxesPage::cancelledDialogsLeaveDatabase()
         bool ruleMissed = false;
         onNextModal<EditionTaxRuleDialog>([](EditionTaxRuleDialog* rule) { clickButton(rule, QDialogButtonBox::Cancel); },
                                           &ruleMissed);
-        table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD))->click();
+        merchantClick(table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD)));
         QVERIFY(!ruleMissed);
         QCOMPARE(table->rowCount(), 0);
         clickButton(dialog, QDialogButtonBox::Cancel);

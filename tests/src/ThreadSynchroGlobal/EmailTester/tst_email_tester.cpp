@@ -13,6 +13,7 @@
 #include "PhpShopHost.h"
 #include "SmtpSink.h"
 #include "SynchroPoolingEmail.h"
+#include "MerchantClicks.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -50,7 +51,7 @@ public:
                     continue;
                 boxes.append({box->windowTitle(), box->text()});
                 QAbstractButton* button = box->button(mAnswer) ? box->button(mAnswer) : box->buttons().value(0);
-                button->click();
+                merchantClick(button);
             }
         });
         mTimer.start(20);
@@ -175,7 +176,7 @@ int TestEmailTester::runDialog(EmailTesterDialog& dialog, const QString& to, con
         return -1;
     edit->setText(to);
     QTimer::singleShot(0, &dialog, [&dialog, buttons, during] {
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         if (during && dialog.isVisible())
             during();
     });
@@ -325,7 +326,7 @@ void TestEmailTester::cancelDuringCallClosesAtOnce()
         QCOMPARE(runDialog(*dialog, QStringLiteral("cancelled@example.test"),
                            [&] {
                                watchFreed(dialog->worker());
-                               QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                               merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
                                                  Qt::LeftButton);
                            }),
                  int(QDialog::Rejected));

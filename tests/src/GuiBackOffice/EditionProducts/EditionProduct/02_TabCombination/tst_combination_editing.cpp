@@ -36,6 +36,7 @@
 #include "TableProduct.h"
 #include "TableResourceFile.h"
 #include "WidgetSelectionAttributeForGroup.h"
+#include "MerchantClicks.h"
 
 #include <QDialogButtonBox>
 #include <QImage>
@@ -153,13 +154,13 @@ void tickAttributes(SelectAttributesDialog* dialog, const QSet<qint64>& ids)
 void clickOk(QDialog* dialog)
 {
     QDialogButtonBox* box = dialog->findChild<QDialogButtonBox*>();
-    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 void clickCancel(QDialog* dialog)
 {
     QDialogButtonBox* box = dialog->findChild<QDialogButtonBox*>();
-    QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    merchantClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
 }
 
 QPushButton* tabButton(TabCombinationWidget* tab, const QString& name)
@@ -251,7 +252,7 @@ void TestCombinationEditing::attachAndGenerate(FrameEditOneProduct& frame)
             clickOk(dialog);
         },
         &missed);
-    frame.buttonCombinations()->click();
+    merchantClick(frame.buttonCombinations());
     QVERIFY(!missed);
     auto* tab = frame.findChild<TabCombinationWidget*>();
     QVERIFY(frame.tabWidget()->indexOf(tab) >= 0);
@@ -264,7 +265,7 @@ void TestCombinationEditing::attachAndGenerate(FrameEditOneProduct& frame)
             clickOk(dialog);
         },
         &missed);
-    tab->table()->add_new_combination()->click();
+    merchantClick(tab->table()->add_new_combination());
     QVERIFY(!missed);
     QCOMPARE(tab->combinationCount(), 6);
     QCOMPARE(tab->table()->rowCount(), 6);
@@ -285,6 +286,7 @@ void TestCombinationEditing::generateEditSaveReopen()
         DocumentProduct product(db(), lang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* general = frame.findChild<TabGeneralWidget*>();
         general->imagesButton()->setFilePath(front);
         general->imagesButton()->setFilePath(back);
@@ -314,12 +316,12 @@ void TestCombinationEditing::generateEditSaveReopen()
                 clickOk(dialog);
             },
             &missed);
-        tabButton(tab, QStringLiteral("button_role_3"))->click();
+        merchantClick(tabButton(tab, QStringLiteral("button_role_3")));
         QVERIFY(!missed);
 
         // Another one becomes the default.
         selectKey(tab, redL);
-        tabButton(tab, QStringLiteral("button_set_default"))->click();
+        merchantClick(tabButton(tab, QStringLiteral("button_set_default")));
 
         // A language switch in the middle keeps every edit.
         GlobalNexaDBEventDispatcher::instance()->emit_currentLangChange();
@@ -385,8 +387,10 @@ void TestCombinationEditing::generateEditSaveReopen()
         DocumentProduct product(db(), lang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* tab = frame.findChild<TabCombinationWidget*>();
         QVERIFY(frame.tabWidget()->indexOf(tab) >= 0);
+        merchantClickTab(frame.tabWidget(), frame.tabWidget()->indexOf(tab));
         QCOMPARE(tab->combinationCount(), 6);
         AttrCombination blueCombination;
         QVERIFY(tab->combinations().getCombination(blueM, blueCombination));
@@ -397,7 +401,7 @@ void TestCombinationEditing::generateEditSaveReopen()
 
         selectKey(tab, redL);
         MessageBoxAnswer yes(QMessageBox::Yes);
-        tabButton(tab, QStringLiteral("button_role_2"))->click();
+        merchantClick(tabButton(tab, QStringLiteral("button_role_2")));
         QCOMPARE(yes.count, 1);
         QCOMPARE(tab->combinationCount(), 5);
         firstKey = tab->table()->keyDeclinaison(0);
@@ -419,6 +423,7 @@ void TestCombinationEditing::generateEditSaveReopen()
         DocumentProduct product(db(), lang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* tab = frame.findChild<TabCombinationWidget*>();
         onNextModal<SelectGroupAttributesDialog>([](SelectGroupAttributesDialog* dialog) {
             tickGroups(dialog, {QStringLiteral("Size")});
@@ -426,7 +431,7 @@ void TestCombinationEditing::generateEditSaveReopen()
             clickOk(dialog);
         });
         MessageBoxAnswer yes(QMessageBox::Yes);
-        frame.buttonCombinations()->click();
+        merchantClick(frame.buttonCombinations());
         QCOMPARE(yes.count, 1);
         QCOMPARE(tab->combinationCount(), 0);
         QCOMPARE(tab->currentGroupAttributes(), QList<qint64>{mSize});
@@ -457,6 +462,7 @@ void TestCombinationEditing::failedCombinationSaveIsReported()
     DocumentProduct product(db(), lang());
     QVERIFY(product.load(id));
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     attachAndGenerate(frame);
     if (QTest::currentTestFailed())
         return;
@@ -468,7 +474,7 @@ void TestCombinationEditing::failedCombinationSaveIsReported()
         dialog->findChild<QLineEdit*>(QStringLiteral("edit_quantity"))->setText(QStringLiteral("4"));
         clickOk(dialog);
     });
-    tabButton(tab, QStringLiteral("button_role_3"))->click();
+    merchantClick(tabButton(tab, QStringLiteral("button_role_3")));
 
     MessageBoxAnswer ok(QMessageBox::Ok);
     QVERIFY(!frame.saveProperties());
@@ -496,6 +502,7 @@ void TestCombinationEditing::cancelledDialogsWriteNothing()
         DocumentProduct product(db(), lang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         attachAndGenerate(frame);
         QVERIFY(frame.saveProperties());
     }
@@ -505,22 +512,24 @@ void TestCombinationEditing::cancelledDialogsWriteNothing()
     DocumentProduct product(db(), lang());
     QVERIFY(product.load(id));
     auto* frame = new FrameEditOneProduct(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(frame));
     auto* tab = frame->findChild<TabCombinationWidget*>();
     onNextModal<SelectGroupAttributesDialog>([](SelectGroupAttributesDialog* dialog) {
         tickGroups(dialog, {});
         clickCancel(dialog);
     });
-    frame->buttonCombinations()->click();
+    merchantClick(frame->buttonCombinations());
+    merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(tab));
     onNextModal<SelectAttributesDialog>([](SelectAttributesDialog* dialog) { clickCancel(dialog); });
-    tabButton(tab, QStringLiteral("button_role_1"))->click();
+    merchantClick(tabButton(tab, QStringLiteral("button_role_1")));
     selectKey(tab, tab->table()->keyDeclinaison(0));
     onNextModal<EditCombinationDialog>([](EditCombinationDialog* dialog) {
         dialog->findChild<QLineEdit*>(QStringLiteral("edit_reference"))->setText(QStringLiteral("CANCELLED"));
         clickCancel(dialog);
     });
-    tabButton(tab, QStringLiteral("button_role_3"))->click();
+    merchantClick(tabButton(tab, QStringLiteral("button_role_3")));
     MessageBoxAnswer no(QMessageBox::No);
-    tabButton(tab, QStringLiteral("button_role_2"))->click();
+    merchantClick(tabButton(tab, QStringLiteral("button_role_2")));
     QCOMPARE(no.count, 1);
     QCOMPARE(tab->combinationCount(), 6);
     QVERIFY(!frame->form()->isModified());
@@ -558,6 +567,7 @@ void TestCombinationEditing::generationAboveLimitRefused()
     DocumentProduct product(db(), lang());
     QVERIFY(product.load(id));
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* tab = frame.findChild<TabCombinationWidget*>();
     QSet<qint64> all;
     for (const AttrGroup& group : qAsConst(groups))
@@ -567,7 +577,8 @@ void TestCombinationEditing::generationAboveLimitRefused()
         clickOk(dialog);
     });
     MessageBoxAnswer ok(QMessageBox::Ok);
-    tab->table()->add_new_combination()->click();
+    merchantClickTab(frame.tabWidget(), frame.tabWidget()->indexOf(tab));
+    merchantClick(tab->table()->add_new_combination());
     QCOMPARE(ok.texts, QStringList{expected});
     QCOMPARE(tab->combinationCount(), 0);
     QVERIFY(!frame.form()->isModified());

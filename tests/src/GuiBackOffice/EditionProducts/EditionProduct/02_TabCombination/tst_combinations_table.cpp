@@ -18,6 +18,7 @@
 #include "TableCommonStock.h"
 #include "TableDeclinaisonStock.h"
 #include "TableProduct.h"
+#include "MerchantClicks.h"
 
 #include <QHeaderView>
 #include <memory>
@@ -286,7 +287,7 @@ void TestCombinationsTable::selectionAndButton()
 
     QSignalSpy spy(&table, QOverload<int>::of(&TableCombinationWidget::selectionChanged));
     table.selectRow(table.findRow(QString::number(mSmall)));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier,
+    merchantClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier,
                       table.visualRect(table.model()->index(table.findRow(QString::number(mLarge)), 2)).center());
     QVERIFY(!spy.isEmpty());
     QCOMPARE(spy.last().at(0).toInt(), 8);

@@ -1,0 +1,223 @@
+// The catalogue's windows as a merchant meets them, in a new empty shop and in the fashion demo
+// shop: the categories window reached from the products frame.
+#include "TestMain.h"
+
+#include "CategoryManager.h"
+#include "DanglingRows.h"
+#include "DocumentCategory.h"
+#include "FileUtils.h"
+#include "FormProduct.h"
+#include "FrameEditionProducts.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "ManagementCategoriesDialog.h"
+#include "MarketDatabaseModel.h"
+#include "MerchantClicks.h"
+#include "MessageBoxAnswer.h"
+#include "ModalWidgets.h"
+#include "ProjectShop.h"
+#include "TestFiles.h"
+#include "ToolbarSecondaryFrame.h"
+#include "TreeCategoriesWidget.h"
+#include "TreeCategoryItem.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const LocalSqlDatabase* catalogueDb()
+{
+    return ProjectShop::instance()->activeLocalDB();
+}
+
+// The stored category named `name` in the edition language; -1 when there is none.
+long long catalogueCategoryId(const QString& name)
+{
+    QList<DocumentCategory> all;
+    CategoryManager(catalogueDb()).getAllCategories(all, GlobalNexaDBEventDispatcher::currentIdLang());
+    for (const DocumentCategory& category : qAsConst(all)) {
+        if (category.localizedName() == name)
+            return category.sqlId();
+    }
+    return -1;
+}
+
+QAbstractButton* catalogueToolbarButton(FrameEditionProducts& frame, const QString& text)
+{
+    for (QAbstractButton* button : frame.toolbarSecondary()->findChildren<QAbstractButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The shown push button of `dialog` reading `text`.
+QPushButton* catalogueShownButton(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// Selects `item` with a click on its row.
+void catalogueClickItem(TreeCategoriesWidget* tree, QTreeWidgetItem* item)
+{
+    QVERIFY(item);
+    tree->doItemsLayout();
+    tree->scrollToItem(item);
+    merchantClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    QCOMPARE(tree->currentItem(), item);
+}
+
+// Adds a category under `parent` with the window's Add button, named in the in-place editor.
+void catalogueAddCategory(ManagementCategoriesDialog* dialog, QTreeWidgetItem* parent, const QString& name)
+{
+    TreeCategoriesWidget* tree = dialog->tree();
+    catalogueClickItem(tree, parent);
+    merchantClick(catalogueShownButton(dialog, ManagementCategoriesDialog::tr("Add")));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : tree->viewport()->findChildren<QLineEdit*>()) {
+        if (open->isVisible())
+            editor = open;
+    }
+    QVERIFY2(editor, "no name editor opened");
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// The last category of the tree that has no sub-category, the root and `except` left out.
+QTreeWidgetItem* catalogueLastLeaf(TreeCategoriesWidget* tree, const QString& except)
+{
+    QTreeWidgetItem* leaf = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->childCount() == 0 && *it != tree->rootItem() && (*it)->text(0) != except)
+            leaf = *it;
+    }
+    return leaf;
+}
+
+// In the categories window: adds "Sandals" under the root, removes a category (`removed`, added
+// first in a new shop; in a demo one of its own, whose name `removed` receives) and saves.
+void catalogueAddAndRemove(ManagementCategoriesDialog* dialog, bool newShop, QString& removed)
+{
+    TreeCategoriesWidget* tree = dialog->tree();
+    for (const char* role : {"Add", "Remove", "Edit"})
+        QVERIFY2(catalogueShownButton(dialog, ManagementCategoriesDialog::tr(role)), role);
+    catalogueAddCategory(dialog, tree->rootItem(), QStringLiteral("Sandals"));
+    if (newShop)
+        catalogueAddCategory(dialog, tree->rootItem(), removed);
+    QTreeWidgetItem* leaf = newShop ? tree->findItems(removed, Qt::MatchExactly | Qt::MatchRecursive).value(0)
+                                    : catalogueLastLeaf(tree, QStringLiteral("Sandals"));
+    QVERIFY(leaf);
+    removed = leaf->text(0);
+    catalogueClickItem(tree, leaf);
+    {
+        MessageBoxAnswer yes(QMessageBox::Yes);
+        merchantClick(catalogueShownButton(dialog, ManagementCategoriesDialog::tr("Remove")));
+    }
+    QVERIFY(tree->findItems(removed, Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+}
+
+} // namespace
+
+class TestCatalogueWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void categoriesAddedAndRemovedFromTheFrame_data();
+    void categoriesAddedAndRemovedFromTheFrame();
+
+private:
+    // Opens a new empty shop (`demo` empty) or a copy of that demo shop.
+    void openShop(const QString& demo);
+
+    QTemporaryDir mDir;
+};
+
+void TestCatalogueWindows::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    useTestFolders(mDir.path());
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+}
+
+void TestCatalogueWindows::cleanup()
+{
+    verifyNoDanglingRows();
+    ProjectShop::instance()->closeProject();
+}
+
+void TestCatalogueWindows::openShop(const QString& demo)
+{
+    static int opened = 0;
+    const QString folder = mDir.filePath(QStringLiteral("shop%1").arg(++opened));
+    ProjectShop* project = ProjectShop::instance();
+    if (demo.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY2(project->openProject(folder, true, nullptr), qPrintable(project->errorMessage()));
+    } else {
+#ifdef TM_DEMO_PROJECTS_DIR
+        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/") + demo, folder));
+        QVERIFY2(project->openProject(folder, false, nullptr), qPrintable(project->errorMessage()));
+#else
+        QFAIL("the build makes no demo projects");
+#endif
+    }
+    project->loadLangObjects();
+    QVERIFY(!project->langObjects().isEmpty());
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(project->langObjects().first().idlang());
+}
+
+void TestCatalogueWindows::categoriesAddedAndRemovedFromTheFrame_data()
+{
+    QTest::addColumn<QString>("demo");
+    QTest::newRow("new empty shop") << QString();
+    QTest::newRow("fashion demo") << QStringLiteral("DEMO_SHOP_FASHION");
+}
+
+// The categories window offers Add, Remove and Edit: a category is added under the root, and
+// one removed (in the new shop the one just added, in the demo one of its own).
+void TestCatalogueWindows::categoriesAddedAndRemovedFromTheFrame()
+{
+    QFETCH(QString, demo);
+    openShop(demo);
+    QString removed = QStringLiteral("Boots");
+    {
+        FrameEditionProducts frame(nullptr);
+        QVERIFY(showOnScreen(&frame));
+        bool missed = false;
+        onNextModal<ManagementCategoriesDialog>(
+            [&](ManagementCategoriesDialog* dialog) {
+                catalogueAddAndRemove(dialog, demo.isEmpty(), removed);
+                // A failed step leaves the window open: it goes, so that the test ends.
+                if (dialog->isVisible())
+                    dialog->reject();
+            },
+            &missed);
+        merchantClick(catalogueToolbarButton(frame, FrameEditionProducts::tr("Edit categories")));
+        QVERIFY(!missed);
+    }
+    long long root = -1;
+    QVERIFY(CategoryManager(catalogueDb()).retrieveRootCategoryItemId(root));
+    const long long sandals = catalogueCategoryId(QStringLiteral("Sandals"));
+    QVERIFY(sandals > 0);
+    DocumentCategory stored(catalogueDb(), GlobalNexaDBEventDispatcher::currentIdLang());
+    QVERIFY(stored.load(sandals));
+    QCOMPARE(stored.idParentCategory(), root);
+    QCOMPARE(catalogueCategoryId(removed), -1LL);
+}
+
+TM_REGISTER_TEST(TestCatalogueWindows);
+#include "tst_catalogue_windows.moc"
