@@ -149,9 +149,12 @@ bool ForeignKeyWalker::checkKeys(const Database* model, Errorable* error)
 
 QString ForeignKeyWalker::Dangling::text() const
 {
+    const QString row = id >= 0 ? QString::number(id) : QStringLiteral("?");
+    if (missing <= 0)
+        return tr("%1 %2: %3 names no row of %4, which the row belongs to").arg(table->name(), row, key->name(),
+                                                                                key->foreignTableName());
     return tr("%1 %2: %3 \u2192 %4 %5, which does not exist")
-        .arg(table->name(), id >= 0 ? QString::number(id) : QStringLiteral("?"), key->name(), key->foreignTableName(),
-             QString::number(missing));
+        .arg(table->name(), row, key->name(), key->foreignTableName(), QString::number(missing));
 }
 
 bool ForeignKeyWalker::danglingRows(SqlSession* session, const Database* model, QList<Dangling>& found,
@@ -167,16 +170,18 @@ bool ForeignKeyWalker::danglingRows(SqlSession* session, const Database* model, 
                 return fail(error, QStringLiteral("the key %1 points at a table without row ids").arg(keyText(key)));
             const Field* ownId = table->fieldId();
             const QString keyColumn = QStringLiteral("c.") + key->sqlName();
+            const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + target->sqlName() + QStringLiteral(" p WHERE p.")
+                + target->fieldId()->sqlName() + QStringLiteral(" = ") + keyColumn + QStringLiteral(")");
+            const bool owned = ForeignKey::onDelete(key->foreignKeyOptions()) == ForeignKey::CASCADE;
             const QString sql = QStringLiteral("SELECT ") + (ownId ? QStringLiteral("c.") + ownId->sqlName() : QStringLiteral("-1"))
                 + QStringLiteral(", ") + keyColumn + QStringLiteral(" FROM ") + table->sqlName() + QStringLiteral(" c WHERE ")
-                + keyColumn + QStringLiteral(" > 0 AND NOT EXISTS (SELECT 1 FROM ") + target->sqlName()
-                + QStringLiteral(" p WHERE p.") + target->fieldId()->sqlName() + QStringLiteral(" = ") + keyColumn
-                + QStringLiteral(")") + (ownId ? QStringLiteral(" ORDER BY c.") + ownId->sqlName() : QString());
+                + (owned ? QStringLiteral("ifnull(") + keyColumn + QStringLiteral(", 0) <= 0 OR ") : keyColumn + QStringLiteral(" > 0 AND "))
+                + missing + (ownId ? QStringLiteral(" ORDER BY c.") + ownId->sqlName() : QString());
             QSqlQuery query(session->database()->database());
             if (!query.exec(sql))
                 return fail(error, QStringLiteral("can't read the rows of %1: %2").arg(keyText(key), query.lastError().text()));
             while (query.next())
-                found.append({table, key, query.value(0).toLongLong(), query.value(1).toLongLong()});
+                found.append({table, key, query.value(0).toLongLong(), qMax(0LL, query.value(1).toLongLong())});
         }
     }
     return true;

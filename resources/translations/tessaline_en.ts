@@ -1287,6 +1287,10 @@ Please read the following advice.</translation>
         <source>%1 %2: %3 → %4 %5, which does not exist</source>
         <translation>%1 %2: %3 → %4 %5, which does not exist</translation>
     </message>
+    <message>
+        <source>%1 %2: %3 names no row of %4, which the row belongs to</source>
+        <translation>%1 %2: %3 names no row of %4, which the row belongs to</translation>
+    </message>
 </context>
 <context>
     <name>Form</name>

@@ -26,6 +26,7 @@
 #include "WizardSlideError.h"
 #include "WizardSlideFinish.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -155,6 +156,9 @@ private slots:
         ProjectShop::instance()->closeProject();
         mServers.stop();
     }
+
+    // Every test leaves no row pointing at a missing row.
+    void cleanup() { verifyNoDanglingRows(); }
 
     // The wallet's Test runs the server test off the GUI thread and shows what it found.
     void walletTestButton_data()

@@ -26,6 +26,7 @@
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -175,6 +176,7 @@ void TestEnglishScreens::initTestCase()
 
 void TestEnglishScreens::cleanup()
 {
+    verifyNoDanglingRows();
     Project::instance()->closeProject();
     ProjectSettings::settings()->closeProject();
 }

@@ -20,6 +20,7 @@
 #include "WidgetGlobalWarning.h"
 #include "WindowSwitcherDialog.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,6 +99,12 @@ void TestDashboard::initTestCase()
 void TestDashboard::cleanupTestCase()
 {
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestDashboard::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestDashboard::quitFromProjectManagerNeverShowsWindow()

@@ -13,6 +13,7 @@
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -95,6 +96,12 @@ void TestDashboardSync::cleanupTestCase()
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestDashboardSync::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestDashboardSync::setConnected(bool connected)

@@ -17,6 +17,7 @@
 
 #include "TestFiles.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -110,6 +111,12 @@ void TestFirstLook::initTestCase()
 void TestFirstLook::cleanupTestCase()
 {
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestFirstLook::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestFirstLook::dashboardTilesReadable_data()

@@ -26,6 +26,7 @@
 
 #include "TestFiles.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ void TestProjectSettings::init()
 
 void TestProjectSettings::cleanup()
 {
+    verifyNoDanglingRows();
     ProjectSettings::settings()->closeProject();
 }
 

@@ -19,6 +19,7 @@
 #include "TestFiles.h"
 #include "UserApplicationSettings.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QDirIterator>
@@ -196,6 +197,7 @@ void TestProjectManager::init()
 
 void TestProjectManager::cleanup()
 {
+    verifyNoDanglingRows();
     mWatchdog.reset();
     Project::instance()->closeProject();
     ProjectSettings::settings()->closeProject();

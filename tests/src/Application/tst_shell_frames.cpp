@@ -14,6 +14,7 @@
 #include "ProjectShop.h"
 #include "UserApplicationSettings.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -111,6 +112,12 @@ void TestFrameMarketBase::initTestCase()
 void TestFrameMarketBase::cleanupTestCase()
 {
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestFrameMarketBase::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestFrameMarketBase::backEndsFrameAndSavesGeometry()

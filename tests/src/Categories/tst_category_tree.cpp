@@ -31,6 +31,7 @@
 #include "ViewButtonBox.h"
 #include "../GuiBackOffice/EditionProducts/MessageBoxAnswer.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -208,6 +209,7 @@ class TestCategoryTree : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void rootQuery_data();
     void rootQuery();
@@ -248,6 +250,12 @@ void TestCategoryTree::initTestCase()
 void TestCategoryTree::cleanupTestCase()
 {
     QVERIFY(ProjectShop::instance()->closeProject());
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCategoryTree::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestCategoryTree::addCategory(const QString& name, long long parent, int position)
@@ -377,6 +385,7 @@ class TestCategoryDialogs : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
 
     void nestedCategoriesInOnePassThenOnProduct();
@@ -419,6 +428,12 @@ void TestCategoryDialogs::cleanupTestCase()
 {
     QVERIFY(ProjectShop::instance()->closeProject());
     FormProduct::setDefaultCurrency(QString());
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCategoryDialogs::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestCategoryDialogs::init()

@@ -16,6 +16,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -74,6 +75,7 @@ class TestCaracteristics : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void valueCaracteristique_data();
     void valueCaracteristique();
@@ -112,6 +114,12 @@ void TestCaracteristics::cleanupTestCase()
 {
     QVERIFY(ProjectShop::instance()->closeProject());
     FormProduct::setDefaultCurrency(QString());
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCaracteristics::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestCaracteristics::valueCaracteristique_data()

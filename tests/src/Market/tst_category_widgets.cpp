@@ -17,6 +17,7 @@
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QMessageBox>
@@ -72,6 +73,7 @@ class TestCategoryWidgets : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void treeFollowsCategoryTable();
     void userChecksGiveIdsInTreeOrderAndLinkRecords();
@@ -115,6 +117,12 @@ void TestCategoryWidgets::cleanupTestCase()
     mProduct.reset();
     QVERIFY(ProjectShop::instance()->closeProject());
     FormProduct::setDefaultCurrency(QString());
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCategoryWidgets::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestCategoryWidgets::addCategory(const QString& name, long long parent, int position)

@@ -8,6 +8,7 @@
 #include "ProjectShop.h"
 #include "WebServiceSettings.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -25,6 +26,7 @@ class TstShopAddressDialog : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void normalisation_data();
     void normalisation();
@@ -52,6 +54,12 @@ void TstShopAddressDialog::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
     mDir.reset();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstShopAddressDialog::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TstShopAddressDialog::init()

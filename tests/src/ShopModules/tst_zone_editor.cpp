@@ -17,6 +17,7 @@
 #include "TableSelectableCountriesWidget.h"
 #include "WidgetSelectableCountries.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -135,6 +136,7 @@ class TstZoneEditor : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void opens_data();
     void opens();
     void regionsStoredInDisplayOrder();
@@ -153,6 +155,12 @@ void TstZoneEditor::initTestCase()
     // The dialogs keep their geometry in the application settings.
     QVERIFY(mFolders.isValid());
     useTestFolders(mFolders.path());
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstZoneEditor::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TstZoneEditor::opens_data()
@@ -342,6 +350,7 @@ class TstSelectableCountries : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void listCountries_data();
     void listCountries();
     void storedFormReadsBack();
@@ -363,6 +372,12 @@ void TstSelectableCountries::cleanupTestCase()
 {
     if (db())
         ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstSelectableCountries::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TstSelectableCountries::listCountries_data()

@@ -13,6 +13,7 @@
 #include "StorefrontModel.h"
 #include "SwitchButton2.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@ class TestPauseSwitch : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void notConnectedLeavesSwitchDisabled();
     void switchPausesAndUnpausesStorefront();
     void refusedChangePutsSwitchBack();
@@ -81,6 +83,12 @@ void TestPauseSwitch::cleanupTestCase()
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     AuthenticationCacheManager().removeCache();
     mHost.stop();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestPauseSwitch::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 bool TestPauseSwitch::connectProject(const QString& url)

@@ -8,6 +8,7 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "ShopProjectServer.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +51,7 @@ class TestSyncTile : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void visibility_data();
     void visibility();
     void laterCodeShowsAgain();
@@ -75,6 +77,12 @@ void TestSyncTile::cleanupTestCase()
 {
     emit GlobalNexaDBEventDispatcher::instance()->serverCodeSended(ServerErrorCode::NO_ERROR);
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestSyncTile::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestSyncTile::setConnected(bool connected)

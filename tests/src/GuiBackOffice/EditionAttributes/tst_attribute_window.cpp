@@ -27,6 +27,7 @@
 #include "ViewGroupAttributes.h"
 #include "WidgetManagementAttributes.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -44,6 +45,7 @@ class TestAttributeWindow : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void addGroupAndFirstAttribute();
     void editGroupName();
@@ -85,6 +87,12 @@ void TestAttributeWindow::initTestCase()
 void TestAttributeWindow::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestAttributeWindow::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestAttributeWindow::init()

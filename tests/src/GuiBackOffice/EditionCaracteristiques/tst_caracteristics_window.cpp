@@ -37,6 +37,7 @@
 #include "ViewCaracteristiques.h"
 #include "WidgetManagementCaracteristiques.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -85,6 +86,7 @@ class TestCaracteristicsWindow : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void createEachKind();
     void cancelLeavesDatabaseUnchanged_data();
@@ -126,6 +128,12 @@ void TestCaracteristicsWindow::initTestCase()
 void TestCaracteristicsWindow::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCaracteristicsWindow::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestCaracteristicsWindow::init()

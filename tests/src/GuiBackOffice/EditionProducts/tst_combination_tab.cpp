@@ -14,6 +14,7 @@
 #include "ProjectShop.h"
 #include "TabCombinationWidget.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -26,6 +27,7 @@ class TestCombinationTab : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void visibility_data();
     void visibility();
     void saveKeepsCombinations();
@@ -60,6 +62,12 @@ void TestCombinationTab::initTestCase()
 void TestCombinationTab::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCombinationTab::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestCombinationTab::newProduct(FormProduct::TypeProduct type, bool withGroup)

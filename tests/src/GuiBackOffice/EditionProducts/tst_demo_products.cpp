@@ -20,6 +20,7 @@
 #include "TableRelation.h"
 #include "TreeCategoriesWidget.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -169,6 +170,7 @@ void TestDemoProducts::categoryFilterFindsDemoProducts()
         frame.reject();
     }
     GlobalNexaDBEventDispatcher::setCurrentIdLang(previousLang);
+    verifyNoDanglingRows();
     QVERIFY(project->closeProject());
 #endif
 }

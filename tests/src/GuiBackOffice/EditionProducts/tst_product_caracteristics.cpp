@@ -27,6 +27,7 @@
 #include "TableCommonProductPropertyValue.h"
 #include "TableRelationProductCaracteristic.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -90,6 +91,7 @@ class TestProductCaracteristics : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void projectWithoutCaracteristics();
     void blockRefusals_data();
@@ -128,6 +130,12 @@ void TestProductCaracteristics::initTestCase()
 void TestProductCaracteristics::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductCaracteristics::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestProductCaracteristics::addCaracteristic(const QString& name, Props::TypeValue type, const QString& unit,

@@ -29,8 +29,10 @@
 #include "TableRelation.h"
 #include "TextEditorCMS.h"
 #include "TreeCategoriesWidget.h"
+#include "TrashLogManager.h"
 #include "TreeCategoryItem.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -144,6 +146,7 @@ class TestProductEditor : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
 
     void tabsFollowProductType_data();
@@ -189,6 +192,12 @@ void TestProductEditor::initTestCase()
 void TestProductEditor::cleanupTestCase()
 {
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductEditor::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestProductEditor::init()
@@ -500,8 +509,8 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
     QCOMPARE(stored.localizedValue(FormProduct::F_META_TITLE, english.idlang()).toString(), QStringLiteral("Meta title"));
     QVERIFY(!frame.form()->isModified());
 
-    // Leave a one-language shop to the other tests.
-    QVERIFY(english.removeAndMarkAsTrashed());
+    // Leave a one-language shop to the other tests: the language goes with its texts.
+    QVERIFY(TrashLogManager(db()).removeRecordAndMarkAsTrashed(english.table(), english.idlang()));
     ProjectShop::instance()->loadLangObjects();
 }
 

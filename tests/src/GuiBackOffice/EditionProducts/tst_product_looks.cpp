@@ -13,6 +13,7 @@
 #include "QuantityGroupBox.h"
 #include "TabPrice.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -29,6 +30,7 @@ class TestProductLooks : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void typeChooserShowsRealIcons_data();
     void typeChooserShowsRealIcons();
     void fieldsHaveLabels();
@@ -68,6 +70,12 @@ void TestProductLooks::initTestCase()
 void TestProductLooks::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductLooks::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestProductLooks::typeChooserShowsRealIcons_data()

@@ -35,6 +35,7 @@
 #include "TableRelation.h"
 #include "TableResourceFile.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -165,6 +166,7 @@ class TestProductRemoval : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void listRemovalTakesWhatHangsOnProducts();
 
 private:
@@ -213,6 +215,12 @@ void TestProductRemoval::initTestCase()
 void TestProductRemoval::cleanupTestCase()
 {
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductRemoval::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 // A product with a stock row, a pending stock change, a category link, a characteristic, an

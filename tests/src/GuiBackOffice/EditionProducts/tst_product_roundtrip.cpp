@@ -55,6 +55,7 @@
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -173,6 +174,7 @@ class TestProductRoundTrip : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void fullStandardProductReopensEqual();
     void newcomerAddsProductFromProductsFrame();
@@ -204,6 +206,12 @@ void TestProductRoundTrip::initTestCase()
 void TestProductRoundTrip::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductRoundTrip::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestProductRoundTrip::createModuleRecord(ModuleShop::TypeShopModule type, const QString& key,

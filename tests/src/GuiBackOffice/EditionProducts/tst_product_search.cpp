@@ -30,6 +30,7 @@
 #include "TreeCategoryItem.h"
 #include "UserApplicationSettings.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -108,6 +109,7 @@ class TestProductSearch : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void keywordSearch_data();
     void keywordSearch();
@@ -242,6 +244,12 @@ void TestProductSearch::cleanupTestCase()
 {
     mWindow.reset();
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductSearch::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestProductSearch::keywordSearch_data()

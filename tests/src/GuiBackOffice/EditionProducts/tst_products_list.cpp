@@ -45,6 +45,7 @@
 #include "UserCustomSettingsFrameProduct.h"
 #include "WidgetKitFileResources.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialogButtonBox>
@@ -299,6 +300,7 @@ class TestProductsList : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void columnHeaders();
     void computedColumns_data();
@@ -391,6 +393,12 @@ void TestProductsList::cleanupTestCase()
     mWindow.reset();
     QCoreApplication::removeTranslator(&mEnglish);
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductsList::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestProductsList::columnHeaders()
@@ -1047,6 +1055,12 @@ void TestProductsList::priceWithTaxOnceRulesExist()
     }
     QCOMPARE(shown(), (QStringList{header, QStringLiteral("100.00 EUR 105.50 EUR"), QStringLiteral("10.00 EUR 10.55 EUR"),
                                    QStringLiteral("10.00 EUR"), QStringLiteral("50.00 EUR 52.75 EUR")}));
+
+    // The key to a rule that no longer exists was this test's own: cleared again.
+    DocumentProduct stale(database(), currentLang());
+    QVERIFY(stale.load(ids.last()));
+    stale.setValue(dynamic_cast<const TableProduct*>(stale.mainTable())->fieldTaxRule()->name(), -1);
+    QVERIFY(stale.saveAndMarkAsUpdated());
 }
 
 TM_REGISTER_TEST(TestProductsList);

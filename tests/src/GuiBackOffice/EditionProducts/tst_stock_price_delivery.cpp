@@ -34,6 +34,7 @@
 #include "TableModificationCommonStock.h"
 #include "TableProduct.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -55,6 +56,7 @@ class TstStockPriceDelivery : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void synchronizer_data();
     void synchronizer();
@@ -109,6 +111,12 @@ void TstStockPriceDelivery::initTestCase()
 void TstStockPriceDelivery::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstStockPriceDelivery::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TstStockPriceDelivery::createProduct(int stockPhysical, int stockAvailable, QVariant pendingDelta,

@@ -10,6 +10,7 @@
 #include "ProjectShop.h"
 #include "WidgetGeneral.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -53,6 +54,7 @@ void TstWidgetGeneral::cleanupTestCase()
 
 void TstWidgetGeneral::cleanup()
 {
+    verifyNoDanglingRows();
     Errorable error;
     NexaDBInformation::remove(ProjectShop::instance()->currentProjectDir(), &error);
     ProjectShop::instance()->loadNexaDBInformation();

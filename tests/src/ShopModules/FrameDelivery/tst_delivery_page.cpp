@@ -15,6 +15,7 @@
 #include "WidgetListingDelivery.h"
 #include "WidgetListingEditModule.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QCheckBox>
 #include <QSqlQuery>
@@ -67,6 +68,7 @@ class TstDeliveryPage : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void phoneOptionSavedOnBack();
     void failedSaveIsTold_data();
     void failedSaveIsTold();
@@ -87,6 +89,12 @@ void TstDeliveryPage::initTestCase()
 void TstDeliveryPage::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstDeliveryPage::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TstDeliveryPage::phoneOptionSavedOnBack()

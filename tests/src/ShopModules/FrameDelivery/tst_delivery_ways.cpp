@@ -25,6 +25,7 @@
 #include "WidgetEditionReglesFraisPort.h"
 #include "WidgetListingDelivery.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -212,6 +213,7 @@ class TstDeliveryWays : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void waysMadeAndFoundAgain();
     void cancelledDialogsChangeNothing_data();
     void cancelledDialogsChangeNothing();
@@ -229,6 +231,12 @@ void TstDeliveryWays::initTestCase()
 void TstDeliveryWays::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstDeliveryWays::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TstDeliveryWays::waysMadeAndFoundAgain()

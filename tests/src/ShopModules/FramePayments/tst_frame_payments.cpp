@@ -37,6 +37,7 @@
 #include "WidgetEditionPayments.h"
 #include "WidgetListingPayment.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -174,6 +175,7 @@ class TstFramePayments : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void showcaseSwitchKeptThroughBack();
     void failedSaveKeepsTheFrameOpen();
@@ -213,6 +215,12 @@ void TstFramePayments::initTestCase()
 void TstFramePayments::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstFramePayments::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 // Each test starts without payment methods, on a shop that is not online.

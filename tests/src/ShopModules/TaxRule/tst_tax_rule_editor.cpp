@@ -17,6 +17,7 @@
 #include "TableWidgetTaxRule.h"
 #include "ViewButtonBox.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -81,6 +82,7 @@ class TestTaxRuleEditor : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void customRate_data();
     void customRate();
@@ -116,6 +118,12 @@ void TestTaxRuleEditor::initTestCase()
 void TestTaxRuleEditor::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestTaxRuleEditor::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 // Settings holding a world rule at 10 and a French rule at 20 for private customers, and two

@@ -33,6 +33,7 @@
 #include "WidgetEditionTaxes.h"
 #include "WidgetListingTaxRules.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -141,6 +142,7 @@ class TestTaxesPage : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void emptyListingStoresNoDefault();
     void cancelledDialogsLeaveDatabase();
@@ -170,6 +172,12 @@ void TestTaxesPage::initTestCase()
 void TestTaxesPage::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestTaxesPage::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestTaxesPage::addTaxRule(WidgetListingTaxRules* listing, std::function<void(QDialog*)> edit)

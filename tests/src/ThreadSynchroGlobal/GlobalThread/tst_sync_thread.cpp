@@ -28,6 +28,7 @@
 #include "ThreadSynchroGlobal.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "DanglingRows.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -62,6 +63,7 @@ class TestSyncThread : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void flagWordSequences_data();
     void flagWordSequences();
@@ -168,6 +170,12 @@ void TestSyncThread::cleanupTestCase()
     ProjectShop::instance()->closeProject();
     mSmtp.stop();
     mServers.stop();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestSyncThread::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestSyncThread::init()

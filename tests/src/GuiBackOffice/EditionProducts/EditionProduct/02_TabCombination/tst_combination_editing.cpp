@@ -37,6 +37,7 @@
 #include "TableResourceFile.h"
 #include "WidgetSelectionAttributeForGroup.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QImage>
@@ -183,6 +184,7 @@ class TestCombinationEditing : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void generateEditSaveReopen();
     void failedCombinationSaveIsReported();
     void cancelledDialogsWriteNothing();
@@ -224,6 +226,12 @@ void TestCombinationEditing::initTestCase()
 void TestCombinationEditing::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCombinationEditing::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 qint64 TestCombinationEditing::newProduct(const QString& name)

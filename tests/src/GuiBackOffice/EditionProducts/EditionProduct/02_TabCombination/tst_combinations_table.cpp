@@ -19,6 +19,7 @@
 #include "TableDeclinaisonStock.h"
 #include "TableProduct.h"
 #include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QHeaderView>
 #include <memory>
@@ -52,6 +53,7 @@ class TestCombinationsTable : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void columnTexts_data();
     void columnTexts();
     void rows_data();
@@ -89,6 +91,12 @@ void TestCombinationsTable::initTestCase()
 void TestCombinationsTable::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCombinationsTable::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 qint64 TestCombinationsTable::newProduct(bool stockEnabled)
