@@ -150,7 +150,7 @@ void typeBound(WidgetDeliveryZoneSetting* grid, int column, const QString& bound
     grid->table()->selectColumn(column);
     LineEdit* editor = grid->rangeBox()->boundEditor();
     editor->selectAll();
-    // Each key typed moves the bound (Return would press the dialog's OK).
+    // Each key typed moves the bound.
     QTest::keyClicks(editor, bound);
 }
 
@@ -217,6 +217,7 @@ private slots:
     void waysMadeAndFoundAgain();
     void cancelledDialogsChangeNothing_data();
     void cancelledDialogsChangeNothing();
+    void enterConfirmsTheFieldOnly();
 
 private:
     QTemporaryDir mDir;
@@ -363,6 +364,42 @@ void TstDeliveryWays::cancelledDialogsChangeNothing()
     QVERIFY(!missed);
     QCOMPARE(listing->view()->count(), tiles);
     QCOMPARE(moduleRows(), before);
+}
+
+// Enter in a range's bound or in a price cell confirms that field; the way's dialog stays
+// open with the typed values, and Cancel still adds nothing.
+void TstDeliveryWays::enterConfirmsTheFieldOnly()
+{
+    FrameEditionReglesFraisPort frame;
+    QVERIFY(showOnScreen(&frame));
+    WidgetListingDelivery* listing = frame.page()->listing();
+    const int before = listing->view()->count();
+    bool openAfterBound = false;
+    bool openAfterPrice = false;
+    double bound = 0;
+    double price = -1;
+    addWay(listing, [&](EditModuleDialog* dialog) {
+        auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
+        QVERIFY(form);
+        WidgetDeliveryZoneSetting* grid = form->priceGrid();
+        TableWidgetDeliveryRanges* table = grid->table();
+        typeBound(grid, 0, QStringLiteral("150"));
+        QTest::keyClick(grid->rangeBox()->boundEditor(), Qt::Key_Return);
+        openAfterBound = dialog->isVisible();
+        bound = table->getRangeColumn(0)->max;
+        if (openAfterBound) {
+            setPrice(table, 0, 0, QStringLiteral("4.50"));
+            openAfterPrice = dialog->isVisible();
+            price = table->cellProperty(0, 0).price();
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QVERIFY(openAfterBound);
+    QCOMPARE(bound, 150.0);
+    QVERIFY(openAfterPrice);
+    QCOMPARE(price, 4.5);
+    QCOMPARE(listing->view()->count(), before);
 }
 
 TM_REGISTER_TEST(TstDeliveryWays);
