@@ -4,6 +4,7 @@
 #include "DBViewModel.h"
 #include "ModelViewIndexDef.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSet>
@@ -34,7 +35,7 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     columns->setSectionsMovable(true);
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setDefaultSectionSize(DEFAULT_COLUMN_WIDTH);
-    columns->setStretchLastSection(true);
+    columns->setStretchLastSection(false);
     columns->setSortIndicator(0, Qt::DescendingOrder);
     mHeader->setDefaultSectionSize(DEFAULT_ROW_HEIGHT);
     mHeader->hide();
@@ -69,6 +70,77 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
         mModel->setThumbnailSize(size);
         applyColumnWidths();
     });
+    connect(columns, &QHeaderView::sectionResized, this, [this]() {
+        if (!mSizingColumns)
+            mColumnsSizedByUser = true;
+    });
+    mTable->viewport()->installEventFilter(this);
+}
+
+bool DBView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mTable->viewport() && event->type() == QEvent::Resize)
+        fitColumnsUnlessSized();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DBView::fitColumnsUnlessSized()
+{
+    if (!mColumnsSizedByUser)
+        fitColumnsToContents();
+}
+
+void DBView::fitColumnsToContents()
+{
+    QHeaderView* columns = mTable->horizontalHeader();
+    const int count = columns->count();
+    QVector<int> widths(count, 0);
+    QVector<bool> fixed(count, false);
+    int total = 0;
+    int fitted = 0;
+    for (int i = 0; i < count; ++i) {
+        if (columns->isSectionHidden(i))
+            continue;
+        const int width = mDef && i < mDef->columnCount() ? mDef->columns().at(i)->width() : 0;
+        fixed[i] = width > 0;
+        widths[i] = fixed.at(i) ? width : qMax(columns->sectionSizeHint(i), static_cast<QAbstractItemView*>(mTable)->sizeHintForColumn(i));
+        total += widths.at(i);
+        fitted += fixed.at(i) ? 0 : widths.at(i);
+    }
+    if (fitted <= 0)
+        return;
+    const int available = mTable->viewport()->width();
+    if (total < available) {
+        // The room left, in proportion to what each column shows.
+        const int room = available - total;
+        int given = 0;
+        int widest = -1;
+        for (int i = 0; i < count; ++i) {
+            if (fixed.at(i) || widths.at(i) == 0)
+                continue;
+            const int share = int(qint64(room) * widths.at(i) / fitted);
+            if (widest < 0 || widths.at(i) > widths.at(widest))
+                widest = i;
+            widths[i] += share;
+            given += share;
+        }
+        if (widest >= 0)
+            widths[widest] += room - given;
+    } else if (total > available) {
+        int widest = -1;
+        for (int i = 0; i < count; ++i) {
+            if (!fixed.at(i) && widths.at(i) > 0 && (widest < 0 || widths.at(i) > widths.at(widest)))
+                widest = i;
+        }
+        if (widest >= 0)
+            widths[widest] = qMax(columns->sectionSizeHint(widest), widths.at(widest) - (total - available));
+    }
+    mSizingColumns = true;
+    for (int i = 0; i < count; ++i) {
+        if (widths.at(i) > 0)
+            columns->resizeSection(i, widths.at(i));
+    }
+    mSizingColumns = false;
 }
 
 DBView::~DBView()
@@ -132,11 +204,13 @@ void DBView::applyColumnWidths()
 {
     QHeaderView* columns = mTable->horizontalHeader();
     if (mDef) {
+        mSizingColumns = true;
         for (int i = 0; i < mDef->columnCount() && i < columns->count(); ++i) {
             const int width = mDef->columns().at(i)->width();
             if (width > 0)
                 columns->resizeSection(i, width);
         }
+        mSizingColumns = false;
     }
     const bool thumbnails = mDef && mDef->displayThumbnail();
     mHeader->setVisible(thumbnails);
@@ -162,6 +236,7 @@ void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, 
                 mTable->selectionModel()->setCurrentIndex(mModel->index(row, 0), QItemSelectionModel::NoUpdate);
         }
     }
+    fitColumnsUnlessSized();
     emitSelectionCount();
     emit threadFinished();
 }

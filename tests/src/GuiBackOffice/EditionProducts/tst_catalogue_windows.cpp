@@ -3,6 +3,9 @@
 #include "TestMain.h"
 
 #include "CategoryManager.h"
+#include "DBView.h"
+#include "DBViewModel.h"
+#include "DBViewProducts.h"
 #include "DanglingRows.h"
 #include "DocumentCategory.h"
 #include "FileUtils.h"
@@ -21,6 +24,8 @@
 #include "TreeCategoryItem.h"
 
 #include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,6 +142,7 @@ private slots:
 
     void categoriesAddedAndRemovedFromTheFrame_data();
     void categoriesAddedAndRemovedFromTheFrame();
+    void productColumnsShareWidthByContent();
 
 private:
     // Opens a new empty shop (`demo` empty) or a copy of that demo shop.
@@ -217,6 +223,32 @@ void TestCatalogueWindows::categoriesAddedAndRemovedFromTheFrame()
     QVERIFY(stored.load(sandals));
     QCOMPARE(stored.idParentCategory(), root);
     QCOMPARE(catalogueCategoryId(removed), -1LL);
+}
+
+// The fashion demo's list on a 1366 pixels wide window: no column cuts what it shows (the
+// price and the price with tax), and the width left goes to the names, not to the empty
+// combinations column.
+void TestCatalogueWindows::productColumnsShareWidthByContent()
+{
+    openShop(QStringLiteral("DEMO_SHOP_FASHION"));
+    FrameEditionProducts frame(nullptr);
+    frame.resize(1366, 698);
+    QVERIFY(showOnScreen(&frame));
+    QTableView* table = frame.viewProducts()->dbView()->tableView();
+    QHeaderView* header = table->horizontalHeader();
+    const DBViewModel* rows = frame.viewProducts()->dbView()->model();
+    QVERIFY(rows->rowCount() > 0);
+    QVERIFY2(rows->data(rows->index(0, 3)).toString().count(QStringLiteral("EUR")) == 2,
+             "the demo shows the price with tax");
+    for (int c = 0; c < header->count(); ++c) {
+        const int content = qMax(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c));
+        QVERIFY2(header->sectionSize(c) >= content, qPrintable(QStringLiteral("column %1 is %2 wide for %3")
+                                                                    .arg(c).arg(header->sectionSize(c)).arg(content)));
+    }
+    const int combinations = header->sectionSize(5);
+    QVERIFY2(combinations < header->sectionSize(1) && combinations < header->sectionSize(3),
+             qPrintable(QStringLiteral("combinations %1, name %2, price %3")
+                            .arg(combinations).arg(header->sectionSize(1)).arg(header->sectionSize(3))));
 }
 
 TM_REGISTER_TEST(TestCatalogueWindows);
