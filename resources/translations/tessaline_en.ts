@@ -3988,6 +3988,13 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>WidgetGlobalWarning</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>Dismiss this message</translation>
+    </message>
+</context>
+<context>
     <name>WidgetListingDelivery</name>
     <message>
         <source>Add a new delivery system</source>

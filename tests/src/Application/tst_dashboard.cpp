@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSemaphore>
@@ -383,9 +384,14 @@ void TestDashboard::serverCodeBanner()
     QCOMPARE(dashboard.lastServerCode(), ServerErrorCode::ErrorCode(code));
     QCOMPARE(dashboard.warningBanner()->message(), message);
     QCOMPARE(dashboard.warningBanner()->isMessageVisible(), !message.isEmpty());
-    // Coming back on top clears the banner.
+    // Coming back on top keeps the banner; the merchant dismisses it.
     dashboard.onFrameRaise();
-    QVERIFY(!dashboard.warningBanner()->isMessageVisible());
+    QCOMPARE(dashboard.warningBanner()->isMessageVisible(), !message.isEmpty());
+    if (!message.isEmpty()) {
+        QVERIFY(showOnScreen(&dashboard));
+        merchantClick(dashboard.warningBanner()->dismissButton());
+        QVERIFY(!dashboard.warningBanner()->isMessageVisible());
+    }
 }
 
 void TestDashboard::modulesFolderEmptiedOnlyInsideData()
