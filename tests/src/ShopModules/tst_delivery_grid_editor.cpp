@@ -17,6 +17,7 @@
 #include "WidgetEditionZone.h"
 #include "MerchantClicks.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -107,6 +108,8 @@ private:
 
     QTemporaryDir mRoot;
     std::unique_ptr<WidgetDeliveryZoneSetting> mPanel;
+    // Qt's checks of the grid's model, through every change the tests make.
+    std::unique_ptr<QAbstractItemModelTester> mTester;
 };
 
 void TstDeliveryGridEditor::initTestCase()
@@ -118,6 +121,7 @@ void TstDeliveryGridEditor::initTestCase()
 void TstDeliveryGridEditor::init()
 {
     mPanel.reset(new WidgetDeliveryZoneSetting(nullptr, QStringLiteral("Kg")));
+    mTester.reset(new QAbstractItemModelTester(table()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
     mPanel->resize(900, 500);
     mPanel->show();
     QVERIFY(QTest::qWaitForWindowExposed(mPanel.get()));
@@ -125,6 +129,7 @@ void TstDeliveryGridEditor::init()
 
 void TstDeliveryGridEditor::cleanup()
 {
+    mTester.reset();
     mPanel.reset();
 }
 
@@ -225,6 +230,13 @@ void TstDeliveryGridEditor::rangesZonesAndPricesAsTyped()
     QCOMPARE(grid.columns.at(0)->itemByZone(region)->price, -1.0);
     QCOMPARE(grid.columns.at(1)->itemByZone(world)->price, -1.0);
     QCOMPARE(grid.columns.at(1)->itemByZone(region)->price, 0.0);
+
+    // A cell shows its price as text; the price itself is in a role of its own.
+    const QString currency = qobject_cast<TableWidgetDeliveryDelegate*>(table()->itemDelegate())->currencySymbol();
+    const QModelIndex priced = table()->model()->index(0, 0);
+    QCOMPARE(priced.data(Qt::DisplayRole).toString(), QStringLiteral("4.50 ") + currency);
+    QCOMPARE(TableDeliveryCellProperty::fromVariant(priced.data(TableDeliveryCellProperty::ROLE)).price(), 4.5);
+    QCOMPARE(table()->model()->index(0, 1).data(Qt::DisplayRole).toString(), QString());
 }
 
 void TstDeliveryGridEditor::boundChangesKeepRangesInOrder()

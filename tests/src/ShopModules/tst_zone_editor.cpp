@@ -19,6 +19,7 @@
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -446,6 +447,7 @@ void TstSelectableCountries::tableEditsTheRecord()
     WidgetSelectableCountries widget(nullptr, &wrapper);
     widget.show();
     TableSelectableCountriesWidget* table = widget.table();
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy modified(table, &TableSelectableCountriesWidget::modified);
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Type mondial region"));

@@ -45,7 +45,7 @@ TableWidgetDeliveryDelegate::TableWidgetDeliveryDelegate(QObject* parent)
 void TableWidgetDeliveryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {
-    const TableDeliveryCellProperty property = TableDeliveryCellProperty::fromVariant(index.data(Qt::DisplayRole));
+    const TableDeliveryCellProperty property = TableDeliveryCellProperty::fromVariant(index.data(TableDeliveryCellProperty::ROLE));
     QPalette palette = option.palette;
     if (option.state & QStyle::State_Selected) {
         painter->fillRect(option.rect, option.palette.highlight());
@@ -57,7 +57,7 @@ void TableWidgetDeliveryDelegate::paint(QPainter* painter, const QStyleOptionVie
 
 QSize TableWidgetDeliveryDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const
 {
-    return TableDeliveryCellProperty::fromVariant(index.data(Qt::DisplayRole)).sizeHint();
+    return TableDeliveryCellProperty::fromVariant(index.data(TableDeliveryCellProperty::ROLE)).sizeHint();
 }
 
 QWidget* TableWidgetDeliveryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
@@ -71,14 +71,14 @@ QWidget* TableWidgetDeliveryDelegate::createEditor(QWidget* parent, const QStyle
 void TableWidgetDeliveryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     if (auto* cellEditor = qobject_cast<TableDeliveryCellEditor*>(editor))
-        cellEditor->setCellProperty(TableDeliveryCellProperty::fromVariant(index.data(Qt::DisplayRole)));
+        cellEditor->setCellProperty(TableDeliveryCellProperty::fromVariant(index.data(TableDeliveryCellProperty::ROLE)));
 }
 
 void TableWidgetDeliveryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                                const QModelIndex& index) const
 {
     if (auto* cellEditor = qobject_cast<TableDeliveryCellEditor*>(editor))
-        model->setData(index, QVariant::fromValue(cellEditor->cellProperty()), Qt::EditRole);
+        cellEditor->cellProperty().writeInto(model, index, mCurrencySymbol);
 }
 
 void TableWidgetDeliveryDelegate::commitAndCloseEditor()

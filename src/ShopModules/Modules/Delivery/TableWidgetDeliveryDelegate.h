@@ -24,7 +24,7 @@ private:
 };
 
 // Paints and edits the price cells of the delivery grid (a TableDeliveryCellProperty in each
-// cell's data).
+// cell's role TableDeliveryCellProperty::ROLE, its text in the display role).
 class TableWidgetDeliveryDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

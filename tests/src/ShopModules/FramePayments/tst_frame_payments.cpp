@@ -39,6 +39,7 @@
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -138,6 +139,7 @@ bool addPayment(WidgetListingEditModule* listing, const QString& id, std::functi
     bool offered = false;
     onNextModal<ChoiceModuleDialog>([&](ChoiceModuleDialog* choice) {
         QListWidget* list = choice->listWidget();
+        QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (int i = 0; i < list->count(); ++i) {
             if (list->item(i)->data(Qt::UserRole).value<ModuleShop*>()->idModule() == id) {
                 list->setCurrentRow(i);

@@ -19,6 +19,7 @@
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -314,6 +315,7 @@ void TestTaxRuleEditor::unreadableLineRefused()
     ClassicTaxRuleWidget form(nullptr);
     form.retrieveValues(&settings);
     TableWidgetTaxRule* table = form.table(RuleTaxItem::TYPE_CUSTOMER_PARTICULIER);
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(table->rowCount(), 2);
     table->item(1, 0)->setData(Qt::UserRole, QStringLiteral("<Serializable><zone"));
     MessageBoxAnswer answer(QMessageBox::Ok);
@@ -342,6 +344,7 @@ void TestTaxRuleEditor::visibleSetValidatedHiddenSetKept()
     // France and Germany next to France alone: the table takes it, OK is refused with the
     // rule set's message.
     TableWidgetTaxRule* table = form.table(RuleTaxItem::TYPE_CUSTOMER_PARTICULIER);
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     std::unique_ptr<RuleTaxItem> both(newRule(country(QStringLiteral("fr,de")), RuleTaxItem::TAX_FORMULA_CUSTOM, 19));
     table->addLine(table, both.get(), true);
     EntityRuleTaxSettings expected;
@@ -364,6 +367,7 @@ void TestTaxRuleEditor::duplicateZoneAddedKeepsDialogOpen()
     form.retrieveValues(&settings);
     QVERIFY(showOnScreen(&form));
     TableWidgetTaxRule* table = form.table(RuleTaxItem::TYPE_CUSTOMER_PARTICULIER);
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList warnings;
     QString keptRate;
     bool stillOpen = false;
@@ -400,6 +404,7 @@ void TestTaxRuleEditor::savedInOrderShown()
     form.retrieveValues(&settings);
     form.show();
     TableWidgetTaxRule* table = form.table(RuleTaxItem::TYPE_CUSTOMER_PARTICULIER);
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(form.saveValues(&settings));
     QCOMPARE(describe(settings.taxDefParticuliers), stored);
 

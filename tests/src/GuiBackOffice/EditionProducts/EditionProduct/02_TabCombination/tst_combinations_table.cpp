@@ -23,6 +23,7 @@
 
 #include <QHeaderView>
 #include <memory>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -36,6 +37,7 @@ struct ProductTable
         loaded = product.load(productId);
         frame.reset(new FrameEditOneProduct(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product));
         table.reset(new TableCombinationWidget(nullptr, frame.get(), &form));
+        tester.reset(new QAbstractItemModelTester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
 
     DocumentProduct product;
@@ -43,6 +45,8 @@ struct ProductTable
     std::unique_ptr<FrameEditOneProduct> frame;
     FormDeclinaison form{nullptr, nullptr};
     std::unique_ptr<TableCombinationWidget> table;
+    // Qt's checks of the table's model, through every change the test makes.
+    std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
 } // namespace
