@@ -4,6 +4,7 @@
 #include "DBViewModel.h"
 #include "ModelViewIndexDef.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -14,13 +15,32 @@
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
 const int DEFAULT_ROW_HEIGHT = 26;
-}
+
+// Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: they
+// are fetched first, so that an action on the selection acts on all of them.
+class DBTableView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    void selectAll() override
+    {
+        auto* rows = qobject_cast<DBViewModel*>(model());
+        if (rows && rows->fetchedRowCount() < rows->totalRowCount()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            rows->ensureRowFetched(rows->totalRowCount() - 1);
+            QApplication::restoreOverrideCursor();
+        }
+        QTableView::selectAll();
+    }
+};
+} // namespace
 
 DBView::DBView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    mTable = new QTableView(this);
+    mTable = new DBTableView(this);
     mHeader = new DBViewHeader(mTable);
     mTable->setVerticalHeader(mHeader);
     mModel = new DBViewModel(this);

@@ -14,7 +14,8 @@ class QAbstractItemView;
 class QTableView;
 
 // The table of a list view: a QTableView over a lazily loaded DBViewModel, rows selected
-// whole (extended selection), sorted by clicking a column header (re-queried). The columns
+// whole (extended selection; select all takes every row, fetching those not read yet), sorted
+// by clicking a column header (re-queried). The columns
 // share the list's width by their content (the rows on screen, never the whole list) after
 // each reload and resize, until the merchant sizes one by hand; a column with a fixed width
 // keeps it.

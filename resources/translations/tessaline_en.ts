@@ -771,6 +771,13 @@
         <source>Product %1: %2</source>
         <translation>Product %1: %2</translation>
     </message>
+    <message numerus="yes">
+        <source>Duplicate these %n products?</source>
+        <translation>
+            <numerusform>Duplicate this product?</numerusform>
+            <numerusform>Duplicate these %n products?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DashboardWidget</name>

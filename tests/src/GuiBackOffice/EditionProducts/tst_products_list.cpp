@@ -328,6 +328,7 @@ private slots:
     void requesterKeywordJoin();
 
     void listStaysConsistentOverManyPages();
+    void selectAllTakesEveryRowOfTheList();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -660,8 +661,14 @@ void TestProductsList::duplicateThreeProducts()
     });
     Button* duplicate = toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products"));
     QVERIFY(duplicate && duplicate->isEnabled());
+    QString question;
+    onNextModal<QMessageBox>([&question](QMessageBox* box) {
+        question = box->text();
+        merchantClick(box->button(QMessageBox::Yes));
+    });
     merchantClick(duplicate);
 
+    QCOMPARE(question, QStringLiteral("Duplicate these 3 products?"));
     QCOMPARE(title, DBViewProducts::tr("Duplication of %1 element(s)").arg(3));
     QCOMPARE(progress, (QStringList {"Duplicate 0 / 3", "Duplicate 1 / 3", "Duplicate 2 / 3"}));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products + 3);
@@ -691,8 +698,11 @@ void TestProductsList::failedCopyIsReportedAndOthersStay()
 
     QString warning;
     onNextModal<QMessageBox>([&](QMessageBox* box) {
-        warning = box->text();
-        merchantClick(box->button(QMessageBox::Ok));
+        merchantClick(box->button(QMessageBox::Yes));
+        onNextModal<QMessageBox>([&](QMessageBox* box) {
+            warning = box->text();
+            merchantClick(box->button(QMessageBox::Ok));
+        });
     });
     view->duplicateSelectedDocuments();
     QTRY_VERIFY(!warning.isEmpty());
@@ -984,6 +994,40 @@ void TestProductsList::listStaysConsistentOverManyPages()
     merchantClick(view->clearFilterButton(), Qt::LeftButton);
     checkRowsUnique(rows);
     table->sortByColumn(0, Qt::DescendingOrder);
+}
+
+// Ctrl+A in a list of 192 products (100 read so far) selects the 192, and duplicating them
+// says so first, then copies every one.
+void TestProductsList::selectAllTakesEveryRowOfTheList()
+{
+    const int lot = 192;
+    {
+        TransactionSqlToken token(database());
+        for (int i = 0; i < lot; ++i)
+            QVERIFY(createNamedProduct(QStringLiteral("Lot %1").arg(i, 3, 10, QLatin1Char('0'))) >= 0);
+        QVERIFY(token.commit());
+    }
+    FrameEditionProducts frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    DBViewProducts* view = frame.viewProducts();
+    view->setSearchText(QStringLiteral("Lot "));
+    DBViewModel* rows = view->dbView()->model();
+    QCOMPARE(rows->totalRowCount(), lot);
+    QVERIFY(rows->fetchedRowCount() < lot);
+
+    QTableView* table = view->dbView()->tableView();
+    merchantClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(rows->index(0, 1)).center());
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(view->dbView()->selectedDocIds().size(), lot);
+
+    QString question;
+    onNextModal<QMessageBox>([&question](QMessageBox* box) {
+        question = box->text();
+        merchantClick(box->button(QMessageBox::Yes));
+    });
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")));
+    QCOMPARE(question, QStringLiteral("Duplicate these %1 products?").arg(lot));
+    QCOMPARE(productsNamed(QStringLiteral("Copy (1) of product Lot ")).size(), lot);
 }
 
 void TestProductsList::priceWithTaxOnceRulesExist()
