@@ -6,12 +6,16 @@
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewProducts.h"
+#include "DocumentProduct.h"
+#include "ElidedLabel.h"
 #include "DanglingRows.h"
 #include "DocumentCategory.h"
 #include "FileUtils.h"
 #include "FormProduct.h"
+#include "FrameEditOneProduct.h"
 #include "FrameEditionProducts.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "LangRecord.h"
 #include "ManagementCategoriesDialog.h"
 #include "MarketDatabaseModel.h"
 #include "MerchantClicks.h"
@@ -143,6 +147,7 @@ private slots:
     void categoriesAddedAndRemovedFromTheFrame_data();
     void categoriesAddedAndRemovedFromTheFrame();
     void productColumnsShareWidthByContent();
+    void longProductNameElidedInTitle();
 
 private:
     // Opens a new empty shop (`demo` empty) or a copy of that demo shop.
@@ -249,6 +254,46 @@ void TestCatalogueWindows::productColumnsShareWidthByContent()
     QVERIFY2(combinations < header->sectionSize(1) && combinations < header->sectionSize(3),
              qPrintable(QStringLiteral("combinations %1, name %2, price %3")
                             .arg(combinations).arg(header->sectionSize(1)).arg(header->sectionSize(3))));
+}
+
+// A product named in capitals with the 128 characters a name may have, in a shop of two
+// languages: the
+// editor's title ends in "…" (the whole name in its tooltip), the frame fits a 1366 pixels
+// wide screen and both language buttons stay on it, usable.
+void TestCatalogueWindows::longProductNameElidedInTitle()
+{
+    openShop(QString());
+    LangRecord english(catalogueDb());
+    english.setLangCode(QStringLiteral("en-us"));
+    QVERIFY(english.saveAndMarkAsUpdated());
+    ProjectShop::instance()->loadLangObjects();
+    const QString name = QStringLiteral("Long sleeved organic cotton shirt with mother-of-pearl buttons, "
+                                        "two chest pockets and a relaxed fit, navy and white stripes, size XL")
+                             .toUpper()
+                             .left(128);
+    QCOMPARE(name.size(), 128);
+    DocumentProduct product(catalogueDb(), GlobalNexaDBEventDispatcher::currentIdLang());
+    product.setValue(FormProduct::F_LOC_NAME, name);
+    QVERIFY(product.saveAndMarkAsUpdated());
+
+    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    frame.resize(1366, 698);
+    QVERIFY(showOnScreen(&frame));
+    QVERIFY2(frame.minimumSizeHint().width() <= 1366, qPrintable(QString::number(frame.minimumSizeHint().width())));
+    QCOMPARE(frame.width(), 1366);
+    ElidedLabel* title = frame.toolbar()->titleLabel();
+    QCOMPARE(title->text(), name);
+    QVERIFY(title->isElided());
+    QVERIFY(title->shownText().endsWith(QChar(0x2026)));
+    const QList<Button*> langs = frame.toolbar()->langButtons();
+    QCOMPARE(langs.size(), 2);
+    for (Button* lang : langs) {
+        const QRect onFrame(lang->mapTo(&frame, QPoint()), lang->size());
+        QVERIFY2(frame.rect().contains(onFrame), qPrintable(lang->text()));
+    }
+    merchantClick(langs.at(1));
+    QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), english.idlang());
+    merchantClick(langs.at(0));
 }
 
 TM_REGISTER_TEST(TestCatalogueWindows);
