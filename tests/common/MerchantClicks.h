@@ -66,7 +66,8 @@ inline void settleScreen(QWidget* widget)
 // `pos` (in `widget`) is the point to bring into view; null: the whole widget.
 inline void scrollIntoView(QWidget* widget, QPoint pos)
 {
-    for (QWidget* parent = widget ? widget->parentWidget() : nullptr; parent; parent = parent->parentWidget()) {
+    for (QWidget* parent = widget ? widget->parentWidget() : nullptr; parent && !widget->isWindow();
+         parent = parent->isWindow() ? nullptr : parent->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(parent);
         if (!area || !area->widget())
             continue;
