@@ -138,6 +138,46 @@ bool ForeignKeyWalker::checkKeys(const Database* model, Errorable* error)
     return true;
 }
 
+QString ForeignKeyWalker::Dangling::text() const
+{
+    const QString row = id >= 0 ? QString::number(id) : QStringLiteral("?");
+    if (missing <= 0)
+        return tr("%1 %2: %3 names no row of %4, which the row belongs to").arg(table->name(), row, key->name(),
+                                                                                key->foreignTableName());
+    return tr("%1 %2: %3 \u2192 %4 %5, which does not exist")
+        .arg(table->name(), row, key->name(), key->foreignTableName(), QString::number(missing));
+}
+
+bool ForeignKeyWalker::danglingRows(SqlSession* session, const Database* model, QList<Dangling>& found,
+                                    Errorable* error)
+{
+    found.clear();
+    if (!model)
+        return true;
+    for (const Table* table : model->tables()) {
+        for (const Field* key : table->foreignKeys()) {
+            const Table* target = model->getTable(key->foreignTableName());
+            if (!target || !target->fieldId())
+                return failOn(error, QStringLiteral("the key %1 points at a table without row ids").arg(keyText(key)));
+            const Field* ownId = table->fieldId();
+            const QString keyColumn = QStringLiteral("c.") + key->sqlName();
+            const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + target->sqlName() + QStringLiteral(" p WHERE p.")
+                + target->fieldId()->sqlName() + QStringLiteral(" = ") + keyColumn + QStringLiteral(")");
+            const bool owned = ForeignKey::onDelete(key->foreignKeyOptions()) == ForeignKey::CASCADE;
+            const QString sql = QStringLiteral("SELECT ") + (ownId ? QStringLiteral("c.") + ownId->sqlName() : QStringLiteral("-1"))
+                + QStringLiteral(", ") + keyColumn + QStringLiteral(" FROM ") + table->sqlName() + QStringLiteral(" c WHERE ")
+                + (owned ? QStringLiteral("ifnull(") + keyColumn + QStringLiteral(", 0) <= 0 OR ") : keyColumn + QStringLiteral(" > 0 AND "))
+                + missing + (ownId ? QStringLiteral(" ORDER BY c.") + ownId->sqlName() : QString());
+            QSqlQuery query(session->database()->database());
+            if (!query.exec(sql))
+                return failOn(error, QStringLiteral("can't read the rows of %1: %2").arg(keyText(key), query.lastError().text()));
+            while (query.next())
+                found.append({table, key, query.value(0).toLongLong(), qMax(0LL, query.value(1).toLongLong())});
+        }
+    }
+    return true;
+}
+
 QList<const Field*> ForeignKeyWalker::selfKeys(const Table* table)
 {
     QList<const Field*> keys;

@@ -85,6 +85,24 @@ public:
     // naming the table, the key and the missing table.
     static bool checkKeys(const Database* model, Errorable* error);
 
+    // A stored row whose key holds a row id that no row of the key's table has, or that names
+    // no row at all where the row can't be without one.
+    struct Dangling
+    {
+        const Table* table;
+        const Field* key;
+        long long id;      // the row's id; -1 when its table has no id column
+        long long missing; // the id its key holds; 0 when it holds none
+        // "combination 7: fk_product_id → product 12, which does not exist"
+        QString text() const;
+    };
+    // The rows of the database that point at a missing row, over every key of the model, in
+    // the model's table order. Row ids start at 1: a key holding null, 0 or a negative value
+    // names no row. That is a row's own choice (no parent category) unless the key cascades
+    // the removal of its row (ForeignKey::CASCADE): such a row belongs to the row it names and
+    // is half-made without one. False (error set) when a read fails.
+    static bool danglingRows(SqlSession* session, const Database* model, QList<Dangling>& found, Errorable* error);
+
     // The keys of `table` that point at itself.
     static QList<const Field*> selfKeys(const Table* table);
     // `tables` ordered so that each comes after the tables of the list its keys point at

@@ -231,6 +231,20 @@ bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable*
                                             : QStringLiteral(" WHERE ") + table->fieldUnid()->sqlName() + QStringLiteral(" NOT IN (")
                                                   + keep + QLatin1Char(')'));
     }
+    // The kept rows forget the removed rows they pointed at: the shop's values come with the receive.
+    for (const NetSqlTable* table : qAsConst(ordered)) {
+        if (!fixed.contains(table->name()))
+            continue;
+        for (const Field* key : table->foreignKeys()) {
+            const NetSqlTable* target = model->getNsTable(key->foreignTableName());
+            if (!target)
+                continue;
+            statements << QStringLiteral("UPDATE ") + table->sqlName() + QStringLiteral(" SET ") + key->sqlName()
+                              + QStringLiteral(" = NULL WHERE ") + key->sqlName() + QStringLiteral(" IS NOT NULL AND ")
+                              + key->sqlName() + QStringLiteral(" NOT IN (SELECT ") + target->fieldId()->sqlName()
+                              + QStringLiteral(" FROM ") + target->sqlName() + QLatin1Char(')');
+        }
+    }
     for (const QString& sql : qAsConst(statements)) {
         QSqlQuery* query = session->prepared(sql, error);
         if (!query || !SqlSession::exec(query, error, QStringLiteral("join")))

@@ -4,6 +4,8 @@
 #include "DBViewModel.h"
 #include "ModelViewIndexDef.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSet>
@@ -13,13 +15,32 @@
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
 const int DEFAULT_ROW_HEIGHT = 26;
-}
+
+// Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: they
+// are fetched first, so that an action on the selection acts on all of them.
+class DBTableView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    void selectAll() override
+    {
+        auto* rows = qobject_cast<DBViewModel*>(model());
+        if (rows && rows->fetchedRowCount() < rows->totalRowCount()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            rows->ensureRowFetched(rows->totalRowCount() - 1);
+            QApplication::restoreOverrideCursor();
+        }
+        QTableView::selectAll();
+    }
+};
+} // namespace
 
 DBView::DBView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    mTable = new QTableView(this);
+    mTable = new DBTableView(this);
     mHeader = new DBViewHeader(mTable);
     mTable->setVerticalHeader(mHeader);
     mModel = new DBViewModel(this);
@@ -34,7 +55,7 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     columns->setSectionsMovable(true);
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setDefaultSectionSize(DEFAULT_COLUMN_WIDTH);
-    columns->setStretchLastSection(true);
+    columns->setStretchLastSection(false);
     columns->setSortIndicator(0, Qt::DescendingOrder);
     mHeader->setDefaultSectionSize(DEFAULT_ROW_HEIGHT);
     mHeader->hide();
@@ -69,6 +90,77 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
         mModel->setThumbnailSize(size);
         applyColumnWidths();
     });
+    connect(columns, &QHeaderView::sectionResized, this, [this]() {
+        if (!mSizingColumns)
+            mColumnsSizedByUser = true;
+    });
+    mTable->viewport()->installEventFilter(this);
+}
+
+bool DBView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mTable->viewport() && event->type() == QEvent::Resize)
+        fitColumnsUnlessSized();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DBView::fitColumnsUnlessSized()
+{
+    if (!mColumnsSizedByUser)
+        fitColumnsToContents();
+}
+
+void DBView::fitColumnsToContents()
+{
+    QHeaderView* columns = mTable->horizontalHeader();
+    const int count = columns->count();
+    QVector<int> widths(count, 0);
+    QVector<bool> fixed(count, false);
+    int total = 0;
+    int fitted = 0;
+    for (int i = 0; i < count; ++i) {
+        if (columns->isSectionHidden(i))
+            continue;
+        const int width = mDef && i < mDef->columnCount() ? mDef->columns().at(i)->width() : 0;
+        fixed[i] = width > 0;
+        widths[i] = fixed.at(i) ? width : qMax(columns->sectionSizeHint(i), static_cast<QAbstractItemView*>(mTable)->sizeHintForColumn(i));
+        total += widths.at(i);
+        fitted += fixed.at(i) ? 0 : widths.at(i);
+    }
+    if (fitted <= 0)
+        return;
+    const int available = mTable->viewport()->width();
+    if (total < available) {
+        // The room left, in proportion to what each column shows.
+        const int room = available - total;
+        int given = 0;
+        int widest = -1;
+        for (int i = 0; i < count; ++i) {
+            if (fixed.at(i) || widths.at(i) == 0)
+                continue;
+            const int share = int(qint64(room) * widths.at(i) / fitted);
+            if (widest < 0 || widths.at(i) > widths.at(widest))
+                widest = i;
+            widths[i] += share;
+            given += share;
+        }
+        if (widest >= 0)
+            widths[widest] += room - given;
+    } else if (total > available) {
+        int widest = -1;
+        for (int i = 0; i < count; ++i) {
+            if (!fixed.at(i) && widths.at(i) > 0 && (widest < 0 || widths.at(i) > widths.at(widest)))
+                widest = i;
+        }
+        if (widest >= 0)
+            widths[widest] = qMax(columns->sectionSizeHint(widest), widths.at(widest) - (total - available));
+    }
+    mSizingColumns = true;
+    for (int i = 0; i < count; ++i) {
+        if (widths.at(i) > 0)
+            columns->resizeSection(i, widths.at(i));
+    }
+    mSizingColumns = false;
 }
 
 DBView::~DBView()
@@ -132,11 +224,13 @@ void DBView::applyColumnWidths()
 {
     QHeaderView* columns = mTable->horizontalHeader();
     if (mDef) {
+        mSizingColumns = true;
         for (int i = 0; i < mDef->columnCount() && i < columns->count(); ++i) {
             const int width = mDef->columns().at(i)->width();
             if (width > 0)
                 columns->resizeSection(i, width);
         }
+        mSizingColumns = false;
     }
     const bool thumbnails = mDef && mDef->displayThumbnail();
     mHeader->setVisible(thumbnails);
@@ -162,6 +256,7 @@ void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, 
                 mTable->selectionModel()->setCurrentIndex(mModel->index(row, 0), QItemSelectionModel::NoUpdate);
         }
     }
+    fitColumnsUnlessSized();
     emitSelectionCount();
     emit threadFinished();
 }

@@ -14,8 +14,11 @@ class QAbstractItemView;
 class QTableView;
 
 // The table of a list view: a QTableView over a lazily loaded DBViewModel, rows selected
-// whole (extended selection), sorted by clicking a column header (re-queried), columns at
-// their fixed or default widths (never sized over the rows).
+// whole (extended selection; select all takes every row, fetching those not read yet), sorted
+// by clicking a column header (re-queried). The columns
+// share the list's width by their content (the rows on screen, never the whole list) after
+// each reload and resize, until the merchant sizes one by hand; a column with a fixed width
+// keeps it.
 class DBView : public QWidget
 {
     Q_OBJECT
@@ -41,6 +44,15 @@ public:
     void setDefaultImagePath(const QString& path);
     void setRenderImageAsSquare(bool square);
 
+    // Each column gets the width its header and the rows on screen need; what the list has
+    // left is shared in proportion to those widths; when the list is too narrow, the widest
+    // column gives way (down to its header's width).
+    void fitColumnsToContents();
+    // Whether the merchant sized a column (the columns are no longer fitted); settings that
+    // restore the merchant's widths set it.
+    bool columnsSizedByUser() const { return mColumnsSizedByUser; }
+    void setColumnsSizedByUser(bool sized) { mColumnsSizedByUser = sized; }
+
     // Reloads with the view's requester. updateMode 0: full reload (the selection is kept for
     // the documents still fetched); 1: re-reads only the rows of `idsToUpdate` in place
     // (a full reload when `idsToRemove` is not empty). Runs synchronously, then emits
@@ -63,13 +75,21 @@ signals:
     // A row was double-clicked or Return pressed on it.
     void rowActivated(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void emitSelectionCount();
     void applyColumnWidths();
+    // Fits the columns unless the merchant sized them.
+    void fitColumnsUnlessSized();
 
     QTableView* mTable;
     DBViewHeader* mHeader;
     DBViewModel* mModel;
     ModelViewIndexDef* mDef = nullptr;
     QList<DocumentID> mSelectionOrder;
+    bool mColumnsSizedByUser = false;
+    // Column widths being set by the view itself, not by the merchant.
+    bool mSizingColumns = false;
 };

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -93,7 +94,10 @@ ConnexionEditDialog::ConnexionEditDialog(QWidget* parent, const ServerSettings& 
     ftpForm->addRow(tr("User"), mFtpUser);
     ftpForm->addRow(tr("Password"), mFtpPassword);
     ftpForm->addRow(tr("Folder"), mFtpFolder);
-    layout->addWidget(ftp);
+    // FTP and database side by side: stacked, the dialog is taller than a small screen.
+    auto* access = new QHBoxLayout;
+    access->addWidget(ftp);
+    layout->addLayout(access);
 
     auto* sql = new QGroupBox(tr("Database"), this);
     auto* sqlForm = new QFormLayout(sql);
@@ -108,7 +112,7 @@ ConnexionEditDialog::ConnexionEditDialog(QWidget* parent, const ServerSettings& 
     sqlForm->addRow(tr("Database name"), mSqlDatabase);
     sqlForm->addRow(tr("User"), mSqlUser);
     sqlForm->addRow(tr("Password"), mSqlPassword);
-    layout->addWidget(sql);
+    access->addWidget(sql);
 
     auto* admin = new QGroupBox(tr("Shop administration"), this);
     auto* adminForm = new QFormLayout(admin);

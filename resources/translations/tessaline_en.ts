@@ -822,6 +822,13 @@
         <source>Product %1: %2</source>
         <translation>Product %1: %2</translation>
     </message>
+    <message numerus="yes">
+        <source>Duplicate these %n products?</source>
+        <translation>
+            <numerusform>Duplicate this product?</numerusform>
+            <numerusform>Duplicate these %n products?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DashboardWidget</name>
@@ -1495,6 +1502,14 @@ Please read the following advice.</translation>
     <message>
         <source>The rows %1 of the table %2 are their own parents through their keys.</source>
         <translation>The rows %1 of the table %2 are their own parents through their keys.</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3 → %4 %5, which does not exist</source>
+        <translation>%1 %2: %3 → %4 %5, which does not exist</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3 names no row of %4, which the row belongs to</source>
+        <translation>%1 %2: %3 names no row of %4, which the row belongs to</translation>
     </message>
 </context>
 <context>
@@ -4611,6 +4626,13 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Edit the selected rule</source>
         <translation>Edit the selected rule</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGlobalWarning</name>
+    <message>
+        <source>Dismiss this message</source>
+        <translation>Dismiss this message</translation>
     </message>
 </context>
 <context>

@@ -37,9 +37,11 @@ ManagementCategoriesDialog::ManagementCategoriesDialog(QWidget* parent)
     mTree->setAttribute(Qt::WA_MacShowFocusRect, false);
     row->addWidget(mTree);
 
-    // The common view buttons: add, remove, edit.
+    // The common view buttons: add, remove, edit, in a panel of their own (the box that ties
+    // them to the tree's selection is never shown).
     mButtonBox = new ViewButtonBox(this);
-    auto* buttons = new QVBoxLayout(mButtonBox);
+    auto* buttonsPanel = new QWidget(this);
+    auto* buttons = new QVBoxLayout(buttonsPanel);
     buttons->setContentsMargins(0, 0, 0, 0);
     const struct
     {
@@ -52,13 +54,13 @@ ManagementCategoriesDialog::ManagementCategoriesDialog(QWidget* parent)
         {ViewButtonBox::ROLE_EDIT, tr("Edit"), "bt_edit"},
     };
     for (const auto& role : roles) {
-        auto* button = new QPushButton(role.text, mButtonBox);
+        auto* button = new QPushButton(role.text, buttonsPanel);
         button->setObjectName(QLatin1String(role.name));
         buttons->addWidget(button);
         mButtonBox->addButton(role.role, button);
     }
     buttons->addStretch();
-    row->addWidget(mButtonBox);
+    row->addWidget(buttonsPanel);
     content->addLayout(row);
 
     mTree->connectToolbar(mButtonBox);

@@ -256,8 +256,7 @@ bool DashboardWidget::projectConnectedToCloud()
 
 void DashboardWidget::onFrameRaise()
 {
-    if (mWarning)
-        mWarning->setMessage(QString());
+    // The banner stays: coming back from a frame is no answer to its message.
     requestSyncCounts();
 }
 
@@ -497,8 +496,15 @@ void DashboardWidget::requestSyncCounts()
 
 void DashboardWidget::connectSyncResult()
 {
-    if (BaseThreadSynchroGlobal* thread = Project::instance() ? Project::instance()->threadSync() : nullptr)
-        connect(thread, &BaseThreadSynchroGlobal::syncFinished, this, &DashboardWidget::showSyncResult);
+    BaseThreadSynchroGlobal* thread = Project::instance() ? Project::instance()->threadSync() : nullptr;
+    if (!thread)
+        return;
+    // A new synchronisation replaces the message of the previous one.
+    connect(thread, &BaseThreadSynchroGlobal::syncStarted, this, [this]() {
+        if (mWarning)
+            mWarning->setMessage(QString());
+    });
+    connect(thread, &BaseThreadSynchroGlobal::syncFinished, this, &DashboardWidget::showSyncResult);
 }
 
 void DashboardWidget::showSyncResult()

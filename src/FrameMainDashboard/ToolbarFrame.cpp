@@ -34,7 +34,8 @@ ToolbarFrame::ToolbarFrame(QWidget* parent)
     layout->addWidget(mButtonBack);
     connect(mButtonBack, &QAbstractButton::clicked, this, &ToolbarFrame::backRequested);
 
-    mLabelTitle = new QLabel(this);
+    // A long title (a product's name) is cut short rather than push the language buttons away.
+    mLabelTitle = new ElidedLabel(this);
     DrawUtils::setWidgetColorText(mLabelTitle, mColorText);
     DrawUtils::setWidgetTextPixelSize(mLabelTitle, 16);
     layout->addWidget(mLabelTitle);

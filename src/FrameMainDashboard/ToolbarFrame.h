@@ -4,6 +4,7 @@
 
 #include "Button.h"
 #include "ButtonStyle.h"
+#include "ElidedLabel.h"
 
 #include <QButtonGroup>
 #include <QColor>
@@ -37,6 +38,7 @@ public:
 
     QList<Button*> langButtons() const { return mListButtonsLang; }
     Button* backButton() const { return mButtonBack; }
+    ElidedLabel* titleLabel() const { return mLabelTitle; }
 
 signals:
     void backRequested();
@@ -49,7 +51,7 @@ public slots:
 
 protected:
     QPointer<QHBoxLayout> mLayoutLangs;
-    QPointer<QLabel> mLabelTitle;
+    QPointer<ElidedLabel> mLabelTitle;
     QList<Button*> mListButtonsLang;
     Button* mButtonBack = nullptr;
     QButtonGroup mGroupLang;

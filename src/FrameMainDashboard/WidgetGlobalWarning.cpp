@@ -3,28 +3,37 @@
 #include "ColorUtils.h"
 #include "DrawUtils.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QToolButton>
 
 WidgetGlobalWarning::WidgetGlobalWarning(QWidget* parent)
     : QWidget(parent)
 {
-    setFixedHeight(30);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 5, 0);
     mLabel = new QLabel(this);
     mLabel->setMargin(5);
     mLabel->setWordWrap(true);
-    DrawUtils::setWidgetColorBackground(mLabel, ColorUtils::bootstrapColorBackground(2));
+    mLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(mLabel, 1);
+    mDismiss = new QToolButton(this);
+    mDismiss->setObjectName(QStringLiteral("bt_dismiss_warning"));
+    mDismiss->setText(QStringLiteral("\u2715"));
+    mDismiss->setToolTip(tr("Dismiss this message"));
+    mDismiss->setAutoRaise(true);
+    layout->addWidget(mDismiss, 0, Qt::AlignTop);
+    connect(mDismiss, &QToolButton::clicked, this, [this]() { setMessage(QString()); });
+    DrawUtils::setWidgetColorBackground(this, ColorUtils::bootstrapColorBackground(2));
     DrawUtils::setWidgetColorText(mLabel, ColorUtils::bootstrapColorText(2));
-    layout->addWidget(mLabel);
-    mLabel->hide();
+    DrawUtils::setWidgetColorText(mDismiss, ColorUtils::bootstrapColorText(2));
+    hide();
 }
 
 void WidgetGlobalWarning::setMessage(const QString& message)
 {
-    mLabel->setVisible(!message.isEmpty());
     mLabel->setText(message);
+    setVisible(!message.isEmpty());
 }
 
 QString WidgetGlobalWarning::message() const
@@ -34,5 +43,5 @@ QString WidgetGlobalWarning::message() const
 
 bool WidgetGlobalWarning::isMessageVisible() const
 {
-    return !mLabel->isHidden();
+    return !isHidden();
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The dashboard's one-line warning banner for server errors: hidden while it has no text.
+// The dashboard's warning banner for server and synchronisation errors: hidden while it has no
+// text; a long text wraps over as many lines as it needs. It stays until the merchant dismisses
+// it or another message (or the next synchronisation) replaces it.
 #include <QWidget>
 
 class QLabel;
+class QToolButton;
 
 class WidgetGlobalWarning : public QWidget
 {
@@ -10,10 +13,14 @@ class WidgetGlobalWarning : public QWidget
 public:
     explicit WidgetGlobalWarning(QWidget* parent = nullptr);
 
+    // Shows `message`; an empty one hides the banner.
     void setMessage(const QString& message);
     QString message() const;
     bool isMessageVisible() const;
+    QLabel* label() const { return mLabel; }
+    QToolButton* dismissButton() const { return mDismiss; }
 
 private:
     QLabel* mLabel;
+    QToolButton* mDismiss;
 };

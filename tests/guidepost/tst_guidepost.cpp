@@ -1,6 +1,7 @@
 #include "HelpSlide.h"
 #include "HelpSlideShow.h"
 #include "TestMain.h"
+#include "MerchantClicks.h"
 
 #include <Button.h>
 #include <LogUtils.h>
@@ -344,11 +345,13 @@ private slots:
         window.resize(600, 400);
         window.show();
 
+        // A slide on no widget: its bubble is centred in the window (one on the whole window
+        // would stick out of it).
         auto* first = new HelpSlideShow(&window, "Tour");
-        first->add(htmlSlide(&window, "hello"));
+        first->add(htmlSlide(nullptr, "hello"));
         first->start();
         QTRY_VERIFY(first->isVisible());
-        button(first, "bt_next")->click();
+        merchantClick(button(first, "bt_next"));
         QCOMPARE(readFile(dir.filePath("guidepost_Help/tour")), QByteArray("true"));
 
         auto* second = new HelpSlideShow(&window, "TOUR");
@@ -368,11 +371,14 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir::setCurrent(dir.path()));
         QWidget window;
+        window.resize(600, 400);
+        window.show();
         auto* show = new HelpSlideShow(&window, "Tour");
-        show->add(htmlSlide(&window, "hello"));
+        show->add(htmlSlide(nullptr, "hello"));
         QVERIFY(show->currentSettingFile().isEmpty());
         show->start();
-        button(show, "bt_next")->click();
+        QTRY_VERIFY(show->isVisible());
+        merchantClick(button(show, "bt_next"));
         QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         HelpSlideShow::reset();
         QVERIFY(QDir::setCurrent(QDir::tempPath()));
@@ -580,12 +586,12 @@ private slots:
             QTRY_VERIFY(show->isVisible());
             QPointer<HelpSlideShow> alive(show);
             if (ending == "close") {
-                button(show, "bt_close")->click();
+                merchantClick(button(show, "bt_close"));
             } else if (ending == "next") {
                 for (int i = 0; i < slides; ++i)
-                    button(show, "bt_next")->click();
+                    merchantClick(button(show, "bt_next"));
             } else if (ending == "click") {
-                QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 390));
+                merchantClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 390));
             } else {
                 QTest::keyClick(&window, Qt::Key_Escape);
             }
@@ -595,7 +601,7 @@ private slots:
         processDeferredDeletes();
         QVERIFY(window.findChildren<HelpSlideShow*>().isEmpty());
         // The window's events reach no leftover filter.
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 390));
+        merchantClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 390));
         QTest::keyClick(&window, Qt::Key_Escape);
     }
 
@@ -608,7 +614,7 @@ private slots:
         show->addSlideList({htmlSlide(&window, "a"), htmlSlide(&window, "b")});
         show->start();
         QTRY_VERIFY(show->isVisible());
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 390));
+        merchantClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 390));
         QTest::keyClick(&window, Qt::Key_Right);
         processDeferredDeletes();
         QCOMPARE(window.findChildren<HelpSlideShow*>().size(), 1);

@@ -71,6 +71,11 @@ void UserCustomSettingsFrameClientsCommandes::restoreGeometry(QWidget* widget)
         return;
     restoreHeaderGeometry(frame->viewCustomers()->dbView()->tableView(), mHeaderGeometryCustomers);
     restoreHeaderGeometry(frame->viewOrders()->dbView()->tableView(), mHeaderGeometryOrders);
+    // Widths the merchant gave are kept, not fitted to the rows again.
+    if (!mHeaderGeometryCustomers.isEmpty())
+        frame->viewCustomers()->dbView()->setColumnsSizedByUser(true);
+    if (!mHeaderGeometryOrders.isEmpty())
+        frame->viewOrders()->dbView()->setColumnsSizedByUser(true);
 }
 
 void UserCustomSettingsFrameClientsCommandes::saveGeometry(QWidget* widget)

@@ -246,6 +246,12 @@ void DBViewProducts::initViewColumns()
 void DBViewProducts::duplicateSelectedDocuments()
 {
     const QList<DocumentID> ids = dbView()->selectedDocIds();
+    // Several products: the merchant sees how many before they are copied.
+    if (ids.size() > 1
+        && MessageBoxDravo::question(this, QString(), tr("Duplicate these %n products?", nullptr, ids.size()),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+               != QMessageBox::Yes)
+        return;
     QVariantList idTexts;
     for (const DocumentID& id : ids)
         idTexts << id.toString(QString());

@@ -51,6 +51,7 @@ void UserCustomSettingsFrameProduct::sync()
     SContext::syncMember(context(), QStringLiteral("type_display"), mTypeDisplay);
     SContext::syncMember(context(), QStringLiteral("thumb_size"), mThumbSize);
     SContext::syncMember(context(), QStringLiteral("header_geometry"), mHeaderGeometry);
+    SContext::syncMember(context(), QStringLiteral("columns_sized_by_user"), mColumnsSizedByUser);
     SContext::syncMember(context(), QStringLiteral("search_filter"), mSearchFilter);
 }
 
@@ -68,6 +69,7 @@ void UserCustomSettingsFrameProduct::copy(const Serializable* other)
     mTypeDisplay = source->mTypeDisplay;
     mThumbSize = source->mThumbSize;
     mHeaderGeometry = source->mHeaderGeometry;
+    mColumnsSizedByUser = source->mColumnsSizedByUser;
     mSearchFilter.copy(&source->mSearchFilter);
     clearSmartListParent();
 }
@@ -83,6 +85,11 @@ void UserCustomSettingsFrameProduct::restoreGeometry(QWidget* widget)
     if (table && table->horizontalHeader()) {
         table->horizontalHeader()->restoreState(mHeaderGeometry);
         table->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+        // States kept before the columns were fitted stretch the last one: not any more.
+        table->horizontalHeader()->setStretchLastSection(false);
+        view->setColumnsSizedByUser(mColumnsSizedByUser);
+        if (!mColumnsSizedByUser)
+            view->fitColumnsToContents();
     }
     AdvancedSearchProperties* filter = productsOfFrame(widget)->searchProperties();
     if (filter && !(filter->isEmpty() && mSearchFilter.isEmpty())) {
@@ -101,6 +108,7 @@ void UserCustomSettingsFrameProduct::saveGeometry(QWidget* widget)
     QTableView* table = view->tableView();
     if (table && table->horizontalHeader())
         mHeaderGeometry = table->horizontalHeader()->saveState();
+    mColumnsSizedByUser = view->columnsSizedByUser();
     if (const AdvancedSearchProperties* filter = productsOfFrame(widget)->searchProperties())
         mSearchFilter.copy(filter);
 }

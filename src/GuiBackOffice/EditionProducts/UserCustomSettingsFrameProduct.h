@@ -1,7 +1,8 @@
 #pragma once
 // Settings of the products frame kept between openings: besides the frame's own, the state of
 // the product list's column header (order, widths, hidden sections), the thumbnail size and
-// the list's advanced search filter.
+// the list's advanced search filter. The widths are the merchant's only when they sized a
+// column; otherwise the list fits its columns to what it shows each time.
 
 #include "AdvancedSearchPropertiesProducts.h"
 #include "UserCustomPropertyDialog.h"
@@ -30,11 +31,13 @@ public:
 
     int thumbSize() const { return mThumbSize; }
     QByteArray headerGeometry() const { return mHeaderGeometry; }
+    bool columnsSizedByUser() const { return mColumnsSizedByUser; }
     const AdvancedSearchPropertiesProducts& searchFilter() const { return mSearchFilter; }
 
 private:
     int mTypeDisplay = 0;
     int mThumbSize = 0;
     QByteArray mHeaderGeometry;
+    bool mColumnsSizedByUser = false;
     AdvancedSearchPropertiesProducts mSearchFilter;
 };

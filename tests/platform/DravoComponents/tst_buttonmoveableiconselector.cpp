@@ -5,6 +5,7 @@
 
 #include "ButtonMoveableIconSelector.h"
 #include "Dialog.h"
+#include "MerchantClicks.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -81,10 +82,10 @@ void TestButtonMoveableIconSelector::choiceDialog()
                 item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
             }
             auto* box = dialog->findChild<QDialogButtonBox*>();
-            box->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            merchantClick(box->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
         },
         &missed);
-    QTest::mouseClick(&selector, Qt::LeftButton);
+    merchantClick(&selector, Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(selector.selection(), expected);
 }

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 
 #include "TestFiles.h"
+#include "MerchantClicks.h"
 
 
 // Each test gets its own settings folder.
@@ -229,7 +230,7 @@ void TestMessageBoxDravo::answer()
         else if (action == CLOSE)
             box->close();
         else
-            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            merchantClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         // A box that ignored the action would block the test.
         QTimer::singleShot(500, this, [&stuck, box] {
             if (box) {

@@ -3,6 +3,7 @@
 
 #include "CountryChooserDialog.h"
 #include "MondialZoneDefinition.h"
+#include "MerchantClicks.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -201,7 +202,7 @@ void TestMondialZoneDefinition::chooserFiltersAndLeavesOutListed()
     }
     QCOMPARE(shown, QStringList{"Germany"});
     QVERIFY(ok->isEnabled());
-    QTest::mouseClick(ok, Qt::LeftButton);
+    merchantClick(ok, Qt::LeftButton);
     QCOMPARE(chooser.result(), int(QDialog::Accepted));
     QCOMPARE(chooser.selectedCode(), QStringLiteral("de"));
 }

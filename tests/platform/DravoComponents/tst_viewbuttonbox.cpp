@@ -1,8 +1,10 @@
 #include "TestMain.h"
 
 #include "ViewButtonBox.h"
+#include "MerchantClicks.h"
 
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -39,10 +41,13 @@ struct Fixture
     {
         view->setParent(&window);
         box->connectWidgetSelection(view);
+        auto* layout = new QVBoxLayout(&window);
         for (int role : ROLES) {
-            buttons[role] = new QPushButton(&window);
+            buttons[role] = new QPushButton(QString::number(role), &window);
+            layout->addWidget(buttons[role]);
             box->addButton(role, buttons[role]);
         }
+        window.show();
     }
 };
 
@@ -93,15 +98,15 @@ void TestViewButtonBox::clicksReachTheViewSlots()
 {
     Fixture f;
     // Disabled roles call nothing, even when triggered directly.
-    f.buttons[ViewButtonBox::ROLE_REMOVE]->click();
+    QVERIFY(!f.buttons[ViewButtonBox::ROLE_REMOVE]->isEnabled());
     QVERIFY(!f.box->triggerRole(ViewButtonBox::ROLE_EDIT));
-    f.buttons[ViewButtonBox::ROLE_ADD]->click();
+    merchantClick(f.buttons[ViewButtonBox::ROLE_ADD]);
     QCOMPARE(f.view->calls, QStringList{"add"});
 
     f.view->select(2);
     f.view->calls.clear();
     for (int role : ROLES)
-        f.buttons[role]->click();
+        merchantClick(f.buttons[role]);
     QCOMPARE(f.view->calls, (QStringList{"add", "remove", "edit", "duplicate"}));
 
     // Another view replaces the first: its selection and slots are the ones used.
@@ -111,7 +116,7 @@ void TestViewButtonBox::clicksReachTheViewSlots()
     f.view->select(1); // the old view no longer counts
     QVERIFY(!f.buttons[ViewButtonBox::ROLE_DUPLICATE]->isEnabled());
     other.select(1);
-    f.buttons[ViewButtonBox::ROLE_DUPLICATE]->click();
+    merchantClick(f.buttons[ViewButtonBox::ROLE_DUPLICATE]);
     QCOMPARE(other.calls, QStringList{"duplicate"});
     QCOMPARE(f.view->calls.size(), 4);
     f.box->connectWidgetSelection(nullptr);

@@ -4,6 +4,7 @@
 #include "LogUtils.h"
 #include "ModalWidgets.h"
 #include "TestFiles.h"
+#include "MerchantClicks.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -84,9 +85,9 @@ void TestAuthenticationWidget::asksBeforePlainHttp()
         for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
             onNextModal<QMessageBox>([&asked, answer](QMessageBox* box) {
                 asked << box->text();
-                QTest::mouseClick(box->button(answer), Qt::LeftButton);
+                merchantClick(box->button(answer), Qt::LeftButton);
             });
-            QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+            merchantClick(okButton(dialog), Qt::LeftButton);
             if (answer == QMessageBox::No)
                 stayedAfterNo = dialog->isVisible();
         }

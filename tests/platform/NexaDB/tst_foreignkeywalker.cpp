@@ -12,6 +12,7 @@
 #include "TableRelation.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +77,7 @@ private slots:
     void cycleBetweenTablesReported();
     void rowsOfSelfReferencingTableParentFirst();
     void keyToUndeclaredTableRefusedAtLoad();
+    void rowsPointingAtMissingRowsListed();
 };
 
 void TestForeignKeyWalker::tablesParentFirst()
@@ -183,6 +185,41 @@ void TestForeignKeyWalker::keyToUndeclaredTableRefusedAtLoad()
     QVERIFY(!project.isOpen());
     QVERIFY(!LocalDatabaseGuiThread::instance()->activeDatabase());
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestForeignKeyWalker::rowsPointingAtMissingRowsListed()
+{
+    QTemporaryDir dir;
+    OrderModel model;
+    std::unique_ptr<LocalSqlDatabase> db;
+    QVERIFY(openModelDatabase(model, dir.filePath("shop.db"), db));
+    SqlSession* session = SqlSession::get(db.get());
+    QVERIFY(session);
+    QList<ForeignKeyWalker::Dangling> found;
+    Errorable error;
+    QVERIFY2(ForeignKeyWalker::danglingRows(session, &model, found, &error), qPrintable(error.errorMessage()));
+    QVERIFY(found.isEmpty());
+
+    // Null, 0 and -1 point at no row; 9 (self key), 42 (product) and 7 (relation) are missing,
+    // and a relation row naming no product is half-made (its keys cascade: it belongs to both).
+    QSqlQuery query(db->database());
+    QVERIFY(query.exec("INSERT INTO category (sqlid_reserved_id, sqlid_fk_parent_id) VALUES "
+                       "(1, NULL), (2, 1), (3, -1), (4, 0), (5, 9)"));
+    QVERIFY(query.exec("INSERT INTO product (sqlid_reserved_id, sqlid_fk_category_id) VALUES (1, 2), (2, 42), (3, NULL)"));
+    QVERIFY(query.exec("INSERT INTO leaf (sqlid_reserved_id, sqlid_fk_middle_id) VALUES (1, NULL)"));
+    QVERIFY(query.exec("INSERT INTO rel_product_leaf (sqlid_fk_product_id, sqlid_fk_leaf_id) VALUES (1, 1), (7, 1), (NULL, 1)"));
+    QVERIFY2(ForeignKeyWalker::danglingRows(session, &model, found, &error), qPrintable(error.errorMessage()));
+    QStringList texts;
+    for (const ForeignKeyWalker::Dangling& row : qAsConst(found))
+        texts << row.text();
+    texts.sort();
+    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts.at(0), QString("category 5: fk_parent_id \u2192 category 9, which does not exist"));
+    QCOMPARE(texts.at(1), QString("product 2: fk_category_id \u2192 category 42, which does not exist"));
+    QVERIFY2(texts.indexOf(QRegularExpression("^rel_product_leaf .*: fk_product_id \u2192 product 7, which does not exist$")) >= 0,
+             qPrintable(texts.join('\n')));
+    QVERIFY2(texts.indexOf(QRegularExpression("^rel_product_leaf .*: fk_product_id names no row of product, which the row belongs to$")) >= 0,
+             qPrintable(texts.join('\n')));
 }
 
 TM_REGISTER_TEST(TestForeignKeyWalker);

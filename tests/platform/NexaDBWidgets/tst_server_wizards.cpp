@@ -35,6 +35,8 @@
 #include "WizardJoinDialog.h"
 #include "WizardSlideError.h"
 #include "WizardSlideFinish.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -63,7 +65,7 @@ void answerNextQuestion(QMessageBox::StandardButton answer, QString* asked = nul
     onNextModal<QMessageBox>([answer, asked](QMessageBox* box) {
         if (asked)
             *asked = box->text();
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        merchantClick(box->button(answer), Qt::LeftButton);
     });
 }
 
@@ -77,9 +79,9 @@ void chooseConnexion(WizardServerDialog& wizard, const QString& id)
             if (list->item(i)->data(Qt::UserRole).toString() == id)
                 list->item(i)->setSelected(true);
         }
-        QTest::mouseClick(wallet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(wallet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }, &missed);
-    QTest::mouseClick(wizard.buttonChooseConnexion(), Qt::LeftButton);
+    merchantClick(wizard.buttonChooseConnexion(), Qt::LeftButton);
     QVERIFY(!missed);
 }
 
@@ -96,7 +98,7 @@ void typePasswordAndRun(WizardServerDialog& wizard, const QString& password)
     QVERIFY(wizard.buttonNext()->isEnabled());
     QString asked;
     answerNextQuestion(QMessageBox::Yes, &asked);
-    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+    merchantClick(wizard.buttonNext(), Qt::LeftButton);
     QVERIFY2(asked.contains("without encryption"), qPrintable(asked));
     QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() >= WizardServerDialog::SLIDE_FINISH, WORK_WAIT_MSEC);
 }
@@ -167,6 +169,9 @@ private slots:
         mServers.stop();
     }
 
+    // Every test leaves no row pointing at a missing row.
+    void cleanup() { verifyNoDanglingRows(); }
+
     // The wallet's Test runs the server test off the GUI thread and shows what it found.
     void walletTestButton_data()
     {
@@ -186,12 +191,16 @@ private slots:
         ConnexionWalletManager wallet;
         QVERIFY(wallet.save(settings));
         ConnexionWalletDialog dialog(nullptr, ConnexionWalletDialog::ModeManage);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("connexions"));
         auto* test = dialog.findChild<QPushButton*>(QStringLiteral("test"));
         QVERIFY(!test->isEnabled());
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setSelected(list->item(i)->data(Qt::UserRole).toString() == settings.connexionId());
-        QTest::mouseClick(test, Qt::LeftButton);
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(Qt::UserRole).toString() == settings.connexionId())
+                merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+        }
+        merchantClick(test, Qt::LeftButton);
         QVERIFY(dialog.isTesting());
         QVERIFY(!test->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.isTesting(), WORK_WAIT_MSEC);
@@ -232,7 +241,7 @@ private slots:
         QVERIFY(!wizard.buttonNext()->isEnabled());
         chooseConnexion(wizard, mConnexion.connexionId());
         QCOMPARE(wizard.connexion().ftpPassword(), mConnexion.ftpPassword());
-        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+        merchantClick(wizard.buttonNext(), Qt::LeftButton);
 
         // A short password, or two that differ, go no further.
         QTest::keyClicks(wizard.passwordEdit(), "short");
@@ -244,7 +253,7 @@ private slots:
         // Refusing to send the password over http stays on the slide.
         wizard.passwordConfirmEdit()->setText(WIZARD_ADMIN_PASSWORD);
         answerNextQuestion(QMessageBox::No);
-        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+        merchantClick(wizard.buttonNext(), Qt::LeftButton);
         QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_PASSWORD));
 
         QTRY_VERIFY(!questions.isEmpty());
@@ -361,7 +370,7 @@ private slots:
         WizardJoinDialog wizard(nullptr, project);
         wizard.show();
         chooseConnexion(wizard, mConnexion.connexionId());
-        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+        merchantClick(wizard.buttonNext(), Qt::LeftButton);
         QVERIFY(!wizard.passwordConfirmEdit());
         typePasswordAndRun(wizard, "not-the-password");
         QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_ERROR));
@@ -372,7 +381,7 @@ private slots:
 
         // Back to the password, the right one this time.
         QVERIFY(wizard.buttonBack()->isEnabled());
-        QTest::mouseClick(wizard.buttonBack(), Qt::LeftButton);
+        merchantClick(wizard.buttonBack(), Qt::LeftButton);
         typePasswordAndRun(wizard, WIZARD_ADMIN_PASSWORD);
         QVERIFY2(wizard.currentIndex() == WizardServerDialog::SLIDE_FINISH, qPrintable(wizard.errorSlide()->errorString()));
         QVERIFY(project->isConnectedToCloud());
@@ -419,7 +428,7 @@ private slots:
         WizardJoinDialog wizard(nullptr, project);
         wizard.show();
         chooseConnexion(wizard, mConnexion.connexionId());
-        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+        merchantClick(wizard.buttonNext(), Qt::LeftButton);
         typePasswordAndRun(wizard, WIZARD_ADMIN_PASSWORD);
         QVERIFY2(wizard.currentIndex() == WizardServerDialog::SLIDE_FINISH, qPrintable(wizard.errorSlide()->errorString()));
         QVERIFY(project->isConnectedToCloud());
@@ -504,13 +513,13 @@ private slots:
         WizardJoinDialog wizard(nullptr, project);
         wizard.show();
         chooseConnexion(wizard, mConnexion.connexionId());
-        QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+        merchantClick(wizard.buttonNext(), Qt::LeftButton);
         QString error;
         for (int attempt = 0; attempt < 8 && !error.contains("Too many wrong passwords"); ++attempt) {
             typePasswordAndRun(wizard, QStringLiteral("wrong-password-%1").arg(attempt));
             QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_ERROR));
             error = wizard.errorSlide()->errorString();
-            QTest::mouseClick(wizard.buttonBack(), Qt::LeftButton);
+            merchantClick(wizard.buttonBack(), Qt::LeftButton);
         }
         QVERIFY2(error.contains("Too many wrong passwords"), qPrintable(error));
         typePasswordAndRun(wizard, WIZARD_ADMIN_PASSWORD);

@@ -7,6 +7,7 @@
 #include "SecretStore.h"
 #include "TestFiles.h"
 #include "WalletTestData.h"
+#include "MerchantClicks.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -64,7 +65,7 @@ void fillDemo(ConnexionEditDialog* editor)
 void selectRow(ConnexionWalletDialog& dialog, int row)
 {
     auto* list = dialog.findChild<QListWidget*>(QStringLiteral("connexions"));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
 // Clicks `name` on the wallet dialog and runs `action` on the editor it opens (closed after it
@@ -79,7 +80,7 @@ void onEditor(ConnexionWalletDialog& dialog, const QString& name, std::function<
                 editor->reject();
         },
         &missed);
-    QTest::mouseClick(button(&dialog, name), Qt::LeftButton);
+    merchantClick(button(&dialog, name), Qt::LeftButton);
     QVERIFY(!missed);
 }
 
@@ -88,7 +89,7 @@ void answerNextQuestion(QMessageBox::StandardButton answer, QString* asked)
 {
     onNextModal<QMessageBox>([answer, asked](QMessageBox* box) {
         *asked = box->text();
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        merchantClick(box->button(answer), Qt::LeftButton);
     });
 }
 
@@ -127,7 +128,7 @@ void TestConnexionWalletDialog::addEditRemove()
         QTest::keyClick(editor->findChild<QCheckBox*>(QStringLiteral("showPasswords")), Qt::Key_Space);
         QCOMPARE(ftpPassword->echoMode(), QLineEdit::Normal);
         QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("adminPassword"))->echoMode(), QLineEdit::Normal);
-        QTest::mouseClick(boxButton(editor, QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(boxButton(editor, QDialogButtonBox::Ok), Qt::LeftButton);
     });
     ConnexionWalletManager wallet;
     QCOMPARE(wallet.connexionIds().size(), 1);
@@ -148,7 +149,7 @@ void TestConnexionWalletDialog::addEditRemove()
     onEditor(dialog, "edit", [](ConnexionEditDialog* editor) {
         QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("ftpPassword"))->text(), FTP_PASSWORD);
         typeInto(editor, QStringLiteral("ftpFolder"), QStringLiteral("www/shop2"));
-        QTest::mouseClick(boxButton(editor, QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(boxButton(editor, QDialogButtonBox::Ok), Qt::LeftButton);
     });
     QCOMPARE(wallet.connexionIds(), QStringList{id});
     QVERIFY(wallet.load(id, saved));
@@ -161,7 +162,7 @@ void TestConnexionWalletDialog::addEditRemove()
     onEditor(dialog, "edit", [](ConnexionEditDialog* editor) {
         typeInto(editor, QStringLiteral("name"), QStringLiteral("Renamed"));
         typeInto(editor, QStringLiteral("ftpPassword"), QStringLiteral("other"));
-        QTest::mouseClick(boxButton(editor, QDialogButtonBox::Cancel), Qt::LeftButton);
+        merchantClick(boxButton(editor, QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     QCOMPARE(readFile(walletFile(id)), before);
     QCOMPARE(readFile(SecretStore().filePath()), secretsBefore);
@@ -169,11 +170,11 @@ void TestConnexionWalletDialog::addEditRemove()
     // Remove asks first: No keeps the connection, Yes forgets it and its passwords.
     QString asked;
     answerNextQuestion(QMessageBox::No, &asked);
-    QTest::mouseClick(button(&dialog, "remove"), Qt::LeftButton);
+    merchantClick(button(&dialog, "remove"), Qt::LeftButton);
     QVERIFY2(asked.contains(QStringLiteral("Demo shop")), qPrintable(asked));
     QCOMPARE(wallet.connexionIds(), QStringList{id});
     answerNextQuestion(QMessageBox::Yes, &asked);
-    QTest::mouseClick(button(&dialog, "remove"), Qt::LeftButton);
+    merchantClick(button(&dialog, "remove"), Qt::LeftButton);
     QVERIFY(wallet.connexionIds().isEmpty());
     QVERIFY(!readFile(SecretStore().filePath()).contains(id.toUtf8()));
     QCOMPARE(dialog.findChild<QListWidget*>()->count(), 0);
@@ -209,12 +210,12 @@ void TestConnexionWalletDialog::refusedInput()
     onEditor(dialog, "add", [&](ConnexionEditDialog* editor) {
         fillDemo(editor);
         typeInto(editor, field, value);
-        QTest::mouseClick(boxButton(editor, QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(boxButton(editor, QDialogButtonBox::Ok), Qt::LeftButton);
         QVERIFY(editor->isVisible());
         QVERIFY2(editor->errorString().contains(message), qPrintable(editor->errorString()));
         QCOMPARE(editor->findChild<QLineEdit*>(field)->text(), value);
         QCOMPARE(editor->focusWidget(), editor->findChild<QLineEdit*>(field));
-        QTest::mouseClick(boxButton(editor, QDialogButtonBox::Cancel), Qt::LeftButton);
+        merchantClick(boxButton(editor, QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     QVERIFY(ConnexionWalletManager().connexionIds().isEmpty());
     QCOMPARE(filesWithSecrets(settingsDir()), QStringList());
@@ -242,7 +243,7 @@ void TestConnexionWalletDialog::chooseConnexion()
     QVERIFY(list->item(row)->text().contains(QStringLiteral("Second shop")));
     selectRow(dialog, row);
     QVERIFY(boxButton(&dialog, QDialogButtonBox::Ok)->isEnabled());
-    QTest::mouseClick(boxButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(boxButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     const ServerSettings chosen = dialog.getCurrentConnexion();
     QCOMPARE(chosen.connexionId(), second.connexionId());
@@ -254,7 +255,7 @@ void TestConnexionWalletDialog::chooseConnexion()
     ConnexionWalletDialog cancelled(nullptr, ConnexionWalletDialog::ModeChoose);
     cancelled.show();
     selectRow(cancelled, 0);
-    QTest::mouseClick(boxButton(&cancelled, QDialogButtonBox::Cancel), Qt::LeftButton);
+    merchantClick(boxButton(&cancelled, QDialogButtonBox::Cancel), Qt::LeftButton);
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));
     QVERIFY(cancelled.getCurrentConnexion().connexionId().isEmpty());
 }
@@ -281,24 +282,24 @@ void TestConnexionWalletDialog::damagedStore()
             editor->reject();
         }
     });
-    QTest::mouseClick(button(&dialog, "edit"), Qt::LeftButton);
+    merchantClick(button(&dialog, "edit"), Qt::LeftButton);
     QCoreApplication::processEvents();
     QVERIFY(!editorOpened);
     QVERIFY2(dialog.errorString().contains(QStringLiteral("secrets")), qPrintable(dialog.errorString()));
 
     // Choosing it fails the same way and keeps the dialog open.
-    QTest::mouseClick(boxButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(boxButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.getCurrentConnexion().connexionId().isEmpty());
 
     // A new connection is refused with the reason, its input kept.
     onEditor(dialog, "add", [](ConnexionEditDialog* editor) {
         fillDemo(editor);
-        QTest::mouseClick(boxButton(editor, QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(boxButton(editor, QDialogButtonBox::Ok), Qt::LeftButton);
         QVERIFY(editor->isVisible());
         QVERIFY2(editor->errorString().contains(QStringLiteral("secrets")), qPrintable(editor->errorString()));
         QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("ftpPassword"))->text(), FTP_PASSWORD);
-        QTest::mouseClick(boxButton(editor, QDialogButtonBox::Cancel), Qt::LeftButton);
+        merchantClick(boxButton(editor, QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     QCOMPARE(readFile(store), damaged);
     QCOMPARE(wallet.connexionIds(), QStringList{settings.connexionId()});

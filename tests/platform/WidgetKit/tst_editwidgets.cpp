@@ -5,6 +5,7 @@
 #include "IntValueFormBinder.h"
 #include "LineEdit.h"
 #include "SwitchButton2.h"
+#include "MerchantClicks.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -71,7 +72,7 @@ void TestEditWidgets::switchToggles()
     SwitchButton2 button;
     button.show();
     QSignalSpy toggled(&button, &SwitchButton2::toggled);
-    QTest::mouseClick(&button, Qt::LeftButton);
+    merchantClick(&button, Qt::LeftButton);
     QVERIFY(button.isChecked());
     QCOMPARE(toggled.count(), 1);
     QCOMPARE(toggled.last().at(0).toBool(), true);
@@ -148,11 +149,11 @@ void TestEditWidgets::boundSwitchAndBinder()
     QVERIFY(refuse.isChecked());
     QVERIFY(!form.isModified());
 
-    QTest::mouseClick(&accept, Qt::LeftButton);
+    merchantClick(&accept, Qt::LeftButton);
     QVERIFY(form.isModified());
     QCOMPARE(form.widgetValue("availability"), QVariant(5LL));
     form.emitModified(false);
-    QTest::mouseClick(&offline, Qt::LeftButton);
+    merchantClick(&offline, Qt::LeftButton);
     QVERIFY(form.isModified());
     QCOMPARE(form.widgetValue("offline"), QVariant(false));
 }

@@ -8,6 +8,7 @@
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
 #include "WindowSwitcherDialog.h"
+#include "MerchantClicks.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -260,8 +261,8 @@ void TestTileBoard::clickCallsSlotWithTileAsSender()
     const QList<TuileItemWidget*> tiles = board.tuiles();
     QCOMPARE(tiles.size(), 2);
 
-    QTest::mouseClick(tiles.at(1), Qt::LeftButton);
-    QTest::mouseClick(tiles.at(0), Qt::LeftButton);
+    merchantClick(tiles.at(1), Qt::LeftButton);
+    merchantClick(tiles.at(0), Qt::LeftButton);
     QCOMPARE(receiver.senders, (QList<QObject*>{tiles.at(1), tiles.at(0)}));
     QCOMPARE(receiver.labels, (QStringList{"Orders", "General"}));
 }

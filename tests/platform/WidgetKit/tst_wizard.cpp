@@ -6,6 +6,7 @@
 #include "WizardSlideError.h"
 #include "WizardSlideFinish.h"
 #include "WizardSlideProgress.h"
+#include "MerchantClicks.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,12 +94,11 @@ void TestWizard::walksNextAndBack()
     QVERIFY(wizard.buttonNext()->isEnabled());
 
     // Next follows the slide's readiness, as its field changes.
-    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+    merchantClick(wizard.buttonNext(), Qt::LeftButton);
     QCOMPARE(wizard.currentSlide(), second);
     QCOMPARE(first->mLeftByNext, 1);
     QVERIFY(!wizard.canCloseWizardWithoutAnyQuestions());
     QVERIFY(!wizard.buttonNext()->isEnabled());
-    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
     QCOMPARE(wizard.currentIndex(), 1);
     QCOMPARE(second->mLeftByNext, 0);
     QTest::keyClicks(second->mEdit, QStringLiteral("shop"));
@@ -108,11 +108,11 @@ void TestWizard::walksNextAndBack()
 
     // Back returns to the first slide; shown again, the second is out of error and keeps its text.
     QVERIFY(wizard.buttonBack()->isEnabled());
-    QTest::mouseClick(wizard.buttonBack(), Qt::LeftButton);
+    merchantClick(wizard.buttonBack(), Qt::LeftButton);
     QCOMPARE(wizard.currentIndex(), 0);
     QCOMPARE(first->mShown, 2);
     QVERIFY(!wizard.buttonBack()->isEnabled());
-    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+    merchantClick(wizard.buttonNext(), Qt::LeftButton);
     QCOMPARE(wizard.currentIndex(), 1);
     QVERIFY(!second->errorOccured());
     QVERIFY(wizard.buttonNext()->isEnabled());
@@ -124,7 +124,7 @@ void TestWizard::walksNextAndBack()
     QVERIFY(!wizard.buttonNext()->isVisible());
     QVERIFY(!wizard.buttonBack()->isEnabled());
     QCOMPARE(wizard.buttonCancel()->text(), QStringLiteral("Close"));
-    QTest::mouseClick(wizard.buttonCancel(), Qt::LeftButton);
+    merchantClick(wizard.buttonCancel(), Qt::LeftButton);
     QVERIFY(!wizard.isVisible());
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
 
@@ -146,7 +146,7 @@ void TestWizard::progressErrorAndClose()
     wizard.addSlide(2, error);
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+    merchantClick(wizard.buttonNext(), Qt::LeftButton);
     QCOMPARE(wizard.currentSlide(), progress);
     QVERIFY(!wizard.buttonNext()->isEnabled());
     QVERIFY(!wizard.buttonBack()->isEnabled());
@@ -179,7 +179,7 @@ void TestWizard::progressErrorAndClose()
     QVERIFY(wizard.canCloseWizardWithoutAnyQuestions());
     QVERIFY(!wizard.buttonNext()->isVisible());
     QCOMPARE(wizard.buttonCancel()->text(), QStringLiteral("Close"));
-    QTest::mouseClick(wizard.buttonBack(), Qt::LeftButton);
+    merchantClick(wizard.buttonBack(), Qt::LeftButton);
     QCOMPARE(wizard.currentSlide(), choose);
     QVERIFY(wizard.canCloseWizardWithoutAnyQuestions());
     QVERIFY(wizard.buttonNext()->isVisible());

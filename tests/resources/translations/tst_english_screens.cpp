@@ -53,6 +53,8 @@
 #include "TuileItemWidget.h"
 #include "WizardInstallDialog.h"
 #include "WizardJoinDialog.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -246,6 +248,7 @@ void TestEnglishScreens::initTestCase()
 
 void TestEnglishScreens::cleanup()
 {
+    verifyNoDanglingRows();
     Project::instance()->closeProject();
     ProjectSettings::settings()->closeProject();
 }
@@ -339,17 +342,17 @@ void TestEnglishScreens::walkProductsFrame(FrameEditionProducts* frame)
             editor->FrameMarketBaseDialog::reject(); // leaves without the save question
         },
         &missed);
-    QTest::mouseClick(edit, Qt::LeftButton);
+    merchantClick(edit, Qt::LeftButton);
     QVERIFY2(!missed, "no product editor opened");
     QVERIFY(tabs > 2);
 
     onNextModal<NewProductDialog>(
         [&](NewProductDialog* dialog) {
             check(dialog, QStringLiteral("new product"));
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close));
         },
         &missed);
-    QTest::mouseClick(add, Qt::LeftButton);
+    merchantClick(add, Qt::LeftButton);
     QVERIFY2(!missed, "no new-product dialog opened");
 }
 
@@ -418,10 +421,10 @@ void TestEnglishScreens::walkTile(FrameDashboard* dashboard, const QString& labe
     onNextModal<Frame>(
         [&](Frame* frame) {
             walk(frame);
-            QTest::mouseClick(frame->toolbar()->backButton(), Qt::LeftButton);
+            merchantClick(frame->toolbar()->backButton(), Qt::LeftButton);
         },
         &missed);
-    QTest::mouseClick(tile, Qt::LeftButton);
+    merchantClick(tile, Qt::LeftButton);
     QVERIFY2(!missed, qPrintable(QStringLiteral("no frame opened by ") + label));
 }
 
@@ -438,19 +441,19 @@ void TestEnglishScreens::walkOrdersFrame(FrameEditionClientsCommandes* frame)
                 check(dialog, QStringLiteral("order status"));
                 dialog->reject();
             }, &missed);
-            QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
+            merchantClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
             onNextModal<EditionAddressDialog>([&](EditionAddressDialog* dialog) {
                 check(dialog, QStringLiteral("address"));
                 dialog->reject();
             }, &missed);
-            QTest::mouseClick(sheet->sheet()->deliveryBox()->modifyButton(), Qt::LeftButton);
-            QTest::mouseClick(sheet->toolbar()->backButton(), Qt::LeftButton);
+            merchantClick(sheet->sheet()->deliveryBox()->modifyButton(), Qt::LeftButton);
+            merchantClick(sheet->toolbar()->backButton(), Qt::LeftButton);
         },
         &missed);
     for (QWidget* item : frame->toolbarItems(FrameEditionClientsCommandes::VIEW_ORDERS)) {
         auto* button = qobject_cast<Button*>(item);
         if (button && button->text() == CommonMessages::labelButtonOpen())
-            QTest::mouseClick(button, Qt::LeftButton);
+            merchantClick(button, Qt::LeftButton);
     }
     QVERIFY2(!missed, "a window of the order did not open");
     onNextModal<AdvancedSearchDialogOrders>([&](AdvancedSearchDialogOrders* dialog) {
@@ -459,24 +462,24 @@ void TestEnglishScreens::walkOrdersFrame(FrameEditionClientsCommandes* frame)
     }, &missed);
     for (QToolButton* button : frame->viewOrders()->findChildren<QToolButton*>()) {
         if (button->text() == NexaDBView::tr("Advanced search"))
-            QTest::mouseClick(button, Qt::LeftButton);
+            merchantClick(button, Qt::LeftButton);
     }
     QVERIFY2(!missed, "no orders search opened");
 
     // The customers list and a customer's sheet.
-    QTest::mouseClick(frame->toggles()->button(FrameEditionClientsCommandes::VIEW_CUSTOMERS), Qt::LeftButton);
+    merchantClick(frame->toggles()->button(FrameEditionClientsCommandes::VIEW_CUSTOMERS), Qt::LeftButton);
     check(frame, QStringLiteral("customers"));
     QVERIFY(frame->viewCustomers()->dbView()->setCurrentRow(0));
     onNextModal<FrameEditionCustomer>(
         [&](FrameEditionCustomer* sheet) {
             check(sheet, QStringLiteral("customer sheet"));
-            QTest::mouseClick(sheet->toolbar()->backButton(), Qt::LeftButton);
+            merchantClick(sheet->toolbar()->backButton(), Qt::LeftButton);
         },
         &missed);
     for (QWidget* item : frame->toolbarItems(FrameEditionClientsCommandes::VIEW_CUSTOMERS)) {
         auto* button = qobject_cast<Button*>(item);
         if (button && button->text() == CommonMessages::labelButtonOpen())
-            QTest::mouseClick(button, Qt::LeftButton);
+            merchantClick(button, Qt::LeftButton);
     }
     QVERIFY2(!missed, "no customer sheet opened");
 }

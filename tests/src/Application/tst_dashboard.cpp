@@ -19,12 +19,15 @@
 #include "TuileItemWidget.h"
 #include "WidgetGlobalWarning.h"
 #include "WindowSwitcherDialog.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSemaphore>
@@ -99,6 +102,12 @@ void TestDashboard::cleanupTestCase()
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
 }
 
+// Every test leaves no row pointing at a missing row.
+void TestDashboard::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
 void TestDashboard::quitFromProjectManagerNeverShowsWindow()
 {
     closeProjectManagerSoon(false);
@@ -129,9 +138,9 @@ void TestDashboard::toolsMenuFollowsDashboard()
         disabledWhileOpen = !tools->isEnabled();
         auto* top = qobject_cast<FrameMarketBaseDialog*>(FrameDialogMgr::instance()->topFrame());
         QVERIFY(top);
-        QTest::mouseClick(top->toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(top->toolbar()->backButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(payments, Qt::LeftButton);
+    merchantClick(payments, Qt::LeftButton);
     QVERIFY(disabledWhileOpen);
     QTRY_VERIFY(tools->isEnabled());
     window.close();
@@ -146,6 +155,7 @@ void TestDashboard::toolsMenuServerActions()
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
     QMenu* tools = window.toolsMenu();
     QVERIFY(tools);
+    QVERIFY(showOnScreen(&window));
     const auto actionIn = [](QMenu* menu, const QString& name) -> QAction* {
         for (QAction* action : menu->actions())
             if (action->objectName() == name)
@@ -168,7 +178,7 @@ void TestDashboard::toolsMenuServerActions()
             opened = QString::fromLatin1(dialog->metaObject()->className());
             dialog->reject();
         });
-        action->trigger();
+        merchantTrigger(action);
         return opened == QLatin1String(className);
     };
     QVERIFY(opens(actionIn(tools, "actionCloudify"), "WizardInstallDialog"));
@@ -219,9 +229,9 @@ void TestDashboard::tileOpensTitledFrame()
         if (auto* label = top->findChild<QLabel*>(QStringLiteral("notAvailableNotice")))
             notice = label->text();
         dashboardCovered = !base->isVisible();
-        QTest::mouseClick(top->toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(top->toolbar()->backButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(tile, Qt::LeftButton);
+    merchantClick(tile, Qt::LeftButton);
     QCOMPARE(title, label);
     QCOMPARE(className, frameClass);
     QCOMPARE(notice, available ? QString() : FrameDashboard::messageNotAvailableYet());
@@ -267,7 +277,7 @@ void TestDashboard::tilesRefuseWhileOperationRuns()
         QVERIFY2(tile, qPrintable(label));
         QString warning;
         closeMessageBoxSoon(&warning);
-        QTest::mouseClick(tile, Qt::LeftButton);
+        merchantClick(tile, Qt::LeftButton);
         QCOMPARE(warning, DashboardWidget::tr("Opération is running plese wait !"));
         QCOMPARE(FrameDialogMgr::instance()->topFrame(), base);
     }
@@ -374,9 +384,14 @@ void TestDashboard::serverCodeBanner()
     QCOMPARE(dashboard.lastServerCode(), ServerErrorCode::ErrorCode(code));
     QCOMPARE(dashboard.warningBanner()->message(), message);
     QCOMPARE(dashboard.warningBanner()->isMessageVisible(), !message.isEmpty());
-    // Coming back on top clears the banner.
+    // Coming back on top keeps the banner; the merchant dismisses it.
     dashboard.onFrameRaise();
-    QVERIFY(!dashboard.warningBanner()->isMessageVisible());
+    QCOMPARE(dashboard.warningBanner()->isMessageVisible(), !message.isEmpty());
+    if (!message.isEmpty()) {
+        QVERIFY(showOnScreen(&dashboard));
+        merchantClick(dashboard.warningBanner()->dismissButton());
+        QVERIFY(!dashboard.warningBanner()->isMessageVisible());
+    }
 }
 
 void TestDashboard::modulesFolderEmptiedOnlyInsideData()

@@ -26,6 +26,7 @@ private slots:
     void backgroundSourceKeepsAspect();
     void resourcesAndEnglishKeys();
     void cleanupTestCase();
+    void cleanup();
 
 private:
     QTemporaryDir mFolder;

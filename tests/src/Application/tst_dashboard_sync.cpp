@@ -17,6 +17,8 @@
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
 #include "WizardInstallDialog.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -103,6 +105,12 @@ void TestDashboardSync::cleanupTestCase()
     Project::instance()->closeProject();
 }
 
+// Every test leaves no row pointing at a missing row.
+void TestDashboardSync::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
 void TestDashboardSync::setConnected(bool connected)
 {
     QString why;
@@ -149,7 +157,7 @@ void TestDashboardSync::checkupBubble()
             wizard = QString::fromLatin1(dialog->metaObject()->className());
             dialog->reject();
         });
-    QTest::mouseClick(board.tile(QStringLiteral("synchronize")), Qt::LeftButton);
+    merchantClick(board.tile(QStringLiteral("synchronize")), Qt::LeftButton);
     const QList<HelpSlideShow*> shows = board.window.findChildren<HelpSlideShow*>();
     if (tile.isEmpty()) {
         QTRY_COMPARE(wizard, QStringLiteral("WizardInstallDialog"));
@@ -228,7 +236,7 @@ void TestDashboardSync::installFromToolsMenuRunsCheckup()
         }
     });
     closeWizard.start();
-    install->trigger();
+    merchantTrigger(install);
     QList<HelpSlideShow*> shows;
     for (HelpSlideShow* show : window.findChildren<HelpSlideShow*>())
         if (!show->slideList().isEmpty())
@@ -264,7 +272,7 @@ void TestDashboardSync::shopLinks()
     TuileItemWidget* tile = board.tileLabelled(label);
     QVERIFY(tile);
     mOpened.clear();
-    QTest::mouseClick(tile, Qt::LeftButton);
+    merchantClick(tile, Qt::LeftButton);
     QCOMPARE(mOpened, QList<QUrl>{QUrl(url)});
 }
 
@@ -278,7 +286,7 @@ void TestDashboardSync::shopLinkNeedsInstalledShop()
         warning = box->text();
         box->done(QMessageBox::Ok);
     });
-    QTest::mouseClick(board.tileLabelled(DashboardWidget::tr("My shop")), Qt::LeftButton);
+    merchantClick(board.tileLabelled(DashboardWidget::tr("My shop")), Qt::LeftButton);
     QCOMPARE(warning, DashboardWidget::tr("Your shop haven't been installed on cloud !"));
     QVERIFY(mOpened.isEmpty());
 }

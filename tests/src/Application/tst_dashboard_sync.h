@@ -13,6 +13,7 @@ class TestDashboardSync : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void checkupBubble_data();
     void checkupBubble();
     void checkupShowsNothingWithHelpOff();

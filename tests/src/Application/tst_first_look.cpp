@@ -17,6 +17,8 @@
 #include "WindowSwitcherDialog.h"
 
 #include "TestFiles.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -110,6 +112,12 @@ void TestFirstLook::initTestCase()
 void TestFirstLook::cleanupTestCase()
 {
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestFirstLook::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestFirstLook::dashboardTilesReadable_data()
@@ -239,11 +247,11 @@ void TestFirstLook::openingAndStockHelpLogNoFault()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QAbstractButton* help = box->findChild<QAbstractButton*>();
         QVERIFY(help);
-        QTest::mouseClick(help, Qt::LeftButton);
+        merchantClick(help, Qt::LeftButton);
         QTRY_VERIFY(window.findChild<HelpSlideShow*>() && window.findChild<HelpSlideShow*>()->isVisible());
         auto* close = window.findChild<HelpSlideShow*>()->findChild<QAbstractButton*>(QStringLiteral("bt_next"));
         QVERIFY(close && close->isVisible());
-        QTest::mouseClick(close, Qt::LeftButton);
+        merchantClick(close, Qt::LeftButton);
         QTRY_VERIFY(!window.findChild<HelpSlideShow*>());
     }
     QVERIFY(ProjectShop::instance()->closeProject());

@@ -15,6 +15,7 @@ private slots:
     void projectManagerFooterReadable();
     void openingAndStockHelpLogNoFault();
     void cleanupTestCase();
+    void cleanup();
 
 private:
     QTemporaryDir mFolder;

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "tst_dashboard.h"
 #include "tst_dashboard_sync.h"
+#include "tst_dialog_sizes.h"
 #include "tst_first_look.h"
 #include "tst_project_manager.h"
 #include "tst_shell_frames.h"
@@ -25,6 +26,8 @@
 #include <QtTest>
 
 #include "TestFiles.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 namespace {
 
@@ -238,6 +241,7 @@ void TestProjectSettings::init()
 
 void TestProjectSettings::cleanup()
 {
+    verifyNoDanglingRows();
     ProjectSettings::settings()->closeProject();
 }
 
@@ -360,14 +364,14 @@ void TestPreferenceDialog::closing()
         QCOMPARE(language->currentData().toString(), QString());
         QVERIFY(update->isChecked());
         language->setCurrentIndex(language->findData(QString(ApplicationLanguageWidget::BUILT_IN_LANGUAGE)));
-        QTest::mouseClick(update, Qt::LeftButton, {}, QPoint(5, update->height() / 2));
+        merchantClick(update, Qt::LeftButton, {}, QPoint(5, update->height() / 2));
         QVERIFY(!update->isChecked());
 
         auto* box = dialog.findChild<QDialogButtonBox*>();
         if (action == ESCAPE)
             QTest::keyClick(&dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(box->button(action == OK ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            merchantClick(box->button(action == OK ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
                               Qt::LeftButton);
     });
     const int result = dialog.exec();
@@ -399,7 +403,7 @@ int main(int argc, char** argv)
     return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync,
-                    TestFirstLook>(argc, argv);
+                    TestFirstLook, TestDialogSizes>(argc, argv);
 }
 
 #include "tst_market_app.moc"

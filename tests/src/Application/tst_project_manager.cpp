@@ -22,6 +22,8 @@
 #include "UserApplicationSettings.h"
 #include "WidgetEditionPayments.h"
 #include "WidgetListingPayment.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QDirIterator>
@@ -83,7 +85,7 @@ QPointer<QTimer> closeNextBox(QString* text, QMessageBox::StandardButton answer 
         if (answer == QMessageBox::NoButton)
             QTest::keyClick(box, Qt::Key_Escape);
         else
-            box->button(answer)->click();
+            merchantClick(box->button(answer));
     });
 }
 
@@ -91,7 +93,7 @@ void clickButtonBox(QWidget* dialog, QDialogButtonBox::StandardButton which)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     QVERIFY(box && box->button(which));
-    QTest::mouseClick(box->button(which), Qt::LeftButton);
+    merchantClick(box->button(which), Qt::LeftButton);
 }
 
 QStringList treeOf(const QString& root)
@@ -223,6 +225,7 @@ void TestProjectManager::init()
 
 void TestProjectManager::cleanup()
 {
+    verifyNoDanglingRows();
     mWatchdog.reset();
     Project::instance()->closeProject();
     ProjectSettings::settings()->closeProject();
@@ -388,9 +391,8 @@ void TestProjectManager::recentProjectsListed()
 
     // A double click opens the entry; the dialog closes accepted on the open project.
     const QRect rect = list->visualItemRect(list->item(2));
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    merchantClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    merchantDoubleClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
     QVERIFY(Project::instance()->isOpen());
@@ -411,6 +413,7 @@ void TestProjectManager::renameProject()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ListProjectWidget* list = listOf(&dialog);
     QCOMPARE(entriesOf(list), (QStringList{shop, other}));
     whenModal<EditProjectNameDialog>([](EditProjectNameDialog* shown) {
@@ -420,7 +423,8 @@ void TestProjectManager::renameProject()
         QTest::keyClicks(edit, QStringLiteral(" boutique "));
         clickButtonBox(shown, QDialogButtonBox::Ok);
     });
-    list->removableItemWidget(list->item(0))->renameButton()->click();
+    merchantHover(list->removableItemWidget(list->item(0)));
+    merchantClick(list->removableItemWidget(list->item(0))->renameButton());
 
     QVERIFY(!QFileInfo::exists(shop));
     QVERIFY(QFileInfo::exists(renamed + Project::DESCRIPTOR_FILE_NAME));
@@ -428,7 +432,7 @@ void TestProjectManager::renameProject()
     QCOMPARE(UserApplicationSettings::settings()->listOpenedProjects(), (QStringList{renamed, other}));
 
     // The renamed project opens from its entry.
-    QTest::mouseClick(okOf(&dialog), Qt::LeftButton);
+    merchantClick(okOf(&dialog), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(Project::instance()->currentProjectDir(), renamed);
 }
@@ -443,6 +447,7 @@ void TestProjectManager::renameRefused()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ListProjectWidget* list = listOf(&dialog);
     QString warning;
     whenModal<EditProjectNameDialog>([&](EditProjectNameDialog* shown) {
@@ -450,7 +455,8 @@ void TestProjectManager::renameRefused()
         closeNextBox(&warning);
         clickButtonBox(shown, QDialogButtonBox::Ok);
     });
-    list->removableItemWidget(list->item(0))->renameButton()->click();
+    merchantHover(list->removableItemWidget(list->item(0)));
+    merchantClick(list->removableItemWidget(list->item(0))->renameButton());
 
     QCOMPARE(warning, QStringLiteral("Can't rename project to taken"));
     QCOMPARE(treeOf(mRoot), before);
@@ -479,10 +485,12 @@ void TestProjectManager::removeProject()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ListProjectWidget* list = listOf(&dialog);
     QString question;
     closeNextBox(&question, QMessageBox::StandardButton(answer));
-    list->removableItemWidget(list->item(0))->removeButton()->click();
+    merchantHover(list->removableItemWidget(list->item(0)));
+    merchantClick(list->removableItemWidget(list->item(0))->removeButton());
     QCOMPARE(question, QStringLiteral("Confirm remove recent projet entry ?"));
 
     const QStringList left = removed ? QStringList{second} : QStringList{first, second};
@@ -495,7 +503,8 @@ void TestProjectManager::removeProject()
 
     // Removing the last entry hides the list and Ok at once.
     closeNextBox(nullptr, QMessageBox::Yes);
-    list->removableItemWidget(list->item(0))->removeButton()->click();
+    merchantHover(list->removableItemWidget(list->item(0)));
+    merchantClick(list->removableItemWidget(list->item(0))->removeButton());
     QCOMPARE(list->count(), 0);
     QVERIFY(UserApplicationSettings::settings()->listOpenedProjects().isEmpty());
     QVERIFY(!list->isVisible());
@@ -545,7 +554,7 @@ void TestProjectManager::newEmptyProject()
                 created->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(QStringLiteral("My shop"));
                 clickButtonBox(created, QDialogButtonBox::Ok);
             });
-            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
+            merchantClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
         });
         QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     }
@@ -564,7 +573,7 @@ void TestProjectManager::newEmptyProject()
     ProjectManagerDialog again;
     whenModal<ProjectManagerDialog>([this](ProjectManagerDialog* shown) {
         QCOMPARE(shown->currentSelectedProject(), mDocuments + QStringLiteral("My shop/"));
-        QTest::mouseClick(okOf(shown), Qt::LeftButton);
+        merchantClick(okOf(shown), Qt::LeftButton);
     });
     QCOMPARE(again.execFromContructor(), int(QDialog::Accepted));
     QVERIFY(project->isOpen());
@@ -623,11 +632,11 @@ void TestProjectManager::failedOpenKeepsManager()
     whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
         QCOMPARE(shown->currentSelectedProject(), bad);
         closeNextBox(&warning);
-        QTest::mouseClick(okOf(shown), Qt::LeftButton);
+        merchantClick(okOf(shown), Qt::LeftButton);
         stayedOpen = shown->isVisible();
         // Still usable: the other project opens.
         listOf(shown)->setCurrentItem(good);
-        QTest::mouseClick(okOf(shown), Qt::LeftButton);
+        merchantClick(okOf(shown), Qt::LeftButton);
     });
     QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     QVERIFY(stayedOpen);
@@ -691,7 +700,7 @@ void TestProjectManager::newProjectFromDemo()
             made = treeOf(expected);
             hidden = QDir(mDocuments).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         });
-        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
+        merchantClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
     });
     QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     QCOMPARE(Project::instance()->currentProjectDir(), expected);
@@ -728,6 +737,7 @@ void TestProjectManager::newProjectFromBrokenDemo()
     bool stayed = false;
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     whenModal<NewProjectDialog>([&](NewProjectDialog* created) {
         auto* list = created->findChild<QListWidget*>(QStringLiteral("listWidget"));
         for (int row = 1; row < list->count(); ++row) {
@@ -776,7 +786,7 @@ void TestProjectManager::newShopPaymentsNotPrefilled()
             created->findChild<QLineEdit*>(QStringLiteral("edit_project_name"))->setText(rowFolderName("payments"));
             clickButtonBox(created, QDialogButtonBox::Ok);
         });
-        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
+        merchantClick(shown->findChild<QPushButton*>(QStringLiteral("bt_create_new_project")), Qt::LeftButton);
     });
     QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     QVERIFY(Project::instance()->isOpen());
@@ -866,10 +876,11 @@ void TestProjectManager::damagedInfoFileKeptAside()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ListProjectWidget* list = listOf(&dialog);
     QCOMPARE(entriesOf(list), QStringList{shop});
     QVERIFY(!list->item(0)->data(ListProjectWidget::ROLE_INFO_AVAILABLE).toBool());
-    QTest::mouseClick(okOf(&dialog), Qt::LeftButton);
+    merchantClick(okOf(&dialog), Qt::LeftButton);
     QCOMPARE(Project::instance()->currentProjectDir(), shop);
     QVERIFY(Project::instance()->closeProject());
 
@@ -908,14 +919,15 @@ void TestProjectManager::repairAsked()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QString question;
     QStringList duringQuestion;
     whenModal<QMessageBox>([&](QMessageBox* box) {
         question = box->text();
         duringQuestion = QDir(shop).entryList(QDir::Files);
-        box->button(goOn ? QMessageBox::Yes : QMessageBox::No)->click();
+        merchantClick(box->button(goOn ? QMessageBox::Yes : QMessageBox::No));
     });
-    QTest::mouseClick(okOf(&dialog), Qt::LeftButton);
+    merchantClick(okOf(&dialog), Qt::LeftButton);
 
     const QString copy = older + "-2";
     QVERIFY2(question.contains(told), qPrintable(question));
@@ -954,7 +966,7 @@ void TestProjectManager::openChosenFolder()
             files->setDirectory(chosen); // the dialog answers without the final "/"
             static_cast<QDialog*>(files)->accept(); // as the dialog's own button does
         });
-        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("bt_open_project")), Qt::LeftButton);
+        merchantClick(shown->findChild<QPushButton*>(QStringLiteral("bt_open_project")), Qt::LeftButton);
     });
     QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     QCOMPARE(start, mRoot + QStringLiteral("place")); // the folder holding the last project
@@ -969,6 +981,7 @@ void TestProjectManager::backupArchive()
 
     ProjectManagerDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QString proposed;
     whenModal<QFileDialog>([&](QFileDialog* files) {
         proposed = files->selectedFiles().value(0);

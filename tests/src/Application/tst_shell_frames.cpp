@@ -13,6 +13,8 @@
 #include "MiniToolbarDialog.h"
 #include "ProjectShop.h"
 #include "UserApplicationSettings.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -112,6 +114,12 @@ void TestFrameMarketBase::cleanupTestCase()
     Project::instance()->closeProject();
 }
 
+// Every test leaves no row pointing at a missing row.
+void TestFrameMarketBase::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
 void TestFrameMarketBase::backEndsFrameAndSavesGeometry()
 {
     QMainWindow window;
@@ -128,7 +136,7 @@ void TestFrameMarketBase::backEndsFrameAndSavesGeometry()
     QTimer::singleShot(0, [&] {
         onTop = FrameDialogMgr::instance()->topFrame() == &frame;
         QVERIFY(frame.toolbar()->backButton()->isVisible());
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     });
     QCOMPARE(frame.exec(), int(QDialog::Rejected));
     QVERIFY(onTop);
@@ -156,8 +164,10 @@ void TestFrameMarketBase::langTogglesSetEditionLanguage()
     QVERIFY(!bar.langButtons().at(0)->isHidden());
     QVERIFY2(other.toolbar()->langButtons().at(0)->isHidden(), "built but hidden without multilang");
 
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QSignalSpy changed(dispatcher, &GlobalNexaDBEventDispatcher::currentLangChanged);
-    QTest::mouseClick(bar.langButtons().at(1), Qt::LeftButton);
+    merchantClick(bar.langButtons().at(1), Qt::LeftButton);
     QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), english.idlang());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(buttonsChecked(bar), (QList<bool>{false, true}));
@@ -165,7 +175,7 @@ void TestFrameMarketBase::langTogglesSetEditionLanguage()
     QCOMPARE(buttonsChecked(*other.toolbar()), (QList<bool>{false, true}));
 
     // The checked button again: nothing changes.
-    QTest::mouseClick(bar.langButtons().at(1), Qt::LeftButton);
+    merchantClick(bar.langButtons().at(1), Qt::LeftButton);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), english.idlang());
 
@@ -294,12 +304,13 @@ void TestShellMenus::standardMenus()
     QCOMPARE(window.menuBar()->actions().at(1)->menu(), tools);
     QVERIFY2(!MainWindowMenuUtils::insertMenuFile(nullptr), "no main window, no menu");
 
-    preferences->trigger();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    merchantTrigger(preferences);
     QCOMPARE(preferenceCalls, 1);
     QVERIFY2(!website->isEnabled(), "no web site is configured");
 
-    window.show();
-    quit->trigger();
+    merchantTrigger(quit);
     QVERIFY(!window.isVisible());
 }
 

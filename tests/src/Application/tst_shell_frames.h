@@ -18,6 +18,7 @@ class TestFrameMarketBase : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void backEndsFrameAndSavesGeometry();
     void langTogglesSetEditionLanguage();
     void langButtonsFollowProjectLanguages();

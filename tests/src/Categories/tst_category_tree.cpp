@@ -30,6 +30,8 @@
 #include "TreeCategoryItem.h"
 #include "ViewButtonBox.h"
 #include "../GuiBackOffice/EditionProducts/MessageBoxAnswer.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -125,7 +127,7 @@ void clickItem(TreeCategoriesWidget* tree, QTreeWidgetItem* item)
     // Rows added since the last paint are laid out first.
     tree->doItemsLayout();
     tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    merchantClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     QCOMPARE(tree->currentItem(), item);
 }
 
@@ -165,7 +167,7 @@ void clickLanguage(QWidget* dialog, long long idLang)
     QVERIFY(bar);
     for (Button* button : bar->langButtons()) {
         if (button->property("idlang").toLongLong() == idLang) {
-            QTest::mouseClick(button, Qt::LeftButton);
+            merchantClick(button, Qt::LeftButton);
             return;
         }
     }
@@ -183,10 +185,10 @@ QPushButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton whic
 
 void clickRole(ManagementCategoriesDialog& dialog, const char* name)
 {
-    auto* button = dialog.buttonBox()->findChild<QPushButton*>(QLatin1String(name));
+    auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
     QVERIFY(button);
     QVERIFY(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
+    merchantClick(button, Qt::LeftButton);
 }
 
 // Adds a category named `name` under `parent` with the dialog's add button and the in-place editor.
@@ -207,6 +209,7 @@ class TestCategoryTree : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void rootQuery_data();
     void rootQuery();
@@ -247,6 +250,12 @@ void TestCategoryTree::initTestCase()
 void TestCategoryTree::cleanupTestCase()
 {
     QVERIFY(ProjectShop::instance()->closeProject());
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCategoryTree::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestCategoryTree::addCategory(const QString& name, long long parent, int position)
@@ -376,6 +385,7 @@ class TestCategoryDialogs : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
 
     void nestedCategoriesInOnePassThenOnProduct();
@@ -420,6 +430,12 @@ void TestCategoryDialogs::cleanupTestCase()
     FormProduct::setDefaultCurrency(QString());
 }
 
+// Every test leaves no row pointing at a missing row.
+void TestCategoryDialogs::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
 void TestCategoryDialogs::init()
 {
     GlobalNexaDBEventDispatcher::setCurrentIdLang(mFrench);
@@ -458,7 +474,7 @@ void TestCategoryDialogs::nestedCategoriesInOnePassThenOnProduct()
             clickLanguage(edit, mEnglish);
             retype(edit->findChild<QLineEdit*>(QStringLiteral("edit_name")), QStringLiteral("Dresses"));
             retype(edit->findChild<QLineEdit*>(QStringLiteral("edit_meta_title")), QStringLiteral("Summer dresses"));
-            QTest::mouseClick(dialogButton(edit, QDialogButtonBox::Ok), Qt::LeftButton);
+            merchantClick(dialogButton(edit, QDialogButtonBox::Ok), Qt::LeftButton);
         },
         &missed);
     clickRole(dialog, "bt_edit");
@@ -467,7 +483,7 @@ void TestCategoryDialogs::nestedCategoriesInOnePassThenOnProduct()
     QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), mEnglish);
     QVERIFY(itemNamed(tree, QStringLiteral("Dresses")));
 
-    QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     const DocumentCategory clothes = storedCategory(QStringLiteral("Vetements"), mFrench);
@@ -491,6 +507,7 @@ void TestCategoryDialogs::nestedCategoriesInOnePassThenOnProduct()
     DocumentProduct product(db(), mFrench);
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Robe"));
         auto* general = frame.findChild<TabGeneralWidget*>();
         TreeCategoriesWidget* productTree = general->treeCategories();
@@ -503,13 +520,14 @@ void TestCategoryDialogs::nestedCategoriesInOnePassThenOnProduct()
         QCOMPARE(chips.at(0)->toolTip(), QStringList({productTree->rootItem()->text(0), QStringLiteral("Vetements"),
                                                       QStringLiteral("Robes longues")})
                                               .join(QStringLiteral(" / ")));
-        QTest::mouseClick(chips.at(0)->defaultButton(), Qt::LeftButton);
+        merchantClick(chips.at(0)->defaultButton(), Qt::LeftButton);
         QVERIFY(frame.saveProperties());
     }
     DocumentProduct stored(db(), mFrench);
     QVERIFY(stored.load(product.sqlId()));
     QCOMPARE(stored.getIdToForeignKey(DocumentInfos::DOCUMENT_CATEGORY), dress.sqlId());
     FrameEditOneProduct reopened(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &stored);
+    QVERIFY(showOnScreen(&reopened));
     auto* general = reopened.findChild<TabGeneralWidget*>();
     QCOMPARE(general->treeCategories()->checkedCategories(), (QList<long long>{dress.sqlId(), shoes.sqlId()}));
     const QList<CategoryDisplayWidgetItem*> chips = general->categoryDisplay()->items();
@@ -555,7 +573,7 @@ void TestCategoryDialogs::removalRefused()
         clickItem(tree, tree->findItem(child));
         clickRole(dialog, "bt_remove");
         QVERIFY(!tree->findItem(child));
-        QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(storedCategory(QStringLiteral("Parent"), mFrench).sqlId() > 0);
         QCOMPARE(storedCategory(QStringLiteral("Child"), mFrench).sqlId(), -1LL);
@@ -587,7 +605,7 @@ void TestCategoryDialogs::cancelLeavesDatabaseUnchanged()
         onNextModal<EditionCategoryDialog>(
             [](EditionCategoryDialog* edit) {
                 retype(edit->findChild<QLineEdit*>(QStringLiteral("edit_name")), QStringLiteral("Changed"));
-                QTest::mouseClick(dialogButton(edit, QDialogButtonBox::Cancel), Qt::LeftButton);
+                merchantClick(dialogButton(edit, QDialogButtonBox::Cancel), Qt::LeftButton);
             },
             &missed);
         clickRole(dialog, "bt_edit");
@@ -595,7 +613,7 @@ void TestCategoryDialogs::cancelLeavesDatabaseUnchanged()
         QCOMPARE(item->text(0), QStringLiteral("Never saved"));
         QCOMPARE(item->document().localizedName(), QStringLiteral("Never saved"));
 
-        QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+        merchantClick(dialogButton(&dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
     QCOMPARE(databaseDump(), before);
@@ -636,7 +654,7 @@ void TestCategoryDialogs::languageSwitchKeepsTypedText()
             retype(title, QStringLiteral("Tous les sacs"));
             clickLanguage(edit, mEnglish);
             shownAfterSwitchBack = title->text();
-            QTest::mouseClick(dialogButton(edit, QDialogButtonBox::Ok), Qt::LeftButton);
+            merchantClick(dialogButton(edit, QDialogButtonBox::Ok), Qt::LeftButton);
         },
         &missed);
     clickRole(dialog, "bt_edit");
@@ -644,7 +662,7 @@ void TestCategoryDialogs::languageSwitchKeepsTypedText()
     QCOMPARE(shownAfterSwitchBack, QStringLiteral("Bags for all"));
     QCOMPARE(tree->findItem(id)->text(0), QStringLiteral("Handbags"));
 
-    QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     DocumentCategory stored(db(), mFrench);
     QVERIFY(stored.load(id));
@@ -672,7 +690,7 @@ void TestCategoryDialogs::failedSaveKeepsDialogOpenAndWritesNothing()
                         .arg(localizedTable(), localizedNameColumn())));
     {
         MessageBoxAnswer answer(QMessageBox::Ok);
-        QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(answer.count, 1);
         QVERIFY2(answer.texts.value(0).contains(QStringLiteral("Broken")), qPrintable(answer.texts.value(0)));
         QVERIFY2(!answer.texts.value(0).contains(QStringLiteral("Inside")), "its subtree was not tried");
@@ -685,7 +703,7 @@ void TestCategoryDialogs::failedSaveKeepsDialogOpenAndWritesNothing()
     QVERIFY(itemNamed(tree, QStringLiteral("Inside")));
 
     // Once the database accepts them, the same edits are saved under the one root.
-    QTest::mouseClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(dialogButton(&dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     const DocumentCategory broken = storedCategory(QStringLiteral("Broken"), mFrench);
     QVERIFY(broken.sqlId() > 0);
@@ -700,6 +718,7 @@ void TestCategoryDialogs::unreadableTreeKeepsProductLinks()
     DocumentProduct product(db(), mFrench);
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Lamp"));
         frame.findChild<TabGeneralWidget*>()->treeCategories()->findItem(kept)->setCheckState(0, Qt::Checked);
         QVERIFY(frame.saveProperties());
@@ -720,6 +739,7 @@ void TestCategoryDialogs::unreadableTreeKeepsProductLinks()
     DocumentProduct stored(db(), mFrench);
     QVERIFY(stored.load(product.sqlId()));
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &stored);
+    QVERIFY(showOnScreen(&frame));
     QVERIFY(sqlExec(QStringLiteral("ALTER TABLE hidden_category RENAME TO %1").arg(TableCategory::TABLE_NAME)));
     TreeCategoriesWidget* tree = frame.findChild<TabGeneralWidget*>()->treeCategories();
     QVERIFY(!tree->isLoaded());

@@ -1,6 +1,7 @@
 // Meta descriptions are plain text, typed and stored as such in the category edit dialog and in
 // the product editor's SEO tab; a description that earlier builds stored as HTML is shown, and
 // then stored, as its plain text.
+#include "MerchantClicks.h"
 #include "ShopProjectServer.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
@@ -132,10 +133,10 @@ void TestMetaDescriptionText::categoryMetaDescription()
         QCOMPARE(editor->textEdit()->toPlainText(), shown);
         if (!typed.isEmpty())
             typeAtEnd(editor, typed);
-        QTest::mouseClick(metaTextOkButton(&edit), Qt::LeftButton);
+        merchantClick(metaTextOkButton(&edit), Qt::LeftButton);
         QCOMPARE(edit.result(), int(QDialog::Accepted));
     }
-    QTest::mouseClick(metaTextOkButton(&dialog), Qt::LeftButton);
+    merchantClick(metaTextOkButton(&dialog), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
     DocumentCategory reloaded(metaTextDb(), mFrench);
@@ -174,7 +175,7 @@ void TestMetaDescriptionText::productMetaDescription()
         auto* name = frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
         name->setText(QStringLiteral("Bag 2"));
         QVERIFY(frame.buttonSave()->isEnabled());
-        QTest::mouseClick(frame.buttonSave(), Qt::LeftButton);
+        merchantClick(frame.buttonSave(), Qt::LeftButton);
         QVERIFY(!frame.form()->isModified());
     }
     DocumentProduct reloaded(metaTextDb(), mFrench);

@@ -15,6 +15,8 @@
 #include "TableRelationProductCaracteristic.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -60,7 +62,7 @@ void onModalDialog(std::function<void(QDialog*)> check, QDialogButtonBox::Standa
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         check(dialog);
-        dialog->findChild<QDialogButtonBox*>()->button(button)->click();
+        merchantClick(dialog->findChild<QDialogButtonBox*>()->button(button));
     });
 }
 
@@ -73,6 +75,7 @@ class TestCaracteristics : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void valueCaracteristique_data();
     void valueCaracteristique();
@@ -111,6 +114,12 @@ void TestCaracteristics::cleanupTestCase()
 {
     QVERIFY(ProjectShop::instance()->closeProject());
     FormProduct::setDefaultCurrency(QString());
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCaracteristics::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestCaracteristics::valueCaracteristique_data()
@@ -377,6 +386,8 @@ void TestCaracteristics::facetNumericSettingsDialog()
     caract.setValue(TableCommonProductProperty::F_SEARCH_SETTINGS, stored);
     FacetSettingsWidget widget(nullptr, &caract);
     widget.retrieveProperties();
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
     auto* settings = widget.findChild<QPushButton*>(QStringLiteral("bt_settings_facet"));
     QVERIFY(!settings->isHidden());
 
@@ -388,10 +399,10 @@ void TestCaracteristics::facetNumericSettingsDialog()
             shownInterval = interval->isChecked();
             QCOMPARE(all->isChecked(), !shownInterval);
             if (chooseInterval)
-                QTest::mouseClick(interval, Qt::LeftButton, Qt::NoModifier, QPoint(5, interval->height() / 2));
+                merchantClick(interval, Qt::LeftButton, Qt::NoModifier, QPoint(5, interval->height() / 2));
         },
         accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
-    QTest::mouseClick(settings, Qt::LeftButton);
+    merchantClick(settings, Qt::LeftButton);
     QCOMPARE(shownInterval, intervalShown);
     // Only the edit dialog's save writes the document.
     QCOMPARE(caract.valueString(TableCommonProductProperty::F_SEARCH_SETTINGS), stored);

@@ -16,6 +16,8 @@
 #include "TestMain.h"
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QMessageBox>
@@ -71,6 +73,7 @@ class TestCategoryWidgets : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void treeFollowsCategoryTable();
     void userChecksGiveIdsInTreeOrderAndLinkRecords();
@@ -114,6 +117,12 @@ void TestCategoryWidgets::cleanupTestCase()
     mProduct.reset();
     QVERIFY(ProjectShop::instance()->closeProject());
     FormProduct::setDefaultCurrency(QString());
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCategoryWidgets::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestCategoryWidgets::addCategory(const QString& name, long long parent, int position)
@@ -231,6 +240,8 @@ void TestCategoryWidgets::chipsDefaultMarkAndRemoval()
     CategoryDisplayWidget chips;
     chips.connectTreeView(&tree);
     tree.setCheckedCategories(linksTo(*mProduct, {mShoes, mShirts}));
+    chips.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chips));
 
     QList<CategoryDisplayWidgetItem*> items = chips.items();
     QCOMPARE(items.size(), 2);
@@ -250,20 +261,20 @@ void TestCategoryWidgets::chipsDefaultMarkAndRemoval()
     QVERIFY(events.isEmpty());
 
     // The user marks Shoes: the signal with its id, then modified.
-    QTest::mouseClick(items.at(1)->defaultButton(), Qt::LeftButton);
+    merchantClick(items.at(1)->defaultButton(), Qt::LeftButton);
     QCOMPARE(events, QStringList({QStringLiteral("default %1").arg(mShoes), QStringLiteral("modified")}));
     QVERIFY(items.at(1)->isDefaultCategory());
     QVERIFY(!items.at(0)->isDefaultCategory());
     QCOMPARE(chips.defaultCategory().toLongLong(), mShoes);
     // Marking the default chip again changes nothing.
     events.clear();
-    QTest::mouseClick(items.at(1)->defaultButton(), Qt::LeftButton);
+    merchantClick(items.at(1)->defaultButton(), Qt::LeftButton);
     QVERIFY(events.isEmpty());
 
     // Removing the default chip unchecks it and clears the default silently; a second click is ignored.
     QAbstractButton* remove = items.at(1)->removeButton();
-    QTest::mouseClick(remove, Qt::LeftButton);
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QCOMPARE(events, QStringList({QStringLiteral("modified")}));
     QCOMPARE(treeModified.count(), 1);
     QCOMPARE(tree.checkedCategories(), QList<long long>({mShirts}));

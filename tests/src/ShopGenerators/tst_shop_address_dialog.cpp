@@ -7,6 +7,8 @@
 #include "NexaDBInformation.h"
 #include "ProjectShop.h"
 #include "WebServiceSettings.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,6 +26,7 @@ class TstShopAddressDialog : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void normalisation_data();
     void normalisation();
@@ -53,6 +56,12 @@ void TstShopAddressDialog::cleanupTestCase()
     mDir.reset();
 }
 
+// Every test leaves no row pointing at a missing row.
+void TstShopAddressDialog::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
 void TstShopAddressDialog::init()
 {
     ProjectShop::instance()->setWebServiceSettings(WebServiceSettings(QStringLiteral("https://old.example.com/"), QStringLiteral("w1")));
@@ -74,7 +83,7 @@ int TstShopAddressDialog::run(EditionShopBaseUrlDialog& dialog, const QString& s
                 if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
                     if (warned)
                         *warned = true;
-                    box->buttons().value(0)->click();
+                    merchantClick(box->buttons().value(0));
                 }
             }
             QTimer::singleShot(50, &dialog, [&dialog] {
@@ -82,7 +91,7 @@ int TstShopAddressDialog::run(EditionShopBaseUrlDialog& dialog, const QString& s
                     dialog.done(-2);
             });
         });
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     return dialog.exec();
 }

@@ -15,7 +15,9 @@
 #include "TableWidgetDeliveryRanges.h"
 #include "WidgetDeliveryZoneSetting.h"
 #include "WidgetEditionZone.h"
+#include "MerchantClicks.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -42,7 +44,7 @@ void acceptRegionZoneNext(const QString& region)
             if (regions->item(i)->data(Qt::UserRole).toString() == region)
                 regions->item(i)->setCheckState(Qt::Checked);
         }
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
     });
 }
 
@@ -106,6 +108,8 @@ private:
 
     QTemporaryDir mRoot;
     std::unique_ptr<WidgetDeliveryZoneSetting> mPanel;
+    // Qt's checks of the grid's model, through every change the tests make.
+    std::unique_ptr<QAbstractItemModelTester> mTester;
 };
 
 void TstDeliveryGridEditor::initTestCase()
@@ -117,6 +121,7 @@ void TstDeliveryGridEditor::initTestCase()
 void TstDeliveryGridEditor::init()
 {
     mPanel.reset(new WidgetDeliveryZoneSetting(nullptr, QStringLiteral("Kg")));
+    mTester.reset(new QAbstractItemModelTester(table()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
     mPanel->resize(900, 500);
     mPanel->show();
     QVERIFY(QTest::qWaitForWindowExposed(mPanel.get()));
@@ -124,6 +129,7 @@ void TstDeliveryGridEditor::init()
 
 void TstDeliveryGridEditor::cleanup()
 {
+    mTester.reset();
     mPanel.reset();
 }
 
@@ -132,8 +138,8 @@ void TstDeliveryGridEditor::typePrice(int row, int column, const QString& text, 
     QTableWidget* grid = table();
     grid->scrollTo(grid->model()->index(row, column));
     const QRect cell = grid->visualRect(grid->model()->index(row, column));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    merchantClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    merchantDoubleClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     auto* editor = qobject_cast<TableDeliveryCellEditor*>(grid->indexWidget(grid->model()->index(row, column)));
     QVERIFY2(editor, "no cell editor opened");
     editor->selectAll();
@@ -177,14 +183,14 @@ void TstDeliveryGridEditor::rangesZonesAndPricesAsTyped()
     typePrice(0, 1, QStringLiteral("20"));
     // The price beyond the last range stays with it when a range is added; the new range has
     // no price yet.
-    QTest::mouseClick(mPanel->addRangeButton(), Qt::LeftButton);
+    merchantClick(mPanel->addRangeButton(), Qt::LeftButton);
     QCOMPARE(columnHeaders(table()), (QStringList{"0.00 Kg - 100.00 Kg", "100.00 Kg - 200.00 Kg", " > 200.00 Kg"}));
     QCOMPARE(tablePrices(table()), (QList<QList<double>>{{4.5, -1.0, 20.0}}));
     QCOMPARE(table()->selectedColumn(), 1);
     QVERIFY(mPanel->rangeBox()->isVisible());
 
     acceptRegionZoneNext(MondialZoneDefinition::CODE_EUROPA_UE);
-    QTest::mouseClick(mPanel->addZoneButton(), Qt::LeftButton);
+    merchantClick(mPanel->addZoneButton(), Qt::LeftButton);
     QCOMPARE(table()->rowCount(), 2);
     QCOMPARE(table()->selectedRow(), 1);
     QVERIFY(mPanel->zoneBox()->isVisible());
@@ -197,7 +203,7 @@ void TstDeliveryGridEditor::rangesZonesAndPricesAsTyped()
     {
         MessageBoxAnswer answer(QMessageBox::Ok);
         acceptRegionZoneNext(MondialZoneDefinition::CODE_EUROPA_UE);
-        QTest::mouseClick(mPanel->addZoneButton(), Qt::LeftButton);
+        merchantClick(mPanel->addZoneButton(), Qt::LeftButton);
         QCOMPARE(answer.texts, QStringList{TableWidgetDeliveryRanges::tr("Zone already exists !")});
     }
     QCOMPARE(table()->rowCount(), 2);
@@ -224,16 +230,23 @@ void TstDeliveryGridEditor::rangesZonesAndPricesAsTyped()
     QCOMPARE(grid.columns.at(0)->itemByZone(region)->price, -1.0);
     QCOMPARE(grid.columns.at(1)->itemByZone(world)->price, -1.0);
     QCOMPARE(grid.columns.at(1)->itemByZone(region)->price, 0.0);
+
+    // A cell shows its price as text; the price itself is in a role of its own.
+    const QString currency = qobject_cast<TableWidgetDeliveryDelegate*>(table()->itemDelegate())->currencySymbol();
+    const QModelIndex priced = table()->model()->index(0, 0);
+    QCOMPARE(priced.data(Qt::DisplayRole).toString(), QStringLiteral("4.50 ") + currency);
+    QCOMPARE(TableDeliveryCellProperty::fromVariant(priced.data(TableDeliveryCellProperty::ROLE)).price(), 4.5);
+    QCOMPARE(table()->model()->index(0, 1).data(Qt::DisplayRole).toString(), QString());
 }
 
 void TstDeliveryGridEditor::boundChangesKeepRangesInOrder()
 {
     DeliveryRangeSettings grid;
     mPanel->retrieveProperties(&grid);
-    QTest::mouseClick(mPanel->addRangeButton(), Qt::LeftButton);
-    QTest::mouseClick(mPanel->addRangeButton(), Qt::LeftButton);
+    merchantClick(mPanel->addRangeButton(), Qt::LeftButton);
+    merchantClick(mPanel->addRangeButton(), Qt::LeftButton);
     QHeaderView* header = table()->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+    merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     QCOMPARE(table()->selectedColumn(), 1);
     WidgetEditionRange* box = mPanel->rangeBox();
@@ -276,22 +289,22 @@ void TstDeliveryGridEditor::removalOnlyOnYes()
 {
     DeliveryRangeSettings grid;
     mPanel->retrieveProperties(&grid);
-    QTest::mouseClick(mPanel->addRangeButton(), Qt::LeftButton);
+    merchantClick(mPanel->addRangeButton(), Qt::LeftButton);
     acceptRegionZoneNext(QStringLiteral("asia"));
-    QTest::mouseClick(mPanel->addZoneButton(), Qt::LeftButton);
+    merchantClick(mPanel->addZoneButton(), Qt::LeftButton);
     typePrice(0, 1, QStringLiteral("8"));
     QCOMPARE(table()->rowCount(), 2);
 
     table()->selectColumn(0);
     {
         MessageBoxAnswer answer(QMessageBox::No);
-        QTest::mouseClick(mPanel->rangeBox()->deleteButton(), Qt::LeftButton);
+        merchantClick(mPanel->rangeBox()->deleteButton(), Qt::LeftButton);
         QCOMPARE(answer.texts, QStringList{TableWidgetDeliveryRanges::tr("Are you sure you remove selected range ?")});
     }
     QCOMPARE(table()->rangeCount(), 2);
     {
         MessageBoxAnswer answer(QMessageBox::Yes);
-        QTest::mouseClick(mPanel->rangeBox()->deleteButton(), Qt::LeftButton);
+        merchantClick(mPanel->rangeBox()->deleteButton(), Qt::LeftButton);
         QCOMPARE(answer.count, 1);
     }
     // The next range now starts where the removed one did, and keeps its prices.
@@ -304,13 +317,13 @@ void TstDeliveryGridEditor::removalOnlyOnYes()
     QVERIFY(removeZone);
     {
         MessageBoxAnswer answer(QMessageBox::No);
-        QTest::mouseClick(removeZone, Qt::LeftButton);
+        merchantClick(removeZone, Qt::LeftButton);
         QCOMPARE(answer.texts, QStringList{TableWidgetDeliveryRanges::tr("Are you sure you remove selected zone ?")});
     }
     QCOMPARE(table()->zoneCount(), 2);
     {
         MessageBoxAnswer answer(QMessageBox::Yes);
-        QTest::mouseClick(removeZone, Qt::LeftButton);
+        merchantClick(removeZone, Qt::LeftButton);
         QCOMPARE(answer.count, 1);
     }
     QCOMPARE(table()->zoneCount(), 1);
@@ -327,7 +340,7 @@ void TstDeliveryGridEditor::zoneEditedInPlace()
     DeliveryRangeSettings grid;
     mPanel->retrieveProperties(&grid);
     acceptRegionZoneNext(QStringLiteral("asia"));
-    QTest::mouseClick(mPanel->addZoneButton(), Qt::LeftButton);
+    merchantClick(mPanel->addZoneButton(), Qt::LeftButton);
     typePrice(1, 0, QStringLiteral("6"));
     QToolButton* edit = zoneButton(mPanel->zoneBox(), WidgetEditionZone::tr("Edit zone"));
     QVERIFY(edit);
@@ -337,12 +350,12 @@ void TstDeliveryGridEditor::zoneEditedInPlace()
     {
         MessageBoxAnswer answer(QMessageBox::Ok);
         acceptRegionZoneNext(QStringLiteral("asia"));
-        QTest::mouseClick(edit, Qt::LeftButton);
+        merchantClick(edit, Qt::LeftButton);
         QCOMPARE(answer.count, 0);
     }
     // Another region ticked: the row takes the new zone and keeps its prices.
     acceptRegionZoneNext(QStringLiteral("africa"));
-    QTest::mouseClick(edit, Qt::LeftButton);
+    merchantClick(edit, Qt::LeftButton);
     const QString both = deliveryZone(DeliveryZoneIdentifier::TYPE_ZONE_MONDIAL_REGION, {"asia", "africa"}).key();
     QCOMPARE(table()->getZoneRow(1)->zone_id.key(), both);
     QCOMPARE(table()->verticalHeaderItem(1)->text().count(QLatin1Char('\n')), 1);

@@ -9,6 +9,7 @@
 #include "Paypal.h"
 #include "SecretStore.h"
 #include "StripeV3.h"
+#include "MerchantClicks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -93,13 +94,13 @@ void TstPaymentForms::newStripeFormOpensOnSandbox()
     QCOMPARE(secretEdit->echoMode(), QLineEdit::Password);
     auto* show = page->findChild<QToolButton*>(QStringLiteral("secret_key_show"));
     QVERIFY(show);
-    QTest::mouseClick(show, Qt::LeftButton);
+    merchantClick(show, Qt::LeftButton);
     QCOMPARE(secretEdit->echoMode(), QLineEdit::Normal);
-    QTest::mouseClick(show, Qt::LeftButton);
+    merchantClick(show, Qt::LeftButton);
     QCOMPARE(secretEdit->echoMode(), QLineEdit::Password);
 
     // The production button shows the production page.
-    QTest::mouseClick(form.findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
+    merchantClick(form.findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
     QVERIFY(form.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->isVisible());
 }
 
@@ -146,7 +147,7 @@ void TstPaymentForms::credentialsOfTheChosenModeRequired()
 
     // Production chosen: its keys are needed, and the refusal keeps the stored settings.
     const QString sandboxOnly = settings.toString();
-    QTest::mouseClick(form.findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
+    merchantClick(form.findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
     type(production->edit(QStringLiteral("publishable_key")), QStringLiteral("pk_live_1"));
     warning = saveAnsweringWarning([&] { return form.saveValues(&settings); }, &accepted);
     QVERIFY(!accepted);

@@ -16,7 +16,10 @@
 #include "SecretStore.h"
 #include "TableSelectableCountriesWidget.h"
 #include "WidgetSelectableCountries.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -98,15 +101,15 @@ void addCountry(EditZoneDialog& dialog, const QString& name, bool* missed)
                 if (!list->item(row)->isHidden() && list->item(row)->text() == name)
                     list->setCurrentRow(row);
             }
-            chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            merchantClick(chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         },
         missed);
-    QTest::mouseClick(child<QToolButton>(&dialog, "button_add_country"), Qt::LeftButton);
+    merchantClick(child<QToolButton>(&dialog, "button_add_country"), Qt::LeftButton);
 }
 
 void clickOk(QWidget* dialog)
 {
-    QTest::mouseClick(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 // Clicks OK and expects the refusal `text`, closed with its OK button.
@@ -117,7 +120,7 @@ void clickOkRefused(EditZoneDialog& dialog, const QString& text)
     onNextModal<QMessageBox>(
         [&shown](QMessageBox* box) {
             shown = box->text();
-            box->button(QMessageBox::Ok)->click();
+            merchantClick(box->button(QMessageBox::Ok));
         },
         &missed);
     clickOk(&dialog);
@@ -134,6 +137,7 @@ class TstZoneEditor : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void opens_data();
     void opens();
     void regionsStoredInDisplayOrder();
@@ -152,6 +156,12 @@ void TstZoneEditor::initTestCase()
     // The dialogs keep their geometry in the application settings.
     QVERIFY(mFolders.isValid());
     useTestFolders(mFolders.path());
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstZoneEditor::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TstZoneEditor::opens_data()
@@ -248,13 +258,13 @@ void TstZoneEditor::countriesAddedAndRemovedWithTypeLocked()
             chooser->reject();
         },
         &missed);
-    QTest::mouseClick(child<QToolButton>(&dialog, "button_add_country"), Qt::LeftButton);
+    merchantClick(child<QToolButton>(&dialog, "button_add_country"), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(listedCountries(dialog).size(), 3);
 
     child<QListWidget>(&dialog, "list_simple")->setCurrentRow(0);
     QVERIFY(remove->isEnabled());
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QCOMPARE(listedCountries(dialog), (QStringList{"Germany", "Belgium"}));
 
     clickOk(&dialog);
@@ -326,7 +336,7 @@ void TstZoneEditor::cancelLeavesTheZone()
     QVERIFY(!missed);
     chooseType(dialog, Zone::TYPE_ZONE_MONDIAL_REGION);
     toggleRegion(dialog, QStringLiteral("asia"));
-    QTest::mouseClick(child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    merchantClick(child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(zone.toString(), before);
 }
@@ -341,6 +351,7 @@ class TstSelectableCountries : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void listCountries_data();
     void listCountries();
     void storedFormReadsBack();
@@ -362,6 +373,12 @@ void TstSelectableCountries::cleanupTestCase()
 {
     if (db())
         ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstSelectableCountries::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TstSelectableCountries::listCountries_data()
@@ -430,6 +447,7 @@ void TstSelectableCountries::tableEditsTheRecord()
     WidgetSelectableCountries widget(nullptr, &wrapper);
     widget.show();
     TableSelectableCountriesWidget* table = widget.table();
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy modified(table, &TableSelectableCountriesWidget::modified);
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Type mondial region"));
@@ -460,7 +478,7 @@ void TstSelectableCountries::tableEditsTheRecord()
 
     // Answering No keeps the row.
     table->selectRow(1);
-    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, &missed);
+    onNextModal<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::No)); }, &missed);
     table->removeSelectedElements();
     QVERIFY(!missed);
     QCOMPARE(table->rowCount(), 3);
@@ -470,7 +488,7 @@ void TstSelectableCountries::tableEditsTheRecord()
     onNextModal<EditZoneDialog>(
         [&missed](EditZoneDialog* dialog) {
             child<QListWidget>(dialog, "list_simple")->setCurrentRow(0);
-            QTest::mouseClick(child<QToolButton>(dialog, "button_remove_country"), Qt::LeftButton);
+            merchantClick(child<QToolButton>(dialog, "button_remove_country"), Qt::LeftButton);
             addCountry(*dialog, QStringLiteral("Norway"), &missed);
             clickOk(dialog);
         },
@@ -479,7 +497,7 @@ void TstSelectableCountries::tableEditsTheRecord()
     QVERIFY(!missed);
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Norway"));
     table->selectRow(0);
-    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, &missed);
+    onNextModal<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::Yes)); }, &missed);
     table->removeSelectedElements();
     QVERIFY(!missed);
     QCOMPARE(modified.count(), 3);

@@ -3,6 +3,7 @@
 
 #include "ColorUtils.h"
 #include "FinalShopCheckup.h"
+#include "MerchantClicks.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -49,7 +50,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QPushButton* close = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
         QVERIFY(close);
-        QTest::mouseClick(close, Qt::LeftButton);
+        merchantClick(close, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }

@@ -13,6 +13,8 @@
 #include "SqlSynchroContext.h"
 #include "StorefrontModel.h"
 #include "SwitchButton2.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@ class TestPauseSwitch : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void notConnectedLeavesSwitchDisabled();
     void switchPausesAndUnpausesStorefront();
     void refusedChangePutsSwitchBack();
@@ -81,6 +84,12 @@ void TestPauseSwitch::cleanupTestCase()
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     AuthenticationCacheManager().removeCache();
     mHost.stop();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestPauseSwitch::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 bool TestPauseSwitch::connectProject(const QString& url)
@@ -136,13 +145,13 @@ void TestPauseSwitch::switchPausesAndUnpausesStorefront()
     QVERIFY(widget.switchButton()->isChecked());
     QCOMPARE(storefrontStatus(), 200);
 
-    QTest::mouseClick(widget.switchButton(), Qt::LeftButton);
+    merchantClick(widget.switchButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(widget.state(), PauseWidget::STATE_PAUSED, ANSWER_WAIT_MS);
     QCOMPARE(widget.label()->text(), PauseWidget::tr("Shop is paused"));
     QVERIFY(!widget.switchButton()->isChecked());
     QCOMPARE(storefrontStatus(), 503);
 
-    QTest::mouseClick(widget.switchButton(), Qt::LeftButton);
+    merchantClick(widget.switchButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(widget.state(), PauseWidget::STATE_ACTIVE, ANSWER_WAIT_MS);
     QVERIFY(widget.switchButton()->isChecked());
     QCOMPARE(storefrontStatus(), 200);
@@ -159,7 +168,7 @@ void TestPauseSwitch::refusedChangePutsSwitchBack()
     QVERIFY(sql(QStringLiteral("INSERT INTO nxdb_state (name, value) VALUES ('locked', '1')")));
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTest::mouseClick(widget.switchButton(), Qt::LeftButton);
+    merchantClick(widget.switchButton(), Qt::LeftButton);
     QVERIFY(!widget.switchButton()->isChecked()); // where the user put it, until the answer
     QTRY_VERIFY_WITH_TIMEOUT(widget.switchButton()->isChecked(), ANSWER_WAIT_MS);
     QCOMPARE(widget.state(), PauseWidget::STATE_ACTIVE);
@@ -186,7 +195,7 @@ void TestPauseSwitch::unreachableServerGivesUnknownState()
     QVERIFY(!widget.switchButton()->isChecked());
 
     // Asking for the shop to be active fails the same way: the switch does not stay on.
-    QTest::mouseClick(widget.switchButton(), Qt::LeftButton);
+    merchantClick(widget.switchButton(), Qt::LeftButton);
     QVERIFY(widget.switchButton()->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(!widget.switchButton()->isChecked(), ANSWER_WAIT_MS);
     QCOMPARE(widget.state(), PauseWidget::STATE_UNKNOWN);

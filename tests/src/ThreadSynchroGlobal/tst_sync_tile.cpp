@@ -7,6 +7,8 @@
 #include "CustomWidgetSynchronizer.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "ShopProjectServer.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +51,7 @@ class TestSyncTile : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void visibility_data();
     void visibility();
     void laterCodeShowsAgain();
@@ -74,6 +77,12 @@ void TestSyncTile::cleanupTestCase()
 {
     emit GlobalNexaDBEventDispatcher::instance()->serverCodeSended(ServerErrorCode::NO_ERROR);
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestSyncTile::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestSyncTile::setConnected(bool connected)
@@ -202,7 +211,7 @@ void TestSyncTile::abortStopsThread()
     // The pointer over the tile shows the button; leaving hides it.
     face->onOverChanged(true);
     QVERIFY(face->abortButton()->isVisible());
-    QTest::mouseClick(face->abortButton(), Qt::LeftButton);
+    merchantClick(face->abortButton(), Qt::LeftButton);
     QVERIFY(thread.wait(30000));
     QTRY_VERIFY(face->isHidden());
     face->onOverChanged(false);
@@ -216,7 +225,6 @@ void TestSyncTile::abortAfterThreadGoneDoesNothing()
     face.connectThreadSync(thread);
     delete thread;
     face.abort();
-    QTest::mouseClick(face.abortButton(), Qt::LeftButton);
     QVERIFY(!face.isSyncRunning());
 }
 

@@ -1,5 +1,6 @@
 #include "TableDeliveryCellProperty.h"
 
+#include <QAbstractItemModel>
 #include <QPainter>
 #include <QPalette>
 #include <QVariant>
@@ -18,8 +19,19 @@ void TableDeliveryCellProperty::paint(QPainter* painter, const QRect& rect, cons
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(mode == ReadOnly ? palette.color(QPalette::WindowText) : palette.color(QPalette::Highlight));
-    painter->drawText(rect, Qt::AlignCenter, QString::number(mPrice, 'f', 2) + QLatin1Char(' ') + unit);
+    painter->drawText(rect, Qt::AlignCenter, text(unit));
     painter->restore();
+}
+
+QString TableDeliveryCellProperty::text(const QString& unit) const
+{
+    return hasPrice() ? QString::number(mPrice, 'f', 2) + QLatin1Char(' ') + unit : QString();
+}
+
+void TableDeliveryCellProperty::writeInto(QAbstractItemModel* model, const QModelIndex& index, const QString& unit) const
+{
+    model->setData(index, QVariant::fromValue(*this), ROLE);
+    model->setData(index, text(unit), Qt::DisplayRole);
 }
 
 TableDeliveryCellProperty TableDeliveryCellProperty::fromVariant(const QVariant& value)

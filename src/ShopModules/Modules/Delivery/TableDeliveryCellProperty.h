@@ -1,14 +1,18 @@
 #pragma once
 #include <QMetaType>
+#include <Qt>
 #include <QSize>
 #include <QString>
 
+class QAbstractItemModel;
+class QModelIndex;
 class QPainter;
 class QPalette;
 class QRect;
 
-// The value of one price cell of the delivery grid, carried in a QVariant. A negative price
-// is a cell without price (no delivery there), the default.
+// The value of one price cell of the delivery grid, carried in a QVariant under the cell's
+// role ROLE; the cell's display role holds its text(). A negative price is a cell without
+// price (no delivery there), the default.
 class TableDeliveryCellProperty
 {
 public:
@@ -21,7 +25,12 @@ public:
     void setPrice(double price) { mPrice = price; }
     bool hasPrice() const { return mPrice >= 0; }
 
+    // The role of a grid cell that holds the property.
+    static const int ROLE = Qt::UserRole + 3;
+
     QSize sizeHint() const { return QSize(100, 25); }
+    // "12.50 €": two decimals, a space and the unit; empty for a cell without price.
+    QString text(const QString& unit) const;
     // The price with two decimals, a space and the unit, centred; nothing for a cell without
     // price. Read-only cells are drawn in the palette's window text, editable ones in its
     // highlight.
@@ -31,6 +40,8 @@ public:
     static const char* const TYPE_NAME; // "TableDeliveryCellProperty"
     // The property held in a cell's data; the default (no price) when it holds none.
     static TableDeliveryCellProperty fromVariant(const QVariant& value);
+    // Writes the property into a grid cell of `model`, and its text as the cell's display text.
+    void writeInto(QAbstractItemModel* model, const QModelIndex& index, const QString& unit) const;
 
 private:
     double mPrice = -1.0;

@@ -3,6 +3,7 @@
 #include "CurrencyUtils.h"
 #include "FormProduct.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 TableDeliveryCellEditor::TableDeliveryCellEditor(QWidget* parent)
@@ -27,6 +28,14 @@ TableDeliveryCellProperty TableDeliveryCellEditor::cellProperty() const
     return property;
 }
 
+void TableDeliveryCellEditor::keyPressEvent(QKeyEvent* event)
+{
+    LineEdit::keyPressEvent(event);
+    // Enter confirms the cell, and only the cell: the dialog around the grid stays open.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
+}
+
 TableWidgetDeliveryDelegate::TableWidgetDeliveryDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
     , mCurrencySymbol(CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol))
@@ -36,7 +45,7 @@ TableWidgetDeliveryDelegate::TableWidgetDeliveryDelegate(QObject* parent)
 void TableWidgetDeliveryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {
-    const TableDeliveryCellProperty property = TableDeliveryCellProperty::fromVariant(index.data(Qt::DisplayRole));
+    const TableDeliveryCellProperty property = TableDeliveryCellProperty::fromVariant(index.data(TableDeliveryCellProperty::ROLE));
     QPalette palette = option.palette;
     if (option.state & QStyle::State_Selected) {
         painter->fillRect(option.rect, option.palette.highlight());
@@ -48,7 +57,7 @@ void TableWidgetDeliveryDelegate::paint(QPainter* painter, const QStyleOptionVie
 
 QSize TableWidgetDeliveryDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const
 {
-    return TableDeliveryCellProperty::fromVariant(index.data(Qt::DisplayRole)).sizeHint();
+    return TableDeliveryCellProperty::fromVariant(index.data(TableDeliveryCellProperty::ROLE)).sizeHint();
 }
 
 QWidget* TableWidgetDeliveryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
@@ -62,14 +71,14 @@ QWidget* TableWidgetDeliveryDelegate::createEditor(QWidget* parent, const QStyle
 void TableWidgetDeliveryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     if (auto* cellEditor = qobject_cast<TableDeliveryCellEditor*>(editor))
-        cellEditor->setCellProperty(TableDeliveryCellProperty::fromVariant(index.data(Qt::DisplayRole)));
+        cellEditor->setCellProperty(TableDeliveryCellProperty::fromVariant(index.data(TableDeliveryCellProperty::ROLE)));
 }
 
 void TableWidgetDeliveryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                                const QModelIndex& index) const
 {
     if (auto* cellEditor = qobject_cast<TableDeliveryCellEditor*>(editor))
-        model->setData(index, QVariant::fromValue(cellEditor->cellProperty()), Qt::EditRole);
+        cellEditor->cellProperty().writeInto(model, index, mCurrencySymbol);
 }
 
 void TableWidgetDeliveryDelegate::commitAndCloseEditor()

@@ -16,12 +16,15 @@ public:
     void setCellProperty(const TableDeliveryCellProperty& property);
     TableDeliveryCellProperty cellProperty() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     TableDeliveryCellProperty mProperty;
 };
 
 // Paints and edits the price cells of the delivery grid (a TableDeliveryCellProperty in each
-// cell's data).
+// cell's role TableDeliveryCellProperty::ROLE, its text in the display role).
 class TableWidgetDeliveryDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

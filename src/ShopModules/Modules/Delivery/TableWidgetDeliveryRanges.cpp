@@ -45,7 +45,8 @@ bool TableWidgetDeliveryRanges::isLaidOut() const
 TableDeliveryCellProperty TableWidgetDeliveryRanges::cellProperty(int row, int column) const
 {
     const QTableWidgetItem* cell = item(row, column);
-    return cell ? TableDeliveryCellProperty::fromVariant(cell->data(Qt::DisplayRole)) : TableDeliveryCellProperty();
+    return cell ? TableDeliveryCellProperty::fromVariant(cell->data(TableDeliveryCellProperty::ROLE))
+                : TableDeliveryCellProperty();
 }
 
 void TableWidgetDeliveryRanges::setCellProperty(int row, int column, const TableDeliveryCellProperty& property)
@@ -55,7 +56,7 @@ void TableWidgetDeliveryRanges::setCellProperty(int row, int column, const Table
         cell = new QTableWidgetItem();
         setItem(row, column, cell);
     }
-    cell->setData(Qt::EditRole, QVariant::fromValue(property));
+    property.writeInto(model(), indexFromItem(cell), mDelegate->currencySymbol());
 }
 
 QString TableWidgetDeliveryRanges::formatHeaderValueNumeric(double value) const

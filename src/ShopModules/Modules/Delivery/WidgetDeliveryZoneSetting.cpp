@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -42,6 +43,21 @@ WidgetEditionRange::WidgetEditionRange(QWidget* parent)
     layout->addWidget(mDelete);
     connect(mUpper, &QLineEdit::textEdited, this, &WidgetEditionRange::onRangeChange);
     connect(mDelete, &QToolButton::clicked, this, &WidgetEditionRange::requestSuppression);
+    mUpper->installEventFilter(this);
+}
+
+bool WidgetEditionRange::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter confirms the bound, and only the bound: the dialog around the grid stays open.
+    if (watched == mUpper && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            onRangeChange();
+            mUpper->selectAll();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void WidgetEditionRange::setUnity(const QString& unit)

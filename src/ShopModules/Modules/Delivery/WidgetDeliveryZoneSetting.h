@@ -26,6 +26,8 @@ public:
     LineEdit* boundEditor() const { return mUpper; }
     QToolButton* deleteButton() const { return mDelete; }
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     void onRangeChange();
     void updateBgLineEdit();

@@ -3,6 +3,7 @@
 #include "Button.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "MiniToolbarDialog.h"
+#include "MerchantClicks.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -24,7 +25,7 @@ inline void clickLanguageButton(QWidget* dialog, long long lang)
     QVERIFY(toolbar);
     for (Button* button : toolbar->langButtons()) {
         if (button->property("idlang").toLongLong() == lang) {
-            QTest::mouseClick(button, Qt::LeftButton);
+            merchantClick(button, Qt::LeftButton);
             QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), lang);
             return;
         }

@@ -26,6 +26,8 @@
 #include "Table.h"
 #include "ViewGroupAttributes.h"
 #include "WidgetManagementAttributes.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -43,6 +45,7 @@ class TestAttributeWindow : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void addGroupAndFirstAttribute();
     void editGroupName();
@@ -84,6 +87,12 @@ void TestAttributeWindow::initTestCase()
 void TestAttributeWindow::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestAttributeWindow::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestAttributeWindow::init()
@@ -150,12 +159,12 @@ void TestAttributeWindow::addTextGroup(WidgetManagementAttributes& window, int k
         [kindRow](NewCaracteristicDialog* dialog) {
             QListWidget* list = dialog->listWidget();
             QListWidgetItem* text = list->item(kindRow);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(text).center());
+            merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(text).center());
         },
         &missed);
     QPushButton* add = visibleButtonNamed(&window, QStringLiteral("Add"));
     QVERIFY(add);
-    QTest::mouseClick(add, Qt::LeftButton);
+    merchantClick(add, Qt::LeftButton);
     QVERIFY(!missed);
 }
 
@@ -165,10 +174,10 @@ void TestAttributeWindow::addAttribute(ChildItemDocView* attributes, const QStri
     onNextModal<EditCaracteristiqueValueDialog>(
         [text](EditCaracteristiqueValueDialog* edit) {
             QTest::keyClicks(edit->textEdit(), text);
-            edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            merchantClick(edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         },
         &missed);
-    QTest::mouseClick(attributes->newItemCentralButton(), Qt::LeftButton);
+    merchantClick(attributes->newItemCentralButton(), Qt::LeftButton);
     QVERIFY(!missed);
 }
 
@@ -204,10 +213,10 @@ void TestAttributeWindow::addGroupAndFirstAttribute()
             QTest::keyClicks(dialog->textEdit(), QStringLiteral("Red"));
             clickLanguageButton(dialog, mFrench);
             shownAfterSwitchBack = dialog->textEdit()->text();
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         },
         &missed);
-    QTest::mouseClick(attributes->newItemCentralButton(), Qt::LeftButton);
+    merchantClick(attributes->newItemCentralButton(), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(shownAfterSwitchBack, QStringLiteral("Rouge"));
 
@@ -239,10 +248,10 @@ void TestAttributeWindow::editGroupName()
             QTest::keyClicks(dialog->nameEdit(), QStringLiteral("Size"));
             clickLanguageButton(dialog, mFrench);
             shownAfterSwitchBack = dialog->nameEdit()->text();
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         },
         &missed);
-    QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
+    merchantClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(shownAfterSwitchBack, QStringLiteral("Taille"));
     QCOMPARE(localName(QStringLiteral("attribute_group"), groupId, mFrench), QStringLiteral("Taille"));
@@ -261,7 +270,7 @@ void TestAttributeWindow::removeGroupWithItsAttributes()
     QVERIFY(attributeRows() != before);
 
     MessageBoxAnswer answer(QMessageBox::Yes);
-    QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
+    merchantClick(visibleButtonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
     QCOMPARE(answer.count, 1);
     QCOMPARE(attributeRows(), before);
     QVERIFY(!window.groupView()->childView());
@@ -307,13 +316,13 @@ void TestAttributeWindow::valueOfEachKind()
                         colours->accept();
                     },
                     &colourMissed);
-                QTest::mouseClick(edit->colorPicker(), Qt::LeftButton);
+                merchantClick(edit->colorPicker(), Qt::LeftButton);
                 QVERIFY(!colourMissed);
             }
-            edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            merchantClick(edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         },
         &missed);
-    QTest::mouseClick(attributes->newItemCentralButton(), Qt::LeftButton);
+    merchantClick(attributes->newItemCentralButton(), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(attributes->count(), 1);
     const Table* table = db()->base_modele()->getTable(QStringLiteral("attribute"));
@@ -356,30 +365,30 @@ void TestAttributeWindow::cancelLeavesDatabaseUnchanged()
     const auto typeAndCancel = [](QDialog* edit) {
         for (QLineEdit* line : edit->findChildren<QLineEdit*>())
             QTest::keyClicks(line, QStringLiteral("Zzz"));
-        edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        merchantClick(edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
     };
     if (dialog == "kind") {
         onNextModal<NewCaracteristicDialog>(
-            [](NewCaracteristicDialog* kind) { kind->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click(); },
+            [](NewCaracteristicDialog* kind) { merchantClick(kind->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)); },
             &missed);
-        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
+        merchantClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
         QCOMPARE(view->count(), groupTiles);
     } else if (dialog == "attribute") {
         onNextModal<EditCaracteristiqueValueDialog>(typeAndCancel, &missed);
-        QTest::mouseClick(attributes->newItemCentralButton(), Qt::LeftButton);
+        merchantClick(attributes->newItemCentralButton(), Qt::LeftButton);
         QCOMPARE(attributes->count(), 0);
     } else if (dialog == "removal") {
         MessageBoxAnswer answer(QMessageBox::No);
-        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
+        merchantClick(visibleButtonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
         QCOMPARE(answer.count, 1);
         QCOMPARE(view->count(), groupTiles);
     } else if (dialog == "group") {
         onNextModal<EditCaracteristiqueDialog>(typeAndCancel, &missed);
-        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
+        merchantClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
     } else {
         attributes->selectItem(attributes->itemAt(0));
         onNextModal<EditCaracteristiqueValueDialog>(typeAndCancel, &missed);
-        QTest::mouseDClick(attributes->itemAt(0), Qt::LeftButton);
+        merchantDoubleClick(attributes->itemAt(0), Qt::LeftButton);
     }
     QVERIFY(!missed);
     QCOMPARE(attributeRows(), before);

@@ -3,6 +3,7 @@
 // attribute and the product lines naming a removed characteristic or value, in the same
 // removal; No changes nothing. No combination is left without one of its attributes and no row
 // points at a removed one.
+#include "MerchantClicks.h"
 #include "DialogDriving.h"
 #include "DocumentTiles.h"
 #include "FreshShop.h"
@@ -301,20 +302,20 @@ void TestUsedPropertyRemoval::removal()
     QVERIFY(QTest::qWaitForWindowExposed(window.data()));
     DocumentMoveableIconItem* main = tileNamed(view, tile);
     QVERIFY(main);
-    QTest::mouseClick(main, Qt::LeftButton);
+    merchantClick(main, Qt::LeftButton);
 
     MessageBoxAnswer question((QMessageBox::StandardButton(answer)));
     if (valueTile.isEmpty()) {
         QPushButton* remove = visibleButtonNamed(window.data(), QStringLiteral("Remove"));
         QVERIFY(remove && remove->isEnabled());
-        QTest::mouseClick(remove, Qt::LeftButton);
+        merchantClick(remove, Qt::LeftButton);
     } else {
         ChildItemDocView* values = view->childView();
         QVERIFY(values);
         QTRY_VERIFY(values->isVisible());
         DocumentMoveableIconItem* value = tileNamed(values, valueTile);
         QVERIFY(value);
-        QTest::mouseClick(value, Qt::LeftButton);
+        merchantClick(value, Qt::LeftButton);
         QTest::keyClick(values, Qt::Key_Delete);
     }
     QCOMPARE(question.count, 1);

@@ -36,6 +36,8 @@
 #include "TableCommonProductPropertyValue.h"
 #include "ViewCaracteristiques.h"
 #include "WidgetManagementCaracteristiques.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -55,12 +57,12 @@ enum KindRow { ROW_TEXT = 0, ROW_NUMERIC = 1, ROW_CUSTOM = 2, ROW_COLOUR = 3 };
 
 void clickOk(QDialog* dialog)
 {
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
 }
 
 void clickCancel(QDialog* dialog)
 {
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
 }
 
 // Clicks the picker and chooses `color` in the colour dialog it opens.
@@ -73,7 +75,7 @@ void pickColor(ColorPickerButton* picker, const QColor& color)
             dialog->accept();
         },
         &missed);
-    QTest::mouseClick(picker, Qt::LeftButton);
+    merchantClick(picker, Qt::LeftButton);
     QVERIFY(!missed);
 }
 } // namespace
@@ -84,6 +86,7 @@ class TestCaracteristicsWindow : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void createEachKind();
     void cancelLeavesDatabaseUnchanged_data();
@@ -125,6 +128,12 @@ void TestCaracteristicsWindow::initTestCase()
 void TestCaracteristicsWindow::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCaracteristicsWindow::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestCaracteristicsWindow::init()
@@ -186,10 +195,10 @@ MainIconItem* TestCaracteristicsWindow::addCaracteristic(WidgetManagementCaracte
     onNextModal<NewCaracteristicDialog>(
         [row](NewCaracteristicDialog* dialog) {
             QListWidget* list = dialog->listWidget();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         },
         &missed);
-    QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
+    merchantClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
     if (missed || window.view()->selectedItems().size() != 1)
         return nullptr;
     return qobject_cast<MainIconItem*>(window.view()->selectedItems().first());
@@ -200,7 +209,7 @@ void TestCaracteristicsWindow::editSelected(WidgetManagementCaracteristiques& wi
 {
     bool missed = false;
     onNextModal<EditCaracteristiqueDialog>(action, &missed);
-    QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
+    merchantClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
     QVERIFY(!missed);
 }
 
@@ -211,7 +220,7 @@ void TestCaracteristicsWindow::addValue(WidgetManagementCaracteristiques& window
     QVERIFY(values);
     bool missed = false;
     onNextModal<EditCaracteristiqueValueDialog>(action, &missed);
-    QTest::mouseClick(values->newItemCentralButton(), Qt::LeftButton);
+    merchantClick(values->newItemCentralButton(), Qt::LeftButton);
     QVERIFY(!missed);
 }
 
@@ -327,24 +336,24 @@ void TestCaracteristicsWindow::cancelLeavesDatabaseUnchanged()
     };
     if (dialog == "kind") {
         onNextModal<NewCaracteristicDialog>(
-            [](NewCaracteristicDialog* kind) { kind->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click(); },
+            [](NewCaracteristicDialog* kind) { merchantClick(kind->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)); },
             &missed);
-        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
+        merchantClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
         QCOMPARE(window.view()->count(), tiles);
     } else if (dialog == "value") {
         onNextModal<EditCaracteristiqueValueDialog>(typeAndCancel, &missed);
-        QTest::mouseClick(values->newItemCentralButton(), Qt::LeftButton);
+        merchantClick(values->newItemCentralButton(), Qt::LeftButton);
         QCOMPARE(values->count(), 0);
     } else if (dialog == "caracteristic") {
         onNextModal<EditCaracteristiqueDialog>(typeAndCancel, &missed);
-        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
+        merchantClick(visibleButtonNamed(&window, QStringLiteral("Edit")), Qt::LeftButton);
     } else if (dialog == "value edit") {
         values->selectItem(values->itemAt(0));
         onNextModal<EditCaracteristiqueValueDialog>(typeAndCancel, &missed);
-        QTest::mouseDClick(values->itemAt(0), Qt::LeftButton);
+        merchantDoubleClick(values->itemAt(0), Qt::LeftButton);
     } else {
         MessageBoxAnswer answer(QMessageBox::No);
-        QTest::mouseClick(visibleButtonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
+        merchantClick(visibleButtonNamed(&window, QStringLiteral("Remove")), Qt::LeftButton);
         QCOMPARE(answer.count, 1);
         QCOMPARE(window.view()->count(), tiles);
     }

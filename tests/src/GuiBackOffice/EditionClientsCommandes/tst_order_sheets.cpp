@@ -3,6 +3,7 @@
 // the workflow of each status (its save checked, never a status outside the workflow), the
 // address editor (lengths checked, blanks simplified, its save checked), and that opening a
 // sheet, or cancelling any dialog, writes nothing.
+#include "MerchantClicks.h"
 #include "FreshShop.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
@@ -72,7 +73,7 @@ T* formChild(QObject* parent, const char* name)
 // Clicks OK in a dialog's button box.
 void clickOk(QDialog* dialog)
 {
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
 }
 
 } // namespace
@@ -307,7 +308,7 @@ void TestOrderSheets::statusChange()
             clickOk(dialog);
         },
         &missed);
-    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
+    merchantClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(answers.count, answer ? 1 : 0);
     if (answer)
@@ -336,10 +337,10 @@ void TestOrderSheets::statusChange()
         [&](EditionStatusDialog* dialog) {
             QComboBox* combo = dialog->findChild<QComboBox*>(QStringLiteral("cb_status"));
             combo->setCurrentIndex(combo->count() - 1);
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
         },
         &missed);
-    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
+    merchantClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(databaseWrites(), before);
     QCOMPARE(int(sheet->currentStatus()), stored);
@@ -367,7 +368,7 @@ void TestOrderSheets::refusedStatusSave()
             dialog->reject();
         },
         &missed);
-    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
+    merchantClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
     QVERIFY(!missed);
     QVERIFY(stillOpen);
     QCOMPARE(answers.count, 2); // the confirmation, then the failure
@@ -437,7 +438,7 @@ void TestOrderSheets::orderAddressBoxes()
     QCOMPARE(billed.billingBox()->addressLabel()->text(), QStringLiteral("Nice"));
     // A box without address: Modify does nothing.
     const QString before = databaseWrites();
-    QTest::mouseClick(billed.deliveryBox()->modifyButton(), Qt::LeftButton);
+    merchantClick(billed.deliveryBox()->modifyButton(), Qt::LeftButton);
     QVERIFY(!shownModal<EditionAddressDialog>());
     QCOMPARE(databaseWrites(), before);
 }
@@ -489,7 +490,7 @@ void TestOrderSheets::addressEditor()
                 dialog->reject();
         },
         &missed);
-    QTest::mouseClick(sheet.deliveryBox()->modifyButton(), Qt::LeftButton);
+    merchantClick(sheet.deliveryBox()->modifyButton(), Qt::LeftButton);
     QVERIFY(!missed);
     const Document saved = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER_ADDRESS, address);
     if (refused.isEmpty()) {
@@ -520,7 +521,7 @@ void TestOrderSheets::refusedAddressSave()
             clickOk(dialog);
         },
         &missed);
-    QTest::mouseClick(formChild<QToolButton>(&sheet, "bt_edit_delivery_address"), Qt::LeftButton);
+    merchantClick(formChild<QToolButton>(&sheet, "bt_edit_delivery_address"), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(answers.count, 1);
     QVERIFY2(answers.texts.first().startsWith(QStringLiteral("The address could not be saved")), qPrintable(answers.texts.first()));
@@ -556,7 +557,7 @@ void TestOrderSheets::customerSheet()
             clickOk(dialog);
         },
         &missed);
-    QTest::mouseClick(formChild<QToolButton>(form, "bt_edit_delivery_address"), Qt::LeftButton);
+    merchantClick(formChild<QToolButton>(form, "bt_edit_delivery_address"), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(formChild<QLabel>(form, "edit_delivery_address")->text(), QStringLiteral("Ann Martin\n2 Rue Neuve\n75001\nParis"));
     QCOMPARE(loadedDocument(MarketDatabaseModel::DOCUMENT_CUSTOMER_ADDRESS, mCustomerDelivery)
@@ -568,10 +569,10 @@ void TestOrderSheets::customerSheet()
     onNextModal<EditionAddressDialog>(
         [&](EditionAddressDialog* dialog) {
             QTest::keyClicks(dialog->lineEdit(TablePostalAddress::F_STREET1), " bis");
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
         },
         &missed);
-    QTest::mouseClick(formChild<QToolButton>(form, "bt_edit_delivery_address"), Qt::LeftButton);
+    merchantClick(formChild<QToolButton>(form, "bt_edit_delivery_address"), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(databaseWrites(), saved);
     QCOMPARE(formChild<QLabel>(form, "edit_delivery_address")->text(), QStringLiteral("Ann Martin\n2 Rue Neuve\n75001\nParis"));

@@ -2,6 +2,7 @@
 // them: the two lists and their toolbar buttons, the column layouts kept between openings;
 // the export page's choices, kept in its settings file, and the generation of a report with
 // its questions and failures, never leaving a broken file in place of a good one.
+#include "MerchantClicks.h"
 #include "FreshShop.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
@@ -74,11 +75,11 @@ bool chooseTargetFile(WidgetExportStatistics& page, const QString& path)
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
             for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
                 if (dialog->findChild<QDialogButtonBox*>()->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                    button->click();
+                    merchantClick(button);
             }
         },
         &missed);
-    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("bt_choose_export_filepath")), Qt::LeftButton);
+    merchantClick(page.findChild<QPushButton*>(QStringLiteral("bt_choose_export_filepath")), Qt::LeftButton);
     return !missed && page.currentExportFilePath() == path;
 }
 
@@ -162,8 +163,8 @@ void TestOrdersFrames::framePages()
     QCOMPARE(frame.viewOrders()->rowCount(), 3);
 
     auto* customers = qobject_cast<QAbstractButton*>(frame.toggles()->button(FrameEditionClientsCommandes::VIEW_CUSTOMERS));
-    QTest::mouseClick(customers, Qt::LeftButton);
-    QTest::mouseClick(customers, Qt::LeftButton);
+    merchantClick(customers, Qt::LeftButton);
+    merchantClick(customers, Qt::LeftButton);
     QCOMPARE(frame.stack()->currentWidget(), frame.viewCustomers());
     QCOMPARE(frame.titleLabel()->text(), QStringLiteral("Customers"));
     QVERIFY(customers->isChecked());
@@ -208,10 +209,10 @@ void TestOrdersFrames::openButtonShowsSheet()
     onNextModal<FrameEditionOrder>(
         [&](FrameEditionOrder* sheet) {
             title = sheet->windowTitle();
-            QTest::mouseClick(sheet->toolbar()->backButton(), Qt::LeftButton);
+            merchantClick(sheet->toolbar()->backButton(), Qt::LeftButton);
         },
         &missed);
-    QTest::mouseClick(open, Qt::LeftButton);
+    merchantClick(open, Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(title, QStringLiteral("Order F-1 / "));
     QCOMPARE(databaseWrites(), before);
@@ -226,7 +227,7 @@ void TestOrdersFrames::columnLayoutsKept()
         onNextModal<FrameEditionClientsCommandes>(
             [&](FrameEditionClientsCommandes* shown) {
                 action(shown);
-                QTest::mouseClick(shown->toolbar()->backButton(), Qt::LeftButton);
+                merchantClick(shown->toolbar()->backButton(), Qt::LeftButton);
             },
             &missed);
         frame.exec();
@@ -347,20 +348,20 @@ void TestOrdersFrames::generation()
     QVERIFY(chooseTargetFile(page, path));
     for (FieldReportListItem* item : page.fieldList()->fields()) {
         if (item->isChecked())
-            QTest::mouseClick(item->checkBox(), Qt::LeftButton);
+            merchantClick(item->checkBox(), Qt::LeftButton);
     }
     QVERIFY(page.fieldList()->selectedFields().isEmpty());
     page.startDate()->clearDate(false);
     QPushButton* generate = page.findChild<QPushButton*>(QStringLiteral("bt_generate"));
     {
         MessageBoxAnswer answers{QMessageBox::No};
-        QTest::mouseClick(generate, Qt::LeftButton);
+        merchantClick(generate, Qt::LeftButton);
         QCOMPARE(answers.texts, QStringList{QStringLiteral("The file %1 already exists. Replace it?").arg(path)});
         QCOMPARE(readFile(path), QByteArray("earlier report\n"));
     }
     {
         MessageBoxAnswer answers{QMessageBox::Yes};
-        QTest::mouseClick(generate, Qt::LeftButton);
+        merchantClick(generate, Qt::LeftButton);
         QCOMPARE(answers.texts.size(), 2);
         QCOMPARE(answers.texts.last(), QStringLiteral("3 rows generated."));
         QCOMPARE(readFile(path), QStringLiteral("\"Id\",\n%1,\n%2,\n%3,\n")
@@ -370,7 +371,7 @@ void TestOrdersFrames::generation()
         page.startDate()->setDate(QDate(2001, 1, 1), false);
         page.endDate()->setDate(QDate(2001, 1, 2), false);
         MessageBoxAnswer answers{QMessageBox::Yes};
-        QTest::mouseClick(generate, Qt::LeftButton);
+        merchantClick(generate, Qt::LeftButton);
         QCOMPARE(answers.texts.last(), QStringLiteral("Nothing generated: no row in this period."));
         QCOMPARE(readFile(path), QByteArray("\"Id\",\n"));
     }
@@ -393,7 +394,7 @@ void TestOrdersFrames::refusedGenerations()
     pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_number_format")), QStringLiteral(","));
     {
         MessageBoxAnswer answers{QMessageBox::Yes};
-        QTest::mouseClick(generate, Qt::LeftButton);
+        merchantClick(generate, Qt::LeftButton);
         QCOMPARE(answers.count, 1);
         QVERIFY2(answers.texts.first().startsWith(QStringLiteral("The number format uses the value separator")),
                  qPrintable(answers.texts.first()));
@@ -405,7 +406,7 @@ void TestOrdersFrames::refusedGenerations()
     QVERIFY(sqlExec(QStringLiteral("ALTER TABLE shop_order RENAME TO shop_order_away")));
     {
         MessageBoxAnswer answers{QMessageBox::Yes};
-        QTest::mouseClick(generate, Qt::LeftButton);
+        merchantClick(generate, Qt::LeftButton);
         QVERIFY2(answers.texts.last().startsWith(QStringLiteral("The report could not be written")),
                  qPrintable(answers.texts.join('|')));
     }
@@ -426,7 +427,7 @@ void TestOrdersFrames::refusedGenerations()
         MessageBoxAnswer answers{QMessageBox::Yes};
         UnprivilegedFiles guard;
         QVERIFY(guard.isActive());
-        QTest::mouseClick(generate, Qt::LeftButton);
+        merchantClick(generate, Qt::LeftButton);
         QVERIFY2(answers.texts.last().startsWith(QStringLiteral("Can't open %1!").arg(locked)),
                  qPrintable(answers.texts.join('|')));
     }

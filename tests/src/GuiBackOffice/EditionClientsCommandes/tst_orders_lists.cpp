@@ -2,6 +2,7 @@
 // precision, statuses in their colours, the customer's name, the address columns), the
 // keyword search through the addresses with hostile texts, the advanced search by date,
 // status and payment type (values bound, never pasted), and the removal question.
+#include "MerchantClicks.h"
 #include "FreshShop.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
@@ -378,11 +379,11 @@ void TestOrdersLists::advancedSearch()
             advanced = button;
     }
     QVERIFY(advanced && advanced->isVisible());
-    QTest::mouseClick(advanced, Qt::LeftButton);
+    merchantClick(advanced, Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER), found);
     QVERIFY(mOrders->filterIndicator()->isVisible());
-    QTest::mouseClick(mOrders->clearFilterButton(), Qt::LeftButton);
+    merchantClick(mOrders->clearFilterButton(), Qt::LeftButton);
     QCOMPARE(mOrders->dbView()->model()->totalRowCount(), tableRows(TableOrder::TABLE_NAME));
 }
 

@@ -4,6 +4,7 @@
 // drives the orders frame. A status and an address changed on the desktop reach the shop at
 // the next synchronisation; a change made on both sides goes the shop's way (it owns orders).
 // One shop for the whole class; the tests run in order on it.
+#include "MerchantClicks.h"
 #include "DemoShopOnHost.h"
 #include "MessageBoxAnswer.h"
 #include "MissingPart.h"
@@ -247,12 +248,12 @@ void TestOrdersOnShopHost::searches()
                 statuses->setCurrentIndex(statuses->findText(status));
                 QComboBox* payments = dialog->choiceWidget(TableOrder::F_TYPE_PAYMENT)->combo();
                 payments->setCurrentIndex(payments->findText(payment));
-                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
             },
             &missed);
         for (QToolButton* button : list->findChildren<QToolButton*>()) {
             if (button->text() == NexaDBView::tr("Advanced search"))
-                QTest::mouseClick(button, Qt::LeftButton);
+                merchantClick(button, Qt::LeftButton);
         }
         return !missed;
     };
@@ -260,7 +261,7 @@ void TestOrdersOnShopHost::searches()
     QCOMPARE(shownOrderCells(list, 3), QStringList{"SH-B=SH-B"});
     QVERIFY(searchFor(TableOrder::orderStatusTranlation(TableOrder::PAYMENT_SUCCESS), wire));
     QCOMPARE(shownOrderCells(list, 3), QStringList{});
-    QTest::mouseClick(list->clearFilterButton(), Qt::LeftButton);
+    merchantClick(list->clearFilterButton(), Qt::LeftButton);
     QCOMPARE(list->rowCount(), 3);
 }
 
@@ -281,21 +282,21 @@ void TestOrdersOnShopHost::statusChangeReachesShop()
             opened = databaseWrites();
             QPushButton* change = frame->findChild<QPushButton*>(QStringLiteral("bt_change_status"));
             onNextModal<EditionStatusDialog>([&](EditionStatusDialog* dialog) {
-                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+                merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
             });
-            QTest::mouseClick(change, Qt::LeftButton);
+            merchantClick(change, Qt::LeftButton);
             afterCancel = databaseWrites();
             onNextModal<EditionStatusDialog>([&](EditionStatusDialog* dialog) {
                 QComboBox* combo = dialog->findChild<QComboBox*>(QStringLiteral("cb_status"));
                 combo->setCurrentIndex(combo->findData(int(TableOrder::DELIVERED)));
                 QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("edit_num_invoice")), "2024_05_12_0002");
-                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
             });
-            QTest::mouseClick(change, Qt::LeftButton);
-            QTest::mouseClick(frame->toolbar()->backButton(), Qt::LeftButton);
+            merchantClick(change, Qt::LeftButton);
+            merchantClick(frame->toolbar()->backButton(), Qt::LeftButton);
         },
         &missed);
-    QTest::mouseClick(open, Qt::LeftButton);
+    merchantClick(open, Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(opened, before);
     QCOMPARE(afterCancel, before);
@@ -311,7 +312,7 @@ void TestOrdersOnShopHost::statusChangeReachesShop()
 void TestOrdersOnShopHost::addressChangeReachesShop()
 {
     QVERIFY(mFrame);
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(
+    merchantClick(qobject_cast<QAbstractButton*>(
                           mFrame->toggles()->button(FrameEditionClientsCommandes::VIEW_CUSTOMERS)),
                       Qt::LeftButton);
     QVERIFY(selectRow(mFrame->viewCustomers(), TableCustomer::F_EMAIL, QStringLiteral("bob@example.com")));
@@ -327,17 +328,17 @@ void TestOrdersOnShopHost::addressChangeReachesShop()
                 QLineEdit* zip = dialog->lineEdit(TablePostalAddress::F_ZIPCODE);
                 zip->clear();
                 QTest::keyClicks(zip, "69003-CEDEX-12345");
-                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
                 zip->clear();
                 QTest::keyClicks(zip, "69003");
-                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
             });
-            QTest::mouseClick(modify, Qt::LeftButton);
+            merchantClick(modify, Qt::LeftButton);
             shown = frame->findChild<QLabel*>(QStringLiteral("edit_delivery_address"))->text();
-            QTest::mouseClick(frame->toolbar()->backButton(), Qt::LeftButton);
+            merchantClick(frame->toolbar()->backButton(), Qt::LeftButton);
         },
         &missed);
-    QTest::mouseClick(open, Qt::LeftButton);
+    merchantClick(open, Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(answers.texts, QStringList{"\"Zip code\" is too long: 16 characters at most."});
     QVERIFY2(shown.contains(QStringLiteral("69003\nLyon")), qPrintable(shown));
@@ -355,11 +356,12 @@ void TestOrdersOnShopHost::changeOnBothSidesGoesTheShopsWay()
     QVERIFY(query.exec("SELECT sqlid_reserved_id FROM shop_order WHERE vc_64_reserved_unid = 'order-c'") && query.next());
     QVERIFY(order.load(query.value(0).toLongLong()));
     EditionStatusDialog dialog(nullptr, TableOrder::WAITING_PAYMENT, &order);
+    QVERIFY(showOnScreen(&dialog));
     auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("cb_status"));
     combo->setCurrentIndex(combo->findData(int(TableOrder::PAYMENT_SUCCESS)));
     {
         MessageBoxAnswer answers{QMessageBox::Yes};
-        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        merchantClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
     }
     QCOMPARE(int(dialog.statusOrder()), int(TableOrder::PAYMENT_SUCCESS));
     QVERIFY(mShop.run({"UPDATE shop_shop_order SET int_statut = 1, int_reserved_version_server = " + ShopHostData::nextVersion()

@@ -1,5 +1,7 @@
 #pragma once
 // Answering the message boxes a widget under test opens (modal, so from a timer).
+#include "MerchantClicks.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -23,7 +25,7 @@ public:
             ++count;
             texts << box->text();
             if (QAbstractButton* pressed = box->button(mButton))
-                pressed->click();
+                merchantClick(pressed);
             else
                 box->reject();
         });

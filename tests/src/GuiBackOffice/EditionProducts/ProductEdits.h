@@ -18,6 +18,7 @@
 #include "TableResourceFile.h"
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
+#include "MerchantClicks.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -75,6 +76,7 @@ inline char* toString(const ProductEdit& edit)
 // in edit.categories.
 inline void applyProductEdit(FrameEditOneProduct& frame, const ProductEdit& edit, const QList<long long>& allCategories)
 {
+    QVERIFY(frame.isVisible() || showOnScreen(&frame));
     frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"))->setText(edit.name);
     frame.findChild<QLineEdit*>(QStringLiteral("edit_reference"))->setText(edit.reference);
     frame.findChild<QLineEdit*>(QStringLiteral("edit_amount_ht"))->setText(QString::number(edit.price));
@@ -82,12 +84,14 @@ inline void applyProductEdit(FrameEditOneProduct& frame, const ProductEdit& edit
         quantity->setText(QString::number(edit.stock));
 
     auto* general = frame.findChild<TabGeneralWidget*>();
+    if (frame.tabWidget()->currentWidget() != general)
+        merchantClickTab(frame.tabWidget(), frame.tabWidget()->indexOf(general));
     for (long long id : allCategories) {
         if (TreeCategoryItem* item = general->treeCategories()->findItem(id))
             item->setCheckState(0, edit.categories.contains(id) ? Qt::Checked : Qt::Unchecked);
     }
     if (CategoryDisplayWidgetItem* chip = chipOf(general->categoryDisplay(), edit.defaultCategory))
-        QTest::mouseClick(chip->defaultButton(), Qt::LeftButton);
+        merchantClick(chip->defaultButton(), Qt::LeftButton);
     for (const QString& image : edit.images)
         general->imagesButton()->setFilePath(image);
 

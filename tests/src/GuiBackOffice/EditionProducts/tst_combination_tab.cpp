@@ -13,6 +13,8 @@
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
 #include "TabCombinationWidget.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -25,6 +27,7 @@ class TestCombinationTab : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void visibility_data();
     void visibility();
     void saveKeepsCombinations();
@@ -59,6 +62,12 @@ void TestCombinationTab::initTestCase()
 void TestCombinationTab::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCombinationTab::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestCombinationTab::newProduct(FormProduct::TypeProduct type, bool withGroup)
@@ -115,6 +124,7 @@ void TestCombinationTab::visibility()
     DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
     QVERIFY(product.load(id));
     FrameEditOneProduct frame(nullptr, FormProduct::TypeProduct(type), &product);
+    QVERIFY(showOnScreen(&frame));
     TabCombinationWidget* tab = frame.findChild<TabCombinationWidget*>();
     QVERIFY(tab);
     QCOMPARE(frame.tabWidget()->indexOf(tab) >= 0, shown);
@@ -130,6 +140,7 @@ void TestCombinationTab::saveKeepsCombinations()
         DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* name = frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
         QVERIFY(name);
         QTest::keyClicks(name, QStringLiteral(" blue"));

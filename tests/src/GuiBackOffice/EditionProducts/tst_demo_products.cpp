@@ -21,6 +21,8 @@
 #include "ProjectShop.h"
 #include "TableRelation.h"
 #include "TreeCategoriesWidget.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -146,9 +148,9 @@ void TestDemoProducts::categoryFilterFindsDemoProducts()
                 items.first()->setCheckState(0, Qt::Checked);
                 checked = true;
             }
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
-        QTest::mouseClick(toolButton(view, NexaDBView::tr("Advanced search")), Qt::LeftButton);
+        merchantClick(toolButton(view, NexaDBView::tr("Advanced search")), Qt::LeftButton);
         QVERIFY(checked);
 
         DBViewModel* rows = view->dbView()->model();
@@ -162,12 +164,13 @@ void TestDemoProducts::categoryFilterFindsDemoProducts()
         QVERIFY(view->filterIndicator()->isVisible());
         QCOMPARE(view->filterIndicator()->text(), QStringLiteral("Advanced search filter on"));
 
-        QTest::mouseClick(view->clearFilterButton(), Qt::LeftButton);
+        merchantClick(view->clearFilterButton(), Qt::LeftButton);
         QVERIFY(!view->filterIndicator()->isVisible());
         QCOMPARE(rows->totalRowCount(), linked.second);
         frame.reject();
     }
     GlobalNexaDBEventDispatcher::setCurrentIdLang(previousLang);
+    verifyNoDanglingRows();
     QVERIFY(project->closeProject());
 #endif
 }

@@ -12,6 +12,7 @@
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
 #include "SqliteQueryMultiThread.h"
+#include "DanglingRows.h"
 
 #include <QImage>
 #include <QProcess>
@@ -229,6 +230,7 @@ void TestEditorSaveCrash::checkProject(const QString& root, const QList<long lon
                               .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     present.sort();
     QCOMPARE(present, referenced);
+    verifyNoDanglingRows();
     QVERIFY(ProjectShop::instance()->closeProject());
 }
 

@@ -20,6 +20,7 @@
 #include "SqliteQueryMultiThread.h"
 #include "TableModificationProductStock.h"
 #include "TableRelation.h"
+#include "DanglingRows.h"
 
 #include <QImage>
 #include <QSqlQuery>
@@ -90,6 +91,7 @@ class TestEditorSaveRollback : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void failedStepLeavesNothing_data();
     void failedStepLeavesNothing();
@@ -145,6 +147,12 @@ void TestEditorSaveRollback::initTestCase()
 void TestEditorSaveRollback::cleanupTestCase()
 {
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestEditorSaveRollback::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 QStringList TestEditorSaveRollback::pendingCopies() const

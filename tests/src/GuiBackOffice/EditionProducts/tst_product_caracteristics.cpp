@@ -29,6 +29,8 @@
 #include "TableCommonProductProperty.h"
 #include "TableCommonProductPropertyValue.h"
 #include "TableRelationProductCaracteristic.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -82,6 +84,7 @@ class TestProductCaracteristics : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void projectWithoutCaracteristics();
     void blockRefusals_data();
@@ -121,6 +124,12 @@ void TestProductCaracteristics::initTestCase()
 void TestProductCaracteristics::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductCaracteristics::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestProductCaracteristics::addCaracteristic(const QString& name, Props::TypeValue type, const QString& unit,
@@ -190,7 +199,7 @@ DocumentProductCaracteristic TestProductCaracteristics::row(const QString& carac
 CaracteristicLineWidget* TestProductCaracteristics::addLine(CaracteristicsProductWidget& block, const QString& caract)
 {
     const int before = block.lines().size();
-    QTest::mouseClick(block.addButton(), Qt::LeftButton);
+    merchantClick(block.addButton(), Qt::LeftButton);
     if (block.lines().size() != before + 1)
         return nullptr;
     CaracteristicLineWidget* line = block.lines().last();
@@ -204,10 +213,11 @@ void TestProductCaracteristics::projectWithoutCaracteristics()
     DocumentProduct product(db(), lang());
     CaracteristicsProductWidget block;
     block.initDocument(&product);
+    QVERIFY(showOnScreen(&block));
     QList<Document> none;
     QCOMPARE(block.retrieveDocuments(none), 0);
     QVERIFY(block.view()->caracteristics().isEmpty());
-    QTest::mouseClick(block.addButton(), Qt::LeftButton);
+    merchantClick(block.addButton(), Qt::LeftButton);
     QCOMPARE(block.lines().size(), 0);
     QVERIFY(block.validate());
 }
@@ -342,7 +352,7 @@ void TestProductCaracteristics::linePositions()
 
     // The merchant moves the first line down: the order and positions follow.
     QSignalSpy modified(&block, &CaracteristicsProductWidget::modified);
-    QTest::mouseClick(block.lines().at(0), Qt::LeftButton, Qt::NoModifier, QPoint(block.lines().at(0)->width() - 3, 3));
+    merchantClick(block.lines().at(0), Qt::LeftButton, Qt::NoModifier, QPoint(block.lines().at(0)->width() - 3, 3));
     QTest::keyClick(block.view(), Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(modified.count(), 1);
     block.saveDocuments(saved);
@@ -368,6 +378,7 @@ void TestProductCaracteristics::noOrphanRowsWithoutProductId()
     DocumentProduct product(db(), lang());
     TabGeneralWidget tab(nullptr, &product);
     tab.retrieveProperties();
+    QVERIFY(showOnScreen(&tab));
     CaracteristicLineWidget* line = addLine(*tab.caracteristicsWidget(), QStringLiteral("Material"));
     QVERIFY(line);
     QVERIFY(tab.validate());
@@ -403,7 +414,7 @@ void TestProductCaracteristics::editorSavesAndReopens()
         chooseByKeyboard(material->comboValue(), QStringLiteral("Linen"));
 
         QVERIFY(frame.buttonSave()->isEnabled());
-        QTest::mouseClick(frame.buttonSave(), Qt::LeftButton);
+        merchantClick(frame.buttonSave(), Qt::LeftButton);
         QCOMPARE(boxes.texts, QStringList());
         QVERIFY(product.sqlId() > 0);
         QVERIFY(!frame.buttonSave()->isEnabled());
@@ -481,7 +492,7 @@ void TestProductCaracteristics::languageSwitchKeepsUnsavedLines()
                 englishButton = button;
         }
         QVERIFY(englishButton && englishButton->isVisible());
-        QTest::mouseClick(englishButton, Qt::LeftButton);
+        merchantClick(englishButton, Qt::LeftButton);
         QCOMPARE(lang(), english.idlang());
 
         const QList<CaracteristicLineWidget*> lines = block->lines();
@@ -491,7 +502,7 @@ void TestProductCaracteristics::languageSwitchKeepsUnsavedLines()
         QCOMPARE(lines.at(1)->document().getIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE),
                  mValues.value(QStringLiteral("Colour/Red")));
         QVERIFY(frame.buttonSave()->isEnabled());
-        QTest::mouseClick(frame.buttonSave(), Qt::LeftButton);
+        merchantClick(frame.buttonSave(), Qt::LeftButton);
         QCOMPARE(boxes.texts, QStringList());
     }
     GlobalNexaDBEventDispatcher::setCurrentIdLang(french);

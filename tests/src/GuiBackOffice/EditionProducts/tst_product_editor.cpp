@@ -31,7 +31,10 @@
 #include "TableRelation.h"
 #include "TextEditorCMS.h"
 #include "TreeCategoriesWidget.h"
+#include "TrashLogManager.h"
 #include "TreeCategoryItem.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -132,6 +135,7 @@ class TestProductEditor : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
 
     void tabsFollowProductType_data();
@@ -177,6 +181,12 @@ void TestProductEditor::initTestCase()
 void TestProductEditor::cleanupTestCase()
 {
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductEditor::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestProductEditor::init()
@@ -231,6 +241,7 @@ void TestProductEditor::tabsFollowProductType()
     // A new product takes the chosen type; a stored one its own, whatever the caller says.
     DocumentProduct fresh(db(), mFrench);
     FrameEditOneProduct frame(nullptr, FormProduct::TypeProduct(type), &fresh);
+    QVERIFY(showOnScreen(&frame));
     QCOMPARE(tabTexts(frame), tabs);
     QCOMPARE(frame.tabWidget()->currentIndex(), 0);
     QCOMPARE(!frame.buttonCombinations()->isHidden(), combinationsButton);
@@ -244,6 +255,7 @@ void TestProductEditor::tabsFollowProductType()
     DocumentProduct stored(db(), mFrench);
     QVERIFY(stored.load(newStoredProduct(FormProduct::TypeProduct(type), QString())));
     FrameEditOneProduct reopened(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &stored);
+    QVERIFY(showOnScreen(&reopened));
     QCOMPARE(reopened.typeProduct(), FormProduct::TypeProduct(type));
     QCOMPARE(tabTexts(reopened), tabs);
     QVERIFY(!reopened.buttonSave()->isEnabled());
@@ -255,13 +267,14 @@ void TestProductEditor::unmodifiedProductSavesNothing()
     DocumentProduct product(db(), mFrench);
     QVERIFY(product.load(newStoredProduct(FormProduct::TYPE_PRODUCT_DEMATERIALIZED, QStringLiteral("Guide"))));
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     QVERIFY2(!frame.form()->isModified(), "loading the tabs is not a change");
     const qlonglong before = totalChanges();
     QVERIFY(frame.saveProperties());
     QCOMPARE(totalChanges(), before);
 
     // Also through Next: closes with the direction, still without writing.
-    QTimer::singleShot(0, &frame, [&] { QTest::mouseClick(frame.buttonNext(), Qt::LeftButton); });
+    QTimer::singleShot(0, &frame, [&] { merchantClick(frame.buttonNext(), Qt::LeftButton); });
     frame.buttonNext()->setEnabled(true);
     QCOMPARE(frame.exec(), int(QDialog::Accepted));
     QCOMPARE(frame.relativeIndexProductToOpen(), 1);
@@ -284,6 +297,7 @@ void TestProductEditor::refusedInputWritesNothing()
 
     DocumentProduct product(db(), mFrench);
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* edit = frame.findChild<QLineEdit*>(objectName);
     QVERIFY(edit);
     QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Bad"));
@@ -291,7 +305,7 @@ void TestProductEditor::refusedInputWritesNothing()
 
     const qlonglong before = totalChanges();
     MessageBoxAnswer answer(QMessageBox::Ok);
-    QTest::mouseClick(frame.buttonSave(), Qt::LeftButton);
+    merchantClick(frame.buttonSave(), Qt::LeftButton);
     QCOMPARE(answer.count, 1);
     QCOMPARE(product.sqlId(), -1LL);
     QCOMPARE(totalChanges(), before);
@@ -337,6 +351,7 @@ void TestProductEditor::failedFirstSaveStopsWithWarning()
                         .arg(productTable())));
     DocumentProduct product(db(), mFrench);
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* probe = new ProbeTab(&frame, &product);
     frame.addProductTab(probe);
     QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Chair"));
@@ -361,6 +376,7 @@ void TestProductEditor::failedCategoryCommitIsReported()
 {
     DocumentProduct product(db(), mFrench);
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Table"));
     QVERIFY(sqlExec(QStringLiteral("CREATE TEMP TRIGGER refuse_link BEFORE INSERT ON %1 "
                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END")
@@ -404,13 +420,14 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
     DocumentProduct product(db(), mFrench);
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_DEMATERIALIZED, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* general = tabOf<TabGeneralWidget>(frame);
         auto* demat = tabOf<TabDematResource>(frame);
         QVERIFY(general && demat);
         frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"))->setText(longName);
         frame.findChild<TextEditorCMS*>(QStringLiteral("edit_description"))->textEdit()->insertPlainText(description);
         QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_reference")), QStringLiteral("REF-12/A"));
-        QTest::mouseClick(general->switchOffline(), Qt::LeftButton);
+        merchantClick(general->switchOffline(), Qt::LeftButton);
         QCOMPARE(general->labelOffline()->text(), QStringLiteral("Product not active"));
         QVERIFY(general->imagesButton()->setFilePath(imagePath));
         QVERIFY(general->treeCategories()->findItem(boots));
@@ -418,7 +435,7 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
         general->treeCategories()->findItem(boots)->setCheckState(0, Qt::Checked);
         CategoryDisplayWidgetItem* bootsChip = chipOf(general->categoryDisplay(), boots);
         QVERIFY(bootsChip);
-        QTest::mouseClick(bootsChip->defaultButton(), Qt::LeftButton);
+        merchantClick(bootsChip->defaultButton(), Qt::LeftButton);
         frame.findChild<QLineEdit*>(QStringLiteral("edit_meta_title"))->setText(QStringLiteral("Titre méta"));
         QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_utl_rewriting")), QStringLiteral("guide-ete.html"));
         frame.findChild<TextEditorCMS*>(QStringLiteral("edit_meta_description"))
@@ -436,7 +453,7 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
         QTest::keyClicks(name, QStringLiteral("Summer guide"));
         QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_meta_title")), QStringLiteral("Meta title"));
 
-        QTest::mouseClick(frame.buttonSave(), Qt::LeftButton);
+        merchantClick(frame.buttonSave(), Qt::LeftButton);
         QVERIFY(product.id().isValid());
         QVERIFY(!frame.form()->isModified());
         QVERIFY(!frame.buttonSave()->isEnabled());
@@ -456,6 +473,7 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
     QVERIFY(stored.value(TableProduct::F_NEW_PRODUCT_DATETIME).toLongLong() > 0);
     QCOMPARE(stored.getIdToForeignKey(CATEGORY), boots);
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &stored);
+    QVERIFY(showOnScreen(&frame));
     auto* general = tabOf<TabGeneralWidget>(frame);
     auto* demat = tabOf<TabDematResource>(frame);
     QCOMPARE(frame.windowTitle(), longName);
@@ -480,8 +498,8 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
     QCOMPARE(stored.localizedValue(FormProduct::F_META_TITLE, english.idlang()).toString(), QStringLiteral("Meta title"));
     QVERIFY(!frame.form()->isModified());
 
-    // Leave a one-language shop to the other tests.
-    QVERIFY(english.removeAndMarkAsTrashed());
+    // Leave a one-language shop to the other tests: the language goes with its texts.
+    QVERIFY(TrashLogManager(db()).removeRecordAndMarkAsTrashed(english.table(), english.idlang()));
     ProjectShop::instance()->loadLangObjects();
 }
 
@@ -489,6 +507,7 @@ void TestProductEditor::noCategoryLinksRootAsDefault()
 {
     DocumentProduct product(db(), mFrench);
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* general = tabOf<TabGeneralWidget>(frame);
     QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Bench"));
     QVERIFY(general->treeCategories()->checkedCategories().isEmpty());
@@ -517,6 +536,7 @@ void TestProductEditor::defaultCategoryWithoutLinkIsKept()
     DocumentProduct product(db(), mFrench);
     QVERIFY(product.load(id));
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* general = tabOf<TabGeneralWidget>(frame);
     QCOMPARE(general->treeCategories()->checkedCategories(), QList<long long>{accessories});
     CategoryDisplayWidgetItem* chip = chipOf(general->categoryDisplay(), accessories);
@@ -548,12 +568,13 @@ void TestProductEditor::previousNextAndQuit()
         DocumentProduct product(db(), mFrench);
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         frame.buttonNext()->setEnabled(true);
         auto* meta = frame.findChild<QLineEdit*>(QStringLiteral("edit_meta_title"));
         meta->setText(QString(71, QLatin1Char('m')));
         MessageBoxAnswer answer(QMessageBox::Yes);
         QTimer::singleShot(0, &frame, [&] {
-            QTest::mouseClick(frame.buttonNext(), Qt::LeftButton);
+            merchantClick(frame.buttonNext(), Qt::LeftButton);
             QVERIFY(frame.isVisible());
             QCOMPARE(frame.relativeIndexProductToOpen(), 0);
             meta->setText(QStringLiteral("Sofa"));
@@ -572,10 +593,11 @@ void TestProductEditor::previousNextAndQuit()
         DocumentProduct product(db(), mFrench);
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         QTest::keyClicks(nameEdit(frame), QStringLiteral(" bed"));
         MessageBoxAnswer answer(QMessageBox::No);
         const qlonglong before = totalChanges();
-        QTimer::singleShot(0, &frame, [&] { QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton); });
+        QTimer::singleShot(0, &frame, [&] { merchantClick(frame.toolbar()->backButton(), Qt::LeftButton); });
         QCOMPARE(frame.exec(), int(QDialog::Rejected));
         QCOMPARE(answer.texts, QStringList{QStringLiteral("Save changes before quit ?")});
         QCOMPARE(totalChanges(), before);
@@ -586,15 +608,17 @@ void TestProductEditor::previousNextAndQuit()
         DocumentProduct product(db(), mFrench);
         QVERIFY(product.load(id));
         FrameEditOneProduct quiet(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&quiet));
         MessageBoxAnswer none(QMessageBox::No);
-        QTimer::singleShot(0, &quiet, [&] { QTest::mouseClick(quiet.toolbar()->backButton(), Qt::LeftButton); });
+        QTimer::singleShot(0, &quiet, [&] { merchantClick(quiet.toolbar()->backButton(), Qt::LeftButton); });
         QCOMPARE(quiet.exec(), int(QDialog::Rejected));
         QCOMPARE(none.count, 0);
 
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         frame.buttonPrevious()->setEnabled(true);
         QTest::keyClicks(nameEdit(frame), QStringLiteral(" XL"));
-        QTimer::singleShot(0, &frame, [&] { QTest::mouseClick(frame.buttonPrevious(), Qt::LeftButton); });
+        QTimer::singleShot(0, &frame, [&] { merchantClick(frame.buttonPrevious(), Qt::LeftButton); });
         QCOMPARE(frame.exec(), int(QDialog::Accepted));
         QCOMPARE(frame.relativeIndexProductToOpen(), -1);
         DocumentProduct stored(db(), mFrench);

@@ -12,6 +12,8 @@
 #include "ProjectShop.h"
 #include "QuantityGroupBox.h"
 #include "TabPrice.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -28,6 +30,7 @@ class TestProductLooks : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void typeChooserShowsRealIcons_data();
     void typeChooserShowsRealIcons();
     void fieldsHaveLabels();
@@ -67,6 +70,12 @@ void TestProductLooks::initTestCase()
 void TestProductLooks::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductLooks::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestProductLooks::typeChooserShowsRealIcons_data()
@@ -125,6 +134,7 @@ void TestProductLooks::fieldsHaveLabels()
     auto removeTranslator = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
     DocumentProduct product(ProjectShop::instance()->activeLocalDB(), GlobalNexaDBEventDispatcher::currentIdLang());
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* box = frame.findChild<QuantityGroupBox*>();
     QVERIFY(box);
     QVERIFY(!box->title().isEmpty());
@@ -143,6 +153,7 @@ void TestProductLooks::priceFieldsStayWhileTyping()
 {
     DocumentProduct product(ProjectShop::instance()->activeLocalDB(), GlobalNexaDBEventDispatcher::currentIdLang());
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* tab = frame.findChild<TabPrice*>();
     QVERIFY(tab);
     frame.tabWidget()->setCurrentWidget(tab);

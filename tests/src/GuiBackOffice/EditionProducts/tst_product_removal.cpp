@@ -36,6 +36,8 @@
 #include "TableProductStock.h"
 #include "TableRelation.h"
 #include "TableResourceFile.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -155,6 +157,7 @@ class TestProductRemoval : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void listRemovalTakesWhatHangsOnProducts();
 
 private:
@@ -203,6 +206,12 @@ void TestProductRemoval::initTestCase()
 void TestProductRemoval::cleanupTestCase()
 {
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductRemoval::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 // A product with a stock row, a pending stock change, a category link, a characteristic, an
@@ -297,7 +306,7 @@ void TestProductRemoval::listRemovalTakesWhatHangsOnProducts()
     QTimer::singleShot(0, [&asked] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             asked = true;
-            box->button(QMessageBox::Yes)->click();
+            merchantClick(box->button(QMessageBox::Yes));
         }
     });
     Button* remove = nullptr;
@@ -306,7 +315,7 @@ void TestProductRemoval::listRemovalTakesWhatHangsOnProducts()
             remove = button;
     }
     QVERIFY(remove && remove->isEnabled());
-    remove->click();
+    merchantClick(remove);
     QVERIFY(asked);
 
     const QMap<QString, QSet<long long>> after = rowIds();

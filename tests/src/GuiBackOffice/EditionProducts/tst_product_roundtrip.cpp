@@ -56,6 +56,8 @@
 #include "ToolbarFrame.h"
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,7 +143,7 @@ void switchLanguage(FrameEditOneProduct& frame, long long idLang)
     frame.onFrameRaise();
     for (Button* button : frame.toolbar()->langButtons()) {
         if (button->property("idlang").toLongLong() == idLang) {
-            QTest::mouseClick(button, Qt::LeftButton);
+            merchantClick(button, Qt::LeftButton);
             return;
         }
     }
@@ -168,6 +170,7 @@ class TestProductRoundTrip : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void fullStandardProductReopensEqual();
     void newcomerAddsProductFromProductsFrame();
@@ -199,6 +202,12 @@ void TestProductRoundTrip::initTestCase()
 void TestProductRoundTrip::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductRoundTrip::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TestProductRoundTrip::createModuleRecord(ModuleShop::TypeShopModule type, const QString& key,
@@ -321,7 +330,7 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
         general->treeCategories()->findItem(boots)->setCheckState(0, Qt::Checked);
         CategoryDisplayWidgetItem* bootsChip = chipOf(general->categoryDisplay(), boots);
         QVERIFY(bootsChip);
-        QTest::mouseClick(bootsChip->defaultButton(), Qt::LeftButton);
+        merchantClick(bootsChip->defaultButton(), Qt::LeftButton);
 
         // Prices: a decimal comma, then the tax rule, the price including tax following.
         frame.tabWidget()->setCurrentWidget(price);
@@ -368,7 +377,7 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
         checkTexts(frame, french);
 
         QVERIFY(frame.buttonSave()->isEnabled());
-        QTest::mouseClick(frame.buttonSave(), Qt::LeftButton);
+        merchantClick(frame.buttonSave(), Qt::LeftButton);
         QCOMPARE(boxes.texts, QStringList());
         QVERIFY(product.id().isValid());
         QVERIFY(!frame.form()->isModified());
@@ -492,20 +501,20 @@ void TestProductRoundTrip::newcomerAddsProductFromProductsFrame()
                     onNextModal<QMessageBox>(
                         [&](QMessageBox* box) {
                             questions << box->text();
-                            box->button(QMessageBox::Yes)->click();
+                            merchantClick(box->button(QMessageBox::Yes));
                         },
                         &missed);
-                    QTest::mouseClick(editor->toolbar()->backButton(), Qt::LeftButton);
+                    merchantClick(editor->toolbar()->backButton(), Qt::LeftButton);
                     if (editor->isVisible()) // a refused save: do not leave the run blocked
                         editor->FrameMarketBaseDialog::reject();
                 },
                 &missed);
             auto* list = dialog->findChild<QListWidget*>();
             QCOMPARE(list->item(0)->data(Qt::UserRole).toInt(), int(FormProduct::TYPE_PRODUCT_STANDARD));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         },
         &missed);
-    QTest::mouseClick(add, Qt::LeftButton);
+    merchantClick(add, Qt::LeftButton);
     QVERIFY(!missed);
     QVERIFY(editorSeen);
     QCOMPARE(questions, QStringList{QStringLiteral("Save changes before quit ?")});

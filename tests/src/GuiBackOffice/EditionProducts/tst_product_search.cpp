@@ -31,6 +31,8 @@
 #include "TreeCategoriesWidget.h"
 #include "TreeCategoryItem.h"
 #include "UserApplicationSettings.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -97,6 +99,7 @@ class TestProductSearch : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void keywordSearch_data();
     void keywordSearch();
@@ -231,6 +234,12 @@ void TestProductSearch::cleanupTestCase()
 {
     mWindow.reset();
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductSearch::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestProductSearch::keywordSearch_data()
@@ -422,12 +431,12 @@ void TestProductSearch::filterSurvivesReopeningFrame()
                 [&](AdvancedSearchDialogProducts* dialog) {
                     AdvancedSearchIntervalWidget* price = dialog->intervalWidget(PRICE);
                     QVERIFY(price && dialog->intervalWidget(CREATED));
-                    QTest::mouseClick(price->minimumCheck(), Qt::LeftButton);
-                    QTest::mouseClick(price->maximumCheck(), Qt::LeftButton);
+                    merchantClick(price->minimumCheck(), Qt::LeftButton);
+                    merchantClick(price->maximumCheck(), Qt::LeftButton);
                     price->minimumNumber()->setValue(0);
                     price->maximumNumber()->setValue(20);
                     dialog->treeCategories()->setItemCheck(clothes, true);
-                    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                    merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                                       Qt::LeftButton);
                 },
                 &missed);

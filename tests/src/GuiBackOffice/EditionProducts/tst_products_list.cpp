@@ -46,6 +46,8 @@
 #include "UserApplicationSettings.h"
 #include "UserCustomSettingsFrameProduct.h"
 #include "WidgetKitFileResources.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialogButtonBox>
@@ -294,6 +296,7 @@ class TestProductsList : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void columnHeaders();
     void computedColumns_data();
@@ -322,6 +325,7 @@ private slots:
     void requesterKeywordJoin();
 
     void listStaysConsistentOverManyPages();
+    void selectAllTakesEveryRowOfTheList();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -387,6 +391,12 @@ void TestProductsList::cleanupTestCase()
     mWindow.reset();
     QCoreApplication::removeTranslator(&mEnglish);
     Project::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestProductsList::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestProductsList::columnHeaders()
@@ -510,7 +520,7 @@ void TestProductsList::categoryFilterListsLinkedProducts()
     QVERIFY(mView->filterIndicator()->isVisible());
     QCOMPARE(mView->filterIndicator()->text(), QStringLiteral("Advanced search filter on"));
 
-    QTest::mouseClick(mView->clearFilterButton(), Qt::LeftButton);
+    merchantClick(mView->clearFilterButton(), Qt::LeftButton);
     QVERIFY(filter->isEmpty());
     QVERIFY(!mView->filterIndicator()->isVisible());
     QVERIFY(!mView->clearFilterButton()->isVisible());
@@ -587,13 +597,13 @@ void TestProductsList::removalNeedsExplicitYes()
         ++boxes;
         question = box->text();
         if (answer)
-            box->button(QMessageBox::StandardButton(answer))->click();
+            merchantClick(box->button(QMessageBox::StandardButton(answer)));
         else
             QTest::keyClick(box, Qt::Key_Escape);
     });
     Button* remove = toolbarButton(frame, FrameEditionProducts::tr("Remove selected products"));
     QVERIFY(remove && remove->isEnabled());
-    remove->click();
+    merchantClick(remove);
     QTRY_COMPARE(boxes, 1);
     QCOMPARE(question, QStringLiteral("Are you sure you want to remove these 3 products?"));
     for (long long id : ids)
@@ -615,7 +625,7 @@ void TestProductsList::deleteKeyRemoves()
     QString question;
     onNextWindow<QMessageBox>([&](QMessageBox* box) {
         question = box->text();
-        box->button(QMessageBox::Yes)->click();
+        merchantClick(box->button(QMessageBox::Yes));
     });
     QTest::keyClick(table, Qt::Key_Delete);
     QTRY_VERIFY(!question.isEmpty());
@@ -648,8 +658,14 @@ void TestProductsList::duplicateThreeProducts()
     });
     Button* duplicate = toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products"));
     QVERIFY(duplicate && duplicate->isEnabled());
-    duplicate->click();
+    QString question;
+    onNextModal<QMessageBox>([&question](QMessageBox* box) {
+        question = box->text();
+        merchantClick(box->button(QMessageBox::Yes));
+    });
+    merchantClick(duplicate);
 
+    QCOMPARE(question, QStringLiteral("Duplicate these 3 products?"));
     QCOMPARE(title, DBViewProducts::tr("Duplication of %1 element(s)").arg(3));
     QCOMPARE(progress, (QStringList {"Duplicate 0 / 3", "Duplicate 1 / 3", "Duplicate 2 / 3"}));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products + 3);
@@ -679,8 +695,11 @@ void TestProductsList::failedCopyIsReportedAndOthersStay()
 
     QString warning;
     onNextWindow<QMessageBox>([&](QMessageBox* box) {
-        warning = box->text();
-        box->button(QMessageBox::Ok)->click();
+        merchantClick(box->button(QMessageBox::Yes));
+        onNextWindow<QMessageBox>([&](QMessageBox* box) {
+            warning = box->text();
+            merchantClick(box->button(QMessageBox::Ok));
+        });
     });
     view->duplicateSelectedDocuments();
     QTRY_VERIFY(!warning.isEmpty());
@@ -751,9 +770,9 @@ void TestProductsList::addCancelledAddsNothing()
     DBViewProducts* view = frame.viewProducts();
 
     onNextWindow<NewProductDialog>([](NewProductDialog* dialog) {
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+        merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close));
     });
-    toolbarButton(frame, FrameEditionProducts::tr("Add product"))->click();
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Add product")));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products);
 
     // The type chosen reaches the editor; cancelling the editor adds nothing either.
@@ -762,13 +781,15 @@ void TestProductsList::addCancelledAddsNothing()
         onNextWindow<FrameEditOneProduct>([&editorOpened](FrameEditOneProduct* editor) {
             editorOpened = true;
             // The editor may ask whether to save the new product: no.
-            onNextWindow<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+            onNextWindow<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::No)); });
             editor->reject();
         });
         auto* list = dialog->findChild<QListWidget*>();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     });
-    view->centralAddButton()->click();
+    // The list has products: its central add button is not shown, the toolbar's is.
+    QVERIFY(!view->centralAddButton()->isVisible());
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Add product")));
     QVERIFY(editorOpened);
     QCOMPARE(view->typeProductForNew(), int(FormProduct::TYPE_PRODUCT_DEMATERIALIZED));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products);
@@ -991,16 +1012,50 @@ void TestProductsList::listStaysConsistentOverManyPages()
 
     const QList<DocumentID> removed {rows->documentId(3), rows->documentId(2 * DBViewModel::PAGE_SIZE + 7)};
     view->dbView()->setSelectedDocIds(removed);
-    onNextWindow<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    onNextWindow<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::Yes)); });
     view->removeSelectedDocuments();
     QCOMPARE(rows->totalRowCount(), inCategory - 2);
     checkRowsUnique(rows);
     for (const DocumentID& id : removed)
         QVERIFY(!productExists(id.sqlId()));
 
-    QTest::mouseClick(view->clearFilterButton(), Qt::LeftButton);
+    merchantClick(view->clearFilterButton(), Qt::LeftButton);
     checkRowsUnique(rows);
     table->sortByColumn(0, Qt::DescendingOrder);
+}
+
+// Ctrl+A in a list of 192 products (100 read so far) selects the 192, and duplicating them
+// says so first, then copies every one.
+void TestProductsList::selectAllTakesEveryRowOfTheList()
+{
+    const int lot = 192;
+    {
+        TransactionSqlToken token(db());
+        for (int i = 0; i < lot; ++i)
+            QVERIFY(createNamedProduct(QStringLiteral("Lot %1").arg(i, 3, 10, QLatin1Char('0'))) >= 0);
+        QVERIFY(token.commit());
+    }
+    FrameEditionProducts frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    DBViewProducts* view = frame.viewProducts();
+    view->setSearchText(QStringLiteral("Lot "));
+    DBViewModel* rows = view->dbView()->model();
+    QCOMPARE(rows->totalRowCount(), lot);
+    QVERIFY(rows->fetchedRowCount() < lot);
+
+    QTableView* table = view->dbView()->tableView();
+    merchantClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(rows->index(0, 1)).center());
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(view->dbView()->selectedDocIds().size(), lot);
+
+    QString question;
+    onNextModal<QMessageBox>([&question](QMessageBox* box) {
+        question = box->text();
+        merchantClick(box->button(QMessageBox::Yes));
+    });
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")));
+    QCOMPARE(question, QStringLiteral("Duplicate these %1 products?").arg(lot));
+    QCOMPARE(productsNamed(QStringLiteral("Copy (1) of product Lot ")).size(), lot);
 }
 
 void TestProductsList::priceWithTaxOnceRulesExist()
@@ -1072,6 +1127,12 @@ void TestProductsList::priceWithTaxOnceRulesExist()
     }
     QCOMPARE(shown(), (QStringList{header, QStringLiteral("100.00 EUR 105.50 EUR"), QStringLiteral("10.00 EUR 10.55 EUR"),
                                    QStringLiteral("10.00 EUR"), QStringLiteral("50.00 EUR 52.75 EUR")}));
+
+    // The key to a rule that no longer exists was this test's own: cleared again.
+    DocumentProduct stale(db(), currentLang());
+    QVERIFY(stale.load(ids.last()));
+    stale.setValue(dynamic_cast<const TableProduct*>(stale.mainTable())->fieldTaxRule()->name(), -1);
+    QVERIFY(stale.saveAndMarkAsUpdated());
 }
 
 TM_REGISTER_TEST(TestProductsList);
@@ -1118,7 +1179,7 @@ void TestNewProductDialog::clickOnTileAccepts()
     NewProductDialog dialog;
     auto* list = dialog.findChild<QListWidget*>();
     QTimer::singleShot(0, [list, item] {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(item)).center());
+        merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(item)).center());
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.selection(), type);
@@ -1154,7 +1215,7 @@ void TestNewProductDialog::disabledTypeKeepsDialogOpen()
     bool informed = false;
     onNextWindow<QMessageBox>([&informed](QMessageBox* box) {
         informed = true;
-        box->button(QMessageBox::Ok)->click();
+        merchantClick(box->button(QMessageBox::Ok));
     });
     dialog.accept();
     QVERIFY(informed);

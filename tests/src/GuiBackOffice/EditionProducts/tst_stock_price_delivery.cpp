@@ -33,6 +33,8 @@
 #include "TableCommonStock.h"
 #include "TableModificationCommonStock.h"
 #include "TableProduct.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -43,6 +45,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -53,6 +56,7 @@ class TstStockPriceDelivery : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void synchronizer_data();
     void synchronizer();
@@ -107,6 +111,12 @@ void TstStockPriceDelivery::initTestCase()
 void TstStockPriceDelivery::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstStockPriceDelivery::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 long long TstStockPriceDelivery::createProduct(int stockPhysical, int stockAvailable, QVariant pendingDelta,
@@ -184,7 +194,7 @@ void TstStockPriceDelivery::answerNextMessageBox(QMessageBox::StandardButton but
     QTimer::singleShot(0, [button] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                box->button(button)->click();
+                merchantClick(box->button(button));
                 return;
             }
         }
@@ -338,18 +348,19 @@ void TstStockPriceDelivery::quantityResetAvailable()
     record.retrieveValues(product.mainRecordId());
     QuantityWidget widget;
     widget.init(&product, &record);
+    QVERIFY(showOnScreen(&widget));
     auto* reset = widget.findChild<QAbstractButton*>(QStringLiteral("bt_reset_available_stock"));
     auto* available = widget.findChild<QLabel*>(QStringLiteral("label_stock_available"));
     QVERIFY(reset->isEnabled());
     QCOMPARE(available->text(), QStringLiteral("8"));
 
     answerNextMessageBox(QMessageBox::No);
-    QTest::mouseClick(reset, Qt::LeftButton);
+    merchantClick(reset, Qt::LeftButton);
     QVERIFY(!record.flagResetAvailableStock());
     QVERIFY(reset->isEnabled());
 
     answerNextMessageBox(QMessageBox::Yes);
-    QTest::mouseClick(reset, Qt::LeftButton);
+    merchantClick(reset, Qt::LeftButton);
     QVERIFY(record.flagResetAvailableStock());
     QCOMPARE(available->text(), QStringLiteral("10"));
     QVERIFY(!reset->isEnabled());
@@ -374,6 +385,7 @@ void TstStockPriceDelivery::quantityTabKeepsPendingStock()
     QVERIFY(product.load(id));
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* tab = editorTab<TabQuantity>(frame, true);
         auto* edit = tab->findChild<QLineEdit*>(QStringLiteral("edit_quantity"));
         QCOMPARE(edit->text(), QStringLiteral("15"));
@@ -393,6 +405,7 @@ void TstStockPriceDelivery::quantityTabKeepsPendingStock()
     QVERIFY(product.load(id));
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* tab = editorTab<TabQuantity>(frame, true);
         auto* edit = tab->findChild<QLineEdit*>(QStringLiteral("edit_quantity"));
         edit->selectAll();
@@ -474,20 +487,22 @@ void TstStockPriceDelivery::stockHelpBubble()
     auto* level2 = new QWidget(level3);
     auto* level1 = new QWidget(level2);
     auto* box = new QuantityGroupBox(level1);
+    for (QWidget* outer : {static_cast<QWidget*>(&window), level3, level2, level1})
+        (new QVBoxLayout(outer))->addWidget(outer->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* help = box->findChild<QAbstractButton*>();
     QVERIFY(help);
     QCOMPARE(help->text(), QStringLiteral("Stock management: how it works ?"));
 
-    QTest::mouseClick(help, Qt::LeftButton);
+    merchantClick(help, Qt::LeftButton);
     QTRY_COMPARE(window.findChildren<HelpSlideShow*>(QString(), Qt::FindDirectChildrenOnly).count(), 1);
     HelpSlideShow* show = window.findChild<HelpSlideShow*>();
     QTRY_VERIFY(show->isVisible());
     QCOMPARE(show->slideList().count(), 1);
     QCOMPARE(show->slideList().first().widgetList(), QList<QWidget*>({ help }));
 
-    QTest::mouseClick(help, Qt::LeftButton);
+    merchantClick(help, Qt::LeftButton);
     QTRY_VERIFY(window.findChildren<HelpSlideShow*>(QString(), Qt::FindDirectChildrenOnly).count() >= 1);
     QVERIFY(!level1->findChild<HelpSlideShow*>());
 }
@@ -544,6 +559,7 @@ void TstStockPriceDelivery::deliveryWaysSavedAndReloaded()
     QVERIFY(product.load(id));
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* tab = editorTab<TabDelivery>(frame, true);
         QVERIFY(tab->computeTabVisibility());
         ListProductDeliveryWays* list = tab->listDeliveryWays();
@@ -572,6 +588,7 @@ void TstStockPriceDelivery::deliveryWaysSavedAndReloaded()
     QVERIFY(product.load(id));
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* tab = editorTab<TabDelivery>(frame, true);
         QCOMPARE(tab->listDeliveryWays()->checkedIds(), QSet<long long>({ named }));
         QVERIFY(!frame.form()->isModified());
@@ -583,6 +600,7 @@ void TstStockPriceDelivery::deliveryWaysSavedAndReloaded()
     // Other product types have no delivery page.
     DocumentProduct demat(db(), GlobalNexaDBEventDispatcher::currentIdLang());
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_DEMATERIALIZED, &demat);
+    QVERIFY(showOnScreen(&frame));
     QVERIFY(!editorTab<TabDelivery>(frame, true)->computeTabVisibility());
     QVERIFY(!editorTab<TabQuantity>(frame, true)->computeTabVisibility());
 }
@@ -600,6 +618,7 @@ void TstStockPriceDelivery::taxRuleSaved()
     QVERIFY(product.saveAndMarkAsUpdated());
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* tab = editorTab<TabPrice>(frame, false);
         auto* combo = tab->findChild<QComboBox*>(QStringLiteral("cb_tva_rule"));
         auto* including = tab->findChild<LineEdit*>(QStringLiteral("edit_amount_ttc"));
@@ -638,6 +657,7 @@ void TstStockPriceDelivery::taxRuleSaved()
     QVERIFY(reloaded.load(id));
     QVERIFY(reloaded.value(taxRuleField()).isNull());
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &reloaded);
+    QVERIFY(showOnScreen(&frame));
     auto* tab = editorTab<TabPrice>(frame, false);
     QCOMPARE(tab->findChild<QComboBox*>(QStringLiteral("cb_tva_rule"))->currentData().toLongLong(), -1LL);
     QCOMPARE(reloaded.intValue(taxRuleField(), -1), -1LL);
@@ -666,6 +686,7 @@ void TstStockPriceDelivery::failedReadsWriteNothing()
     QVERIFY(query.exec(QStringLiteral("ALTER TABLE %1 RENAME TO hidden_gencode").arg(TableGeneratedCode::TABLE_NAME)));
     {
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* price = editorTab<TabPrice>(frame, false);
         auto* delivery = editorTab<TabDelivery>(frame, true);
         QVERIFY(!price->taxRulesRead());

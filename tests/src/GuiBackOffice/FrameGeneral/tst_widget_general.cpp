@@ -9,6 +9,8 @@
 #include "NexaDBInformation.h"
 #include "ProjectShop.h"
 #include "WidgetGeneral.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -52,6 +54,7 @@ void TstWidgetGeneral::cleanupTestCase()
 
 void TstWidgetGeneral::cleanup()
 {
+    verifyNoDanglingRows();
     Errorable error;
     NexaDBInformation::remove(ProjectShop::instance()->currentProjectDir(), &error);
     ProjectShop::instance()->loadNexaDBInformation();
@@ -70,6 +73,7 @@ void TstWidgetGeneral::install()
 void TstWidgetGeneral::notInstalledShopRefusesTheTest()
 {
     WidgetGeneral page;
+    QVERIFY(showOnScreen(&page));
     QVERIFY(page.findChild<QPushButton*>(QStringLiteral("bt_modify_shop_internet_address"))->isHidden());
     QCOMPARE(page.findChild<QLabel*>(QStringLiteral("label_shop_internet_address"))->text(),
              QCoreApplication::translate("WidgetGeneral", "Your shop is not installed"));
@@ -79,9 +83,9 @@ void TstWidgetGeneral::notInstalledShopRefusesTheTest()
     onNextModal<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         dialogOpened = shownModal<EmailTesterDialog>() != nullptr;
-        box->button(QMessageBox::Ok)->click();
+        merchantClick(box->button(QMessageBox::Ok));
     });
-    page.findChild<QToolButton*>(QStringLiteral("bt_test_email"))->click();
+    merchantClick(page.findChild<QToolButton*>(QStringLiteral("bt_test_email")));
     QCOMPARE(title, QCoreApplication::translate("WidgetGeneral", "title EmailTesterDialog shop not connnected"));
     QVERIFY(!dialogOpened);
 }
@@ -90,6 +94,7 @@ void TstWidgetGeneral::installedShopOpensTheTest()
 {
     install();
     WidgetGeneral page;
+    QVERIFY(showOnScreen(&page));
     QVERIFY(!page.findChild<QPushButton*>(QStringLiteral("bt_modify_shop_internet_address"))->isHidden());
     QCOMPARE(page.findChild<QLabel*>(QStringLiteral("label_shop_internet_address"))->text(),
              QStringLiteral("https://shop.example.com/"));
@@ -97,9 +102,9 @@ void TstWidgetGeneral::installedShopOpensTheTest()
     bool opened = false;
     onNextModal<EmailTesterDialog>([&](EmailTesterDialog* dialog) {
         opened = true;
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
     });
-    page.findChild<QToolButton*>(QStringLiteral("bt_test_email"))->click();
+    merchantClick(page.findChild<QToolButton*>(QStringLiteral("bt_test_email")));
     QVERIFY(opened);
     QVERIFY(!shownModal<EmailTesterDialog>());
 }
@@ -109,12 +114,13 @@ void TstWidgetGeneral::changedAddressIsStored()
     install();
     {
         WidgetGeneral page;
+        QVERIFY(showOnScreen(&page));
         page.findChild<QLineEdit*>(QStringLiteral("edit_contact_email"))->setText(QStringLiteral(" boss@example.test "));
         onNextModal<EditionShopBaseUrlDialog>([](EditionShopBaseUrlDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("edit_host"))->setText(QStringLiteral("new.example.com/shop"));
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         });
-        page.findChild<QPushButton*>(QStringLiteral("bt_modify_shop_internet_address"))->click();
+        merchantClick(page.findChild<QPushButton*>(QStringLiteral("bt_modify_shop_internet_address")));
         QCOMPARE(page.findChild<QLabel*>(QStringLiteral("label_shop_internet_address"))->text(),
                  QStringLiteral("https://new.example.com/shop/"));
         // Stored when the page is saved, not before.

@@ -14,6 +14,8 @@
 #include "WidgetEditionReglesFraisPort.h"
 #include "WidgetListingDelivery.h"
 #include "WidgetListingEditModule.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QCheckBox>
 #include <QSqlQuery>
@@ -44,7 +46,7 @@ void clickLanguage(FrameEditionReglesFraisPort& frame, long long lang)
 {
     for (auto* button : frame.toolbar()->langButtons()) {
         if (button->property("idlang").toLongLong() == lang) {
-            QTest::mouseClick(button, Qt::LeftButton);
+            merchantClick(button, Qt::LeftButton);
             QCOMPARE(GlobalNexaDBEventDispatcher::currentIdLang(), lang);
             return;
         }
@@ -66,6 +68,7 @@ class TstDeliveryPage : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void phoneOptionSavedOnBack();
     void failedSaveIsTold_data();
     void failedSaveIsTold();
@@ -88,6 +91,12 @@ void TstDeliveryPage::cleanupTestCase()
     ProjectShop::instance()->closeProject();
 }
 
+// Every test leaves no row pointing at a missing row.
+void TstDeliveryPage::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
 void TstDeliveryPage::phoneOptionSavedOnBack()
 {
     QVERIFY(!storedPhoneMandatory());
@@ -97,11 +106,11 @@ void TstDeliveryPage::phoneOptionSavedOnBack()
         QCheckBox* phone = frame.page()->phoneMandatory();
         QVERIFY(!phone->isChecked());
         // On the box itself: a click past the text is no click on a check box.
-        QTest::mouseClick(phone, Qt::LeftButton, {}, QPoint(5, phone->height() / 2));
+        merchantClick(phone, Qt::LeftButton, {}, QPoint(5, phone->height() / 2));
         QVERIFY(phone->isChecked());
         // Nothing is written before the frame closes.
         QVERIFY(!storedPhoneMandatory());
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
         QVERIFY(!frame.isVisible());
     }
     QVERIFY(storedPhoneMandatory());
@@ -132,7 +141,7 @@ void TstDeliveryPage::failedSaveIsTold()
     QVERIFY(renameTable(TableGeneratedCode::TABLE_NAME, QStringLiteral("gencode_aside")));
     {
         MessageBoxAnswer boxes { QMessageBox::StandardButton(answer) };
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
         QCOMPARE(boxes.texts,
                  QStringList({ QCoreApplication::translate(
                      "FrameEditionReglesFraisPort",
@@ -143,7 +152,7 @@ void TstDeliveryPage::failedSaveIsTold()
     QVERIFY(!storedPhoneMandatory());
     if (staysOpen) {
         // Once the database is back, leaving saves.
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
         QVERIFY(!frame.isVisible());
         QVERIFY(storedPhoneMandatory());
         frame.page()->phoneMandatory()->setChecked(false);

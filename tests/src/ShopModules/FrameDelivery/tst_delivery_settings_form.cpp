@@ -8,6 +8,7 @@
 #include "ClassicDeliverySettingsWidget.h"
 #include "ProjectShop.h"
 #include "WidgetDeliveryZoneSetting.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ class TstDeliverySettingsForm : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void newWayShowsPriceGrid();
     void chargingTypeChoosesGrid();
     void storedChoicesKept_data();
@@ -61,6 +63,12 @@ void TstDeliverySettingsForm::initTestCase()
 void TstDeliverySettingsForm::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstDeliverySettingsForm::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TstDeliverySettingsForm::newWayShowsPriceGrid()

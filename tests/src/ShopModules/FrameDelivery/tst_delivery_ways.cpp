@@ -24,6 +24,8 @@
 #include "WidgetDeliveryZoneSetting.h"
 #include "WidgetEditionReglesFraisPort.h"
 #include "WidgetListingDelivery.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -69,7 +71,7 @@ void clickOk(QDialog* dialog)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>();
     QVERIFY(box && box->button(QDialogButtonBox::Ok));
-    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 void chooseData(QComboBox* combo, const QVariant& value)
@@ -99,7 +101,7 @@ void addZone(WidgetDeliveryZoneSetting* grid, const DeliveryZoneIdentifier& zone
                         clickOk(chooser);
                     },
                     &missed);
-                QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("button_add_country")), Qt::LeftButton);
+                merchantClick(dialog->findChild<QToolButton*>(QStringLiteral("button_add_country")), Qt::LeftButton);
             } else {
                 QListWidget* regions = dialog->findChild<QListWidget*>(QStringLiteral("list_elements_checkable"));
                 for (int row = 0; row < regions->count(); ++row) {
@@ -110,7 +112,7 @@ void addZone(WidgetDeliveryZoneSetting* grid, const DeliveryZoneIdentifier& zone
             clickOk(dialog);
         },
         &missed);
-    QTest::mouseClick(grid->addZoneButton(), Qt::LeftButton);
+    merchantClick(grid->addZoneButton(), Qt::LeftButton);
     QVERIFY(!missed);
 }
 
@@ -131,8 +133,8 @@ void setPrice(TableWidgetDeliveryRanges* table, int row, int column, const QStri
     const QModelIndex index = table->model()->index(row, column);
     table->scrollTo(index);
     const QPoint centre = table->visualRect(index).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    merchantDoubleClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     auto* editor = qobject_cast<TableDeliveryCellEditor*>(table->indexWidget(index));
     QVERIFY2(editor, "no cell editor opened");
     editor->selectAll();
@@ -148,7 +150,7 @@ void typeBound(WidgetDeliveryZoneSetting* grid, int column, const QString& bound
     grid->table()->selectColumn(column);
     LineEdit* editor = grid->rangeBox()->boundEditor();
     editor->selectAll();
-    // Each key typed moves the bound (Return would press the dialog's OK).
+    // Each key typed moves the bound.
     QTest::keyClicks(editor, bound);
 }
 
@@ -177,7 +179,7 @@ void fillWay(EditModuleDialog* dialog, const WayToMake& way)
     TableWidgetDeliveryRanges* table = grid->table();
     for (int c = 0; c < way.bounds.size(); ++c) {
         if (c >= table->rangeCount())
-            QTest::mouseClick(grid->addRangeButton(), Qt::LeftButton);
+            merchantClick(grid->addRangeButton(), Qt::LeftButton);
         if (!way.bounds.at(c).isEmpty())
             typeBound(grid, c, way.bounds.at(c));
     }
@@ -211,9 +213,11 @@ class TstDeliveryWays : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void waysMadeAndFoundAgain();
     void cancelledDialogsChangeNothing_data();
     void cancelledDialogsChangeNothing();
+    void enterConfirmsTheFieldOnly();
 
 private:
     QTemporaryDir mDir;
@@ -228,6 +232,12 @@ void TstDeliveryWays::initTestCase()
 void TstDeliveryWays::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TstDeliveryWays::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TstDeliveryWays::waysMadeAndFoundAgain()
@@ -254,7 +264,7 @@ void TstDeliveryWays::waysMadeAndFoundAgain()
                 clickOk(dialog);
             });
         QCOMPARE(listing->view()->count(), 2);
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     }
 
     const QList<long long> ids = deliveryWayIds();
@@ -333,7 +343,7 @@ void TstDeliveryWays::cancelledDialogsChangeNothing()
             auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
             bool zoneMissed = false;
             onNextModal<EditZoneDialog>([](EditZoneDialog* zone) { zone->reject(); }, &zoneMissed);
-            QTest::mouseClick(form->priceGrid()->addZoneButton(), Qt::LeftButton);
+            merchantClick(form->priceGrid()->addZoneButton(), Qt::LeftButton);
             QVERIFY(!zoneMissed);
             QCOMPARE(form->priceGrid()->table()->zoneCount(), 1);
             dialog->reject();
@@ -354,6 +364,42 @@ void TstDeliveryWays::cancelledDialogsChangeNothing()
     QVERIFY(!missed);
     QCOMPARE(listing->view()->count(), tiles);
     QCOMPARE(moduleRows(), before);
+}
+
+// Enter in a range's bound or in a price cell confirms that field; the way's dialog stays
+// open with the typed values, and Cancel still adds nothing.
+void TstDeliveryWays::enterConfirmsTheFieldOnly()
+{
+    FrameEditionReglesFraisPort frame;
+    QVERIFY(showOnScreen(&frame));
+    WidgetListingDelivery* listing = frame.page()->listing();
+    const int before = listing->view()->count();
+    bool openAfterBound = false;
+    bool openAfterPrice = false;
+    double bound = 0;
+    double price = -1;
+    addWay(listing, [&](EditModuleDialog* dialog) {
+        auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
+        QVERIFY(form);
+        WidgetDeliveryZoneSetting* grid = form->priceGrid();
+        TableWidgetDeliveryRanges* table = grid->table();
+        typeBound(grid, 0, QStringLiteral("150"));
+        QTest::keyClick(grid->rangeBox()->boundEditor(), Qt::Key_Return);
+        openAfterBound = dialog->isVisible();
+        bound = table->getRangeColumn(0)->max;
+        if (openAfterBound) {
+            setPrice(table, 0, 0, QStringLiteral("4.50"));
+            openAfterPrice = dialog->isVisible();
+            price = table->cellProperty(0, 0).price();
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QVERIFY(openAfterBound);
+    QCOMPARE(bound, 150.0);
+    QVERIFY(openAfterPrice);
+    QCOMPARE(price, 4.5);
+    QCOMPARE(listing->view()->count(), before);
 }
 
 TM_REGISTER_TEST(TstDeliveryWays);

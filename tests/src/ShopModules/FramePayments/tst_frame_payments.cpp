@@ -38,7 +38,10 @@
 #include "Cheque.h"
 #include "WidgetEditionPayments.h"
 #include "WidgetListingPayment.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -111,19 +114,19 @@ void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
     onNextModal<QMessageBox>([button, text](QMessageBox* box) {
         if (text)
             *text = box->text();
-        box->button(button)->click();
+        merchantClick(box->button(button));
     });
 }
 
 // A check box or a radio button takes clicks on its box and text only.
 void clickCheckBox(QAbstractButton* box)
 {
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+    merchantClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
 }
 
 void clickOk(QDialog* dialog)
 {
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
 }
 
 QPushButton* listingButton(WidgetListingEditModule* listing, const char* name)
@@ -138,6 +141,7 @@ bool addPayment(WidgetListingEditModule* listing, const QString& id, std::functi
     bool offered = false;
     onNextModal<ChoiceModuleDialog>([&](ChoiceModuleDialog* choice) {
         QListWidget* list = choice->listWidget();
+        QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (int i = 0; i < list->count(); ++i) {
             if (list->item(i)->data(Qt::UserRole).value<ModuleShop*>()->idModule() == id) {
                 list->setCurrentRow(i);
@@ -151,7 +155,7 @@ bool addPayment(WidgetListingEditModule* listing, const QString& id, std::functi
         onNextModal<EditModuleDialog>(fill);
         clickOk(choice);
     });
-    QTest::mouseClick(listingButton(listing, "bt_add_module"), Qt::LeftButton);
+    merchantClick(listingButton(listing, "bt_add_module"), Qt::LeftButton);
     return offered;
 }
 
@@ -188,6 +192,7 @@ class TstFramePayments : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void showcaseSwitchKeptThroughBack();
     void failedSaveKeepsTheFrameOpen();
@@ -233,6 +238,12 @@ void TstFramePayments::cleanupTestCase()
     ProjectShop::instance()->closeProject();
 }
 
+// Every test leaves no row pointing at a missing row.
+void TstFramePayments::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
 // Each test starts without payment methods, on a shop that is not online.
 void TstFramePayments::init()
 {
@@ -264,7 +275,7 @@ void TstFramePayments::showcaseSwitchKeptThroughBack()
         clickCheckBox(box);
         // Stored when the frame is left, not before.
         QVERIFY(!paymentsDisabledStored());
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
         QVERIFY(!frame.isVisible());
     }
     QVERIFY(paymentsDisabledStored());
@@ -274,7 +285,7 @@ void TstFramePayments::showcaseSwitchKeptThroughBack()
     QVERIFY(again.page()->checkBoxDisablePayment()->isChecked());
     QVERIFY(again.page()->labelWarningModeVitrine()->isVisible());
     clickCheckBox(again.page()->checkBoxDisablePayment());
-    QTest::mouseClick(again.toolbar()->backButton(), Qt::LeftButton);
+    merchantClick(again.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!paymentsDisabledStored());
 }
 
@@ -294,12 +305,12 @@ void TstFramePayments::failedSaveKeepsTheFrameOpen()
 
     QString text;
     answerNextBox(QMessageBox::No, &text);
-    QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!text.isEmpty());
     QVERIFY(frame.isVisible());
 
     answerNextBox(QMessageBox::Yes);
-    QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!frame.isVisible());
 
     QVERIFY(query.exec(QStringLiteral("DROP TRIGGER refuse_gencode")));
@@ -323,7 +334,7 @@ void TstFramePayments::damagedGlobalSettingsNotOverwritten()
         FrameEditionPayments frame;
         frame.show();
         QVERIFY(!frame.page()->checkBoxDisablePayment()->isEnabled());
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
         QVERIFY(!frame.isVisible());
     }
     QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2").arg(source, table->sqlName()) + where) && query.next());
@@ -398,7 +409,7 @@ void TstFramePayments::uniqueModulesOfferedOnce()
         }
         choice->reject();
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_add_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_add_module"), Qt::LeftButton);
     QVERIFY(!offered.isEmpty());
     QVERIFY(!offered.contains(Cheque::ID_MODULE));
     QCOMPARE(texts.first(), QStringLiteral("Payment 0"));
@@ -426,7 +437,7 @@ void TstFramePayments::merchantNameShownThenModuleName()
         dialog->nameEdit()->setText(QStringLiteral("   "));
         clickOk(dialog);
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
     QVERIFY(paymentRows().first().valueString(TableGeneratedCodeLocalized::F_LOC_NAME).isEmpty());
     const QString ownName = ModuleShopManager().module(Cheque::ID_MODULE)->name();
     QVERIFY(item->textLabel()->text().startsWith(QStringLiteral("<b>") + ownName.toHtmlEscaped() + QStringLiteral("</b>")));
@@ -463,7 +474,7 @@ void TstFramePayments::namesFollowTheEditingLanguage()
         dialog->nameEdit()->setText(QStringLiteral("Scheck"));
         clickOk(dialog);
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
     QCOMPARE(shownName(), QStringLiteral("Scheck"));
 
     GlobalNexaDBEventDispatcher::setCurrentIdLang(first);
@@ -488,7 +499,7 @@ void TstFramePayments::cardGatewayKeysMaskedAndStored()
         sandbox->edit(QStringLiteral("secret_key"))->setText(QStringLiteral("sk_test_frame"));
         production->edit(QStringLiteral("publishable_key"))->setText(QStringLiteral("pk_live_frame"));
         production->edit(QStringLiteral("secret_key"))->setText(secret);
-        QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
+        merchantClick(form->findChild<QRadioButton*>(QStringLiteral("radio_production")), Qt::LeftButton);
         clickOk(dialog);
     }));
     std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(QStringLiteral("stripev3"));
@@ -591,7 +602,7 @@ void TstFramePayments::refusedWritesAreTold()
         answerNextBox(QMessageBox::Ok, &editWarning);
         clickOk(dialog);
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
     QTRY_VERIFY(!editWarning.isEmpty());
     QCOMPARE(shownPayee(), QStringLiteral("Shop Ltd"));
 
@@ -599,9 +610,9 @@ void TstFramePayments::refusedWritesAreTold()
     QString removeWarning;
     onNextModal<QMessageBox>([&removeWarning](QMessageBox* question) {
         answerNextBox(QMessageBox::Ok, &removeWarning);
-        question->button(QMessageBox::Yes)->click();
+        merchantClick(question->button(QMessageBox::Yes));
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
     QTRY_VERIFY(!removeWarning.isEmpty());
     QCOMPARE(view->count(), 1);
 
@@ -617,7 +628,7 @@ void TstFramePayments::refusedWritesAreTold()
         dialog->findChild<QLineEdit*>(QStringLiteral("edit_beneficiaire"))->setText(QStringLiteral("Other Ltd"));
         clickOk(dialog);
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
     QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
     stored = storedSettings(Cheque::ID_MODULE);
     QCOMPARE(dynamic_cast<ChequeSettings*>(stored->moduleSettings())->beneficiaire(), QStringLiteral("Other Ltd"));
@@ -645,13 +656,13 @@ void TstFramePayments::unreadableSettingsAreTold()
     onNextModal<QDialog>([&](QDialog* dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             warning = box->text();
-            box->button(QMessageBox::Ok)->click();
+            merchantClick(box->button(QMessageBox::Ok));
         } else {
             dialogShown = true;
             dialog->reject();
         }
     });
-    QTest::mouseClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
     QVERIFY(!dialogShown);
     QVERIFY2(!warning.isEmpty(), "the unreadable settings are told");
     QSqlQuery query;
@@ -722,17 +733,17 @@ void TstFramePayments::removeOnlyOnYes()
     QVERIFY(remove->isEnabled());
 
     answerNextBox(QMessageBox::No);
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QCOMPARE(view->count(), 1);
     QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
 
     // Escape answers No too.
     onNextModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QCOMPARE(paymentKeys(), QStringList{Cheque::ID_MODULE});
 
     answerNextBox(QMessageBox::Yes);
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QCOMPARE(view->count(), 0);
     QVERIFY(paymentRows().isEmpty());
 }
@@ -755,7 +766,7 @@ void TstFramePayments::generationWritesTheListedMethods()
     ViewModules* view = page.listing()->view();
     view->selectItem(view->itemAt(0));
     answerNextBox(QMessageBox::Yes);
-    QTest::mouseClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
+    merchantClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
 
     QStringList expected;
     for (const Document& row : paymentRows())

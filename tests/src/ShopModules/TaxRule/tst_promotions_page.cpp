@@ -2,6 +2,7 @@
 // edited, cancelled and removed through the page's buttons and dialogs (products picked in the
 // product picker), what the promotions record then holds, a reopened page, the saves counted by
 // a trigger, a save forced to fail, and the checks of the rule dialogs. The clock is fixed.
+#include "MerchantClicks.h"
 #include "TestMain.h"
 
 #include "FreshShop.h"
@@ -69,7 +70,7 @@ void promoClickBox(QWidget* dialog, QDialogButtonBox::StandardButton which)
     if (!box)
         box = dialog->findChild<QDialogButtonBox*>();
     QVERIFY(box && box->button(which) && box->button(which)->isVisible());
-    QTest::mouseClick(box->button(which), Qt::LeftButton);
+    merchantClick(box->button(which), Qt::LeftButton);
 }
 
 // Replaces a field's text by typing, as a merchant does (the field's checks apply).
@@ -103,7 +104,7 @@ void promoClickRow(QTableView* view, int row, Qt::KeyboardModifiers modifiers = 
 {
     QVERIFY(row >= 0);
     const QRect cell = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
+    merchantClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
 QToolButton* promoPageButton(WidgetGlobalPromotion* page, const char* rules, int role)
@@ -123,7 +124,7 @@ void promoInDialog(QAbstractButton* button, std::function<void(T*)> action)
         if (dialog->isVisible())
             dialog->reject();
     }, &missed);
-    QTest::mouseClick(button, Qt::LeftButton);
+    merchantClick(button, Qt::LeftButton);
     QVERIFY2(!missed, T::staticMetaObject.className());
 }
 
@@ -219,7 +220,7 @@ void TestPromotionsPage::openingAndLeavingWritesNothing()
         // Edit and remove wait for a selected rule.
         QVERIFY(!promoPageButton(page, "cart", 3)->isEnabled());
         QVERIFY(!promoPageButton(page, "catalog", 2)->isEnabled());
-        QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
         QVERIFY(!frame.isVisible());
     }
     QCOMPARE(allDatabaseRows(db()), before);
@@ -237,11 +238,11 @@ void TestPromotionsPage::rulesMadeEditedRemovedAndReopened()
     // A cart rule with a generated code: 10 % from 49.90, free shipping, in March.
     QString code;
     promoInDialog<EditPromoCartRuleDialog>(promoPageButton(page, "cart", 1), [&](EditPromoCartRuleDialog* dialog) {
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bt_generate_code")), Qt::LeftButton);
+        merchantClick(dialog->findChild<QPushButton*>(QStringLiteral("bt_generate_code")), Qt::LeftButton);
         code = dialog->findChild<QLineEdit*>(QStringLiteral("edit_code"))->text();
         promoRetype(dialog->findChild<LineEdit*>(QStringLiteral("edit_discount_value")), QStringLiteral("10"));
         promoRetype(dialog->findChild<LineEdit*>(QStringLiteral("edit_minimum_cart_amount_ht")), QStringLiteral("49.90"));
-        QTest::mouseClick(dialog->findChild<QCheckBox*>(QStringLiteral("cb_free_shipping")), Qt::LeftButton,
+        merchantClick(dialog->findChild<QCheckBox*>(QStringLiteral("cb_free_shipping")), Qt::LeftButton,
                           Qt::NoModifier, QPoint(5, 5));
         promoPickDate(dialog->dateStartEdit(), QDate(2024, 3, 1));
         promoPickDate(dialog->dateEndEdit(), QDate(2024, 3, 31));
@@ -333,14 +334,14 @@ void TestPromotionsPage::rulesMadeEditedRemovedAndReopened()
 
     // Removing: No keeps the rule, Yes removes it with one save.
     promoClickRow(carts, 1);
-    QTest::mouseClick(promoPageButton(page, "cart", 2), Qt::LeftButton);
+    merchantClick(promoPageButton(page, "cart", 2), Qt::LeftButton);
     QCOMPARE(carts->rowCount(), 2);
     QCOMPARE(promoWrites(), 4);
     QCOMPARE(answers.count, 1);
     QCOMPARE(answers.texts.first(), QStringLiteral("Are you sure you want to remove this rule ?"));
     answers.setButton(QMessageBox::Yes);
     promoClickRow(carts, 1);
-    QTest::mouseClick(promoPageButton(page, "cart", 2), Qt::LeftButton);
+    merchantClick(promoPageButton(page, "cart", 2), Qt::LeftButton);
     QCOMPARE(carts->rowCount(), 1);
     QCOMPARE(promoWrites(), 5);
     QCOMPARE(answers.count, 2);
@@ -348,7 +349,7 @@ void TestPromotionsPage::rulesMadeEditedRemovedAndReopened()
     // Reopened, the page shows every rule as saved, in the same order.
     const QStringList cartTexts = promoTableTexts(carts);
     const QStringList catalogTexts = promoTableTexts(catalogs);
-    QTest::mouseClick(frame->toolbar()->backButton(), Qt::LeftButton);
+    merchantClick(frame->toolbar()->backButton(), Qt::LeftButton);
     frame.reset();
     QCOMPARE(promoWrites(), 5);
     FrameEditionReglesPromotion reopened;
@@ -377,9 +378,9 @@ void TestPromotionsPage::durationAndCodeBoxSaveEachChange()
         QCOMPARE(promoStored()->settings()->durationForNewProducts(), 7);
         auto* box = frame.page()->findChild<QCheckBox*>(QStringLiteral("cb_display_promo_code_input"));
         const int before = promoWrites();
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        merchantClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QVERIFY(!promoStored()->settings()->displayPromoCodeBox());
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        merchantClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QVERIFY(promoStored()->settings()->displayPromoCodeBox());
         QCOMPARE(promoWrites(), before + 2);
     }
@@ -416,7 +417,7 @@ void TestPromotionsPage::failedSaveShownAndKept()
     QVERIFY(promoStored()->settings()->cartRules.isEmpty());
 
     // Leaving asks; No keeps the frame open.
-    QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     QCOMPARE(answers.count, 2);
     QCOMPARE(answers.texts.last(), FrameEditionReglesPromotion::messageLeaveUnsaved());
     QVERIFY(frame.isVisible());
@@ -424,7 +425,7 @@ void TestPromotionsPage::failedSaveShownAndKept()
 
     // Once the database takes it again, leaving saves what was kept.
     QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER temp.promo_refuse")));
-    QTest::mouseClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!frame.isVisible());
     QCOMPARE(answers.count, 2);
     std::unique_ptr<DocumentPromotionSerializableWrapper> stored = promoStored();
@@ -520,7 +521,7 @@ void TestPromotionsPage::promoCodes()
     // A generated code is none of the shop's codes.
     if (accepted)
         return;
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("bt_generate_code")), Qt::LeftButton);
+    merchantClick(dialog.findChild<QPushButton*>(QStringLiteral("bt_generate_code")), Qt::LeftButton);
     const QString generated = dialog.findChild<QLineEdit*>(QStringLiteral("edit_code"))->text();
     QVERIFY(QRegularExpression(QStringLiteral("^[A-NP-VX-Z1-9]{12}$")).match(generated).hasMatch());
     promoClickBox(&dialog, QDialogButtonBox::Ok);
@@ -679,13 +680,13 @@ void TestPromotionsPage::pickerChoice()
         QTableView* list = picker->view()->dbView()->tableView();
         const int row = picker->view()->dbView()->model()->rowOfDocument(productId("Jeans"));
         const QPoint center = list->visualRect(list->model()->index(row, 0)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, center);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, center);
+        merchantClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, center);
+        merchantDoubleClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, center);
     });
     QCOMPARE(chosen->rowCount(), 3);
     QCOMPARE(editors, 0);
     // A double click on a chosen product opens nothing either.
-    QTest::mouseDClick(chosen->dbView()->tableView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+    merchantDoubleClick(chosen->dbView()->tableView()->viewport(), Qt::LeftButton, Qt::NoModifier,
                        chosen->dbView()->tableView()->visualRect(chosen->dbView()->model()->index(0, 0)).center());
     QCOMPARE(editors, 0);
 
@@ -697,7 +698,7 @@ void TestPromotionsPage::pickerChoice()
     QCOMPARE(changes.last().first().value<QList<DocumentID>>().size(), 3);
     chosen->dbView()->tableView()->selectAll();
     QVERIFY(remove->isEnabled());
-    QTest::mouseClick(remove, Qt::LeftButton);
+    merchantClick(remove, Qt::LeftButton);
     QVERIFY(chosen->restritedIdDocs().isEmpty());
     QCOMPARE(chosen->rowCount(), 0);
     QCOMPARE(chosen->dbView()->model()->totalRowCount(), 0);

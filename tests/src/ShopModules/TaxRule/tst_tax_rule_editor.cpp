@@ -16,7 +16,10 @@
 #include "RuleTaxItem.h"
 #include "TableWidgetTaxRule.h"
 #include "ViewButtonBox.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -59,7 +62,7 @@ void clickOk(QDialog* dialog)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     QVERIFY(box);
-    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 // The rules of a set as "zone key|formula|rate" lines.
@@ -80,6 +83,7 @@ class TestTaxRuleEditor : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void customRate_data();
     void customRate();
@@ -115,6 +119,12 @@ void TestTaxRuleEditor::initTestCase()
 void TestTaxRuleEditor::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestTaxRuleEditor::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 // Settings holding a world rule at 10 and a French rule at 20 for private customers, and two
@@ -271,7 +281,7 @@ void TestTaxRuleEditor::cancelLeavesRuleUntouched()
         emit type->activated(allWorld);
         clickOk(zones);
     }, &missed);
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("bt_edit_zone")), Qt::LeftButton);
+    merchantClick(dialog.findChild<QPushButton*>(QStringLiteral("bt_edit_zone")), Qt::LeftButton);
     QVERIFY(!missed);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_geo_zone"))->text(), world().labels().join(QLatin1Char('\n')));
     dialog.findChild<LineEdit*>(QStringLiteral("edit_tax"))->setText(QStringLiteral("4"));
@@ -305,6 +315,7 @@ void TestTaxRuleEditor::unreadableLineRefused()
     ClassicTaxRuleWidget form(nullptr);
     form.retrieveValues(&settings);
     TableWidgetTaxRule* table = form.table(RuleTaxItem::TYPE_CUSTOMER_PARTICULIER);
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(table->rowCount(), 2);
     table->item(1, 0)->setData(Qt::UserRole, QStringLiteral("<Serializable><zone"));
     MessageBoxAnswer answer(QMessageBox::Ok);
@@ -333,6 +344,7 @@ void TestTaxRuleEditor::visibleSetValidatedHiddenSetKept()
     // France and Germany next to France alone: the table takes it, OK is refused with the
     // rule set's message.
     TableWidgetTaxRule* table = form.table(RuleTaxItem::TYPE_CUSTOMER_PARTICULIER);
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     std::unique_ptr<RuleTaxItem> both(newRule(country(QStringLiteral("fr,de")), RuleTaxItem::TAX_FORMULA_CUSTOM, 19));
     table->addLine(table, both.get(), true);
     EntityRuleTaxSettings expected;
@@ -353,7 +365,9 @@ void TestTaxRuleEditor::duplicateZoneAddedKeepsDialogOpen()
     ClassicTaxRuleSettings settings = storedSettings();
     ClassicTaxRuleWidget form(nullptr);
     form.retrieveValues(&settings);
+    QVERIFY(showOnScreen(&form));
     TableWidgetTaxRule* table = form.table(RuleTaxItem::TYPE_CUSTOMER_PARTICULIER);
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList warnings;
     QString keptRate;
     bool stillOpen = false;
@@ -369,7 +383,7 @@ void TestTaxRuleEditor::duplicateZoneAddedKeepsDialogOpen()
         keptRate = edit->text();
         dialog->reject();
     }, &missed);
-    table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD))->click();
+    merchantClick(table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD)));
     QVERIFY(!missed);
     QCOMPARE(warnings, QStringList{ EditionTaxRuleDialog::messageZoneAlreadyDefined() });
     QVERIFY(stillOpen);
@@ -390,12 +404,13 @@ void TestTaxRuleEditor::savedInOrderShown()
     form.retrieveValues(&settings);
     form.show();
     TableWidgetTaxRule* table = form.table(RuleTaxItem::TYPE_CUSTOMER_PARTICULIER);
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(form.saveValues(&settings));
     QCOMPARE(describe(settings.taxDefParticuliers), stored);
 
     // By rate: "0 %", "19 %", "5.5 %" as texts.
     QHeaderView* header = table->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+    merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     QVERIFY(form.saveValues(&settings));
     QCOMPARE(describe(settings.taxDefParticuliers), (QStringList{ stored.at(1), stored.at(0), stored.at(2) }));

@@ -33,6 +33,8 @@
 #include "ViewButtonBox.h"
 #include "WidgetEditionTaxes.h"
 #include "WidgetListingTaxRules.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -47,7 +49,7 @@ void clickButton(QDialog* dialog, QDialogButtonBox::StandardButton which)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>();
     QVERIFY(box && box->button(which));
-    QTest::mouseClick(box->button(which), Qt::LeftButton);
+    merchantClick(box->button(which), Qt::LeftButton);
 }
 
 bool isA(const QObject* object, const char* className)
@@ -101,7 +103,7 @@ void addRuleThroughDialog(TableWidgetTaxRule* table, std::function<void(EditZone
     onNextModal<EditionTaxRuleDialog>([zone, formula](EditionTaxRuleDialog* dialog) {
         bool zoneMissed = false;
         onNextModal<EditZoneDialog>(zone, &zoneMissed);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("bt_edit_zone")), Qt::LeftButton);
+        merchantClick(dialog->findChild<QPushButton*>(QStringLiteral("bt_edit_zone")), Qt::LeftButton);
         QVERIFY(!zoneMissed);
         auto* formulas = dialog->findChild<QComboBox*>(QStringLiteral("cb_type_tax_formula"));
         const int index = formulas->findData(formula);
@@ -111,7 +113,7 @@ void addRuleThroughDialog(TableWidgetTaxRule* table, std::function<void(EditZone
         clickButton(dialog, QDialogButtonBox::Ok);
         QVERIFY(!dialog->isVisible());
     }, &missed);
-    table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD))->click();
+    merchantClick(table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD)));
     QVERIFY(!missed);
 }
 
@@ -124,6 +126,7 @@ class TestTaxesPage : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
 
     void emptyListingStoresNoDefault();
     void cancelledDialogsLeaveDatabase();
@@ -153,6 +156,12 @@ void TestTaxesPage::initTestCase()
 void TestTaxesPage::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestTaxesPage::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 void TestTaxesPage::addTaxRule(WidgetListingTaxRules* listing, std::function<void(QDialog*)> edit)
@@ -213,7 +222,7 @@ void TestTaxesPage::cancelledDialogsLeaveDatabase()
         bool ruleMissed = false;
         onNextModal<EditionTaxRuleDialog>([](EditionTaxRuleDialog* rule) { clickButton(rule, QDialogButtonBox::Cancel); },
                                           &ruleMissed);
-        table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD))->click();
+        merchantClick(table->parentWidget()->findChild<QPushButton*>(QStringLiteral("button_role_%1").arg(ViewButtonBox::ROLE_ADD)));
         QVERIFY(!ruleMissed);
         QCOMPARE(table->rowCount(), 0);
         clickButton(dialog, QDialogButtonBox::Cancel);

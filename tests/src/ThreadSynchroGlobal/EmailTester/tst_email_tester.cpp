@@ -10,6 +10,7 @@
 #include "GenericThread.h"
 #include "PhpShopHost.h"
 #include "SmtpSink.h"
+#include "MerchantClicks.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -46,7 +47,7 @@ public:
                     continue;
                 boxes.append({box->windowTitle(), box->text()});
                 QAbstractButton* button = box->button(mAnswer) ? box->button(mAnswer) : box->buttons().value(0);
-                button->click();
+                merchantClick(button);
             }
         });
         mTimer.start(20);
@@ -168,7 +169,7 @@ int TestEmailTester::runDialog(EmailTesterDialog& dialog, const QString& to, con
         return -1;
     edit->setText(to);
     QTimer::singleShot(0, &dialog, [&dialog, buttons, during] {
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        merchantClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         if (during && dialog.isVisible())
             during();
     });
@@ -318,7 +319,7 @@ void TestEmailTester::cancelDuringCallClosesAtOnce()
         QCOMPARE(runDialog(*dialog, QStringLiteral("cancelled@example.test"),
                            [&] {
                                watchFreed(dialog->worker());
-                               QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                               merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
                                                  Qt::LeftButton);
                            }),
                  int(QDialog::Rejected));

@@ -4,6 +4,7 @@
 // e-mail settings change; module changes sent by the dashboard's Synchronize, only they; a file
 // changed on the host by other hands reported and put right; a secret that doesn't open on this
 // computer never sent; the server's codes shown by the dashboard.
+#include "MerchantClicks.h"
 #include "MissingPart.h"
 #include "DemoShopOnHost.h"
 #include "ModalWidgets.h"
@@ -75,7 +76,7 @@ public:
                 if (!box || !box->isVisible())
                     continue;
                 texts << box->text();
-                box->buttons().value(0)->click();
+                merchantClick(box->buttons().value(0));
             }
         });
         mTimer.start(10);
@@ -217,7 +218,7 @@ bool TestServerFilesSync::setSmtp(bool login, const QString& password)
 bool TestServerFilesSync::pressSynchronize(FilesSyncDashboard& board)
 {
     QSignalSpy finished(thread(), &BaseThreadSynchroGlobal::syncFinished);
-    QTest::mouseClick(board.syncTile(), Qt::LeftButton);
+    merchantClick(board.syncTile(), Qt::LeftButton);
     if (!finished.wait(300000) && finished.isEmpty())
         return false;
     thread()->wait();

@@ -33,10 +33,15 @@
 #include "ThreadSynchroGlobal.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "WidgetGlobalWarning.h"
+#include "DanglingRows.h"
+#include "MerchantClicks.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -67,6 +72,7 @@ class TestSyncThread : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void init();
     void flagWordSequences_data();
     void flagWordSequences();
@@ -79,6 +85,7 @@ private slots:
     void stockChangeAppliedOnce_data();
     void stockChangeAppliedOnce();
     void refusedRowIsNamedAndTheRestGoes();
+    void dashboardBannerKeepsSyncResult();
 
 private:
     BaseThreadSynchroGlobal* thread() const { return ProjectShop::instance()->threadSync(); }
@@ -92,6 +99,10 @@ private:
     QString holdFlag() const { return mServers.root() + QStringLiteral("/requests/hold-downloads"); }
     QStringList serverRows(const QString& query) { return mServers.database().rows(query, SHOP_DB); }
     bool serverSql(const QStringList& statements);
+    // A stock change waiting on the shop for its first product, which the shop refuses to
+    // apply (a trigger), and its removal.
+    bool addRefusedStockPush();
+    bool dropRefusedStockPush();
     // Sets the price of a product of the project (a pending change).
     bool setLocalPrice(long long id, double price);
     // Sets the columns (by SQL name) of a product's name row in the project (a pending change).
@@ -191,9 +202,32 @@ void TestSyncThread::cleanupTestCase()
     mServers.stop();
 }
 
+// Every test leaves no row pointing at a missing row.
+void TestSyncThread::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
 void TestSyncThread::init()
 {
     clearRequests();
+}
+
+bool TestSyncThread::addRefusedStockPush()
+{
+    const QString product = serverRows(QStringLiteral("SELECT MIN(sqlid_reserved_id) FROM shop_product")).value(0);
+    return !product.isEmpty()
+        && serverSql({QStringLiteral("INSERT INTO shop_modif_stock_product (vc_64_reserved_unid, int_stock_physical, "
+                                     "bool_flag_reset_avail, sqlid_fk_product_id) VALUES ('modif-failing', 3, 0, %1)")
+                          .arg(product),
+                      QStringLiteral("CREATE TRIGGER refuse_stock_push BEFORE DELETE ON shop_modif_stock_product FOR EACH ROW "
+                                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stock refused'")});
+}
+
+bool TestSyncThread::dropRefusedStockPush()
+{
+    return serverSql({QStringLiteral("DROP TRIGGER refuse_stock_push"),
+                      QStringLiteral("DELETE FROM shop_modif_stock_product WHERE vc_64_reserved_unid = 'modif-failing'")});
 }
 
 bool TestSyncThread::run(int flags, const SyncOptions& options)
@@ -425,21 +459,14 @@ void TestSyncThread::emailLoop()
 // the run completes, and its result names the stock push.
 void TestSyncThread::failingStockPushLetsTheRestRun()
 {
-    const QString product = serverRows(QStringLiteral("SELECT MIN(sqlid_reserved_id) FROM shop_product")).value(0);
-    QVERIFY(!product.isEmpty());
-    QVERIFY(serverSql({QStringLiteral("INSERT INTO shop_modif_stock_product (vc_64_reserved_unid, int_stock_physical, "
-                                      "bool_flag_reset_avail, sqlid_fk_product_id) VALUES ('modif-failing', 3, 0, %1)")
-                           .arg(product),
-                       QStringLiteral("CREATE TRIGGER refuse_stock_push BEFORE DELETE ON shop_modif_stock_product FOR EACH ROW "
-                                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stock refused'")}));
+    QVERIFY(addRefusedStockPush());
     const long long local = productIds().first();
     QVERIFY(setLocalPrice(local, 77));
     addEmails(1);
     const int deliveredBefore = mSmtp.receivedSubjects().size();
 
     const bool succeeded = run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC);
-    QVERIFY(serverSql({QStringLiteral("DROP TRIGGER refuse_stock_push"),
-                       QStringLiteral("DELETE FROM shop_modif_stock_product WHERE vc_64_reserved_unid = 'modif-failing'")}));
+    QVERIFY(dropRefusedStockPush());
     QVERIFY2(succeeded, qPrintable(thread()->errorMessages()));
     QCOMPARE(requests(), (QStringList{COUNT, RECEIVE, SEND, STOCK, RECEIVE, FILES, EMAILS, RECEIVE, COUNT}));
     QCOMPARE(mSmtp.receivedSubjects().size(), deliveredBefore + 1);
@@ -754,6 +781,48 @@ void TestSyncThread::refusedRowIsNamedAndTheRestGoes()
     const QString unid = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product_loc WHERE sqlid_fk_product_id = %1").arg(longName)).toString();
     QCOMPARE(serverRows(QStringLiteral("SELECT vc_128_loc_name FROM shop_product_loc WHERE vc_64_reserved_unid = '%1'").arg(unid)),
              QStringList{renamed.left(128)});
+}
+
+// The result of a run the shop took but for its stock push: on a narrow dashboard the banner
+// shows it whole over several lines, keeps it when the merchant comes back from a frame, and
+// the next synchronisation, complete, replaces it.
+void TestSyncThread::dashboardBannerKeepsSyncResult()
+{
+    QWidget window;
+    auto* dashboard = new DashboardWidget(&window);
+    (new QVBoxLayout(&window))->addWidget(dashboard);
+    window.resize(520, 700);
+    QVERIFY(showOnScreen(&window));
+    WidgetGlobalWarning* banner = dashboard->warningBanner();
+    QVERIFY(!banner->isMessageVisible());
+
+    QVERIFY(addRefusedStockPush());
+    QVERIFY(setLocalPrice(productIds().first(), 41));
+    // Data and files only: this test's request-log line in the host's .htaccess is a change on
+    // the host that the server-files step would report.
+    run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC);
+    QVERIFY(dropRefusedStockPush());
+
+    const QString message = banner->message();
+    QVERIFY2(banner->isMessageVisible() && message.contains(ThreadSynchroGlobal::tr("Stock update on the shop")),
+             qPrintable(message));
+    settleScreen(banner->label());
+    const int wrapped = banner->label()->heightForWidth(banner->label()->width());
+    QVERIFY2(wrapped > 2 * banner->label()->fontMetrics().height(), "the message takes several lines");
+    QVERIFY2(banner->label()->height() >= wrapped,
+             qPrintable(QStringLiteral("%1 pixels for %2").arg(banner->label()->height()).arg(wrapped)));
+
+    // Back from a frame: the message stays.
+    dashboard->onFrameRaise();
+    QVERIFY(thread()->wait(120000));
+    QCoreApplication::processEvents();
+    QVERIFY(banner->isMessageVisible());
+    QCOMPARE(banner->message(), message);
+
+    // The next synchronisation completes: nothing left to warn about.
+    run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC);
+    QVERIFY2(thread()->lastRunSucceeded() && thread()->runFailedSteps().isEmpty(), qPrintable(thread()->errorMessages()));
+    QVERIFY2(!banner->isMessageVisible(), qPrintable(banner->message()));
 }
 
 TM_REGISTER_TEST(TestSyncThread);

@@ -37,6 +37,8 @@
 #include "TableProduct.h"
 #include "TableResourceFile.h"
 #include "WidgetSelectionAttributeForGroup.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QDialogButtonBox>
 #include <QImage>
@@ -134,13 +136,13 @@ QMap<QString, int> tableCounts()
 void clickOk(QDialog* dialog)
 {
     QDialogButtonBox* box = dialog->findChild<QDialogButtonBox*>();
-    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    merchantClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
 }
 
 void clickCancel(QDialog* dialog)
 {
     QDialogButtonBox* box = dialog->findChild<QDialogButtonBox*>();
-    QTest::mouseClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    merchantClick(box->button(QDialogButtonBox::Cancel), Qt::LeftButton);
 }
 
 QPushButton* tabButton(TabCombinationWidget* tab, const QString& name)
@@ -163,6 +165,7 @@ class TestCombinationEditing : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void generateEditSaveReopen();
     void failedCombinationSaveIsReported();
     void cancelledDialogsWriteNothing();
@@ -206,6 +209,12 @@ void TestCombinationEditing::cleanupTestCase()
     ProjectShop::instance()->closeProject();
 }
 
+// Every test leaves no row pointing at a missing row.
+void TestCombinationEditing::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
 qint64 TestCombinationEditing::newProduct(const QString& name)
 {
     DocumentProduct product(db(), lang());
@@ -232,7 +241,7 @@ void TestCombinationEditing::attachAndGenerate(FrameEditOneProduct& frame)
             clickOk(dialog);
         },
         &missed);
-    frame.buttonCombinations()->click();
+    merchantClick(frame.buttonCombinations());
     QVERIFY(!missed);
     auto* tab = frame.findChild<TabCombinationWidget*>();
     QVERIFY(frame.tabWidget()->indexOf(tab) >= 0);
@@ -245,7 +254,7 @@ void TestCombinationEditing::attachAndGenerate(FrameEditOneProduct& frame)
             clickOk(dialog);
         },
         &missed);
-    tab->table()->add_new_combination()->click();
+    merchantClick(tab->table()->add_new_combination());
     QVERIFY(!missed);
     QCOMPARE(tab->combinationCount(), 6);
     QCOMPARE(tab->table()->rowCount(), 6);
@@ -266,6 +275,7 @@ void TestCombinationEditing::generateEditSaveReopen()
         DocumentProduct product(db(), lang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* general = frame.findChild<TabGeneralWidget*>();
         general->imagesButton()->setFilePath(front);
         general->imagesButton()->setFilePath(back);
@@ -295,12 +305,12 @@ void TestCombinationEditing::generateEditSaveReopen()
                 clickOk(dialog);
             },
             &missed);
-        tabButton(tab, QStringLiteral("button_role_3"))->click();
+        merchantClick(tabButton(tab, QStringLiteral("button_role_3")));
         QVERIFY(!missed);
 
         // Another one becomes the default.
         selectKey(tab, redL);
-        tabButton(tab, QStringLiteral("button_set_default"))->click();
+        merchantClick(tabButton(tab, QStringLiteral("button_set_default")));
 
         // A language switch in the middle keeps every edit.
         GlobalNexaDBEventDispatcher::instance()->emit_currentLangChange();
@@ -366,8 +376,10 @@ void TestCombinationEditing::generateEditSaveReopen()
         DocumentProduct product(db(), lang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* tab = frame.findChild<TabCombinationWidget*>();
         QVERIFY(frame.tabWidget()->indexOf(tab) >= 0);
+        merchantClickTab(frame.tabWidget(), frame.tabWidget()->indexOf(tab));
         QCOMPARE(tab->combinationCount(), 6);
         AttrCombination blueCombination;
         QVERIFY(tab->combinations().getCombination(blueM, blueCombination));
@@ -378,7 +390,7 @@ void TestCombinationEditing::generateEditSaveReopen()
 
         selectKey(tab, redL);
         MessageBoxAnswer yes(QMessageBox::Yes);
-        tabButton(tab, QStringLiteral("button_role_2"))->click();
+        merchantClick(tabButton(tab, QStringLiteral("button_role_2")));
         QCOMPARE(yes.count, 1);
         QCOMPARE(tab->combinationCount(), 5);
         firstKey = tab->table()->keyDeclinaison(0);
@@ -400,6 +412,7 @@ void TestCombinationEditing::generateEditSaveReopen()
         DocumentProduct product(db(), lang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         auto* tab = frame.findChild<TabCombinationWidget*>();
         onNextModal<SelectGroupAttributesDialog>([](SelectGroupAttributesDialog* dialog) {
             tickGroups(dialog, {QStringLiteral("Size")});
@@ -407,7 +420,7 @@ void TestCombinationEditing::generateEditSaveReopen()
             clickOk(dialog);
         });
         MessageBoxAnswer yes(QMessageBox::Yes);
-        frame.buttonCombinations()->click();
+        merchantClick(frame.buttonCombinations());
         QCOMPARE(yes.count, 1);
         QCOMPARE(tab->combinationCount(), 0);
         QCOMPARE(tab->currentGroupAttributes(), QList<qint64>{mSize});
@@ -438,6 +451,7 @@ void TestCombinationEditing::failedCombinationSaveIsReported()
     DocumentProduct product(db(), lang());
     QVERIFY(product.load(id));
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     attachAndGenerate(frame);
     if (QTest::currentTestFailed())
         return;
@@ -449,7 +463,7 @@ void TestCombinationEditing::failedCombinationSaveIsReported()
         dialog->findChild<QLineEdit*>(QStringLiteral("edit_quantity"))->setText(QStringLiteral("4"));
         clickOk(dialog);
     });
-    tabButton(tab, QStringLiteral("button_role_3"))->click();
+    merchantClick(tabButton(tab, QStringLiteral("button_role_3")));
 
     MessageBoxAnswer ok(QMessageBox::Ok);
     QVERIFY(!frame.saveProperties());
@@ -477,6 +491,7 @@ void TestCombinationEditing::cancelledDialogsWriteNothing()
         DocumentProduct product(db(), lang());
         QVERIFY(product.load(id));
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
         attachAndGenerate(frame);
         QVERIFY(frame.saveProperties());
     }
@@ -486,22 +501,24 @@ void TestCombinationEditing::cancelledDialogsWriteNothing()
     DocumentProduct product(db(), lang());
     QVERIFY(product.load(id));
     auto* frame = new FrameEditOneProduct(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(frame));
     auto* tab = frame->findChild<TabCombinationWidget*>();
     onNextModal<SelectGroupAttributesDialog>([](SelectGroupAttributesDialog* dialog) {
         tickGroups(dialog, {});
         clickCancel(dialog);
     });
-    frame->buttonCombinations()->click();
+    merchantClick(frame->buttonCombinations());
+    merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(tab));
     onNextModal<SelectAttributesDialog>([](SelectAttributesDialog* dialog) { clickCancel(dialog); });
-    tabButton(tab, QStringLiteral("button_role_1"))->click();
+    merchantClick(tabButton(tab, QStringLiteral("button_role_1")));
     selectKey(tab, tab->table()->keyDeclinaison(0));
     onNextModal<EditCombinationDialog>([](EditCombinationDialog* dialog) {
         dialog->findChild<QLineEdit*>(QStringLiteral("edit_reference"))->setText(QStringLiteral("CANCELLED"));
         clickCancel(dialog);
     });
-    tabButton(tab, QStringLiteral("button_role_3"))->click();
+    merchantClick(tabButton(tab, QStringLiteral("button_role_3")));
     MessageBoxAnswer no(QMessageBox::No);
-    tabButton(tab, QStringLiteral("button_role_2"))->click();
+    merchantClick(tabButton(tab, QStringLiteral("button_role_2")));
     QCOMPARE(no.count, 1);
     QCOMPARE(tab->combinationCount(), 6);
     QVERIFY(!frame->form()->isModified());
@@ -539,6 +556,7 @@ void TestCombinationEditing::generationAboveLimitRefused()
     DocumentProduct product(db(), lang());
     QVERIFY(product.load(id));
     FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
     auto* tab = frame.findChild<TabCombinationWidget*>();
     QSet<qint64> all;
     for (const AttrGroup& group : qAsConst(groups))
@@ -548,7 +566,8 @@ void TestCombinationEditing::generationAboveLimitRefused()
         clickOk(dialog);
     });
     MessageBoxAnswer ok(QMessageBox::Ok);
-    tab->table()->add_new_combination()->click();
+    merchantClickTab(frame.tabWidget(), frame.tabWidget()->indexOf(tab));
+    merchantClick(tab->table()->add_new_combination());
     QCOMPARE(ok.texts, QStringList{expected});
     QCOMPARE(tab->combinationCount(), 0);
     QVERIFY(!frame.form()->isModified());

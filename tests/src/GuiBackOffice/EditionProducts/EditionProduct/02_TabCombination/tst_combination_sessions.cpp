@@ -3,6 +3,7 @@
 // links, what the merchant typed in the combination editor is what is stored and what the table
 // shows, an attribute removed from the editor takes its combinations, and stock management can
 // be switched on while the product has combinations.
+#include "MerchantClicks.h"
 #include "AttributeSelection.h"
 #include "AttributeShop.h"
 #include "DocumentTiles.h"
@@ -46,7 +47,7 @@ void clickShownControl(QWidget* widget)
     QVERIFY(widget);
     QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
     QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
-    QTest::mouseClick(widget, Qt::LeftButton);
+    merchantClick(widget, Qt::LeftButton);
 }
 
 void pressDialogOk(QDialog* dialog)
@@ -60,7 +61,7 @@ void clickEditorTab(FrameEditOneProduct& frame, QWidget* page)
     QTabBar* bar = frame.tabWidget()->tabBar();
     const int index = frame.tabWidget()->indexOf(page);
     QVERIFY(index >= 0);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    merchantClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     QCOMPARE(frame.tabWidget()->currentWidget(), page);
 }
 
@@ -71,7 +72,7 @@ void clickCombinationRow(TabCombinationWidget* tab, const QString& key)
     const int row = table->findRow(key);
     QVERIFY2(row >= 0, qPrintable(key));
     const QRect cell = table->visualRect(table->model()->index(row, 2));
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    merchantClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(table->selectedCombinationKeys(), QStringList{key});
 }
 
@@ -370,11 +371,11 @@ void TestCombinationSessions::attributeRemovedFromTheEditor()
     onNextModal<WidgetManagementAttributes>(
         [&questions, goneName](WidgetManagementAttributes* window) {
             ViewGroupAttributes* groups = window->groupView();
-            QTest::mouseClick(tileNamed(groups, QStringLiteral("Colour")), Qt::LeftButton);
+            merchantClick(tileNamed(groups, QStringLiteral("Colour")), Qt::LeftButton);
             QTRY_VERIFY(groups->childView() && groups->childView()->isVisible());
             DocumentMoveableIconItem* colour = tileNamed(groups->childView(), goneName);
             QVERIFY(colour);
-            QTest::mouseClick(colour, Qt::LeftButton);
+            merchantClick(colour, Qt::LeftButton);
             MessageBoxAnswer yes(QMessageBox::Yes);
             QTest::keyClick(groups->childView(), Qt::Key_Delete);
             questions = yes.count;

@@ -18,9 +18,12 @@
 #include "TableCommonStock.h"
 #include "TableDeclinaisonStock.h"
 #include "TableProduct.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
 
 #include <QHeaderView>
 #include <memory>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -34,6 +37,7 @@ struct ProductTable
         loaded = product.load(productId);
         frame.reset(new FrameEditOneProduct(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product));
         table.reset(new TableCombinationWidget(nullptr, frame.get(), &form));
+        tester.reset(new QAbstractItemModelTester(table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
 
     DocumentProduct product;
@@ -41,6 +45,8 @@ struct ProductTable
     std::unique_ptr<FrameEditOneProduct> frame;
     FormDeclinaison form{nullptr, nullptr};
     std::unique_ptr<TableCombinationWidget> table;
+    // Qt's checks of the table's model, through every change the test makes.
+    std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
 } // namespace
@@ -51,6 +57,7 @@ class TestCombinationsTable : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void columnTexts_data();
     void columnTexts();
     void rows_data();
@@ -88,6 +95,12 @@ void TestCombinationsTable::initTestCase()
 void TestCombinationsTable::cleanupTestCase()
 {
     ProjectShop::instance()->closeProject();
+}
+
+// Every test leaves no row pointing at a missing row.
+void TestCombinationsTable::cleanup()
+{
+    verifyNoDanglingRows();
 }
 
 qint64 TestCombinationsTable::newProduct(bool stockEnabled)
@@ -286,7 +299,7 @@ void TestCombinationsTable::selectionAndButton()
 
     QSignalSpy spy(&table, QOverload<int>::of(&TableCombinationWidget::selectionChanged));
     table.selectRow(table.findRow(QString::number(mSmall)));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier,
+    merchantClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier,
                       table.visualRect(table.model()->index(table.findRow(QString::number(mLarge)), 2)).center());
     QVERIFY(!spy.isEmpty());
     QCOMPARE(spy.last().at(0).toInt(), 8);
