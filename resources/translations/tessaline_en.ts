@@ -2549,6 +2549,17 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>PrestaDBRequester</name>
+    <message>
+        <source>The import was interrupted.</source>
+        <translation>The import was interrupted.</translation>
+    </message>
+    <message>
+        <source>The request for the table &quot;%1&quot; is not valid.</source>
+        <translation>The request for the table &quot;%1&quot; is not valid.</translation>
+    </message>
+</context>
+<context>
     <name>ProductSelectionWidget</name>
     <message>
         <source>Add products</source>
@@ -3995,6 +4006,29 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Bank address</source>
         <translation>Bank address</translation>
+    </message>
+</context>
+<context>
+    <name>WebServerAPI</name>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>The script&apos;s folder or name is not a plain name.</source>
+        <translation>The script&apos;s folder or name is not a plain name.</translation>
+    </message>
+    <message>
+        <source>The script %1 is missing from the program.</source>
+        <translation>The script %1 is missing from the program.</translation>
+    </message>
+    <message>
+        <source>The script %1 can&apos;t be put on the host: %2</source>
+        <translation>The script %1 can&apos;t be put on the host: %2</translation>
+    </message>
+    <message>
+        <source>These files could not be removed from the host: %1</source>
+        <translation>These files could not be removed from the host: %1</translation>
     </message>
 </context>
 <context>
