@@ -2560,6 +2560,117 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>PrestaImporter</name>
+    <message>
+        <source>The import was cancelled.</source>
+        <translation>The import was cancelled.</translation>
+    </message>
+    <message>
+        <source>The table &quot;%1&quot; of the PrestaShop shop could not be read: %2</source>
+        <translation>The table &quot;%1&quot; of the PrestaShop shop could not be read: %2</translation>
+    </message>
+    <message>
+        <source>no connection to the shop</source>
+        <translation>no connection to the shop</translation>
+    </message>
+    <message>
+        <source>Import %1</source>
+        <translation>Import %1</translation>
+    </message>
+    <message>
+        <source>%1 rows read</source>
+        <translation>%1 rows read</translation>
+    </message>
+    <message>
+        <source>The table %1 of the project can&apos;t hold imported records.</source>
+        <translation>The table %1 of the project can&apos;t hold imported records.</translation>
+    </message>
+    <message>
+        <source>The earlier imported records of %1 could not be read: %2</source>
+        <translation>The earlier imported records of %1 could not be read: %2</translation>
+    </message>
+    <message>
+        <source>The earlier imported record %1 of %2 could not be removed: %3</source>
+        <translation>The earlier imported record %1 of %2 could not be removed: %3</translation>
+    </message>
+    <message>
+        <source>The project has no table %1.</source>
+        <translation>The project has no table %1.</translation>
+    </message>
+    <message>
+        <source>The import of &quot;%1&quot; could not be prepared.</source>
+        <translation>The import of &quot;%1&quot; could not be prepared.</translation>
+    </message>
+    <message>
+        <source>record %1 / %2</source>
+        <translation>record %1 / %2</translation>
+    </message>
+    <message>
+        <source>The project&apos;s table %1 could not be searched.</source>
+        <translation>The project&apos;s table %1 could not be searched.</translation>
+    </message>
+    <message>
+        <source>The import of &quot;%1&quot; is described wrongly (%2).</source>
+        <translation>The import of &quot;%1&quot; is described wrongly (%2).</translation>
+    </message>
+    <message>
+        <source>A row of &quot;%1&quot; could not be imported.</source>
+        <translation>A row of &quot;%1&quot; could not be imported.</translation>
+    </message>
+    <message>
+        <source>The row %1 of &quot;%2&quot; could not be saved: %3</source>
+        <translation>The row %1 of &quot;%2&quot; could not be saved: %3</translation>
+    </message>
+    <message>
+        <source>The project has no link between %1 and %2.</source>
+        <translation>The project has no link between %1 and %2.</translation>
+    </message>
+    <message>
+        <source>The link between %1 and %2 comes before their import.</source>
+        <translation>The link between %1 and %2 comes before their import.</translation>
+    </message>
+    <message>
+        <source>A link between %1 and %2 could not be saved: %3</source>
+        <translation>A link between %1 and %2 could not be saved: %3</translation>
+    </message>
+    <message>
+        <source>Import languages</source>
+        <translation>Import languages</translation>
+    </message>
+    <message>
+        <source>The project&apos;s languages could not be read: %1</source>
+        <translation>The project&apos;s languages could not be read: %1</translation>
+    </message>
+    <message>
+        <source>The language %1 could not be added: %2</source>
+        <translation>The language %1 could not be added: %2</translation>
+    </message>
+    <message>
+        <source>Import Group Attributs</source>
+        <translation>Import Group Attributs</translation>
+    </message>
+    <message>
+        <source>Import Attributs</source>
+        <translation>Import Attributs</translation>
+    </message>
+    <message>
+        <source>Import Caracteristics</source>
+        <translation>Import Caracteristics</translation>
+    </message>
+    <message>
+        <source>Import Caracteristics Values</source>
+        <translation>Import Caracteristics Values</translation>
+    </message>
+    <message>
+        <source>The project&apos;s database could not start the import.</source>
+        <translation>The project&apos;s database could not start the import.</translation>
+    </message>
+    <message>
+        <source>The import could not be stored in the project: %1</source>
+        <translation>The import could not be stored in the project: %1</translation>
+    </message>
+</context>
+<context>
     <name>ProductSelectionWidget</name>
     <message>
         <source>Add products</source>

@@ -1,0 +1,32 @@
+#pragma once
+// The mappings of the catalogue structure: attribute groups, attributes, characteristics
+// (PrestaShop "feature") and their values.
+#include "MappingTableShopMysql.h"
+
+class MappingTableAttributeGroup : public MappingTableShopMysql
+{
+public:
+    MappingTableAttributeGroup();
+    bool postTraitment(PrestaImporter* importer, const QJsonObject& row, NetSqlRecord& record) const override;
+};
+
+class MappingTableAttribute : public MappingTableShopMysql
+{
+public:
+    MappingTableAttribute();
+};
+
+class MappingTableCaracteristic : public MappingTableShopMysql
+{
+public:
+    MappingTableCaracteristic();
+    bool postTraitment(PrestaImporter* importer, const QJsonObject& row, NetSqlRecord& record) const override;
+};
+
+// Reads the products' characteristic links ("feature_product") ahead of the values.
+class MappingTableCaracteristicValue : public MappingTableShopMysql
+{
+public:
+    MappingTableCaracteristicValue();
+    bool preTraitment(PrestaImporter* importer, const ServerSettings& server, const PrestaInstallInfo& install) override;
+};

@@ -1,0 +1,253 @@
+// The import engine against the PrestaShop host: the catalogue structure (languages,
+// attribute groups, attributes, characteristics and values with their texts in two
+// languages) comes into a real project page by page; rows without a key or with an unknown
+// parent are skipped and counted; a second import gives the same project; a table that can't
+// be read fails the import with a message naming it and leaves the project as it was; the
+// requester script is gone from the host afterwards either way.
+#include "MissingPart.h"
+#include "PrestaHostFixture.h"
+#include "TestRegistry.h"
+
+#include "Field.h"
+#include "LocalSqlDatabase.h"
+#include "MarketDatabaseModel.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
+#include "PrestaImporter.h"
+#include "ProjectShop.h"
+#include "SqliteQueryMultiThread.h"
+#include "SystemTables.h"
+#include "TableAttribute.h"
+#include "TableAttributeGroup.h"
+#include "TableAttributeGroupLocalized.h"
+#include "TableCaracteristic.h"
+#include "TableCaracteristicValue.h"
+#include "TestFiles.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QStringList IMPORTER_LOCAL_TABLES = {
+    TableAttributeGroup::TABLE_NAME, NetSqlDatabase::localizedTableName(TableAttributeGroup::TABLE_NAME),
+    TableAttribute::TABLE_NAME, NetSqlDatabase::localizedTableName(TableAttribute::TABLE_NAME),
+    TableCaracteristic::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCaracteristic::TABLE_NAME),
+    TableCaracteristicValue::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCaracteristicValue::TABLE_NAME),
+    TableLang::TABLE_NAME};
+
+} // namespace
+
+class TestPrestaImporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void identifierPresta_data();
+    void identifierPresta();
+    void importBringsTheCatalogueStructure();
+    void secondImportGivesTheSameProject();
+    void unreadableTableLeavesTheProjectAsBefore();
+
+private:
+    const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
+    // Every row of every table the import fills, as text, table by table.
+    QStringList projectSnapshot() const;
+    int rowCount(const QString& tableName, bool importedOnly) const;
+    QStringList localizedNames(const QString& mainTable) const;
+    bool runImport(PrestaImporter& importer);
+    QString requesterOnHost() const { return mHost.root() + QStringLiteral("/tm_api/presta_requester/DBImporter.php"); }
+
+    PrestaHostFixture mHost;
+    QTemporaryDir mDir;
+};
+
+void TestPrestaImporter::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    QString why;
+    if (!mHost.start(&why))
+        TM_MISSING(qPrintable("the PrestaShop host can't start here: " + why));
+    QVERIFY2(mHost.sql({"INSERT INTO tsh_lang (id_lang, name, active, iso_code, language_code) VALUES"
+                        " (1, 'Fran\u00e7ais', 1, 'fr', 'fr-fr'), (2, 'English', 1, 'en', 'en-us'), (3, 'Deutsch', 0, 'de', 'de-de')",
+                        "INSERT INTO tsh_attribute_group (id_attribute_group, group_type, position) VALUES (1, 'color', 0), (2, 'select', 1)",
+                        "INSERT INTO tsh_attribute_group_lang VALUES (1, 1, 'Couleur', 'Couleur'), (1, 2, 'Colour', 'Colour'),"
+                        " (2, 1, 'Taille', 'Taille'), (2, 2, 'Size', 'Size')",
+                        // Attribute 5 belongs to no group the shop has.
+                        "INSERT INTO tsh_attribute (id_attribute, id_attribute_group, position) VALUES (1, 1, 0), (2, 1, 1), (3, 2, 0),"
+                        " (4, 2, 1), (5, 99, 0)",
+                        "INSERT INTO tsh_attribute_lang VALUES (1, 1, 'Rouge'), (1, 2, 'Red'), (2, 1, 'Bleu'), (2, 2, 'Blue'),"
+                        " (3, 1, 'S'), (3, 2, 'S'), (4, 1, 'M'), (4, 2, 'M'), (5, 1, 'Perdu')",
+                        // A feature keyed 0 has no usable key.
+                        "SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO'",
+                        "INSERT INTO tsh_feature (id_feature, position) VALUES (0, 5), (1, 0), (2, 1)",
+                        "INSERT INTO tsh_feature_lang VALUES (1, 1, 'Mati\u00e8re'), (1, 2, 'Fabric'), (2, 1, 'Style'), (2, 2, 'Style')",
+                        "INSERT INTO tsh_feature_value (id_feature_value, id_feature, custom) VALUES (1, 1, 0), (2, 1, 0), (3, 2, 0)",
+                        "INSERT INTO tsh_feature_value_lang VALUES (1, 1, 'Coton'), (1, 2, 'Cotton'), (2, 1, 'Lin'), (2, 2, 'Linen'),"
+                        " (3, 1, 'Classique'), (3, 2, 'Classic')",
+                        "INSERT INTO tsh_feature_product VALUES (1, 1, 1), (2, 1, 3)"},
+                       &why),
+             qPrintable(why));
+    useTestFolders(mDir.path());
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    const QString project = mDir.filePath(QStringLiteral("project/"));
+    QDir().mkpath(project);
+    QVERIFY2(ProjectShop::instance()->openProject(project, true, nullptr), qPrintable(ProjectShop::instance()->errorMessage()));
+}
+
+void TestPrestaImporter::cleanupTestCase()
+{
+    if (db())
+        ProjectShop::instance()->closeProject();
+    mHost.stop();
+}
+
+void TestPrestaImporter::identifierPresta_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("one column") << "id_product" << R"({"id_product":"12"})" << "12";
+    QTest::newRow("two columns") << "id_attribute_group,id_lang" << R"({"id_attribute_group":"12","id_lang":"1"})" << "12|1";
+    QTest::newRow("zero in a column") << "id_attribute_group,id_lang" << R"({"id_attribute_group":"12","id_lang":"0"})" << "";
+    QTest::newRow("missing column") << "id_product" << R"({"id":"12"})" << "";
+    QTest::newRow("negative") << "id_product" << R"({"id_product":"-3"})" << "";
+    QTest::newRow("not a number") << "id_product" << R"({"id_product":"12a"})" << "";
+    QTest::newRow("number not text") << "id_product" << R"({"id_product":12})" << "";
+    QTest::newRow("beyond 32 bits") << "id_product" << R"({"id_product":"4294967297"})" << "4294967297";
+}
+
+void TestPrestaImporter::identifierPresta()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, row);
+    QFETCH(QString, key);
+    RecortImportedLog log;
+    log.mFieldsIdPresta = columns.split(QLatin1Char(','));
+    QCOMPARE(PrestaImporter::identifierPresta(&log, QJsonDocument::fromJson(row.toUtf8()).object()), key);
+}
+
+int TestPrestaImporter::rowCount(const QString& tableName, bool importedOnly) const
+{
+    const NetSqlTable* table = db()->base_modele()->getNsTable(tableName);
+    const Field* importField = table ? table->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID) : nullptr;
+    if (!table || (importedOnly && !importField))
+        return -1;
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table->sqlName();
+    if (importedOnly)
+        sql += QStringLiteral(" WHERE %1 IS NOT NULL AND %1 <> ''").arg(importField->sqlName());
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+QStringList TestPrestaImporter::localizedNames(const QString& mainTable) const
+{
+    const NetSqlTable* table = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(mainTable));
+    const Field* name = table ? table->getField(TableAttributeGroupLocalized::FIELD_LOCAL_NAME) : nullptr;
+    QStringList names;
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    if (name && query.exec(QStringLiteral("SELECT %1 FROM %2").arg(name->sqlName(), table->sqlName()))) {
+        while (query.next())
+            names << query.value(0).toString();
+    }
+    names.sort();
+    return names;
+}
+
+QStringList TestPrestaImporter::projectSnapshot() const
+{
+    QStringList snapshot;
+    for (const QString& tableName : IMPORTER_LOCAL_TABLES) {
+        const NetSqlTable* table = db()->base_modele()->getNsTable(tableName);
+        QSqlQuery query;
+        SqliteQueryMultiThread::initQuery(query, db());
+        if (!table || !query.exec(QStringLiteral("SELECT * FROM ") + table->sqlName()))
+            return {QStringLiteral("unreadable ") + tableName};
+        while (query.next()) {
+            QStringList values;
+            for (int column = 0; column < query.record().count(); ++column)
+                values << query.value(column).toString();
+            snapshot << tableName + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+    }
+    snapshot.sort();
+    return snapshot;
+}
+
+bool TestPrestaImporter::runImport(PrestaImporter& importer)
+{
+    PrestaInstallInfo install;
+    install.setPrefix(PrestaHostFixture::prefix());
+    install.setSqlSettings(mHost.sqlSettings());
+    install.setVersion(QStringLiteral("1.7.8.11"));
+    // Two rows a page: every table needs several requests.
+    importer.setLimitRecords(2);
+    return importer.importShop(install);
+}
+
+void TestPrestaImporter::importBringsTheCatalogueStructure()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    QCOMPARE(rowCount(TableAttributeGroup::TABLE_NAME, true), 2);
+    QCOMPARE(rowCount(TableAttribute::TABLE_NAME, true), 4);
+    QCOMPARE(rowCount(TableCaracteristic::TABLE_NAME, true), 2);
+    QCOMPARE(rowCount(TableCaracteristicValue::TABLE_NAME, true), 3);
+    QCOMPARE(localizedNames(TableAttributeGroup::TABLE_NAME), QStringList({"Colour", "Couleur", "Size", "Taille"}));
+    QCOMPARE(localizedNames(TableAttribute::TABLE_NAME), QStringList({"Bleu", "Blue", "M", "M", "Red", "Rouge", "S", "S"}));
+    QCOMPARE(localizedNames(TableCaracteristicValue::TABLE_NAME),
+             QStringList({"Classic", "Classique", "Coton", "Cotton", "Lin", "Linen"}));
+    // The language log knows both active languages, and not the inactive one.
+    QVERIFY(importer.importByTablePresta(QStringLiteral("lang"))->idFromIdPresta(1) >= 0);
+    QVERIFY(importer.importByTablePresta(QStringLiteral("lang"))->idFromIdPresta(2) >= 0);
+    QCOMPARE(importer.importByTablePresta(QStringLiteral("lang"))->idFromIdPresta(3), qint64(-1));
+    // Skipped and counted: the attribute of an unknown group and its text, the feature keyed 0.
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("attribute")), 1);
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("attribute_lang")), 1);
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("feature")), 1);
+    QCOMPARE(importer.mMapProductCaracteristics.values(1).size(), 2);
+    QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+void TestPrestaImporter::secondImportGivesTheSameProject()
+{
+    const QStringList before = projectSnapshot();
+    QVERIFY(!before.isEmpty());
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    for (const QString& table : IMPORTER_LOCAL_TABLES.mid(0, 8))
+        QCOMPARE(rowCount(table, false), before.filter(QRegularExpression(QStringLiteral("^%1:").arg(table))).size());
+    QCOMPARE(localizedNames(TableAttributeGroup::TABLE_NAME), QStringList({"Colour", "Couleur", "Size", "Taille"}));
+}
+
+void TestPrestaImporter::unreadableTableLeavesTheProjectAsBefore()
+{
+    QString why;
+    // The last table of the structure steps can't be read: the earlier steps' work goes too.
+    QVERIFY2(mHost.sql({"UPDATE tsh_attribute_group_lang SET name = 'Farbe' WHERE id_attribute_group = 1 AND id_lang = 1",
+                        "RENAME TABLE tsh_feature_value_lang TO tsh_hidden"},
+                       &why),
+             qPrintable(why));
+    const QStringList before = projectSnapshot();
+    PrestaImporter importer(db(), mHost.settings());
+    const bool imported = runImport(importer);
+    QVERIFY2(mHost.sql({"RENAME TABLE tsh_hidden TO tsh_feature_value_lang",
+                        "UPDATE tsh_attribute_group_lang SET name = 'Couleur' WHERE id_attribute_group = 1 AND id_lang = 1"},
+                       &why),
+             qPrintable(why));
+    QVERIFY(!imported);
+    QVERIFY2(importer.errorString().contains(QStringLiteral("\"feature_value_lang\"")), qPrintable(importer.errorString()));
+    QCOMPARE(projectSnapshot(), before);
+    QVERIFY(!localizedNames(TableAttributeGroup::TABLE_NAME).contains(QStringLiteral("Farbe")));
+    QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+TM_REGISTER_TEST(TestPrestaImporter);
+
+#include "tst_presta_importer.moc"
