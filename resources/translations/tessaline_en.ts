@@ -2669,6 +2669,26 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The import could not be stored in the project: %1</source>
         <translation>The import could not be stored in the project: %1</translation>
     </message>
+    <message>
+        <source>Import Categories</source>
+        <translation>Import Categories</translation>
+    </message>
+    <message>
+        <source>The project has no category tree.</source>
+        <translation>The project has no category tree.</translation>
+    </message>
+    <message>
+        <source>The imported category %1 could not be read back: %2</source>
+        <translation>The imported category %1 could not be read back: %2</translation>
+    </message>
+    <message>
+        <source>The imported category %1 could not be placed in the tree: %2</source>
+        <translation>The imported category %1 could not be placed in the tree: %2</translation>
+    </message>
+    <message>
+        <source>PrestaShop&apos;s own top category could not be removed: %1</source>
+        <translation>PrestaShop&apos;s own top category could not be removed: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProductSelectionWidget</name>

@@ -30,3 +30,18 @@ public:
     MappingTableCaracteristicValue();
     bool preTraitment(PrestaImporter* importer, const ServerSettings& server, const PrestaInstallInfo& install) override;
 };
+
+// Categories: reads the whole tree first (top and home categories, the products' category
+// links); parents are set once every category is imported (PrestaImporter::importCategories).
+class ImportCategory : public MappingTableShopMysql
+{
+public:
+    ImportCategory();
+    bool preTraitment(PrestaImporter* importer, const ServerSettings& server, const PrestaInstallInfo& install) override;
+};
+
+class ImportCategoryLang : public MappingTableShopMysql
+{
+public:
+    ImportCategoryLang();
+};

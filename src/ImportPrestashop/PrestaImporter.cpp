@@ -23,7 +23,9 @@
 #include "TableCaracteristicLocalized.h"
 #include "TableCaracteristicValue.h"
 #include "TableCaracteristicValueLocalized.h"
+#include "TableCategory.h"
 #include "TableRelation.h"
+#include "CategoryManager.h"
 #include "TransactionSqlToken.h"
 #include "TrashLogManager.h"
 
@@ -427,6 +429,58 @@ bool PrestaImporter::importCaracteristicsValues()
                                QStringLiteral("feature_value,lang"));
 }
 
+bool PrestaImporter::importCategories()
+{
+    setProgress(tr("Import Categories"));
+    const NetSqlTable* table = mDatabase->base_modele()->getNsTable(TableCategory::TABLE_NAME);
+    const Field* parentField = table ? table->getField(QStringLiteral("fk_category_id")) : nullptr;
+    if (!parentField)
+        return fail(tr("The project has no category tree."));
+    mIdCategoryRootLocal = -1;
+    long long root = -1;
+    CategoryManager(mDatabase).retrieveRootCategoryItemId(root);
+    mIdCategoryRootLocal = root;
+    ImportCategory categories;
+    ImportCategoryLang texts;
+    if (!importRecords(&categories) || !importRecords(&texts))
+        return false;
+    const RecortImportedLog* log = importByTableSqlite(TableCategory::TABLE_NAME);
+    for (auto category = mCategoryParents.cbegin(); category != mCategoryParents.cend(); ++category) {
+        if (interrupted())
+            return false;
+        const qint64 local = log->idFromIdPresta(category.key());
+        if (local < 0 || category.key() == mIdCategoryTopPresta || category.key() == mIdCategoryHomePresta)
+            continue;
+        qint64 parent = log->idFromIdPresta(category.value());
+        if (category.value() == mIdCategoryTopPresta || category.value() == mIdCategoryHomePresta || parent < 0)
+            parent = mIdCategoryRootLocal;
+        NetSqlRecord record(table, mDatabase);
+        Errorable error;
+        if (!record.load(local, &error))
+            return fail(tr("The imported category %1 could not be read back: %2").arg(local).arg(error.errorMessage()));
+        record.setValue(parentField->name(), parent >= 0 ? QVariant(parent) : QVariant());
+        if (!record.saveAndMarkAsUpdated(&error))
+            return fail(tr("The imported category %1 could not be placed in the tree: %2").arg(local).arg(error.errorMessage()));
+    }
+    return true;
+}
+
+bool PrestaImporter::removeObsoleteCategories()
+{
+    const RecortImportedLog* log = importByTableSqlite(TableCategory::TABLE_NAME);
+    const NetSqlTable* table = mDatabase->base_modele()->getNsTable(TableCategory::TABLE_NAME);
+    if (!log || !table)
+        return true;
+    TrashLogManager trash(mDatabase);
+    for (qint64 remote : {mIdCategoryTopPresta, mIdCategoryHomePresta}) {
+        const qint64 local = log->idFromIdPresta(remote);
+        Errorable error;
+        if (remote > 0 && local >= 0 && !trash.removeRecordAndMarkAsTrashed(table, local, &error))
+            return fail(tr("PrestaShop's own top category could not be removed: %1").arg(error.errorMessage()));
+    }
+    return true;
+}
+
 bool PrestaImporter::importShop(const PrestaInstallInfo& install)
 {
     mError.clear();
@@ -445,7 +499,7 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
             fail(tr("The project's database could not start the import."));
         } else {
             imported = importLanguages() && importGroupAttributs() && importAttributs() && importCaracteristics()
-                && importCaracteristicsValues();
+                && importCaracteristicsValues() && importCategories() && removeObsoleteCategories();
             if (imported && interrupted())
                 imported = false;
             Errorable error;

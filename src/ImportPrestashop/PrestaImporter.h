@@ -75,9 +75,22 @@ public:
     bool importAttributs();
     bool importCaracteristics();
     bool importCaracteristicsValues();
+    // Categories with their texts; the parents are set once all are in, so that a parent with
+    // a higher id than its child is found; the children of PrestaShop's top and home
+    // categories hang from the project's root category.
+    bool importCategories();
+    // Removes the local copies of PrestaShop's top and home categories.
+    bool removeObsoleteCategories();
 
     // Remote product id to its (remote feature id, remote feature value id) pairs.
     QMultiMap<qint64, QPair<qint64, qint64>> mMapProductCaracteristics;
+    // Remote product id to its remote category ids (the home category as -2).
+    QMultiMap<qint64, qint64> mMapProductCategories;
+    // Remote category id to its remote parent id.
+    QMap<qint64, qint64> mCategoryParents;
+    qint64 mIdCategoryTopPresta = -1;
+    qint64 mIdCategoryHomePresta = -1;
+    qint64 mIdCategoryRootLocal = -1;
 
 signals:
     void progress(qreal fraction);

@@ -22,6 +22,9 @@
 #include "TableAttributeGroupLocalized.h"
 #include "TableCaracteristic.h"
 #include "TableCaracteristicValue.h"
+#include "TableCategory.h"
+#include "TableCategoryLocalized.h"
+#include "CategoryManager.h"
 #include "TestFiles.h"
 
 #include <QSqlQuery>
@@ -36,7 +39,7 @@ const QStringList IMPORTER_LOCAL_TABLES = {
     TableAttribute::TABLE_NAME, NetSqlDatabase::localizedTableName(TableAttribute::TABLE_NAME),
     TableCaracteristic::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCaracteristic::TABLE_NAME),
     TableCaracteristicValue::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCaracteristicValue::TABLE_NAME),
-    TableLang::TABLE_NAME};
+    TableCategory::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCategory::TABLE_NAME), TableLang::TABLE_NAME};
 
 } // namespace
 
@@ -50,6 +53,7 @@ private slots:
     void identifierPresta_data();
     void identifierPresta();
     void importBringsTheCatalogueStructure();
+    void categoriesKeepTheirTree();
     void secondImportGivesTheSameProject();
     void unreadableTableLeavesTheProjectAsBefore();
 
@@ -89,7 +93,16 @@ void TestPrestaImporter::initTestCase()
                         "INSERT INTO tsh_feature_value (id_feature_value, id_feature, custom) VALUES (1, 1, 0), (2, 1, 0), (3, 2, 0)",
                         "INSERT INTO tsh_feature_value_lang VALUES (1, 1, 'Coton'), (1, 2, 'Cotton'), (2, 1, 'Lin'), (2, 2, 'Linen'),"
                         " (3, 1, 'Classique'), (3, 2, 'Classic')",
-                        "INSERT INTO tsh_feature_product VALUES (1, 1, 1), (2, 1, 3)"},
+                        "INSERT INTO tsh_feature_product VALUES (1, 1, 1), (2, 1, 3)",
+                        // PrestaShop's root (1) and home (2), and a shirt category whose parent has a higher id.
+                        "INSERT INTO tsh_category (id_category, id_parent, level_depth, nleft, nright, active, date_add, date_upd,"
+                        " is_root_category) VALUES (1, 0, 0, 1, 10, 1, NOW(), NOW(), 0), (2, 1, 1, 2, 9, 1, NOW(), NOW(), 1),"
+                        " (3, 2, 2, 3, 8, 1, NOW(), NOW(), 0), (4, 5, 4, 5, 6, 1, NOW(), NOW(), 0), (5, 3, 3, 4, 7, 1, NOW(), NOW(), 0)",
+                        "INSERT INTO tsh_category_lang (id_category, id_shop, id_lang, name, link_rewrite) VALUES"
+                        " (1, 1, 1, 'Racine', 'racine'), (2, 1, 1, 'Accueil', 'accueil'), (3, 1, 1, 'V\u00eatements', 'vetements'),"
+                        " (3, 1, 2, 'Clothes', 'clothes'), (4, 1, 1, 'Chemises', 'chemises'), (4, 1, 2, 'Shirts', 'shirts'),"
+                        " (5, 1, 1, 'Hauts', 'hauts'), (5, 1, 2, 'Tops', 'tops')",
+                        "INSERT INTO tsh_category_product VALUES (3, 1, 0), (2, 1, 1), (4, 2, 0)"},
                        &why),
              qPrintable(why));
     useTestFolders(mDir.path());
@@ -212,7 +225,42 @@ void TestPrestaImporter::importBringsTheCatalogueStructure()
     QCOMPARE(importer.droppedRows().value(QStringLiteral("attribute_lang")), 1);
     QCOMPARE(importer.droppedRows().value(QStringLiteral("feature")), 1);
     QCOMPARE(importer.mMapProductCaracteristics.values(1).size(), 2);
+    QList<qint64> productCategories = importer.mMapProductCategories.values(1);
+    std::sort(productCategories.begin(), productCategories.end());
+    QCOMPARE(productCategories, QList<qint64>({-2, 3}));
     QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+void TestPrestaImporter::categoriesKeepTheirTree()
+{
+    const NetSqlTable* categories = db()->base_modele()->getNsTable(TableCategory::TABLE_NAME);
+    const NetSqlTable* texts = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableCategory::TABLE_NAME));
+    QVERIFY(categories && texts);
+    QMap<QString, qint64> idByName;
+    QMap<qint64, qint64> parentById;
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QVERIFY(query.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                           .arg(categories->syncId()->sqlName(), categories->getField(QStringLiteral("fk_category_id"))->sqlName(),
+                                categories->sqlName())));
+    while (query.next())
+        parentById.insert(query.value(0).toLongLong(), query.value(1).isNull() ? -1 : query.value(1).toLongLong());
+    QVERIFY(query.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                           .arg(texts->foreignKeyOnTable(TableCategory::TABLE_NAME)->sqlName(),
+                                texts->getField(TableCategoryLocalized::F_LOC_NAME)->sqlName(), texts->sqlName())));
+    while (query.next())
+        idByName.insert(query.value(1).toString(), query.value(0).toLongLong());
+    long long root = -1;
+    QVERIFY(CategoryManager(db()).retrieveRootCategoryItemId(root));
+    QVERIFY(root >= 0);
+    QCOMPARE(parentById.value(idByName.value(QStringLiteral("V\u00eatements"))), qint64(root));
+    QCOMPARE(parentById.value(idByName.value(QStringLiteral("Hauts"))), idByName.value(QStringLiteral("V\u00eatements")));
+    QCOMPARE(parentById.value(idByName.value(QStringLiteral("Chemises"))), idByName.value(QStringLiteral("Hauts")));
+    QCOMPARE(idByName.value(QStringLiteral("Shirts")), idByName.value(QStringLiteral("Chemises")));
+    // PrestaShop's own root and home are not brought over.
+    QVERIFY(!idByName.contains(QStringLiteral("Racine")));
+    QVERIFY(!idByName.contains(QStringLiteral("Accueil")));
+    QCOMPARE(rowCount(TableCategory::TABLE_NAME, true), 3);
 }
 
 void TestPrestaImporter::secondImportGivesTheSameProject()
@@ -221,7 +269,7 @@ void TestPrestaImporter::secondImportGivesTheSameProject()
     QVERIFY(!before.isEmpty());
     PrestaImporter importer(db(), mHost.settings());
     QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
-    for (const QString& table : IMPORTER_LOCAL_TABLES.mid(0, 8))
+    for (const QString& table : IMPORTER_LOCAL_TABLES.mid(0, 10))
         QCOMPARE(rowCount(table, false), before.filter(QRegularExpression(QStringLiteral("^%1:").arg(table))).size());
     QCOMPARE(localizedNames(TableAttributeGroup::TABLE_NAME), QStringList({"Colour", "Couleur", "Size", "Taille"}));
 }
