@@ -2689,6 +2689,18 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>PrestaShop&apos;s own top category could not be removed: %1</source>
         <translation>PrestaShop&apos;s own top category could not be removed: %1</translation>
     </message>
+    <message>
+        <source>The stock of the imported %1 %2 could not be saved.</source>
+        <translation>The stock of the imported %1 %2 could not be saved.</translation>
+    </message>
+    <message>
+        <source>Import Products</source>
+        <translation>Import Products</translation>
+    </message>
+    <message>
+        <source>Import Declinaisons</source>
+        <translation>Import Declinaisons</translation>
+    </message>
 </context>
 <context>
     <name>ProductSelectionWidget</name>

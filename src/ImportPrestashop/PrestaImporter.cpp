@@ -25,6 +25,11 @@
 #include "TableCaracteristicValueLocalized.h"
 #include "TableCategory.h"
 #include "TableRelation.h"
+#include "PrestaProductMappings.h"
+#include "StockDataRecord.h"
+#include "TableDeclinaison.h"
+#include "TableProduct.h"
+#include <QTextDocument>
 #include "CategoryManager.h"
 #include "TransactionSqlToken.h"
 #include "TrashLogManager.h"
@@ -481,6 +486,77 @@ bool PrestaImporter::removeObsoleteCategories()
     return true;
 }
 
+QString PrestaImporter::htmlToPlainText(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText().trimmed();
+}
+
+bool PrestaImporter::readStock(QMap<qint64, qint64>& products, QMap<qint64, qint64>& combinations)
+{
+    QJsonArray rows;
+    if (!readWholeTable(QStringLiteral("stock_available"), rows))
+        return false;
+    products.clear();
+    combinations.clear();
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const qint64 product = prestaNumber(row, QStringLiteral("id_product"));
+        const qint64 combination = prestaNumber(row, QStringLiteral("id_product_attribute"));
+        const qint64 quantity = prestaNumber(row, QStringLiteral("quantity"));
+        if (combination > 0) {
+            if (!combinations.contains(combination))
+                combinations.insert(combination, quantity);
+        } else if (product > 0 && !products.contains(product)) {
+            products.insert(product, quantity);
+        }
+    }
+    return true;
+}
+
+bool PrestaImporter::writeStock(const QString& tableSqlite, int type, const QMap<qint64, qint64>& quantities)
+{
+    const RecortImportedLog* log = importByTableSqlite(tableSqlite);
+    const NetSqlTable* table = mDatabase->base_modele()->getNsTable(tableSqlite);
+    if (!log || !table)
+        return true;
+    for (auto entry = log->mMapIds.cbegin(); entry != log->mMapIds.cend(); ++entry) {
+        if (interrupted())
+            return false;
+        const qint64 quantity = quantities.value(entry.key().toLongLong(), 0);
+        if (quantity == 0)
+            continue;
+        StockDataRecord stock;
+        stock.init(mDatabase, StockDataRecord::TypeStock(type));
+        const NetSqlId owner(table, entry.value());
+        stock.retrieveValues(owner);
+        stock.computeDeltaStock(int(qBound<qint64>(INT_MIN, quantity, INT_MAX)));
+        if (!stock.saveAndMarkAsUpdated(owner))
+            return fail(tr("The stock of the imported %1 %2 could not be saved.").arg(tableSqlite, entry.key()));
+    }
+    return true;
+}
+
+bool PrestaImporter::importProducts()
+{
+    setProgress(tr("Import Products"));
+    if (!readStock(mStockProducts, mStockDeclinaisons))
+        return false;
+    ImportProducts products;
+    ImportProductsLang texts;
+    return importRecords(&products) && importRecords(&texts)
+        && writeStock(TableProduct::TABLE_NAME, StockDataRecord::TYPE_STOCK_PRODUCT, mStockProducts);
+}
+
+bool PrestaImporter::importDeclinaisons()
+{
+    setProgress(tr("Import Declinaisons"));
+    ImportDeclinaisons combinations;
+    return importRecords(&combinations)
+        && writeStock(TableDeclinaison::TABLE_NAME, StockDataRecord::TYPE_STOCK_DECLINAISON, mStockDeclinaisons);
+}
+
 bool PrestaImporter::importShop(const PrestaInstallInfo& install)
 {
     mError.clear();
@@ -499,7 +575,8 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
             fail(tr("The project's database could not start the import."));
         } else {
             imported = importLanguages() && importGroupAttributs() && importAttributs() && importCaracteristics()
-                && importCaracteristicsValues() && importCategories() && removeObsoleteCategories();
+                && importCaracteristicsValues() && importCategories() && importProducts()
+                && importDeclinaisons() && removeObsoleteCategories();
             if (imported && interrupted())
                 imported = false;
             Errorable error;

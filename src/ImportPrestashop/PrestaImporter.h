@@ -81,6 +81,13 @@ public:
     bool importCategories();
     // Removes the local copies of PrestaShop's top and home categories.
     bool removeObsoleteCategories();
+    // Products with their texts, default category and stock.
+    bool importProducts();
+    // Combinations with their impacts and stock.
+    bool importDeclinaisons();
+
+    // The plain text of an HTML description.
+    static QString htmlToPlainText(const QString& html);
 
     // Remote product id to its (remote feature id, remote feature value id) pairs.
     QMultiMap<qint64, QPair<qint64, qint64>> mMapProductCaracteristics;
@@ -91,6 +98,12 @@ public:
     qint64 mIdCategoryTopPresta = -1;
     qint64 mIdCategoryHomePresta = -1;
     qint64 mIdCategoryRootLocal = -1;
+    // Remote combination id to its remote attribute ids; remote attribute id to its group;
+    // remote combination id to its remote image ids; remote product id to its attribute groups.
+    QMultiMap<qint64, qint64> mMapDeclinaisonAttributes;
+    QMap<qint64, qint64> mMapAttributeGroup;
+    QMultiMap<qint64, qint64> mMapDeclinaisonImages;
+    QMultiMap<qint64, qint64> mMapProductAttributeGroups;
 
 signals:
     void progress(qreal fraction);
@@ -104,6 +117,11 @@ private:
     bool importLocalizedStep(MappingTableShopMysql& main, const QString& tablePresta, const QString& localField,
                              const QString& column, const QString& keyColumns, const QString& parents);
     void drop(const QString& tablePresta, const QString& why);
+    // Reads "stock_available": remote product id to its own quantity, remote combination id to
+    // the combination's (the first row of each, in key order).
+    bool readStock(QMap<qint64, qint64>& products, QMap<qint64, qint64>& combinations);
+    // Writes the imported records' quantities as the editor shows them.
+    bool writeStock(const QString& tableSqlite, int type, const QMap<qint64, qint64>& quantities);
 
     ServerSettings mServerSettings;
     QString mError;
@@ -116,4 +134,6 @@ private:
     int mLimitRecords = 10000;
     QMap<QString, int> mDroppedRows;
     QMap<QString, int> mImportedRows;
+    QMap<qint64, qint64> mStockProducts;
+    QMap<qint64, qint64> mStockDeclinaisons;
 };

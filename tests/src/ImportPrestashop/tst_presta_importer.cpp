@@ -26,6 +26,12 @@
 #include "TableCategoryLocalized.h"
 #include "CategoryManager.h"
 #include "TestFiles.h"
+#include "FormDeclinaison.h"
+#include "FormProduct.h"
+#include "NetSqlRecord.h"
+#include "StockDataRecord.h"
+#include "TableDeclinaison.h"
+#include "TableProduct.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -39,7 +45,9 @@ const QStringList IMPORTER_LOCAL_TABLES = {
     TableAttribute::TABLE_NAME, NetSqlDatabase::localizedTableName(TableAttribute::TABLE_NAME),
     TableCaracteristic::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCaracteristic::TABLE_NAME),
     TableCaracteristicValue::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCaracteristicValue::TABLE_NAME),
-    TableCategory::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCategory::TABLE_NAME), TableLang::TABLE_NAME};
+    TableCategory::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCategory::TABLE_NAME),
+    TableProduct::TABLE_NAME, NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME), TableDeclinaison::TABLE_NAME,
+    TableLang::TABLE_NAME};
 
 } // namespace
 
@@ -54,6 +62,9 @@ private slots:
     void identifierPresta();
     void importBringsTheCatalogueStructure();
     void categoriesKeepTheirTree();
+    void productsKeepTextsPriceAndStock();
+    void htmlToPlainText_data();
+    void htmlToPlainText();
     void secondImportGivesTheSameProject();
     void unreadableTableLeavesTheProjectAsBefore();
 
@@ -102,7 +113,21 @@ void TestPrestaImporter::initTestCase()
                         " (1, 1, 1, 'Racine', 'racine'), (2, 1, 1, 'Accueil', 'accueil'), (3, 1, 1, 'V\u00eatements', 'vetements'),"
                         " (3, 1, 2, 'Clothes', 'clothes'), (4, 1, 1, 'Chemises', 'chemises'), (4, 1, 2, 'Shirts', 'shirts'),"
                         " (5, 1, 1, 'Hauts', 'hauts'), (5, 1, 2, 'Tops', 'tops')",
-                        "INSERT INTO tsh_category_product VALUES (3, 1, 0), (2, 1, 1), (4, 2, 0)"},
+                        "INSERT INTO tsh_category_product VALUES (3, 1, 0), (2, 1, 1), (4, 2, 0)",
+                        // Shirt in Chemises, a product in the home category, one in a category the shop lacks.
+                        "INSERT INTO tsh_product (id_product, id_category_default, id_tax_rules_group, price, reference, width,"
+                        " date_add, date_upd) VALUES (1, 4, 1, 12.5, 'CH-1', 30, NOW(), NOW()), (2, 2, 1, 3, 'HM-2', 0, NOW(), NOW()),"
+                        " (3, 77, 1, 4, 'LOST-3', 0, NOW(), NOW())",
+                        // The shirt's texts for two shops: the first shop's are kept.
+                        "INSERT INTO tsh_product_lang (id_product, id_shop, id_lang, name, link_rewrite, description,"
+                        " description_short) VALUES (1, 1, 1, 'Chemise', 'chemise', '<p>Belle <b>chemise</b> &amp; col</p>', '<p>Lin</p>'),"
+                        " (1, 1, 2, 'Shirt', 'shirt', '<p>Nice shirt</p>', ''), (1, 2, 1, 'Autre boutique', 'x', '', ''),"
+                        " (2, 1, 1, 'Maison', 'maison', '', ''), (3, 1, 1, 'Perdu', 'perdu', '', '')",
+                        "INSERT INTO tsh_product_attribute (id_product_attribute, id_product, reference, price, weight, default_on)"
+                        " VALUES (1, 1, 'CH-1-RS', 2.5, 0.1, 1), (2, 1, 'CH-1-BM', 0, 0, NULL), (3, 99, 'NONE', 0, 0, NULL)",
+                        "INSERT INTO tsh_product_attribute_combination VALUES (1, 1), (3, 1), (2, 2), (4, 2)",
+                        "INSERT INTO tsh_stock_available (id_product, id_product_attribute, id_shop, id_shop_group, quantity) VALUES"
+                        " (1, 0, 1, 0, 7), (1, 1, 1, 0, 3), (1, 2, 1, 0, 4), (2, 0, 1, 0, 5), (1, 0, 2, 0, 99)"},
                        &why),
              qPrintable(why));
     useTestFolders(mDir.path());
@@ -263,13 +288,95 @@ void TestPrestaImporter::categoriesKeepTheirTree()
     QCOMPARE(rowCount(TableCategory::TABLE_NAME, true), 3);
 }
 
+void TestPrestaImporter::productsKeepTextsPriceAndStock()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTable* combinations = db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME);
+    const RecortImportedLog* productLog = importer.importByTablePresta(QStringLiteral("product"));
+    const RecortImportedLog* combinationLog = importer.importByTablePresta(QStringLiteral("product_attribute"));
+    const RecortImportedLog* categoryLog = importer.importByTablePresta(QStringLiteral("category"));
+    QVERIFY(productLog && combinationLog && categoryLog);
+    QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
+    QCOMPARE(rowCount(TableDeclinaison::TABLE_NAME, true), 2);
+    NetSqlRecord shirt(products, db());
+    QVERIFY(shirt.load(productLog->idFromIdPresta(1)));
+    QCOMPARE(shirt.value(FormProduct::F_PRICE).toDouble(), 12.5);
+    QCOMPARE(shirt.value(TableProduct::F_REFERENCE).toString(), QStringLiteral("CH-1"));
+    QCOMPARE(shirt.value(QStringLiteral("fk_category_id")).toLongLong(), categoryLog->idFromIdPresta(4));
+    NetSqlRecord home(products, db());
+    QVERIFY(home.load(productLog->idFromIdPresta(2)));
+    long long root = -1;
+    CategoryManager(db()).retrieveRootCategoryItemId(root);
+    QCOMPARE(home.value(QStringLiteral("fk_category_id")).toLongLong(), qint64(root));
+    NetSqlRecord lost(products, db());
+    QVERIFY(lost.load(productLog->idFromIdPresta(3)));
+    QVERIFY(lost.value(QStringLiteral("fk_category_id")).isNull());
+    // Texts in both languages, as plain text; the second shop's text is skipped and counted.
+    const NetSqlTable* texts = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME));
+    const RecortImportedLog* textLog = importer.importByTablePresta(QStringLiteral("product_lang"));
+    NetSqlRecord french(texts, db());
+    QVERIFY(french.load(textLog->idFromIdPresta(QStringLiteral("1|1"))));
+    QCOMPARE(french.value(QStringLiteral("loc_name")).toString(), QStringLiteral("Chemise"));
+    QCOMPARE(french.value(QStringLiteral("description")).toString(), QStringLiteral("Belle chemise & col"));
+    QCOMPARE(french.value(QStringLiteral("summary")).toString(), QStringLiteral("Lin"));
+    NetSqlRecord english(texts, db());
+    QVERIFY(english.load(textLog->idFromIdPresta(QStringLiteral("1|2"))));
+    QCOMPARE(english.value(QStringLiteral("loc_name")).toString(), QStringLiteral("Shirt"));
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("product_lang")), 1);
+    // Combinations: impacts, default flag, attribute groups of their product; the one of an
+    // unknown product is skipped and counted.
+    NetSqlRecord redSmall(combinations, db());
+    QVERIFY(redSmall.load(combinationLog->idFromIdPresta(1)));
+    QCOMPARE(redSmall.value(FormDeclinaison::F_PRICE_IMPACT).toDouble(), 2.5);
+    QCOMPARE(redSmall.value(FormDeclinaison::F_IS_DEFAULT).toBool(), true);
+    QCOMPARE(redSmall.value(QStringLiteral("fk_product_id")).toLongLong(), productLog->idFromIdPresta(1));
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("product_attribute")), 1);
+    QList<qint64> groups = importer.mMapProductAttributeGroups.values(1);
+    std::sort(groups.begin(), groups.end());
+    QCOMPARE(groups, QList<qint64>({1, 2}));
+    // Stock as the editor shows it: the product's own row (first shop), each combination's.
+    const QList<QPair<int, qint64>> expected = {{StockDataRecord::TYPE_STOCK_PRODUCT, productLog->idFromIdPresta(1)},
+                                                {StockDataRecord::TYPE_STOCK_PRODUCT, productLog->idFromIdPresta(2)},
+                                                {StockDataRecord::TYPE_STOCK_PRODUCT, productLog->idFromIdPresta(3)},
+                                                {StockDataRecord::TYPE_STOCK_DECLINAISON, combinationLog->idFromIdPresta(1)},
+                                                {StockDataRecord::TYPE_STOCK_DECLINAISON, combinationLog->idFromIdPresta(2)}};
+    const QList<int> quantities = {7, 5, 0, 3, 4};
+    for (int i = 0; i < expected.size(); ++i) {
+        StockDataRecord stock;
+        stock.init(db(), StockDataRecord::TypeStock(expected.at(i).first));
+        stock.retrieveValues(NetSqlId(expected.at(i).first == StockDataRecord::TYPE_STOCK_PRODUCT ? products : combinations,
+                                      expected.at(i).second));
+        QCOMPARE(stock.initialStock(), quantities.at(i));
+    }
+}
+
+void TestPrestaImporter::htmlToPlainText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tags") << "<p>Belle <b>chemise</b></p>" << "Belle chemise";
+    QTest::newRow("entities") << "a &amp; b &lt;c&gt; &eacute;t&eacute;" << QStringLiteral("a & b <c> \u00e9t\u00e9");
+    QTest::newRow("line break") << "un<br>deux" << "un\ndeux";
+    QTest::newRow("plain text") << "Simple" << "Simple";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestPrestaImporter::htmlToPlainText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(PrestaImporter::htmlToPlainText(html), text);
+}
+
 void TestPrestaImporter::secondImportGivesTheSameProject()
 {
     const QStringList before = projectSnapshot();
     QVERIFY(!before.isEmpty());
     PrestaImporter importer(db(), mHost.settings());
     QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
-    for (const QString& table : IMPORTER_LOCAL_TABLES.mid(0, 10))
+    for (const QString& table : IMPORTER_LOCAL_TABLES.mid(0, 13))
         QCOMPARE(rowCount(table, false), before.filter(QRegularExpression(QStringLiteral("^%1:").arg(table))).size());
     QCOMPARE(localizedNames(TableAttributeGroup::TABLE_NAME), QStringList({"Colour", "Couleur", "Size", "Taille"}));
 }
