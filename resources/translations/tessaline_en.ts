@@ -2701,6 +2701,30 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Import Declinaisons</source>
         <translation>Import Declinaisons</translation>
     </message>
+    <message>
+        <source>Import RelationProduct_AttributeGroups</source>
+        <translation>Import RelationProduct_AttributeGroups</translation>
+    </message>
+    <message>
+        <source>Import RelationDeclinaisons_Attributes</source>
+        <translation>Import RelationDeclinaisons_Attributes</translation>
+    </message>
+    <message>
+        <source>Import RelationProduct_Categories</source>
+        <translation>Import RelationProduct_Categories</translation>
+    </message>
+    <message>
+        <source>Import RelationProduct_Caracteristiques</source>
+        <translation>Import RelationProduct_Caracteristiques</translation>
+    </message>
+    <message>
+        <source>The project can&apos;t link products to characteristics.</source>
+        <translation>The project can&apos;t link products to characteristics.</translation>
+    </message>
+    <message>
+        <source>A characteristic of a product could not be saved: %1</source>
+        <translation>A characteristic of a product could not be saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProductSelectionWidget</name>

@@ -25,6 +25,7 @@
 #include "TableCaracteristicValueLocalized.h"
 #include "TableCategory.h"
 #include "TableRelation.h"
+#include "TableRelationProductCaracteristic.h"
 #include "PrestaProductMappings.h"
 #include "StockDataRecord.h"
 #include "TableDeclinaison.h"
@@ -299,7 +300,7 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
 }
 
 bool PrestaImporter::createRelation(const QString& tableSqlite1, const QString& tableSqlite2,
-                                    const QMultiMap<qint64, qint64>& map)
+                                    const QMultiMap<qint64, qint64>& map, qint64 localForMinusTwo)
 {
     const NetSqlDatabase* model = mDatabase->base_modele();
     const NetSqlTable* table1 = model->getNsTable(tableSqlite1);
@@ -320,7 +321,7 @@ bool PrestaImporter::createRelation(const QString& tableSqlite1, const QString& 
         if (interrupted())
             return false;
         const qint64 id1 = log1->idFromIdPresta(pair.key());
-        const qint64 id2 = log2->idFromIdPresta(pair.value());
+        const qint64 id2 = pair.value() == -2 ? localForMinusTwo : log2->idFromIdPresta(pair.value());
         if (id1 < 0 || id2 < 0) {
             drop(relation->name(), QStringLiteral("unknown link %1 - %2").arg(pair.key()).arg(pair.value()));
             continue;
@@ -557,6 +558,63 @@ bool PrestaImporter::importDeclinaisons()
         && writeStock(TableDeclinaison::TABLE_NAME, StockDataRecord::TYPE_STOCK_DECLINAISON, mStockDeclinaisons);
 }
 
+bool PrestaImporter::createRelationProduct_AttributeGroups()
+{
+    setProgress(tr("Import RelationProduct_AttributeGroups"));
+    return createRelation(TableProduct::TABLE_NAME, TableAttributeGroup::TABLE_NAME, mMapProductAttributeGroups);
+}
+
+bool PrestaImporter::createRelationDeclinaisons_Attributes()
+{
+    setProgress(tr("Import RelationDeclinaisons_Attributes"));
+    return createRelation(TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME, mMapDeclinaisonAttributes);
+}
+
+bool PrestaImporter::createRelationProduct_Categories()
+{
+    setProgress(tr("Import RelationProduct_Categories"));
+    return createRelation(TableProduct::TABLE_NAME, TableCategory::TABLE_NAME, mMapProductCategories, mIdCategoryRootLocal);
+}
+
+bool PrestaImporter::createRelationProduct_Caracteristiques()
+{
+    setProgress(tr("Import RelationProduct_Caracteristiques"));
+    const NetSqlTable* table = mDatabase->base_modele()->getNsTable(TableRelationProductCaracteristic::TABLE_NAME);
+    const Field* toProduct = table ? table->foreignKeyOnTable(TableProduct::TABLE_NAME) : nullptr;
+    const Field* toFeature = table ? table->foreignKeyOnTable(TableCaracteristic::TABLE_NAME) : nullptr;
+    const Field* toValue = table ? table->foreignKeyOnTable(TableCaracteristicValue::TABLE_NAME) : nullptr;
+    const RecortImportedLog* products = importByTableSqlite(TableProduct::TABLE_NAME);
+    const RecortImportedLog* features = importByTableSqlite(TableCaracteristic::TABLE_NAME);
+    const RecortImportedLog* values = importByTableSqlite(TableCaracteristicValue::TABLE_NAME);
+    if (!toProduct || !toFeature || !toValue || !products || !features || !values)
+        return fail(tr("The project can't link products to characteristics."));
+    if (!removeImportedRecords(table))
+        return false;
+    qint64 counter = 0;
+    for (auto pair = mMapProductCaracteristics.cbegin(); pair != mMapProductCaracteristics.cend(); ++pair) {
+        if (interrupted())
+            return false;
+        const qint64 product = products->idFromIdPresta(pair.key());
+        const qint64 feature = features->idFromIdPresta(pair.value().first);
+        const qint64 value = values->idFromIdPresta(pair.value().second);
+        if (product < 0 || feature < 0 || value < 0) {
+            drop(table->name(), QStringLiteral("unknown product %1 or value %2").arg(pair.key()).arg(pair.value().second));
+            continue;
+        }
+        NetSqlRecord record(table, mDatabase);
+        record.setValue(toFeature->name(), feature);
+        record.setValue(toValue->name(), value);
+        record.setValue(toProduct->name(), product);
+        record.setImportID(counter);
+        Errorable error;
+        if (!record.saveAndMarkAsUpdated(&error))
+            return fail(tr("A characteristic of a product could not be saved: %1").arg(error.errorMessage()));
+        ++counter;
+    }
+    mImportedRows[table->name()] = int(counter);
+    return true;
+}
+
 bool PrestaImporter::importShop(const PrestaInstallInfo& install)
 {
     mError.clear();
@@ -576,7 +634,8 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
         } else {
             imported = importLanguages() && importGroupAttributs() && importAttributs() && importCaracteristics()
                 && importCaracteristicsValues() && importCategories() && importProducts()
-                && importDeclinaisons() && removeObsoleteCategories();
+                && importDeclinaisons() && createRelationProduct_AttributeGroups() && createRelationDeclinaisons_Attributes()
+                && createRelationProduct_Categories() && createRelationProduct_Caracteristiques() && removeObsoleteCategories();
             if (imported && interrupted())
                 imported = false;
             Errorable error;

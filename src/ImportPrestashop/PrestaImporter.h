@@ -47,7 +47,9 @@ public:
     bool removeImportedRecords(const NetSqlTable* table);
     // Writes the relation rows between two imported local tables from remote id pairs; a pair
     // with an id its table's log does not know is skipped and counted.
-    bool createRelation(const QString& tableSqlite1, const QString& tableSqlite2, const QMultiMap<qint64, qint64>& map);
+    // A value -2 stands for `localForMinusTwo` (the project's root category for PrestaShop's home).
+    bool createRelation(const QString& tableSqlite1, const QString& tableSqlite2, const QMultiMap<qint64, qint64>& map,
+                        qint64 localForMinusTwo = -1);
 
     void insertLogInfos(RecortImportedLog* log);
     RecortImportedLog* importByTableSqlite(const QString& tableSqlite) const { return mLogsByTableSqlite.value(tableSqlite); }
@@ -85,6 +87,10 @@ public:
     bool importProducts();
     // Combinations with their impacts and stock.
     bool importDeclinaisons();
+    bool createRelationProduct_AttributeGroups();
+    bool createRelationDeclinaisons_Attributes();
+    bool createRelationProduct_Categories();
+    bool createRelationProduct_Caracteristiques();
 
     // The plain text of an HTML description.
     static QString htmlToPlainText(const QString& html);

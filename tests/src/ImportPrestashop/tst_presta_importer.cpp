@@ -32,6 +32,9 @@
 #include "StockDataRecord.h"
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
+#include "GenericDocumentManager.h"
+#include "TableRelation.h"
+#include "TableRelationProductCaracteristic.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -63,6 +66,7 @@ private slots:
     void importBringsTheCatalogueStructure();
     void categoriesKeepTheirTree();
     void productsKeepTextsPriceAndStock();
+    void relationsLinkWhatWasImported();
     void htmlToPlainText_data();
     void htmlToPlainText();
     void secondImportGivesTheSameProject();
@@ -104,7 +108,7 @@ void TestPrestaImporter::initTestCase()
                         "INSERT INTO tsh_feature_value (id_feature_value, id_feature, custom) VALUES (1, 1, 0), (2, 1, 0), (3, 2, 0)",
                         "INSERT INTO tsh_feature_value_lang VALUES (1, 1, 'Coton'), (1, 2, 'Cotton'), (2, 1, 'Lin'), (2, 2, 'Linen'),"
                         " (3, 1, 'Classique'), (3, 2, 'Classic')",
-                        "INSERT INTO tsh_feature_product VALUES (1, 1, 1), (2, 1, 3)",
+                        "INSERT INTO tsh_feature_product VALUES (1, 1, 1), (2, 1, 3), (1, 42, 2)",
                         // PrestaShop's root (1) and home (2), and a shirt category whose parent has a higher id.
                         "INSERT INTO tsh_category (id_category, id_parent, level_depth, nleft, nright, active, date_add, date_upd,"
                         " is_root_category) VALUES (1, 0, 0, 1, 10, 1, NOW(), NOW(), 0), (2, 1, 1, 2, 9, 1, NOW(), NOW(), 1),"
@@ -125,7 +129,7 @@ void TestPrestaImporter::initTestCase()
                         " (2, 1, 1, 'Maison', 'maison', '', ''), (3, 1, 1, 'Perdu', 'perdu', '', '')",
                         "INSERT INTO tsh_product_attribute (id_product_attribute, id_product, reference, price, weight, default_on)"
                         " VALUES (1, 1, 'CH-1-RS', 2.5, 0.1, 1), (2, 1, 'CH-1-BM', 0, 0, NULL), (3, 99, 'NONE', 0, 0, NULL)",
-                        "INSERT INTO tsh_product_attribute_combination VALUES (1, 1), (3, 1), (2, 2), (4, 2)",
+                        "INSERT INTO tsh_product_attribute_combination VALUES (1, 1), (3, 1), (2, 2), (4, 2), (1, 3)",
                         "INSERT INTO tsh_stock_available (id_product, id_product_attribute, id_shop, id_shop_group, quantity) VALUES"
                         " (1, 0, 1, 0, 7), (1, 1, 1, 0, 3), (1, 2, 1, 0, 4), (2, 0, 1, 0, 5), (1, 0, 2, 0, 99)"},
                        &why),
@@ -350,6 +354,37 @@ void TestPrestaImporter::productsKeepTextsPriceAndStock()
                                       expected.at(i).second));
         QCOMPARE(stock.initialStock(), quantities.at(i));
     }
+}
+
+static int importerRelationRows(const LocalSqlDatabase* database, const QString& table1, const QString& table2)
+{
+    const NetSqlDatabase* model = database->base_modele();
+    const NetSqlTable* relation = table2.isEmpty()
+                                      ? model->getNsTable(table1)
+                                      : GenericDocumentManager::searchTableRelation(model, model->getNsTable(table1), model->getNsTable(table2));
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, database);
+    return relation && query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + relation->sqlName()) && query.next()
+               ? query.value(0).toInt()
+               : -1;
+}
+
+void TestPrestaImporter::relationsLinkWhatWasImported()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    // The shirt uses both groups; its two combinations two attributes each; the shirt is in
+    // Chemises and in the home (the root), the home product in Chemises; the shirt has two
+    // characteristics. Pairs naming what was not imported are skipped and counted.
+    QCOMPARE(importerRelationRows(db(), TableProduct::TABLE_NAME, TableAttributeGroup::TABLE_NAME), 2);
+    QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME), 4);
+    QCOMPARE(importerRelationRows(db(), TableProduct::TABLE_NAME, TableCategory::TABLE_NAME), 3);
+    QCOMPARE(importerRelationRows(db(), TableRelationProductCaracteristic::TABLE_NAME, QString()), 2);
+    const TableRelation* combinationAttributes = GenericDocumentManager::searchTableRelation(
+        db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME),
+        db()->base_modele()->getNsTable(TableAttribute::TABLE_NAME));
+    QCOMPARE(importer.droppedRows().value(combinationAttributes->name()), 1);
+    QCOMPARE(importer.droppedRows().value(TableRelationProductCaracteristic::TABLE_NAME), 1);
 }
 
 void TestPrestaImporter::htmlToPlainText_data()
