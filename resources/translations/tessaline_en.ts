@@ -2725,6 +2725,38 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>A characteristic of a product could not be saved: %1</source>
         <translation>A characteristic of a product could not be saved: %1</translation>
     </message>
+    <message>
+        <source>Import Images</source>
+        <translation>Import Images</translation>
+    </message>
+    <message>
+        <source>The project can&apos;t hold product images.</source>
+        <translation>The project can&apos;t hold product images.</translation>
+    </message>
+    <message>
+        <source>Import images</source>
+        <translation>Import images</translation>
+    </message>
+    <message>
+        <source>Image %1 / %2</source>
+        <translation>Image %1 / %2</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be stored for the import: %2</source>
+        <translation>The image %1 could not be stored for the import: %2</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be saved: %2</source>
+        <translation>The image %1 could not be saved: %2</translation>
+    </message>
+    <message>
+        <source>Import RelationDeclinaison_Images</source>
+        <translation>Import RelationDeclinaison_Images</translation>
+    </message>
+    <message>
+        <source>The combination images come before the images.</source>
+        <translation>The combination images come before the images.</translation>
+    </message>
 </context>
 <context>
     <name>ProductSelectionWidget</name>

@@ -25,6 +25,10 @@
 #include "TableCaracteristicValueLocalized.h"
 #include "TableCategory.h"
 #include "TableRelation.h"
+#include "NetSqlRecordFile.h"
+#include "TableResourceFile.h"
+#include <QImage>
+#include <QTemporaryFile>
 #include "TableRelationProductCaracteristic.h"
 #include "PrestaProductMappings.h"
 #include "StockDataRecord.h"
@@ -615,6 +619,78 @@ bool PrestaImporter::createRelationProduct_Caracteristiques()
     return true;
 }
 
+bool PrestaImporter::importImages()
+{
+    setProgress(tr("Import Images"));
+    QJsonArray rows;
+    if (!readWholeTable(QStringLiteral("image"), rows))
+        return false;
+    const RecortImportedLog* products = importByTableSqlite(TableProduct::TABLE_NAME);
+    const NetSqlTable* productTable = mDatabase->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTable* imageTable = productTable ? TableResourceFile::tableAttachFile(productTable) : nullptr;
+    if (!products || !imageTable)
+        return fail(tr("The project can't hold product images."));
+    if (!removeImportedRecords(imageTable))
+        return false;
+    auto* log = new RecortImportedLog;
+    log->mTablePresta = QStringLiteral("image");
+    log->mTableSqlite = imageTable->name();
+    log->mFieldsIdPresta = QStringList{QStringLiteral("id_image")};
+    insertLogInfos(log);
+    int saved = 0;
+    int done = 0;
+    for (const QJsonValue& value : rows) {
+        if (interrupted())
+            return false;
+        ++done;
+        const QJsonObject row = value.toObject();
+        const qint64 id = prestaNumber(row, QStringLiteral("id_image"));
+        const qint64 product = products->idFromIdPresta(prestaNumber(row, QStringLiteral("id_product")));
+        emit threadProgress(tr("Import images"), tr("Image %1 / %2").arg(done).arg(rows.size()));
+        emit subProgress(qreal(done) / rows.size());
+        if (id < 1 || product < 0) {
+            drop(QStringLiteral("image"), QStringLiteral("image %1 of no imported product").arg(id));
+            continue;
+        }
+        QByteArray bytes;
+        if (!mDBRequester->getImage(bytes, id)) {
+            drop(QStringLiteral("image"), QStringLiteral("image %1: %2").arg(id).arg(mDBRequester->error()));
+            continue;
+        }
+        if (QImage::fromData(bytes).isNull()) {
+            drop(QStringLiteral("image"), QStringLiteral("image %1 is no image").arg(id));
+            continue;
+        }
+        QTemporaryFile file;
+        if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+            return fail(tr("The image %1 could not be stored for the import: %2").arg(id).arg(file.errorString()));
+        file.close();
+        NetSqlRecordFile record(imageTable, mDatabase);
+        record.linkTo(NetSqlId(productTable, product, -1));
+        const bool cover = row.value(QStringLiteral("cover")).toString() == QLatin1String("1");
+        record.setPosition(cover ? 0 : int(prestaNumber(row, QStringLiteral("position"))) + 1);
+        record.setAttachedFile(file.fileName());
+        record.setImportID(id);
+        Errorable error;
+        if (!record.saveAndMarkAsUpdated(&error))
+            return fail(tr("The image %1 could not be saved: %2").arg(id).arg(error.errorMessage()));
+        log->setIdPresta(id, record.sqlId());
+        ++saved;
+    }
+    mImportedRows[imageTable->name()] = saved;
+    LOG_STREAM(1) << saved << " images copied from presta ";
+    return true;
+}
+
+bool PrestaImporter::createRelationDeclinaison_Images()
+{
+    setProgress(tr("Import RelationDeclinaison_Images"));
+    const RecortImportedLog* images = importByTablePresta(QStringLiteral("image"));
+    if (!images)
+        return fail(tr("The combination images come before the images."));
+    return createRelation(TableDeclinaison::TABLE_NAME, images->mTableSqlite, mMapDeclinaisonImages);
+}
+
 bool PrestaImporter::importShop(const PrestaInstallInfo& install)
 {
     mError.clear();
@@ -635,7 +711,8 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
             imported = importLanguages() && importGroupAttributs() && importAttributs() && importCaracteristics()
                 && importCaracteristicsValues() && importCategories() && importProducts()
                 && importDeclinaisons() && createRelationProduct_AttributeGroups() && createRelationDeclinaisons_Attributes()
-                && createRelationProduct_Categories() && createRelationProduct_Caracteristiques() && removeObsoleteCategories();
+                && createRelationProduct_Categories() && createRelationProduct_Caracteristiques() && importImages()
+                && createRelationDeclinaison_Images() && removeObsoleteCategories();
             if (imported && interrupted())
                 imported = false;
             Errorable error;

@@ -91,6 +91,11 @@ public:
     bool createRelationDeclinaisons_Attributes();
     bool createRelationProduct_Categories();
     bool createRelationProduct_Caracteristiques();
+    // The product images: each fetched from the shop, kept only when its bytes are an image,
+    // at position 0 for the cover and the shop's position + 1 for the others; an image that
+    // can't be fetched or is no image is skipped and counted.
+    bool importImages();
+    bool createRelationDeclinaison_Images();
 
     // The plain text of an HTML description.
     static QString htmlToPlainText(const QString& html);

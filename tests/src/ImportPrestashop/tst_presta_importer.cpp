@@ -32,10 +32,13 @@
 #include "StockDataRecord.h"
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
+#include "TableResourceFile.h"
 #include "GenericDocumentManager.h"
 #include "TableRelation.h"
 #include "TableRelationProductCaracteristic.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -67,6 +70,7 @@ private slots:
     void categoriesKeepTheirTree();
     void productsKeepTextsPriceAndStock();
     void relationsLinkWhatWasImported();
+    void imagesKeepTheirPlaces();
     void htmlToPlainText_data();
     void htmlToPlainText();
     void secondImportGivesTheSameProject();
@@ -131,9 +135,23 @@ void TestPrestaImporter::initTestCase()
                         " VALUES (1, 1, 'CH-1-RS', 2.5, 0.1, 1), (2, 1, 'CH-1-BM', 0, 0, NULL), (3, 99, 'NONE', 0, 0, NULL)",
                         "INSERT INTO tsh_product_attribute_combination VALUES (1, 1), (3, 1), (2, 2), (4, 2), (1, 3)",
                         "INSERT INTO tsh_stock_available (id_product, id_product_attribute, id_shop, id_shop_group, quantity) VALUES"
-                        " (1, 0, 1, 0, 7), (1, 1, 1, 0, 3), (1, 2, 1, 0, 4), (2, 0, 1, 0, 5), (1, 0, 2, 0, 99)"},
+                        " (1, 0, 1, 0, 7), (1, 1, 1, 0, 3), (1, 2, 1, 0, 4), (2, 0, 1, 0, 5), (1, 0, 2, 0, 99)",
+                        // The shirt's cover is at position 2; image 12 has no file, image 13 is no image.
+                        "INSERT INTO tsh_image (id_image, id_product, position, cover) VALUES (10, 1, 1, NULL), (11, 1, 2, 1),"
+                        " (12, 1, 3, NULL), (13, 2, 1, 1)",
+                        "INSERT INTO tsh_product_attribute_image VALUES (1, 11), (2, 10), (2, 12)"},
                        &why),
              qPrintable(why));
+    for (const QString& path : {QStringLiteral("img/p/1/0/10.jpg"), QStringLiteral("img/p/1/1/11.jpg")}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(path.contains(QLatin1String("10")) ? Qt::red : Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        mHost.put(path, bytes);
+    }
+    mHost.put(QStringLiteral("img/p/1/3/13.jpg"), "{\"success\":false,\"data\":\"Wrong image path\"}");
     useTestFolders(mDir.path());
     MarketDatabaseModel::initSettingsNexaDBForShop();
     const QString project = mDir.filePath(QStringLiteral("project/"));
@@ -385,6 +403,31 @@ void TestPrestaImporter::relationsLinkWhatWasImported()
         db()->base_modele()->getNsTable(TableAttribute::TABLE_NAME));
     QCOMPARE(importer.droppedRows().value(combinationAttributes->name()), 1);
     QCOMPARE(importer.droppedRows().value(TableRelationProductCaracteristic::TABLE_NAME), 1);
+}
+
+void TestPrestaImporter::imagesKeepTheirPlaces()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    const NetSqlTable* images = TableResourceFile::tableAttachFile(db()->base_modele()->getNsTable(TableProduct::TABLE_NAME));
+    const RecortImportedLog* imageLog = importer.importByTablePresta(QStringLiteral("image"));
+    QVERIFY(images && imageLog);
+    QCOMPARE(rowCount(images->name(), true), 2);
+    NetSqlRecord cover(images, db());
+    QVERIFY(cover.load(imageLog->idFromIdPresta(11)));
+    QCOMPARE(cover.value(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT).toInt(), 0);
+    NetSqlRecord other(images, db());
+    QVERIFY(other.load(imageLog->idFromIdPresta(10)));
+    QCOMPARE(other.value(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT).toInt(), 2);
+    // The missing file and the bytes that are no image are skipped and counted, and so is the
+    // combination's link to the missing one.
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("image")), 2);
+    QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, images->name()), 2);
+    // A second import replaces the images instead of adding to them.
+    PrestaImporter again(db(), mHost.settings());
+    QVERIFY2(runImport(again), qPrintable(again.errorString()));
+    QCOMPARE(rowCount(images->name(), false), 2);
+    QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, images->name()), 2);
 }
 
 void TestPrestaImporter::htmlToPlainText_data()
