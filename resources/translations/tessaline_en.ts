@@ -2560,6 +2560,13 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>PrestaDiscoverer</name>
+    <message>
+        <source>not below the FTP folder</source>
+        <translation>not below the FTP folder</translation>
+    </message>
+</context>
+<context>
     <name>PrestaImporter</name>
     <message>
         <source>The import was cancelled.</source>

@@ -8,7 +8,9 @@
 #include "PrestaHostFixture.h"
 #include "TestRegistry.h"
 
+#include "PhpCodeHelpers.h"
 #include "PrestaDBRequester.h"
+#include "PrestaDiscoverer.h"
 #include "PrestaServerScripts.h"
 
 #include <QBuffer>
@@ -59,6 +61,9 @@ private slots:
     void imagePaths_data();
     void imagePaths();
     void requesterClientReadsAndLeaves();
+    void configValues_data();
+    void configValues();
+    void discoveryListsEveryReadableInstallation();
 
 private:
     QByteArray requester(QList<QPair<QString, QString>> items, bool withToken = true) const;
@@ -386,6 +391,83 @@ void TestPrestaScripts::requesterClientReadsAndLeaves()
     QVERIFY(QFile::exists(script));
     QVERIFY2(requester.removeFromServer(), qPrintable(requester.error()));
     QVERIFY(!QFile::exists(script));
+}
+
+void TestPrestaScripts::configValues_data()
+{
+    QTest::addColumn<bool>("define");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("map") << false << "  'database_host' => '127.0.0.1',\n" << "database_host" << "127.0.0.1";
+    QTest::newRow("map, first of two") << false << "'database_name' => 'a',\n'database_name' => 'b'," << "database_name" << "a";
+    QTest::newRow("map, escaped quote and backslash") << false << R"('database_password' => 'it\'s\\x',)"
+                                                      << "database_password" << "it's\\x";
+    QTest::newRow("map, double quotes") << false << R"("database_password" => "p\"w",)" << "database_password" << "p\"w";
+    QTest::newRow("map, unquoted port") << false << "'database_port' => 3306," << "database_port" << "";
+    QTest::newRow("map, absent") << false << "'database_user' => 'u'," << "database_host" << "";
+    QTest::newRow("define") << true << "define('_DB_PREFIX_', 'ps_');" << "_DB_PREFIX_" << "ps_";
+    QTest::newRow("define, blanks") << true << "define( '_DB_SERVER_' ,  'localhost' );" << "_DB_SERVER_" << "localhost";
+    QTest::newRow("define, escaped quote") << true << R"(define('_DB_PASSWD_', 'a\'b');)" << "_DB_PASSWD_" << "a'b";
+    QTest::newRow("define, double quotes") << true << R"(define("_DB_PASSWD_", "x\\y");)" << "_DB_PASSWD_" << "x\\y";
+    QTest::newRow("define, other key") << true << "define('_DB_NAME_', 'n');" << "_DB_PASSWD_" << "";
+}
+
+void TestPrestaScripts::configValues()
+{
+    QFETCH(bool, define);
+    QFETCH(QString, content);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QCOMPARE(define ? PrestaDiscoverer::parseVarPHPDefine(content, key) : PrestaDiscoverer::parseVarPHPMap(content, key), value);
+}
+
+void TestPrestaScripts::discoveryListsEveryReadableInstallation()
+{
+    const SQLSettings sql = mHost.sqlSettings();
+    // A 1.7 shop on the fixture's database, its password written as PHP writes it.
+    mHost.put(QStringLiteral("v17/app/config/parameters.php"),
+              QStringLiteral("<?php return array (\n  'parameters' => \n  array (\n    'database_host' => %1,\n"
+                             "    'database_port' => '%2',\n    'database_name' => %3,\n    'database_user' => %4,\n"
+                             "    'database_password' => %5,\n    'database_prefix' => 'tsh_',\n"
+                             "    'ps_creation_date' => '2021-03-04',\n  ),\n);\n")
+                  .arg(PhpCodeHelpers::phpString(sql.host()))
+                  .arg(sql.port())
+                  .arg(PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
+                       PhpCodeHelpers::phpString(sql.pwd()))
+                  .toUtf8());
+    mHost.put(QStringLiteral("v17/app/AppKernel.php"), "<?php class AppKernel { const VERSION = '1.7.8.11'; }");
+    mHost.put(QStringLiteral("boutique16/config/settings.inc.php"),
+              "<?php define('_DB_SERVER_', '127.0.0.1'); define('_DB_NAME_', 'none'); define('_DB_USER_', 'u');"
+              " define('_DB_PASSWD_', 'p'); define('_DB_PREFIX_', 'ps_'); define('_PS_VERSION_', '1.6.1.24');"
+              " define('_PS_CREATION_DATE_', '2016-05-06');");
+    // A 1.7 shop whose AppKernel.php is missing: reported, the others still listed.
+    mHost.put(QStringLiteral("cassee/app/config/parameters.php"), "<?php return array();");
+    mHost.put(QStringLiteral("cassee/config/settings.inc.php"), "<?php ");
+    PrestaDiscoverer discoverer(mHost.settings());
+    QList<PrestaInstallInfo> installs;
+    QVERIFY2(discoverer.listPrestaInstalls(installs), qPrintable(discoverer.error()));
+    QMap<QString, PrestaInstallInfo> byFolder;
+    for (const PrestaInstallInfo& install : installs)
+        byFolder.insert(install.folder(), install);
+    QCOMPARE(byFolder.keys(), QStringList({"", "boutique16", "v17"}));
+    const PrestaInstallInfo v17 = byFolder.value(QStringLiteral("v17"));
+    QCOMPARE(v17.version(), QStringLiteral("1.7.8.11"));
+    QCOMPARE(v17.prefix(), QStringLiteral("tsh_"));
+    QCOMPARE(v17.sqlSettings().pwd(), PrestaHostFixture::hostilePassword());
+    QCOMPARE(v17.date(), QDate(2021, 3, 4));
+    QVERIFY(v17.sqlSettingsValidated());
+    const PrestaInstallInfo v16 = byFolder.value(QStringLiteral("boutique16"));
+    QCOMPARE(v16.friendlyLabel(), QStringLiteral("Prestashop (1.6.1.24)"));
+    QCOMPARE(v16.prefix(), QStringLiteral("ps_"));
+    QCOMPARE(v16.date(), QDate(2016, 5, 6));
+    QVERIFY(!v16.sqlSettingsValidated());
+    QCOMPARE(discoverer.unreadableInstalls().size(), 1);
+    QVERIFY2(discoverer.unreadableInstalls().first().startsWith(QStringLiteral("cassee/")),
+             qPrintable(discoverer.unreadableInstalls().first()));
+    // The script and its token are gone from the host.
+    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_DISCOVERER_PATH));
+    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH));
 }
 
 TM_REGISTER_TEST(TestPrestaScripts);
