@@ -4058,6 +4058,13 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>ThreadImportPresta</name>
+    <message>
+        <source>The import was cancelled: the project is as it was.</source>
+        <translation>The import was cancelled: the project is as it was.</translation>
+    </message>
+</context>
+<context>
     <name>ThreadSynchroGlobal</name>
     <message>
         <source>Stock update on the shop</source>

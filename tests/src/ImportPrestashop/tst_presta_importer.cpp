@@ -14,6 +14,8 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "PrestaImporter.h"
+#include "ThreadImportPresta.h"
+#include "PhpCodeHelpers.h"
 #include "ProjectShop.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
@@ -39,6 +41,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -75,6 +78,9 @@ private slots:
     void htmlToPlainText();
     void secondImportGivesTheSameProject();
     void unreadableTableLeavesTheProjectAsBefore();
+    void threadImportsTheChosenInstallation();
+    void cancelLeavesTheProjectAsBefore_data();
+    void cancelLeavesTheProjectAsBefore();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -152,6 +158,8 @@ void TestPrestaImporter::initTestCase()
         mHost.put(path, bytes);
     }
     mHost.put(QStringLiteral("img/p/1/3/13.jpg"), "{\"success\":false,\"data\":\"Wrong image path\"}");
+    // The discoverer's folder writable by the web server's user, as a host's FTP user's is.
+    mHost.put(QStringLiteral("tm_api/presta_discover/.keep"), QByteArray());
     useTestFolders(mDir.path());
     MarketDatabaseModel::initSettingsNexaDBForShop();
     const QString project = mDir.filePath(QStringLiteral("project/"));
@@ -478,6 +486,85 @@ void TestPrestaImporter::unreadableTableLeavesTheProjectAsBefore()
     QVERIFY2(importer.errorString().contains(QStringLiteral("\"feature_value_lang\"")), qPrintable(importer.errorString()));
     QCOMPARE(projectSnapshot(), before);
     QVERIFY(!localizedNames(TableAttributeGroup::TABLE_NAME).contains(QStringLiteral("Farbe")));
+    QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+void TestPrestaImporter::threadImportsTheChosenInstallation()
+{
+    const SQLSettings sql = mHost.sqlSettings();
+    mHost.put(QStringLiteral("config/settings.inc.php"),
+              QStringLiteral("<?php\ndefine('_DB_SERVER_', %1);\ndefine('_DB_NAME_', %2);\ndefine('_DB_USER_', %3);\n"
+                             "define('_DB_PASSWD_', %4);\ndefine('_DB_PREFIX_', 'tsh_');\ndefine('_PS_VERSION_', '1.6.1.24');\n")
+                  .arg(PhpCodeHelpers::phpString(sql.host() + QLatin1Char(':') + QString::number(sql.port())).replace(QLatin1Char(':'), QLatin1Char(':')),
+                       PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
+                       PhpCodeHelpers::phpString(sql.pwd()))
+                  .toUtf8());
+    ImportWizardInfos infos;
+    infos.mServerSettings = mHost.settings();
+    infos.mDatabase = db();
+    ThreadImportPresta thread(&infos);
+    QSignalSpy listed(&thread, &ThreadImportPresta::displayPrestaInstallsInfos);
+    QSignalSpy finished(&thread, &ThreadImportPresta::importFinished);
+    QSignalSpy failed(&thread, &ThreadImportPresta::errorOccured);
+    thread.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(listed.count() == 1 || !failed.isEmpty(), "no list", 30000);
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+    const QList<PrestaInstallInfo> installs = listed.first().first().value<QList<PrestaInstallInfo>>();
+    QCOMPARE(installs.size(), 1);
+    QCOMPARE(installs.first().version(), QStringLiteral("1.6.1.24"));
+    infos.mChosenInstall = installs.first();
+    // PrestaShop 1.6 writes the port into the host; the requester is given it apart.
+    infos.mChosenInstall.sqlSettings() = sql;
+    infos.mChosenInstall.setPrefix(PrestaHostFixture::prefix());
+    thread.mainWake();
+    QVERIFY(thread.wait(60000));
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
+    QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+void TestPrestaImporter::cancelLeavesTheProjectAsBefore_data()
+{
+    QTest::addColumn<int>("progressSteps");
+    QTest::newRow("while waiting for the choice") << -1;
+    for (int step : {0, 2, 5, 9, 11, 13})
+        QTest::newRow(qPrintable(QStringLiteral("after %1 steps").arg(step))) << step;
+}
+
+void TestPrestaImporter::cancelLeavesTheProjectAsBefore()
+{
+    QFETCH(int, progressSteps);
+    const QStringList before = projectSnapshot();
+    ImportWizardInfos infos;
+    infos.mServerSettings = mHost.settings();
+    infos.mDatabase = db();
+    ThreadImportPresta thread(&infos);
+    QSignalSpy listed(&thread, &ThreadImportPresta::displayPrestaInstallsInfos);
+    QSignalSpy failed(&thread, &ThreadImportPresta::errorOccured);
+    QSignalSpy finished(&thread, &ThreadImportPresta::importFinished);
+    int steps = 0;
+    connect(&thread, qOverload<const QString&>(&ThreadImportPresta::progress), &thread,
+            [&](const QString& text) {
+                if (text.startsWith(QLatin1String("Import")) && ++steps > progressSteps)
+                    thread.requestInterruption();
+            },
+            Qt::DirectConnection);
+    thread.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(listed.count() == 1 || !failed.isEmpty(), "no list", 30000);
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+    if (progressSteps < 0) {
+        thread.requestInterruption();
+    } else {
+        infos.mChosenInstall = listed.first().first().value<QList<PrestaInstallInfo>>().first();
+        infos.mChosenInstall.sqlSettings() = mHost.sqlSettings();
+        infos.mChosenInstall.setPrefix(PrestaHostFixture::prefix());
+        thread.mainWake();
+    }
+    QVERIFY(thread.wait(60000));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(projectSnapshot(), before);
     QVERIFY(!QFile::exists(requesterOnHost()));
 }
 
