@@ -1981,6 +1981,10 @@ Please read the following advice.</translation>
         <source>Advanced operations</source>
         <translation>Advanced operations</translation>
     </message>
+    <message>
+        <source>Open or create a project to import a shop into.</source>
+        <translation>Open or create a project to import a shop into.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowMenuUtils</name>
@@ -4649,6 +4653,59 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>WizardImportPrestashopDialog</name>
+    <message>
+        <source>The server where the PrestaShop shop runs (FTP and web access, PHP 5.4 at least):</source>
+        <translation>The server where the PrestaShop shop runs (FTP and web access, PHP 5.4 at least):</translation>
+    </message>
+    <message>
+        <source>Searching the server for PrestaShop shops</source>
+        <translation>Searching the server for PrestaShop shops</translation>
+    </message>
+    <message>
+        <source>Choose the shop to import:</source>
+        <translation>Choose the shop to import:</translation>
+    </message>
+    <message>
+        <source>Importing the shop&apos;s catalogue</source>
+        <translation>Importing the shop&apos;s catalogue</translation>
+    </message>
+    <message>
+        <source>Import a Prestashop shop</source>
+        <translation>Import a Prestashop shop</translation>
+    </message>
+    <message>
+        <source>its database does not answer</source>
+        <translation>its database does not answer</translation>
+    </message>
+    <message>
+        <source>No PrestaShop shop was found on this server.</source>
+        <translation>No PrestaShop shop was found on this server.</translation>
+    </message>
+    <message>
+        <source>These shops could not be read:
+%1</source>
+        <translation>These shops could not be read:
+%1</translation>
+    </message>
+    <message>
+        <source>The catalogue of the shop was imported into the project.</source>
+        <translation>The catalogue of the shop was imported into the project.</translation>
+    </message>
+    <message>
+        <source>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</source>
+        <translation>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</translation>
+    </message>
+    <message>
+        <source>The import stopped.</source>
+        <translation>The import stopped.</translation>
+    </message>
+    <message>
+        <source>Stopping the import: the project is put back as it was...</source>
+        <translation>Stopping the import: the project is put back as it was...</translation>
     </message>
 </context>
 <context>

@@ -122,7 +122,12 @@ bool PrestaDiscoverer::parseConfigFile(const QString& content, PrestaInstallInfo
     }
     parts = parts.mid(0, qMax(0, parts.size() - 2));
     record.setFolder(parts.join(QLatin1Char('/')));
-    sql.setHost(parseVarPHPDefine(content, QStringLiteral("_DB_SERVER_")));
+    // PrestaShop 1.6 writes a port into the server's name ("host:3307").
+    const QString server = parseVarPHPDefine(content, QStringLiteral("_DB_SERVER_"));
+    static const QRegularExpression hostPort(QStringLiteral("^(.+):(\\d{1,5})$"));
+    const QRegularExpressionMatch withPort = hostPort.match(server);
+    sql.setHost(withPort.hasMatch() ? withPort.captured(1) : server);
+    sql.setPort(withPort.hasMatch() ? withPort.captured(2).toInt() : 0);
     sql.setDatabase(parseVarPHPDefine(content, QStringLiteral("_DB_NAME_")));
     sql.setUser(parseVarPHPDefine(content, QStringLiteral("_DB_USER_")));
     sql.setPassword(parseVarPHPDefine(content, QStringLiteral("_DB_PASSWD_")));

@@ -15,6 +15,10 @@
 #include "NetSqlTable.h"
 #include "PrestaImporter.h"
 #include "ThreadImportPresta.h"
+#include "WizardImportPrestashopDialog.h"
+#include "ConnexionWalletManager.h"
+#include "WizardSlideError.h"
+#include "WizardSlideFinish.h"
 #include "PhpCodeHelpers.h"
 #include "ProjectShop.h"
 #include "SqliteQueryMultiThread.h"
@@ -41,6 +45,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -79,6 +86,8 @@ private slots:
     void secondImportGivesTheSameProject();
     void unreadableTableLeavesTheProjectAsBefore();
     void threadImportsTheChosenInstallation();
+    void wizardImportsThroughItsWidgets();
+    void wizardCancelWaitsAndKeepsTheProject();
     void cancelLeavesTheProjectAsBefore_data();
     void cancelLeavesTheProjectAsBefore();
 
@@ -495,7 +504,7 @@ void TestPrestaImporter::threadImportsTheChosenInstallation()
     mHost.put(QStringLiteral("config/settings.inc.php"),
               QStringLiteral("<?php\ndefine('_DB_SERVER_', %1);\ndefine('_DB_NAME_', %2);\ndefine('_DB_USER_', %3);\n"
                              "define('_DB_PASSWD_', %4);\ndefine('_DB_PREFIX_', 'tsh_');\ndefine('_PS_VERSION_', '1.6.1.24');\n")
-                  .arg(PhpCodeHelpers::phpString(sql.host() + QLatin1Char(':') + QString::number(sql.port())).replace(QLatin1Char(':'), QLatin1Char(':')),
+                  .arg(PhpCodeHelpers::phpString(sql.host() + QLatin1Char(':') + QString::number(sql.port())),
                        PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
                        PhpCodeHelpers::phpString(sql.pwd()))
                   .toUtf8());
@@ -513,15 +522,77 @@ void TestPrestaImporter::threadImportsTheChosenInstallation()
     QCOMPARE(installs.size(), 1);
     QCOMPARE(installs.first().version(), QStringLiteral("1.6.1.24"));
     infos.mChosenInstall = installs.first();
-    // PrestaShop 1.6 writes the port into the host; the requester is given it apart.
-    infos.mChosenInstall.sqlSettings() = sql;
-    infos.mChosenInstall.setPrefix(PrestaHostFixture::prefix());
+    QVERIFY(infos.mChosenInstall.sqlSettingsValidated());
     thread.mainWake();
     QVERIFY(thread.wait(60000));
     QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
     QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+static void importerChooseWalletServer(WizardImportPrestashopDialog& wizard, const QString& name)
+{
+    auto* servers = wizard.findChild<QComboBox*>(QStringLiteral("servers"));
+    QVERIFY(servers && servers->isVisible());
+    const int index = servers->findText(name);
+    QVERIFY(index >= 0);
+    servers->setCurrentIndex(index);
+    QVERIFY(wizard.buttonNext()->isEnabled());
+    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+}
+
+void TestPrestaImporter::wizardImportsThroughItsWidgets()
+{
+    ServerSettings connexion = mHost.settings();
+    connexion.setName(QStringLiteral("PrestaShop host"));
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
+    WizardImportPrestashopDialog wizard(db());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    importerChooseWalletServer(wizard, connexion.name());
+    auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
+    QCOMPARE(installs->count(), 1);
+    QVERIFY(installs->item(0)->text().startsWith(QStringLiteral("Prestashop (1.6.1.24)")));
+    QVERIFY(!wizard.buttonNext()->isEnabled());
+    QTest::mouseClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
+    QVERIFY(wizard.buttonNext()->isEnabled());
+    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_FINISH
+                                 || wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_ERROR,
+                             60000);
+    QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_FINISH));
+    QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
+    QCOMPARE(localizedNames(TableAttributeGroup::TABLE_NAME), QStringList({"Colour", "Couleur", "Size", "Taille"}));
+    QVERIFY(!QFile::exists(requesterOnHost()));
+    QVERIFY(wallet.remove(connexion.connexionId()));
+}
+
+void TestPrestaImporter::wizardCancelWaitsAndKeepsTheProject()
+{
+    ServerSettings connexion = mHost.settings();
+    connexion.setName(QStringLiteral("PrestaShop host to cancel"));
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
+    const QStringList before = projectSnapshot();
+    WizardImportPrestashopDialog wizard(db());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    importerChooseWalletServer(wizard, connexion.name());
+    auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
+    QTest::mouseClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
+    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+    // Cancel right away, while the import runs: the wizard waits for the thread to stop.
+    QVERIFY(wizard.buttonCancel()->isVisible());
+    QTest::mouseClick(wizard.buttonCancel(), Qt::LeftButton);
+    QVERIFY(!wizard.isWorking());
+    QVERIFY(!wizard.isVisible());
+    QCOMPARE(projectSnapshot(), before);
+    QVERIFY(!QFile::exists(requesterOnHost()));
+    QVERIFY(wallet.remove(connexion.connexionId()));
 }
 
 void TestPrestaImporter::cancelLeavesTheProjectAsBefore_data()
@@ -557,8 +628,6 @@ void TestPrestaImporter::cancelLeavesTheProjectAsBefore()
         thread.requestInterruption();
     } else {
         infos.mChosenInstall = listed.first().first().value<QList<PrestaInstallInfo>>().first();
-        infos.mChosenInstall.sqlSettings() = mHost.sqlSettings();
-        infos.mChosenInstall.setPrefix(PrestaHostFixture::prefix());
         thread.mainWake();
     }
     QVERIFY(thread.wait(60000));
