@@ -8,6 +8,8 @@
 #include "PrestaHostFixture.h"
 #include "TestRegistry.h"
 
+#include <cstdio>
+
 #include "Field.h"
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
@@ -48,7 +50,10 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThread>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -65,7 +70,51 @@ const QStringList IMPORTER_LOCAL_TABLES = {
     TableProduct::TABLE_NAME, NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME), TableDeclinaison::TABLE_NAME,
     TableLang::TABLE_NAME};
 
+const char* const PRESTA_KILL_ENV = "TM_PRESTA_KILL";
+
+// The child of the kill test: imports the shop into the project again and again, printing
+// "ready" once the project is open and "imported" after each import, until it is killed.
+// TM_PRESTA_KILL holds the test folder, the project folder, then the connection's fields.
+int runPrestaImportsUntilKilled(int, char**)
+{
+    const QStringList fields = qEnvironmentVariable(PRESTA_KILL_ENV).split(QLatin1Char('\n'));
+    if (fields.size() != 14)
+        return 3;
+    useTestFolders(fields.at(0));
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    if (!ProjectShop::instance()->openProject(fields.at(1), false, nullptr))
+        return 4;
+    ServerSettings server;
+    server.setPublicFullAdress(fields.at(2));
+    server.setFtpHost(fields.at(3));
+    server.setFtpPort(fields.at(4).toInt());
+    server.setFtpUser(fields.at(5));
+    server.setFtpPassword(fields.at(6));
+    server.setFtpFolder(fields.at(7));
+    SQLSettings sql;
+    sql.setHost(fields.at(8));
+    sql.setPort(fields.at(9).toInt());
+    sql.setDatabase(fields.at(10));
+    sql.setUser(fields.at(11));
+    sql.setPassword(fields.at(12));
+    PrestaInstallInfo install;
+    install.setSqlSettings(sql);
+    install.setPrefix(fields.at(13));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) {
+        PrestaImporter importer(ProjectShop::instance()->activeLocalDB(), server);
+        importer.setLimitRecords(2);
+        if (!importer.importShop(install))
+            return 5;
+        std::printf("imported\n");
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
+
+TM_REGISTER_CHILD(prestaImports, runPrestaImportsUntilKilled);
 
 class TestPrestaImporter : public QObject
 {
@@ -90,6 +139,7 @@ private slots:
     void wizardCancelWaitsAndKeepsTheProject();
     void cancelLeavesTheProjectAsBefore_data();
     void cancelLeavesTheProjectAsBefore();
+    void killedImportLeavesAWholeProject();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -635,6 +685,57 @@ void TestPrestaImporter::cancelLeavesTheProjectAsBefore()
     QCOMPARE(failed.count(), 1);
     QCOMPARE(projectSnapshot(), before);
     QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+void TestPrestaImporter::killedImportLeavesAWholeProject()
+{
+    // The project as a finished import leaves it: every kill must leave exactly this much.
+    PrestaImporter first(db(), mHost.settings());
+    QVERIFY2(runImport(first), qPrintable(first.errorString()));
+    QMap<QString, int> whole;
+    for (const QString& table : IMPORTER_LOCAL_TABLES)
+        whole.insert(table, rowCount(table, false));
+    const QString project = ProjectShop::instance()->activeLocalDB() ? mDir.filePath(QStringLiteral("project/")) : QString();
+    QVERIFY(ProjectShop::instance()->closeProject());
+    const ServerSettings server = mHost.settings();
+    const SQLSettings sql = mHost.sqlSettings();
+    const QStringList fields = {mDir.path(), project, server.publicFullAdress(), server.ftpHost(),
+                                QString::number(server.ftpPort()), server.ftpUser(), server.ftpPassword(), server.ftpFolder(),
+                                sql.host(), QString::number(sql.port()), sql.database(), sql.user(), sql.pwd(),
+                                PrestaHostFixture::prefix()};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("prestaImports"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(PRESTA_KILL_ENV), fields.join(QLatin1Char('\n')));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    int imports = 0;
+    for (int kill = 0; kill < 24; ++kill) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setStandardErrorFile(mDir.filePath(QStringLiteral("child.log")), QIODevice::Append);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForStarted());
+        QByteArray output;
+        while (!output.contains("ready\n")) {
+            QVERIFY2(child.waitForReadyRead(60000), qPrintable(QStringLiteral("the child did not start, exit code %1").arg(child.exitCode())));
+            output += child.readAllStandardOutput();
+        }
+        QThread::msleep(random.bounded(400));
+        child.kill(); // SIGKILL
+        QVERIFY(child.waitForFinished());
+        output += child.readAllStandardOutput();
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+                 qPrintable(QStringLiteral("the child stopped by itself, exit code %1").arg(child.exitCode())));
+        imports += output.count("imported\n");
+        QVERIFY(ProjectShop::instance()->openProject(project, false, nullptr));
+        for (auto table = whole.cbegin(); table != whole.cend(); ++table)
+            QCOMPARE(rowCount(table.key(), false), table.value());
+        QVERIFY(ProjectShop::instance()->closeProject());
+    }
+    qInfo("24 kills, %d whole imports between them", imports);
+    QVERIFY(ProjectShop::instance()->openProject(project, false, nullptr));
 }
 
 TM_REGISTER_TEST(TestPrestaImporter);
