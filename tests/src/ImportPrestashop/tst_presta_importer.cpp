@@ -137,6 +137,7 @@ private slots:
     void threadImportsTheChosenInstallation();
     void wizardImportsThroughItsWidgets();
     void wizardCancelWaitsAndKeepsTheProject();
+    void wizardShowsWhatFailed();
     void cancelLeavesTheProjectAsBefore_data();
     void cancelLeavesTheProjectAsBefore();
     void killedImportLeavesAWholeProject();
@@ -642,6 +643,36 @@ void TestPrestaImporter::wizardCancelWaitsAndKeepsTheProject()
     QVERIFY(!wizard.isVisible());
     QCOMPARE(projectSnapshot(), before);
     QVERIFY(!QFile::exists(requesterOnHost()));
+    QVERIFY(wallet.remove(connexion.connexionId()));
+}
+
+// A table that can't be read fails the import with a message naming it, on the error slide.
+void TestPrestaImporter::wizardShowsWhatFailed()
+{
+    QString why;
+    QVERIFY2(mHost.sql({"RENAME TABLE tsh_product_lang TO tsh_hidden"}, &why), qPrintable(why));
+    ServerSettings connexion = mHost.settings();
+    connexion.setName(QStringLiteral("PrestaShop host failing"));
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
+    const QStringList before = projectSnapshot();
+    WizardImportPrestashopDialog wizard(db());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    importerChooseWalletServer(wizard, connexion.name());
+    auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
+    QTest::mouseClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
+    QTest::mouseClick(wizard.buttonNext(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_FINISH
+                                 || wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_ERROR,
+                             60000);
+    QVERIFY2(mHost.sql({"RENAME TABLE tsh_hidden TO tsh_product_lang"}, &why), qPrintable(why));
+    QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_ERROR));
+    auto* error = qobject_cast<WizardSlideError*>(wizard.currentSlide());
+    QVERIFY(error && error->isVisible());
+    QVERIFY2(error->errorString().contains(QStringLiteral("\"product_lang\"")), qPrintable(error->errorString()));
+    QCOMPARE(projectSnapshot(), before);
     QVERIFY(wallet.remove(connexion.connexionId()));
 }
 
