@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "tst_dashboard.h"
 #include "tst_dashboard_sync.h"
+#include "tst_developer_menu.h"
 #include "tst_first_look.h"
 #include "tst_project_manager.h"
 #include "tst_shell_frames.h"
@@ -399,7 +400,7 @@ int main(int argc, char** argv)
     return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync,
-                    TestFirstLook>(argc, argv);
+                    TestFirstLook, TestDeveloperMenu>(argc, argv);
 }
 
 #include "tst_market_app.moc"
