@@ -559,6 +559,18 @@ void TestPrestaImporter::threadImportsTheChosenInstallation()
                        PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
                        PhpCodeHelpers::phpString(sql.pwd()))
                   .toUtf8());
+    // The same shop seen through a 1.7 installation's configuration, in the folder v17.
+    mHost.put(QStringLiteral("v17/app/config/parameters.php"),
+              QStringLiteral("<?php return array ('parameters' => array (\n    'database_host' => %1,\n"
+                             "    'database_port' => '%2',\n    'database_name' => %3,\n    'database_user' => %4,\n"
+                             "    'database_password' => %5,\n    'database_prefix' => 'tsh_',\n));\n")
+                  .arg(PhpCodeHelpers::phpString(sql.host()))
+                  .arg(sql.port())
+                  .arg(PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
+                       PhpCodeHelpers::phpString(sql.pwd()))
+                  .toUtf8());
+    mHost.put(QStringLiteral("v17/app/AppKernel.php"), "<?php class AppKernel { const VERSION = '1.7.8.11'; }");
+    mHost.put(QStringLiteral("v17/config/settings.inc.php"), "<?php ");
     ImportWizardInfos infos;
     infos.mServerSettings = mHost.settings();
     infos.mDatabase = db();
@@ -570,15 +582,19 @@ void TestPrestaImporter::threadImportsTheChosenInstallation()
     QTRY_VERIFY2_WITH_TIMEOUT(listed.count() == 1 || !failed.isEmpty(), "no list", 30000);
     QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
     const QList<PrestaInstallInfo> installs = listed.first().first().value<QList<PrestaInstallInfo>>();
-    QCOMPARE(installs.size(), 1);
-    QCOMPARE(installs.first().version(), QStringLiteral("1.6.1.24"));
-    infos.mChosenInstall = installs.first();
-    QVERIFY(infos.mChosenInstall.sqlSettingsValidated());
+    QCOMPARE(installs.size(), 2);
+    QCOMPARE(installs.at(0).version(), QStringLiteral("1.6.1.24"));
+    QCOMPARE(installs.at(1).version(), QStringLiteral("1.7.8.11"));
+    QCOMPARE(installs.at(1).folder(), QStringLiteral("v17"));
+    QVERIFY(installs.at(0).sqlSettingsValidated() && installs.at(1).sqlSettingsValidated());
+    // The 1.7 one: its images would lie in v17/img, where there are none.
+    infos.mChosenInstall = installs.at(1);
     thread.mainWake();
     QVERIFY(thread.wait(60000));
     QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
     QCOMPARE(finished.count(), 1);
     QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
+    QCOMPARE(thread.droppedRows().value(QStringLiteral("image")), 4);
     QVERIFY(!QFile::exists(requesterOnHost()));
 }
 
@@ -605,8 +621,9 @@ void TestPrestaImporter::wizardImportsThroughItsWidgets()
     importerChooseWalletServer(wizard, connexion.name());
     auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
     QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
-    QCOMPARE(installs->count(), 1);
+    QCOMPARE(installs->count(), 2);
     QVERIFY(installs->item(0)->text().startsWith(QStringLiteral("Prestashop (1.6.1.24)")));
+    QVERIFY(installs->item(1)->text().startsWith(QStringLiteral("Prestashop (1.7.8.11) - /v17")));
     QVERIFY(!wizard.buttonNext()->isEnabled());
     QTest::mouseClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
     QVERIFY(wizard.buttonNext()->isEnabled());
