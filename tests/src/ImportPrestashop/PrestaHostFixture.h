@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include "HTTPCurl.h"
+#include "PhpCodeHelpers.h"
 #include "SQLSettings.h"
 #include "ServerSettings.h"
 
@@ -96,6 +97,24 @@ public:
         if (status)
             *status = http.HTTPResponseCode();
         return body;
+    }
+
+    // A PrestaShop 1.7 installation of this shop in `folder`: its app/config/parameters.php
+    // (the password written as PHP writes it) and its app/AppKernel.php.
+    void putInstall17(const QString& folder) const
+    {
+        const SQLSettings sql = sqlSettings();
+        put(folder + QStringLiteral("/app/config/parameters.php"),
+            QStringLiteral("<?php return array (\n  'parameters' => \n  array (\n    'database_host' => %1,\n"
+                           "    'database_port' => '%2',\n    'database_name' => %3,\n    'database_user' => %4,\n"
+                           "    'database_password' => %5,\n    'database_prefix' => %6,\n"
+                           "    'ps_creation_date' => '2021-03-04',\n  ),\n);\n")
+                .arg(PhpCodeHelpers::phpString(sql.host()))
+                .arg(sql.port())
+                .arg(PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
+                     PhpCodeHelpers::phpString(sql.pwd()), PhpCodeHelpers::phpString(prefix()))
+                .toUtf8());
+        put(folder + QStringLiteral("/app/AppKernel.php"), "<?php class AppKernel { const VERSION = '1.7.8.11'; }");
     }
 
     static QJsonObject json(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }

@@ -560,16 +560,7 @@ void TestPrestaImporter::threadImportsTheChosenInstallation()
                        PhpCodeHelpers::phpString(sql.pwd()))
                   .toUtf8());
     // The same shop seen through a 1.7 installation's configuration, in the folder v17.
-    mHost.put(QStringLiteral("v17/app/config/parameters.php"),
-              QStringLiteral("<?php return array ('parameters' => array (\n    'database_host' => %1,\n"
-                             "    'database_port' => '%2',\n    'database_name' => %3,\n    'database_user' => %4,\n"
-                             "    'database_password' => %5,\n    'database_prefix' => 'tsh_',\n));\n")
-                  .arg(PhpCodeHelpers::phpString(sql.host()))
-                  .arg(sql.port())
-                  .arg(PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
-                       PhpCodeHelpers::phpString(sql.pwd()))
-                  .toUtf8());
-    mHost.put(QStringLiteral("v17/app/AppKernel.php"), "<?php class AppKernel { const VERSION = '1.7.8.11'; }");
+    mHost.putInstall17(QStringLiteral("v17"));
     mHost.put(QStringLiteral("v17/config/settings.inc.php"), "<?php ");
     ImportWizardInfos infos;
     infos.mServerSettings = mHost.settings();

@@ -424,19 +424,8 @@ void TestPrestaScripts::configValues()
 
 void TestPrestaScripts::discoveryListsEveryReadableInstallation()
 {
-    const SQLSettings sql = mHost.sqlSettings();
     // A 1.7 shop on the fixture's database, its password written as PHP writes it.
-    mHost.put(QStringLiteral("v17/app/config/parameters.php"),
-              QStringLiteral("<?php return array (\n  'parameters' => \n  array (\n    'database_host' => %1,\n"
-                             "    'database_port' => '%2',\n    'database_name' => %3,\n    'database_user' => %4,\n"
-                             "    'database_password' => %5,\n    'database_prefix' => 'tsh_',\n"
-                             "    'ps_creation_date' => '2021-03-04',\n  ),\n);\n")
-                  .arg(PhpCodeHelpers::phpString(sql.host()))
-                  .arg(sql.port())
-                  .arg(PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
-                       PhpCodeHelpers::phpString(sql.pwd()))
-                  .toUtf8());
-    mHost.put(QStringLiteral("v17/app/AppKernel.php"), "<?php class AppKernel { const VERSION = '1.7.8.11'; }");
+    mHost.putInstall17(QStringLiteral("v17"));
     mHost.put(QStringLiteral("boutique16/config/settings.inc.php"),
               "<?php define('_DB_SERVER_', '127.0.0.1'); define('_DB_NAME_', 'none'); define('_DB_USER_', 'u');"
               " define('_DB_PASSWD_', 'p'); define('_DB_PREFIX_', 'ps_'); define('_PS_VERSION_', '1.6.1.24');"
