@@ -8,7 +8,6 @@
 #include "PrestaHostFixture.h"
 #include "TestRegistry.h"
 
-#include "PhpCodeHelpers.h"
 #include "PrestaDBRequester.h"
 #include "PrestaDiscoverer.h"
 #include "PrestaServerScripts.h"
