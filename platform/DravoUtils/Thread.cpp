@@ -37,6 +37,23 @@ void Thread::emitThreadProgress(const QString& text, const QString& detail)
 void Thread::requestInterruption()
 {
     QThread::requestInterruption();
+    QMutexLocker locker(&mWaitMutex);
+    mWaitCondition.wakeAll();
+}
+
+void Thread::mainWaitForCondition()
+{
+    QMutexLocker locker(&mWaitMutex);
+    while (!mWoken && !isInterruptionRequested())
+        mWaitCondition.wait(&mWaitMutex);
+    mWoken = false;
+}
+
+void Thread::mainWake()
+{
+    QMutexLocker locker(&mWaitMutex);
+    mWoken = true;
+    mWaitCondition.wakeAll();
 }
 
 void Thread::onFinished()

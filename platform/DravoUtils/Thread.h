@@ -10,7 +10,9 @@
 
 #include "Errorable.h"
 
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 
 class Threadable;
 
@@ -30,6 +32,11 @@ public:
     // Makes `child` stop when this thread is asked to (Threadable::setThreadForInterrupt).
     void addThreadableChild(Threadable* child);
 
+    // The worker blocks in mainWaitForCondition() until the GUI thread calls mainWake() or asks
+    // for an interruption; a wake given before the wait is not lost (the wait returns at once).
+    void mainWaitForCondition();
+    void mainWake();
+
     // Emits threadProgress(text, detail); callable from any thread.
     void emitThreadProgress(const QString& text, const QString& detail = QString());
 
@@ -45,4 +52,7 @@ protected slots:
 
 private:
     bool mDeleteOnFinished = false;
+    QMutex mWaitMutex;
+    QWaitCondition mWaitCondition;
+    bool mWoken = false;
 };

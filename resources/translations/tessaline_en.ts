@@ -2164,6 +2164,10 @@ Please read the following advice.</translation>
         <source>Advanced operations</source>
         <translation>Advanced operations</translation>
     </message>
+    <message>
+        <source>Open or create a project to import a shop into.</source>
+        <translation>Open or create a project to import a shop into.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowMenuUtils</name>
@@ -2729,6 +2733,223 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Api paypal production description</source>
         <translation>The API credentials of your PayPal business account, for real payments.</translation>
+    </message>
+</context>
+<context>
+    <name>PrestaDBRequester</name>
+    <message>
+        <source>The import was interrupted.</source>
+        <translation>The import was interrupted.</translation>
+    </message>
+    <message>
+        <source>The request for the table &quot;%1&quot; is not valid.</source>
+        <translation>The request for the table &quot;%1&quot; is not valid.</translation>
+    </message>
+</context>
+<context>
+    <name>PrestaDiscoverer</name>
+    <message>
+        <source>not below the FTP folder</source>
+        <translation>not below the FTP folder</translation>
+    </message>
+</context>
+<context>
+    <name>PrestaImporter</name>
+    <message>
+        <source>The import was cancelled.</source>
+        <translation>The import was cancelled.</translation>
+    </message>
+    <message>
+        <source>The table &quot;%1&quot; of the PrestaShop shop could not be read: %2</source>
+        <translation>The table &quot;%1&quot; of the PrestaShop shop could not be read: %2</translation>
+    </message>
+    <message>
+        <source>no connection to the shop</source>
+        <translation>no connection to the shop</translation>
+    </message>
+    <message>
+        <source>Import %1</source>
+        <translation>Import %1</translation>
+    </message>
+    <message>
+        <source>%1 rows read</source>
+        <translation>%1 rows read</translation>
+    </message>
+    <message>
+        <source>The table %1 of the project can&apos;t hold imported records.</source>
+        <translation>The table %1 of the project can&apos;t hold imported records.</translation>
+    </message>
+    <message>
+        <source>The earlier imported records of %1 could not be read: %2</source>
+        <translation>The earlier imported records of %1 could not be read: %2</translation>
+    </message>
+    <message>
+        <source>The earlier imported record %1 of %2 could not be removed: %3</source>
+        <translation>The earlier imported record %1 of %2 could not be removed: %3</translation>
+    </message>
+    <message>
+        <source>The project has no table %1.</source>
+        <translation>The project has no table %1.</translation>
+    </message>
+    <message>
+        <source>The import of &quot;%1&quot; could not be prepared.</source>
+        <translation>The import of &quot;%1&quot; could not be prepared.</translation>
+    </message>
+    <message>
+        <source>record %1 / %2</source>
+        <translation>record %1 / %2</translation>
+    </message>
+    <message>
+        <source>The project&apos;s table %1 could not be searched.</source>
+        <translation>The project&apos;s table %1 could not be searched.</translation>
+    </message>
+    <message>
+        <source>The import of &quot;%1&quot; is described wrongly (%2).</source>
+        <translation>The import of &quot;%1&quot; is described wrongly (%2).</translation>
+    </message>
+    <message>
+        <source>A row of &quot;%1&quot; could not be imported.</source>
+        <translation>A row of &quot;%1&quot; could not be imported.</translation>
+    </message>
+    <message>
+        <source>The row %1 of &quot;%2&quot; could not be saved: %3</source>
+        <translation>The row %1 of &quot;%2&quot; could not be saved: %3</translation>
+    </message>
+    <message>
+        <source>The project has no link between %1 and %2.</source>
+        <translation>The project has no link between %1 and %2.</translation>
+    </message>
+    <message>
+        <source>The link between %1 and %2 comes before their import.</source>
+        <translation>The link between %1 and %2 comes before their import.</translation>
+    </message>
+    <message>
+        <source>A link between %1 and %2 could not be saved: %3</source>
+        <translation>A link between %1 and %2 could not be saved: %3</translation>
+    </message>
+    <message>
+        <source>Import languages</source>
+        <translation>Import languages</translation>
+    </message>
+    <message>
+        <source>The project&apos;s languages could not be read: %1</source>
+        <translation>The project&apos;s languages could not be read: %1</translation>
+    </message>
+    <message>
+        <source>The language %1 could not be added: %2</source>
+        <translation>The language %1 could not be added: %2</translation>
+    </message>
+    <message>
+        <source>Import Group Attributs</source>
+        <translation>Import Group Attributs</translation>
+    </message>
+    <message>
+        <source>Import Attributs</source>
+        <translation>Import Attributs</translation>
+    </message>
+    <message>
+        <source>Import Caracteristics</source>
+        <translation>Import Caracteristics</translation>
+    </message>
+    <message>
+        <source>Import Caracteristics Values</source>
+        <translation>Import Caracteristics Values</translation>
+    </message>
+    <message>
+        <source>The project&apos;s database could not start the import.</source>
+        <translation>The project&apos;s database could not start the import.</translation>
+    </message>
+    <message>
+        <source>The import could not be stored in the project: %1</source>
+        <translation>The import could not be stored in the project: %1</translation>
+    </message>
+    <message>
+        <source>Import Categories</source>
+        <translation>Import Categories</translation>
+    </message>
+    <message>
+        <source>The project has no category tree.</source>
+        <translation>The project has no category tree.</translation>
+    </message>
+    <message>
+        <source>The imported category %1 could not be read back: %2</source>
+        <translation>The imported category %1 could not be read back: %2</translation>
+    </message>
+    <message>
+        <source>The imported category %1 could not be placed in the tree: %2</source>
+        <translation>The imported category %1 could not be placed in the tree: %2</translation>
+    </message>
+    <message>
+        <source>PrestaShop&apos;s own top category could not be removed: %1</source>
+        <translation>PrestaShop&apos;s own top category could not be removed: %1</translation>
+    </message>
+    <message>
+        <source>The stock of the imported %1 %2 could not be saved.</source>
+        <translation>The stock of the imported %1 %2 could not be saved.</translation>
+    </message>
+    <message>
+        <source>Import Products</source>
+        <translation>Import Products</translation>
+    </message>
+    <message>
+        <source>Import Declinaisons</source>
+        <translation>Import Declinaisons</translation>
+    </message>
+    <message>
+        <source>Import RelationProduct_AttributeGroups</source>
+        <translation>Import RelationProduct_AttributeGroups</translation>
+    </message>
+    <message>
+        <source>Import RelationDeclinaisons_Attributes</source>
+        <translation>Import RelationDeclinaisons_Attributes</translation>
+    </message>
+    <message>
+        <source>Import RelationProduct_Categories</source>
+        <translation>Import RelationProduct_Categories</translation>
+    </message>
+    <message>
+        <source>Import RelationProduct_Caracteristiques</source>
+        <translation>Import RelationProduct_Caracteristiques</translation>
+    </message>
+    <message>
+        <source>The project can&apos;t link products to characteristics.</source>
+        <translation>The project can&apos;t link products to characteristics.</translation>
+    </message>
+    <message>
+        <source>A characteristic of a product could not be saved: %1</source>
+        <translation>A characteristic of a product could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>Import Images</source>
+        <translation>Import Images</translation>
+    </message>
+    <message>
+        <source>The project can&apos;t hold product images.</source>
+        <translation>The project can&apos;t hold product images.</translation>
+    </message>
+    <message>
+        <source>Import images</source>
+        <translation>Import images</translation>
+    </message>
+    <message>
+        <source>Image %1 / %2</source>
+        <translation>Image %1 / %2</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be stored for the import: %2</source>
+        <translation>The image %1 could not be stored for the import: %2</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be saved: %2</source>
+        <translation>The image %1 could not be saved: %2</translation>
+    </message>
+    <message>
+        <source>Import RelationDeclinaison_Images</source>
+        <translation>Import RelationDeclinaison_Images</translation>
+    </message>
+    <message>
+        <source>The combination images come before the images.</source>
+        <translation>The combination images come before the images.</translation>
     </message>
 </context>
 <context>
@@ -4049,6 +4270,13 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>ThreadImportPresta</name>
+    <message>
+        <source>The import was cancelled: the project is as it was.</source>
+        <translation>The import was cancelled: the project is as it was.</translation>
+    </message>
+</context>
+<context>
     <name>ThreadSynchroGlobal</name>
     <message>
         <source>Stock update on the shop</source>
@@ -4207,6 +4435,29 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Bank address</source>
         <translation>Bank address</translation>
+    </message>
+</context>
+<context>
+    <name>WebServerAPI</name>
+    <message>
+        <source>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</source>
+        <translation>The FTP folder &quot;%1&quot; is refused: it may not hold &quot;..&quot;, &quot;.&quot; or &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>The script&apos;s folder or name is not a plain name.</source>
+        <translation>The script&apos;s folder or name is not a plain name.</translation>
+    </message>
+    <message>
+        <source>The script %1 is missing from the program.</source>
+        <translation>The script %1 is missing from the program.</translation>
+    </message>
+    <message>
+        <source>The script %1 can&apos;t be put on the host: %2</source>
+        <translation>The script %1 can&apos;t be put on the host: %2</translation>
+    </message>
+    <message>
+        <source>These files could not be removed from the host: %1</source>
+        <translation>These files could not be removed from the host: %1</translation>
     </message>
 </context>
 <context>
@@ -4767,6 +5018,59 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>WizardImportPrestashopDialog</name>
+    <message>
+        <source>The server where the PrestaShop shop runs (FTP and web access, PHP 5.4 at least):</source>
+        <translation>The server where the PrestaShop shop runs (FTP and web access, PHP 5.4 at least):</translation>
+    </message>
+    <message>
+        <source>Searching the server for PrestaShop shops</source>
+        <translation>Searching the server for PrestaShop shops</translation>
+    </message>
+    <message>
+        <source>Choose the shop to import:</source>
+        <translation>Choose the shop to import:</translation>
+    </message>
+    <message>
+        <source>Importing the shop&apos;s catalogue</source>
+        <translation>Importing the shop&apos;s catalogue</translation>
+    </message>
+    <message>
+        <source>Import a Prestashop shop</source>
+        <translation>Import a Prestashop shop</translation>
+    </message>
+    <message>
+        <source>its database does not answer</source>
+        <translation>its database does not answer</translation>
+    </message>
+    <message>
+        <source>No PrestaShop shop was found on this server.</source>
+        <translation>No PrestaShop shop was found on this server.</translation>
+    </message>
+    <message>
+        <source>These shops could not be read:
+%1</source>
+        <translation>These shops could not be read:
+%1</translation>
+    </message>
+    <message>
+        <source>The catalogue of the shop was imported into the project.</source>
+        <translation>The catalogue of the shop was imported into the project.</translation>
+    </message>
+    <message>
+        <source>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</source>
+        <translation>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</translation>
+    </message>
+    <message>
+        <source>The import stopped.</source>
+        <translation>The import stopped.</translation>
+    </message>
+    <message>
+        <source>Stopping the import: the project is put back as it was...</source>
+        <translation>Stopping the import: the project is put back as it was...</translation>
     </message>
 </context>
 <context>

@@ -13,12 +13,14 @@
 #include "Project.h"
 #include "ProjectManagerDialog.h"
 #include "UserApplicationSettings.h"
+#include "WizardImportPrestashopDialog.h"
 #include "WizardInstallDialog.h"
 #include "WizardJoinDialog.h"
 
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 
 namespace {
 const char* const TOOLS_MENU_NAME = "menuTools";
@@ -102,8 +104,13 @@ void MainWindow::onPreference()
 
 void MainWindow::importPrestashop()
 {
-    // The import wizard comes with the PrestaShop import.
-    FrameDashboard::popupDeveloppementInProgress(this);
+    const LocalSqlDatabase* database = Project::instance() ? Project::instance()->activeLocalDB() : nullptr;
+    if (!database) {
+        QMessageBox::information(this, tr("Import a Prestashop shop"), tr("Open or create a project to import a shop into."));
+        return;
+    }
+    WizardImportPrestashopDialog wizard(database, this);
+    wizard.exec();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -27,6 +27,7 @@
 #include "GuiObjectHandler.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
+#include "MenuDeveloper.h"
 #include "MessageBoxDravo.h"
 #include "PauseWidget.h"
 #include "Project.h"
@@ -547,8 +548,12 @@ void DashboardWidget::openDeveloperMenu()
         mDeveloperMenu->close();
         return;
     }
-    // The developer menu comes with the developer tools.
-    FrameDashboard::popupDeveloppementInProgress(this);
+    auto* menu = new MenuDeveloper(this);
+    menu->move(qMax(0, (width() - menu->width()) / 2), qMax(0, (height() - menu->height()) / 2));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->show();
+    menu->raise();
+    mDeveloperMenu = menu;
 }
 
 void DashboardWidget::openShopPage(const QString& entryFile)

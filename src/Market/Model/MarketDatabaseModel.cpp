@@ -81,6 +81,8 @@ MarketDatabaseModel::MarketDatabaseModel(QObject* parent)
     // The order of declaration is the order of the tables in the model (and of their PHP
     // definitions on the server).
     auto* productFiles = new TableResourceFile(this, TableProduct::TABLE_NAME);
+    // Imported product images carry their shop id, so that a new import replaces them.
+    NetSqlTable::addFieldsImportExternal(productFiles);
     new TableResourceFileGlobal(this);
     auto* product = new TableProduct(this);
     new TableProductLocalized(this);

@@ -33,6 +33,7 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QFontDatabase>
@@ -185,6 +186,19 @@ void TestDashboard::toolsMenuServerActions()
     QVERIFY(opens(actionIn(tools, "actionWallet"), "ConnexionWalletDialog"));
     QVERIFY(opens(actionIn(advanced, "actionServerManagement"), "ServerManagementDialog"));
     QVERIFY(opens(actionIn(developer, "actionJoinCloud"), "WizardJoinDialog"));
+    QAction* import = nullptr;
+    for (QAction* action : tools->actions())
+        if (action->text() == MainWindow::tr("Import a Prestashop shop"))
+            import = action;
+    QVERIFY(import && import->isVisible());
+    // Without a project it says one is needed; with one it runs the import wizard.
+    QVERIFY(opens(import, "QMessageBox"));
+    QTemporaryDir projectDir;
+    const QString projectPath = projectDir.filePath(QStringLiteral("import/"));
+    QVERIFY(QDir().mkpath(projectPath));
+    QVERIFY(ProjectShop::instance()->openProject(projectPath, true, nullptr));
+    QVERIFY(opens(import, "WizardImportPrestashopDialog"));
+    QVERIFY(ProjectShop::instance()->closeProject());
     window.close();
 }
 

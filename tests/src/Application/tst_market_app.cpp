@@ -2,6 +2,7 @@
 #include "tst_dashboard.h"
 #include "tst_dashboard_sync.h"
 #include "tst_dialog_sizes.h"
+#include "tst_developer_menu.h"
 #include "tst_first_look.h"
 #include "tst_project_manager.h"
 #include "tst_shell_frames.h"
@@ -403,7 +404,7 @@ int main(int argc, char** argv)
     return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync,
-                    TestFirstLook, TestDialogSizes>(argc, argv);
+                    TestFirstLook, TestDialogSizes, TestDeveloperMenu>(argc, argv);
 }
 
 #include "tst_market_app.moc"

@@ -1,0 +1,170 @@
+<?php
+// Read-only access to the catalogue tables of one PrestaShop shop, for the program that
+// uploaded this file. Filled in by the program before upload: the shop's database connection,
+// the installation folder and a random token that every call must carry. The program removes
+// this file when its import ends; until then it refuses to serve once left idle too long.
+//
+//   ?token=T&cmd=sql&table=product_lang&prefix=ps_&offset=0&limit=500   rows as JSON
+//   ?token=T&cmd=img&path=img/p/1/2/12.jpg                              one product image
+// JSON answers: {"success": bool, "data": rows or message}.
+
+ini_set('html_errors', '0');
+ini_set('display_errors', '0');
+error_reporting(E_ALL);
+
+const REQUESTER_TOKEN = $$TOKEN$$;
+const SQL_HOST = $$SQL_HOST$$;
+const SQL_PORT = $$SQL_PORT$$;
+const SQL_DATABASE = $$SQL_DATABASE$$;
+const SQL_USER = $$SQL_USER$$;
+const SQL_PWD = $$SQL_PWD$$;
+// The installation's folder below the scan root ("" at the root).
+const INSTALL_FOLDER = $$INSTALL_FOLDER$$;
+
+const MAX_IDLE_SECONDS = 900;
+const MAX_LIMIT = 10000;
+// The tables the import reads, each with the columns that order its pages.
+const READABLE_TABLES = [
+    'lang' => ['id_lang'],
+    'attribute_group' => ['id_attribute_group'],
+    'attribute_group_lang' => ['id_attribute_group', 'id_lang'],
+    'attribute' => ['id_attribute'],
+    'attribute_lang' => ['id_attribute', 'id_lang'],
+    'feature' => ['id_feature'],
+    'feature_lang' => ['id_feature', 'id_lang'],
+    'feature_value' => ['id_feature_value'],
+    'feature_value_lang' => ['id_feature_value', 'id_lang'],
+    'feature_product' => ['id_feature', 'id_product', 'id_feature_value'],
+    'category' => ['id_category'],
+    'category_lang' => ['id_category', 'id_shop', 'id_lang'],
+    'category_product' => ['id_category', 'id_product'],
+    'product' => ['id_product'],
+    'product_lang' => ['id_product', 'id_shop', 'id_lang'],
+    'product_attribute' => ['id_product_attribute'],
+    'stock_available' => ['id_stock_available'],
+    'product_attribute_combination' => ['id_attribute', 'id_product_attribute'],
+    'product_attribute_image' => ['id_product_attribute', 'id_image'],
+    'image' => ['id_image'],
+];
+
+function answer($success, $data)
+{
+    header('Content-Type: application/json; charset=utf-8');
+    $flags = defined('JSON_INVALID_UTF8_SUBSTITUTE') ? JSON_INVALID_UTF8_SUBSTITUTE : 0;
+    $json = json_encode(['success' => $success, 'data' => $data], $flags);
+    if ($json === false) {
+        $json = json_encode(['success' => false, 'data' => 'Answer not encodable']);
+    }
+    echo $json;
+    exit;
+}
+
+function fail($message)
+{
+    answer(false, $message);
+}
+
+function param($name)
+{
+    return isset($_GET[$name]) && is_string($_GET[$name]) ? $_GET[$name] : null;
+}
+
+function isWholeNumber($text)
+{
+    return $text !== null && $text !== '' && strlen($text) <= 9 && ctype_digit($text);
+}
+
+// Expiry comes first, whatever the call: the file's time is renewed only by authorised calls.
+$modified = @filemtime(__FILE__);
+if ($modified === false || time() - $modified > MAX_IDLE_SECONDS) {
+    fail('API Timeout');
+}
+$token = param('token');
+if (strlen(REQUESTER_TOKEN) < 32 || $token === null || !hash_equals(REQUESTER_TOKEN, $token)) {
+    fail('Token');
+}
+@touch(__FILE__);
+
+$cmd = param('cmd');
+if ($cmd === null) {
+    fail('cmd not set');
+}
+
+if ($cmd === 'sql') {
+    $table = param('table');
+    $prefix = param('prefix');
+    $offset = param('offset');
+    $limit = param('limit');
+    if ($table === null || $prefix === null || $offset === null || $limit === null) {
+        fail('sql params not set');
+    }
+    if (!array_key_exists($table, READABLE_TABLES)) {
+        fail('table not allowed');
+    }
+    if (!preg_match('/^[A-Za-z0-9_]{0,64}$/', $prefix)) {
+        fail('prefix not valid');
+    }
+    if (!isWholeNumber($offset) || !isWholeNumber($limit) || (int) $limit < 1 || (int) $limit > MAX_LIMIT) {
+        fail('offset or limit not valid');
+    }
+    if (!extension_loaded('pdo_mysql')) {
+        fail('ko - PDO extension not activated');
+    }
+    try {
+        $pdo = new PDO('mysql:host=' . SQL_HOST . ';port=' . SQL_PORT . ';dbname=' . SQL_DATABASE . ';charset=utf8',
+                       SQL_USER, SQL_PWD, [
+                           PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
+                           // Every value as text, ids included (PHP 8.1 gives integers otherwise).
+                           PDO::ATTR_STRINGIFY_FETCHES => true,
+                           PDO::ATTR_EMULATE_PREPARES => true,
+                       ]);
+    } catch (Exception $e) {
+        fail('Database connection failed');
+    }
+    $order = '`' . implode('`, `', READABLE_TABLES[$table]) . '`';
+    $statement = 'SELECT * FROM `' . $prefix . $table . '` ORDER BY ' . $order
+        . ' LIMIT ' . (int) $offset . ', ' . (int) $limit;
+    try {
+        $rows = $pdo->query($statement)->fetchAll(PDO::FETCH_ASSOC);
+    } catch (Exception $e) {
+        fail('Wrong request: the table ' . $table . ' can\'t be read');
+    }
+    answer(true, $rows);
+}
+
+if ($cmd === 'img') {
+    $path = param('path');
+    if ($path === null) {
+        fail('img params not set');
+    }
+    // Only the installation's own product images: a plain relative path below img/.
+    if (!preg_match('#^img/(?:[A-Za-z0-9_-]+/)*[A-Za-z0-9_-]+\.(?:jpg|jpeg|png|gif|webp)$#', $path)) {
+        fail('Wrong image path');
+    }
+    $installRoot = __DIR__ . '/../..' . (INSTALL_FOLDER === '' ? '' : '/' . INSTALL_FOLDER);
+    $imageRoot = realpath($installRoot . '/img');
+    $walk = $installRoot;
+    foreach (explode('/', $path) as $part) {
+        $walk .= '/' . $part;
+        if (is_link($walk)) {
+            fail('Wrong image path');
+        }
+    }
+    $file = realpath($walk);
+    if ($imageRoot === false || $file === false || strpos($file, $imageRoot . '/') !== 0 || !is_file($file)) {
+        fail('Wrong image path');
+    }
+    $info = @getimagesize($file);
+    $imageTypes = [IMAGETYPE_JPEG, IMAGETYPE_PNG, IMAGETYPE_GIF, defined('IMAGETYPE_WEBP') ? IMAGETYPE_WEBP : -1];
+    if ($info === false || !in_array($info[2], $imageTypes, true)) {
+        fail('Not an image');
+    }
+    header('Content-Type: application/octet-stream');
+    header('Content-Transfer-Encoding: Binary');
+    header('Content-disposition: attachment; filename="file.jpg"');
+    header('Content-Length: ' . filesize($file));
+    readfile($file);
+    exit;
+}
+
+fail('cmd unknown!');

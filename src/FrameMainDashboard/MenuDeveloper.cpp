@@ -1,0 +1,152 @@
+#include "MenuDeveloper.h"
+
+#include "AuthenticationCacheManager.h"
+#include "Button.h"
+#include "ConnexionWalletManager.h"
+#include "Errorable.h"
+#include "HTTPCurl.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlRecordFile.h"
+#include "PrestaDiscoverer.h"
+#include "PrestaImporter.h"
+#include "Project.h"
+#include "RecordRequester.h"
+#include "SqliteQueryMultiThread.h"
+#include "TableResourceFile.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageWriter>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#define DEV_LOG(level) LOG_STREAM_SRC(level, "src/FrameMainDashboard/MenuDeveloper")
+
+MenuDeveloper::MenuDeveloper(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("MenuDeveloper"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* row1 = new QHBoxLayout;
+    auto* row2 = new QHBoxLayout;
+    row1->setContentsMargins(0, 0, 0, 0);
+    row2->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(row1);
+    layout->addLayout(row2);
+    auto add = [this](QHBoxLayout* row, const QString& text, void (MenuDeveloper::*slot)()) {
+        auto* button = new Button(text, this);
+        row->addWidget(button);
+        if (slot)
+            connect(button, &Button::clicked, this, slot);
+        else
+            button->setEnabled(false);
+        return button;
+    };
+    add(row1, QStringLiteral("UP_TR"), nullptr);
+    add(row1, QStringLiteral("REDUCE IMAGE SIZE MAX"), &MenuDeveloper::changeSizeMaxImageOfProject);
+    add(row2, QStringLiteral("Clear cookie and Cache"), &MenuDeveloper::clearCookieAndCache);
+    add(row2, QStringLiteral("Dummy import PRESTASHOP"), &MenuDeveloper::importPresta);
+    add(row2, QStringLiteral("Test unitaires"), nullptr);
+    add(row2, QStringLiteral("IMPORT TRADUC PRESTA PRESTASHOP"), nullptr);
+    adjustSize();
+}
+
+bool MenuDeveloper::loadTestServerSettings(ServerSettings& settings)
+{
+    const QString id = qEnvironmentVariable(ENV_PRESTA_CONNEXION);
+    ConnexionWalletManager wallet;
+    if (id.isEmpty() || !wallet.load(id, settings)) {
+        DEV_LOG(2) << "can't load " << id;
+        return false;
+    }
+    return true;
+}
+
+void MenuDeveloper::importPresta()
+{
+    ServerSettings settings;
+    const LocalSqlDatabase* database = Project::instance() ? Project::instance()->activeLocalDB() : nullptr;
+    if (!database || !loadTestServerSettings(settings))
+        return;
+    PrestaDiscoverer discoverer(settings);
+    QList<PrestaInstallInfo> installs;
+    if (!discoverer.listPrestaInstalls(installs) || installs.isEmpty()) {
+        DEV_LOG(1) << "importPresta KO " << discoverer.error();
+        return;
+    }
+    PrestaImporter importer(database, installs.first().serverSettings());
+    if (!importer.importShop(installs.first())) {
+        DEV_LOG(1) << "importPresta KO " << importer.errorString();
+        return;
+    }
+    DEV_LOG(1) << "importPresta OK";
+}
+
+void MenuDeveloper::changeSizeMaxImageOfProject()
+{
+    const LocalSqlDatabase* database = Project::instance() ? Project::instance()->activeLocalDB() : nullptr;
+    if (!database)
+        return;
+    QTemporaryDir work;
+    for (const NetSqlTable* table : database->base_modele()->nsTables()) {
+        if (!dynamic_cast<const TableResourceFile*>(table))
+            continue;
+        QSqlQuery query;
+        SqliteQueryMultiThread::initQuery(query, database);
+        if (!query.exec(QStringLiteral("SELECT ") + RecordRequester::buildRequestSelect(table) + QStringLiteral(" FROM ")
+                        + table->sqlName() + QLatin1Char(' '))) {
+            DEV_LOG(2) << query.lastError().text();
+            continue;
+        }
+        QList<NetSqlRecordFile*> records;
+        while (query.next()) {
+            auto* record = new NetSqlRecordFile(table, database);
+            if (record->fromJsonSqlResult(query))
+                records << record;
+            else
+                delete record;
+        }
+        for (NetSqlRecordFile* record : records) {
+            const QString path = record->absoluteAttachFilepath();
+            QImage image;
+            if (!image.load(path)) {
+                DEV_LOG(2) << "can't load " << path;
+                continue;
+            }
+            const QImage scaled = image.scaled(800, 800, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QString reduced = work.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".jpg"));
+            QImageWriter writer(reduced, "JPEG");
+            writer.setQuality(80);
+            if (!writer.write(scaled)) {
+                DEV_LOG(2) << "can't save " << path << " " << writer.errorString();
+                continue;
+            }
+            record->setAttachedFile(reduced);
+            Errorable error;
+            if (record->save(&error))
+                DEV_LOG(1) << "rec " << path << " reduced  !";
+            else
+                DEV_LOG(2) << "can't save " << path << " " << error.errorMessage();
+        }
+        qDeleteAll(records);
+    }
+}
+
+void MenuDeveloper::clearCookieAndCache()
+{
+    HTTPCurl::clearLocalSessionCookie();
+    AuthenticationCacheManager().removeCache();
+}
+
+void MenuDeveloper::displaySqlConnections()
+{
+    for (const QString& name : QSqlDatabase::connectionNames())
+        DEV_LOG(1) << "connName=" << name;
+}

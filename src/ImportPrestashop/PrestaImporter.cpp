@@ -1,0 +1,728 @@
+#include "PrestaImporter.h"
+
+#include "Errorable.h"
+#include "Field.h"
+#include "GenericDocumentManager.h"
+#include "LangManager.h"
+#include "LangRecord.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlRecord.h"
+#include "NetSqlTable.h"
+#include "PrestaCatalogueMappings.h"
+#include "PrestaDBRequester.h"
+#include "SqlHelper.h"
+#include "SqliteQueryMultiThread.h"
+#include "SystemTables.h"
+#include "TableAttribute.h"
+#include "TableAttributeGroup.h"
+#include "TableAttributeGroupLocalized.h"
+#include "TableAttributeLocalized.h"
+#include "TableCaracteristic.h"
+#include "TableCaracteristicLocalized.h"
+#include "TableCaracteristicValue.h"
+#include "TableCaracteristicValueLocalized.h"
+#include "TableCategory.h"
+#include "TableRelation.h"
+#include "NetSqlRecordFile.h"
+#include "TableResourceFile.h"
+#include <QImage>
+#include <QTemporaryFile>
+#include "TableRelationProductCaracteristic.h"
+#include "PrestaProductMappings.h"
+#include "StockDataRecord.h"
+#include "TableDeclinaison.h"
+#include "TableProduct.h"
+#include <QTextDocument>
+#include "CategoryManager.h"
+#include "TransactionSqlToken.h"
+#include "TrashLogManager.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+PrestaImporter::PrestaImporter(const LocalSqlDatabase* database, const ServerSettings& server, QObject* parent)
+    : Threadable(parent)
+    , mServerSettings(server)
+    , mDatabase(database)
+{
+}
+
+PrestaImporter::~PrestaImporter()
+{
+    qDeleteAll(mLogsByTableSqlite);
+}
+
+bool PrestaImporter::fail(const QString& error)
+{
+    if (mError.isEmpty())
+        mError = error;
+    LOG_STREAM(2) << QStringLiteral("import failed: ") + error;
+    return false;
+}
+
+bool PrestaImporter::interrupted()
+{
+    if (!isInterruptionRequested())
+        return false;
+    return !fail(tr("The import was cancelled."));
+}
+
+void PrestaImporter::drop(const QString& tablePresta, const QString& why)
+{
+    ++mDroppedRows[tablePresta];
+    LOG_STREAM(2) << QStringLiteral("row skipped in %1: %2").arg(tablePresta, why);
+}
+
+qint64 PrestaImporter::prestaNumber(const QJsonObject& row, const QString& column)
+{
+    bool ok = false;
+    const qint64 number = row.value(column).toString().trimmed().toLongLong(&ok, 10);
+    return ok ? number : 0;
+}
+
+QString PrestaImporter::identifierPresta(const RecortImportedLog* log, const QJsonObject& row)
+{
+    QStringList parts;
+    for (const QString& column : log->mFieldsIdPresta) {
+        const qint64 id = prestaNumber(row, column);
+        if (id < 1)
+            return QString();
+        parts << QString::number(id);
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+void PrestaImporter::insertLogInfos(RecortImportedLog* log)
+{
+    RecortImportedLog* previous = mLogsByTableSqlite.value(log->mTableSqlite);
+    if (previous && previous != log) {
+        mLogsByTablePresta.remove(previous->mTablePresta);
+        delete previous;
+    }
+    mLogsByTableSqlite.insert(log->mTableSqlite, log);
+    mLogsByTablePresta.insert(log->mTablePresta, log);
+}
+
+bool PrestaImporter::readWholeTable(const QString& tablePresta, QJsonArray& rows)
+{
+    rows = QJsonArray();
+    for (int offset = 0;; offset += mLimitRecords) {
+        if (interrupted())
+            return false;
+        QJsonArray page;
+        if (!mDBRequester || !mDBRequester->sendRequest(page, tablePresta, offset, mLimitRecords))
+            return fail(tr("The table \"%1\" of the PrestaShop shop could not be read: %2")
+                            .arg(tablePresta, mDBRequester ? mDBRequester->error() : tr("no connection to the shop")));
+        for (const QJsonValue& row : page)
+            rows.append(row);
+        emit threadProgress(tr("Import %1").arg(tablePresta), tr("%1 rows read").arg(rows.size()));
+        if (page.size() < mLimitRecords)
+            return true;
+    }
+}
+
+bool PrestaImporter::recordExists(const NetSqlTable* table, const QString& importId, bool* queryRan)
+{
+    if (queryRan)
+        *queryRan = true;
+    const Field* importField = table->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID);
+    const Field* idField = table->syncId();
+    QSqlQuery query;
+    if (!importField || !idField || !SqliteQueryMultiThread::initQuery(query, mDatabase)
+        || !query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(idField->sqlName(), table->sqlName(), importField->sqlName()))) {
+        if (queryRan)
+            *queryRan = false;
+        return false;
+    }
+    query.addBindValue(importId);
+    if (!query.exec()) {
+        if (queryRan)
+            *queryRan = false;
+        return false;
+    }
+    return query.next();
+}
+
+bool PrestaImporter::removeImportedRecords(const NetSqlTable* table)
+{
+    const Field* importField = table->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID);
+    const Field* idField = table->syncId();
+    if (!importField || !idField)
+        return fail(tr("The table %1 of the project can't hold imported records.").arg(table->name()));
+    QSqlQuery query;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NOT NULL AND %3 <> ''")
+                            .arg(idField->sqlName(), table->sqlName(), importField->sqlName());
+    if (!SqliteQueryMultiThread::initQuery(query, mDatabase) || !query.exec(sql))
+        return fail(tr("The earlier imported records of %1 could not be read: %2").arg(table->name(), query.lastError().text()));
+    QList<qint64> ids;
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    query.finish();
+    TrashLogManager trash(mDatabase);
+    for (qint64 id : ids) {
+        if (interrupted())
+            return false;
+        Errorable error;
+        if (!trash.removeRecordAndMarkAsTrashed(table, id, &error))
+            return fail(tr("The earlier imported record %1 of %2 could not be removed: %3")
+                            .arg(id)
+                            .arg(table->name(), error.errorMessage()));
+    }
+    return true;
+}
+
+bool PrestaImporter::importRecords(ImportRecordsParam& param)
+{
+    TransactionSqlToken token(mDatabase);
+    if (!importRecords(static_cast<MappingTableShopMysql*>(&param)))
+        return false;
+    for (MappingTableShopMysql* mapping : param.mListMappings) {
+        if (!importRecords(mapping))
+            return false;
+    }
+    Errorable error;
+    return token.commit(&error) || fail(error.errorMessage());
+}
+
+bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
+{
+    const NetSqlTable* table = mDatabase->base_modele()->getNsTable(mapping->mTableSqlite);
+    if (!table) {
+        LOG_STREAM(4) << "la table " << mapping->mTableSqlite << " n'exsite pas en local";
+        return fail(tr("The project has no table %1.").arg(mapping->mTableSqlite));
+    }
+    if (!mapping->preTraitment(this, mServerSettings, mInstallInfo))
+        return fail(tr("The import of \"%1\" could not be prepared.").arg(mapping->mTablePresta));
+    emit threadProgress(tr("Import %1").arg(mapping->mTablePresta), QString());
+    if (interrupted())
+        return false;
+
+    RecortImportedLog* log = importByTableSqlite(mapping->mTableSqlite);
+    if (!log) {
+        log = new RecortImportedLog;
+        log->mTablePresta = mapping->mTablePresta;
+        log->mTableSqlite = mapping->mTableSqlite;
+        log->mFieldsIdPresta = mapping->mFieldsIdPresta.isEmpty()
+                                   ? QStringList{QStringLiteral("id_") + mapping->mTablePresta}
+                                   : mapping->mFieldsIdPresta.split(QLatin1Char(','));
+        if (!mapping->mTablesParentPresta.isEmpty())
+            log->mTablesParentPresta = mapping->mTablesParentPresta.split(QLatin1Char(','));
+        insertLogInfos(log);
+    }
+
+    // The whole table first: nothing earlier imported goes before the new rows are in hand.
+    QJsonArray rows;
+    if (!readWholeTable(mapping->mTablePresta, rows))
+        return false;
+    if (!removeImportedRecords(table))
+        return false;
+
+    int done = 0;
+    int imported = 0;
+    for (const QJsonValue& value : rows) {
+        ++done;
+        if (interrupted())
+            return false;
+        const QJsonObject row = value.toObject();
+        emit threadProgress(tr("Import %1").arg(mapping->mTablePresta), tr("record %1 / %2").arg(done).arg(rows.size()));
+        const QString key = identifierPresta(log, row);
+        if (key.isEmpty()) {
+            drop(mapping->mTablePresta, QStringLiteral("no key in ") + log->mFieldsIdPresta.join(QLatin1Char(',')));
+            continue;
+        }
+        bool ran = false;
+        if (recordExists(table, key, &ran)) {
+            drop(mapping->mTablePresta, QStringLiteral("key seen twice ") + key);
+            continue;
+        }
+        if (!ran)
+            return fail(tr("The project's table %1 could not be searched.").arg(table->name()));
+
+        NetSqlRecord record(table, mDatabase);
+        for (auto field = mapping->mMapFields.cbegin(); field != mapping->mMapFields.cend(); ++field) {
+            const Field* local = table->getField(field.key());
+            if (!local) {
+                LOG_STREAM(4) << "#2 le champs " << field.key() << " n'exsite pas en local dans " << table->name();
+                continue;
+            }
+            record.setValue(local->name(), SqlHelper::formatvalueAccordingType(row.value(field.value()).toString(), local->type()));
+        }
+        bool keep = true;
+        for (auto link = mapping->mMapForeignKeys.cbegin(); keep && link != mapping->mMapForeignKeys.cend(); ++link) {
+            const QStringList parts = link.value().split(QLatin1Char(':'));
+            const RecortImportedLog* linked = parts.size() == 2 ? importByTablePresta(parts.at(0)) : nullptr;
+            if (!table->getField(link.key()) || !linked)
+                return fail(tr("The import of \"%1\" is described wrongly (%2).").arg(mapping->mTablePresta, link.value()));
+            const qint64 remote = prestaNumber(row, parts.at(1));
+            if (remote <= 0)
+                continue;
+            const qint64 local = linked->idFromIdPresta(remote);
+            if (local < 0) {
+                drop(mapping->mTablePresta, QStringLiteral("unknown %1 %2").arg(link.value()).arg(remote));
+                keep = false;
+            } else {
+                record.setValue(link.key(), local);
+            }
+        }
+        for (const QString& parent : log->mTablesParentPresta) {
+            if (!keep)
+                break;
+            const RecortImportedLog* parentLog = importByTablePresta(parent);
+            const Field* target = parentLog ? table->foreignKeyOnTable(parentLog->mTableSqlite) : nullptr;
+            if (!target)
+                return fail(tr("The import of \"%1\" is described wrongly (%2).").arg(mapping->mTablePresta, parent));
+            const qint64 remote = prestaNumber(row, QStringLiteral("id_") + parent);
+            if (remote <= 0)
+                continue;
+            const qint64 local = parentLog->idFromIdPresta(remote);
+            if (local < 0) {
+                drop(mapping->mTablePresta, QStringLiteral("unknown %1 %2").arg(parent).arg(remote));
+                keep = false;
+            } else {
+                record.setValue(target->name(), local);
+            }
+        }
+        if (!keep)
+            continue;
+        record.setImportID(key);
+        if (!mapping->postTraitment(this, row, record))
+            return fail(tr("A row of \"%1\" could not be imported.").arg(mapping->mTablePresta));
+        Errorable error;
+        if (!record.saveAndMarkAsUpdated(&error)) {
+            LOG_STREAM(4) << "impossible de sauver le rec " << key;
+            return fail(tr("The row %1 of \"%2\" could not be saved: %3").arg(key, mapping->mTablePresta, error.errorMessage()));
+        }
+        log->setIdPresta(key, record.sqlId());
+        ++imported;
+    }
+    mImportedRows[mapping->mTableSqlite] = imported;
+    LOG_STREAM(1) << imported << " object imported ! (table : " << mapping->mTableSqlite << ")";
+    return true;
+}
+
+bool PrestaImporter::createRelation(const QString& tableSqlite1, const QString& tableSqlite2,
+                                    const QMultiMap<qint64, qint64>& map, qint64 localForMinusTwo)
+{
+    const NetSqlDatabase* model = mDatabase->base_modele();
+    const NetSqlTable* table1 = model->getNsTable(tableSqlite1);
+    const NetSqlTable* table2 = model->getNsTable(tableSqlite2);
+    const TableRelation* relation = (table1 && table2) ? GenericDocumentManager::searchTableRelation(model, table1, table2) : nullptr;
+    const Field* field1 = relation ? relation->fieldLinkTable1() : nullptr;
+    const Field* field2 = relation ? relation->fieldLinkTable2() : nullptr;
+    if (!field1 || !field2)
+        return fail(tr("The project has no link between %1 and %2.").arg(tableSqlite1, tableSqlite2));
+    const RecortImportedLog* log1 = importByTableSqlite(tableSqlite1);
+    const RecortImportedLog* log2 = importByTableSqlite(tableSqlite2);
+    if (!log1 || !log2)
+        return fail(tr("The link between %1 and %2 comes before their import.").arg(tableSqlite1, tableSqlite2));
+    if (!removeImportedRecords(relation))
+        return false;
+    qint64 counter = 0;
+    for (auto pair = map.cbegin(); pair != map.cend(); ++pair) {
+        if (interrupted())
+            return false;
+        const qint64 id1 = log1->idFromIdPresta(pair.key());
+        const qint64 id2 = pair.value() == -2 ? localForMinusTwo : log2->idFromIdPresta(pair.value());
+        if (id1 < 0 || id2 < 0) {
+            drop(relation->name(), QStringLiteral("unknown link %1 - %2").arg(pair.key()).arg(pair.value()));
+            continue;
+        }
+        NetSqlRecord record(relation, mDatabase);
+        record.setValue(field1->name(), id1);
+        record.setValue(field2->name(), id2);
+        record.setImportID(counter);
+        Errorable error;
+        if (!record.saveAndMarkAsUpdated(&error))
+            return fail(tr("A link between %1 and %2 could not be saved: %3").arg(tableSqlite1, tableSqlite2, error.errorMessage()));
+        ++counter;
+    }
+    mImportedRows[relation->name()] = int(counter);
+    LOG_STREAM(1) << "create " << counter << " relations " << relation->name();
+    return true;
+}
+
+bool PrestaImporter::importLanguages()
+{
+    setProgress(tr("Import languages"));
+    QJsonArray rows;
+    if (!readWholeTable(QStringLiteral("lang"), rows))
+        return false;
+    RecortImportedLog* log = importByTableSqlite(TableLang::TABLE_NAME);
+    if (!log) {
+        log = new RecortImportedLog;
+        log->mTablePresta = QStringLiteral("lang");
+        log->mTableSqlite = TableLang::TABLE_NAME;
+        log->mFieldsIdPresta = QStringList{QStringLiteral("id_lang")};
+        insertLogInfos(log);
+    }
+    LangManager languages(mDatabase);
+    for (const QJsonValue& value : rows) {
+        if (interrupted())
+            return false;
+        const QJsonObject row = value.toObject();
+        if (row.contains(QStringLiteral("active")) && row.value(QStringLiteral("active")).toString() == QLatin1String("0"))
+            continue;
+        const qint64 idLang = prestaNumber(row, QStringLiteral("id_lang"));
+        const QString code = (row.contains(QStringLiteral("locale")) ? row.value(QStringLiteral("locale"))
+                                                                     : row.value(QStringLiteral("language_code")))
+                                 .toString()
+                                 .toLower();
+        if (idLang < 1 || LangManager::normalizedCode(code).isEmpty()) {
+            drop(QStringLiteral("lang"), QStringLiteral("no id or code"));
+            continue;
+        }
+        bool exists = false;
+        LangRecord found(mDatabase);
+        Errorable error;
+        if (!languages.checkIsoExists(code, exists, &found, &error))
+            return fail(tr("The project's languages could not be read: %1").arg(error.errorMessage()));
+        qint64 local = found.sqlId();
+        if (!exists) {
+            LangRecord added(mDatabase);
+            added.setLangCode(code);
+            added.setImportID(idLang);
+            if (!added.saveAndMarkAsUpdated(&error))
+                return fail(tr("The language %1 could not be added: %2").arg(code, error.errorMessage()));
+            local = added.sqlId();
+        }
+        log->setIdPresta(idLang, local);
+    }
+    return true;
+}
+
+bool PrestaImporter::importLocalizedStep(MappingTableShopMysql& main, const QString& tablePresta, const QString& localField,
+                                         const QString& column, const QString& keyColumns, const QString& parents)
+{
+    MappingTableShopMysql localized;
+    localized.mTableSqlite = NetSqlDatabase::localizedTableName(main.mTableSqlite);
+    localized.mTablePresta = tablePresta;
+    localized.mMapFields.insert(localField, column);
+    localized.mFieldsIdPresta = keyColumns;
+    localized.mTablesParentPresta = parents;
+    return importRecords(&main) && importRecords(&localized);
+}
+
+bool PrestaImporter::importGroupAttributs()
+{
+    setProgress(tr("Import Group Attributs"));
+    MappingTableAttributeGroup groups;
+    return importLocalizedStep(groups, QStringLiteral("attribute_group_lang"), TableAttributeGroupLocalized::FIELD_LOCAL_NAME,
+                               QStringLiteral("name"), QStringLiteral("id_attribute_group,id_lang"),
+                               QStringLiteral("attribute_group,lang"));
+}
+
+bool PrestaImporter::importAttributs()
+{
+    setProgress(tr("Import Attributs"));
+    MappingTableAttribute attributes;
+    return importLocalizedStep(attributes, QStringLiteral("attribute_lang"), TableAttributeLocalized::FIELD_LOCAL_NAME,
+                               QStringLiteral("name"), QStringLiteral("id_attribute,id_lang"), QStringLiteral("attribute,lang"));
+}
+
+bool PrestaImporter::importCaracteristics()
+{
+    setProgress(tr("Import Caracteristics"));
+    MappingTableCaracteristic features;
+    return importLocalizedStep(features, QStringLiteral("feature_lang"), TableCaracteristicLocalized::FIELD_LOCAL_NAME,
+                               QStringLiteral("name"), QStringLiteral("id_feature,id_lang"), QStringLiteral("feature,lang"));
+}
+
+bool PrestaImporter::importCaracteristicsValues()
+{
+    setProgress(tr("Import Caracteristics Values"));
+    MappingTableCaracteristicValue values;
+    return importLocalizedStep(values, QStringLiteral("feature_value_lang"), TableCaracteristicValueLocalized::FIELD_LOCAL_VALUE,
+                               QStringLiteral("value"), QStringLiteral("id_feature_value,id_lang"),
+                               QStringLiteral("feature_value,lang"));
+}
+
+bool PrestaImporter::importCategories()
+{
+    setProgress(tr("Import Categories"));
+    const NetSqlTable* table = mDatabase->base_modele()->getNsTable(TableCategory::TABLE_NAME);
+    const Field* parentField = table ? table->getField(QStringLiteral("fk_category_id")) : nullptr;
+    if (!parentField)
+        return fail(tr("The project has no category tree."));
+    mIdCategoryRootLocal = -1;
+    long long root = -1;
+    CategoryManager(mDatabase).retrieveRootCategoryItemId(root);
+    mIdCategoryRootLocal = root;
+    ImportCategory categories;
+    ImportCategoryLang texts;
+    if (!importRecords(&categories) || !importRecords(&texts))
+        return false;
+    const RecortImportedLog* log = importByTableSqlite(TableCategory::TABLE_NAME);
+    for (auto category = mCategoryParents.cbegin(); category != mCategoryParents.cend(); ++category) {
+        if (interrupted())
+            return false;
+        const qint64 local = log->idFromIdPresta(category.key());
+        if (local < 0 || category.key() == mIdCategoryTopPresta || category.key() == mIdCategoryHomePresta)
+            continue;
+        qint64 parent = log->idFromIdPresta(category.value());
+        if (category.value() == mIdCategoryTopPresta || category.value() == mIdCategoryHomePresta || parent < 0)
+            parent = mIdCategoryRootLocal;
+        NetSqlRecord record(table, mDatabase);
+        Errorable error;
+        if (!record.load(local, &error))
+            return fail(tr("The imported category %1 could not be read back: %2").arg(local).arg(error.errorMessage()));
+        record.setValue(parentField->name(), parent >= 0 ? QVariant(parent) : QVariant());
+        if (!record.saveAndMarkAsUpdated(&error))
+            return fail(tr("The imported category %1 could not be placed in the tree: %2").arg(local).arg(error.errorMessage()));
+    }
+    return true;
+}
+
+bool PrestaImporter::removeObsoleteCategories()
+{
+    const RecortImportedLog* log = importByTableSqlite(TableCategory::TABLE_NAME);
+    const NetSqlTable* table = mDatabase->base_modele()->getNsTable(TableCategory::TABLE_NAME);
+    if (!log || !table)
+        return true;
+    TrashLogManager trash(mDatabase);
+    for (qint64 remote : {mIdCategoryTopPresta, mIdCategoryHomePresta}) {
+        const qint64 local = log->idFromIdPresta(remote);
+        Errorable error;
+        if (remote > 0 && local >= 0 && !trash.removeRecordAndMarkAsTrashed(table, local, &error))
+            return fail(tr("PrestaShop's own top category could not be removed: %1").arg(error.errorMessage()));
+    }
+    return true;
+}
+
+QString PrestaImporter::htmlToPlainText(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText().trimmed();
+}
+
+bool PrestaImporter::readStock(QMap<qint64, qint64>& products, QMap<qint64, qint64>& combinations)
+{
+    QJsonArray rows;
+    if (!readWholeTable(QStringLiteral("stock_available"), rows))
+        return false;
+    products.clear();
+    combinations.clear();
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const qint64 product = prestaNumber(row, QStringLiteral("id_product"));
+        const qint64 combination = prestaNumber(row, QStringLiteral("id_product_attribute"));
+        const qint64 quantity = prestaNumber(row, QStringLiteral("quantity"));
+        if (combination > 0) {
+            if (!combinations.contains(combination))
+                combinations.insert(combination, quantity);
+        } else if (product > 0 && !products.contains(product)) {
+            products.insert(product, quantity);
+        }
+    }
+    return true;
+}
+
+bool PrestaImporter::writeStock(const QString& tableSqlite, int type, const QMap<qint64, qint64>& quantities)
+{
+    const RecortImportedLog* log = importByTableSqlite(tableSqlite);
+    const NetSqlTable* table = mDatabase->base_modele()->getNsTable(tableSqlite);
+    if (!log || !table)
+        return true;
+    for (auto entry = log->mMapIds.cbegin(); entry != log->mMapIds.cend(); ++entry) {
+        if (interrupted())
+            return false;
+        const qint64 quantity = quantities.value(entry.key().toLongLong(), 0);
+        if (quantity == 0)
+            continue;
+        StockDataRecord stock;
+        stock.init(mDatabase, StockDataRecord::TypeStock(type));
+        const NetSqlId owner(table, entry.value());
+        stock.retrieveValues(owner);
+        stock.computeDeltaStock(int(qBound<qint64>(INT_MIN, quantity, INT_MAX)));
+        if (!stock.saveAndMarkAsUpdated(owner))
+            return fail(tr("The stock of the imported %1 %2 could not be saved.").arg(tableSqlite, entry.key()));
+    }
+    return true;
+}
+
+bool PrestaImporter::importProducts()
+{
+    setProgress(tr("Import Products"));
+    if (!readStock(mStockProducts, mStockDeclinaisons))
+        return false;
+    ImportProducts products;
+    ImportProductsLang texts;
+    return importRecords(&products) && importRecords(&texts)
+        && writeStock(TableProduct::TABLE_NAME, StockDataRecord::TYPE_STOCK_PRODUCT, mStockProducts);
+}
+
+bool PrestaImporter::importDeclinaisons()
+{
+    setProgress(tr("Import Declinaisons"));
+    ImportDeclinaisons combinations;
+    return importRecords(&combinations)
+        && writeStock(TableDeclinaison::TABLE_NAME, StockDataRecord::TYPE_STOCK_DECLINAISON, mStockDeclinaisons);
+}
+
+bool PrestaImporter::createRelationProduct_AttributeGroups()
+{
+    setProgress(tr("Import RelationProduct_AttributeGroups"));
+    return createRelation(TableProduct::TABLE_NAME, TableAttributeGroup::TABLE_NAME, mMapProductAttributeGroups);
+}
+
+bool PrestaImporter::createRelationDeclinaisons_Attributes()
+{
+    setProgress(tr("Import RelationDeclinaisons_Attributes"));
+    return createRelation(TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME, mMapDeclinaisonAttributes);
+}
+
+bool PrestaImporter::createRelationProduct_Categories()
+{
+    setProgress(tr("Import RelationProduct_Categories"));
+    return createRelation(TableProduct::TABLE_NAME, TableCategory::TABLE_NAME, mMapProductCategories, mIdCategoryRootLocal);
+}
+
+bool PrestaImporter::createRelationProduct_Caracteristiques()
+{
+    setProgress(tr("Import RelationProduct_Caracteristiques"));
+    const NetSqlTable* table = mDatabase->base_modele()->getNsTable(TableRelationProductCaracteristic::TABLE_NAME);
+    const Field* toProduct = table ? table->foreignKeyOnTable(TableProduct::TABLE_NAME) : nullptr;
+    const Field* toFeature = table ? table->foreignKeyOnTable(TableCaracteristic::TABLE_NAME) : nullptr;
+    const Field* toValue = table ? table->foreignKeyOnTable(TableCaracteristicValue::TABLE_NAME) : nullptr;
+    const RecortImportedLog* products = importByTableSqlite(TableProduct::TABLE_NAME);
+    const RecortImportedLog* features = importByTableSqlite(TableCaracteristic::TABLE_NAME);
+    const RecortImportedLog* values = importByTableSqlite(TableCaracteristicValue::TABLE_NAME);
+    if (!toProduct || !toFeature || !toValue || !products || !features || !values)
+        return fail(tr("The project can't link products to characteristics."));
+    if (!removeImportedRecords(table))
+        return false;
+    qint64 counter = 0;
+    for (auto pair = mMapProductCaracteristics.cbegin(); pair != mMapProductCaracteristics.cend(); ++pair) {
+        if (interrupted())
+            return false;
+        const qint64 product = products->idFromIdPresta(pair.key());
+        const qint64 feature = features->idFromIdPresta(pair.value().first);
+        const qint64 value = values->idFromIdPresta(pair.value().second);
+        if (product < 0 || feature < 0 || value < 0) {
+            drop(table->name(), QStringLiteral("unknown product %1 or value %2").arg(pair.key()).arg(pair.value().second));
+            continue;
+        }
+        NetSqlRecord record(table, mDatabase);
+        record.setValue(toFeature->name(), feature);
+        record.setValue(toValue->name(), value);
+        record.setValue(toProduct->name(), product);
+        record.setImportID(counter);
+        Errorable error;
+        if (!record.saveAndMarkAsUpdated(&error))
+            return fail(tr("A characteristic of a product could not be saved: %1").arg(error.errorMessage()));
+        ++counter;
+    }
+    mImportedRows[table->name()] = int(counter);
+    return true;
+}
+
+bool PrestaImporter::importImages()
+{
+    setProgress(tr("Import Images"));
+    QJsonArray rows;
+    if (!readWholeTable(QStringLiteral("image"), rows))
+        return false;
+    const RecortImportedLog* products = importByTableSqlite(TableProduct::TABLE_NAME);
+    const NetSqlTable* productTable = mDatabase->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTable* imageTable = productTable ? TableResourceFile::tableAttachFile(productTable) : nullptr;
+    if (!products || !imageTable)
+        return fail(tr("The project can't hold product images."));
+    if (!removeImportedRecords(imageTable))
+        return false;
+    auto* log = new RecortImportedLog;
+    log->mTablePresta = QStringLiteral("image");
+    log->mTableSqlite = imageTable->name();
+    log->mFieldsIdPresta = QStringList{QStringLiteral("id_image")};
+    insertLogInfos(log);
+    int saved = 0;
+    int done = 0;
+    for (const QJsonValue& value : rows) {
+        if (interrupted())
+            return false;
+        ++done;
+        const QJsonObject row = value.toObject();
+        const qint64 id = prestaNumber(row, QStringLiteral("id_image"));
+        const qint64 product = products->idFromIdPresta(prestaNumber(row, QStringLiteral("id_product")));
+        emit threadProgress(tr("Import images"), tr("Image %1 / %2").arg(done).arg(rows.size()));
+        emit subProgress(qreal(done) / rows.size());
+        if (id < 1 || product < 0) {
+            drop(QStringLiteral("image"), QStringLiteral("image %1 of no imported product").arg(id));
+            continue;
+        }
+        QByteArray bytes;
+        if (!mDBRequester->getImage(bytes, id)) {
+            drop(QStringLiteral("image"), QStringLiteral("image %1: %2").arg(id).arg(mDBRequester->error()));
+            continue;
+        }
+        if (QImage::fromData(bytes).isNull()) {
+            drop(QStringLiteral("image"), QStringLiteral("image %1 is no image").arg(id));
+            continue;
+        }
+        QTemporaryFile file;
+        if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+            return fail(tr("The image %1 could not be stored for the import: %2").arg(id).arg(file.errorString()));
+        file.close();
+        NetSqlRecordFile record(imageTable, mDatabase);
+        record.linkTo(NetSqlId(productTable, product, -1));
+        const bool cover = row.value(QStringLiteral("cover")).toString() == QLatin1String("1");
+        record.setPosition(cover ? 0 : int(prestaNumber(row, QStringLiteral("position"))) + 1);
+        record.setAttachedFile(file.fileName());
+        record.setImportID(id);
+        Errorable error;
+        if (!record.saveAndMarkAsUpdated(&error))
+            return fail(tr("The image %1 could not be saved: %2").arg(id).arg(error.errorMessage()));
+        log->setIdPresta(id, record.sqlId());
+        ++saved;
+    }
+    mImportedRows[imageTable->name()] = saved;
+    LOG_STREAM(1) << saved << " images copied from presta ";
+    return true;
+}
+
+bool PrestaImporter::createRelationDeclinaison_Images()
+{
+    setProgress(tr("Import RelationDeclinaison_Images"));
+    const RecortImportedLog* images = importByTablePresta(QStringLiteral("image"));
+    if (!images)
+        return fail(tr("The combination images come before the images."));
+    return createRelation(TableDeclinaison::TABLE_NAME, images->mTableSqlite, mMapDeclinaisonImages);
+}
+
+bool PrestaImporter::importShop(const PrestaInstallInfo& install)
+{
+    mError.clear();
+    mCleanupError.clear();
+    mDroppedRows.clear();
+    mImportedRows.clear();
+    mInstallInfo = install;
+    mDBRequester = new PrestaDBRequester(mServerSettings, install, this);
+    mDBRequester->setThreadForInterrupt(threadForInterrupt());
+
+    bool imported = false;
+    {
+        // One transaction: a failure, a cancel or a killed process leaves the project as it was.
+        TransactionSqlToken token(mDatabase);
+        if (!token.isActive()) {
+            fail(tr("The project's database could not start the import."));
+        } else {
+            imported = importLanguages() && importGroupAttributs() && importAttributs() && importCaracteristics()
+                && importCaracteristicsValues() && importCategories() && importProducts()
+                && importDeclinaisons() && createRelationProduct_AttributeGroups() && createRelationDeclinaisons_Attributes()
+                && createRelationProduct_Categories() && createRelationProduct_Caracteristiques() && importImages()
+                && createRelationDeclinaison_Images() && removeObsoleteCategories();
+            if (imported && interrupted())
+                imported = false;
+            Errorable error;
+            if (imported && !token.commit(&error))
+                imported = fail(tr("The import could not be stored in the project: %1").arg(error.errorMessage()));
+        }
+    }
+    if (!mDBRequester->removeFromServer()) {
+        mCleanupError = mDBRequester->error();
+        LOG_STREAM(2) << "the requester stays on the host:" << mCleanupError;
+    }
+    return imported;
+}

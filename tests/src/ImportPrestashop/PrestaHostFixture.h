@@ -1,0 +1,125 @@
+#pragma once
+// A PrestaShop host on 127.0.0.1 for the import's tests: the shop host of ShopServerFixture
+// (FTP root = Apache's folder, a private MariaDB) with the database "presta" holding
+// PrestaShop's own definitions of the tables the import reads, under the prefix "tsh_", and a
+// database user whose password holds every character that breaks a PHP or SQL literal.
+#include "ShopServerFixture.h"
+#include "TestFiles.h"
+
+#include "HTTPCurl.h"
+#include "PhpCodeHelpers.h"
+#include "SQLSettings.h"
+#include "ServerSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+class PrestaHostFixture
+{
+public:
+    static QString prefix() { return QStringLiteral("tsh_"); }
+    static QString databaseName() { return QStringLiteral("presta"); }
+    // Quote, backslash, "$", "?>", a double quote, non-Latin-1 text and a trailing backslash.
+    static QString hostilePassword() { return QStringLiteral("pa'ss\"w$rd?>\u20ac\u00e9\\"); }
+
+    bool start(QString* why)
+    {
+        if (!mServers.start(why) || !mServers.makeShop(QString(), databaseName(), &mSettings, why))
+            return false;
+        QString escaped = hostilePassword();
+        escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+        if (!mServers.database().runStatements({QStringLiteral("ALTER USER '%1'@'%' IDENTIFIED BY '%2'").arg(databaseName(), escaped)},
+                                               QString(), why))
+            return false;
+        SQLSettings sql = mSettings.sqlSettings();
+        sql.setPassword(hostilePassword());
+        mSettings.setSqlSettings(sql);
+        QFile schema(qEnvironmentVariable("TM_SOURCE_DIR") + QStringLiteral("/tests/src/ImportPrestashop/data/prestashop_tables.sql"));
+        if (!schema.open(QIODevice::ReadOnly)) {
+            *why = QStringLiteral("no fixture schema at ") + schema.fileName();
+            return false;
+        }
+        QString script = QString::fromUtf8(schema.readAll()).replace(QStringLiteral("PREFIX_"), prefix());
+        QString output;
+        if (!mServers.database().run(script, databaseName(), &output)) {
+            *why = QStringLiteral("the fixture schema does not load: ") + output;
+            return false;
+        }
+        return true;
+    }
+
+    void stop() { mServers.stop(); }
+
+    // Statements on the shop's database, as root.
+    bool sql(const QStringList& statements, QString* why) const
+    {
+        return const_cast<ShopServerFixture&>(mServers).database().runStatements(statements, databaseName(), why);
+    }
+    QStringList rows(const QString& query) const
+    {
+        return const_cast<ShopServerFixture&>(mServers).database().rows(query, databaseName());
+    }
+
+    QString root() const { return mServers.root(); }
+    QString url(const QString& path) const { return mServers.url(path); }
+    const ServerSettings& settings() const { return mSettings; }
+    SQLSettings sqlSettings() const { return mSettings.sqlSettings(); }
+
+    // Writes a file below the served folder, reachable and writable by the web server's user
+    // (as the FTP user's files are on a host).
+    void put(const QString& path, const QByteArray& data) const
+    {
+        const QString full = root() + QLatin1Char('/') + path;
+        QDir().mkpath(QFileInfo(full).path());
+        writeFile(full, data);
+        chmod(QFile::encodeName(full).constData(), 0666);
+        QString folder = QFileInfo(full).path();
+        while (folder.startsWith(root()) && folder != root()) {
+            chmod(QFile::encodeName(folder).constData(), 0777);
+            folder = QFileInfo(folder).path();
+        }
+    }
+
+    // GET of `path` with the query items; the body, and the status in `status`.
+    QByteArray get(const QString& path, const QList<QPair<QString, QString>>& items, int* status = nullptr) const
+    {
+        QStringList query;
+        for (const auto& item : items)
+            query << item.first + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(item.second));
+        HTTPCurl http;
+        QByteArray body;
+        http.getData(url(path) + QLatin1Char('?') + query.join(QLatin1Char('&')), body);
+        if (status)
+            *status = http.HTTPResponseCode();
+        return body;
+    }
+
+    // A PrestaShop 1.7 installation of this shop in `folder`: its app/config/parameters.php
+    // (the password written as PHP writes it) and its app/AppKernel.php.
+    void putInstall17(const QString& folder) const
+    {
+        const SQLSettings sql = sqlSettings();
+        put(folder + QStringLiteral("/app/config/parameters.php"),
+            QStringLiteral("<?php return array (\n  'parameters' => \n  array (\n    'database_host' => %1,\n"
+                           "    'database_port' => '%2',\n    'database_name' => %3,\n    'database_user' => %4,\n"
+                           "    'database_password' => %5,\n    'database_prefix' => %6,\n"
+                           "    'ps_creation_date' => '2021-03-04',\n  ),\n);\n")
+                .arg(PhpCodeHelpers::phpString(sql.host()))
+                .arg(sql.port())
+                .arg(PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
+                     PhpCodeHelpers::phpString(sql.pwd()), PhpCodeHelpers::phpString(prefix()))
+                .toUtf8());
+        put(folder + QStringLiteral("/app/AppKernel.php"), "<?php class AppKernel { const VERSION = '1.7.8.11'; }");
+    }
+
+    static QJsonObject json(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
+
+private:
+    ShopServerFixture mServers;
+    ServerSettings mSettings;
+};

@@ -1,0 +1,783 @@
+// The import engine against the PrestaShop host: the catalogue structure (languages,
+// attribute groups, attributes, characteristics and values with their texts in two
+// languages) comes into a real project page by page; rows without a key or with an unknown
+// parent are skipped and counted; a second import gives the same project; a table that can't
+// be read fails the import with a message naming it and leaves the project as it was; the
+// requester script is gone from the host afterwards either way.
+#include "MerchantClicks.h"
+#include "MissingPart.h"
+#include "PrestaHostFixture.h"
+#include "TestRegistry.h"
+
+#include <cstdio>
+
+#include "Field.h"
+#include "LocalSqlDatabase.h"
+#include "MarketDatabaseModel.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
+#include "PrestaImporter.h"
+#include "ThreadImportPresta.h"
+#include "WizardImportPrestashopDialog.h"
+#include "ConnexionWalletManager.h"
+#include "WizardSlideError.h"
+#include "WizardSlideFinish.h"
+#include "PhpCodeHelpers.h"
+#include "ProjectShop.h"
+#include "SqliteQueryMultiThread.h"
+#include "SystemTables.h"
+#include "TableAttribute.h"
+#include "TableAttributeGroup.h"
+#include "TableAttributeGroupLocalized.h"
+#include "TableCaracteristic.h"
+#include "TableCaracteristicValue.h"
+#include "TableCategory.h"
+#include "TableCategoryLocalized.h"
+#include "CategoryManager.h"
+#include "TestFiles.h"
+#include "FormDeclinaison.h"
+#include "FormProduct.h"
+#include "NetSqlRecord.h"
+#include "StockDataRecord.h"
+#include "TableDeclinaison.h"
+#include "TableProduct.h"
+#include "TableResourceFile.h"
+#include "GenericDocumentManager.h"
+#include "TableRelation.h"
+#include "TableRelationProductCaracteristic.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QThread>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QStringList IMPORTER_LOCAL_TABLES = {
+    TableAttributeGroup::TABLE_NAME, NetSqlDatabase::localizedTableName(TableAttributeGroup::TABLE_NAME),
+    TableAttribute::TABLE_NAME, NetSqlDatabase::localizedTableName(TableAttribute::TABLE_NAME),
+    TableCaracteristic::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCaracteristic::TABLE_NAME),
+    TableCaracteristicValue::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCaracteristicValue::TABLE_NAME),
+    TableCategory::TABLE_NAME, NetSqlDatabase::localizedTableName(TableCategory::TABLE_NAME),
+    TableProduct::TABLE_NAME, NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME), TableDeclinaison::TABLE_NAME,
+    TableLang::TABLE_NAME};
+
+const char* const PRESTA_KILL_ENV = "TM_PRESTA_KILL";
+
+// The child of the kill test: imports the shop into the project again and again, printing
+// "ready" once the project is open and "imported" after each import, until it is killed.
+// TM_PRESTA_KILL holds the test folder, the project folder, then the connection's fields.
+int runPrestaImportsUntilKilled(int, char**)
+{
+    const QStringList fields = qEnvironmentVariable(PRESTA_KILL_ENV).split(QLatin1Char('\n'));
+    if (fields.size() != 14)
+        return 3;
+    useTestFolders(fields.at(0));
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    if (!ProjectShop::instance()->openProject(fields.at(1), false, nullptr))
+        return 4;
+    ServerSettings server;
+    server.setPublicFullAdress(fields.at(2));
+    server.setFtpHost(fields.at(3));
+    server.setFtpPort(fields.at(4).toInt());
+    server.setFtpUser(fields.at(5));
+    server.setFtpPassword(fields.at(6));
+    server.setFtpFolder(fields.at(7));
+    SQLSettings sql;
+    sql.setHost(fields.at(8));
+    sql.setPort(fields.at(9).toInt());
+    sql.setDatabase(fields.at(10));
+    sql.setUser(fields.at(11));
+    sql.setPassword(fields.at(12));
+    PrestaInstallInfo install;
+    install.setSqlSettings(sql);
+    install.setPrefix(fields.at(13));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) {
+        PrestaImporter importer(ProjectShop::instance()->activeLocalDB(), server);
+        importer.setLimitRecords(2);
+        if (!importer.importShop(install))
+            return 5;
+        std::printf("imported\n");
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+TM_REGISTER_CHILD(prestaImports, runPrestaImportsUntilKilled);
+
+class TestPrestaImporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void identifierPresta_data();
+    void identifierPresta();
+    void importBringsTheCatalogueStructure();
+    void categoriesKeepTheirTree();
+    void productsKeepTextsPriceAndStock();
+    void relationsLinkWhatWasImported();
+    void imagesKeepTheirPlaces();
+    void htmlToPlainText_data();
+    void htmlToPlainText();
+    void secondImportGivesTheSameProject();
+    void unreadableTableLeavesTheProjectAsBefore();
+    void threadImportsTheChosenInstallation();
+    void wizardImportsThroughItsWidgets();
+    void wizardCancelWaitsAndKeepsTheProject();
+    void wizardShowsWhatFailed();
+    void cancelLeavesTheProjectAsBefore_data();
+    void cancelLeavesTheProjectAsBefore();
+    void killedImportLeavesAWholeProject();
+
+private:
+    const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
+    // Every row of every table the import fills, as text, table by table.
+    QStringList projectSnapshot() const;
+    int rowCount(const QString& tableName, bool importedOnly) const;
+    QStringList localizedNames(const QString& mainTable) const;
+    bool runImport(PrestaImporter& importer);
+    QString requesterOnHost() const { return mHost.root() + QStringLiteral("/tm_api/presta_requester/DBImporter.php"); }
+
+    PrestaHostFixture mHost;
+    QTemporaryDir mDir;
+};
+
+void TestPrestaImporter::initTestCase()
+{
+    QVERIFY(mDir.isValid());
+    QString why;
+    if (!mHost.start(&why))
+        TM_MISSING(qPrintable("the PrestaShop host can't start here: " + why));
+    QVERIFY2(mHost.sql({"INSERT INTO tsh_lang (id_lang, name, active, iso_code, language_code) VALUES"
+                        " (1, 'Fran\u00e7ais', 1, 'fr', 'fr-fr'), (2, 'English', 1, 'en', 'en-us'), (3, 'Deutsch', 0, 'de', 'de-de')",
+                        "INSERT INTO tsh_attribute_group (id_attribute_group, group_type, position) VALUES (1, 'color', 0), (2, 'select', 1)",
+                        "INSERT INTO tsh_attribute_group_lang VALUES (1, 1, 'Couleur', 'Couleur'), (1, 2, 'Colour', 'Colour'),"
+                        " (2, 1, 'Taille', 'Taille'), (2, 2, 'Size', 'Size')",
+                        // Attribute 5 belongs to no group the shop has.
+                        "INSERT INTO tsh_attribute (id_attribute, id_attribute_group, position) VALUES (1, 1, 0), (2, 1, 1), (3, 2, 0),"
+                        " (4, 2, 1), (5, 99, 0)",
+                        "INSERT INTO tsh_attribute_lang VALUES (1, 1, 'Rouge'), (1, 2, 'Red'), (2, 1, 'Bleu'), (2, 2, 'Blue'),"
+                        " (3, 1, 'S'), (3, 2, 'S'), (4, 1, 'M'), (4, 2, 'M'), (5, 1, 'Perdu')",
+                        // A feature keyed 0 has no usable key.
+                        "SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO'",
+                        "INSERT INTO tsh_feature (id_feature, position) VALUES (0, 5), (1, 0), (2, 1)",
+                        "INSERT INTO tsh_feature_lang VALUES (1, 1, 'Mati\u00e8re'), (1, 2, 'Fabric'), (2, 1, 'Style'), (2, 2, 'Style')",
+                        "INSERT INTO tsh_feature_value (id_feature_value, id_feature, custom) VALUES (1, 1, 0), (2, 1, 0), (3, 2, 0)",
+                        "INSERT INTO tsh_feature_value_lang VALUES (1, 1, 'Coton'), (1, 2, 'Cotton'), (2, 1, 'Lin'), (2, 2, 'Linen'),"
+                        " (3, 1, 'Classique'), (3, 2, 'Classic')",
+                        "INSERT INTO tsh_feature_product VALUES (1, 1, 1), (2, 1, 3), (1, 42, 2)",
+                        // PrestaShop's root (1) and home (2), and a shirt category whose parent has a higher id.
+                        "INSERT INTO tsh_category (id_category, id_parent, level_depth, nleft, nright, active, date_add, date_upd,"
+                        " is_root_category) VALUES (1, 0, 0, 1, 10, 1, NOW(), NOW(), 0), (2, 1, 1, 2, 9, 1, NOW(), NOW(), 1),"
+                        " (3, 2, 2, 3, 8, 1, NOW(), NOW(), 0), (4, 5, 4, 5, 6, 1, NOW(), NOW(), 0), (5, 3, 3, 4, 7, 1, NOW(), NOW(), 0)",
+                        "INSERT INTO tsh_category_lang (id_category, id_shop, id_lang, name, link_rewrite) VALUES"
+                        " (1, 1, 1, 'Racine', 'racine'), (2, 1, 1, 'Accueil', 'accueil'), (3, 1, 1, 'V\u00eatements', 'vetements'),"
+                        " (3, 1, 2, 'Clothes', 'clothes'), (4, 1, 1, 'Chemises', 'chemises'), (4, 1, 2, 'Shirts', 'shirts'),"
+                        " (5, 1, 1, 'Hauts', 'hauts'), (5, 1, 2, 'Tops', 'tops')",
+                        "INSERT INTO tsh_category_product VALUES (3, 1, 0), (2, 1, 1), (4, 2, 0)",
+                        // Shirt in Chemises, a product in the home category, one in a category the shop lacks.
+                        "INSERT INTO tsh_product (id_product, id_category_default, id_tax_rules_group, price, reference, width,"
+                        " date_add, date_upd) VALUES (1, 4, 1, 12.5, 'CH-1', 30, NOW(), NOW()), (2, 2, 1, 3, 'HM-2', 0, NOW(), NOW()),"
+                        " (3, 77, 1, 4, 'LOST-3', 0, NOW(), NOW())",
+                        // The shirt's texts for two shops: the first shop's are kept.
+                        "INSERT INTO tsh_product_lang (id_product, id_shop, id_lang, name, link_rewrite, description,"
+                        " description_short) VALUES (1, 1, 1, 'Chemise', 'chemise', '<p>Belle <b>chemise</b> &amp; col</p>', '<p>Lin</p>'),"
+                        " (1, 1, 2, 'Shirt', 'shirt', '<p>Nice shirt</p>', ''), (1, 2, 1, 'Autre boutique', 'x', '', ''),"
+                        " (2, 1, 1, 'Maison', 'maison', '', ''), (3, 1, 1, 'Perdu', 'perdu', '', '')",
+                        "INSERT INTO tsh_product_attribute (id_product_attribute, id_product, reference, price, weight, default_on)"
+                        " VALUES (1, 1, 'CH-1-RS', 2.5, 0.1, 1), (2, 1, 'CH-1-BM', 0, 0, NULL), (3, 99, 'NONE', 0, 0, NULL)",
+                        "INSERT INTO tsh_product_attribute_combination VALUES (1, 1), (3, 1), (2, 2), (4, 2), (1, 3)",
+                        "INSERT INTO tsh_stock_available (id_product, id_product_attribute, id_shop, id_shop_group, quantity) VALUES"
+                        " (1, 0, 1, 0, 7), (1, 1, 1, 0, 3), (1, 2, 1, 0, 4), (2, 0, 1, 0, 5), (1, 0, 2, 0, 99)",
+                        // The shirt's cover is at position 2; image 12 has no file, image 13 is no image.
+                        "INSERT INTO tsh_image (id_image, id_product, position, cover) VALUES (10, 1, 1, NULL), (11, 1, 2, 1),"
+                        " (12, 1, 3, NULL), (13, 2, 1, 1)",
+                        "INSERT INTO tsh_product_attribute_image VALUES (1, 11), (2, 10), (2, 12)"},
+                       &why),
+             qPrintable(why));
+    for (const QString& path : {QStringLiteral("img/p/1/0/10.jpg"), QStringLiteral("img/p/1/1/11.jpg")}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(path.contains(QLatin1String("10")) ? Qt::red : Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        mHost.put(path, bytes);
+    }
+    mHost.put(QStringLiteral("img/p/1/3/13.jpg"), "{\"success\":false,\"data\":\"Wrong image path\"}");
+    // The discoverer's folder writable by the web server's user, as a host's FTP user's is.
+    mHost.put(QStringLiteral("tm_api/presta_discover/.keep"), QByteArray());
+    useTestFolders(mDir.path());
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    const QString project = mDir.filePath(QStringLiteral("project/"));
+    QDir().mkpath(project);
+    QVERIFY2(ProjectShop::instance()->openProject(project, true, nullptr), qPrintable(ProjectShop::instance()->errorMessage()));
+}
+
+void TestPrestaImporter::cleanupTestCase()
+{
+    if (db())
+        ProjectShop::instance()->closeProject();
+    mHost.stop();
+}
+
+void TestPrestaImporter::identifierPresta_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("one column") << "id_product" << R"({"id_product":"12"})" << "12";
+    QTest::newRow("two columns") << "id_attribute_group,id_lang" << R"({"id_attribute_group":"12","id_lang":"1"})" << "12|1";
+    QTest::newRow("zero in a column") << "id_attribute_group,id_lang" << R"({"id_attribute_group":"12","id_lang":"0"})" << "";
+    QTest::newRow("missing column") << "id_product" << R"({"id":"12"})" << "";
+    QTest::newRow("negative") << "id_product" << R"({"id_product":"-3"})" << "";
+    QTest::newRow("not a number") << "id_product" << R"({"id_product":"12a"})" << "";
+    QTest::newRow("number not text") << "id_product" << R"({"id_product":12})" << "";
+    QTest::newRow("beyond 32 bits") << "id_product" << R"({"id_product":"4294967297"})" << "4294967297";
+}
+
+void TestPrestaImporter::identifierPresta()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, row);
+    QFETCH(QString, key);
+    RecortImportedLog log;
+    log.mFieldsIdPresta = columns.split(QLatin1Char(','));
+    QCOMPARE(PrestaImporter::identifierPresta(&log, QJsonDocument::fromJson(row.toUtf8()).object()), key);
+}
+
+int TestPrestaImporter::rowCount(const QString& tableName, bool importedOnly) const
+{
+    const NetSqlTable* table = db()->base_modele()->getNsTable(tableName);
+    const Field* importField = table ? table->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID) : nullptr;
+    if (!table || (importedOnly && !importField))
+        return -1;
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table->sqlName();
+    if (importedOnly)
+        sql += QStringLiteral(" WHERE %1 IS NOT NULL AND %1 <> ''").arg(importField->sqlName());
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+QStringList TestPrestaImporter::localizedNames(const QString& mainTable) const
+{
+    const NetSqlTable* table = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(mainTable));
+    const Field* name = table ? table->getField(TableAttributeGroupLocalized::FIELD_LOCAL_NAME) : nullptr;
+    QStringList names;
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    if (name && query.exec(QStringLiteral("SELECT %1 FROM %2").arg(name->sqlName(), table->sqlName()))) {
+        while (query.next())
+            names << query.value(0).toString();
+    }
+    names.sort();
+    return names;
+}
+
+QStringList TestPrestaImporter::projectSnapshot() const
+{
+    QStringList snapshot;
+    for (const QString& tableName : IMPORTER_LOCAL_TABLES) {
+        const NetSqlTable* table = db()->base_modele()->getNsTable(tableName);
+        QSqlQuery query;
+        SqliteQueryMultiThread::initQuery(query, db());
+        if (!table || !query.exec(QStringLiteral("SELECT * FROM ") + table->sqlName()))
+            return {QStringLiteral("unreadable ") + tableName};
+        while (query.next()) {
+            QStringList values;
+            for (int column = 0; column < query.record().count(); ++column)
+                values << query.value(column).toString();
+            snapshot << tableName + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+    }
+    snapshot.sort();
+    return snapshot;
+}
+
+bool TestPrestaImporter::runImport(PrestaImporter& importer)
+{
+    PrestaInstallInfo install;
+    install.setPrefix(PrestaHostFixture::prefix());
+    install.setSqlSettings(mHost.sqlSettings());
+    install.setVersion(QStringLiteral("1.7.8.11"));
+    // Two rows a page: every table needs several requests.
+    importer.setLimitRecords(2);
+    return importer.importShop(install);
+}
+
+void TestPrestaImporter::importBringsTheCatalogueStructure()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    QCOMPARE(rowCount(TableAttributeGroup::TABLE_NAME, true), 2);
+    QCOMPARE(rowCount(TableAttribute::TABLE_NAME, true), 4);
+    QCOMPARE(rowCount(TableCaracteristic::TABLE_NAME, true), 2);
+    QCOMPARE(rowCount(TableCaracteristicValue::TABLE_NAME, true), 3);
+    QCOMPARE(localizedNames(TableAttributeGroup::TABLE_NAME), QStringList({"Colour", "Couleur", "Size", "Taille"}));
+    QCOMPARE(localizedNames(TableAttribute::TABLE_NAME), QStringList({"Bleu", "Blue", "M", "M", "Red", "Rouge", "S", "S"}));
+    QCOMPARE(localizedNames(TableCaracteristicValue::TABLE_NAME),
+             QStringList({"Classic", "Classique", "Coton", "Cotton", "Lin", "Linen"}));
+    // The language log knows both active languages, and not the inactive one.
+    QVERIFY(importer.importByTablePresta(QStringLiteral("lang"))->idFromIdPresta(1) >= 0);
+    QVERIFY(importer.importByTablePresta(QStringLiteral("lang"))->idFromIdPresta(2) >= 0);
+    QCOMPARE(importer.importByTablePresta(QStringLiteral("lang"))->idFromIdPresta(3), qint64(-1));
+    // Skipped and counted: the attribute of an unknown group and its text, the feature keyed 0.
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("attribute")), 1);
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("attribute_lang")), 1);
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("feature")), 1);
+    QCOMPARE(importer.mMapProductCaracteristics.values(1).size(), 2);
+    QList<qint64> productCategories = importer.mMapProductCategories.values(1);
+    std::sort(productCategories.begin(), productCategories.end());
+    QCOMPARE(productCategories, QList<qint64>({-2, 3}));
+    QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+void TestPrestaImporter::categoriesKeepTheirTree()
+{
+    const NetSqlTable* categories = db()->base_modele()->getNsTable(TableCategory::TABLE_NAME);
+    const NetSqlTable* texts = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableCategory::TABLE_NAME));
+    QVERIFY(categories && texts);
+    QMap<QString, qint64> idByName;
+    QMap<qint64, qint64> parentById;
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db());
+    QVERIFY(query.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                           .arg(categories->syncId()->sqlName(), categories->getField(QStringLiteral("fk_category_id"))->sqlName(),
+                                categories->sqlName())));
+    while (query.next())
+        parentById.insert(query.value(0).toLongLong(), query.value(1).isNull() ? -1 : query.value(1).toLongLong());
+    QVERIFY(query.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                           .arg(texts->foreignKeyOnTable(TableCategory::TABLE_NAME)->sqlName(),
+                                texts->getField(TableCategoryLocalized::F_LOC_NAME)->sqlName(), texts->sqlName())));
+    while (query.next())
+        idByName.insert(query.value(1).toString(), query.value(0).toLongLong());
+    long long root = -1;
+    QVERIFY(CategoryManager(db()).retrieveRootCategoryItemId(root));
+    QVERIFY(root >= 0);
+    QCOMPARE(parentById.value(idByName.value(QStringLiteral("V\u00eatements"))), qint64(root));
+    QCOMPARE(parentById.value(idByName.value(QStringLiteral("Hauts"))), idByName.value(QStringLiteral("V\u00eatements")));
+    QCOMPARE(parentById.value(idByName.value(QStringLiteral("Chemises"))), idByName.value(QStringLiteral("Hauts")));
+    QCOMPARE(idByName.value(QStringLiteral("Shirts")), idByName.value(QStringLiteral("Chemises")));
+    // PrestaShop's own root and home are not brought over.
+    QVERIFY(!idByName.contains(QStringLiteral("Racine")));
+    QVERIFY(!idByName.contains(QStringLiteral("Accueil")));
+    QCOMPARE(rowCount(TableCategory::TABLE_NAME, true), 3);
+}
+
+void TestPrestaImporter::productsKeepTextsPriceAndStock()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTable* combinations = db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME);
+    const RecortImportedLog* productLog = importer.importByTablePresta(QStringLiteral("product"));
+    const RecortImportedLog* combinationLog = importer.importByTablePresta(QStringLiteral("product_attribute"));
+    const RecortImportedLog* categoryLog = importer.importByTablePresta(QStringLiteral("category"));
+    QVERIFY(productLog && combinationLog && categoryLog);
+    QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
+    QCOMPARE(rowCount(TableDeclinaison::TABLE_NAME, true), 2);
+    NetSqlRecord shirt(products, db());
+    QVERIFY(shirt.load(productLog->idFromIdPresta(1)));
+    QCOMPARE(shirt.value(FormProduct::F_PRICE).toDouble(), 12.5);
+    QCOMPARE(shirt.value(TableProduct::F_REFERENCE).toString(), QStringLiteral("CH-1"));
+    QCOMPARE(shirt.value(QStringLiteral("fk_category_id")).toLongLong(), categoryLog->idFromIdPresta(4));
+    NetSqlRecord home(products, db());
+    QVERIFY(home.load(productLog->idFromIdPresta(2)));
+    long long root = -1;
+    CategoryManager(db()).retrieveRootCategoryItemId(root);
+    QCOMPARE(home.value(QStringLiteral("fk_category_id")).toLongLong(), qint64(root));
+    NetSqlRecord lost(products, db());
+    QVERIFY(lost.load(productLog->idFromIdPresta(3)));
+    QVERIFY(lost.value(QStringLiteral("fk_category_id")).isNull());
+    // Texts in both languages, as plain text; the second shop's text is skipped and counted.
+    const NetSqlTable* texts = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME));
+    const RecortImportedLog* textLog = importer.importByTablePresta(QStringLiteral("product_lang"));
+    NetSqlRecord french(texts, db());
+    QVERIFY(french.load(textLog->idFromIdPresta(QStringLiteral("1|1"))));
+    QCOMPARE(french.value(QStringLiteral("loc_name")).toString(), QStringLiteral("Chemise"));
+    QCOMPARE(french.value(QStringLiteral("description")).toString(), QStringLiteral("Belle chemise & col"));
+    QCOMPARE(french.value(QStringLiteral("summary")).toString(), QStringLiteral("Lin"));
+    NetSqlRecord english(texts, db());
+    QVERIFY(english.load(textLog->idFromIdPresta(QStringLiteral("1|2"))));
+    QCOMPARE(english.value(QStringLiteral("loc_name")).toString(), QStringLiteral("Shirt"));
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("product_lang")), 1);
+    // Combinations: impacts, default flag, attribute groups of their product; the one of an
+    // unknown product is skipped and counted.
+    NetSqlRecord redSmall(combinations, db());
+    QVERIFY(redSmall.load(combinationLog->idFromIdPresta(1)));
+    QCOMPARE(redSmall.value(FormDeclinaison::F_PRICE_IMPACT).toDouble(), 2.5);
+    QCOMPARE(redSmall.value(FormDeclinaison::F_IS_DEFAULT).toBool(), true);
+    QCOMPARE(redSmall.value(QStringLiteral("fk_product_id")).toLongLong(), productLog->idFromIdPresta(1));
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("product_attribute")), 1);
+    QList<qint64> groups = importer.mMapProductAttributeGroups.values(1);
+    std::sort(groups.begin(), groups.end());
+    QCOMPARE(groups, QList<qint64>({1, 2}));
+    // Stock as the editor shows it: the product's own row (first shop), each combination's.
+    const QList<QPair<int, qint64>> expected = {{StockDataRecord::TYPE_STOCK_PRODUCT, productLog->idFromIdPresta(1)},
+                                                {StockDataRecord::TYPE_STOCK_PRODUCT, productLog->idFromIdPresta(2)},
+                                                {StockDataRecord::TYPE_STOCK_PRODUCT, productLog->idFromIdPresta(3)},
+                                                {StockDataRecord::TYPE_STOCK_DECLINAISON, combinationLog->idFromIdPresta(1)},
+                                                {StockDataRecord::TYPE_STOCK_DECLINAISON, combinationLog->idFromIdPresta(2)}};
+    const QList<int> quantities = {7, 5, 0, 3, 4};
+    for (int i = 0; i < expected.size(); ++i) {
+        StockDataRecord stock;
+        stock.init(db(), StockDataRecord::TypeStock(expected.at(i).first));
+        stock.retrieveValues(NetSqlId(expected.at(i).first == StockDataRecord::TYPE_STOCK_PRODUCT ? products : combinations,
+                                      expected.at(i).second));
+        QCOMPARE(stock.initialStock(), quantities.at(i));
+    }
+}
+
+static int importerRelationRows(const LocalSqlDatabase* database, const QString& table1, const QString& table2)
+{
+    const NetSqlDatabase* model = database->base_modele();
+    const NetSqlTable* relation = table2.isEmpty()
+                                      ? model->getNsTable(table1)
+                                      : GenericDocumentManager::searchTableRelation(model, model->getNsTable(table1), model->getNsTable(table2));
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, database);
+    return relation && query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + relation->sqlName()) && query.next()
+               ? query.value(0).toInt()
+               : -1;
+}
+
+void TestPrestaImporter::relationsLinkWhatWasImported()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    // The shirt uses both groups; its two combinations two attributes each; the shirt is in
+    // Chemises and in the home (the root), the home product in Chemises; the shirt has two
+    // characteristics. Pairs naming what was not imported are skipped and counted.
+    QCOMPARE(importerRelationRows(db(), TableProduct::TABLE_NAME, TableAttributeGroup::TABLE_NAME), 2);
+    QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME), 4);
+    QCOMPARE(importerRelationRows(db(), TableProduct::TABLE_NAME, TableCategory::TABLE_NAME), 3);
+    QCOMPARE(importerRelationRows(db(), TableRelationProductCaracteristic::TABLE_NAME, QString()), 2);
+    const TableRelation* combinationAttributes = GenericDocumentManager::searchTableRelation(
+        db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME),
+        db()->base_modele()->getNsTable(TableAttribute::TABLE_NAME));
+    QCOMPARE(importer.droppedRows().value(combinationAttributes->name()), 1);
+    QCOMPARE(importer.droppedRows().value(TableRelationProductCaracteristic::TABLE_NAME), 1);
+}
+
+void TestPrestaImporter::imagesKeepTheirPlaces()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    const NetSqlTable* images = TableResourceFile::tableAttachFile(db()->base_modele()->getNsTable(TableProduct::TABLE_NAME));
+    const RecortImportedLog* imageLog = importer.importByTablePresta(QStringLiteral("image"));
+    QVERIFY(images && imageLog);
+    QCOMPARE(rowCount(images->name(), true), 2);
+    NetSqlRecord cover(images, db());
+    QVERIFY(cover.load(imageLog->idFromIdPresta(11)));
+    QCOMPARE(cover.value(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT).toInt(), 0);
+    NetSqlRecord other(images, db());
+    QVERIFY(other.load(imageLog->idFromIdPresta(10)));
+    QCOMPARE(other.value(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT).toInt(), 2);
+    // The missing file and the bytes that are no image are skipped and counted, and so is the
+    // combination's link to the missing one.
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("image")), 2);
+    QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, images->name()), 2);
+    // A second import replaces the images instead of adding to them.
+    PrestaImporter again(db(), mHost.settings());
+    QVERIFY2(runImport(again), qPrintable(again.errorString()));
+    QCOMPARE(rowCount(images->name(), false), 2);
+    QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, images->name()), 2);
+}
+
+void TestPrestaImporter::htmlToPlainText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tags") << "<p>Belle <b>chemise</b></p>" << "Belle chemise";
+    QTest::newRow("entities") << "a &amp; b &lt;c&gt; &eacute;t&eacute;" << QStringLiteral("a & b <c> \u00e9t\u00e9");
+    QTest::newRow("line break") << "un<br>deux" << "un\ndeux";
+    QTest::newRow("plain text") << "Simple" << "Simple";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestPrestaImporter::htmlToPlainText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(PrestaImporter::htmlToPlainText(html), text);
+}
+
+void TestPrestaImporter::secondImportGivesTheSameProject()
+{
+    const QStringList before = projectSnapshot();
+    QVERIFY(!before.isEmpty());
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    for (const QString& table : IMPORTER_LOCAL_TABLES.mid(0, 13))
+        QCOMPARE(rowCount(table, false), before.filter(QRegularExpression(QStringLiteral("^%1:").arg(table))).size());
+    QCOMPARE(localizedNames(TableAttributeGroup::TABLE_NAME), QStringList({"Colour", "Couleur", "Size", "Taille"}));
+}
+
+void TestPrestaImporter::unreadableTableLeavesTheProjectAsBefore()
+{
+    QString why;
+    // The last table of the structure steps can't be read: the earlier steps' work goes too.
+    QVERIFY2(mHost.sql({"UPDATE tsh_attribute_group_lang SET name = 'Farbe' WHERE id_attribute_group = 1 AND id_lang = 1",
+                        "RENAME TABLE tsh_feature_value_lang TO tsh_hidden"},
+                       &why),
+             qPrintable(why));
+    const QStringList before = projectSnapshot();
+    PrestaImporter importer(db(), mHost.settings());
+    const bool imported = runImport(importer);
+    QVERIFY2(mHost.sql({"RENAME TABLE tsh_hidden TO tsh_feature_value_lang",
+                        "UPDATE tsh_attribute_group_lang SET name = 'Couleur' WHERE id_attribute_group = 1 AND id_lang = 1"},
+                       &why),
+             qPrintable(why));
+    QVERIFY(!imported);
+    QVERIFY2(importer.errorString().contains(QStringLiteral("\"feature_value_lang\"")), qPrintable(importer.errorString()));
+    QCOMPARE(projectSnapshot(), before);
+    QVERIFY(!localizedNames(TableAttributeGroup::TABLE_NAME).contains(QStringLiteral("Farbe")));
+    QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+void TestPrestaImporter::threadImportsTheChosenInstallation()
+{
+    const SQLSettings sql = mHost.sqlSettings();
+    mHost.put(QStringLiteral("config/settings.inc.php"),
+              QStringLiteral("<?php\ndefine('_DB_SERVER_', %1);\ndefine('_DB_NAME_', %2);\ndefine('_DB_USER_', %3);\n"
+                             "define('_DB_PASSWD_', %4);\ndefine('_DB_PREFIX_', 'tsh_');\ndefine('_PS_VERSION_', '1.6.1.24');\n")
+                  .arg(PhpCodeHelpers::phpString(sql.host() + QLatin1Char(':') + QString::number(sql.port())),
+                       PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
+                       PhpCodeHelpers::phpString(sql.pwd()))
+                  .toUtf8());
+    // The same shop seen through a 1.7 installation's configuration, in the folder v17.
+    mHost.putInstall17(QStringLiteral("v17"));
+    mHost.put(QStringLiteral("v17/config/settings.inc.php"), "<?php ");
+    ImportWizardInfos infos;
+    infos.mServerSettings = mHost.settings();
+    infos.mDatabase = db();
+    ThreadImportPresta thread(&infos);
+    QSignalSpy listed(&thread, &ThreadImportPresta::displayPrestaInstallsInfos);
+    QSignalSpy finished(&thread, &ThreadImportPresta::importFinished);
+    QSignalSpy failed(&thread, &ThreadImportPresta::errorOccured);
+    thread.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(listed.count() == 1 || !failed.isEmpty(), "no list", 30000);
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+    const QList<PrestaInstallInfo> installs = listed.first().first().value<QList<PrestaInstallInfo>>();
+    QCOMPARE(installs.size(), 2);
+    QCOMPARE(installs.at(0).version(), QStringLiteral("1.6.1.24"));
+    QCOMPARE(installs.at(1).version(), QStringLiteral("1.7.8.11"));
+    QCOMPARE(installs.at(1).folder(), QStringLiteral("v17"));
+    QVERIFY(installs.at(0).sqlSettingsValidated() && installs.at(1).sqlSettingsValidated());
+    // The 1.7 one: its images would lie in v17/img, where there are none.
+    infos.mChosenInstall = installs.at(1);
+    thread.mainWake();
+    QVERIFY(thread.wait(60000));
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
+    QCOMPARE(thread.droppedRows().value(QStringLiteral("image")), 4);
+    QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+static void importerChooseWalletServer(WizardImportPrestashopDialog& wizard, const QString& name)
+{
+    auto* servers = wizard.findChild<QComboBox*>(QStringLiteral("servers"));
+    QVERIFY(servers && servers->isVisible());
+    const int index = servers->findText(name);
+    QVERIFY(index >= 0);
+    servers->setCurrentIndex(index);
+    QVERIFY(wizard.buttonNext()->isEnabled());
+    merchantClick(wizard.buttonNext(), Qt::LeftButton);
+}
+
+void TestPrestaImporter::wizardImportsThroughItsWidgets()
+{
+    ServerSettings connexion = mHost.settings();
+    connexion.setName(QStringLiteral("PrestaShop host"));
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
+    WizardImportPrestashopDialog wizard(db());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    importerChooseWalletServer(wizard, connexion.name());
+    auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
+    QCOMPARE(installs->count(), 2);
+    QVERIFY(installs->item(0)->text().startsWith(QStringLiteral("Prestashop (1.6.1.24)")));
+    QVERIFY(installs->item(1)->text().startsWith(QStringLiteral("Prestashop (1.7.8.11) - /v17")));
+    QVERIFY(!wizard.buttonNext()->isEnabled());
+    merchantClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
+    QVERIFY(wizard.buttonNext()->isEnabled());
+    merchantClick(wizard.buttonNext(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_FINISH
+                                 || wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_ERROR,
+                             60000);
+    QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_FINISH));
+    QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
+    QCOMPARE(localizedNames(TableAttributeGroup::TABLE_NAME), QStringList({"Colour", "Couleur", "Size", "Taille"}));
+    QVERIFY(!QFile::exists(requesterOnHost()));
+    QVERIFY(wallet.remove(connexion.connexionId()));
+}
+
+void TestPrestaImporter::wizardCancelWaitsAndKeepsTheProject()
+{
+    ServerSettings connexion = mHost.settings();
+    connexion.setName(QStringLiteral("PrestaShop host to cancel"));
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
+    const QStringList before = projectSnapshot();
+    WizardImportPrestashopDialog wizard(db());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    importerChooseWalletServer(wizard, connexion.name());
+    auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
+    merchantClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
+    merchantClick(wizard.buttonNext(), Qt::LeftButton);
+    // Cancel right away, while the import runs: the wizard waits for the thread to stop.
+    QVERIFY(wizard.buttonCancel()->isVisible());
+    merchantClick(wizard.buttonCancel(), Qt::LeftButton);
+    QVERIFY(!wizard.isWorking());
+    QVERIFY(!wizard.isVisible());
+    QCOMPARE(projectSnapshot(), before);
+    QVERIFY(!QFile::exists(requesterOnHost()));
+    QVERIFY(wallet.remove(connexion.connexionId()));
+}
+
+// A table that can't be read fails the import with a message naming it, on the error slide.
+void TestPrestaImporter::wizardShowsWhatFailed()
+{
+    QString why;
+    QVERIFY2(mHost.sql({"RENAME TABLE tsh_product_lang TO tsh_hidden"}, &why), qPrintable(why));
+    ServerSettings connexion = mHost.settings();
+    connexion.setName(QStringLiteral("PrestaShop host failing"));
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
+    const QStringList before = projectSnapshot();
+    WizardImportPrestashopDialog wizard(db());
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    importerChooseWalletServer(wizard, connexion.name());
+    auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
+    merchantClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
+    merchantClick(wizard.buttonNext(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_FINISH
+                                 || wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_ERROR,
+                             60000);
+    QVERIFY2(mHost.sql({"RENAME TABLE tsh_hidden TO tsh_product_lang"}, &why), qPrintable(why));
+    QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_ERROR));
+    auto* error = qobject_cast<WizardSlideError*>(wizard.currentSlide());
+    QVERIFY(error && error->isVisible());
+    QVERIFY2(error->errorString().contains(QStringLiteral("\"product_lang\"")), qPrintable(error->errorString()));
+    QCOMPARE(projectSnapshot(), before);
+    QVERIFY(wallet.remove(connexion.connexionId()));
+}
+
+void TestPrestaImporter::cancelLeavesTheProjectAsBefore_data()
+{
+    QTest::addColumn<int>("progressSteps");
+    QTest::newRow("while waiting for the choice") << -1;
+    for (int step : {0, 2, 5, 9, 11, 13})
+        QTest::newRow(qPrintable(QStringLiteral("after %1 steps").arg(step))) << step;
+}
+
+void TestPrestaImporter::cancelLeavesTheProjectAsBefore()
+{
+    QFETCH(int, progressSteps);
+    const QStringList before = projectSnapshot();
+    ImportWizardInfos infos;
+    infos.mServerSettings = mHost.settings();
+    infos.mDatabase = db();
+    ThreadImportPresta thread(&infos);
+    QSignalSpy listed(&thread, &ThreadImportPresta::displayPrestaInstallsInfos);
+    QSignalSpy failed(&thread, &ThreadImportPresta::errorOccured);
+    QSignalSpy finished(&thread, &ThreadImportPresta::importFinished);
+    int steps = 0;
+    connect(&thread, qOverload<const QString&>(&ThreadImportPresta::progress), &thread,
+            [&](const QString& text) {
+                if (text.startsWith(QLatin1String("Import")) && ++steps > progressSteps)
+                    thread.requestInterruption();
+            },
+            Qt::DirectConnection);
+    thread.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(listed.count() == 1 || !failed.isEmpty(), "no list", 30000);
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+    if (progressSteps < 0) {
+        thread.requestInterruption();
+    } else {
+        infos.mChosenInstall = listed.first().first().value<QList<PrestaInstallInfo>>().first();
+        thread.mainWake();
+    }
+    QVERIFY(thread.wait(60000));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(projectSnapshot(), before);
+    QVERIFY(!QFile::exists(requesterOnHost()));
+}
+
+void TestPrestaImporter::killedImportLeavesAWholeProject()
+{
+    // The project as a finished import leaves it: every kill must leave exactly this much.
+    PrestaImporter first(db(), mHost.settings());
+    QVERIFY2(runImport(first), qPrintable(first.errorString()));
+    QMap<QString, int> whole;
+    for (const QString& table : IMPORTER_LOCAL_TABLES)
+        whole.insert(table, rowCount(table, false));
+    const QString project = ProjectShop::instance()->activeLocalDB() ? mDir.filePath(QStringLiteral("project/")) : QString();
+    QVERIFY(ProjectShop::instance()->closeProject());
+    const ServerSettings server = mHost.settings();
+    const SQLSettings sql = mHost.sqlSettings();
+    const QStringList fields = {mDir.path(), project, server.publicFullAdress(), server.ftpHost(),
+                                QString::number(server.ftpPort()), server.ftpUser(), server.ftpPassword(), server.ftpFolder(),
+                                sql.host(), QString::number(sql.port()), sql.database(), sql.user(), sql.pwd(),
+                                PrestaHostFixture::prefix()};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("prestaImports"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(PRESTA_KILL_ENV), fields.join(QLatin1Char('\n')));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    int imports = 0;
+    for (int kill = 0; kill < 24; ++kill) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setStandardErrorFile(mDir.filePath(QStringLiteral("child.log")), QIODevice::Append);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForStarted());
+        QByteArray output;
+        while (!output.contains("ready\n")) {
+            QVERIFY2(child.waitForReadyRead(60000), qPrintable(QStringLiteral("the child did not start, exit code %1").arg(child.exitCode())));
+            output += child.readAllStandardOutput();
+        }
+        QThread::msleep(random.bounded(400));
+        child.kill(); // SIGKILL
+        QVERIFY(child.waitForFinished());
+        output += child.readAllStandardOutput();
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+                 qPrintable(QStringLiteral("the child stopped by itself, exit code %1").arg(child.exitCode())));
+        imports += output.count("imported\n");
+        QVERIFY(ProjectShop::instance()->openProject(project, false, nullptr));
+        for (auto table = whole.cbegin(); table != whole.cend(); ++table)
+            QCOMPARE(rowCount(table.key(), false), table.value());
+        QVERIFY(ProjectShop::instance()->closeProject());
+    }
+    qInfo("24 kills, %d whole imports between them", imports);
+    QVERIFY(ProjectShop::instance()->openProject(project, false, nullptr));
+}
+
+TM_REGISTER_TEST(TestPrestaImporter);
+
+#include "tst_presta_importer.moc"

@@ -1,0 +1,463 @@
+// The two scripts the import uploads, run by the host's PHP (Apache with mod_php) against a
+// MariaDB holding PrestaShop's own table definitions: the requester serves rows of the
+// imported tables and product images only to calls carrying its token, pages through a table,
+// refuses every other table, prefix, number or path without running anything, and stops
+// serving once idle; the discoverer lists both configuration forms and serves a token once.
+#include "MissingPart.h"
+#include "PhpCli.h"
+#include "PrestaHostFixture.h"
+#include "TestRegistry.h"
+
+#include "PrestaDBRequester.h"
+#include "PrestaDiscoverer.h"
+#include "PrestaServerScripts.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <utime.h>
+
+namespace {
+
+const QString PRESTA_REQUESTER_PATH = QStringLiteral("tm_api/presta_requester/DBImporter.php");
+const QString PRESTA_DISCOVERER_PATH = QStringLiteral("tm_api/presta_discover/discoverer.php");
+const QString PRESTA_TOKEN_PATH = QStringLiteral("tm_api/presta_discover/token.php");
+
+QByteArray prestaJpeg(const QColor& color)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+} // namespace
+
+class TestPrestaScripts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void filledScriptIsValidPhp();
+    void scriptRefusesUnsafeFill_data();
+    void scriptRefusesUnsafeFill();
+    void requesterServesEveryImportedTable();
+    void requesterPagesThroughATable();
+    void requesterRefusesHostileRequests_data();
+    void requesterRefusesHostileRequests();
+    void requesterServesImagesOnly();
+    void requesterStopsWhenIdle();
+    void discovererListsBothForms();
+    void discovererTokenServesOnce();
+    void imagePaths_data();
+    void imagePaths();
+    void requesterClientReadsAndLeaves();
+    void configValues_data();
+    void configValues();
+    void discoveryListsEveryReadableInstallation();
+
+private:
+    QByteArray requester(QList<QPair<QString, QString>> items, bool withToken = true) const;
+    QJsonObject requesterJson(const QList<QPair<QString, QString>>& items) const
+    {
+        return PrestaHostFixture::json(requester(items));
+    }
+    QList<QPair<QString, QString>> sqlItems(const QString& table, int offset, int limit) const
+    {
+        return {{QStringLiteral("cmd"), QStringLiteral("sql")}, {QStringLiteral("table"), table},
+                {QStringLiteral("prefix"), PrestaHostFixture::prefix()},
+                {QStringLiteral("offset"), QString::number(offset)}, {QStringLiteral("limit"), QString::number(limit)}};
+    }
+    void uploadRequester();
+
+    PrestaHostFixture mHost;
+    QString mToken;
+    QByteArray mCoverImage;
+};
+
+void TestPrestaScripts::initTestCase()
+{
+    QString why;
+    if (!mHost.start(&why))
+        TM_MISSING(qPrintable("the PrestaShop host can't start here: " + why));
+    QVERIFY2(mHost.sql({
+                 "INSERT INTO tsh_lang (id_lang, name, active, iso_code, language_code) VALUES"
+                 " (1, 'Fran\u00e7ais', 1, 'fr', 'fr-fr'), (2, 'English', 1, 'en', 'en-us')",
+                 "INSERT INTO tsh_product (id_product, id_category_default, id_tax_rules_group, price, reference,"
+                 " date_add, date_upd) VALUES (1, 2, 1, 12.5, 'REF-1', NOW(), NOW()), (2, 2, 1, 3, 'REF-2', NOW(), NOW()),"
+                 " (3, 2, 1, 4, 'REF-3', NOW(), NOW()), (4, 2, 1, 5, 'REF-4', NOW(), NOW()),"
+                 " (5, 2, 1, 6, 'REF-5', NOW(), NOW()), (6, 2, 1, 7, 'REF-6', NOW(), NOW()), (7, 2, 1, 8, 'REF-7', NOW(), NOW())",
+                 "INSERT INTO tsh_product_lang (id_product, id_lang, name, link_rewrite, description) VALUES"
+                 " (1, 1, 'Chemise', 'chemise', '<p>Belle <b>chemise</b></p>'), (1, 2, 'Shirt', 'shirt', '<p>Nice</p>')",
+                 // Not a table the import reads: customers and their password hashes.
+                 "CREATE TABLE tsh_customer (id_customer int PRIMARY KEY, email varchar(128), passwd varchar(60))",
+                 "INSERT INTO tsh_customer VALUES (1, 'client@example.com', '$2y$10$secrethash')"},
+                        &why),
+             qPrintable(why));
+    uploadRequester();
+    mCoverImage = prestaJpeg(Qt::red);
+    mHost.put(QStringLiteral("img/p/1/2/12.jpg"), mCoverImage);
+    mHost.put(QStringLiteral("img/p/7/7.jpg"), prestaJpeg(Qt::blue));
+    // Bytes under img/ that are no image, a file outside img/ and a link out of img/.
+    mHost.put(QStringLiteral("img/p/9/9.jpg"), "{\"success\":false}");
+    mHost.put(QStringLiteral("config/settings.inc.php"),
+              "<?php define('_DB_SERVER_', '127.0.0.1'); define('_DB_PASSWD_', 'secret-of-the-shop');");
+    mHost.put(QStringLiteral("outside.jpg"), prestaJpeg(Qt::green));
+    QVERIFY(QFile::link(mHost.root() + QStringLiteral("/outside.jpg"), mHost.root() + QStringLiteral("/img/p/8.jpg")));
+}
+
+void TestPrestaScripts::cleanupTestCase()
+{
+    mHost.stop();
+}
+
+void TestPrestaScripts::uploadRequester()
+{
+    mToken = PrestaServerScripts::newToken();
+    QString why;
+    const QByteArray script = PrestaServerScripts::requesterScript(mHost.sqlSettings(), QString(), mToken, &why);
+    QVERIFY2(!script.isEmpty(), qPrintable(why));
+    mHost.put(PRESTA_REQUESTER_PATH, script);
+}
+
+QByteArray TestPrestaScripts::requester(QList<QPair<QString, QString>> items, bool withToken) const
+{
+    if (withToken)
+        items.prepend({QStringLiteral("token"), mToken});
+    return mHost.get(PRESTA_REQUESTER_PATH, items);
+}
+
+void TestPrestaScripts::filledScriptIsValidPhp()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DBImporter.php"));
+    writeFile(path, PrestaServerScripts::requesterScript(mHost.sqlSettings(), QStringLiteral("shop/v1"), mToken));
+    QByteArray output;
+    QVERIFY2(runPhp({QStringLiteral("-l"), path}, &output), output.constData());
+    // The password reaches PHP unchanged, as UTF-8.
+    QString probe = QString::fromUtf8(readFile(path));
+    probe = probe.left(probe.indexOf(QStringLiteral("const MAX_IDLE_SECONDS")));
+    probe.remove(QStringLiteral("<?php"));
+    writeFile(path, "<?php " + probe.toUtf8() + " echo SQL_PWD, '|', INSTALL_FOLDER;");
+    QVERIFY2(runPhp({path}, &output), output.constData());
+    QCOMPARE(QString::fromUtf8(output), PrestaHostFixture::hostilePassword() + QStringLiteral("|shop/v1"));
+    QVERIFY(PrestaServerScripts::discovererTokenFile(mToken).startsWith("<?php $token=\""));
+}
+
+void TestPrestaScripts::scriptRefusesUnsafeFill_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("token");
+    const QString token = PrestaServerScripts::newToken();
+    QTest::newRow("parent folder") << QStringLiteral("shop/../..") << token;
+    QTest::newRow("absolute folder") << QStringLiteral("/etc") << token;
+    QTest::newRow("backslash") << QStringLiteral("shop\\x") << token;
+    QTest::newRow("short token") << QString() << QStringLiteral("abc123");
+    QTest::newRow("token with a quote") << QString() << token + QStringLiteral("'");
+}
+
+void TestPrestaScripts::scriptRefusesUnsafeFill()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, token);
+    QString why;
+    QVERIFY(PrestaServerScripts::requesterScript(mHost.sqlSettings(), folder, token, &why).isEmpty());
+    QVERIFY(!why.isEmpty());
+}
+
+void TestPrestaScripts::requesterServesEveryImportedTable()
+{
+    for (const QString& table : PrestaServerScripts::importedTables()) {
+        const QJsonObject answer = requesterJson(sqlItems(table, 0, 100));
+        QVERIFY2(answer.value(QStringLiteral("success")).toBool(), qPrintable(table + QJsonDocument(answer).toJson()));
+        QVERIFY(answer.value(QStringLiteral("data")).isArray());
+    }
+    const QJsonArray langs = requesterJson(sqlItems(QStringLiteral("lang"), 0, 100)).value(QStringLiteral("data")).toArray();
+    QCOMPARE(langs.size(), 2);
+    // Ids and numbers arrive as texts, whatever PHP's version.
+    QCOMPARE(langs.at(0).toObject().value(QStringLiteral("id_lang")), QJsonValue(QStringLiteral("1")));
+    QCOMPARE(langs.at(0).toObject().value(QStringLiteral("name")), QJsonValue(QStringLiteral("Fran\u00e7ais")));
+    const QJsonArray texts = requesterJson(sqlItems(QStringLiteral("product_lang"), 0, 100)).value(QStringLiteral("data")).toArray();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.at(0).toObject().value(QStringLiteral("description")),
+             QJsonValue(QStringLiteral("<p>Belle <b>chemise</b></p>")));
+    const QJsonObject product = requesterJson(sqlItems(QStringLiteral("product"), 0, 1)).value(QStringLiteral("data")).toArray().at(0).toObject();
+    QCOMPARE(product.value(QStringLiteral("price")), QJsonValue(QStringLiteral("12.500000")));
+    QCOMPARE(product.value(QStringLiteral("reference")), QJsonValue(QStringLiteral("REF-1")));
+}
+
+void TestPrestaScripts::requesterPagesThroughATable()
+{
+    QStringList ids;
+    for (int offset = 0;; offset += 3) {
+        const QJsonArray page = requesterJson(sqlItems(QStringLiteral("product"), offset, 3)).value(QStringLiteral("data")).toArray();
+        for (const QJsonValue& row : page)
+            ids << row.toObject().value(QStringLiteral("id_product")).toString();
+        if (page.size() < 3)
+            break;
+    }
+    QCOMPARE(ids, QStringList({"1", "2", "3", "4", "5", "6", "7"}));
+}
+
+void TestPrestaScripts::requesterRefusesHostileRequests_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("withToken");
+    QTest::addColumn<QString>("message");
+    const QString prefix = PrestaHostFixture::prefix();
+    auto sql = [&](const QString& table, const QString& thePrefix, const QString& offset, const QString& limit) {
+        return QStringList{"cmd", "sql", "table", table, "prefix", thePrefix, "offset", offset, "limit", limit};
+    };
+    QTest::newRow("no token") << sql("product", prefix, "0", "10") << false << "Token";
+    QTest::newRow("wrong token") << (QStringList{"token", PrestaServerScripts::newToken()} + sql("product", prefix, "0", "10"))
+                                 << false << "Token";
+    QTest::newRow("table outside the list") << sql("customer", prefix, "0", "10") << true << "table not allowed";
+    QTest::newRow("SQL in table") << sql("product` UNION SELECT email, passwd FROM tsh_customer -- ", prefix, "0", "10")
+                                  << true << "table not allowed";
+    QTest::newRow("SQL in prefix") << sql("product", "tsh_customer` -- ", "0", "10") << true << "prefix not valid";
+    QTest::newRow("drop in prefix") << sql("lang", "x`; DROP TABLE tsh_product; -- ", "0", "10") << true << "prefix not valid";
+    QTest::newRow("SQL in offset") << sql("product", prefix, "0; DROP TABLE tsh_product", "10") << true
+                                   << "offset or limit not valid";
+    QTest::newRow("negative limit") << sql("product", prefix, "0", "-1") << true << "offset or limit not valid";
+    QTest::newRow("zero limit") << sql("product", prefix, "0", "0") << true << "offset or limit not valid";
+    QTest::newRow("huge limit") << sql("product", prefix, "0", "100000") << true << "offset or limit not valid";
+    QTest::newRow("missing limit") << QStringList{"cmd", "sql", "table", "product", "prefix", prefix, "offset", "0"} << true
+                                   << "sql params not set";
+    QTest::newRow("no cmd") << QStringList() << true << "cmd not set";
+    QTest::newRow("unknown cmd") << QStringList{"cmd", "exec"} << true << "cmd unknown!";
+    QTest::newRow("parent in image path") << QStringList{"cmd", "img", "path", "img/../config/settings.inc.php"} << true
+                                          << "Wrong image path";
+    QTest::newRow("image path above img") << QStringList{"cmd", "img", "path", "img/p/../../../../etc/passwd"} << true
+                                          << "Wrong image path";
+    QTest::newRow("absolute image path") << QStringList{"cmd", "img", "path", "/etc/passwd"} << true << "Wrong image path";
+    QTest::newRow("file outside img") << QStringList{"cmd", "img", "path", "config/settings.inc.php"} << true
+                                      << "Wrong image path";
+    QTest::newRow("link out of img") << QStringList{"cmd", "img", "path", "img/p/8.jpg"} << true << "Wrong image path";
+    QTest::newRow("bytes that are no image") << QStringList{"cmd", "img", "path", "img/p/9/9.jpg"} << true << "Not an image";
+    QTest::newRow("missing image") << QStringList{"cmd", "img", "path", "img/p/4/4.jpg"} << true << "Wrong image path";
+    QTest::newRow("no image path") << QStringList{"cmd", "img"} << true << "img params not set";
+}
+
+void TestPrestaScripts::requesterRefusesHostileRequests()
+{
+    QFETCH(QStringList, items);
+    QFETCH(bool, withToken);
+    QFETCH(QString, message);
+    QList<QPair<QString, QString>> pairs;
+    for (int i = 0; i + 1 < items.size(); i += 2)
+        pairs << qMakePair(items.at(i), items.at(i + 1));
+    const QByteArray body = requester(pairs, withToken);
+    const QJsonObject answer = PrestaHostFixture::json(body);
+    QVERIFY2(!answer.isEmpty(), body.constData());
+    QCOMPARE(answer.value(QStringLiteral("success")), QJsonValue(false));
+    QCOMPARE(answer.value(QStringLiteral("data")).toString(), message);
+    // Nothing ran and nothing leaked: the tables stand and no SQL or secret comes back.
+    QCOMPARE(mHost.rows(QStringLiteral("SELECT COUNT(*) FROM tsh_product")), QStringList{"7"});
+    QCOMPARE(mHost.rows(QStringLiteral("SELECT COUNT(*) FROM tsh_customer")), QStringList{"1"});
+    QVERIFY(!body.contains("SELECT") && !body.contains("secret") && !body.contains("passwd"));
+}
+
+void TestPrestaScripts::requesterServesImagesOnly()
+{
+    QCOMPARE(requester({{QStringLiteral("cmd"), QStringLiteral("img")}, {QStringLiteral("path"), QStringLiteral("img/p/1/2/12.jpg")}}),
+             mCoverImage);
+    QCOMPARE(requester({{QStringLiteral("cmd"), QStringLiteral("img")}, {QStringLiteral("path"), QStringLiteral("img/p/7/7.jpg")}}),
+             readFile(mHost.root() + QStringLiteral("/img/p/7/7.jpg")));
+    // A token is needed for images too.
+    QCOMPARE(PrestaHostFixture::json(requester({{QStringLiteral("cmd"), QStringLiteral("img")},
+                                                {QStringLiteral("path"), QStringLiteral("img/p/7/7.jpg")}},
+                                               false))
+                 .value(QStringLiteral("data")),
+             QJsonValue(QStringLiteral("Token")));
+}
+
+void TestPrestaScripts::requesterStopsWhenIdle()
+{
+    const QByteArray script = QFile::encodeName(mHost.root() + QLatin1Char('/') + PRESTA_REQUESTER_PATH);
+    struct utimbuf old;
+    old.actime = old.modtime = time(nullptr) - 901;
+    QCOMPARE(utime(script.constData(), &old), 0);
+    // Refused with its token, and calls do not revive it.
+    for (int call = 0; call < 2; ++call) {
+        const QJsonObject answer = requesterJson(sqlItems(QStringLiteral("lang"), 0, 10));
+        QCOMPARE(answer.value(QStringLiteral("success")), QJsonValue(false));
+        QCOMPARE(answer.value(QStringLiteral("data")), QJsonValue(QStringLiteral("API Timeout")));
+    }
+    // Freshly uploaded, it serves again.
+    uploadRequester();
+    QVERIFY(requesterJson(sqlItems(QStringLiteral("lang"), 0, 10)).value(QStringLiteral("success")).toBool());
+}
+
+void TestPrestaScripts::discovererListsBothForms()
+{
+    // A 1.6 shop (settings.inc.php), a 1.7 shop (its parameters.php beside a settings file),
+    // and a link looping back to the root, which must not hang the scan.
+    mHost.put(QStringLiteral("boutique16/config/settings.inc.php"), "<?php define('_DB_PREFIX_', 'ps_');");
+    mHost.put(QStringLiteral("v17/config/settings.inc.php"), "<?php ");
+    mHost.put(QStringLiteral("v17/app/config/parameters.php"), "<?php return array();");
+    QFile::link(mHost.root(), mHost.root() + QStringLiteral("/v17/loop"));
+    mHost.put(PRESTA_DISCOVERER_PATH, PrestaServerScripts::discovererScript());
+    const QString token = PrestaServerScripts::newToken();
+    mHost.put(PRESTA_TOKEN_PATH, PrestaServerScripts::discovererTokenFile(token));
+    const QByteArray body = mHost.get(PRESTA_DISCOVERER_PATH, {{QStringLiteral("token"), token},
+                                                               {QStringLiteral("cmd"), QStringLiteral("get_presta_installs")}});
+    const QJsonObject answer = PrestaHostFixture::json(body);
+    QVERIFY2(answer.value(QStringLiteral("success")).toBool(), body.constData());
+    QStringList paths;
+    for (const QJsonValue& path : answer.value(QStringLiteral("data")).toArray())
+        paths << path.toString();
+    QCOMPARE(paths, QStringList({"../../boutique16/config/settings.inc.php", "../../config/settings.inc.php",
+                                 "../../v17/config/../app/config/parameters.php"}));
+    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH));
+}
+
+void TestPrestaScripts::discovererTokenServesOnce()
+{
+    mHost.put(PRESTA_DISCOVERER_PATH, PrestaServerScripts::discovererScript());
+    const QString token = PrestaServerScripts::newToken();
+    const QList<QPair<QString, QString>> call = {{QStringLiteral("token"), token},
+                                                 {QStringLiteral("cmd"), QStringLiteral("get_presta_installs")}};
+    // A wrong token costs the token: it is removed, and the right one then fails too.
+    mHost.put(PRESTA_TOKEN_PATH, PrestaServerScripts::discovererTokenFile(token));
+    QCOMPARE(PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, {{QStringLiteral("token"), QString(64, 'a')}, call.at(1)}))
+                 .value(QStringLiteral("data")),
+             QJsonValue(QStringLiteral("Token")));
+    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH));
+    QCOMPARE(PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, call)).value(QStringLiteral("data")),
+             QJsonValue(QStringLiteral("Token")));
+    // The right token serves once.
+    mHost.put(PRESTA_TOKEN_PATH, PrestaServerScripts::discovererTokenFile(token));
+    QVERIFY(PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, call)).value(QStringLiteral("success")).toBool());
+    QCOMPARE(PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, call)).value(QStringLiteral("data")),
+             QJsonValue(QStringLiteral("Token")));
+    // A token the script can't remove makes the answer a failure.
+    mHost.put(PRESTA_TOKEN_PATH, PrestaServerScripts::discovererTokenFile(token));
+    const QByteArray folder = QFile::encodeName(QFileInfo(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH).path());
+    chmod(folder.constData(), 0555);
+    const QJsonObject stuck = PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, call));
+    chmod(folder.constData(), 0777);
+    QCOMPARE(stuck.value(QStringLiteral("success")), QJsonValue(false));
+    QCOMPARE(stuck.value(QStringLiteral("data")), QJsonValue(QStringLiteral("token.php could not be removed")));
+}
+
+void TestPrestaScripts::imagePaths_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("one digit") << qint64(7) << QStringLiteral("img/p/7/7.jpg");
+    QTest::newRow("three digits") << qint64(123) << QStringLiteral("img/p/1/2/3/123.jpg");
+    QTest::newRow("beyond 32 bits") << qint64(4294967297) << QStringLiteral("img/p/4/2/9/4/9/6/7/2/9/7/4294967297.jpg");
+}
+
+void TestPrestaScripts::imagePaths()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, path);
+    QCOMPARE(PrestaDBRequester::imagePath(id), path);
+}
+
+void TestPrestaScripts::requesterClientReadsAndLeaves()
+{
+    PrestaInstallInfo install;
+    install.setPrefix(PrestaHostFixture::prefix());
+    install.setSqlSettings(mHost.sqlSettings());
+    PrestaDBRequester requester(mHost.settings(), install);
+    QJsonArray rows;
+    QVERIFY2(requester.sendRequest(rows, QStringLiteral("product"), 0, 5), qPrintable(requester.error()));
+    QCOMPARE(rows.size(), 5);
+    QVERIFY(requester.sendRequest(rows, QStringLiteral("product"), 5, 5));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).toObject().value(QStringLiteral("id_product")), QJsonValue(QStringLiteral("7")));
+    QByteArray image;
+    QVERIFY2(requester.getImage(image, 12), qPrintable(requester.error()));
+    QCOMPARE(image, mCoverImage);
+    QVERIFY(!requester.getImage(image, 4));
+    QVERIFY2(requester.error().contains(QStringLiteral("Wrong image path")), qPrintable(requester.error()));
+    QVERIFY(!requester.getImage(image, 9));
+    QVERIFY2(requester.error().contains(QStringLiteral("Not an image")), qPrintable(requester.error()));
+    // A table the import does not read is not even asked for.
+    QVERIFY(!requester.sendRequest(rows, QStringLiteral("customer"), 0, 5));
+    // Afterwards the script is gone from the host.
+    const QString script = mHost.root() + QLatin1Char('/') + PRESTA_REQUESTER_PATH;
+    QVERIFY(QFile::exists(script));
+    QVERIFY2(requester.removeFromServer(), qPrintable(requester.error()));
+    QVERIFY(!QFile::exists(script));
+}
+
+void TestPrestaScripts::configValues_data()
+{
+    QTest::addColumn<bool>("define");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("map") << false << "  'database_host' => '127.0.0.1',\n" << "database_host" << "127.0.0.1";
+    QTest::newRow("map, first of two") << false << "'database_name' => 'a',\n'database_name' => 'b'," << "database_name" << "a";
+    QTest::newRow("map, escaped quote and backslash") << false << R"('database_password' => 'it\'s\\x',)"
+                                                      << "database_password" << "it's\\x";
+    QTest::newRow("map, double quotes") << false << R"("database_password" => "p\"w",)" << "database_password" << "p\"w";
+    QTest::newRow("map, unquoted port") << false << "'database_port' => 3306," << "database_port" << "";
+    QTest::newRow("map, absent") << false << "'database_user' => 'u'," << "database_host" << "";
+    QTest::newRow("define") << true << "define('_DB_PREFIX_', 'ps_');" << "_DB_PREFIX_" << "ps_";
+    QTest::newRow("define, blanks") << true << "define( '_DB_SERVER_' ,  'localhost' );" << "_DB_SERVER_" << "localhost";
+    QTest::newRow("define, escaped quote") << true << R"(define('_DB_PASSWD_', 'a\'b');)" << "_DB_PASSWD_" << "a'b";
+    QTest::newRow("define, double quotes") << true << R"(define("_DB_PASSWD_", "x\\y");)" << "_DB_PASSWD_" << "x\\y";
+    QTest::newRow("define, other key") << true << "define('_DB_NAME_', 'n');" << "_DB_PASSWD_" << "";
+}
+
+void TestPrestaScripts::configValues()
+{
+    QFETCH(bool, define);
+    QFETCH(QString, content);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QCOMPARE(define ? PrestaDiscoverer::parseVarPHPDefine(content, key) : PrestaDiscoverer::parseVarPHPMap(content, key), value);
+}
+
+void TestPrestaScripts::discoveryListsEveryReadableInstallation()
+{
+    // A 1.7 shop on the fixture's database, its password written as PHP writes it.
+    mHost.putInstall17(QStringLiteral("v17"));
+    mHost.put(QStringLiteral("boutique16/config/settings.inc.php"),
+              "<?php define('_DB_SERVER_', '127.0.0.1'); define('_DB_NAME_', 'none'); define('_DB_USER_', 'u');"
+              " define('_DB_PASSWD_', 'p'); define('_DB_PREFIX_', 'ps_'); define('_PS_VERSION_', '1.6.1.24');"
+              " define('_PS_CREATION_DATE_', '2016-05-06');");
+    // A 1.7 shop whose AppKernel.php is missing: reported, the others still listed.
+    mHost.put(QStringLiteral("cassee/app/config/parameters.php"), "<?php return array();");
+    mHost.put(QStringLiteral("cassee/config/settings.inc.php"), "<?php ");
+    PrestaDiscoverer discoverer(mHost.settings());
+    QList<PrestaInstallInfo> installs;
+    QVERIFY2(discoverer.listPrestaInstalls(installs), qPrintable(discoverer.error()));
+    QMap<QString, PrestaInstallInfo> byFolder;
+    for (const PrestaInstallInfo& install : installs)
+        byFolder.insert(install.folder(), install);
+    QCOMPARE(byFolder.keys(), QStringList({"", "boutique16", "v17"}));
+    const PrestaInstallInfo v17 = byFolder.value(QStringLiteral("v17"));
+    QCOMPARE(v17.version(), QStringLiteral("1.7.8.11"));
+    QCOMPARE(v17.prefix(), QStringLiteral("tsh_"));
+    QCOMPARE(v17.sqlSettings().pwd(), PrestaHostFixture::hostilePassword());
+    QCOMPARE(v17.date(), QDate(2021, 3, 4));
+    QVERIFY(v17.sqlSettingsValidated());
+    const PrestaInstallInfo v16 = byFolder.value(QStringLiteral("boutique16"));
+    QCOMPARE(v16.friendlyLabel(), QStringLiteral("Prestashop (1.6.1.24)"));
+    QCOMPARE(v16.prefix(), QStringLiteral("ps_"));
+    QCOMPARE(v16.date(), QDate(2016, 5, 6));
+    QVERIFY(!v16.sqlSettingsValidated());
+    QCOMPARE(discoverer.unreadableInstalls().size(), 1);
+    QVERIFY2(discoverer.unreadableInstalls().first().startsWith(QStringLiteral("cassee/")),
+             qPrintable(discoverer.unreadableInstalls().first()));
+    // The script and its token are gone from the host.
+    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_DISCOVERER_PATH));
+    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH));
+}
+
+TM_REGISTER_TEST(TestPrestaScripts);
+
+#include "tst_presta_scripts.moc"
