@@ -1,6 +1,7 @@
 // The developer panel's image reduction on a real project: a stored PNG product image comes
 // back as a JPEG within 800 x 800 (a 100 x 50 image becomes 800 x 400), its record naming the
 // new file and its size.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "tst_developer_menu.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "DanglingRows.h"
 #include <QObject>
 
 class TestDeveloperMenu : public QObject
@@ -6,5 +7,6 @@ class TestDeveloperMenu : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { verifyNoDanglingRows(); }
     void reduceImageSizeRewritesStoredImages();
 };

@@ -1,6 +1,7 @@
 // Meta descriptions are plain text, typed and stored as such in the category edit dialog and in
 // the product editor's SEO tab; a description that earlier builds stored as HTML is shown, and
 // then stored, as its plain text.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "ShopProjectServer.h"
 #include "TestFiles.h"
@@ -62,6 +63,7 @@ class TestMetaDescriptionText : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
     void categoryMetaDescription_data();

@@ -4,6 +4,7 @@
 // parent are skipped and counted; a second import gives the same project; a table that can't
 // be read fails the import with a message naming it and leaves the project as it was; the
 // requester script is gone from the host afterwards either way.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "MissingPart.h"
 #include "PrestaHostFixture.h"
@@ -122,6 +123,8 @@ class TestPrestaImporter : public QObject
     Q_OBJECT
 
 private slots:
+
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
     void identifierPresta_data();

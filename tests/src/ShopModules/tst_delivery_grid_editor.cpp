@@ -1,6 +1,7 @@
 // The delivery grid panel driven like a merchant: zones and ranges added, prices typed in the
 // cells, a bound changed in the range box, removals confirmed or not; what lands in the grid
 // record on save. Cells without price are drawn empty and saved as such.
+#include "DanglingRows.h"
 #include "TestRegistry.h"
 
 #include "../GuiBackOffice/EditionProducts/MessageBoxAnswer.h"
@@ -129,6 +130,7 @@ void TstDeliveryGridEditor::init()
 
 void TstDeliveryGridEditor::cleanup()
 {
+    verifyNoDanglingRows();
     mTester.reset();
     mPanel.reset();
 }

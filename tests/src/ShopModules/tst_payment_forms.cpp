@@ -1,5 +1,6 @@
 // The payment modules' settings forms, driven as the merchant does: masked secrets, refusals of
 // incomplete or wrong details (with nothing written), and what an accepted form stores.
+#include "DanglingRows.h"
 #include "TestRegistry.h"
 
 #include "PaymentTestValues.h"
@@ -53,6 +54,8 @@ class TstPaymentForms : public QObject
     Q_OBJECT
 
 private slots:
+
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void newStripeFormOpensOnSandbox();
     void newPaypalFormOpensOnProduction();

@@ -1,4 +1,5 @@
 // The dialog that lists every piece of check-up advice at once.
+#include "DanglingRows.h"
 #include "TestRegistry.h"
 
 #include "ColorUtils.h"
@@ -16,6 +17,8 @@ class TestCheckupDialog : public QObject
     Q_OBJECT
 
 private slots:
+
+    void cleanup() { verifyNoDanglingRows(); }
     void listsEveryAdviceInOrder()
     {
         QWidget tile;

@@ -3,6 +3,7 @@
 // attribute and the product lines naming a removed characteristic or value, in the same
 // removal; No changes nothing. No combination is left without one of its attributes and no row
 // points at a removed one.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "DialogDriving.h"
 #include "DocumentTiles.h"
@@ -145,6 +146,7 @@ private:
 
 void TestUsedPropertyRemoval::cleanup()
 {
+    verifyNoDanglingRows();
     ProjectShop::instance()->closeProject();
 }
 

@@ -3,6 +3,7 @@
 // the workflow of each status (its save checked, never a status outside the workflow), the
 // address editor (lengths checked, blanks simplified, its save checked), and that opening a
 // sheet, or cancelling any dialog, writes nothing.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "FreshShop.h"
 #include "MessageBoxAnswer.h"
@@ -82,6 +83,7 @@ class TestOrderSheets : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
 

@@ -2,6 +2,7 @@
 // them: the two lists and their toolbar buttons, the column layouts kept between openings;
 // the export page's choices, kept in its settings file, and the generation of a report with
 // its questions and failures, never leaving a broken file in place of a good one.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "FreshShop.h"
 #include "MessageBoxAnswer.h"
@@ -100,6 +101,7 @@ class TestOrdersFrames : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
     void init();

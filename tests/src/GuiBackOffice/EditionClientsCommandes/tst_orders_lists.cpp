@@ -2,6 +2,7 @@
 // precision, statuses in their colours, the customer's name, the address columns), the
 // keyword search through the addresses with hostile texts, the advanced search by date,
 // status and payment type (values bound, never pasted), and the removal question.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "FreshShop.h"
 #include "MessageBoxAnswer.h"
@@ -78,6 +79,7 @@ class TestOrdersLists : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
 

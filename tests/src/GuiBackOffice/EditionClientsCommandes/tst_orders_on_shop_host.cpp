@@ -4,6 +4,7 @@
 // drives the orders frame. A status and an address changed on the desktop reach the shop at
 // the next synchronisation; a change made on both sides goes the shop's way (it owns orders).
 // One shop for the whole class; the tests run in order on it.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "DemoShopOnHost.h"
 #include "MessageBoxAnswer.h"
@@ -94,6 +95,7 @@ class TestOrdersOnShopHost : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
 

@@ -2,6 +2,7 @@
 // edited, cancelled and removed through the page's buttons and dialogs (products picked in the
 // product picker), what the promotions record then holds, a reopened page, the saves counted by
 // a trigger, a save forced to fail, and the checks of the rule dialogs. The clock is fixed.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "TestMain.h"
 
@@ -147,6 +148,8 @@ class TestPromotionsPage : public QObject
     Q_OBJECT
 
 private slots:
+
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
     void init();

@@ -1,6 +1,7 @@
 // The test e-mail (EmailTesterDialog, EmailTester, the server's "EmailTester"/"testMail"), through
 // the real client against PHP's own web server serving the shop folder on a private MariaDB, with an SMTP sink
 // (aiosmtpd) storing what it receives in a maildir.
+#include "DanglingRows.h"
 #include "MissingPart.h"
 #include "TestRegistry.h"
 
@@ -71,6 +72,7 @@ class TestEmailTester : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
     void init();

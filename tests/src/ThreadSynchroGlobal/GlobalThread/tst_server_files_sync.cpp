@@ -4,6 +4,7 @@
 // e-mail settings change; module changes sent by the dashboard's Synchronize, only they; a file
 // changed on the host by other hands reported and put right; a secret that doesn't open on this
 // computer never sent; the server's codes shown by the dashboard.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "MissingPart.h"
 #include "DemoShopOnHost.h"
@@ -106,7 +107,11 @@ struct FilesSyncDashboard
 struct HostFile
 {
     ino_t inode;
+    // Status change time: a new inode may take a freed inode's number, never its change time.
+    qint64 changedNs;
     QByteArray sha256;
+
+    bool sameFileAs(const HostFile& other) const { return inode == other.inode && changedNs == other.changedNs; }
 };
 
 } // namespace
@@ -116,6 +121,8 @@ class TestServerFilesSync : public QObject
     Q_OBJECT
 
 private slots:
+
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
     void repairKeepsEmailSettings();
@@ -270,7 +277,8 @@ QMap<QString, HostFile> TestServerFilesSync::hostFiles() const
         struct stat info;
         if (stat(QFile::encodeName(path).constData(), &info) != 0)
             continue;
-        files.insert(relative, {info.st_ino, QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256)});
+        files.insert(relative, {info.st_ino, qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec,
+                                QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256)});
     }
     return files;
 }
@@ -371,7 +379,7 @@ void TestServerFilesSync::moduleChangesReachServer()
     QStringList rewritten;
     QStringList changed;
     for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
-        if (!before.contains(it.key()) || before.value(it.key()).inode != it.value().inode)
+        if (!before.contains(it.key()) || !before.value(it.key()).sameFileAs(it.value()))
             rewritten << it.key();
         if (!before.contains(it.key()) || before.value(it.key()).sha256 != it.value().sha256)
             changed << it.key();

@@ -3,6 +3,7 @@
 // links, what the merchant typed in the combination editor is what is stored and what the table
 // shows, an attribute removed from the editor takes its combinations, and stock management can
 // be switched on while the product has combinations.
+#include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "AttributeSelection.h"
 #include "AttributeShop.h"
@@ -141,6 +142,7 @@ class TestCombinationSessions : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup() { verifyNoDanglingRows(); }
     void initTestCase();
     void cleanupTestCase();
     void clearedAndGeneratedAgainInOneSession();
