@@ -718,6 +718,17 @@
     </message>
 </context>
 <context>
+    <name>CurrencyChooserDialog</name>
+    <message>
+        <source>Choose a currency</source>
+        <translation>Choose a currency</translation>
+    </message>
+    <message>
+        <source>Search a currency</source>
+        <translation>Search a currency</translation>
+    </message>
+</context>
+<context>
     <name>CustomMultilangMessage</name>
     <message>
         <source>Tooltip icon multilang:This element is dependant of shop language</source>
@@ -1749,6 +1760,17 @@ Please read the following advice.</translation>
     </message>
 </context>
 <context>
+    <name>LangChooserDialog</name>
+    <message>
+        <source>Choose a language</source>
+        <translation>Choose a language</translation>
+    </message>
+    <message>
+        <source>Search a language</source>
+        <translation>Search a language</translation>
+    </message>
+</context>
+<context>
     <name>ListProjectDelegate</name>
     <message>
         <source>Shop no installed !</source>
@@ -1866,6 +1888,42 @@ Please read the following advice.</translation>
         <source>Save</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Search a message</source>
+        <translation>Search a message</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Default text</source>
+        <translation>Default text</translation>
+    </message>
+    <message>
+        <source>Reference text</source>
+        <translation>English text</translation>
+    </message>
+    <message>
+        <source>Your text</source>
+        <translation>Your text</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>All messages</source>
+        <translation>All messages</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1982,6 +2040,93 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Categories concerned: %1</source>
         <translation>Categories concerned: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MarketLocalizerToolWidget</name>
+    <message>
+        <source>{{shop_name}} mail variables info</source>
+        <translation>the name of the shop</translation>
+    </message>
+    <message>
+        <source>Order variable infos</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>{{fullname}} mail variables info</source>
+        <translation>the customer&apos;s first and last name</translation>
+    </message>
+    <message>
+        <source>{{cart_content}} mail variables info</source>
+        <translation>the products ordered, with their quantities and prices</translation>
+    </message>
+    <message>
+        <source>{{num_order}} mail variables info</source>
+        <translation>the order number</translation>
+    </message>
+    <message>
+        <source>{{amount}} mail variables info</source>
+        <translation>the order&apos;s total amount, with its currency</translation>
+    </message>
+    <message>
+        <source>{{order_statut_name}} mail variables info</source>
+        <translation>the order&apos;s new status</translation>
+    </message>
+    <message>
+        <source>{{extra_infos_vendor}} mail variables info</source>
+        <translation>the message you wrote for the customer with the status change</translation>
+    </message>
+    <message>
+        <source>Cheque variable infos</source>
+        <translation>Payment by cheque</translation>
+    </message>
+    <message>
+        <source>{{check_account_owner}} mail variables info</source>
+        <translation>to whom the cheque is payable</translation>
+    </message>
+    <message>
+        <source>{{check_postal_address}} mail variables info</source>
+        <translation>where to send the cheque</translation>
+    </message>
+    <message>
+        <source>Wire variable infos</source>
+        <translation>Payment by bank transfer</translation>
+    </message>
+    <message>
+        <source>{{wire_account_identifier}} mail variables info</source>
+        <translation>the account number (IBAN) to transfer to</translation>
+    </message>
+    <message>
+        <source>{{wire_bank_address}} mail variables info</source>
+        <translation>the bank&apos;s name and address (BIC)</translation>
+    </message>
+    <message>
+        <source>{{wire_account_owner}} mail variables info</source>
+        <translation>the account holder</translation>
+    </message>
+    <message>
+        <source>{{link_reset_password}} mail variables info</source>
+        <translation>the link with which the customer chooses a new password</translation>
+    </message>
+    <message>
+        <source>Info mail variables</source>
+        <translation>Words replaced in the e-mails</translation>
+    </message>
+    <message>
+        <source>Customer mails subject</source>
+        <translation>Customer e-mails: subjects</translation>
+    </message>
+    <message>
+        <source>Customer mails body</source>
+        <translation>Customer e-mails: texts</translation>
+    </message>
+    <message>
+        <source>Vendor mails subject</source>
+        <translation>Your e-mails: subjects</translation>
+    </message>
+    <message>
+        <source>Vendor mails body</source>
+        <translation>Your e-mails: texts</translation>
     </message>
 </context>
 <context>
