@@ -782,6 +782,10 @@
         <source>Product %1: %2</source>
         <translation>Product %1: %2</translation>
     </message>
+    <message>
+        <source>unknown: no shop country</source>
+        <translation>unknown: no shop country</translation>
+    </message>
 </context>
 <context>
     <name>DashboardWidget</name>
@@ -941,6 +945,13 @@
     <message>
         <source>Standard VAT</source>
         <translation>Standard VAT</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentGlobalShopParameters</name>
+    <message>
+        <source>The shop&apos;s country is not chosen: prices with tax can&apos;t be computed until it is (General, Shop zone).</source>
+        <translation>The shop&apos;s country is not chosen: prices with tax can&apos;t be computed until it is (General, Shop zone).</translation>
     </message>
 </context>
 <context>
@@ -1538,6 +1549,13 @@ Please read the following advice.</translation>
     <message>
         <source>The default tax rule and the price display could not be saved. Leave without saving them?</source>
         <translation>The default tax rule and the price display could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
+<context>
+    <name>FrameGeneral</name>
+    <message>
+        <source>The general settings could not be saved (%1). Leave without saving them?</source>
+        <translation>The general settings could not be saved (%1). Leave without saving them?</translation>
     </message>
 </context>
 <context>
@@ -2590,6 +2608,13 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>PriceFieldSynchronizerAccordingTax</name>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
     <name>Project</name>
     <message>
         <source>No project folder was given.</source>
@@ -2966,6 +2991,81 @@ Remove it anyway?</translation>
     <message>
         <source>Define group attributes attached to product</source>
         <translation>Tick the attribute groups this product is made in.</translation>
+    </message>
+</context>
+<context>
+    <name>SendEmailSettingsDialog</name>
+    <message>
+        <source>E-mail sending settings</source>
+        <translation>E-mail sending settings</translation>
+    </message>
+    <message>
+        <source>Send the shop&apos;s e-mails through an SMTP server</source>
+        <translation>Send the shop&apos;s e-mails through an SMTP server</translation>
+    </message>
+    <message>
+        <source>Unticked, the shop&apos;s web host sends them with its own mail function.</source>
+        <translation>Unticked, the shop&apos;s web host sends them with its own mail function.</translation>
+    </message>
+    <message>
+        <source>SMTP server</source>
+        <translation>SMTP server</translation>
+    </message>
+    <message>
+        <source>Usual port</source>
+        <translation>Usual port</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>SSL</source>
+        <translation>SSL</translation>
+    </message>
+    <message>
+        <source>STARTTLS</source>
+        <translation>STARTTLS</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message>
+        <source>The server asks for a login</source>
+        <translation>The server asks for a login</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>Enter the address of the SMTP server.</source>
+        <translation>Enter the address of the SMTP server.</translation>
+    </message>
+    <message>
+        <source>The SMTP server&apos;s address holds only letters, digits, dots, dashes and colons.</source>
+        <translation>The SMTP server&apos;s address holds only letters, digits, dots, dashes and colons.</translation>
+    </message>
+    <message>
+        <source>Enter the user with which the shop logs in to the SMTP server.</source>
+        <translation>Enter the user with which the shop logs in to the SMTP server.</translation>
+    </message>
+    <message>
+        <source>The password can&apos;t be stored: %1</source>
+        <translation>The password can&apos;t be stored: %1</translation>
     </message>
 </context>
 <context>
@@ -4163,6 +4263,58 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>desc mailTesterDialog shop not connnected</source>
         <translation>Install your shop on its server before sending a test e-mail: the server sends it.</translation>
+    </message>
+    <message>
+        <source>Shop name for contact</source>
+        <translation>Shop name in e-mails and contacts</translation>
+    </message>
+    <message>
+        <source>Advanced email settings</source>
+        <translation>E-mail sending settings...</translation>
+    </message>
+    <message>
+        <source>Logo shop</source>
+        <translation>Shop logo</translation>
+    </message>
+    <message>
+        <source>Vendor mail signature</source>
+        <translation>Signature of the e-mails sent to you</translation>
+    </message>
+    <message>
+        <source>Shop zone</source>
+        <translation>Shop country and address</translation>
+    </message>
+    <message>
+        <source>Shop postal address</source>
+        <translation>Shop postal address</translation>
+    </message>
+    <message>
+        <source>Customer legal points</source>
+        <translation>Legal information for customers</translation>
+    </message>
+    <message>
+        <source>Legal page</source>
+        <translation>Legal notice page</translation>
+    </message>
+    <message>
+        <source>RGPD info page</source>
+        <translation>Privacy (GDPR) page</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s settings can&apos;t be read: the e-mail settings can&apos;t be changed.</source>
+        <translation>The shop&apos;s settings can&apos;t be read: the e-mail settings can&apos;t be changed.</translation>
+    </message>
+    <message>
+        <source>No country chosen</source>
+        <translation>No country chosen</translation>
+    </message>
+    <message>
+        <source>the logo can&apos;t be stored</source>
+        <translation>the logo can&apos;t be stored</translation>
+    </message>
+    <message>
+        <source>the shop&apos;s settings can&apos;t be stored</source>
+        <translation>the shop&apos;s settings can&apos;t be stored</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,6 @@
 #pragma once
 // The check-up before a synchronisation (or the first installation of the shop): the shop
-// needs a contact e-mail and at least one payment method. The first thing missing is shown as
+// needs a contact e-mail, its fiscal country and at least one payment method. The first thing missing is shown as
 // one help bubble on the dashboard tile that leads to the fix.
 #include "Dialog.h"
 
@@ -36,7 +36,7 @@ public:
     static QString messageContactEmail();
     static QString messagePayments();
 
-    // The advice for `database`, in order (contact e-mail, then payment methods), pointing at
+    // The advice for `database`, in order (contact e-mail, fiscal country, payment methods), pointing at
     // the tiles of the dashboard (its invokable buttonGeneral() and buttonPayments()): `widget`,
     // or the dashboard inside it (the main window); at `widget` itself when it has no such tile.
     static QList<ShopCheckupMessage> checkup(const LocalSqlDatabase* database, QWidget* widget);
