@@ -1034,6 +1034,13 @@
     </message>
 </context>
 <context>
+    <name>EditPresetDialog</name>
+    <message>
+        <source>Preset description</source>
+        <translation>Click a palette to give its colours to your shop. Your display settings stay as they are.</translation>
+    </message>
+</context>
+<context>
     <name>EditProjectNameDialog</name>
     <message>
         <source>Type new name project</source>
@@ -4075,6 +4082,117 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>WidgetCustomLevel1</name>
+    <message>
+        <source>CC_COLOR_BACKGROUND</source>
+        <translation>Page background</translation>
+    </message>
+    <message>
+        <source>CC_BG_LEVEL1</source>
+        <translation>Background of the main blocks</translation>
+    </message>
+    <message>
+        <source>CC_BG_LEVEL2</source>
+        <translation>Background of the sub-blocks</translation>
+    </message>
+    <message>
+        <source>CC_BG_LEVEL3</source>
+        <translation>Background of the highlighted areas</translation>
+    </message>
+    <message>
+        <source>CC_DOMINANT_COLOR</source>
+        <translation>Dominant colour</translation>
+    </message>
+    <message>
+        <source>CC_DOMINANT_COLOR_DARK</source>
+        <translation>Dominant colour, dark</translation>
+    </message>
+    <message>
+        <source>CC_DOMINANT_COLOR_INVERSE</source>
+        <translation>Text on the dominant colour</translation>
+    </message>
+    <message>
+        <source>CC_BORDER_MAIN_BLOC</source>
+        <translation>Border of the main blocks</translation>
+    </message>
+    <message>
+        <source>CC_BORDER_SUB_BLOC</source>
+        <translation>Border of the sub-blocks</translation>
+    </message>
+    <message>
+        <source>CC_COLOR_TEXT_FONCEE</source>
+        <translation>Dark text (and typed text)</translation>
+    </message>
+    <message>
+        <source>CC_COLOR_TEXT_MEDIUM</source>
+        <translation>Medium text</translation>
+    </message>
+    <message>
+        <source>CC_COLOR_TEXT_CLAIR</source>
+        <translation>Light text</translation>
+    </message>
+    <message>
+        <source>Customization level 1</source>
+        <translation>Storefront design</translation>
+    </message>
+    <message>
+        <source>Display logo tlmarket in header top</source>
+        <translation>Show the Tessaline Market logo in the page header</translation>
+    </message>
+    <message>
+        <source>Display name tlmarket in header top</source>
+        <translation>Show the Tessaline Market name in the page header</translation>
+    </message>
+    <message>
+        <source>Display facets in bloc left</source>
+        <translation>Show the search filters on the left of product lists</translation>
+    </message>
+    <message>
+        <source>Display sorting products combobox</source>
+        <translation>Show the sorting box of product lists</translation>
+    </message>
+    <message>
+        <source>Crop images in a square</source>
+        <translation>Crop product images to a square</translation>
+    </message>
+    <message>
+        <source>Nb images per page in listing</source>
+        <translation>Products per page in lists</translation>
+    </message>
+    <message>
+        <source>Never display stock</source>
+        <translation>Never show the stock</translation>
+    </message>
+    <message>
+        <source>Always display stock</source>
+        <translation>Always show the stock</translation>
+    </message>
+    <message>
+        <source>Display remaining stock before out of stock</source>
+        <translation>Show the remaining stock from</translation>
+    </message>
+    <message>
+        <source>Choose predefined style</source>
+        <translation>Choose a predefined style...</translation>
+    </message>
+    <message>
+        <source>Background colors</source>
+        <translation>Background colours</translation>
+    </message>
+    <message>
+        <source>Dominant colors</source>
+        <translation>Dominant colours</translation>
+    </message>
+    <message>
+        <source>Border colors</source>
+        <translation>Border colours</translation>
+    </message>
+    <message>
+        <source>Text colors</source>
+        <translation>Text colours</translation>
+    </message>
+</context>
+<context>
     <name>WidgetDeliveryZoneSetting</name>
     <message>
         <source>Add geographic zone</source>
@@ -4164,6 +4282,17 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Your shop is online, but these payment methods use test credentials and take no real payment: %1</source>
         <translation>Your shop is online, but these payment methods use test credentials and take no real payment: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionPersonalisation</name>
+    <message>
+        <source>The shop&apos;s settings can&apos;t be read: its design can&apos;t be changed.</source>
+        <translation>The shop&apos;s settings can&apos;t be read: its design can&apos;t be changed.</translation>
+    </message>
+    <message>
+        <source>The design could not be saved. Your changes are kept on the page and saved with the next one.</source>
+        <translation>The design could not be saved. Your changes are kept on the page and saved with the next one.</translation>
     </message>
 </context>
 <context>

@@ -184,7 +184,7 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::addColumn<QString>("frameClass");
     QTest::addColumn<bool>("available");
     QTest::newRow("products") << "Products edition" << "FrameEditionProducts" << true;
-    QTest::newRow("design") << "Design shop" << "FrameEditionPersonalisation" << false;
+    QTest::newRow("design") << "Design shop" << "FrameEditionPersonalisation" << true;
     QTest::newRow("general") << "General" << "FrameGeneral" << true;
     QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << false;
     QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << true;
