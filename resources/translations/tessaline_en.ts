@@ -948,6 +948,13 @@
     </message>
 </context>
 <context>
+    <name>DeviseDisplayWidget</name>
+    <message>
+        <source>Iso code</source>
+        <translation>ISO code</translation>
+    </message>
+</context>
+<context>
     <name>DocumentGlobalShopParameters</name>
     <message>
         <source>The shop&apos;s country is not chosen: prices with tax can&apos;t be computed until it is (General, Shop zone).</source>
@@ -1016,6 +1023,17 @@
     <message>
         <source>Main image</source>
         <translation>Main image</translation>
+    </message>
+</context>
+<context>
+    <name>EditLanguageDialog</name>
+    <message>
+        <source>Edit language</source>
+        <translation>Change the language</translation>
+    </message>
+    <message>
+        <source>The shop already has this language.</source>
+        <translation>The shop already has this language.</translation>
     </message>
 </context>
 <context>
@@ -1439,6 +1457,10 @@ Please read the following advice.</translation>
         <source>label Amount TTC</source>
         <translation>Price (tax incl.)</translation>
     </message>
+    <message>
+        <source>(no name in this language)</source>
+        <translation>(no name in this language)</translation>
+    </message>
 </context>
 <context>
     <name>FrameDashboard</name>
@@ -1793,6 +1815,13 @@ Please read the following advice.</translation>
     <message>
         <source>Search a language</source>
         <translation>Search a language</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageWidgetItem</name>
+    <message>
+        <source>Iso code</source>
+        <translation>ISO code</translation>
     </message>
 </context>
 <context>
@@ -3979,6 +4008,86 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>ViewLanguages</name>
+    <message numerus="yes">
+        <source>%n product(s)</source>
+        <translation>
+            <numerusform>%n product</numerusform>
+            <numerusform>%n products</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n category(ies)</source>
+        <translation>
+            <numerusform>%n category</numerusform>
+            <numerusform>%n categories</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attribute group(s)</source>
+        <translation>
+            <numerusform>%n attribute group</numerusform>
+            <numerusform>%n attribute groups</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attribute(s)</source>
+        <translation>
+            <numerusform>%n attribute</numerusform>
+            <numerusform>%n attributes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characteristic(s)</source>
+        <translation>
+            <numerusform>%n characteristic</numerusform>
+            <numerusform>%n characteristics</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characteristic value(s)</source>
+        <translation>
+            <numerusform>%n characteristic value</numerusform>
+            <numerusform>%n characteristic values</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Add a language</source>
+        <translation>Add a language</translation>
+    </message>
+    <message>
+        <source>The language could not be added: the database refused it.</source>
+        <translation>The language could not be added: the database refused it.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other text(s)</source>
+        <translation>
+            <numerusform>%n other text</numerusform>
+            <numerusform>%n other texts</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove all langs !</source>
+        <translation>The shop needs at least one language: the last one can&apos;t be removed.</translation>
+    </message>
+    <message>
+        <source>Are you sure you remove lang %1 ?</source>
+        <translation>Remove the language %1?</translation>
+    </message>
+    <message>
+        <source>No text of the shop is written in it.</source>
+        <translation>No text of the shop is written in it.</translation>
+    </message>
+    <message>
+        <source>Its texts are removed with it: %1.</source>
+        <translation>Its texts are removed with it: the texts of %1 in that language.</translation>
+    </message>
+    <message>
+        <source>The languages could not be saved: the database refused the change. The languages shown are those stored.</source>
+        <translation>The languages could not be saved: the database refused the change. The languages shown are those stored.</translation>
+    </message>
+</context>
+<context>
     <name>ViewModules</name>
     <message>
         <source>No config available for this element !</source>
@@ -4444,6 +4553,43 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>the shop&apos;s settings can&apos;t be stored</source>
         <translation>the shop&apos;s settings can&apos;t be stored</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGestionDevises</name>
+    <message>
+        <source>Change devise</source>
+        <translation>Change the currency...</translation>
+    </message>
+    <message>
+        <source>The currency could not be changed: the database refused it.</source>
+        <translation>The currency could not be changed: the database refused it.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGestionLangues</name>
+    <message>
+        <source>Add a language</source>
+        <translation>Add a language</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGlobalParameters</name>
+    <message>
+        <source>Languages</source>
+        <translation>Languages</translation>
+    </message>
+    <message>
+        <source>Currencies</source>
+        <translation>Currency</translation>
     </message>
 </context>
 <context>

@@ -208,9 +208,10 @@ void DBViewProducts::initViewColumns()
                               return QVariant::fromValue(value.toInt() == 1 ? offline : online);
                           }));
 
-    auto* name = new ColumnDef();
-    name->addField(type, QString(), FormProduct::F_LOC_NAME, 1);
-    model->appendColumn(name);
+    // A language added after the product has no name for it yet: said, never another language's.
+    appendColumn(QString(), FieldRef(type, FormProduct::F_LOC_NAME, QString(), 1, nullptr, [](const QVariant& value) -> QVariant {
+                     return value.toString().isEmpty() ? FormProduct::labelNameMissing() : value;
+                 }));
     auto* reference = new ColumnDef();
     reference->addField(type, QString(), TableProduct::F_REFERENCE, 1);
     model->appendColumn(reference);

@@ -186,7 +186,7 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::newRow("products") << "Products edition" << "FrameEditionProducts" << true;
     QTest::newRow("design") << "Design shop" << "FrameEditionPersonalisation" << true;
     QTest::newRow("general") << "General" << "FrameGeneral" << true;
-    QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << false;
+    QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << true;
     QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << true;
     QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << true;
     QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes" << true;

@@ -4,10 +4,8 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 #include "ShopModuleRecords.h"
+#include "ProductsListCell.h"
 
-#include "DBView.h"
-#include "DBViewModel.h"
-#include "DBViewProducts.h"
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentProduct.h"
 #include "FinalShopCheckup.h"
@@ -24,7 +22,6 @@
 #include <QLocale>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -89,17 +86,7 @@ TstFiscalCountryUnknown::Shown TstFiscalCountryUnknown::shown(long long productI
     auto* including = tab->findChild<LineEdit*>(QStringLiteral("edit_amount_ttc"));
     auto* note = tab->findChild<QLabel*>(QStringLiteral("label_tax_unknown"));
 
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* view = new DBViewProducts(&window);
-    layout->addWidget(view);
-    view->initializeDocView();
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return {};
-    const DBViewModel* rows = view->dbView()->model();
-    const QString listed = rows->data(rows->index(rows->rowOfDocument(DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, productId)), 3))
-                               .toString();
+    const QString listed = productsListCell(productId, 3);
     return {including->text().isEmpty() ? including->placeholderText() : including->text(), including->isEnabled(),
             note->isVisible() && note->text() == DocumentGlobalShopParameters::messageFiscalCountryUnknown(), listed};
 }
