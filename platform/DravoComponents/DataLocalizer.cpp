@@ -91,7 +91,8 @@ bool DataLocalizer::saveBase(QString* error)
 
 QStringList DataLocalizer::langs() const
 {
-    QStringList langs = mBase.keys();
+    // Application messages are reworded for the languages given (the shop's), when there are.
+    QStringList langs = mMode == MODE_APPLICATION && !mAddedLangs.isEmpty() ? QStringList() : mBase.keys();
     for (const QString& lang : mAddedLangs + mCustomized.keys()) {
         if (!langs.contains(lang))
             langs << lang;

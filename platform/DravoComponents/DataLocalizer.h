@@ -43,7 +43,8 @@ public:
     // whole or not at all). Nothing in application mode. False (error set) at the first failure.
     bool saveBase(QString* error = nullptr);
 
-    // The base languages, then those added, then the customised ones; each once.
+    // The base languages, then those added, then the customised ones; each once. In application
+    // mode with languages added, those and the customised ones only.
     QStringList langs() const;
     void addLang(const QString& lang);
     // Every base key, sorted, less the excluded ones.

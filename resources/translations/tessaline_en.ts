@@ -1588,6 +1588,33 @@ Please read the following advice.</translation>
     </message>
 </context>
 <context>
+    <name>FrameTraductionMessages</name>
+    <message>
+        <source>the messages of %1 can&apos;t be stored</source>
+        <translation>the messages of %1 can&apos;t be stored</translation>
+    </message>
+    <message>
+        <source>the shop&apos;s documents can&apos;t be read</source>
+        <translation>the shop&apos;s documents can&apos;t be read</translation>
+    </message>
+    <message>
+        <source>the messages of %1 can&apos;t be removed</source>
+        <translation>the messages of %1 can&apos;t be removed</translation>
+    </message>
+    <message>
+        <source>The messages could not be saved (%1). Your changes are still here, not saved.</source>
+        <translation>The messages could not be saved (%1). Your changes are still here, not saved.</translation>
+    </message>
+    <message>
+        <source>The messages could not be saved. Leave without saving them?</source>
+        <translation>The messages could not be saved. Leave without saving them?</translation>
+    </message>
+    <message>
+        <source>Save changes before quit ?</source>
+        <translation>Save your changes before leaving?</translation>
+    </message>
+</context>
+<context>
     <name>GenCodeManager</name>
     <message>
         <source>the shop&apos;s module settings can&apos;t be read</source>

@@ -193,7 +193,7 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion" << false;
     QTest::newRow("orders") << "Orders and customers" << "FrameEditionClientsCommandes" << false;
     QTest::newRow("statistics") << "Export / Statistics" << "FrameExportStatistics" << false;
-    QTest::newRow("messages") << "Application messages" << "FrameTraductionMessages" << false;
+    QTest::newRow("messages") << "Application messages" << "FrameTraductionMessages" << true;
 }
 
 void TestDashboard::tileOpensTitledFrame()
