@@ -15,6 +15,7 @@
 #include "FrameDashboard.h"
 #include "FrameEditOneProduct.h"
 #include "FrameEditionProducts.h"
+#include "FrameMarketBaseDialog.h"
 #include "LocalizedMessage.h"
 #include "MarketDatabaseModel.h"
 #include "NewProductDialog.h"
@@ -326,6 +327,36 @@ void TestEnglishScreens::demoShopReadsEnglish()
         &missed);
     QTest::mouseClick(products, Qt::LeftButton);
     QVERIFY2(!missed, "no products frame opened");
+
+    // The settings frames, and the dialogs they open first.
+    const QList<QPair<QString, QString>> frames = {{DashboardWidget::tr("General"), QStringLiteral("bt_email_settings")},
+                                                   {DashboardWidget::tr("Design shop"), QStringLiteral("bt_choose_preset")},
+                                                   {DashboardWidget::tr("Localization and currencies"), QString()},
+                                                   {DashboardWidget::tr("Application messages"), QString()}};
+    for (const auto& frame : frames) {
+        TuileItemWidget* tile = nullptr;
+        for (TuileItemWidget* candidate : dashboard.dashboardWidget()->tuileBoard()->tuiles()) {
+            if (candidate->label() == frame.first)
+                tile = candidate;
+        }
+        QVERIFY2(tile, qPrintable(frame.first));
+        missed = false;
+        onNextModal<FrameMarketBaseDialog>(
+            [&](FrameMarketBaseDialog* opened) {
+                check(opened, frame.first);
+                if (auto* button = opened->findChild<QAbstractButton*>(frame.second)) {
+                    onNextModal<QDialog>([&](QDialog* dialog) {
+                        check(dialog, frame.first + QStringLiteral(" dialog"));
+                        dialog->reject();
+                    });
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+                QTest::mouseClick(opened->toolbar()->backButton(), Qt::LeftButton);
+            },
+            &missed);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QVERIFY2(!missed, qPrintable(QStringLiteral("no frame opened by ") + frame.first));
+    }
 
     mFaults.removeDuplicates();
     for (const QString& fault : qAsConst(mFaults))
