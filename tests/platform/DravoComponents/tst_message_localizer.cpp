@@ -123,7 +123,8 @@ void TstMessageLocalizer::baseFilesAndWhatEachModeWrites()
     application.setEditedText(QStringLiteral("de"), QStringLiteral("a:one"), QStringLiteral("Eins"));
     application.setEditedText(QStringLiteral("fr"), QStringLiteral("a:two"), QStringLiteral("Deux!"));
     application.setEditedText(QStringLiteral("fr"), QStringLiteral("a:two"), QString());
-    QCOMPARE(application.langs(), (QStringList{QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("de")}));
+    // The languages given (the shop's) and the customised ones; no base-only language.
+    QCOMPARE(application.langs(), (QStringList{QStringLiteral("de"), QStringLiteral("fr")}));
     QCOMPARE(application.allCustomizedLocalizerd().size(), 2);
     QCOMPARE(application.customText(QStringLiteral("de"), QStringLiteral("a:one")), QStringLiteral("Eins"));
     QCOMPARE(application.baseText(QStringLiteral("fr"), QStringLiteral("a:two")), QStringLiteral("Deux"));

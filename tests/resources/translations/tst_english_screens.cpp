@@ -47,6 +47,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // The application settings are read while the QApplication is built: the program's folders are
@@ -341,21 +343,31 @@ void TestEnglishScreens::demoShopReadsEnglish()
         }
         QVERIFY2(tile, qPrintable(frame.first));
         missed = false;
+        const QString screen = frame.first;
+        const QString dialogButton = frame.second;
+        auto visited = std::make_shared<bool>(false);
         onNextModal<FrameMarketBaseDialog>(
-            [&](FrameMarketBaseDialog* opened) {
-                check(opened, frame.first);
-                if (auto* button = opened->findChild<QAbstractButton*>(frame.second)) {
-                    onNextModal<QDialog>([&](QDialog* dialog) {
-                        check(dialog, frame.first + QStringLiteral(" dialog"));
-                        dialog->reject();
-                    });
+            [this, screen, dialogButton, visited](FrameMarketBaseDialog* opened) {
+                *visited = true;
+                check(opened, screen);
+                auto* button = dialogButton.isEmpty() ? nullptr : opened->findChild<QAbstractButton*>(dialogButton);
+                if (button) {
+                    bool noDialog = false;
+                    onNextModal<QDialog>(
+                        [this, screen](QDialog* dialog) {
+                            check(dialog, screen + QStringLiteral(" dialog"));
+                            dialog->reject();
+                        },
+                        &noDialog);
                     QTest::mouseClick(button, Qt::LeftButton);
+                    if (noDialog)
+                        mFaults << QStringLiteral("no dialog opened on ") + screen;
                 }
                 QTest::mouseClick(opened->toolbar()->backButton(), Qt::LeftButton);
             },
             &missed);
         QTest::mouseClick(tile, Qt::LeftButton);
-        QVERIFY2(!missed, qPrintable(QStringLiteral("no frame opened by ") + frame.first));
+        QVERIFY2(*visited, qPrintable(QStringLiteral("no frame opened by ") + frame.first));
     }
 
     mFaults.removeDuplicates();
