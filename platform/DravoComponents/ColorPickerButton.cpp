@@ -11,6 +11,21 @@ ColorPickerButton::ColorPickerButton(const QColor& color, QWidget* parent)
     connect(this, &QPushButton::clicked, this, &ColorPickerButton::chooseColor);
 }
 
+ColorPickerButton::ColorPickerButton(QWidget* parent, bool alphaEnabled, const QColor& color, const QString& name)
+    : ColorPickerButton(color, parent)
+{
+    mAlphaEnabled = alphaEnabled;
+    if (!name.isEmpty())
+        setObjectName(name);
+}
+
+void ColorPickerButton::synchronizeProperty(QColor* color)
+{
+    mBound = color;
+    if (color)
+        setColor(*color);
+}
+
 void ColorPickerButton::setColor(const QColor& color)
 {
     if (color == mColor)
@@ -24,9 +39,13 @@ bool ColorPickerButton::chooseColor()
 {
     QColorDialog dialog(mColor.isValid() ? mColor : QColor(Qt::white), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setOption(QColorDialog::ShowAlphaChannel, mAlphaEnabled);
     if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return false;
     setColor(dialog.selectedColor());
+    if (mBound)
+        *mBound = mColor;
+    emit modified();
     return true;
 }
 

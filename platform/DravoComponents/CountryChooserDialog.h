@@ -8,24 +8,15 @@
 // Flags are read at run time from Debian's famfamfam-flag-png folder; a country without a
 // picture there is shown without one.
 
-#include "Dialog.h"
+#include "CodeChooserDialog.h"
 
-#include <QStringList>
-
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
-
-class CountryChooserDialog : public Dialog
+class CountryChooserDialog : public CodeChooserDialog
 {
     Q_OBJECT
 public:
-    // `codes`: the countries the caller already lists, left out of the choices (any case).
-    CountryChooserDialog(QWidget* parent, const QStringList& codes);
-
-    // The chosen country's code, lower-cased; empty until a country is chosen.
-    QString selectedCode() const { return mSelectedCode; }
+    // `codes`: by default the countries the caller already lists, left out of the choices (any
+    // case); with PreselectCodes, the current country, selected when the dialog opens.
+    CountryChooserDialog(QWidget* parent, const QStringList& codes, CodesUse use = ExcludeCodes);
 
     // The display name of a country; the code itself for an unknown one.
     static QString countryName(const QString& countryCode);
@@ -34,19 +25,5 @@ public:
     // The folder of the flag pictures.
     static QString flagsFolder();
 
-    QListWidget* countryList() const { return mList; }
-    QLineEdit* filterEdit() const { return mFilter; }
-
-public slots:
-    void accept() override;
-
-private slots:
-    void applyFilter(const QString& text);
-    void onCurrentChanged();
-
-private:
-    QLineEdit* mFilter = nullptr;
-    QListWidget* mList = nullptr;
-    QPushButton* mOkButton = nullptr;
-    QString mSelectedCode;
+    QListWidget* countryList() const { return list(); }
 };

@@ -1,5 +1,6 @@
 #include "LocalizedMessage.h"
 
+#include "ApplicationUtils.h"
 #include "LogUtils.h"
 #include "UserApplicationSettings.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 QList<QPointer<QTranslator>> gTranslators;
 QString gLoadedLanguage;
+LocalizerToolInput gLocalizerConfig;
 
 void removeTranslators()
 {
@@ -34,6 +36,18 @@ QStringList LocalizedMessage::translationFolders()
 {
     return { QStringLiteral(":/translations"),
              QCoreApplication::applicationDirPath() + QStringLiteral("/translations") };
+}
+
+LocalizerToolInput LocalizedMessage::localizerConfig()
+{
+    if (!gLocalizerConfig.messagesFolder.isEmpty())
+        return gLocalizerConfig;
+    return {QStringLiteral(":/messages/"), QStringLiteral("messages"), ApplicationUtils::pathDatas() + QStringLiteral("messages/")};
+}
+
+void LocalizedMessage::setLocalizerConfig(const LocalizerToolInput& input)
+{
+    gLocalizerConfig = input;
 }
 
 int LocalizedMessage::load()

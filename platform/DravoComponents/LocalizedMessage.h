@@ -5,6 +5,8 @@
 // folder "translations" beside the executable; a language without translations falls back on
 // English, so that texts written as keys still read as plain English.
 
+#include "LocalizerToolInput.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -22,6 +24,13 @@ public:
     static QString loadedLanguage();
 
     static QStringList translationFolders();
+
+    // Where the message tools find the program's message files (the storefront's wording):
+    // by default the files "messages_<language>.xml" of ":/messages/", changed copies in the
+    // "messages" folder of the data folder (ApplicationUtils::pathDatas()).
+    static LocalizerToolInput localizerConfig();
+    // Replaces it (tests, another program); an input with an empty folder restores the default.
+    static void setLocalizerConfig(const LocalizerToolInput& input);
 
     static const char* const FALLBACK_LANGUAGE;
 

@@ -3,6 +3,7 @@
 #include "LangRecord.h"
 
 #include "Errorable.h"
+#include "Field.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
@@ -29,7 +30,10 @@ bool LangManager::getLangRecords(QList<LangRecord>& records, Errorable* error) c
     QSqlQuery query;
     if (!table || !SqliteQueryMultiThread::initQuery(query, mDatabase))
         return failOn(error, QStringLiteral("no project database to read the languages from"));
-    const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table->sqlName(), table->fieldId()->sqlName());
+    const Field* position = table->getField(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT);
+    const QString sql = position ? QStringLiteral("SELECT * FROM %1 ORDER BY COALESCE(%3, 0), %2")
+                                       .arg(table->sqlName(), table->fieldId()->sqlName(), position->sqlName())
+                                 : QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table->sqlName(), table->fieldId()->sqlName());
     if (!query.exec(sql))
         return failOn(error, QStringLiteral("can't read the languages: ") + query.lastError().text());
     records.clear();

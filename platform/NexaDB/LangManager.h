@@ -12,7 +12,8 @@ class LangManager
 public:
     explicit LangManager(const LocalSqlDatabase* database);
 
-    // Every language, by SQL id; false when the query fails.
+    // Every language in order (position, then SQL id): the first is the default; false when
+    // the query fails.
     bool getLangRecords(QList<LangRecord>& records, Errorable* error = nullptr) const;
     // Whether a language of this code exists, comparing normalised codes ("FR_fr" matches
     // "fr-fr"); loads it into `record` when given. False when the query fails.

@@ -35,6 +35,8 @@ TableLang::TableLang(Database* database) : NetSqlTable(TABLE_NAME, database)
 {
     addIndex(new Field(this, F_LANG_CODE, FieldTypeDef::TypeVarchar, 16), false);
     addFieldsImportExternal(this);
+    // The languages' order: the first is the shop's default language.
+    addFieldIndexForOrderedElement();
 }
 
 TableGeneratedCode::TableGeneratedCode(Database* database) : NetSqlTable(TABLE_NAME, database)

@@ -4,6 +4,8 @@
 #include "NetSqlTableLocalized.h"
 
 // Languages of the project: "system_lang".
+// The project's languages, in order (their position, then their SQL id): the first one is the
+// shop's default language.
 class TableLang : public NetSqlTable
 {
 public:

@@ -737,6 +737,17 @@
     </message>
 </context>
 <context>
+    <name>CurrencyChooserDialog</name>
+    <message>
+        <source>Choose a currency</source>
+        <translation>Choose a currency</translation>
+    </message>
+    <message>
+        <source>Search a currency</source>
+        <translation>Search a currency</translation>
+    </message>
+</context>
+<context>
     <name>CustomMultilangMessage</name>
     <message>
         <source>Tooltip icon multilang:This element is dependant of shop language</source>
@@ -828,6 +839,10 @@
             <numerusform>Duplicate this product?</numerusform>
             <numerusform>Duplicate these %n products?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>unknown: no shop country</source>
+        <translation>unknown: no shop country</translation>
     </message>
 </context>
 <context>
@@ -991,6 +1006,20 @@
     </message>
 </context>
 <context>
+    <name>DeviseDisplayWidget</name>
+    <message>
+        <source>Iso code</source>
+        <translation>ISO code</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentGlobalShopParameters</name>
+    <message>
+        <source>The shop&apos;s country is not chosen: prices with tax can&apos;t be computed until it is (General, Shop zone).</source>
+        <translation>The shop&apos;s country is not chosen: prices with tax can&apos;t be computed until it is (General, Shop zone).</translation>
+    </message>
+</context>
+<context>
     <name>DocumentModuleProcessor</name>
     <message>
         <source>The keys of the module &quot;%1&quot; were saved by another user or on another computer: type them again in its settings on this computer. Until then the shop&apos;s server keeps the module as it is.</source>
@@ -1062,6 +1091,17 @@
     </message>
 </context>
 <context>
+    <name>EditLanguageDialog</name>
+    <message>
+        <source>Edit language</source>
+        <translation>Change the language</translation>
+    </message>
+    <message>
+        <source>The shop already has this language.</source>
+        <translation>The shop already has this language.</translation>
+    </message>
+</context>
+<context>
     <name>EditModuleDialog</name>
     <message>
         <source>Label module</source>
@@ -1074,6 +1114,13 @@
     <message>
         <source>%1 settings</source>
         <translation>%1 settings</translation>
+    </message>
+</context>
+<context>
+    <name>EditPresetDialog</name>
+    <message>
+        <source>Preset description</source>
+        <translation>Click a palette to give its colours to your shop. Your display settings stay as they are.</translation>
     </message>
 </context>
 <context>
@@ -1638,6 +1685,10 @@ Please read the following advice.</translation>
         <source>label Amount TTC</source>
         <translation>Price (tax incl.)</translation>
     </message>
+    <message>
+        <source>(no name in this language)</source>
+        <translation>(no name in this language)</translation>
+    </message>
 </context>
 <context>
     <name>FrameDashboard</name>
@@ -1795,6 +1846,40 @@ Please read the following advice.</translation>
     <message>
         <source>The default tax rule and the price display could not be saved. Leave without saving them?</source>
         <translation>The default tax rule and the price display could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
+<context>
+    <name>FrameGeneral</name>
+    <message>
+        <source>The general settings could not be saved (%1). Leave without saving them?</source>
+        <translation>The general settings could not be saved (%1). Leave without saving them?</translation>
+    </message>
+</context>
+<context>
+    <name>FrameTraductionMessages</name>
+    <message>
+        <source>the messages of %1 can&apos;t be stored</source>
+        <translation>the messages of %1 can&apos;t be stored</translation>
+    </message>
+    <message>
+        <source>the shop&apos;s documents can&apos;t be read</source>
+        <translation>the shop&apos;s documents can&apos;t be read</translation>
+    </message>
+    <message>
+        <source>the messages of %1 can&apos;t be removed</source>
+        <translation>the messages of %1 can&apos;t be removed</translation>
+    </message>
+    <message>
+        <source>The messages could not be saved (%1). Your changes are still here, not saved.</source>
+        <translation>The messages could not be saved (%1). Your changes are still here, not saved.</translation>
+    </message>
+    <message>
+        <source>The messages could not be saved. Leave without saving them?</source>
+        <translation>The messages could not be saved. Leave without saving them?</translation>
+    </message>
+    <message>
+        <source>Save changes before quit ?</source>
+        <translation>Save your changes before leaving?</translation>
     </message>
 </context>
 <context>
@@ -2017,6 +2102,24 @@ Please read the following advice.</translation>
     </message>
 </context>
 <context>
+    <name>LangChooserDialog</name>
+    <message>
+        <source>Choose a language</source>
+        <translation>Choose a language</translation>
+    </message>
+    <message>
+        <source>Search a language</source>
+        <translation>Search a language</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageWidgetItem</name>
+    <message>
+        <source>Iso code</source>
+        <translation>ISO code</translation>
+    </message>
+</context>
+<context>
     <name>ListProjectDelegate</name>
     <message>
         <source>Shop no installed !</source>
@@ -2133,6 +2236,42 @@ Please read the following advice.</translation>
     <message>
         <source>Save</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Search a message</source>
+        <translation>Search a message</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Default text</source>
+        <translation>Default text</translation>
+    </message>
+    <message>
+        <source>Reference text</source>
+        <translation>English text</translation>
+    </message>
+    <message>
+        <source>Your text</source>
+        <translation>Your text</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>All messages</source>
+        <translation>All messages</translation>
     </message>
 </context>
 <context>
@@ -2273,6 +2412,93 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Categories concerned: %1</source>
         <translation>Categories concerned: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MarketLocalizerToolWidget</name>
+    <message>
+        <source>{{shop_name}} mail variables info</source>
+        <translation>the name of the shop</translation>
+    </message>
+    <message>
+        <source>Order variable infos</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>{{fullname}} mail variables info</source>
+        <translation>the customer&apos;s first and last name</translation>
+    </message>
+    <message>
+        <source>{{cart_content}} mail variables info</source>
+        <translation>the products ordered, with their quantities and prices</translation>
+    </message>
+    <message>
+        <source>{{num_order}} mail variables info</source>
+        <translation>the order number</translation>
+    </message>
+    <message>
+        <source>{{amount}} mail variables info</source>
+        <translation>the order&apos;s total amount, with its currency</translation>
+    </message>
+    <message>
+        <source>{{order_statut_name}} mail variables info</source>
+        <translation>the order&apos;s new status</translation>
+    </message>
+    <message>
+        <source>{{extra_infos_vendor}} mail variables info</source>
+        <translation>the message you wrote for the customer with the status change</translation>
+    </message>
+    <message>
+        <source>Cheque variable infos</source>
+        <translation>Payment by cheque</translation>
+    </message>
+    <message>
+        <source>{{check_account_owner}} mail variables info</source>
+        <translation>to whom the cheque is payable</translation>
+    </message>
+    <message>
+        <source>{{check_postal_address}} mail variables info</source>
+        <translation>where to send the cheque</translation>
+    </message>
+    <message>
+        <source>Wire variable infos</source>
+        <translation>Payment by bank transfer</translation>
+    </message>
+    <message>
+        <source>{{wire_account_identifier}} mail variables info</source>
+        <translation>the account number (IBAN) to transfer to</translation>
+    </message>
+    <message>
+        <source>{{wire_bank_address}} mail variables info</source>
+        <translation>the bank&apos;s name and address (BIC)</translation>
+    </message>
+    <message>
+        <source>{{wire_account_owner}} mail variables info</source>
+        <translation>the account holder</translation>
+    </message>
+    <message>
+        <source>{{link_reset_password}} mail variables info</source>
+        <translation>the link with which the customer chooses a new password</translation>
+    </message>
+    <message>
+        <source>Info mail variables</source>
+        <translation>Words replaced in the e-mails</translation>
+    </message>
+    <message>
+        <source>Customer mails subject</source>
+        <translation>Customer e-mails: subjects</translation>
+    </message>
+    <message>
+        <source>Customer mails body</source>
+        <translation>Customer e-mails: texts</translation>
+    </message>
+    <message>
+        <source>Vendor mails subject</source>
+        <translation>Your e-mails: subjects</translation>
+    </message>
+    <message>
+        <source>Vendor mails body</source>
+        <translation>Your e-mails: texts</translation>
     </message>
 </context>
 <context>
@@ -2953,6 +3179,13 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     </message>
 </context>
 <context>
+    <name>PriceFieldSynchronizerAccordingTax</name>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
     <name>ProductSelectionWidget</name>
     <message>
         <source>Add products</source>
@@ -3359,6 +3592,81 @@ Remove it anyway?</translation>
     <message>
         <source>Define group attributes attached to product</source>
         <translation>Tick the attribute groups this product is made in.</translation>
+    </message>
+</context>
+<context>
+    <name>SendEmailSettingsDialog</name>
+    <message>
+        <source>E-mail sending settings</source>
+        <translation>E-mail sending settings</translation>
+    </message>
+    <message>
+        <source>Send the shop&apos;s e-mails through an SMTP server</source>
+        <translation>Send the shop&apos;s e-mails through an SMTP server</translation>
+    </message>
+    <message>
+        <source>Unticked, the shop&apos;s web host sends them with its own mail function.</source>
+        <translation>Unticked, the shop&apos;s web host sends them with its own mail function.</translation>
+    </message>
+    <message>
+        <source>SMTP server</source>
+        <translation>SMTP server</translation>
+    </message>
+    <message>
+        <source>Usual port</source>
+        <translation>Usual port</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>SSL</source>
+        <translation>SSL</translation>
+    </message>
+    <message>
+        <source>STARTTLS</source>
+        <translation>STARTTLS</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message>
+        <source>The server asks for a login</source>
+        <translation>The server asks for a login</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>Enter the address of the SMTP server.</source>
+        <translation>Enter the address of the SMTP server.</translation>
+    </message>
+    <message>
+        <source>The SMTP server&apos;s address holds only letters, digits, dots, dashes and colons.</source>
+        <translation>The SMTP server&apos;s address holds only letters, digits, dots, dashes and colons.</translation>
+    </message>
+    <message>
+        <source>Enter the user with which the shop logs in to the SMTP server.</source>
+        <translation>Enter the user with which the shop logs in to the SMTP server.</translation>
+    </message>
+    <message>
+        <source>The password can&apos;t be stored: %1</source>
+        <translation>The password can&apos;t be stored: %1</translation>
     </message>
 </context>
 <context>
@@ -4381,6 +4689,86 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>ViewLanguages</name>
+    <message numerus="yes">
+        <source>%n product(s)</source>
+        <translation>
+            <numerusform>%n product</numerusform>
+            <numerusform>%n products</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n category(ies)</source>
+        <translation>
+            <numerusform>%n category</numerusform>
+            <numerusform>%n categories</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attribute group(s)</source>
+        <translation>
+            <numerusform>%n attribute group</numerusform>
+            <numerusform>%n attribute groups</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attribute(s)</source>
+        <translation>
+            <numerusform>%n attribute</numerusform>
+            <numerusform>%n attributes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characteristic(s)</source>
+        <translation>
+            <numerusform>%n characteristic</numerusform>
+            <numerusform>%n characteristics</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characteristic value(s)</source>
+        <translation>
+            <numerusform>%n characteristic value</numerusform>
+            <numerusform>%n characteristic values</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Add a language</source>
+        <translation>Add a language</translation>
+    </message>
+    <message>
+        <source>The language could not be added: the database refused it.</source>
+        <translation>The language could not be added: the database refused it.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other text(s)</source>
+        <translation>
+            <numerusform>%n other text</numerusform>
+            <numerusform>%n other texts</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Can&apos;t remove all langs !</source>
+        <translation>The shop needs at least one language: the last one can&apos;t be removed.</translation>
+    </message>
+    <message>
+        <source>Are you sure you remove lang %1 ?</source>
+        <translation>Remove the language %1?</translation>
+    </message>
+    <message>
+        <source>No text of the shop is written in it.</source>
+        <translation>No text of the shop is written in it.</translation>
+    </message>
+    <message>
+        <source>Its texts are removed with it: %1.</source>
+        <translation>Its texts are removed with it: the texts of %1 in that language.</translation>
+    </message>
+    <message>
+        <source>The languages could not be saved: the database refused the change. The languages shown are those stored.</source>
+        <translation>The languages could not be saved: the database refused the change. The languages shown are those stored.</translation>
+    </message>
+</context>
+<context>
     <name>ViewModules</name>
     <message>
         <source>No config available for this element !</source>
@@ -4504,6 +4892,117 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>%1 did not answer as a shop server (HTTP status %2): check the shop address and that the shop is installed there.</source>
         <translation>%1 did not answer as a shop server (HTTP status %2): check the shop address and that the shop is installed there.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetCustomLevel1</name>
+    <message>
+        <source>CC_COLOR_BACKGROUND</source>
+        <translation>Page background</translation>
+    </message>
+    <message>
+        <source>CC_BG_LEVEL1</source>
+        <translation>Background of the main blocks</translation>
+    </message>
+    <message>
+        <source>CC_BG_LEVEL2</source>
+        <translation>Background of the sub-blocks</translation>
+    </message>
+    <message>
+        <source>CC_BG_LEVEL3</source>
+        <translation>Background of the highlighted areas</translation>
+    </message>
+    <message>
+        <source>CC_DOMINANT_COLOR</source>
+        <translation>Dominant colour</translation>
+    </message>
+    <message>
+        <source>CC_DOMINANT_COLOR_DARK</source>
+        <translation>Dominant colour, dark</translation>
+    </message>
+    <message>
+        <source>CC_DOMINANT_COLOR_INVERSE</source>
+        <translation>Text on the dominant colour</translation>
+    </message>
+    <message>
+        <source>CC_BORDER_MAIN_BLOC</source>
+        <translation>Border of the main blocks</translation>
+    </message>
+    <message>
+        <source>CC_BORDER_SUB_BLOC</source>
+        <translation>Border of the sub-blocks</translation>
+    </message>
+    <message>
+        <source>CC_COLOR_TEXT_FONCEE</source>
+        <translation>Dark text (and typed text)</translation>
+    </message>
+    <message>
+        <source>CC_COLOR_TEXT_MEDIUM</source>
+        <translation>Medium text</translation>
+    </message>
+    <message>
+        <source>CC_COLOR_TEXT_CLAIR</source>
+        <translation>Light text</translation>
+    </message>
+    <message>
+        <source>Customization level 1</source>
+        <translation>Storefront design</translation>
+    </message>
+    <message>
+        <source>Display logo tlmarket in header top</source>
+        <translation>Show the Tessaline Market logo in the page header</translation>
+    </message>
+    <message>
+        <source>Display name tlmarket in header top</source>
+        <translation>Show the Tessaline Market name in the page header</translation>
+    </message>
+    <message>
+        <source>Display facets in bloc left</source>
+        <translation>Show the search filters on the left of product lists</translation>
+    </message>
+    <message>
+        <source>Display sorting products combobox</source>
+        <translation>Show the sorting box of product lists</translation>
+    </message>
+    <message>
+        <source>Crop images in a square</source>
+        <translation>Crop product images to a square</translation>
+    </message>
+    <message>
+        <source>Nb images per page in listing</source>
+        <translation>Products per page in lists</translation>
+    </message>
+    <message>
+        <source>Never display stock</source>
+        <translation>Never show the stock</translation>
+    </message>
+    <message>
+        <source>Always display stock</source>
+        <translation>Always show the stock</translation>
+    </message>
+    <message>
+        <source>Display remaining stock before out of stock</source>
+        <translation>Show the remaining stock from</translation>
+    </message>
+    <message>
+        <source>Choose predefined style</source>
+        <translation>Choose a predefined style...</translation>
+    </message>
+    <message>
+        <source>Background colors</source>
+        <translation>Background colours</translation>
+    </message>
+    <message>
+        <source>Dominant colors</source>
+        <translation>Dominant colours</translation>
+    </message>
+    <message>
+        <source>Border colors</source>
+        <translation>Border colours</translation>
+    </message>
+    <message>
+        <source>Text colors</source>
+        <translation>Text colours</translation>
     </message>
 </context>
 <context>
@@ -4636,6 +5135,17 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Your shop is online, but these payment methods use test credentials and take no real payment: %1</source>
         <translation>Your shop is online, but these payment methods use test credentials and take no real payment: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetEditionPersonalisation</name>
+    <message>
+        <source>The shop&apos;s settings can&apos;t be read: its design can&apos;t be changed.</source>
+        <translation>The shop&apos;s settings can&apos;t be read: its design can&apos;t be changed.</translation>
+    </message>
+    <message>
+        <source>The design could not be saved. Your changes are kept on the page and saved with the next one.</source>
+        <translation>The design could not be saved. Your changes are kept on the page and saved with the next one.</translation>
     </message>
 </context>
 <context>
@@ -4826,6 +5336,95 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>desc mailTesterDialog shop not connnected</source>
         <translation>Install your shop on its server before sending a test e-mail: the server sends it.</translation>
+    </message>
+    <message>
+        <source>Shop name for contact</source>
+        <translation>Shop name in e-mails and contacts</translation>
+    </message>
+    <message>
+        <source>Advanced email settings</source>
+        <translation>E-mail sending settings...</translation>
+    </message>
+    <message>
+        <source>Logo shop</source>
+        <translation>Shop logo</translation>
+    </message>
+    <message>
+        <source>Vendor mail signature</source>
+        <translation>Signature of the e-mails sent to you</translation>
+    </message>
+    <message>
+        <source>Shop zone</source>
+        <translation>Shop country and address</translation>
+    </message>
+    <message>
+        <source>Shop postal address</source>
+        <translation>Shop postal address</translation>
+    </message>
+    <message>
+        <source>Customer legal points</source>
+        <translation>Legal information for customers</translation>
+    </message>
+    <message>
+        <source>Legal page</source>
+        <translation>Legal notice page</translation>
+    </message>
+    <message>
+        <source>RGPD info page</source>
+        <translation>Privacy (GDPR) page</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s settings can&apos;t be read: the e-mail settings can&apos;t be changed.</source>
+        <translation>The shop&apos;s settings can&apos;t be read: the e-mail settings can&apos;t be changed.</translation>
+    </message>
+    <message>
+        <source>No country chosen</source>
+        <translation>No country chosen</translation>
+    </message>
+    <message>
+        <source>the logo can&apos;t be stored</source>
+        <translation>the logo can&apos;t be stored</translation>
+    </message>
+    <message>
+        <source>the shop&apos;s settings can&apos;t be stored</source>
+        <translation>the shop&apos;s settings can&apos;t be stored</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGestionDevises</name>
+    <message>
+        <source>Change devise</source>
+        <translation>Change the currency...</translation>
+    </message>
+    <message>
+        <source>The currency could not be changed: the database refused it.</source>
+        <translation>The currency could not be changed: the database refused it.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGestionLangues</name>
+    <message>
+        <source>Add a language</source>
+        <translation>Add a language</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGlobalParameters</name>
+    <message>
+        <source>Languages</source>
+        <translation>Languages</translation>
+    </message>
+    <message>
+        <source>Currencies</source>
+        <translation>Currency</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GuiObjectHandler.h"
 #include "LocalDatabaseGuiThread.h"
+#include "LocalizedMessage.h"
 #include "LogUtils.h"
 #include "MenuDeveloper.h"
 #include "MessageBoxDravo.h"
@@ -450,7 +451,9 @@ void DashboardWidget::editPayments() { openFrame<FrameEditionPayments>(); }
 
 void DashboardWidget::openlocalizationTool(int mode)
 {
-    FrameTraductionMessages frame(this, mode);
+    if (!checkAutorizationUserCanWork())
+        return;
+    FrameTraductionMessages frame(this, static_cast<DataLocalizer::ModeLocalizer>(mode), LocalizedMessage::localizerConfig());
     frame.setWindowTitle(senderTileLabel());
     frame.exec();
 }

@@ -37,6 +37,7 @@ public:
     PaymentSettings& payment() { return mPayment; }
     const PaymentSettings& payment() const { return mPayment; }
     LegalInfo& legalInfo() { return mLegalInfo; }
+    const LegalInfo& legalInfo() const { return mLegalInfo; }
     QString vendorMailSignature() const { return mVendorMailSignature; }
     void setVendorMailSignature(const QString& signature) { mVendorMailSignature = signature; }
     QString shopPostalAddress() const { return mShopPostalAddress; }

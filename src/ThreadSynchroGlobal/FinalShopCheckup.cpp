@@ -102,6 +102,12 @@ QList<ShopCheckupMessage> FinalShopCheckupHelper::checkup(const LocalSqlDatabase
         message.setWidgetButton(dashboardButton(dashboard, "buttonGeneral"));
         messages << message;
     }
+    if (!parameters.hasFiscalCountry()) {
+        ShopCheckupMessage message;
+        message.setMessage(DocumentGlobalShopParameters::messageFiscalCountryUnknown());
+        message.setWidgetButton(dashboardButton(dashboard, "buttonGeneral"));
+        messages << message;
+    }
     if (payments.isEmpty()) {
         ShopCheckupMessage message;
         message.setMessage(messagePayments());

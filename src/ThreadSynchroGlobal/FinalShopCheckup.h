@@ -1,9 +1,9 @@
 #pragma once
 // The check-up before a synchronisation (or the first installation of the shop): the shop
-// needs a contact e-mail and at least one payment method, and every secret its server gets (a
-// payment module's keys, the SMTP password) must open on this computer: one sealed by another
-// user or on another computer would reach the server blank. The first thing missing is shown
-// as one help bubble on the dashboard tile that leads to the fix.
+// needs a contact e-mail, its fiscal country and at least one payment method, and every secret
+// its server gets (a payment module's keys, the SMTP password) must open on this computer: one
+// sealed by another user or on another computer would reach the server blank. The first thing
+// missing is shown as one help bubble on the dashboard tile that leads to the fix.
 #include "Dialog.h"
 
 #include <QList>
@@ -43,10 +43,10 @@ public:
     // The advice for each module of `database` whose secrets don't open here (named).
     static QStringList unsealedModuleSecrets(const LocalSqlDatabase* database);
 
-    // The advice for `database`, in order (contact e-mail, payment methods, modules whose
-    // secrets don't open here, the SMTP password), pointing at the tiles of the dashboard (its
-    // invokable buttonGeneral() and buttonPayments()): `widget`, or the dashboard inside it (the
-    // main window); at `widget` itself when it has no such tile.
+    // The advice for `database`, in order (contact e-mail, fiscal country, payment methods,
+    // modules whose secrets don't open here, the SMTP password), pointing at the tiles of the
+    // dashboard (its invokable buttonGeneral() and buttonPayments()): `widget`, or the dashboard
+    // inside it (the main window); at `widget` itself when it has no such tile.
     static QList<ShopCheckupMessage> checkup(const LocalSqlDatabase* database, QWidget* widget);
     // True when nothing is missing; otherwise shows the first advice as a help bubble (closed
     // by a click) over the dashboard's window and returns false.

@@ -1,9 +1,12 @@
 #include "FrameEditionPersonalisation.h"
 
-#include "FrameDashboard.h"
+#include "WidgetEditionPersonalisation.h"
 
 FrameEditionPersonalisation::FrameEditionPersonalisation(QWidget* parent)
     : FrameMarketBaseDialog(parent)
 {
-    setContentWidget(FrameDashboard::createNotAvailableNotice(this));
+    mPage = new WidgetEditionPersonalisation(this);
+    mPage->setFixedWidth(FrameDialogBaseCommon::COMMON_WIDTH_FRAME);
+    applySettingsStyle(mPage);
+    setContentWidget(mPage);
 }

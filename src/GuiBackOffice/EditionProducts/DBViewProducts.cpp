@@ -191,9 +191,10 @@ void DBViewProducts::initViewColumns()
                               return QVariant::fromValue(value.toInt() == 1 ? offline : online);
                           }));
 
-    auto* name = new ColumnDef();
-    name->addField(type, QString(), FormProduct::F_LOC_NAME, 1);
-    model->appendColumn(name);
+    // A language added after the product has no name for it yet: said, never another language's.
+    appendColumn(QString(), FieldRef(type, FormProduct::F_LOC_NAME, QString(), 1, nullptr, [](const QVariant& value) -> QVariant {
+                     return value.toString().isEmpty() ? FormProduct::labelNameMissing() : value;
+                 }));
     auto* reference = new ColumnDef();
     reference->addField(type, QString(), TableProduct::F_REFERENCE, 1);
     model->appendColumn(reference);
@@ -202,12 +203,18 @@ void DBViewProducts::initViewColumns()
                  FieldRef(type, FormProduct::F_PRICE, QString(), 4, nullptr, [](const QVariant& value) -> QVariant {
                      return CurrencyUtils::formatPrice(value.toDouble(), FormProduct::defaultCurrency());
                  }));
-    // Once the shop has tax rules, the same column also shows the price with tax.
-    const QString priceWithTax = sqlPriceWithTax(database());
+    // Once the shop has tax rules, the same column also shows the price with tax; while the
+    // shop's country is unknown, it says that the price with tax is unknown.
+    QList<Document> taxRules;
+    const bool countryUnknown = ModuleTaxRule::getAllTaxRules(database(), taxRules) && !taxRules.isEmpty()
+        && !DocumentGlobalShopParameters(database(), -1).hasFiscalCountry();
+    const QString priceWithTax = countryUnknown ? QStringLiteral("select NULL") : sqlPriceWithTax(database());
     if (!priceWithTax.isEmpty()) {
         auto* withTax = new ColumnDefForField(FormProduct::labelAmountTTC());
         withTax->appendFieldRef(
-            FieldRef(type, QString(), priceWithTax, 4, nullptr, [](const QVariant& value) -> QVariant {
+            FieldRef(type, QString(), priceWithTax, 4, nullptr, [countryUnknown](const QVariant& value) -> QVariant {
+                if (countryUnknown)
+                    return QCoreApplication::translate("DBViewProducts", "unknown: no shop country");
                 if (value.isNull())
                     return QString();
                 return CurrencyUtils::formatPrice(value.toDouble(), FormProduct::defaultCurrency());

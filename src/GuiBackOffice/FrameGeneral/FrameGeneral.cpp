@@ -1,5 +1,6 @@
 #include "FrameGeneral.h"
 
+#include "MessageBoxDravo.h"
 #include "WidgetGeneral.h"
 
 FrameGeneral::FrameGeneral(QWidget* parent)
@@ -13,6 +14,12 @@ FrameGeneral::FrameGeneral(QWidget* parent)
 
 void FrameGeneral::done(int result)
 {
-    mPage->saveProperties();
+    if (!mPage->saveProperties()
+        && MessageBoxDravo::question(this, QString(),
+                                     tr("The general settings could not be saved (%1). Leave without saving them?")
+                                         .arg(mPage->errorString()),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
     FrameMarketBaseDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The general shop settings frame, opened from a dashboard tile: the general settings page
-// (WidgetGeneral), stored when the frame closes, whichever way it closes.
+// (WidgetGeneral), stored when the frame closes, whichever way it closes. When the store fails
+// the frame says why and stays open unless the merchant chooses to leave without saving.
 #include "FrameMarketBaseDialog.h"
 
 class WidgetGeneral;

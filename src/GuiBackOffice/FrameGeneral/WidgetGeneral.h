@@ -1,10 +1,15 @@
 #pragma once
-// The general settings page of the shop: for now its shop internet address (shown, changed
-// through EditionShopBaseUrlDialog) and its contact e-mail with the test e-mail
-// (EmailTesterDialog, with the e-mail settings of the global settings record). Edits the global
-// shop parameters in memory and stores them with saveProperties() when its frame closes; when
-// the shop is installed and the sender of its e-mails or their settings changed, the shop's
-// server gets them too (MailServerSettingsPush: its configuration written again over FTP).
+// The general settings page of the shop: its name for contacts, its internet address (changed
+// through EditionShopBaseUrlDialog once installed), its contact e-mail with the e-mail sending
+// settings (SendEmailSettingsDialog) and the test e-mail (EmailTesterDialog), its logo, the
+// signature of the e-mails sent to the merchant, its fiscal country (CountryChooserDialog) and
+// postal address, and the addresses of its legal and privacy pages.
+//
+// The values live in two records, the global shop parameters and the global settings; the
+// dialogs change them in memory, and saveProperties() stores both, with the logo, in one
+// transaction when the frame closes. A store that fails keeps every value of the page (typed
+// or chosen) for the next try. When the shop is installed and the sender of its e-mails or their
+// settings changed, the shop's server gets them too (MailServerSettingsPush).
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentModuleGlobalSerializableWrapper.h"
 
@@ -22,17 +27,31 @@ public:
     explicit WidgetGeneral(QWidget* parent = nullptr);
     ~WidgetGeneral() override;
 
-    // Stores the page's records; the result of storing the global shop parameters.
+    // Stores the page (nothing without a project); false when nothing could be stored
+    // (errorString() says why).
     bool saveProperties();
+    QString errorString() const { return mError; }
+
+    static const int MAX_LENGTH_SHOP_NAME = 128;
+    static const int MAX_LENGTH_TEXT = 512;
 
 public slots:
     void updateLabelShopInternetAddress();
     void onEditShopInternetAddress();
+    void onEditEmailSettings();
     void onMailTester();
+    void updateLabelFiscalZone();
+    void onEditFiscalZone();
 
 private:
+    // The fields into the two records (in memory).
+    void fieldsToRecords();
+    // After a failed store: both records as stored, then the page's values on them again.
+    void restoreAfterFailure();
+
     DocumentGlobalShopParameters mParameters;
     DocumentModuleGlobalSerializableWrapper mWrapper;
-    QJsonObject mServerEntries; // the server configuration's entries as the page was opened
+    QJsonObject mServerEntries; // the server configuration's entries as last given to it (or as the page was opened)
+    QString mError;
     Ui::WidgetGeneral* mUi;
 };

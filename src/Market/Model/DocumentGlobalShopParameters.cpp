@@ -4,6 +4,7 @@
 #include "MarketDatabaseModel.h"
 #include "TableGlobalShopParameters.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 const QString DocumentGlobalShopParameters::FIXED_UNID = QStringLiteral("00000000-0000-4000-8000-000000000003");
@@ -59,6 +60,13 @@ DeliveryZoneIdentifier DocumentGlobalShopParameters::shopFiscalZone() const
 void DocumentGlobalShopParameters::setShopZoneFiscal(const DeliveryZoneIdentifier& zone)
 {
     setValue(TableGlobalShopParameters::F_SHOP_ZONE_CODE, zone.firstZoneCode());
+}
+
+QString DocumentGlobalShopParameters::messageFiscalCountryUnknown()
+{
+    return QCoreApplication::translate("DocumentGlobalShopParameters",
+                                       "The shop's country is not chosen: prices with tax can't be computed until it is "
+                                       "(General, Shop zone).");
 }
 
 QString DocumentGlobalShopParameters::shopCustomUrl() const

@@ -4,7 +4,9 @@
 
 // The shop's global parameters (currency, fiscal zone, contact, own address, default tax
 // rule): the single row of "global_shop_params". Loading fills a missing currency ("EUR")
-// and a missing fiscal zone (the country of the system locale) and saves them at once.
+// and a missing fiscal zone (the country of the system locale) and saves them at once; a locale
+// without a country (the C locale) leaves the fiscal zone unknown, which the pages that show
+// prices with tax and the check-up before a synchronisation say.
 class DocumentGlobalShopParameters : public DocumentSingle
 {
 public:
@@ -21,6 +23,10 @@ public:
     void setCurrency(const QString& currency);
     // Always a country zone holding the stored code (none when empty).
     DeliveryZoneIdentifier shopFiscalZone() const;
+    // Whether the fiscal country is known: until it is, no price with tax can be computed.
+    bool hasFiscalCountry() const { return shopFiscalZone().isValid(); }
+    // What the merchant is told while the fiscal country is unknown.
+    static QString messageFiscalCountryUnknown();
     // Stores the zone's first code, lower-cased; its type is not stored.
     void setShopZoneFiscal(const DeliveryZoneIdentifier& zone);
     QString shopCustomUrl() const;

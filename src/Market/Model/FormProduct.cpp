@@ -112,6 +112,11 @@ QString FormProduct::labelAmountHT()
     return tr("label Amount HT");
 }
 
+QString FormProduct::labelNameMissing()
+{
+    return tr("(no name in this language)");
+}
+
 QString FormProduct::labelAmountTTC()
 {
     return tr("label Amount TTC");

@@ -41,6 +41,8 @@ public:
     static int doublePrecision() { return 6; }
     static QString labelAmount();
     static QString labelAmountHT();
+    // Shown for a product without a name in the editing language.
+    static QString labelNameMissing();
     static QString labelAmountTTC();
 
     // The rate in percent of the edited product's tax rule in the shop's fiscal zone; 0 when

@@ -152,7 +152,7 @@ void TestSchema::createsExpectedColumns_data()
                "vc_64_key_res_file VARCHAR(64)", "int_reserved_position INTEGER"};
     QTest::newRow("languages") << "system_lang"
         << FRAMEWORK_COLUMNS + QStringList{"vc_16_lang_code VARCHAR(16)", "vc_64_import_extern_id VARCHAR(64)",
-                                           "bool_import_modified INTEGER"};
+                                           "bool_import_modified INTEGER", "int_reserved_position INTEGER"};
     QTest::newRow("generated code") << "system_gencode"
         << FRAMEWORK_COLUMNS + QStringList{"int_type_processor INTEGER", "int_type_group INTEGER",
                                            "vc_255_keyfile VARCHAR(255)", "vc_64_unid_gencode VARCHAR(64)",

@@ -1,11 +1,20 @@
-// The shop's e-mail settings: stored without the SMTP password in clear, read back whole, and
-// what the server is given.
+// The shop's e-mail settings: stored without the SMTP password in clear, read back whole, what
+// the server is given, and their dialog (what it refuses, what OK and Cancel leave).
 #include "TestRegistry.h"
+#include "MerchantClicks.h"
 
 #include "SendEmailSettings.h"
+#include "SendEmailSettingsDialog.h"
 #include "WalletTestData.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace wallettest;
@@ -98,6 +107,79 @@ private slots:
         settings.smtpSettings().setEnabled(smtp);
         settings.smtpSettings().setAuthentication(login);
         QCOMPARE(settings.serverMailEntry(QStringLiteral("shop@example.com"), QStringLiteral("My shop")), expected);
+    }
+
+    void dialogRefuses_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("no host") << "  " << "u" << false;
+        QTest::newRow("host with a space") << "smtp example.com" << "u" << false;
+        QTest::newRow("host with a slash") << "smtp.example.com/x" << "u" << false;
+        QTest::newRow("login without user") << "smtp.example.com" << " " << false;
+        QTest::newRow("complete") << " [::1]:25 " << "u" << true;
+    }
+
+    void dialogRefuses()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, user);
+        QFETCH(bool, accepted);
+        SendEmailSettings settings;
+        SendEmailSettingsDialog dialog(nullptr, settings);
+        dialog.findChild<QCheckBox*>(QStringLiteral("check_smtp"))->setChecked(true);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edit_smtp_host"))->setText(host);
+        dialog.findChild<QCheckBox*>(QStringLiteral("check_smtp_auth"))->setChecked(true);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edit_smtp_user"))->setText(user);
+        dialog.show();
+        merchantClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_error"))->isVisible(), !accepted);
+        QCOMPARE(settings.smtpSettings().isEnabled(), accepted);
+        if (accepted)
+            QCOMPARE(settings.smtpSettings().host(), QStringLiteral("[::1]:25"));
+    }
+
+    void dialogOkWritesCancelKeeps()
+    {
+        SendEmailSettings settings = smtpSettings();
+        {
+            SendEmailSettingsDialog dialog(nullptr, settings);
+            // Opens on the stored values, the password masked.
+            auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("edit_smtp_password"));
+            QCOMPARE(password->text(), SMTP_PASSWORD);
+            QCOMPARE(password->echoMode(), QLineEdit::Password);
+            QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("combo_smtp_security"))->currentText(),
+                     SendEmailSettingsDialog::tr("STARTTLS"));
+            password->setText(QStringLiteral("other"));
+            dialog.findChild<QSpinBox*>(QStringLiteral("spin_smtp_port"))->setValue(2525);
+            dialog.reject();
+        }
+        QCOMPARE(settings.smtpSettings().passwordValue(), SMTP_PASSWORD);
+        QCOMPARE(settings.smtpSettings().port(), 0);
+
+        SendEmailSettingsDialog dialog(nullptr, settings);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edit_smtp_password"))->setText(QStringLiteral("new-Pw 2"));
+        dialog.findChild<QSpinBox*>(QStringLiteral("spin_smtp_port"))->setValue(2525);
+        auto* security = dialog.findChild<QComboBox*>(QStringLiteral("combo_smtp_security"));
+        security->setCurrentIndex(security->findData(int(SmtpSettings::PROTOCOL_SSL)));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const SmtpSettings& smtp = settings.smtpSettings();
+        QCOMPARE(smtp.passwordValue(), QStringLiteral("new-Pw 2"));
+        QCOMPARE(smtp.port(), 2525);
+        QCOMPARE(smtp.sMTPProtocol(), SmtpSettings::PROTOCOL_SSL);
+        QCOMPARE(smtp.host(), QStringLiteral("smtp.example.com"));
+        QVERIFY(!settings.toString().contains(QStringLiteral("new-Pw 2")));
+
+        // Unticked: the host's mail(); the SMTP fields stay for a later switch back.
+        SendEmailSettingsDialog off(nullptr, settings);
+        off.findChild<QCheckBox*>(QStringLiteral("check_smtp"))->setChecked(false);
+        QVERIFY(!off.findChild<QLineEdit*>(QStringLiteral("edit_smtp_host"))->isEnabled());
+        off.accept();
+        QVERIFY(!settings.smtpSettings().isEnabled());
+        QCOMPARE(settings.smtpSettings().username(), QStringLiteral("shop@example.com"));
     }
 };
 

@@ -37,6 +37,7 @@
 #include "FrameEditOneProduct.h"
 #include "FrameEditionProducts.h"
 #include "FrameEditionReglesPromotion.h"
+#include "FrameMarketBaseDialog.h"
 #include "LocalizedMessage.h"
 #include "MarketDatabaseModel.h"
 #include "NewProductDialog.h"
@@ -77,6 +78,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -533,6 +536,36 @@ void TestEnglishScreens::demoShopReadsEnglish()
                                            [this](FrameEditionClientsCommandes* frame) { walkOrdersFrame(frame); });
     walkTile<FrameExportStatistics>(&dashboard, DashboardWidget::tr("Export / Statistics"),
                                     [this](FrameExportStatistics* frame) { walkExportFrame(frame); });
+
+    // The settings frames, and the dialogs they open first.
+    const QList<QPair<QString, QString>> frames = {{DashboardWidget::tr("General"), QStringLiteral("bt_email_settings")},
+                                                   {DashboardWidget::tr("Design shop"), QStringLiteral("bt_choose_preset")},
+                                                   {DashboardWidget::tr("Localization and currencies"), QString()},
+                                                   {DashboardWidget::tr("Application messages"), QString()}};
+    for (const auto& frame : frames) {
+        const QString screen = frame.first;
+        const QString dialogButton = frame.second;
+        walkTile<FrameMarketBaseDialog>(&dashboard, screen, [this, screen, dialogButton](FrameMarketBaseDialog* opened) {
+            check(opened, screen);
+            if (dialogButton.isEmpty())
+                return;
+            auto* button = opened->findChild<QAbstractButton*>(dialogButton);
+            if (!button) {
+                mFaults << QStringLiteral("no button %1 on %2").arg(dialogButton, screen);
+                return;
+            }
+            bool noDialog = false;
+            onNextModal<QDialog>(
+                [this, screen](QDialog* dialog) {
+                    check(dialog, screen + QStringLiteral(" dialog"));
+                    dialog->reject();
+                },
+                &noDialog);
+            merchantClick(button, Qt::LeftButton);
+            if (noDialog)
+                mFaults << QStringLiteral("no dialog opened on ") + screen;
+        });
+    }
 
     mFaults.removeDuplicates();
     for (const QString& fault : qAsConst(mFaults))

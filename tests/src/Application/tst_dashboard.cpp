@@ -208,16 +208,16 @@ void TestDashboard::tileOpensTitledFrame_data()
     QTest::addColumn<QString>("frameClass");
     QTest::addColumn<bool>("available");
     QTest::newRow("products") << "Products edition" << "FrameEditionProducts" << true;
-    QTest::newRow("design") << "Design shop" << "FrameEditionPersonalisation" << false;
+    QTest::newRow("design") << "Design shop" << "FrameEditionPersonalisation" << true;
     QTest::newRow("general") << "General" << "FrameGeneral" << true;
-    QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << false;
+    QTest::newRow("langs") << "Localization and currencies" << "FrameGlobalParameters" << true;
     QTest::newRow("payments") << "Payments" << "FrameEditionPayments" << true;
     QTest::newRow("delivery") << "Delivery" << "FrameEditionReglesFraisPort" << true;
     QTest::newRow("taxes") << "Tax rules" << "FrameEditionTaxes" << true;
     QTest::newRow("discounts") << "Discount management" << "FrameEditionReglesPromotion" << true;
     QTest::newRow("orders") << "Orders and customers" << "FrameEditionClientsCommandes" << true;
     QTest::newRow("statistics") << "Export / Statistics" << "FrameExportStatistics" << true;
-    QTest::newRow("messages") << "Application messages" << "FrameTraductionMessages" << false;
+    QTest::newRow("messages") << "Application messages" << "FrameTraductionMessages" << true;
 }
 
 void TestDashboard::tileOpensTitledFrame()

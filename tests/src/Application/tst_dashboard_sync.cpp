@@ -62,11 +62,12 @@ const LocalSqlDatabase* database()
     return Project::instance()->activeLocalDB();
 }
 
-bool setContactEmail(const QString& email)
+bool setContactEmail(const QString& email, const QString& country = QStringLiteral("fr"))
 {
     DocumentGlobalShopParameters parameters(nullptr, -1);
     parameters.load(database());
     parameters.setContactEmail(email);
+    parameters.setShopZoneFiscal(DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, country));
     return parameters.saveAndMarkAsUpdated();
 }
 
@@ -121,10 +122,11 @@ void TestDashboardSync::setConnected(bool connected)
 QString TestDashboardSync::applyCheckupRow()
 {
     QFETCH(QString, email);
+    QFETCH(QString, country);
     QFETCH(bool, payments);
     QFETCH(QString, tile);
     setConnected(false);
-    if (!setContactEmail(email) || !setPayments(payments))
+    if (!setContactEmail(email, country) || !setPayments(payments))
         QTest::qFail("the shop's e-mail or payments can't be set", __FILE__, __LINE__);
     return tile;
 }
@@ -132,13 +134,20 @@ QString TestDashboardSync::applyCheckupRow()
 void TestDashboardSync::checkupBubble_data()
 {
     QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("country");
     QTest::addColumn<bool>("payments");
     // The tile the bubble points at; empty: the check-up passes.
     QTest::addColumn<QString>("tile");
-    QTest::newRow("nothing: e-mail first") << QString() << false << "general";
-    QTest::newRow("blank e-mail") << QStringLiteral(" \t ") << true << "general";
-    QTest::newRow("no payment") << QStringLiteral("shop@example.com") << false << "payments";
-    QTest::newRow("ready") << QStringLiteral("  shop@example.com ") << true << QString();
+    // The message of the bubble.
+    QTest::addColumn<QString>("message");
+    const QString email = FinalShopCheckupHelper::messageContactEmail();
+    const QString country = DocumentGlobalShopParameters::messageFiscalCountryUnknown();
+    QTest::newRow("nothing: e-mail first") << QString() << QString() << false << "general" << email;
+    QTest::newRow("blank e-mail") << QStringLiteral(" \t ") << "fr" << true << "general" << email;
+    QTest::newRow("no fiscal country") << QStringLiteral("shop@example.com") << QString() << true << "general" << country;
+    QTest::newRow("no payment") << QStringLiteral("shop@example.com") << "fr" << false << "payments"
+                                << FinalShopCheckupHelper::messagePayments();
+    QTest::newRow("ready") << QStringLiteral("  shop@example.com ") << "fr" << true << QString() << QString();
 }
 
 // The synchronisation tile runs the check-up: one bubble on the tile of the first thing missing;
@@ -171,8 +180,7 @@ void TestDashboardSync::checkupBubble()
     QWidget* expected = tile == QLatin1String("general") ? board.dashboard->buttonGeneral() : board.dashboard->buttonPayments();
     QVERIFY(expected);
     QCOMPARE(slide.widgetList(), QList<QWidget*>{expected});
-    const QString message = tile == QLatin1String("general") ? FinalShopCheckupHelper::messageContactEmail()
-                                                             : FinalShopCheckupHelper::messagePayments();
+    QFETCH(QString, message);
     QVERIFY2(slide.text().contains(message), qPrintable(slide.text()));
     QTRY_VERIFY(show->isVisible());
     // A click anywhere closes it.

@@ -34,6 +34,7 @@
 #include "FrameGeneral.h"
 #include "FrameGlobalParameters.h"
 #include "FrameTraductionMessages.h"
+#include "LocalizedMessage.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "ManagementCategoriesDialog.h"
 #include "MarketDatabaseModel.h"
@@ -261,7 +262,7 @@ const QList<DialogCase>& dialogCases()
         {"frame: look", true, [](DialogFixture&) { return new FrameEditionPersonalisation(nullptr); }},
         {"frame: promotions", true, [](DialogFixture&) { return new FrameEditionReglesPromotion(nullptr); }},
         {"frame: statistics", true, [](DialogFixture&) { return new FrameExportStatistics(nullptr); }},
-        {"frame: messages", true, [](DialogFixture&) { return new FrameTraductionMessages(nullptr, 1); }},
+        {"frame: messages", true, [](DialogFixture&) { return new FrameTraductionMessages(nullptr, static_cast<DataLocalizer::ModeLocalizer>(1), LocalizedMessage::localizerConfig()); }},
     };
     return cases;
 }

@@ -130,12 +130,18 @@ void TstModuleRegistry::identities_data()
     QTest::addColumn<int>("version");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("settingsForm");
-    QTest::newRow("delivery") << "classic_delivery" << 2 << false << true << 13 << "Modules/2/" << true;
-    QTest::newRow("tax rule") << "taxrule" << 4 << false << false << 13 << "Modules/4/" << true;
-    QTest::newRow("global settings") << "global_serializable" << 5 << true << false << 13 << "Modules/5/" << false;
-    QTest::newRow("promotions") << "global_promotion_serializable" << 5 << true << false << 14 << "Modules/5/" << false;
-    QTest::newRow("custom language") << "custom_lang_" << 6 << false << false << 13 << "Modules/6/" << false;
-    QTest::newRow("payment") << "testgateway" << 1 << true << true << 13 << "Modules/1/" << false;
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("delivery") << "classic_delivery" << 2 << false << true << 13 << "Modules/2/" << true
+                              << "mod_classic_delivery_%1.php";
+    QTest::newRow("tax rule") << "taxrule" << 4 << false << false << 13 << "Modules/4/" << true << "mod_taxrule_%1.php";
+    QTest::newRow("global settings") << "global_serializable" << 5 << true << false << 13 << "Modules/5/" << false
+                                     << "mod_global_serializable_%1.php";
+    QTest::newRow("promotions") << "global_promotion_serializable" << 5 << true << false << 14 << "Modules/5/" << false
+                                << "mod_global_promotion_serializable_%1.php";
+    // Named after the language of its settings (none here).
+    QTest::newRow("custom language") << "custom_lang_" << 6 << false << false << 13 << "Modules/6/" << false
+                                     << "CustomLang_.php";
+    QTest::newRow("payment") << "testgateway" << 1 << true << true << 13 << "Modules/1/" << false << "mod_testgateway_%1.php";
 }
 
 void TstModuleRegistry::identities()
@@ -147,7 +153,7 @@ void TstModuleRegistry::identities()
     QTEST(module->isUnique(), "unique");
     QTEST(module->hasLocalizedName(), "localizedName");
     QTEST(module->targetModuleFolder(), "folder");
-    QCOMPARE(module->patternFilename(nullptr), QStringLiteral("mod_%1_%2.php").arg(id, QStringLiteral("%1")));
+    QTEST(module->patternFilename(nullptr), "pattern");
     QTEST(module->hasWidgetSettings(), "settingsForm");
 
     DocumentModuleProcessor processor;

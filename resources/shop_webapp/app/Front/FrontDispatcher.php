@@ -9,7 +9,8 @@ use NXDB\maintenance\MaintenancePage;
 use NXDB\maintenance\ServerState;
 
 // The storefront behind "shop_index.php": a home page listing the shop's active products
-// (not offline) with their name in the shop's default language (its first language) and their
+// (not offline) with their name in the shop's default language (its first language, by
+// position, then by id) and their
 // price, read from the server's copy of the shop's tables.
 //
 // Table names are those of the shop's server schema: the model's names behind the database id
@@ -58,7 +59,8 @@ final class FrontDispatcher
 
     private function homePage(\PDO $database, string $prefix): string
     {
-        $lang = $database->query("SELECT MIN(sqlid_reserved_id) FROM {$prefix}system_lang")->fetchColumn();
+        $lang = $database->query("SELECT sqlid_reserved_id FROM {$prefix}system_lang "
+            . 'ORDER BY COALESCE(int_reserved_position, 0), sqlid_reserved_id LIMIT 1')->fetchColumn();
         $currency = $database->query("SELECT vc_3_currency FROM {$prefix}global_shop_params ORDER BY sqlid_reserved_id LIMIT 1")
             ->fetchColumn();
         $statement = $database->prepare(

@@ -56,7 +56,8 @@ try {
 
     // The server's tables as the model names them, behind the database id.
     foreach ([
-        'CREATE TABLE s1_system_lang (sqlid_reserved_id BIGINT NOT NULL PRIMARY KEY, vc_16_lang_code VARCHAR(16))',
+        'CREATE TABLE s1_system_lang (sqlid_reserved_id BIGINT NOT NULL PRIMARY KEY, vc_16_lang_code VARCHAR(16), '
+            . 'int_reserved_position INT)',
         'CREATE TABLE s1_global_shop_params (sqlid_reserved_id BIGINT NOT NULL PRIMARY KEY, vc_3_currency VARCHAR(3))',
         'CREATE TABLE s1_product (sqlid_reserved_id BIGINT NOT NULL PRIMARY KEY, bool_product_offline TINYINT(1), '
             . 'dbl_price DECIMAL(20,6))',
@@ -68,7 +69,8 @@ try {
     $page = front($config);
     check('no products', $page[0] === 200 && strpos($page[1], 'No products yet.') !== false, $page);
 
-    $pdo->exec("INSERT INTO s1_system_lang VALUES (3, 'de-de'), (5, 'fr-fr')");
+    // The default language is the first by position, then by id: German, though Italian's id is lower.
+    $pdo->exec("INSERT INTO s1_system_lang VALUES (3, 'de-de', 0), (5, 'fr-fr', NULL), (1, 'it-it', 2)");
     $pdo->exec("INSERT INTO s1_global_shop_params VALUES (1, 'EUR')");
     $pdo->exec('INSERT INTO s1_product VALUES (1, 0, 12.5), (2, 1, 99), (3, NULL, 1234.5), (4, 0, 0)');
     $pdo->exec("INSERT INTO s1_product_loc VALUES (1, 1, 3, 'Zucker <script>alert(1)</script>'), (2, 1, 5, 'Sucre'), "

@@ -1,27 +1,167 @@
-// The general settings page's shop address and test e-mail, on a new shop project.
+// The general settings page on a new shop project: the shop address and the test e-mail, the
+// whole page typed, closed and read back (the SMTP password sealed everywhere in the project),
+// its limits, and a store the database refuses.
+#include "ShopDb.h"
 #include "TestRegistry.h"
 #include "TestShop.h"
 
+#include "CountryChooserDialog.h"
 #include "DocumentGlobalShopParameters.h"
+#include "DocumentModuleGlobalSerializableWrapper.h"
 #include "EditionShopBaseUrlDialog.h"
 #include "EmailTesterDialog.h"
+#include "FrameGeneral.h"
+#include "ImageResourceButton.h"
+#include "LineEdit.h"
+#include "LogUtils.h"
 #include "ModalWidgets.h"
+#include "ModuleGlobalSerializableSettings.h"
+#include "NetSqlTable.h"
 #include "NexaDBInformation.h"
+#include "PlainTextEdit.h"
 #include "ProjectShop.h"
+#include "SecretStore.h"
+#include "SendEmailSettingsDialog.h"
+#include "TableGlobalShopParameters.h"
+#include "TableResourceFile.h"
 #include "WidgetGeneral.h"
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
 
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+const QString GENERAL_SMTP_PASSWORD = QStringLiteral("Smtp-Pw-3c91-never-clear");
+
+template <typename T>
+T* generalField(QWidget* page, const char* name)
+{
+    return page->findChild<T*>(QLatin1String(name));
+}
+
+// Types `text` at the end of an edit as the merchant does: a click, then the keys (Return for
+// each line break).
+void typeInto(QWidget* edit, const QString& text)
+{
+    QWidget* target = edit->inherits("QAbstractScrollArea") ? static_cast<QAbstractScrollArea*>(edit)->viewport() : edit;
+    merchantClick(target, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End, edit->inherits("QPlainTextEdit") ? Qt::ControlModifier : Qt::NoModifier);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int index = 0; index < lines.size(); ++index) {
+        if (index > 0)
+            QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, lines.at(index));
+    }
+}
+
+// Replaces the text of an edit as the merchant does: select all, then type.
+void retype(QWidget* edit, const QString& text)
+{
+    QWidget* target = edit->inherits("QAbstractScrollArea") ? static_cast<QAbstractScrollArea*>(edit)->viewport() : edit;
+    merchantClick(target, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeInto(edit, text);
+}
+
+// Answers the next message box with `button` and keeps its text.
+void generalAnswerNextBox(QMessageBox::StandardButton button, QString* text = nullptr)
+{
+    onNextModal<QMessageBox>([button, text](QMessageBox* box) {
+        if (text)
+            *text = box->text();
+        merchantClick(box->button(button));
+    });
+}
+
+// The files below `dir` holding `needle`.
+QStringList generalFilesContaining(const QString& dir, const QByteArray& needle)
+{
+    QStringList found;
+    for (QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(needle))
+            found << file.fileName();
+    }
+    return found;
+}
+
+// Fills the e-mail sending dialog when it opens: SMTP on `host`:`port`, a login.
+void fillSmtpDialog(const QString& host, int port, const QString& password)
+{
+    onNextModal<SendEmailSettingsDialog>([host, port, password](SendEmailSettingsDialog* dialog) {
+        merchantClick(generalField<QCheckBox>(dialog, "check_smtp"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        typeInto(generalField<QLineEdit>(dialog, "edit_smtp_host"), host);
+        QSpinBox* portBox = generalField<QSpinBox>(dialog, "spin_smtp_port");
+        portBox->selectAll();
+        QTest::keyClicks(portBox, QString::number(port));
+        merchantClick(generalField<QCheckBox>(dialog, "check_smtp_auth"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        typeInto(generalField<QLineEdit>(dialog, "edit_smtp_user"), QStringLiteral("shop@example.test"));
+        typeInto(generalField<QLineEdit>(dialog, "edit_smtp_password"), password);
+        merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+}
+
+// Chooses `path` in the next file dialog, once the dialog runs its own loop.
+void chooseFileWhenAsked(const QString& path)
+{
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    timer->setInterval(20);
+    const int level = QThread::currentThread()->loopLevel();
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, path, level] {
+        QFileDialog* files = QThread::currentThread()->loopLevel() > level ? shownModal<QFileDialog>() : nullptr;
+        if (!files && waited->elapsed() < 60000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!files)
+            return;
+        // The path typed in its file name field; then as its Open button, without waiting for the
+        // dialog's file list to be read.
+        if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        files->QDialog::accept();
+    });
+    timer->start();
+}
+
+// Chooses the country of that code in the next country chooser.
+void chooseCountry(const QString& code)
+{
+    onNextModal<CountryChooserDialog>([code](CountryChooserDialog* chooser) {
+        QListWidget* list = chooser->countryList();
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->data(Qt::UserRole).toString() == code)
+                list->setCurrentRow(row);
+        }
+        merchantClick(chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+}
+
+} // namespace
 
 class TstWidgetGeneral : public QObject
 {
@@ -33,6 +173,11 @@ private slots:
     void notInstalledShopRefusesTheTest();
     void installedShopOpensTheTest();
     void changedAddressIsStored();
+    void wholePageStoredAndReadBack();
+    void lengthsAreLimited_data();
+    void lengthsAreLimited();
+    void fiscalCountryChooserOpensOnTheStoredOne();
+    void refusedStoreIsShownAndLosesNothing();
 
 private:
     void install();
@@ -44,6 +189,7 @@ void TstWidgetGeneral::initTestCase()
 {
     mDir.reset(new QTemporaryDir());
     QVERIFY(mDir->isValid());
+    qputenv(SecretStore::ENV_STORE, "file");
     QVERIFY(openTestShop(mDir->path()));
 }
 
@@ -132,6 +278,148 @@ void TstWidgetGeneral::changedAddressIsStored()
     const DocumentGlobalShopParameters stored(ProjectShop::instance()->activeLocalDB(), -1);
     QCOMPARE(stored.shopCustomUrl(), QStringLiteral("https://new.example.com/shop/"));
     QCOMPARE(stored.contactEmail(), QStringLiteral("boss@example.test"));
+}
+
+void TstWidgetGeneral::wholePageStoredAndReadBack()
+{
+    const QString logo = mDir->filePath(QStringLiteral("logo.png"));
+    QImage picture(32, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(logo));
+    {
+        FrameGeneral frame;
+        frame.resize(1366, 698); // the main window's central area on a 1366x768 screen
+        QVERIFY(showOnScreen(&frame));
+        WidgetGeneral* page = frame.page();
+        retype(generalField<LineEdit>(page, "edit_shop_name"), QStringLiteral("  Atelier   Nord  "));
+        retype(generalField<LineEdit>(page, "edit_contact_email"), QStringLiteral("contact@atelier.test"));
+        fillSmtpDialog(QStringLiteral("smtp.atelier.test"), 2525, GENERAL_SMTP_PASSWORD);
+        merchantClick(generalField<QToolButton>(page, "bt_email_settings"), Qt::LeftButton);
+        chooseFileWhenAsked(logo);
+        merchantClick(generalField<ImageResourceButton>(page, "bt_edit_logo"), Qt::LeftButton);
+        retype(generalField<PlainTextEdit>(page, "edit_vendor_signature"), QStringLiteral("Jeanne  Nord\n  Atelier Nord"));
+        chooseCountry(QStringLiteral("be"));
+        merchantClick(generalField<QPushButton>(page, "bt_modify_shop_zone"), Qt::LeftButton);
+        QCOMPARE(generalField<QLabel>(page, "label_shop_zone")->text(), CountryChooserDialog::countryName(QStringLiteral("be")));
+        retype(generalField<PlainTextEdit>(page, "edit_shop_address"), QStringLiteral("12 rue du Port\n7000 Mons"));
+        retype(generalField<LineEdit>(page, "edit_legal_page"), QStringLiteral(" https://atelier.test/legal "));
+        retype(generalField<LineEdit>(page, "edit_rgpd_page"), QStringLiteral("https://atelier.test/privacy"));
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        QVERIFY(!frame.isVisible());
+    }
+
+    // What the next page shows is what was stored.
+    FrameGeneral again;
+    again.show();
+    WidgetGeneral* page = again.page();
+    QCOMPARE(generalField<LineEdit>(page, "edit_shop_name")->text(), QStringLiteral("Atelier Nord"));
+    QCOMPARE(generalField<LineEdit>(page, "edit_contact_email")->text(), QStringLiteral("contact@atelier.test"));
+    QCOMPARE(generalField<PlainTextEdit>(page, "edit_vendor_signature")->toPlainText(), QStringLiteral("Jeanne  Nord\n  Atelier Nord"));
+    QCOMPARE(generalField<PlainTextEdit>(page, "edit_shop_address")->toPlainText(), QStringLiteral("12 rue du Port\n7000 Mons"));
+    QCOMPARE(generalField<LineEdit>(page, "edit_legal_page")->text(), QStringLiteral("https://atelier.test/legal"));
+    QCOMPARE(generalField<LineEdit>(page, "edit_rgpd_page")->text(), QStringLiteral("https://atelier.test/privacy"));
+    QCOMPARE(generalField<QLabel>(page, "label_shop_zone")->text(), CountryChooserDialog::countryName(QStringLiteral("be")));
+    QVERIFY(!generalField<QLabel>(page, "label_fiscal_zone_unknown")->isVisible());
+    QCOMPARE(generalField<ImageResourceButton>(page, "bt_edit_logo")->fileCount(), 1);
+    const DocumentGlobalShopParameters parameters(db(), -1);
+    QCOMPARE(parameters.valueString(TableGlobalShopParameters::F_SHOP_OFFICIAL_NAME_FOR_CONTACT), QStringLiteral("Atelier Nord"));
+    QCOMPARE(parameters.shopFiscalZone().firstZoneCode(), QStringLiteral("be"));
+    DocumentModuleGlobalSerializableWrapper global(db());
+    QVERIFY(global.settings());
+    const SmtpSettings& smtp = global.settings()->emailSettings().smtpSettings();
+    QVERIFY(smtp.isEnabled() && smtp.hasAuthentication());
+    QCOMPARE(smtp.host(), QStringLiteral("smtp.atelier.test"));
+    QCOMPARE(smtp.port(), 2525);
+    QCOMPARE(smtp.username(), QStringLiteral("shop@example.test"));
+    QCOMPARE(smtp.passwordValue(), GENERAL_SMTP_PASSWORD);
+    merchantClick(again.toolbar()->backButton(), Qt::LeftButton);
+
+    // Sealed in the project (its database and change log, synchronised rows included) and the log.
+    const QByteArray needle = GENERAL_SMTP_PASSWORD.toUtf8();
+    QVERIFY(!generalFilesContaining(ProjectShop::instance()->currentProjectDir(), "smtp.atelier.test").isEmpty());
+    QCOMPARE(generalFilesContaining(ProjectShop::instance()->currentProjectDir(), needle), QStringList());
+    QCOMPARE(generalFilesContaining(ProjectShop::instance()->currentProjectDir(), needle.toBase64()), QStringList());
+    QVERIFY(!LogUtils::recentLines().join(QLatin1Char('\n')).contains(GENERAL_SMTP_PASSWORD));
+    QFile log(LogUtils::logFile());
+    QVERIFY(!log.open(QIODevice::ReadOnly) || !log.readAll().contains(needle));
+}
+
+void TstWidgetGeneral::lengthsAreLimited_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("shop name") << "edit_shop_name" << 128;
+    QTest::newRow("signature") << "edit_vendor_signature" << 512;
+    QTest::newRow("postal address") << "edit_shop_address" << 512;
+}
+
+void TstWidgetGeneral::lengthsAreLimited()
+{
+    QFETCH(QString, field);
+    QFETCH(int, limit);
+    WidgetGeneral page;
+    page.show();
+    QWidget* edit = page.findChild<QWidget*>(field);
+    QVERIFY(edit);
+    typeInto(edit, QString(limit + 5, QLatin1Char('x')));
+    const auto* line = qobject_cast<QLineEdit*>(edit);
+    const QString text = line ? line->text() : qobject_cast<QPlainTextEdit*>(edit)->toPlainText();
+    QCOMPARE(text.size(), limit);
+}
+
+void TstWidgetGeneral::fiscalCountryChooserOpensOnTheStoredOne()
+{
+    {
+        DocumentGlobalShopParameters parameters(db(), -1);
+        parameters.setShopZoneFiscal(DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_COUNTRY, QStringLiteral("JP")));
+        QVERIFY(parameters.saveAndMarkAsUpdated());
+    }
+    WidgetGeneral page;
+    page.show();
+    QString preselected;
+    onNextModal<CountryChooserDialog>([&preselected](CountryChooserDialog* chooser) {
+        if (chooser->countryList()->currentItem())
+            preselected = chooser->countryList()->currentItem()->data(Qt::UserRole).toString();
+        chooser->reject();
+    });
+    merchantClick(generalField<QPushButton>(&page, "bt_modify_shop_zone"), Qt::LeftButton);
+    QCOMPARE(preselected, QStringLiteral("jp"));
+    QCOMPARE(page.findChild<QLabel*>(QStringLiteral("label_shop_zone"))->text(), CountryChooserDialog::countryName(QStringLiteral("jp")));
+}
+
+void TstWidgetGeneral::refusedStoreIsShownAndLosesNothing()
+{
+    FrameGeneral frame;
+    frame.show();
+    WidgetGeneral* page = frame.page();
+    retype(generalField<LineEdit>(page, "edit_shop_name"), QStringLiteral("Refused Shop"));
+    typeInto(generalField<PlainTextEdit>(page, "edit_shop_address"), QStringLiteral("\nKept line"));
+    chooseCountry(QStringLiteral("ch"));
+    merchantClick(generalField<QPushButton>(page, "bt_modify_shop_zone"), Qt::LeftButton);
+
+    // The database refuses every change of the shop parameters.
+    const QString table = db()->base_modele()->getNsTable(TableGlobalShopParameters::TABLE_NAME)->sqlName();
+    QVERIFY(sqlExec(QStringLiteral("CREATE TRIGGER refuse_parameters BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                        .arg(table)));
+    QString text;
+    generalAnswerNextBox(QMessageBox::No, &text);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    QVERIFY2(text.contains(QStringLiteral("refused")), qPrintable(text));
+    QVERIFY(frame.isVisible());
+    QCOMPARE(generalField<LineEdit>(page, "edit_shop_name")->text(), QStringLiteral("Refused Shop"));
+    // Nothing of the page was stored: one transaction.
+    DocumentModuleGlobalSerializableWrapper stored(db());
+    QVERIFY(!stored.settings()->shopPostalAddress().contains(QStringLiteral("Kept line")));
+
+    // Once the database takes it, everything typed and chosen is stored.
+    QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER refuse_parameters")));
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    QVERIFY(!frame.isVisible());
+    const DocumentGlobalShopParameters parameters(db(), -1);
+    QCOMPARE(parameters.valueString(TableGlobalShopParameters::F_SHOP_OFFICIAL_NAME_FOR_CONTACT), QStringLiteral("Refused Shop"));
+    QCOMPARE(parameters.shopFiscalZone().firstZoneCode(), QStringLiteral("ch"));
+    DocumentModuleGlobalSerializableWrapper global(db());
+    QVERIFY(global.settings()->shopPostalAddress().endsWith(QStringLiteral("\nKept line")));
 }
 
 TM_REGISTER_TEST(TstWidgetGeneral);

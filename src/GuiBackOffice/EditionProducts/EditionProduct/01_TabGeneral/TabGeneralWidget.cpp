@@ -95,6 +95,7 @@ TabGeneralWidget::TabGeneralWidget(QWidget* parent, Document* product)
     // Fields of the form.
     if (formProduct) {
         formProduct->bind(FormProduct::F_LOC_NAME, ui->edit_product_name, ui->groupBox_product_name);
+        ui->edit_product_name->setPlaceholderText(FormProduct::labelNameMissing());
         formProduct->bind(QStringLiteral("summary"), ui->edit_resume, ui->groupBox_summary);
         formProduct->bind(QStringLiteral("description"), ui->edit_description, ui->groupBox_description);
         formProduct->bind(TableProduct::F_REFERENCE, ui->edit_reference, ui->groupBox_reference);

@@ -42,7 +42,26 @@ void PriceFieldSynchronizerAccordingTax::init(LineEdit* excludingTax, LineEdit* 
 void PriceFieldSynchronizerAccordingTax::setTax(double rate)
 {
     mRate = qMax(0.0, rate);
+    mUnknown = false;
+    if (mEditTTC) {
+        mEditTTC->setEnabled(true);
+        mEditTTC->setPlaceholderText(QString());
+        mEditTTC->setToolTip(QString());
+    }
     amountChanged(COMPUTE_TTC_FROM_HT, mEditHT ? mEditHT->text() : QString(), mEditTTC);
+}
+
+void PriceFieldSynchronizerAccordingTax::setTaxUnknown(const QString& reason)
+{
+    mUnknown = true;
+    if (!mEditTTC)
+        return;
+    const bool wasBlocked = mEditTTC->blockSignals(true);
+    mEditTTC->clear();
+    mEditTTC->blockSignals(wasBlocked);
+    mEditTTC->setEnabled(false);
+    mEditTTC->setPlaceholderText(tr("unknown"));
+    mEditTTC->setToolTip(reason);
 }
 
 double PriceFieldSynchronizerAccordingTax::currentPriceHT() const
@@ -69,6 +88,9 @@ void PriceFieldSynchronizerAccordingTax::amountChanged(TypeTvaComputing directio
         LOG_STREAM(4) << "PriceFieldSynchronizerAccordingTax edit==0";
         return;
     }
+    // Without a known rate the including-tax price is not shown, and never converted back.
+    if (mUnknown)
+        return;
     const bool wasBlocked = target->blockSignals(true);
 
     // prefix | number | suffix: the number runs from the first to the last digit, comma or point.

@@ -20,6 +20,10 @@ public:
     void init(LineEdit* excludingTax, LineEdit* includingTax);
     // The rate in percent (a negative rate counts as 0); recomputes the including-tax field.
     void setTax(double rate);
+    // No rate can be known (`reason` says why): the including-tax field stays empty, disabled,
+    // "unknown", until the next setTax().
+    void setTaxUnknown(const QString& reason);
+    bool isTaxUnknown() const { return mUnknown; }
     double tax() const { return mRate; }
     // The excluding-tax text as a number (decimal comma or point); 0 when it is not one.
     double currentPriceHT() const;
@@ -37,4 +41,5 @@ private:
     LineEdit* mEditHT = nullptr;
     LineEdit* mEditTTC = nullptr;
     double mRate = 0.0;
+    bool mUnknown = false;
 };

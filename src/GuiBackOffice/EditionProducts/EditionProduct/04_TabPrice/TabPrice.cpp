@@ -3,6 +3,7 @@
 
 #include "ClassicTaxRuleSettings.h"
 #include "Document.h"
+#include "DocumentGlobalShopParameters.h"
 #include "DrawGuiElement.h"
 #include "Field.h"
 #include "FormProduct.h"
@@ -10,6 +11,9 @@
 #include "ModuleTaxRule.h"
 #include "PriceFieldSynchronizerAccordingTax.h"
 #include "TableProduct.h"
+
+#include <QLabel>
+#include <QLayout>
 
 TabPrice::TabPrice(QWidget* parent, Document* product)
     : TabEditionCommon(parent, product)
@@ -42,7 +46,12 @@ TabPrice::TabPrice(QWidget* parent, Document* product)
 
     mPriceSynchronizer = new PriceFieldSynchronizerAccordingTax(this);
     mPriceSynchronizer->init(ui->edit_amount_ht, ui->edit_amount_ttc);
-    mPriceSynchronizer->setTax(productForm ? productForm->currentLocalTaxRate() : 0.0);
+    mLabelTaxUnknown = new QLabel(DocumentGlobalShopParameters::messageFiscalCountryUnknown(), ui->groupBox_price);
+    mLabelTaxUnknown->setObjectName(QStringLiteral("label_tax_unknown"));
+    mLabelTaxUnknown->setWordWrap(true);
+    ui->groupBox_price->layout()->addWidget(mLabelTaxUnknown);
+    mTaxRulesExist = mTaxRulesRead && !rules.isEmpty();
+    updateTaxRate();
     connect(mPriceSynchronizer, &PriceFieldSynchronizerAccordingTax::modified, this, &TabPrice::updateWidgetNullPricing);
 
     // The text for a null price comes and goes with the price: its room stays, so that the
@@ -106,11 +115,22 @@ void TabPrice::updateWidgetNullPricing()
     ui->widget_label_when_pricing_null->setVisible(mPriceSynchronizer->currentPriceHT() == 0.0);
 }
 
+void TabPrice::updateTaxRate()
+{
+    // With tax rules but no fiscal country, no rate applies: the price with tax is unknown.
+    const bool unknown = mTaxRulesExist && !DocumentGlobalShopParameters(activeSqlDatabase(), -1).hasFiscalCountry();
+    FormProduct* productForm = form();
+    if (unknown)
+        mPriceSynchronizer->setTaxUnknown(DocumentGlobalShopParameters::messageFiscalCountryUnknown());
+    else
+        mPriceSynchronizer->setTax(productForm ? productForm->currentLocalTaxRate() : 0.0);
+    mLabelTaxUnknown->setVisible(unknown);
+}
+
 void TabPrice::onTaxRuleChange()
 {
     writeTaxRule();
-    FormProduct* productForm = form();
-    mPriceSynchronizer->setTax(productForm ? productForm->currentLocalTaxRate() : 0.0);
-    if (productForm)
+    updateTaxRate();
+    if (FormProduct* productForm = form())
         productForm->emitModified();
 }

@@ -2,11 +2,13 @@
 #include "TabEditionCommon.h"
 
 class PriceFieldSynchronizerAccordingTax;
+class QLabel;
 class Ui_TabPrice;
 
 // The prices page of the product editor: the price excluding or including tax (kept in step
 // by the synchroniser; only the excluding-tax price is stored), the product's tax rule, and
-// the text shown instead of a null price.
+// the text shown instead of a null price. While the shop has tax rules but no fiscal country,
+// the price with tax is shown as unknown, with the reason.
 class TabPrice : public TabEditionCommon
 {
     Q_OBJECT
@@ -30,8 +32,12 @@ private:
     // The name of the product's tax-rule column (empty when the document is not a product).
     QString taxRuleField() const;
     void writeTaxRule();
+    // The rate of the product's rule in the shop's country, or unknown without a country.
+    void updateTaxRate();
 
     Ui_TabPrice* ui;
     PriceFieldSynchronizerAccordingTax* mPriceSynchronizer;
+    QLabel* mLabelTaxUnknown = nullptr;
     bool mTaxRulesRead = false;
+    bool mTaxRulesExist = false;
 };

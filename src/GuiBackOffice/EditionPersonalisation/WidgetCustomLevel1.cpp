@@ -1,0 +1,209 @@
+#include "WidgetCustomLevel1.h"
+
+#include "CustomColorWidget.h"
+#include "CustomizationPreset.h"
+#include "EditPresetDialog.h"
+#include "ShopDesignCustomization.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+const int LISTING_STEP = 12;
+const int LISTING_STEPS = 19;
+// The colour keys are the source texts of the choosers' labels.
+const char* const COLOR_LABELS[] = {
+    QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_COLOR_BACKGROUND"), QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_BG_LEVEL1"),
+    QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_BG_LEVEL2"), QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_BG_LEVEL3"),
+    QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_DOMINANT_COLOR"), QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_DOMINANT_COLOR_DARK"),
+    QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_DOMINANT_COLOR_INVERSE"),
+    QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_BORDER_MAIN_BLOC"), QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_BORDER_SUB_BLOC"),
+    QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_COLOR_TEXT_FONCEE"), QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_COLOR_TEXT_MEDIUM"),
+    QT_TRANSLATE_NOOP("WidgetCustomLevel1", "CC_COLOR_TEXT_CLAIR")};
+} // namespace
+
+WidgetCustomLevel1::WidgetCustomLevel1(QWidget* parent, ShopDesignCustomization* design)
+    : QGroupBox(parent), mDesign(design)
+{
+    setTitle(tr("Customization level 1"));
+    auto* layout = new QVBoxLayout(this);
+
+    mLogo = addCheckBox(QStringLiteral("check_display_logo"), tr("Display logo tlmarket in header top"), design->displayTlmarketLogo);
+    mName = addCheckBox(QStringLiteral("check_display_name"), tr("Display name tlmarket in header top"), design->displayTlmarketName);
+    mFacets = addCheckBox(QStringLiteral("check_display_facets"), tr("Display facets in bloc left"), design->displayFacetsBloc);
+    mSorting = addCheckBox(QStringLiteral("check_display_sorting"), tr("Display sorting products combobox"),
+                           design->displayFilteringBloc);
+    mCrop = addCheckBox(QStringLiteral("check_crop_images"), tr("Crop images in a square"), design->cropImages);
+
+    auto* listingRow = new QHBoxLayout;
+    layout->addLayout(listingRow);
+    mListing = new QComboBox(this);
+    mListing->setObjectName(QStringLiteral("combo_images_per_page"));
+    for (int step = 1; step <= LISTING_STEPS; ++step)
+        mListing->addItem(QString::number(step * LISTING_STEP), step * LISTING_STEP);
+    const int remainder = design->productsPerPages % LISTING_STEP;
+    if (remainder > 0)
+        design->productsPerPages += LISTING_STEP - remainder;
+    mListing->setCurrentIndex(qMax(0, mListing->findText(QString::number(design->productsPerPages))));
+    connect(mListing, QOverload<int>::of(&QComboBox::activated), this, &WidgetCustomLevel1::onModified);
+    listingRow->addWidget(new QLabel(tr("Nb images per page in listing"), this));
+    listingRow->addWidget(mListing);
+    listingRow->addStretch();
+
+    auto* stockRow = new QHBoxLayout;
+    layout->addLayout(stockRow);
+    mStock = new QComboBox(this);
+    mStock->setObjectName(QStringLiteral("combo_remaining_stock"));
+    mStock->setEditable(true);
+    mStock->setInsertPolicy(QComboBox::NoInsert);
+    mStock->lineEdit()->setValidator(new QIntValidator(1, 999, mStock));
+    mStock->addItem(tr("Never display stock"), 0);
+    mStock->addItem(tr("Always display stock"), -1);
+    for (int threshold = 1; threshold <= 9; ++threshold)
+        mStock->addItem(QString::number(threshold), threshold);
+    const int stockIndex = mStock->findData(design->limitDisplayRemainingStock);
+    if (stockIndex >= 0)
+        mStock->setCurrentIndex(stockIndex);
+    else
+        mStock->setEditText(QString::number(design->limitDisplayRemainingStock));
+    connect(mStock, QOverload<int>::of(&QComboBox::activated), this, &WidgetCustomLevel1::onModified);
+    // Return on a typed number that the box has no entry for (eventFilter).
+    mStock->lineEdit()->installEventFilter(this);
+    stockRow->addWidget(new QLabel(tr("Display remaining stock before out of stock"), this));
+    stockRow->addWidget(mStock);
+    stockRow->addStretch();
+
+    layout->addSpacing(10);
+    auto* buttonRow = new QHBoxLayout;
+    layout->addLayout(buttonRow);
+    mPresetButton = new QPushButton(tr("Choose predefined style"), this);
+    mPresetButton->setObjectName(QStringLiteral("bt_choose_preset"));
+    // Return in the stock box takes a typed threshold; it must not open the chooser.
+    mPresetButton->setAutoDefault(false);
+    buttonRow->addWidget(mPresetButton);
+    buttonRow->addStretch();
+    connect(mPresetButton, &QPushButton::clicked, this, &WidgetCustomLevel1::onEditPreset);
+
+    // A record that lacks colours gets them here; they are stored with the next change.
+    if (design->checkColors()) {
+        saveProperties();
+        emit modified();
+    }
+
+    using Cp = CustomizationPreset;
+    addColorSection(tr("Background colors"),
+                    {{Cp::CC_COLOR_BACKGROUND, true}, {Cp::CC_BG_LEVEL1, true}, {Cp::CC_BG_LEVEL2, true}, {Cp::CC_BG_LEVEL3, true}});
+    addColorSection(tr("Dominant colors"),
+                    {{Cp::CC_DOMINANT_COLOR, true}, {Cp::CC_DOMINANT_COLOR_DARK, true}, {Cp::CC_DOMINANT_COLOR_INVERSE, false}});
+    addColorSection(tr("Border colors"), {{Cp::CC_BORDER_MAIN_BLOC, true}, {Cp::CC_BORDER_SUB_BLOC, true}});
+    addColorSection(tr("Text colors"),
+                    {{Cp::CC_COLOR_TEXT_FONCEE, false}, {Cp::CC_COLOR_TEXT_MEDIUM, false}, {Cp::CC_COLOR_TEXT_CLAIR, false}});
+    layout->addStretch();
+    fillControls();
+}
+
+bool WidgetCustomLevel1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != mStock->lineEdit() || event->type() != QEvent::KeyPress)
+        return QGroupBox::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    // The box takes a listed entry itself; Return ends here, never on a button of the frame.
+    const bool typed = mStock->findText(mStock->currentText()) < 0;
+    if (!typed)
+        return false;
+    if (mStock->lineEdit()->hasAcceptableInput())
+        onModified();
+    return true;
+}
+
+QCheckBox* WidgetCustomLevel1::addCheckBox(const QString& name, const QString& text, bool checked)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    connect(box, &QCheckBox::toggled, this, &WidgetCustomLevel1::onModified);
+    layout()->addWidget(box);
+    return box;
+}
+
+void WidgetCustomLevel1::addCustomSectionTitle(const QString& title, QBoxLayout* layout)
+{
+    auto* label = new QLabel(title, this);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+}
+
+void WidgetCustomLevel1::addColorSection(const QString& title, const QList<QPair<const char*, bool>>& colors)
+{
+    auto* box = static_cast<QBoxLayout*>(layout());
+    addCustomSectionTitle(title, box);
+    for (const auto& color : colors) {
+        const QString key = QLatin1String(color.first);
+        Q_ASSERT(std::find_if(std::begin(COLOR_LABELS), std::end(COLOR_LABELS),
+                              [&key](const char* label) { return key == QLatin1String(label); })
+                 != std::end(COLOR_LABELS));
+        auto* chooser = new CustomColorWidget(this, key, color.second, tr(color.first));
+        mColorWidgets << chooser;
+        box->addWidget(chooser);
+        connect(chooser, &CustomColorWidget::modified, this, &WidgetCustomLevel1::onModified);
+    }
+}
+
+void WidgetCustomLevel1::fillControls()
+{
+    for (CustomColorWidget* chooser : qAsConst(mColorWidgets)) {
+        if (QColor* color = mDesign->color(chooser->keyColor()))
+            chooser->synchronizeProperty(*color);
+    }
+}
+
+bool WidgetCustomLevel1::saveProperties()
+{
+    mDesign->displayTlmarketLogo = mLogo->isChecked();
+    mDesign->displayTlmarketName = mName->isChecked();
+    mDesign->displayFacetsBloc = mFacets->isChecked();
+    mDesign->displayFilteringBloc = mSorting->isChecked();
+    mDesign->cropImages = mCrop->isChecked();
+    mDesign->productsPerPages = mListing->currentText().toInt();
+    // A listed entry gives its value; any other text is a typed threshold, taken when it is a
+    // whole number from 1 to 999 (or was shown so on opening).
+    const int entry = mStock->findText(mStock->currentText());
+    const QVariant data = entry >= 0 ? mStock->itemData(entry) : QVariant();
+    bool number = false;
+    const int typed = mStock->currentText().toInt(&number);
+    if (data.isValid())
+        mDesign->limitDisplayRemainingStock = data.toInt();
+    else if (number && (mStock->lineEdit()->hasAcceptableInput() || typed == mDesign->limitDisplayRemainingStock))
+        mDesign->limitDisplayRemainingStock = typed;
+    return true;
+}
+
+void WidgetCustomLevel1::onModified()
+{
+    saveProperties();
+    emit modified();
+}
+
+void WidgetCustomLevel1::onEditPreset()
+{
+    EditPresetDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    *mDesign = CustomizationPreset::preset(dialog.selectedIndex());
+    fillControls();
+    // The switches and numbers stay as they are on screen: of the preset only its colours count.
+    saveProperties();
+    emit modified();
+}

@@ -1,0 +1,44 @@
+#include "WidgetGestionDevises.h"
+
+#include "CurrencyChooserDialog.h"
+#include "DeviseDisplayWidget.h"
+#include "FormProduct.h"
+#include "MessageBoxDravo.h"
+#include "Project.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+WidgetGestionDevises::WidgetGestionDevises(QWidget* parent)
+    : QWidget(parent), mParameters(nullptr, -1)
+{
+    mParameters.load(Project::instance() ? Project::instance()->activeLocalDB() : nullptr);
+    auto* layout = new QVBoxLayout(this);
+    mDisplay = new DeviseDisplayWidget(this);
+    mDisplay->setFixedWidth(400);
+    mDisplay->setCodeIso(mParameters.currency());
+    layout->addWidget(mDisplay);
+    mChange = new QPushButton(tr("Change devise"), this);
+    mChange->setObjectName(QStringLiteral("bt_change_currency"));
+    mChange->setAutoDefault(false);
+    mChange->setSizePolicy(QSizePolicy::Maximum, mChange->sizePolicy().verticalPolicy());
+    layout->addWidget(mChange);
+    layout->addStretch();
+    connect(mChange, &QPushButton::clicked, this, &WidgetGestionDevises::onChangeDevise);
+}
+
+void WidgetGestionDevises::onChangeDevise()
+{
+    CurrencyChooserDialog chooser(this, {mDisplay->codeIso()}, CodeChooserDialog::PreselectCodes);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedCode().isEmpty())
+        return;
+    const QString former = mParameters.currency();
+    mParameters.setCurrency(chooser.selectedCode());
+    if (mParameters.saveAndMarkAsUpdated()) {
+        FormProduct::setDefaultCurrency(chooser.selectedCode());
+    } else {
+        mParameters.setCurrency(former);
+        MessageBoxDravo::warning(this, QString(), tr("The currency could not be changed: the database refused it."));
+    }
+    mDisplay->setCodeIso(mParameters.currency());
+}

@@ -1,0 +1,247 @@
+// The design page on a real project: a preset, two colours and the products per page chosen as
+// the merchant does, stored at each change (one more resources-cache raise each) and read back;
+// the stock choices; a store the database refuses is said and the edits are kept.
+#include "ShopDb.h"
+#include "MerchantClicks.h"
+#include "DanglingRows.h"
+#include "TestRegistry.h"
+#include "TestShop.h"
+
+#include "ColorPickerButton.h"
+#include "CustomColorWidget.h"
+#include "CustomizationPreset.h"
+#include "DocumentModuleGlobalSerializableWrapper.h"
+#include "EditPresetDialog.h"
+#include "FrameEditionPersonalisation.h"
+#include "ModalWidgets.h"
+#include "ModuleGlobalSerializableSettings.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
+#include "ProjectShop.h"
+#include "SystemTables.h"
+#include "WidgetCustomLevel1.h"
+#include "WidgetEditionPersonalisation.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The stored global settings' design and resources counter.
+struct StoredDesign
+{
+    ShopDesignCustomization design;
+    int resources = -1;
+};
+
+StoredDesign storedDesign()
+{
+    DocumentModuleGlobalSerializableWrapper global(db());
+    StoredDesign stored;
+    if (global.settings()) {
+        stored.design = global.settings()->shopDesign();
+        stored.resources = global.settings()->cacheControl().toVariant().toMap().value(QStringLiteral("key_cache_resources")).toInt();
+    }
+    return stored;
+}
+
+bool storeDesign(const ShopDesignCustomization& design)
+{
+    DocumentModuleGlobalSerializableWrapper global(db());
+    if (!global.settings())
+        return false;
+    global.settings()->shopDesign() = design;
+    return global.save();
+}
+
+CustomColorWidget* colorWidget(WidgetCustomLevel1* controls, const char* key)
+{
+    for (CustomColorWidget* widget : controls->colorWidgets()) {
+        if (widget->keyColor() == QLatin1String(key))
+            return widget;
+    }
+    return nullptr;
+}
+
+// Clicks the picker and chooses `color` in the colour dialog it opens.
+void pickDesignColor(ColorPickerButton* picker, const QColor& color)
+{
+    onNextModal<QColorDialog>([color](QColorDialog* dialog) {
+        dialog->setCurrentColor(color);
+        dialog->accept();
+    });
+    merchantClick(picker, Qt::LeftButton);
+}
+
+// Chooses `entry` of a combo box in its list, as the merchant does.
+void chooseEntry(QComboBox* box, int entry)
+{
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    list->setCurrentIndex(list->model()->index(entry, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+} // namespace
+
+class TstDesignPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup() { verifyNoDanglingRows(); }
+    void presetColoursAndListingStoredAtEachChange();
+    void stockChoices_data();
+    void stockChoices();
+    void refusedStoreIsSaidAndTheEditsKept();
+
+private:
+    std::unique_ptr<QTemporaryDir> mDir;
+};
+
+void TstDesignPage::initTestCase()
+{
+    mDir.reset(new QTemporaryDir);
+    QVERIFY(mDir->isValid());
+    QVERIFY(openTestShop(mDir->path()));
+}
+
+void TstDesignPage::cleanupTestCase()
+{
+    ProjectShop::instance()->closeProject();
+}
+
+void TstDesignPage::presetColoursAndListingStoredAtEachChange()
+{
+    ShopDesignCustomization start;
+    start.productsPerPages = 30;
+    start.displayFacetsBloc = false;
+    QVERIFY(storeDesign(start));
+    const int counter = storedDesign().resources;
+    {
+        FrameEditionPersonalisation frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        WidgetCustomLevel1* controls = frame.page()->controls();
+        QCOMPARE(controls->listingBox()->currentText(), QStringLiteral("36"));
+        // Opening stores nothing.
+        QCOMPARE(storedDesign().resources, counter);
+
+        // Preset 4, by a click on its strip.
+        onNextModal<EditPresetDialog>([](EditPresetDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
+            merchantClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(4)).center());
+        });
+        merchantClick(controls->presetButton(), Qt::LeftButton);
+        QCOMPARE(colorWidget(controls, "CC_DOMINANT_COLOR")->picker()->color(), QColor(QStringLiteral("#f39c12")));
+        QCOMPARE(storedDesign().resources, counter + 1);
+
+        pickDesignColor(colorWidget(controls, "CC_BG_LEVEL2")->picker(), QColor(QStringLiteral("#102030")));
+        pickDesignColor(colorWidget(controls, "CC_COLOR_TEXT_FONCEE")->picker(), QColor(QStringLiteral("#0a0b0c")));
+        chooseEntry(controls->listingBox(), controls->listingBox()->findText(QStringLiteral("60")));
+        QCOMPARE(storedDesign().resources, counter + 4);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    }
+    const StoredDesign stored = storedDesign();
+    QCOMPARE(stored.resources, counter + 4);
+    ShopDesignCustomization expected = CustomizationPreset::preset(4);
+    *expected.color(QStringLiteral("CC_BG_LEVEL2")) = QColor(QStringLiteral("#102030"));
+    *expected.color(QStringLiteral("CC_COLOR_TEXT_FONCEE")) = QColor(QStringLiteral("#0a0b0c"));
+    expected.productsPerPages = 60;
+    expected.displayFacetsBloc = false; // the switches on screen, not the preset's
+    QVERIFY2(stored.design.equals(&expected), qPrintable(stored.design.toString()));
+
+    // The page opens on what was stored.
+    FrameEditionPersonalisation again;
+    again.show();
+    WidgetCustomLevel1* controls = again.page()->controls();
+    QCOMPARE(colorWidget(controls, "CC_BG_LEVEL2")->picker()->color(), QColor(QStringLiteral("#102030")));
+    QCOMPARE(controls->listingBox()->currentText(), QStringLiteral("60"));
+    QVERIFY(!controls->findChild<QCheckBox*>(QStringLiteral("check_display_facets"))->isChecked());
+}
+
+void TstDesignPage::stockChoices_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");   // typed and Return; empty: an entry chosen
+    QTest::addColumn<QString>("entry");   // the entry chosen
+    QTest::addColumn<int>("expected");
+    const QString always = WidgetCustomLevel1::tr("Always display stock");
+    const QString never = WidgetCustomLevel1::tr("Never display stock");
+    QTest::newRow("always") << 0 << never << QString() << always << -1;
+    QTest::newRow("never") << 5 << "5" << QString() << never << 0;
+    QTest::newRow("typed 250") << 0 << never << "250" << QString() << 250;
+    QTest::newRow("stored 15 kept, typed 0 refused") << 15 << "15" << "0" << QString() << 15;
+}
+
+void TstDesignPage::stockChoices()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, entry);
+    QFETCH(int, expected);
+    ShopDesignCustomization start;
+    start.limitDisplayRemainingStock = stored;
+    QVERIFY(storeDesign(start));
+    FrameEditionPersonalisation frame;
+    frame.show();
+    QComboBox* stock = frame.page()->controls()->stockBox();
+    QCOMPARE(stock->currentText(), shown);
+    if (typed.isEmpty()) {
+        chooseEntry(stock, stock->findText(entry));
+    } else {
+        stock->lineEdit()->selectAll();
+        QTest::keyClicks(stock->lineEdit(), typed);
+        QTest::keyClick(stock->lineEdit(), Qt::Key_Return);
+        // Typed texts that are no whole number from 1 to 999 are not taken.
+        if (expected == stored)
+            merchantClick(frame.page()->controls()->findChild<QCheckBox*>(QStringLiteral("check_crop_images")),
+                              Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    }
+    QCOMPARE(storedDesign().design.limitDisplayRemainingStock, expected);
+}
+
+void TstDesignPage::refusedStoreIsSaidAndTheEditsKept()
+{
+    QVERIFY(storeDesign(ShopDesignCustomization()));
+    const int counter = storedDesign().resources;
+    FrameEditionPersonalisation frame;
+    frame.show();
+    WidgetCustomLevel1* controls = frame.page()->controls();
+
+    const QString table = db()->base_modele()->getNsTable(TableGeneratedCode::TABLE_NAME)->sqlName();
+    QVERIFY(sqlExec(QStringLiteral("CREATE TRIGGER refuse_design BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                        .arg(table)));
+    QString said;
+    onNextModal<QMessageBox>([&said](QMessageBox* box) {
+        said = box->text();
+        merchantClick(box->button(QMessageBox::Ok));
+    });
+    pickDesignColor(colorWidget(controls, "CC_DOMINANT_COLOR")->picker(), QColor(QStringLiteral("#abcdef")));
+    QTRY_VERIFY(!said.isEmpty());
+    QCOMPARE(storedDesign().resources, counter);
+    QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER refuse_design")));
+
+    // The next change stores both, the cache raised once for it.
+    chooseEntry(controls->listingBox(), controls->listingBox()->findText(QStringLiteral("48")));
+    const StoredDesign stored = storedDesign();
+    QCOMPARE(*stored.design.color(QStringLiteral("CC_DOMINANT_COLOR")), QColor(QStringLiteral("#abcdef")));
+    QCOMPARE(stored.design.productsPerPages, 48);
+    QCOMPARE(stored.resources, counter + 1);
+}
+
+TM_REGISTER_TEST(TstDesignPage);
+#include "tst_design_page.moc"
