@@ -42,6 +42,8 @@ LocalizerToolWidget::LocalizerToolWidget(QWidget* parent, DataLocalizer::ModeLoc
                                        mode == DataLocalizer::MODE_APPLICATION ? tr("Your text") : tr("Text")});
     mTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     mTable->verticalHeader()->hide();
+    // Rows follow their wrapped texts as the columns are laid out and resized.
+    mTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     mTable->setSelectionMode(QAbstractItemView::SingleSelection);
     mTable->setWordWrap(true);
     layout->addWidget(mTable, 1);
@@ -150,7 +152,6 @@ void LocalizerToolWidget::fillTexts()
         mTable->item(row, COLUMN_TEXT)->setText(mData.editedText(lang, key));
     }
     mFilling = wasFilling;
-    mTable->resizeRowsToContents();
 }
 
 void LocalizerToolWidget::applyFilters()
