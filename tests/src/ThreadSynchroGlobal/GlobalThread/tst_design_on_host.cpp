@@ -40,7 +40,7 @@
 #include "ModuleShopManager.h"
 #include "ProjectShop.h"
 #include "SendEmailSettingsDialog.h"
-#include "ServerInstallOperation.h"
+#include <QSignalSpy>
 #include "SystemTables.h"
 #include "WidgetCustomLevel1.h"
 #include "WidgetEditionPersonalisation.h"
@@ -186,12 +186,14 @@ QJsonObject TestDesignOnHost::readByHostPhp(const QString& path, const QString& 
 
 bool TestDesignOnHost::synchronise()
 {
+    // As the dashboard's synchronisation: the shop's changed server files, then the data.
     BaseThreadSynchroGlobal* synchro = ProjectShop::instance()->threadSync();
-    synchro->setContext(db(), ProjectShop::instance()->webServiceSettings(), SyncOptions());
-    synchro->setSyncFlags(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC);
-    synchro->start();
-    if (!synchro->wait(300000))
+    QSignalSpy finished(synchro, &BaseThreadSynchroGlobal::syncFinished);
+    if (!ProjectShop::instance()->syncServer())
         return false;
+    if (!finished.wait(300000) && finished.isEmpty())
+        return false;
+    synchro->wait();
     QCoreApplication::processEvents();
     if (!synchro->lastRunSucceeded())
         qWarning() << synchro->errorMessages() << mServers.apacheLog();
@@ -251,12 +253,6 @@ void TestDesignOnHost::designAndMessagesReachTheHost()
     const QByteArray messagesFile = readFile(www.filePath(messagesPath));
     QVERIFY(settingsFile.contains("#112233") || settingsFile.contains("17, 34, 51"));
     QVERIFY(!messagesFile.isEmpty());
-    if (hostFile(settingsPath) != settingsFile || hostFile(messagesPath) != messagesFile) {
-        // The synchronisation does not send generated files yet: the repair of the shop's files
-        // (the install run again) sends the files that differ.
-        ServerInstallOperation repair(mSettings, ProjectShop::instance(), DESIGN_HOST_PASSWORD);
-        QVERIFY2(repair.run(), qPrintable(repair.errorMessage()));
-    }
     QCOMPARE(hostFile(settingsPath), settingsFile);
     QCOMPARE(hostFile(messagesPath), messagesFile);
 
