@@ -221,7 +221,7 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return 1;
     const std::string root = QDir(home.path()).absolutePath().toStdString();
-    for (const char* folder : {"/config", "/data", "/cache", "/runtime", "/documents"})
+    for (const char* folder : {"/config", "/data", "/cache", "/runtime", "/documents", "/appdata", "/settings"})
         QDir().mkpath(QString::fromStdString(root + folder));
     QFile::setPermissions(QString::fromStdString(root + "/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -238,6 +238,9 @@ int main(int argc, char** argv)
     environment.set("XDG_CACHE_HOME", root + "/cache");
     environment.set("XDG_RUNTIME_DIR", root + "/runtime");
     environment.set("TM_DOCUMENTS_DIR", root + "/documents");
+    // Not the data folder that the build leaves beside the program.
+    environment.set("TM_DATA_DIR", root + "/appdata");
+    environment.set("TM_SETTINGS_DIR", root + "/settings");
 
     XvfbServer xvfb;
     const std::string display = xvfb.start(environment, errFd);
