@@ -5,7 +5,8 @@
 // ratio and the load average before and after. The display is a private Xvfb server; without Xvfb
 // the programs run on the offscreen platform (the output says which). Both run with a private
 // home, settings and data folder, seeded by one launch of each that is not counted.
-// Usage: bench_startup [rounds] (15 by default).
+// Usage: bench_startup [rounds] [program] (15 rounds of the program built beside it by default; another
+// build of the program can be given to compare).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -214,7 +215,7 @@ private:
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    const std::string program = TM_STARTUP_PROGRAM;
+    const std::string program = argc > 2 ? argv[2] : TM_STARTUP_PROGRAM;
     const std::string dialog = TM_STARTUP_DIALOG;
 
     QTemporaryDir home;
