@@ -31,14 +31,20 @@ MainWindow::MainWindow(QWidget* parent)
 {
     MainWindowTitleManager::instance()->setMainWindow(this);
     GuiObjectHandler::instance()->setMainWindow(this);
-    createMenuBar();
     FrameDialogBaseCommon::setDialogBackgroundDefault(QColor(Qt::lightGray));
     FrameDialogMgr::installMainWindowCentralWidget(this);
-    new FrameDashboard(this);
 
     AppSettings::warnLoadError(this, UserApplicationSettings::settings());
     ProjectManagerDialog dialog(this);
     dialog.execFromContructor();
+
+    // Built once the project manager is left, which then shows sooner: the menu bar asks the
+    // desktop for a global menu and the dashboard makes its tiles, neither seen before. The
+    // dashboard goes to the bottom of the frame stack all the same, and shows the project
+    // opened meanwhile.
+    createMenuBar();
+    auto* dashboard = new FrameDashboard(this);
+    dashboard->showOpenProject();
 
     // Left without a project, the application quits: the window must stay hidden.
     if (WindowSwitcherDialog::forceQuitApp())

@@ -10,6 +10,7 @@
 #include "QtCurlInitializer.h"
 #include "ServerPasswordProvider.h"
 #include "StartupFolders.h"
+#include "StartupProbe.h"
 #include "WindowSwitcherDialog.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     {
         QtCurlInitializer curl;
         QApplication app(argc, argv);
+        StartupProbe::installIfAsked();
         // The data folder may be the one beside the program, which the log does not know.
         LogUtils::setLogFile(StartupFolders::logFile());
         QApplication::setWindowIcon(QIcon(CoreApplicationUtils::iconApplication()));

@@ -6,6 +6,7 @@
 #include "LocalSqlDatabase.h"
 #include "MainWindowTitleManager.h"
 #include "MessageBoxDravo.h"
+#include "PauseWidget.h"
 #include "Project.h"
 
 #include <QHBoxLayout>
@@ -58,6 +59,16 @@ void FrameDashboard::updateNexaDBInfoDisplay()
         MainWindowTitleManager::instance()->setSubTitle(project->currentProjectName());
     if (mDashboardWidget)
         mDashboardWidget->updateNexaDBInfoDisplay();
+}
+
+void FrameDashboard::showOpenProject()
+{
+    Project* project = Project::instance();
+    if (!project || !project->activeLocalDB())
+        return;
+    updateNexaDBInfoDisplay();
+    if (mDashboardWidget && mDashboardWidget->pauseWidget())
+        mDashboardWidget->pauseWidget()->refresh();
 }
 
 void FrameDashboard::onFrameRaise()

@@ -26,6 +26,10 @@ public:
     // shape, as large as fits, centred in the picture.
     static QRect backgroundSourceRect(const QSize& frameSize, const QSize& pictureSize);
 
+    // Built while a project is already open: shows it as the opening would have (names, pause
+    // switch). Does nothing when no project is open.
+    void showOpenProject();
+
     void onFrameRaise() override;
     void onFrameHiddenByAnotherFrame() override;
 

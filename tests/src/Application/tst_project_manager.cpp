@@ -7,10 +7,13 @@
 #include "EditProjectNameDialog.h"
 #include "FileSnapshot.h"
 #include "FileUtils.h"
+#include "FrameDashboard.h"
+#include "FrameDialogMgr.h"
 #include "InfoProject.h"
 #include "InputValidatorUtils.h"
 #include "ListProjectWidget.h"
 #include "ListWidgetRemovableItem.h"
+#include "MainWindow.h"
 #include "MarketDatabaseModel.h"
 #include "NewProjectDialog.h"
 #include "ProjectManagerDialog.h"
@@ -536,6 +539,36 @@ void TestProjectManager::quitFromManager()
     QVERIFY(WindowSwitcherDialog::forceQuitApp());
     QVERIFY(!Project::instance()->isOpen());
     QVERIFY(!ProjectSettings::settings()->isOpen());
+}
+
+// The main window builds its menus and dashboard once the project manager is left: the project
+// opened there shows on the dashboard and in the window's title as if they had seen it open.
+void TestProjectManager::mainWindowShowsProjectOpenedInManager()
+{
+    const QString shop = makeProject(QStringLiteral("Corner shop"));
+    QVERIFY(!shop.isEmpty());
+    UserApplicationSettings::settings()->addOpenedProject(shop);
+
+    whenModal<ProjectManagerDialog>([](ProjectManagerDialog* shown) {
+        // Nothing of the main window is built behind the project manager.
+        QVERIFY(FrameDialogMgr::instance()->frames().isEmpty());
+        merchantClick(okOf(shown), Qt::LeftButton);
+    });
+    MainWindow window;
+    QVERIFY(!WindowSwitcherDialog::forceQuitApp());
+    QCOMPARE(Project::instance()->currentProjectDir(), shop);
+    QVERIFY(window.toolsMenu());
+    auto* dashboard = qobject_cast<FrameDashboard*>(FrameDialogMgr::instance()->frames().value(0));
+    QVERIFY(dashboard);
+    QCOMPARE(FrameDialogMgr::instance()->frames().size(), 1);
+    QVERIFY(window.windowTitle().contains(QStringLiteral("Corner shop")));
+    bool titled = false;
+    for (QLabel* label : dashboard->dashboardWidget()->findChildren<QLabel*>())
+        titled = titled || label->text() == DashboardWidget::tr("Shop dashboard") + QStringLiteral(" (Corner shop)");
+    QVERIFY(titled);
+    window.show(); // as main() does
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.toolsMenu()->isEnabled());
 }
 
 void TestProjectManager::newEmptyProject()

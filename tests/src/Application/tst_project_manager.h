@@ -26,6 +26,7 @@ private slots:
     void removeProject();
     void quitFromManager_data();
     void quitFromManager();
+    void mainWindowShowsProjectOpenedInManager();
     void newEmptyProject();
     void newProjectProposesFreeName();
     void failedOpenKeepsManager_data();

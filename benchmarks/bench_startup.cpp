@@ -1,0 +1,295 @@
+// Start-up of the program to its project manager, beside a minimal Qt dialog on the same display:
+// launches the program (with TM_STARTUP_PROBE set, it prints a line once the project manager has
+// been exposed and painted, then quits) and the minimal dialog program (startup_dialog, same Qt,
+// same platform plugin) in turns, and prints the median time from launch to "shown" of each, their
+// ratio and the load average before and after. The display is a private Xvfb server; without Xvfb
+// the programs run on the offscreen platform (the output says which). Both run with a private
+// home, settings and data folder, seeded by one launch of each that is not counted.
+// Usage: bench_startup [rounds] [program] (15 rounds of the program built beside it by default; another
+// build of the program can be given to compare).
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const int LAUNCH_TIMEOUT_MSECS = 60000;
+
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("unknown");
+    return file.readAll().split(' ').mid(0, 3).join(' ');
+}
+
+double nowMsecs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// The environment of the launched programs: ours, with the given variables replaced.
+class Environment
+{
+public:
+    Environment()
+    {
+        for (char** entry = environ; *entry; ++entry)
+            mEntries.emplace_back(*entry);
+    }
+    void set(const std::string& name, const std::string& value)
+    {
+        unset(name);
+        mEntries.push_back(name + '=' + value);
+    }
+    void unset(const std::string& name)
+    {
+        const std::string prefix = name + '=';
+        mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(),
+                                      [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; }),
+                       mEntries.end());
+    }
+    std::vector<char*> pointers()
+    {
+        std::vector<char*> result;
+        for (std::string& entry : mEntries)
+            result.push_back(&entry[0]);
+        result.push_back(nullptr);
+        return result;
+    }
+
+private:
+    std::vector<std::string> mEntries;
+};
+
+// Spawns argv with its standard output on a pipe (returned in outFd) and its error output on errFd.
+pid_t spawn(const std::vector<std::string>& arguments, Environment& environment, int* outFd, int errFd,
+            int keepFd = -1)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], keepFd >= 0 ? keepFd : 1);
+    if (keepFd >= 0)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp = environment.pointers();
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (error != 0) {
+        close(pipeFds[0]);
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], strerror(error));
+        return -1;
+    }
+    *outFd = pipeFds[0];
+    return pid;
+}
+
+// Reads fd until a line holding marker arrives (true) or the output ends or the time is up.
+bool waitForLine(int fd, const std::string& marker, std::string* output)
+{
+    const double deadline = nowMsecs() + LAUNCH_TIMEOUT_MSECS;
+    char buffer[4096];
+    while (true) {
+        const size_t end = output->rfind('\n');
+        if (end != std::string::npos && output->find(marker) != std::string::npos
+            && output->find(marker) < end)
+            return true;
+        const int left = static_cast<int>(deadline - nowMsecs());
+        if (left <= 0)
+            return false;
+        pollfd poller {fd, POLLIN, 0};
+        if (poll(&poller, 1, left) <= 0)
+            continue;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        output->append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Launches program and returns the milliseconds until it printed marker, or -1.
+double timeLaunch(const std::string& program, const std::string& marker, Environment& environment, int errFd)
+{
+    int outFd = -1;
+    const double start = nowMsecs();
+    const pid_t pid = spawn({program}, environment, &outFd, errFd);
+    if (pid < 0)
+        return -1;
+    std::string output;
+    const bool shown = waitForLine(outFd, marker, &output);
+    const double elapsed = nowMsecs() - start;
+    if (!shown)
+        kill(pid, SIGKILL);
+    // The next launch starts once this one has quit.
+    char buffer[4096];
+    while (read(outFd, buffer, sizeof buffer) > 0) {
+    }
+    close(outFd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!shown) {
+        std::fprintf(stderr, "%s did not print \"%s\" (output: %s)\n", program.c_str(), marker.c_str(),
+                     output.c_str());
+        return -1;
+    }
+    return elapsed;
+}
+
+// A private Xvfb server; its display name, empty when none could be started.
+class XvfbServer
+{
+public:
+    std::string start(Environment& environment, int errFd)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return std::string();
+        int outFd = -1;
+        mPid = spawn({xvfb.toStdString(), "-displayfd", "3", "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
+                     environment, &outFd, errFd, 3);
+        if (mPid < 0)
+            return std::string();
+        std::string output;
+        const bool started = waitForLine(outFd, "", &output);
+        close(outFd);
+        if (!started) {
+            stop();
+            return std::string();
+        }
+        return ':' + output.substr(0, output.find('\n'));
+    }
+    void stop()
+    {
+        if (mPid <= 0)
+            return;
+        kill(mPid, SIGTERM);
+        waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+    ~XvfbServer() { stop(); }
+
+private:
+    pid_t mPid = -1;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::string program = argc > 2 ? argv[2] : TM_STARTUP_PROGRAM;
+    const std::string dialog = TM_STARTUP_DIALOG;
+
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    const std::string root = QDir(home.path()).absolutePath().toStdString();
+    for (const char* folder : {"/config", "/data", "/cache", "/runtime", "/documents", "/appdata", "/settings"})
+        QDir().mkpath(QString::fromStdString(root + folder));
+    QFile::setPermissions(QString::fromStdString(root + "/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const std::string errorLog = root + "/stderr.log";
+    const int errFd = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+
+    Environment environment;
+    for (const char* name : {"TM_LOG_FILE", "TM_DATA_DIR", "TM_SETTINGS_DIR", "TM_DOCUMENTS_DIR", "TM_DEVELOPER_MODE",
+                             "TM_QUALIF_MODE", "TM_DEVELOPER_MACHINE", "QT_DEBUG_PLUGINS", "LD_DEBUG"})
+        environment.unset(name);
+    environment.set("HOME", root);
+    environment.set("XDG_CONFIG_HOME", root + "/config");
+    environment.set("XDG_DATA_HOME", root + "/data");
+    environment.set("XDG_CACHE_HOME", root + "/cache");
+    environment.set("XDG_RUNTIME_DIR", root + "/runtime");
+    environment.set("TM_DOCUMENTS_DIR", root + "/documents");
+    // Not the data folder that the build leaves beside the program.
+    environment.set("TM_DATA_DIR", root + "/appdata");
+    environment.set("TM_SETTINGS_DIR", root + "/settings");
+
+    XvfbServer xvfb;
+    const std::string display = xvfb.start(environment, errFd);
+    if (display.empty()) {
+        environment.set("QT_QPA_PLATFORM", "offscreen");
+        std::printf("display: offscreen platform (no Xvfb)\n");
+    } else {
+        environment.set("DISPLAY", display);
+        environment.set("QT_QPA_PLATFORM", "xcb");
+        std::printf("display: Xvfb %s (xcb platform)\n", display.c_str());
+    }
+    environment.set("TM_STARTUP_PROBE", "1");
+
+    const std::string programLine = "project manager shown";
+    const std::string dialogLine = "dialog shown";
+    std::printf("load average before: %s\n", loadAverage().constData());
+    // Seeds the settings and data folders and warms the file cache.
+    if (timeLaunch(program, programLine, environment, errFd) < 0 || timeLaunch(dialog, dialogLine, environment, errFd) < 0) {
+        std::printf("a program did not show its window; its error output is in %s\n", errorLog.c_str());
+        home.setAutoRemove(false);
+        return 1;
+    }
+
+    std::vector<double> ours;
+    std::vector<double> baseline;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate which goes first, so that neither always follows the other.
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool programTurn = (round + turn) % 2 == 0;
+            const double msecs = programTurn ? timeLaunch(program, programLine, environment, errFd)
+                                             : timeLaunch(dialog, dialogLine, environment, errFd);
+            if (msecs < 0) {
+                home.setAutoRemove(false);
+                return 1;
+            }
+            (programTurn ? ours : baseline).push_back(msecs);
+        }
+    }
+
+    const double oursMedian = median(ours);
+    const double baselineMedian = median(baseline);
+    std::printf("rounds: %d\n", rounds);
+    std::printf("start-up to the project manager: median %.0f ms (min %.0f, max %.0f)\n", oursMedian,
+                *std::min_element(ours.begin(), ours.end()), *std::max_element(ours.begin(), ours.end()));
+    std::printf("minimal Qt dialog (baseline):     median %.0f ms (min %.0f, max %.0f)\n", baselineMedian,
+                *std::min_element(baseline.begin(), baseline.end()),
+                *std::max_element(baseline.begin(), baseline.end()));
+    std::printf("ratio: %.2f (target <= 1.2)\n", baselineMedian > 0 ? oursMedian / baselineMedian : 0);
+    std::printf("load average after: %s\n", loadAverage().constData());
+    return 0;
+}
