@@ -39,12 +39,18 @@ public:
         SQLSettings sql = mSettings.sqlSettings();
         sql.setPassword(hostilePassword());
         mSettings.setSqlSettings(sql);
+        return loadTables(prefix(), why);
+    }
+
+    // PrestaShop's definitions of the tables the import reads, once more under `tablePrefix`.
+    bool loadTables(const QString& tablePrefix, QString* why)
+    {
         QFile schema(qEnvironmentVariable("TM_SOURCE_DIR") + QStringLiteral("/tests/src/ImportPrestashop/data/prestashop_tables.sql"));
         if (!schema.open(QIODevice::ReadOnly)) {
             *why = QStringLiteral("no fixture schema at ") + schema.fileName();
             return false;
         }
-        QString script = QString::fromUtf8(schema.readAll()).replace(QStringLiteral("PREFIX_"), prefix());
+        QString script = QString::fromUtf8(schema.readAll()).replace(QStringLiteral("PREFIX_"), tablePrefix);
         QString output;
         if (!mServers.database().run(script, databaseName(), &output)) {
             *why = QStringLiteral("the fixture schema does not load: ") + output;

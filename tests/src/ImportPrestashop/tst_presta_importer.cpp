@@ -17,6 +17,8 @@
 #include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
+#include "LangManager.h"
+#include "LangRecord.h"
 #include "PrestaImporter.h"
 #include "ThreadImportPresta.h"
 #include "WizardImportPrestashopDialog.h"
@@ -145,6 +147,7 @@ private slots:
     void cancelLeavesTheProjectAsBefore_data();
     void cancelLeavesTheProjectAsBefore();
     void killedImportLeavesAWholeProject();
+    void languagesOf17ShopComeFromLocale();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -779,6 +782,49 @@ void TestPrestaImporter::killedImportLeavesAWholeProject()
     }
     qInfo("24 kills, %d whole imports between them", imports);
     QVERIFY(ProjectShop::instance()->openProject(project, false, nullptr));
+}
+
+// A 1.7 shop's "lang" table has a "locale" column beside "language_code": the project's
+// language is matched on the locale (lower case), even where the two differ.
+void TestPrestaImporter::languagesOf17ShopComeFromLocale()
+{
+    QString why;
+    const QString prefix17 = QStringLiteral("tsh17_");
+    QVERIFY2(mHost.loadTables(prefix17, &why), qPrintable(why));
+    QVERIFY2(mHost.sql({"ALTER TABLE tsh17_lang ADD `locale` varchar(5) NOT NULL AFTER `language_code`",
+                        "INSERT INTO tsh17_lang (id_lang, name, active, iso_code, language_code, locale) VALUES"
+                        " (1, 'Fran\u00e7ais', 1, 'fr', 'fr-fr', 'fr-FR'), (2, 'English GB', 1, 'en', 'en-gb', 'en-GB'),"
+                        " (3, 'Espa\u00f1ol', 1, 'es', 'es-es', 'es-MX'), (4, 'Deutsch', 0, 'de', 'de-de', 'de-DE')"},
+                       &why),
+             qPrintable(why));
+    // A project of its own: the shop has nothing else, and its import would empty the catalogue.
+    const QString shared = mDir.filePath(QStringLiteral("project/"));
+    const QString project = mDir.filePath(QStringLiteral("project17/"));
+    QVERIFY(QDir().mkpath(project));
+    QVERIFY(ProjectShop::instance()->closeProject());
+    QVERIFY2(ProjectShop::instance()->openProject(project, true, nullptr), qPrintable(ProjectShop::instance()->errorMessage()));
+    PrestaImporter importer(db(), mHost.settings());
+    PrestaInstallInfo install;
+    install.setPrefix(prefix17);
+    install.setSqlSettings(mHost.sqlSettings());
+    install.setVersion(QStringLiteral("1.7.8.11"));
+    const bool imported = importer.importShop(install);
+    QVERIFY2(imported, qPrintable(importer.errorString()));
+    const RecortImportedLog* log = importer.importByTablePresta(QStringLiteral("lang"));
+    QVERIFY(log);
+    const QList<QPair<qint64, QString>> expected = {{1, "fr-fr"}, {2, "en-gb"}, {3, "es-mx"}};
+    for (const auto& language : expected) {
+        LangRecord record(db());
+        QVERIFY(record.load(log->idFromIdPresta(language.first)));
+        QCOMPARE(record.langCode(), language.second);
+    }
+    QCOMPARE(log->idFromIdPresta(4), qint64(-1));
+    bool exists = true;
+    QVERIFY(LangManager(db()).checkIsoExists(QStringLiteral("es-es"), exists, nullptr));
+    QVERIFY(!exists);
+    verifyNoDanglingRows();
+    QVERIFY(ProjectShop::instance()->closeProject());
+    QVERIFY(ProjectShop::instance()->openProject(shared, false, nullptr));
 }
 
 TM_REGISTER_TEST(TestPrestaImporter);
