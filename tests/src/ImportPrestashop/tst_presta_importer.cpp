@@ -133,6 +133,7 @@ private slots:
     void identifierPresta();
     void importBringsTheCatalogueStructure();
     void categoriesKeepTheirTree();
+    void categoriesKeepTheirMetaTexts();
     void productsKeepTextsPriceAndStock();
     void relationsLinkWhatWasImported();
     void imagesKeepTheirPlaces();
@@ -191,9 +192,14 @@ void TestPrestaImporter::initTestCase()
                         " is_root_category) VALUES (1, 0, 0, 1, 10, 1, NOW(), NOW(), 0), (2, 1, 1, 2, 9, 1, NOW(), NOW(), 1),"
                         " (3, 2, 2, 3, 8, 1, NOW(), NOW(), 0), (4, 5, 4, 5, 6, 1, NOW(), NOW(), 0), (5, 3, 3, 4, 7, 1, NOW(), NOW(), 0)",
                         "INSERT INTO tsh_category_lang (id_category, id_shop, id_lang, name, link_rewrite) VALUES"
-                        " (1, 1, 1, 'Racine', 'racine'), (2, 1, 1, 'Accueil', 'accueil'), (3, 1, 1, 'V\u00eatements', 'vetements'),"
-                        " (3, 1, 2, 'Clothes', 'clothes'), (4, 1, 1, 'Chemises', 'chemises'), (4, 1, 2, 'Shirts', 'shirts'),"
+                        " (1, 1, 1, 'Racine', 'racine'), (2, 1, 1, 'Accueil', 'accueil'),"
+                        " (4, 1, 1, 'Chemises', 'chemises'), (4, 1, 2, 'Shirts', 'shirts'),"
                         " (5, 1, 1, 'Hauts', 'hauts'), (5, 1, 2, 'Tops', 'tops')",
+                        // Clothes with their meta texts in both languages (the English meta title left empty).
+                        "INSERT INTO tsh_category_lang (id_category, id_shop, id_lang, name, description, link_rewrite, meta_title,"
+                        " meta_description) VALUES (3, 1, 1, 'V\u00eatements', '<p>Tout pour <b>s\\'habiller</b></p>', 'vetements',"
+                        " 'V\u00eatements en lin & coton', 'Nos v\u00eatements d\\'\u00e9t\u00e9'),"
+                        " (3, 1, 2, 'Clothes', '<p>Clothes</p>', 'clothes', NULL, 'Our summer clothes')",
                         "INSERT INTO tsh_category_product VALUES (3, 1, 0), (2, 1, 1), (4, 2, 0)",
                         // Shirt in Chemises, a product in the home category, one in a category the shop lacks.
                         "INSERT INTO tsh_product (id_product, id_category_default, id_tax_rules_group, price, reference, width,"
@@ -383,6 +389,29 @@ void TestPrestaImporter::categoriesKeepTheirTree()
     QVERIFY(!idByName.contains(QStringLiteral("Racine")));
     QVERIFY(!idByName.contains(QStringLiteral("Accueil")));
     QCOMPARE(rowCount(TableCategory::TABLE_NAME, true), 3);
+}
+
+void TestPrestaImporter::categoriesKeepTheirMetaTexts()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    const NetSqlTable* texts = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableCategory::TABLE_NAME));
+    const RecortImportedLog* textLog = importer.importByTablePresta(QStringLiteral("category_lang"));
+    QVERIFY(texts && textLog);
+    NetSqlRecord french(texts, db());
+    QVERIFY(french.load(textLog->idFromIdPresta(QStringLiteral("3|1"))));
+    QCOMPARE(french.value(TableCategoryLocalized::F_LOC_NAME).toString(), QStringLiteral("V\u00eatements"));
+    QCOMPARE(french.value(TableCategoryLocalized::F_META_TITLE).toString(), QStringLiteral("V\u00eatements en lin & coton"));
+    QCOMPARE(french.value(TableCategoryLocalized::F_META_DESCRIPTION).toString(),
+             QStringLiteral("Nos v\u00eatements d'\u00e9t\u00e9"));
+    NetSqlRecord english(texts, db());
+    QVERIFY(english.load(textLog->idFromIdPresta(QStringLiteral("3|2"))));
+    QCOMPARE(english.value(TableCategoryLocalized::F_META_TITLE).toString(), QString());
+    QCOMPARE(english.value(TableCategoryLocalized::F_META_DESCRIPTION).toString(), QStringLiteral("Our summer clothes"));
+    NetSqlRecord shirts(texts, db());
+    QVERIFY(shirts.load(textLog->idFromIdPresta(QStringLiteral("4|2"))));
+    QCOMPARE(shirts.value(TableCategoryLocalized::F_LOC_NAME).toString(), QStringLiteral("Shirts"));
+    QCOMPARE(shirts.value(TableCategoryLocalized::F_META_DESCRIPTION).toString(), QString());
 }
 
 void TestPrestaImporter::productsKeepTextsPriceAndStock()
