@@ -587,14 +587,7 @@ void TestPrestaImporter::unreadableTableLeavesTheProjectAsBefore()
 
 void TestPrestaImporter::threadImportsTheChosenInstallation()
 {
-    const SQLSettings sql = mHost.sqlSettings();
-    mHost.put(QStringLiteral("config/settings.inc.php"),
-              QStringLiteral("<?php\ndefine('_DB_SERVER_', %1);\ndefine('_DB_NAME_', %2);\ndefine('_DB_USER_', %3);\n"
-                             "define('_DB_PASSWD_', %4);\ndefine('_DB_PREFIX_', 'tsh_');\ndefine('_PS_VERSION_', '1.6.1.24');\n")
-                  .arg(PhpCodeHelpers::phpString(sql.host() + QLatin1Char(':') + QString::number(sql.port())),
-                       PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
-                       PhpCodeHelpers::phpString(sql.pwd()))
-                  .toUtf8());
+    mHost.putInstall16(QString());
     // The same shop seen through a 1.7 installation's configuration, in the folder v17.
     mHost.putInstall17(QStringLiteral("v17"));
     mHost.put(QStringLiteral("v17/config/settings.inc.php"), "<?php ");

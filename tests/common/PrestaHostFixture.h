@@ -1,8 +1,9 @@
 #pragma once
-// A PrestaShop host on 127.0.0.1 for the import's tests: the shop host of ShopServerFixture
-// (FTP root = Apache's folder, a private MariaDB) with the database "presta" holding
-// PrestaShop's own definitions of the tables the import reads, under the prefix "tsh_", and a
-// database user whose password holds every character that breaks a PHP or SQL literal.
+// A PrestaShop host on 127.0.0.1 for the import's tests and the developer panel's: the shop
+// host of ShopServerFixture (FTP root = Apache's folder, a private MariaDB) with the database
+// "presta" holding PrestaShop's own definitions of the tables the import reads, under the
+// prefix "tsh_", and a database user whose password holds every character that breaks a PHP or
+// SQL literal.
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 
@@ -103,6 +104,20 @@ public:
         if (status)
             *status = http.HTTPResponseCode();
         return body;
+    }
+
+    // A PrestaShop 1.6 installation of this shop in `folder` ("" for the served folder itself):
+    // its config/settings.inc.php.
+    void putInstall16(const QString& folder) const
+    {
+        const SQLSettings sql = sqlSettings();
+        put((folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("config/settings.inc.php"),
+            QStringLiteral("<?php\ndefine('_DB_SERVER_', %1);\ndefine('_DB_NAME_', %2);\ndefine('_DB_USER_', %3);\n"
+                           "define('_DB_PASSWD_', %4);\ndefine('_DB_PREFIX_', %5);\ndefine('_PS_VERSION_', '1.6.1.24');\n")
+                .arg(PhpCodeHelpers::phpString(sql.host() + QLatin1Char(':') + QString::number(sql.port())),
+                     PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
+                     PhpCodeHelpers::phpString(sql.pwd()), PhpCodeHelpers::phpString(prefix()))
+                .toUtf8());
     }
 
     // A PrestaShop 1.7 installation of this shop in `folder`: its app/config/parameters.php
