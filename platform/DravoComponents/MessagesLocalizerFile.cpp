@@ -97,3 +97,9 @@ void MessagesLocalizerFile::removeKey(const QString& key)
             mItems.removeAt(index);
     }
 }
+
+void MessagesLocalizerFile::addItem(const QString& key)
+{
+    if (!keys().contains(key))
+        mItems.append(new MessagesLocalizerItem(key, QString()));
+}

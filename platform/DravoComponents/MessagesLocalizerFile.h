@@ -48,6 +48,9 @@ public:
     // Sets the text of a key, adding it when new; an empty text removes the key.
     void setTranslation(const QString& key, const QString& translation, const QString& comment = QString());
     void removeKey(const QString& key);
+    // Adds a key with no text yet (a message still to be translated); nothing when the file
+    // holds the key already (exactly).
+    void addItem(const QString& key);
 
 private:
     QString mLang;

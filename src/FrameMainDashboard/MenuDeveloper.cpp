@@ -1,12 +1,18 @@
 #include "MenuDeveloper.h"
 
+#include "ApplicationUtils.h"
 #include "AuthenticationCacheManager.h"
 #include "Button.h"
 #include "ConnexionWalletManager.h"
 #include "Errorable.h"
+#include "FrontTranslator.h"
 #include "HTTPCurl.h"
+#include "LangParser.h"
+#include "LocalizedMessage.h"
+#include "LocalizerToolWidget.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "MessagesLocalizerFile.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
 #include "PrestaDiscoverer.h"
@@ -16,6 +22,7 @@
 #include "SqliteQueryMultiThread.h"
 #include "TableResourceFile.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageWriter>
@@ -49,12 +56,12 @@ MenuDeveloper::MenuDeveloper(QWidget* parent)
             button->setEnabled(false);
         return button;
     };
-    add(row1, QStringLiteral("UP_TR"), nullptr);
+    add(row1, QStringLiteral("UP_TR"), &MenuDeveloper::UP_TR);
     add(row1, QStringLiteral("REDUCE IMAGE SIZE MAX"), &MenuDeveloper::changeSizeMaxImageOfProject);
     add(row2, QStringLiteral("Clear cookie and Cache"), &MenuDeveloper::clearCookieAndCache);
     add(row2, QStringLiteral("Dummy import PRESTASHOP"), &MenuDeveloper::importPresta);
     add(row2, QStringLiteral("Test unitaires"), nullptr);
-    add(row2, QStringLiteral("IMPORT TRADUC PRESTA PRESTASHOP"), nullptr);
+    add(row2, QStringLiteral("IMPORT TRADUC PRESTA PRESTASHOP"), &MenuDeveloper::importTranslationPresta);
     adjustSize();
 }
 
@@ -82,11 +89,53 @@ void MenuDeveloper::importPresta()
         return;
     }
     PrestaImporter importer(database, installs.first().serverSettings());
-    if (!importer.importShop(installs.first())) {
+    const bool imported = importer.importShop(installs.first());
+    Project::instance()->checkCurrenLangValidity();
+    if (!imported) {
         DEV_LOG(1) << "importPresta KO " << importer.errorString();
         return;
     }
     DEV_LOG(1) << "importPresta OK";
+}
+
+void MenuDeveloper::UP_TR()
+{
+    const LangParser parser(ApplicationUtils::pathDatas() + QStringLiteral("/webapp"));
+    DEV_LOG(1) << "Developer KEYS";
+    QMap<QString, bool> keys; // sorted, each once
+    for (const ItemLocalizable& item : parser.parse(QString())) {
+        DEV_LOG(1) << item.key();
+        keys.insert(item.key(), true);
+    }
+    const LocalizerToolInput input = LocalizedMessage::localizerConfig();
+    const QString target = input.writableFolder.isEmpty() ? input.messagesFolder : input.writableFolder;
+    if (!QDir().mkpath(target)) {
+        DEV_LOG(2) << "can't make " << target;
+        return;
+    }
+    for (const QFileInfo& info : LocalizerToolWidget::listTranslationFiles(input.messagesFolder, input.filePrefix)) {
+        const QString path = input.messagesFolder + info.fileName();
+        if (LocalizerToolWidget::langFromFilename(path).isEmpty())
+            return;
+        // The writable copy is the one the message tools read: the new keys go beside its texts.
+        const QString copy = target + info.fileName();
+        MessagesLocalizerFile file;
+        QString why;
+        // A file that can't be read is left alone rather than replaced by the keys only.
+        if (!file.load(QFile::exists(copy) ? copy : path, &why)) {
+            DEV_LOG(2) << "can't load " << path << " " << why;
+            continue;
+        }
+        for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+            file.addItem(key.key());
+        if (!file.write(copy, &why))
+            DEV_LOG(2) << "can't save " << copy << " " << why;
+    }
+}
+
+void MenuDeveloper::importTranslationPresta()
+{
+    FrontTranslator().importTranslationPresta();
 }
 
 void MenuDeveloper::changeSizeMaxImageOfProject()

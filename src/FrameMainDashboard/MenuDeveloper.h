@@ -1,7 +1,7 @@
 #pragma once
 // The developer panel of the dashboard (developer or qualification mode only): actions on the
-// open project that report through the log only. The translation tools ("UP_TR", "IMPORT
-// TRADUC PRESTA PRESTASHOP") and the structure scenarios are offered disabled in this build.
+// open project and on the program's message files that report through the log only. The
+// structure scenarios ("Test unitaires") are offered disabled in this build.
 #include <QFrame>
 
 class ServerSettings;
@@ -26,6 +26,13 @@ public slots:
     void clearCookieAndCache();
     // Logs the name of every open SQL connection.
     void displaySqlConnections();
+    // Adds every message key that the web-app sources use to each language's message file
+    // (LocalizedMessage::localizerConfig()), with no text. A file is read from the writable
+    // folder when it has a copy there, else from the messages folder, and written to the
+    // writable folder; the walk stops at the first file whose name gives no language.
+    void UP_TR();
+    // Logs the PrestaShop domain and text of the messages the web-app uses (FrontTranslator).
+    void importTranslationPresta();
 
 private:
     bool loadTestServerSettings(ServerSettings& settings);

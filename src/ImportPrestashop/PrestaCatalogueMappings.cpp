@@ -115,6 +115,8 @@ ImportCategoryLang::ImportCategoryLang()
     mTableSqlite = NetSqlDatabase::localizedTableName(TableCategory::TABLE_NAME);
     mTablePresta = QStringLiteral("category_lang");
     mMapFields.insert(TableCategoryLocalized::F_LOC_NAME, QStringLiteral("name"));
+    mMapFields.insert(TableCategoryLocalized::F_META_TITLE, QStringLiteral("meta_title"));
+    mMapFields.insert(TableCategoryLocalized::F_META_DESCRIPTION, QStringLiteral("meta_description"));
     mFieldsIdPresta = QStringLiteral("id_category,id_lang");
     mTablesParentPresta = QStringLiteral("category,lang");
 }

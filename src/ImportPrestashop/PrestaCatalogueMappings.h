@@ -40,6 +40,8 @@ public:
     bool preTraitment(PrestaImporter* importer, const ServerSettings& server, const PrestaInstallInfo& install) override;
 };
 
+// A category's name and meta texts per language. PrestaShop's HTML description has no place in
+// the project: a category there is its name and meta texts only.
 class ImportCategoryLang : public MappingTableShopMysql
 {
 public:

@@ -13,6 +13,7 @@
 #include "PrestaCatalogueMappings.h"
 #include "PrestaDBRequester.h"
 #include "SqlHelper.h"
+#include "SpeedTestAnalyzer.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 #include "TableAttribute.h"
@@ -148,6 +149,8 @@ bool PrestaImporter::recordExists(const NetSqlTable* table, const QString& impor
 
 bool PrestaImporter::removeImportedRecords(const NetSqlTable* table)
 {
+    SpeedTestAnalyzer speed(QStringLiteral("#removeImportedRecords ") + table->name());
+    speed.setEnabled(false);
     const Field* importField = table->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID);
     const Field* idField = table->syncId();
     if (!importField || !idField)
@@ -171,6 +174,8 @@ bool PrestaImporter::removeImportedRecords(const NetSqlTable* table)
                             .arg(id)
                             .arg(table->name(), error.errorMessage()));
     }
+    if (speed.elapsed() > 5)
+        LOG_STREAM(1) << speed.text();
     return true;
 }
 
@@ -189,6 +194,8 @@ bool PrestaImporter::importRecords(ImportRecordsParam& param)
 
 bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
 {
+    SpeedTestAnalyzer speed(QStringLiteral("speed_analyzer ") + mapping->mTableSqlite);
+    speed.setEnabled(false);
     const NetSqlTable* table = mDatabase->base_modele()->getNsTable(mapping->mTableSqlite);
     if (!table) {
         LOG_STREAM(4) << "la table " << mapping->mTableSqlite << " n'exsite pas en local";
@@ -196,6 +203,7 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
     }
     if (!mapping->preTraitment(this, mServerSettings, mInstallInfo))
         return fail(tr("The import of \"%1\" could not be prepared.").arg(mapping->mTablePresta));
+    speed.mark(QStringLiteral("preTraitment"));
     emit threadProgress(tr("Import %1").arg(mapping->mTablePresta), QString());
     if (interrupted())
         return false;
@@ -217,8 +225,10 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
     QJsonArray rows;
     if (!readWholeTable(mapping->mTablePresta, rows))
         return false;
+    speed.mark(QStringLiteral("sendRequest"));
     if (!removeImportedRecords(table))
         return false;
+    speed.mark(QStringLiteral("removeImportedRecords"));
 
     int done = 0;
     int imported = 0;
@@ -300,6 +310,9 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
     }
     mImportedRows[mapping->mTableSqlite] = imported;
     LOG_STREAM(1) << imported << " object imported ! (table : " << mapping->mTableSqlite << ")";
+    speed.mark(QStringLiteral("import"));
+    if (speed.elapsed() > 20)
+        LOG_STREAM(1) << speed.text();
     return true;
 }
 

@@ -1,27 +1,108 @@
-// The developer panel's image reduction on a real project: a stored PNG product image comes
-// back as a JPEG within 800 x 800 (a 100 x 50 image becomes 800 x 400), its record naming the
-// new file and its size.
+// The developer panel: the developer tile opens and closes it; its image reduction rewrites a
+// stored PNG product image as a JPEG within 800 x 800 (a 100 x 50 image becomes 800 x 400);
+// its key update adds the keys the web-app uses to the message files (a copy in the writable
+// folder), stopping at a file whose name gives no language; its translation scan reads the same
+// files; its dummy import brings the test PrestaShop shop into the open project.
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
+#include "MissingPart.h"
+#include "PrestaHostFixture.h"
 #include "tst_developer_menu.h"
 
 #include "TestFiles.h"
 
+#include "ApplicationUtils.h"
 #include "Button.h"
+#include "ConnexionWalletManager.h"
+#include "DashboardWidget.h"
+#include "DataLocalizer.h"
 #include "LocalSqlDatabase.h"
+#include "LocalizedMessage.h"
+#include "LogUtils.h"
 #include "MarketDatabaseModel.h"
 #include "MenuDeveloper.h"
+#include "MessagesLocalizerFile.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
 #include "ProjectShop.h"
+#include "SqliteQueryMultiThread.h"
 #include "TableProduct.h"
 #include "TableResourceFile.h"
+#include "TuileBoardWidget.h"
+#include "TuileItemWidget.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPointer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+Button* developerPanelButton(MenuDeveloper* menu, const QString& text)
+{
+    for (Button* button : menu->findChildren<Button*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+void writeDeveloperMessages(const QString& path, const QList<QPair<QString, QString>>& items)
+{
+    MessagesLocalizerFile file;
+    for (const auto& item : items)
+        file.setTranslation(item.first, item.second);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(file.write(path));
+}
+
+void writeDeveloperSource(const QString& path, const QByteArray& text)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    writeFile(path, text);
+}
+
+// The lines of `source` logged since the line `mark`.
+QStringList developerLogSince(const QString& mark, const QString& source)
+{
+    const QStringList recent = LogUtils::recentLines();
+    int start = recent.size();
+    while (start > 0 && !recent.at(start - 1).endsWith(mark))
+        --start;
+    return recent.mid(start).filter(source);
+}
+
+} // namespace
+
+void TestDeveloperMenu::developerTileTogglesThePanel()
+{
+    qputenv(ApplicationUtils::ENV_DEVELOPER_MODE, "1");
+    DashboardWidget dashboard;
+    dashboard.resize(1100, 760);
+    dashboard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dashboard));
+    TuileItemWidget* tile = nullptr;
+    for (TuileItemWidget* candidate : dashboard.tuileBoard()->tuiles())
+        if (candidate->label() == ApplicationUtils::labelDeveloperMode_QualifMode())
+            tile = candidate;
+    QVERIFY(tile);
+    merchantClick(tile, Qt::LeftButton);
+    QPointer<MenuDeveloper> first = dashboard.findChild<MenuDeveloper*>();
+    QVERIFY(first && first->isVisible());
+    // The second click closes it, the third opens a new one.
+    merchantClick(tile, Qt::LeftButton);
+    QTRY_VERIFY(!first);
+    QVERIFY(!dashboard.findChild<MenuDeveloper*>());
+    merchantClick(tile, Qt::LeftButton);
+    auto* second = dashboard.findChild<MenuDeveloper*>();
+    QVERIFY(second && second->isVisible());
+    for (const char* text : {"UP_TR", "REDUCE IMAGE SIZE MAX", "Clear cookie and Cache", "Dummy import PRESTASHOP",
+                             "IMPORT TRADUC PRESTA PRESTASHOP"})
+        QVERIFY2(developerPanelButton(second, QString::fromLatin1(text))->isEnabled(), text);
+    qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+}
 
 void TestDeveloperMenu::reduceImageSizeRewritesStoredImages()
 {
@@ -47,12 +128,7 @@ void TestDeveloperMenu::reduceImageSizeRewritesStoredImages()
 
     MenuDeveloper menu(nullptr);
     menu.show();
-    Button* reduce = nullptr;
-    for (Button* button : menu.findChildren<Button*>())
-        if (button->text() == QLatin1String("REDUCE IMAGE SIZE MAX"))
-            reduce = button;
-    QVERIFY(reduce && reduce->isVisible() && reduce->isEnabled());
-    merchantClick(reduce, Qt::LeftButton);
+    merchantClick(developerPanelButton(&menu, QStringLiteral("REDUCE IMAGE SIZE MAX")), Qt::LeftButton);
 
     NetSqlRecordFile reloaded(TableResourceFile::tableAttachFile(products), db);
     QVERIFY(reloaded.load(file.sqlId()));
@@ -64,3 +140,127 @@ void TestDeveloperMenu::reduceImageSizeRewritesStoredImages()
     QVERIFY(ProjectShop::instance()->closeProject());
 }
 
+
+void TestDeveloperMenu::translationToolsWorkOnTheMessageFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    useTestFolders(dir.path());
+    const QString webapp = ApplicationUtils::pathDatas() + QStringLiteral("/webapp/");
+    writeDeveloperSource(webapp + QStringLiteral("templates/cart.php"),
+                         "<?php echo tr('cart:title'); echo __t(\"menu:home\"); echo tr('cart:title');");
+    writeDeveloperSource(webapp + QStringLiteral("js/app.js"), "alert(tr('zeta:last'));");
+    const QString base = dir.filePath(QStringLiteral("base/"));
+    const QString writable = dir.filePath(QStringLiteral("writable/"));
+    // Listed by name: da (with a copy in the writable folder), de, e1 (no language), en.
+    writeDeveloperMessages(base + QStringLiteral("messages_da.xml"), {{"cart:title", "Kurv"}});
+    writeDeveloperMessages(writable + QStringLiteral("messages_da.xml"), {{"cart:title", "Indk\u00f8bskurv"}, {"old:key", "Gammel"}});
+    writeDeveloperMessages(base + QStringLiteral("messages_de.xml"), {{"old:key", "Alt"}, {"cart:title", "Warenkorb"}});
+    writeDeveloperMessages(base + QStringLiteral("messages_e1.xml"), {{"cart:title", "?"}});
+    writeDeveloperMessages(base + QStringLiteral("messages_en.xml"), {{"cart:title", "Cart"}});
+    const QByteArray baseDe = readFile(base + QStringLiteral("messages_de.xml"));
+    const LocalizerToolInput input{base, QStringLiteral("messages"), writable};
+    LocalizedMessage::setLocalizerConfig(input);
+
+    MenuDeveloper menu(nullptr);
+    menu.show();
+    merchantClick(developerPanelButton(&menu, QStringLiteral("UP_TR")), Qt::LeftButton);
+
+    // The copy keeps its texts and gains the missing keys, once each, in key order, with no text.
+    MessagesLocalizerFile da;
+    QVERIFY(da.load(writable + QStringLiteral("messages_da.xml")));
+    QCOMPARE(da.keys(), QStringList({"cart:title", "old:key", "menu:home", "zeta:last"}));
+    QCOMPARE(da.translation(QStringLiteral("cart:title")), QStringLiteral("Indk\u00f8bskurv"));
+    QVERIFY(da.item(QStringLiteral("menu:home")) && da.translation(QStringLiteral("menu:home")).isEmpty());
+    // A file without a copy gets one, made from the messages folder's, which stays as it was.
+    MessagesLocalizerFile de;
+    QVERIFY(de.load(writable + QStringLiteral("messages_de.xml")));
+    QCOMPARE(de.keys(), QStringList({"old:key", "cart:title", "menu:home", "zeta:last"}));
+    QCOMPARE(de.translation(QStringLiteral("old:key")), QStringLiteral("Alt"));
+    QCOMPARE(readFile(base + QStringLiteral("messages_de.xml")), baseDe);
+    // The walk ended at the file without a language: nothing for it nor for the files after it.
+    QVERIFY(!QFile::exists(writable + QStringLiteral("messages_e1.xml")));
+    QVERIFY(!QFile::exists(writable + QStringLiteral("messages_en.xml")));
+    // The administration messages read the new keys.
+    DataLocalizer admin(DataLocalizer::MODE_ADMIN, input);
+    QVERIFY(admin.loadBase({}));
+    QVERIFY(admin.keys().contains(QStringLiteral("zeta:last")));
+
+    // The scan reads the same files, up to the same stop.
+    const QString mark = QStringLiteral("developer scan %1").arg(QDateTime::currentMSecsSinceEpoch());
+    LOG_STREAM(1) << mark;
+    merchantClick(developerPanelButton(&menu, QStringLiteral("IMPORT TRADUC PRESTA PRESTASHOP")), Qt::LeftButton);
+    const QStringList scanned = developerLogSince(mark, QStringLiteral("TranslationFront/FrontTranslator"));
+    QVERIFY2(scanned.filter(QStringLiteral("# messages_")).size() == 2 && scanned.filter(QStringLiteral("# messages_de.xml")).size() == 1,
+             qPrintable(scanned.join(QLatin1Char('\n'))));
+    LocalizedMessage::setLocalizerConfig({});
+}
+
+void TestDeveloperMenu::dummyImportBringsTheTestShop()
+{
+    PrestaHostFixture host;
+    QString why;
+    if (!host.start(&why))
+        TM_MISSING(qPrintable("the PrestaShop host can't start here: " + why));
+    QVERIFY2(host.sql({"INSERT INTO tsh_lang (id_lang, name, active, iso_code, language_code) VALUES (1, 'English', 1, 'en', 'en-us')",
+                       "INSERT INTO tsh_category (id_category, id_parent, level_depth, nleft, nright, active, date_add, date_upd,"
+                       " is_root_category) VALUES (1, 0, 0, 1, 6, 1, NOW(), NOW(), 0), (2, 1, 1, 2, 5, 1, NOW(), NOW(), 1),"
+                       " (3, 2, 2, 3, 4, 1, NOW(), NOW(), 0)",
+                       "INSERT INTO tsh_category_lang (id_category, id_shop, id_lang, name, link_rewrite) VALUES"
+                       " (1, 1, 1, 'Root', 'root'), (2, 1, 1, 'Home', 'home'), (3, 1, 1, 'Shirts', 'shirts')",
+                       "INSERT INTO tsh_product (id_product, id_category_default, id_tax_rules_group, price, reference, date_add,"
+                       " date_upd) VALUES (1, 3, 1, 19.9, 'DEV-1', NOW(), NOW())",
+                       "INSERT INTO tsh_product_lang (id_product, id_shop, id_lang, name, link_rewrite, description,"
+                       " description_short) VALUES (1, 1, 1, 'Linen shirt', 'linen-shirt', '<p>Soft</p>', '')",
+                       "INSERT INTO tsh_category_product VALUES (3, 1, 0)"},
+                      &why),
+             qPrintable(why));
+    host.putInstall16(QString());
+    host.put(QStringLiteral("tm_api/presta_discover/.keep"), QByteArray());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    useTestFolders(dir.path());
+    ServerSettings connexion = host.settings();
+    connexion.setName(QStringLiteral("Developer PrestaShop"));
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
+    qputenv(MenuDeveloper::ENV_PRESTA_CONNEXION, connexion.connexionId().toUtf8());
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    const QString project = dir.filePath(QStringLiteral("project/"));
+    QVERIFY(QDir().mkpath(project));
+    QVERIFY2(ProjectShop::instance()->openProject(project, true, nullptr), qPrintable(ProjectShop::instance()->errorMessage()));
+    const LocalSqlDatabase* db = ProjectShop::instance()->activeLocalDB();
+
+    MenuDeveloper menu(nullptr);
+    menu.show();
+    const QString mark = QStringLiteral("developer import %1").arg(QDateTime::currentMSecsSinceEpoch());
+    LOG_STREAM(1) << mark;
+    merchantClick(developerPanelButton(&menu, QStringLiteral("Dummy import PRESTASHOP")), Qt::LeftButton);
+    qunsetenv(MenuDeveloper::ENV_PRESTA_CONNEXION);
+    const QStringList logged = developerLogSince(mark, QStringLiteral("src/FrameMainDashboard/MenuDeveloper"));
+    QVERIFY2(logged.filter(QStringLiteral("importPresta OK")).size() == 1, qPrintable(logged.join(QLatin1Char('\n'))));
+
+    const NetSqlTable* products = db->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTable* texts = db->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME));
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db);
+    QVERIFY(query.exec(QStringLiteral("SELECT p.%1, p.%2, t.%3 FROM %4 p JOIN %5 t ON t.%6 = p.%7")
+                           .arg(products->getField(TableProduct::F_REFERENCE)->sqlName(),
+                                products->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID)->sqlName(),
+                                texts->getField(QStringLiteral("loc_name"))->sqlName(), products->sqlName(), texts->sqlName(),
+                                texts->foreignKeyOnTable(TableProduct::TABLE_NAME)->sqlName(), products->syncId()->sqlName())));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("DEV-1"));
+    QCOMPARE(query.value(1).toString(), QStringLiteral("1"));
+    QCOMPARE(query.value(2).toString(), QStringLiteral("Linen shirt"));
+    QVERIFY(!query.next());
+    query.finish();
+    // Neither script stays on the host.
+    QVERIFY(!QFile::exists(host.root() + QStringLiteral("/tm_api/presta_requester/DBImporter.php")));
+    QVERIFY(!QFile::exists(host.root() + QStringLiteral("/tm_api/presta_discover/discoverer.php")));
+    QVERIFY(!QFile::exists(host.root() + QStringLiteral("/tm_api/presta_discover/token.php")));
+    verifyNoDanglingRows();
+    QVERIFY(wallet.remove(connexion.connexionId()));
+    QVERIFY(ProjectShop::instance()->closeProject());
+    host.stop();
+}

@@ -8,5 +8,8 @@ class TestDeveloperMenu : public QObject
 
 private slots:
     void cleanup() { verifyNoDanglingRows(); }
+    void developerTileTogglesThePanel();
     void reduceImageSizeRewritesStoredImages();
+    void translationToolsWorkOnTheMessageFiles();
+    void dummyImportBringsTheTestShop();
 };

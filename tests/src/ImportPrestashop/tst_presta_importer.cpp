@@ -17,6 +17,8 @@
 #include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
+#include "LangManager.h"
+#include "LangRecord.h"
 #include "PrestaImporter.h"
 #include "ThreadImportPresta.h"
 #include "WizardImportPrestashopDialog.h"
@@ -131,6 +133,7 @@ private slots:
     void identifierPresta();
     void importBringsTheCatalogueStructure();
     void categoriesKeepTheirTree();
+    void categoriesKeepTheirMetaTexts();
     void productsKeepTextsPriceAndStock();
     void relationsLinkWhatWasImported();
     void imagesKeepTheirPlaces();
@@ -145,6 +148,7 @@ private slots:
     void cancelLeavesTheProjectAsBefore_data();
     void cancelLeavesTheProjectAsBefore();
     void killedImportLeavesAWholeProject();
+    void languagesOf17ShopComeFromLocale();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -188,9 +192,14 @@ void TestPrestaImporter::initTestCase()
                         " is_root_category) VALUES (1, 0, 0, 1, 10, 1, NOW(), NOW(), 0), (2, 1, 1, 2, 9, 1, NOW(), NOW(), 1),"
                         " (3, 2, 2, 3, 8, 1, NOW(), NOW(), 0), (4, 5, 4, 5, 6, 1, NOW(), NOW(), 0), (5, 3, 3, 4, 7, 1, NOW(), NOW(), 0)",
                         "INSERT INTO tsh_category_lang (id_category, id_shop, id_lang, name, link_rewrite) VALUES"
-                        " (1, 1, 1, 'Racine', 'racine'), (2, 1, 1, 'Accueil', 'accueil'), (3, 1, 1, 'V\u00eatements', 'vetements'),"
-                        " (3, 1, 2, 'Clothes', 'clothes'), (4, 1, 1, 'Chemises', 'chemises'), (4, 1, 2, 'Shirts', 'shirts'),"
+                        " (1, 1, 1, 'Racine', 'racine'), (2, 1, 1, 'Accueil', 'accueil'),"
+                        " (4, 1, 1, 'Chemises', 'chemises'), (4, 1, 2, 'Shirts', 'shirts'),"
                         " (5, 1, 1, 'Hauts', 'hauts'), (5, 1, 2, 'Tops', 'tops')",
+                        // Clothes with their meta texts in both languages (the English meta title left empty).
+                        "INSERT INTO tsh_category_lang (id_category, id_shop, id_lang, name, description, link_rewrite, meta_title,"
+                        " meta_description) VALUES (3, 1, 1, 'V\u00eatements', '<p>Tout pour <b>s\\'habiller</b></p>', 'vetements',"
+                        " 'V\u00eatements en lin & coton', 'Nos v\u00eatements d\\'\u00e9t\u00e9'),"
+                        " (3, 1, 2, 'Clothes', '<p>Clothes</p>', 'clothes', NULL, 'Our summer clothes')",
                         "INSERT INTO tsh_category_product VALUES (3, 1, 0), (2, 1, 1), (4, 2, 0)",
                         // Shirt in Chemises, a product in the home category, one in a category the shop lacks.
                         "INSERT INTO tsh_product (id_product, id_category_default, id_tax_rules_group, price, reference, width,"
@@ -382,6 +391,29 @@ void TestPrestaImporter::categoriesKeepTheirTree()
     QCOMPARE(rowCount(TableCategory::TABLE_NAME, true), 3);
 }
 
+void TestPrestaImporter::categoriesKeepTheirMetaTexts()
+{
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    const NetSqlTable* texts = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableCategory::TABLE_NAME));
+    const RecortImportedLog* textLog = importer.importByTablePresta(QStringLiteral("category_lang"));
+    QVERIFY(texts && textLog);
+    NetSqlRecord french(texts, db());
+    QVERIFY(french.load(textLog->idFromIdPresta(QStringLiteral("3|1"))));
+    QCOMPARE(french.value(TableCategoryLocalized::F_LOC_NAME).toString(), QStringLiteral("V\u00eatements"));
+    QCOMPARE(french.value(TableCategoryLocalized::F_META_TITLE).toString(), QStringLiteral("V\u00eatements en lin & coton"));
+    QCOMPARE(french.value(TableCategoryLocalized::F_META_DESCRIPTION).toString(),
+             QStringLiteral("Nos v\u00eatements d'\u00e9t\u00e9"));
+    NetSqlRecord english(texts, db());
+    QVERIFY(english.load(textLog->idFromIdPresta(QStringLiteral("3|2"))));
+    QCOMPARE(english.value(TableCategoryLocalized::F_META_TITLE).toString(), QString());
+    QCOMPARE(english.value(TableCategoryLocalized::F_META_DESCRIPTION).toString(), QStringLiteral("Our summer clothes"));
+    NetSqlRecord shirts(texts, db());
+    QVERIFY(shirts.load(textLog->idFromIdPresta(QStringLiteral("4|2"))));
+    QCOMPARE(shirts.value(TableCategoryLocalized::F_LOC_NAME).toString(), QStringLiteral("Shirts"));
+    QCOMPARE(shirts.value(TableCategoryLocalized::F_META_DESCRIPTION).toString(), QString());
+}
+
 void TestPrestaImporter::productsKeepTextsPriceAndStock()
 {
     PrestaImporter importer(db(), mHost.settings());
@@ -555,14 +587,7 @@ void TestPrestaImporter::unreadableTableLeavesTheProjectAsBefore()
 
 void TestPrestaImporter::threadImportsTheChosenInstallation()
 {
-    const SQLSettings sql = mHost.sqlSettings();
-    mHost.put(QStringLiteral("config/settings.inc.php"),
-              QStringLiteral("<?php\ndefine('_DB_SERVER_', %1);\ndefine('_DB_NAME_', %2);\ndefine('_DB_USER_', %3);\n"
-                             "define('_DB_PASSWD_', %4);\ndefine('_DB_PREFIX_', 'tsh_');\ndefine('_PS_VERSION_', '1.6.1.24');\n")
-                  .arg(PhpCodeHelpers::phpString(sql.host() + QLatin1Char(':') + QString::number(sql.port())),
-                       PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
-                       PhpCodeHelpers::phpString(sql.pwd()))
-                  .toUtf8());
+    mHost.putInstall16(QString());
     // The same shop seen through a 1.7 installation's configuration, in the folder v17.
     mHost.putInstall17(QStringLiteral("v17"));
     mHost.put(QStringLiteral("v17/config/settings.inc.php"), "<?php ");
@@ -779,6 +804,49 @@ void TestPrestaImporter::killedImportLeavesAWholeProject()
     }
     qInfo("24 kills, %d whole imports between them", imports);
     QVERIFY(ProjectShop::instance()->openProject(project, false, nullptr));
+}
+
+// A 1.7 shop's "lang" table has a "locale" column beside "language_code": the project's
+// language is matched on the locale (lower case), even where the two differ.
+void TestPrestaImporter::languagesOf17ShopComeFromLocale()
+{
+    QString why;
+    const QString prefix17 = QStringLiteral("tsh17_");
+    QVERIFY2(mHost.loadTables(prefix17, &why), qPrintable(why));
+    QVERIFY2(mHost.sql({"ALTER TABLE tsh17_lang ADD `locale` varchar(5) NOT NULL AFTER `language_code`",
+                        "INSERT INTO tsh17_lang (id_lang, name, active, iso_code, language_code, locale) VALUES"
+                        " (1, 'Fran\u00e7ais', 1, 'fr', 'fr-fr', 'fr-FR'), (2, 'English GB', 1, 'en', 'en-gb', 'en-GB'),"
+                        " (3, 'Espa\u00f1ol', 1, 'es', 'es-es', 'es-MX'), (4, 'Deutsch', 0, 'de', 'de-de', 'de-DE')"},
+                       &why),
+             qPrintable(why));
+    // A project of its own: the shop has nothing else, and its import would empty the catalogue.
+    const QString shared = mDir.filePath(QStringLiteral("project/"));
+    const QString project = mDir.filePath(QStringLiteral("project17/"));
+    QVERIFY(QDir().mkpath(project));
+    QVERIFY(ProjectShop::instance()->closeProject());
+    QVERIFY2(ProjectShop::instance()->openProject(project, true, nullptr), qPrintable(ProjectShop::instance()->errorMessage()));
+    PrestaImporter importer(db(), mHost.settings());
+    PrestaInstallInfo install;
+    install.setPrefix(prefix17);
+    install.setSqlSettings(mHost.sqlSettings());
+    install.setVersion(QStringLiteral("1.7.8.11"));
+    const bool imported = importer.importShop(install);
+    QVERIFY2(imported, qPrintable(importer.errorString()));
+    const RecortImportedLog* log = importer.importByTablePresta(QStringLiteral("lang"));
+    QVERIFY(log);
+    const QList<QPair<qint64, QString>> expected = {{1, "fr-fr"}, {2, "en-gb"}, {3, "es-mx"}};
+    for (const auto& language : expected) {
+        LangRecord record(db());
+        QVERIFY(record.load(log->idFromIdPresta(language.first)));
+        QCOMPARE(record.langCode(), language.second);
+    }
+    QCOMPARE(log->idFromIdPresta(4), qint64(-1));
+    bool exists = true;
+    QVERIFY(LangManager(db()).checkIsoExists(QStringLiteral("es-es"), exists, nullptr));
+    QVERIFY(!exists);
+    verifyNoDanglingRows();
+    QVERIFY(ProjectShop::instance()->closeProject());
+    QVERIFY(ProjectShop::instance()->openProject(shared, false, nullptr));
 }
 
 TM_REGISTER_TEST(TestPrestaImporter);

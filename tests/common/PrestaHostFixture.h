@@ -1,8 +1,9 @@
 #pragma once
-// A PrestaShop host on 127.0.0.1 for the import's tests: the shop host of ShopServerFixture
-// (FTP root = Apache's folder, a private MariaDB) with the database "presta" holding
-// PrestaShop's own definitions of the tables the import reads, under the prefix "tsh_", and a
-// database user whose password holds every character that breaks a PHP or SQL literal.
+// A PrestaShop host on 127.0.0.1 for the import's tests and the developer panel's: the shop
+// host of ShopServerFixture (FTP root = Apache's folder, a private MariaDB) with the database
+// "presta" holding PrestaShop's own definitions of the tables the import reads, under the
+// prefix "tsh_", and a database user whose password holds every character that breaks a PHP or
+// SQL literal.
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 
@@ -39,12 +40,18 @@ public:
         SQLSettings sql = mSettings.sqlSettings();
         sql.setPassword(hostilePassword());
         mSettings.setSqlSettings(sql);
+        return loadTables(prefix(), why);
+    }
+
+    // PrestaShop's definitions of the tables the import reads, once more under `tablePrefix`.
+    bool loadTables(const QString& tablePrefix, QString* why)
+    {
         QFile schema(qEnvironmentVariable("TM_SOURCE_DIR") + QStringLiteral("/tests/src/ImportPrestashop/data/prestashop_tables.sql"));
         if (!schema.open(QIODevice::ReadOnly)) {
             *why = QStringLiteral("no fixture schema at ") + schema.fileName();
             return false;
         }
-        QString script = QString::fromUtf8(schema.readAll()).replace(QStringLiteral("PREFIX_"), prefix());
+        QString script = QString::fromUtf8(schema.readAll()).replace(QStringLiteral("PREFIX_"), tablePrefix);
         QString output;
         if (!mServers.database().run(script, databaseName(), &output)) {
             *why = QStringLiteral("the fixture schema does not load: ") + output;
@@ -97,6 +104,20 @@ public:
         if (status)
             *status = http.HTTPResponseCode();
         return body;
+    }
+
+    // A PrestaShop 1.6 installation of this shop in `folder` ("" for the served folder itself):
+    // its config/settings.inc.php.
+    void putInstall16(const QString& folder) const
+    {
+        const SQLSettings sql = sqlSettings();
+        put((folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("config/settings.inc.php"),
+            QStringLiteral("<?php\ndefine('_DB_SERVER_', %1);\ndefine('_DB_NAME_', %2);\ndefine('_DB_USER_', %3);\n"
+                           "define('_DB_PASSWD_', %4);\ndefine('_DB_PREFIX_', %5);\ndefine('_PS_VERSION_', '1.6.1.24');\n")
+                .arg(PhpCodeHelpers::phpString(sql.host() + QLatin1Char(':') + QString::number(sql.port())),
+                     PhpCodeHelpers::phpString(sql.database()), PhpCodeHelpers::phpString(sql.user()),
+                     PhpCodeHelpers::phpString(sql.pwd()), PhpCodeHelpers::phpString(prefix()))
+                .toUtf8());
     }
 
     // A PrestaShop 1.7 installation of this shop in `folder`: its app/config/parameters.php
