@@ -7,8 +7,8 @@
 // subtree and a price range, each until the table has painted its new rows. Each figure is
 // printed beside its baseline: the statements the list ran for it, captured by a trace hook
 // and replayed through the SQLite C API on the same connection; medians of interleaved rounds,
-// with the load average and the process's peak memory. Usage: bench_product_list [count]
-// (100000 by default).
+// with the load average and the process's peak memory. Usage: bench_product_list [count] [rounds]
+// (100000 and 7 by default).
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -159,7 +159,7 @@ bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& l
     return transaction.exec(QStringLiteral("COMMIT"));
 }
 
-const int ROUNDS = 7;
+int gRounds = 7;
 
 QString loadAverage()
 {
@@ -248,7 +248,7 @@ Figures measure(const char* name, sqlite3* handle, const std::function<double(St
     const QVector<CapturedStatement> statements = capture.statements();
     QVector<double> ours;
     QVector<double> baseline;
-    for (int round = 0; round < ROUNDS; ++round) {
+    for (int round = 0; round < gRounds; ++round) {
         for (int step = 0; step < 2; ++step) {
             if ((step == 0) == (round % 2 == 0)) {
                 ours << work(nullptr);
@@ -274,7 +274,9 @@ int main(int argc, char** argv)
     prepareBenchRun();
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    if (count <= 0)
+    if (argc > 2)
+        gRounds = QString::fromLocal8Bit(argv[2]).toInt();
+    if (count <= 0 || gRounds <= 0)
         return 1;
 
     QTemporaryDir dir;
@@ -321,7 +323,7 @@ int main(int argc, char** argv)
     }
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
     std::printf("medians of %d interleaved rounds; raw SQL: the list's own statements replayed through the SQLite C API\n",
-                ROUNDS);
+                gRounds);
 
     // First screen: the list made in a shown window, its model filled, laid out and painted once.
     int paints = 0;

@@ -8,7 +8,11 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,10 +22,15 @@ const int DEFAULT_ROW_HEIGHT = 26;
 
 // Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: they
 // are fetched first, so that an action on the selection acts on all of them.
+//
+// The grid is painted here with one-pixel fills where QTableView draws its lines: the raster
+// engine strokes those lines pixel by pixel when the painter has no clip of its own (some
+// milliseconds a screen). The grid style NoPen keeps QTableView's one-pixel gaps between the
+// cells while it draws no line itself.
 class DBTableView : public QTableView
 {
 public:
-    using QTableView::QTableView;
+    explicit DBTableView(QWidget* parent) : QTableView(parent) { setGridStyle(Qt::NoPen); }
 
     void selectAll() override
     {
@@ -32,6 +41,65 @@ public:
             QApplication::restoreOverrideCursor();
         }
         QTableView::selectAll();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTableView::paintEvent(event);
+        if (showGrid() && gridStyle() == Qt::NoPen)
+            paintGrid(event->region());
+    }
+
+private:
+    // The lines QTableView draws for a solid grid, at the same places and in the same colour.
+    void paintGrid(const QRegion& region)
+    {
+        const QHeaderView* columns = horizontalHeader();
+        const QHeaderView* rows = verticalHeader();
+        if (!model() || columns->count() == 0 || rows->count() == 0)
+            return;
+        const QStyleOptionViewItem option = viewOptions();
+        const QColor color = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        const bool rightToLeft = isRightToLeft();
+        const int lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+        const int lastY = rows->length() - rows->offset() - 1;
+        QPainter painter(viewport());
+        for (QRect area : region) {
+            area.setBottom(qMin(area.bottom(), lastY));
+            if (rightToLeft)
+                area.setLeft(qMax(area.left(), viewport()->width() - lastX));
+            else
+                area.setRight(qMin(area.right(), lastX));
+            int left = columns->visualIndexAt(area.left());
+            int right = columns->visualIndexAt(area.right());
+            if (rightToLeft)
+                qSwap(left, right);
+            if (left == -1)
+                left = 0;
+            if (right == -1)
+                right = columns->count() - 1;
+            int bottom = rows->visualIndexAt(area.bottom());
+            if (bottom == -1)
+                bottom = rows->count() - 1;
+            const int top = rows->visualIndexAt(area.top());
+            if (top == -1 || top > bottom)
+                continue;
+            while (bottom > top && rows->isSectionHidden(rows->logicalIndex(bottom)))
+                --bottom;
+            for (int visual = top; visual <= bottom; ++visual) {
+                const int row = rows->logicalIndex(visual);
+                if (!rows->isSectionHidden(row))
+                    painter.fillRect(QRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1), color);
+            }
+            for (int visual = left; visual <= right; ++visual) {
+                const int column = columns->logicalIndex(visual);
+                if (columns->isSectionHidden(column))
+                    continue;
+                const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+                painter.fillRect(QRect(x, area.top(), 1, area.height()), color);
+            }
+        }
     }
 };
 } // namespace
@@ -99,15 +167,23 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
 
 bool DBView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mTable->viewport() && event->type() == QEvent::Resize)
+    if (watched == mTable->viewport()
+        && (event->type() == QEvent::Resize || (event->type() == QEvent::Show && mFitPending)))
         fitColumnsUnlessSized();
     return QWidget::eventFilter(watched, event);
 }
 
 void DBView::fitColumnsUnlessSized()
 {
-    if (!mColumnsSizedByUser)
-        fitColumnsToContents();
+    if (mColumnsSizedByUser)
+        return;
+    // A hidden list has not its width yet: it is fitted once shown (and at each resize).
+    if (!mTable->isVisible()) {
+        mFitPending = true;
+        return;
+    }
+    mFitPending = false;
+    fitColumnsToContents();
 }
 
 void DBView::fitColumnsToContents()

@@ -58,6 +58,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -326,6 +327,7 @@ private slots:
 
     void listStaysConsistentOverManyPages();
     void selectAllTakesEveryRowOfTheList();
+    void gridPaintedAsTheTableDrawsIt();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -1056,6 +1058,40 @@ void TestProductsList::selectAllTakesEveryRowOfTheList()
     merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")));
     QCOMPARE(question, QStringLiteral("Duplicate these %1 products?").arg(lot));
     QCOMPARE(productsNamed(QStringLiteral("Copy (1) of product Lot ")).size(), lot);
+}
+
+// The list paints its own grid (fills instead of QTableView's lines): the screen is the same to
+// the pixel as with QTableView's solid grid, with or without the thumbnails' row header,
+// scrolled and with a row selected.
+void TestProductsList::gridPaintedAsTheTableDrawsIt()
+{
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    QCOMPARE(table->gridStyle(), Qt::NoPen);
+    QVERIFY(table->showGrid());
+    QVERIFY(table->model()->rowCount() > 3);
+    table->selectRow(1);
+    const auto screens = [table]() {
+        table->setGridStyle(Qt::NoPen);
+        const QImage ours = table->viewport()->grab().toImage();
+        table->setGridStyle(Qt::SolidLine);
+        const QImage drawn = table->viewport()->grab().toImage();
+        table->setGridStyle(Qt::NoPen);
+        return qMakePair(ours, drawn);
+    };
+    auto pair = screens();
+    QVERIFY(!pair.first.isNull());
+    QCOMPARE(pair.first, pair.second);
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    pair = screens();
+    QCOMPARE(pair.first, pair.second);
+    const bool header = table->verticalHeader()->isVisible();
+    table->verticalHeader()->setVisible(!header);
+    table->verticalScrollBar()->setValue(0);
+    pair = screens();
+    QCOMPARE(pair.first, pair.second);
+    table->verticalHeader()->setVisible(header);
+    table->clearSelection();
 }
 
 void TestProductsList::priceWithTaxOnceRulesExist()
