@@ -4,6 +4,7 @@
 #include "DBViewModel.h"
 #include "ModelViewIndexDef.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -27,10 +28,98 @@ const int DEFAULT_ROW_HEIGHT = 26;
 // engine strokes those lines pixel by pixel when the painter has no clip of its own (some
 // milliseconds a screen). The grid style NoPen keeps QTableView's one-pixel gaps between the
 // cells while it draws no line itself.
+//
+// The columns are fitted at each resize of the list: the width the item delegate asks for each
+// cell is kept (by row and column) until the rows, their data or the look change, so that a
+// fit lays out the text of a cell once, not at each resize.
 class DBTableView : public QTableView
 {
 public:
-    explicit DBTableView(QWidget* parent) : QTableView(parent) { setGridStyle(Qt::NoPen); }
+    explicit DBTableView(QWidget* parent) : QTableView(parent)
+    {
+        setGridStyle(Qt::NoPen);
+        connect(this, &QAbstractItemView::iconSizeChanged, this, [this]() { mCellWidths.clear(); });
+    }
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        if (QAbstractItemModel* old = this->model())
+            disconnect(old, nullptr, this, nullptr);
+        QTableView::setModel(model);
+        mCellWidths.clear();
+        if (!model)
+            return;
+        const auto forgetAll = [this]() { mCellWidths.clear(); };
+        connect(model, &QAbstractItemModel::modelReset, this, forgetAll);
+        connect(model, &QAbstractItemModel::layoutChanged, this, forgetAll);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::rowsMoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::columnsInserted, this, forgetAll);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::columnsMoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first) {
+            // Rows appended (a page fetched) leave the widths of the others as they are.
+            if (!parent.isValid() && first < mCellWidths.size())
+                mCellWidths.clear();
+        });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            for (int row = topLeft.row(); row <= bottomRight.row() && row < mCellWidths.size(); ++row)
+                mCellWidths[row].clear();
+        });
+    }
+
+    // What sizeHintForColumn() gives (the same rows: those on screen, then around them up to
+    // the header's resize precision), from the kept widths of the cells.
+    int contentWidth(int column)
+    {
+        if (!model())
+            return -1;
+        ensurePolished();
+        const QHeaderView* rows = verticalHeader();
+        const int precision = horizontalHeader()->resizeContentsPrecision();
+        const int top = qMax(0, rows->visualIndexAt(0));
+        int bottom = rows->visualIndexAt(viewport()->height());
+        const int last = model()->rowCount(rootIndex()) - 1;
+        if (!isVisible() || bottom == -1)
+            bottom = last;
+        const QStyleOptionViewItem option = viewOptions();
+        int hint = 0;
+        int processed = 0;
+        int visual = top;
+        for (; visual <= bottom; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (rows->isSectionHidden(row))
+                continue;
+            hint = qMax(hint, cellWidth(option, row, column));
+            if (++processed == precision)
+                break;
+        }
+        int above = top;
+        int below = visual;
+        if (precision == 0)
+            processed = 0;
+        while (processed != precision && (above > 0 || below < last)) {
+            int row = -1;
+            if ((processed % 2 && above > 0) || below == last) {
+                while (above > 0 && row < 0) {
+                    const int candidate = rows->logicalIndex(--above);
+                    if (!rows->isSectionHidden(candidate))
+                        row = candidate;
+                }
+            } else {
+                while (below < last && row < 0) {
+                    const int candidate = rows->logicalIndex(++below);
+                    if (!rows->isSectionHidden(candidate))
+                        row = candidate;
+                }
+            }
+            if (row < 0)
+                continue;
+            hint = qMax(hint, cellWidth(option, row, column));
+            ++processed;
+        }
+        return showGrid() ? hint + 1 : hint;
+    }
 
     void selectAll() override
     {
@@ -44,6 +133,13 @@ public:
     }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            mCellWidths.clear();
+        QTableView::changeEvent(event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QTableView::paintEvent(event);
@@ -52,6 +148,22 @@ protected:
     }
 
 private:
+    int cellWidth(const QStyleOptionViewItem& option, int row, int column)
+    {
+        if (row >= mCellWidths.size())
+            mCellWidths.resize(row + 1);
+        QVector<int>& widths = mCellWidths[row];
+        if (widths.isEmpty())
+            widths.fill(-1, model()->columnCount(rootIndex()));
+        if (column >= widths.size())
+            return 0;
+        if (widths.at(column) < 0) {
+            const QModelIndex index = model()->index(row, column, rootIndex());
+            widths[column] = itemDelegate(index)->sizeHint(option, index).width();
+        }
+        return widths.at(column);
+    }
+
     // The lines QTableView draws for a solid grid, at the same places and in the same colour.
     void paintGrid(const QRegion& region)
     {
@@ -101,6 +213,9 @@ private:
             }
         }
     }
+
+    // Delegate widths by row, then column (an empty row: not measured yet).
+    QVector<QVector<int>> mCellWidths;
 };
 } // namespace
 
@@ -124,6 +239,8 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setDefaultSectionSize(DEFAULT_COLUMN_WIDTH);
     columns->setStretchLastSection(false);
+    // Columns fitted to the rows on screen only.
+    columns->setResizeContentsPrecision(0);
     columns->setSortIndicator(0, Qt::DescendingOrder);
     mHeader->setDefaultSectionSize(DEFAULT_ROW_HEIGHT);
     mHeader->hide();
@@ -167,8 +284,11 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
 
 bool DBView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The viewport may take its width while the list is still hidden, without a resize event
+    // once shown: a list fitted to another width is fitted again when it shows.
     if (watched == mTable->viewport()
-        && (event->type() == QEvent::Resize || (event->type() == QEvent::Show && mFitPending)))
+        && (event->type() == QEvent::Resize
+            || (event->type() == QEvent::Show && (mFitPending || mFittedWidth != mTable->viewport()->width()))))
         fitColumnsUnlessSized();
     return QWidget::eventFilter(watched, event);
 }
@@ -199,13 +319,14 @@ void DBView::fitColumnsToContents()
             continue;
         const int width = mDef && i < mDef->columnCount() ? mDef->columns().at(i)->width() : 0;
         fixed[i] = width > 0;
-        widths[i] = fixed.at(i) ? width : qMax(columns->sectionSizeHint(i), static_cast<QAbstractItemView*>(mTable)->sizeHintForColumn(i));
+        widths[i] = fixed.at(i) ? width : qMax(columns->sectionSizeHint(i), static_cast<DBTableView*>(mTable)->contentWidth(i));
         total += widths.at(i);
         fitted += fixed.at(i) ? 0 : widths.at(i);
     }
     if (fitted <= 0)
         return;
     const int available = mTable->viewport()->width();
+    mFittedWidth = available;
     if (total < available) {
         // The room left, in proportion to what each column shows.
         const int room = available - total;

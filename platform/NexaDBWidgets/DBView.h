@@ -18,7 +18,8 @@ class QTableView;
 // by clicking a column header (re-queried). The columns
 // share the list's width by their content (the rows on screen, never the whole list) after
 // each reload and resize (a hidden list when it shows), until the merchant sizes one by hand; a column with a fixed width
-// keeps it.
+// keeps it. The width each cell asks for is kept until its row, the rows or the look change,
+// so that a resize lays no text out again.
 class DBView : public QWidget
 {
     Q_OBJECT
@@ -94,4 +95,6 @@ private:
     bool mSizingColumns = false;
     // Columns to fit when the list shows.
     bool mFitPending = false;
+    // Viewport width of the last fit.
+    int mFittedWidth = -1;
 };
