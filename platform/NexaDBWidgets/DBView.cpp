@@ -4,11 +4,16 @@
 #include "DBViewModel.h"
 #include "ModelViewIndexDef.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,10 +23,103 @@ const int DEFAULT_ROW_HEIGHT = 26;
 
 // Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: they
 // are fetched first, so that an action on the selection acts on all of them.
+//
+// The grid is painted here with one-pixel fills where QTableView draws its lines: the raster
+// engine strokes those lines pixel by pixel when the painter has no clip of its own (some
+// milliseconds a screen). The grid style NoPen keeps QTableView's one-pixel gaps between the
+// cells while it draws no line itself.
+//
+// The columns are fitted at each resize of the list: the width the item delegate asks for each
+// cell is kept (by row and column) until the rows, their data or the look change, so that a
+// fit lays out the text of a cell once, not at each resize.
 class DBTableView : public QTableView
 {
 public:
-    using QTableView::QTableView;
+    explicit DBTableView(QWidget* parent) : QTableView(parent)
+    {
+        setGridStyle(Qt::NoPen);
+        connect(this, &QAbstractItemView::iconSizeChanged, this, [this]() { mCellWidths.clear(); });
+    }
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        if (QAbstractItemModel* old = this->model())
+            disconnect(old, nullptr, this, nullptr);
+        QTableView::setModel(model);
+        mCellWidths.clear();
+        if (!model)
+            return;
+        const auto forgetAll = [this]() { mCellWidths.clear(); };
+        connect(model, &QAbstractItemModel::modelReset, this, forgetAll);
+        connect(model, &QAbstractItemModel::layoutChanged, this, forgetAll);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::rowsMoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::columnsInserted, this, forgetAll);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::columnsMoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first) {
+            // Rows appended (a page fetched) leave the widths of the others as they are.
+            if (!parent.isValid() && first < mCellWidths.size())
+                mCellWidths.clear();
+        });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            for (int row = topLeft.row(); row <= bottomRight.row() && row < mCellWidths.size(); ++row)
+                mCellWidths[row].clear();
+        });
+    }
+
+    // What sizeHintForColumn() gives (the same rows: those on screen, then around them up to
+    // the header's resize precision), from the kept widths of the cells.
+    int contentWidth(int column)
+    {
+        if (!model())
+            return -1;
+        ensurePolished();
+        const QHeaderView* rows = verticalHeader();
+        const int precision = horizontalHeader()->resizeContentsPrecision();
+        const int top = qMax(0, rows->visualIndexAt(0));
+        int bottom = rows->visualIndexAt(viewport()->height());
+        const int last = model()->rowCount(rootIndex()) - 1;
+        if (!isVisible() || bottom == -1)
+            bottom = last;
+        const QStyleOptionViewItem option = viewOptions();
+        int hint = 0;
+        int processed = 0;
+        int visual = top;
+        for (; visual <= bottom; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (rows->isSectionHidden(row))
+                continue;
+            hint = qMax(hint, cellWidth(option, row, column));
+            if (++processed == precision)
+                break;
+        }
+        int above = top;
+        int below = visual;
+        if (precision == 0)
+            processed = 0;
+        while (processed != precision && (above > 0 || below < last)) {
+            int row = -1;
+            if ((processed % 2 && above > 0) || below == last) {
+                while (above > 0 && row < 0) {
+                    const int candidate = rows->logicalIndex(--above);
+                    if (!rows->isSectionHidden(candidate))
+                        row = candidate;
+                }
+            } else {
+                while (below < last && row < 0) {
+                    const int candidate = rows->logicalIndex(++below);
+                    if (!rows->isSectionHidden(candidate))
+                        row = candidate;
+                }
+            }
+            if (row < 0)
+                continue;
+            hint = qMax(hint, cellWidth(option, row, column));
+            ++processed;
+        }
+        return showGrid() ? hint + 1 : hint;
+    }
 
     void selectAll() override
     {
@@ -33,6 +131,91 @@ public:
         }
         QTableView::selectAll();
     }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            mCellWidths.clear();
+        QTableView::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTableView::paintEvent(event);
+        if (showGrid() && gridStyle() == Qt::NoPen)
+            paintGrid(event->region());
+    }
+
+private:
+    int cellWidth(const QStyleOptionViewItem& option, int row, int column)
+    {
+        if (row >= mCellWidths.size())
+            mCellWidths.resize(row + 1);
+        QVector<int>& widths = mCellWidths[row];
+        if (widths.isEmpty())
+            widths.fill(-1, model()->columnCount(rootIndex()));
+        if (column >= widths.size())
+            return 0;
+        if (widths.at(column) < 0) {
+            const QModelIndex index = model()->index(row, column, rootIndex());
+            widths[column] = itemDelegate(index)->sizeHint(option, index).width();
+        }
+        return widths.at(column);
+    }
+
+    // The lines QTableView draws for a solid grid, at the same places and in the same colour.
+    void paintGrid(const QRegion& region)
+    {
+        const QHeaderView* columns = horizontalHeader();
+        const QHeaderView* rows = verticalHeader();
+        if (!model() || columns->count() == 0 || rows->count() == 0)
+            return;
+        const QStyleOptionViewItem option = viewOptions();
+        const QColor color = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        const bool rightToLeft = isRightToLeft();
+        const int lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+        const int lastY = rows->length() - rows->offset() - 1;
+        QPainter painter(viewport());
+        for (QRect area : region) {
+            area.setBottom(qMin(area.bottom(), lastY));
+            if (rightToLeft)
+                area.setLeft(qMax(area.left(), viewport()->width() - lastX));
+            else
+                area.setRight(qMin(area.right(), lastX));
+            int left = columns->visualIndexAt(area.left());
+            int right = columns->visualIndexAt(area.right());
+            if (rightToLeft)
+                qSwap(left, right);
+            if (left == -1)
+                left = 0;
+            if (right == -1)
+                right = columns->count() - 1;
+            int bottom = rows->visualIndexAt(area.bottom());
+            if (bottom == -1)
+                bottom = rows->count() - 1;
+            const int top = rows->visualIndexAt(area.top());
+            if (top == -1 || top > bottom)
+                continue;
+            while (bottom > top && rows->isSectionHidden(rows->logicalIndex(bottom)))
+                --bottom;
+            for (int visual = top; visual <= bottom; ++visual) {
+                const int row = rows->logicalIndex(visual);
+                if (!rows->isSectionHidden(row))
+                    painter.fillRect(QRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1), color);
+            }
+            for (int visual = left; visual <= right; ++visual) {
+                const int column = columns->logicalIndex(visual);
+                if (columns->isSectionHidden(column))
+                    continue;
+                const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+                painter.fillRect(QRect(x, area.top(), 1, area.height()), color);
+            }
+        }
+    }
+
+    // Delegate widths by row, then column (an empty row: not measured yet).
+    QVector<QVector<int>> mCellWidths;
 };
 } // namespace
 
@@ -56,6 +239,8 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setDefaultSectionSize(DEFAULT_COLUMN_WIDTH);
     columns->setStretchLastSection(false);
+    // Columns fitted to the rows on screen only.
+    columns->setResizeContentsPrecision(0);
     columns->setSortIndicator(0, Qt::DescendingOrder);
     mHeader->setDefaultSectionSize(DEFAULT_ROW_HEIGHT);
     mHeader->hide();
@@ -99,15 +284,26 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
 
 bool DBView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mTable->viewport() && event->type() == QEvent::Resize)
+    // The viewport may take its width while the list is still hidden, without a resize event
+    // once shown: a list fitted to another width is fitted again when it shows.
+    if (watched == mTable->viewport()
+        && (event->type() == QEvent::Resize
+            || (event->type() == QEvent::Show && (mFitPending || mFittedWidth != mTable->viewport()->width()))))
         fitColumnsUnlessSized();
     return QWidget::eventFilter(watched, event);
 }
 
 void DBView::fitColumnsUnlessSized()
 {
-    if (!mColumnsSizedByUser)
-        fitColumnsToContents();
+    if (mColumnsSizedByUser)
+        return;
+    // A hidden list has not its width yet: it is fitted once shown (and at each resize).
+    if (!mTable->isVisible()) {
+        mFitPending = true;
+        return;
+    }
+    mFitPending = false;
+    fitColumnsToContents();
 }
 
 void DBView::fitColumnsToContents()
@@ -123,13 +319,14 @@ void DBView::fitColumnsToContents()
             continue;
         const int width = mDef && i < mDef->columnCount() ? mDef->columns().at(i)->width() : 0;
         fixed[i] = width > 0;
-        widths[i] = fixed.at(i) ? width : qMax(columns->sectionSizeHint(i), static_cast<QAbstractItemView*>(mTable)->sizeHintForColumn(i));
+        widths[i] = fixed.at(i) ? width : qMax(columns->sectionSizeHint(i), static_cast<DBTableView*>(mTable)->contentWidth(i));
         total += widths.at(i);
         fitted += fixed.at(i) ? 0 : widths.at(i);
     }
     if (fitted <= 0)
         return;
     const int available = mTable->viewport()->width();
+    mFittedWidth = available;
     if (total < available) {
         // The room left, in proportion to what each column shows.
         const int room = available - total;

@@ -17,8 +17,9 @@ class QTableView;
 // whole (extended selection; select all takes every row, fetching those not read yet), sorted
 // by clicking a column header (re-queried). The columns
 // share the list's width by their content (the rows on screen, never the whole list) after
-// each reload and resize, until the merchant sizes one by hand; a column with a fixed width
-// keeps it.
+// each reload and resize (a hidden list when it shows), until the merchant sizes one by hand; a column with a fixed width
+// keeps it. The width each cell asks for is kept until its row, the rows or the look change,
+// so that a resize lays no text out again.
 class DBView : public QWidget
 {
     Q_OBJECT
@@ -81,7 +82,7 @@ protected:
 private:
     void emitSelectionCount();
     void applyColumnWidths();
-    // Fits the columns unless the merchant sized them.
+    // Fits the columns unless the merchant sized them; while the list is hidden, when it shows.
     void fitColumnsUnlessSized();
 
     QTableView* mTable;
@@ -92,4 +93,8 @@ private:
     bool mColumnsSizedByUser = false;
     // Column widths being set by the view itself, not by the merchant.
     bool mSizingColumns = false;
+    // Columns to fit when the list shows.
+    bool mFitPending = false;
+    // Viewport width of the last fit.
+    int mFittedWidth = -1;
 };

@@ -337,22 +337,33 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
         if (!run())
             return fail(query.lastError().text());
     }
-    QHash<long long, Row> read;
+    // The names of the values, once for every row; a localized column never hides the main
+    // table's own (nor an earlier one of the same name).
+    QStringList names;
+    QVector<bool> hidden;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString name = fields.at(i)->name();
+        hidden << (i >= main->fields().size() && names.contains(name));
+        names << name;
+    }
     const int customStart = fields.size();
+    if (withCustom) {
+        const QSqlRecord record = query.record();
+        for (int i = customStart; i < record.count(); ++i)
+            names << record.fieldName(i);
+    }
+    QHash<long long, Row> read;
+    read.reserve(ids.size());
     while (query.next()) {
         Row row;
         row.id = DocumentID(mType, query.value(0).toLongLong());
-        for (int i = 0; i < fields.size(); ++i) {
-            const QString name = fields.at(i)->name();
-            if (i >= main->fields().size() && row.values.contains(name))
-                continue;  // a localized column never hides the main table's own
-            row.values.insert(name, FieldTypeDef::fromSqlValue(fields.at(i)->type(), query.value(i)));
+        row.values.reserve(names.size());
+        for (int i = 0; i < customStart; ++i) {
+            if (!hidden.at(i))
+                row.values.insert(names.at(i), FieldTypeDef::fromSqlValue(fields.at(i)->type(), query.value(i)));
         }
-        if (withCustom) {
-            const QSqlRecord record = query.record();
-            for (int i = customStart; i < record.count(); ++i)
-                row.values.insert(record.fieldName(i), query.value(i));
-        }
+        for (int i = customStart; i < names.size(); ++i)
+            row.values.insert(names.at(i), query.value(i));
         read.insert(row.id.sqlId(), row);
     }
     query.finish();

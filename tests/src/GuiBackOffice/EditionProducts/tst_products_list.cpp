@@ -58,6 +58,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -326,6 +327,8 @@ private slots:
 
     void listStaysConsistentOverManyPages();
     void selectAllTakesEveryRowOfTheList();
+    void gridPaintedAsTheTableDrawsIt();
+    void columnsFollowTheTextsOnScreen();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -1056,6 +1059,121 @@ void TestProductsList::selectAllTakesEveryRowOfTheList()
     merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")));
     QCOMPARE(question, QStringLiteral("Duplicate these %1 products?").arg(lot));
     QCOMPARE(productsNamed(QStringLiteral("Copy (1) of product Lot ")).size(), lot);
+}
+
+// The list paints its own grid (fills instead of QTableView's lines): the screen is the same to
+// the pixel as with QTableView's solid grid, with or without the thumbnails' row header,
+// scrolled and with a row selected.
+void TestProductsList::gridPaintedAsTheTableDrawsIt()
+{
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    QCOMPARE(table->gridStyle(), Qt::NoPen);
+    QVERIFY(table->showGrid());
+    QVERIFY(table->model()->rowCount() > 3);
+    table->selectRow(1);
+    const auto screens = [table]() {
+        table->setGridStyle(Qt::NoPen);
+        const QImage ours = table->viewport()->grab().toImage();
+        table->setGridStyle(Qt::SolidLine);
+        const QImage drawn = table->viewport()->grab().toImage();
+        table->setGridStyle(Qt::NoPen);
+        return qMakePair(ours, drawn);
+    };
+    auto pair = screens();
+    QVERIFY(!pair.first.isNull());
+    QCOMPARE(pair.first, pair.second);
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    pair = screens();
+    QCOMPARE(pair.first, pair.second);
+    const bool header = table->verticalHeader()->isVisible();
+    table->verticalHeader()->setVisible(!header);
+    table->verticalScrollBar()->setValue(0);
+    pair = screens();
+    QCOMPARE(pair.first, pair.second);
+    table->verticalHeader()->setVisible(header);
+    table->clearSelection();
+}
+
+// The columns are fitted from the widths of the cells kept between fits: a name made longer
+// widens its column when the row is re-read, and after resizes or a rename back the columns
+// are as wide as in a list that has just measured the same rows.
+void TestProductsList::columnsFollowTheTextsOnScreen()
+{
+    const QString search = QStringLiteral("Mug");
+    mView->setSearchText(search);
+    DBView* list = mView->dbView();
+    list->setColumnsSizedByUser(false);
+    QTableView* table = list->tableView();
+    const auto widths = [](const QTableView* view) {
+        QList<int> sizes;
+        for (int c = 0; c < view->horizontalHeader()->count(); ++c)
+            sizes << view->horizontalHeader()->sectionSize(c);
+        return sizes;
+    };
+    // Each column at least as wide as the table itself measures its header and rows on screen.
+    const auto verifyFitted = [table]() {
+        QHeaderView* header = table->horizontalHeader();
+        int total = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            const int content = qMax(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c));
+            total += content;
+            QVERIFY2(header->sectionSize(c) >= content,
+                     qPrintable(QStringLiteral("column %1 is %2 wide for %3").arg(c).arg(header->sectionSize(c)).arg(content)));
+        }
+        QVERIFY2(total <= table->viewport()->width(), "the texts fit the list");
+    };
+    // A list made now, of the same size, measuring the same rows.
+    const auto verifyAsFresh = [&]() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* fresh = new DBViewProducts(&window);
+        layout->addWidget(fresh);
+        fresh->initializeDocView();
+        fresh->setSearchText(search);
+        window.resize(mWindow->size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTableView* freshTable = fresh->dbView()->tableView();
+        QTRY_COMPARE(freshTable->viewport()->width(), table->viewport()->width());
+        QCOMPARE(widths(freshTable), widths(table));
+    };
+    const auto resizeTo = [&](int width) {
+        mWindow->resize(width, 600);
+        QTRY_COMPARE(mWindow->width(), width);
+        QCoreApplication::processEvents();
+    };
+    resizeTo(1300);
+    verifyFitted();
+    verifyAsFresh();
+    const QList<int> before = widths(table);
+
+    const long long mug = mIds.value(QStringLiteral("Mug"));
+    const DocumentID id(PRODUCT, mug);
+    const int row = list->model()->rowOfDocument(id);
+    QVERIFY(row >= 0);
+    const QString longName = QStringLiteral("Mug with a wide handle and a lid");
+    const auto rename = [&](const QString& name) {
+        DocumentProduct product(db(), currentLang());
+        QVERIFY(product.load(mug));
+        product.setValue(FormProduct::F_LOC_NAME, name);
+        QVERIFY(product.saveAndMarkAsUpdated());
+        list->startRequest(1, {id}, {});
+    };
+    rename(longName);
+    QCOMPARE(list->model()->data(list->model()->index(row, 1)).toString(), longName);
+    verifyFitted();
+    QVERIFY2(table->horizontalHeader()->sectionSize(1) > before.at(1), qPrintable(QString::number(before.at(1))));
+    verifyAsFresh();
+
+    resizeTo(1100);
+    verifyFitted();
+    verifyAsFresh();
+    resizeTo(1300);
+    rename(search);
+    QCOMPARE(widths(table), before);
+    verifyAsFresh();
+    mView->setSearchText(QString());
 }
 
 void TestProductsList::priceWithTaxOnceRulesExist()
