@@ -1,11 +1,8 @@
 #include "ButtonMoveableIconSelector.h"
 
-#include "Dialog.h"
+#include "MoveableIconSelectorDialog.h"
 
-#include <QDialogButtonBox>
-#include <QListWidget>
 #include <QPixmap>
-#include <QVBoxLayout>
 
 ButtonMoveableIconSelector::ButtonMoveableIconSelector(QWidget* parent)
     : QPushButton(parent)
@@ -83,32 +80,13 @@ QStringList ButtonMoveableIconSelector::mergeTicked(const QStringList& previous,
 
 bool ButtonMoveableIconSelector::chooseImages()
 {
-    Dialog dialog(this);
-    dialog.setObjectName(QStringLiteral("ButtonMoveableIconSelectorDialog"));
-    dialog.setWindowTitle(tr("Choose images"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QListWidget(&dialog);
-    list->setViewMode(QListView::IconMode);
-    list->setIconSize(QSize(100, 100));
-    list->setResizeMode(QListView::Adjust);
-    list->setMovement(QListView::Static);
-    for (const auto& item : qAsConst(mItems)) {
-        auto* entry = new QListWidgetItem(QIcon(QPixmap(item.second)), QString(), list);
-        entry->setData(Qt::UserRole, item.first);
-        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        entry->setCheckState(mSelection.contains(item.first) ? Qt::Checked : Qt::Unchecked);
-    }
-    layout->addWidget(list);
-    dialog.addDialogBox_OkCancel(layout);
-    dialog.resize(500, 400);
+    MoveableIconSelectorDialog dialog(this);
+    for (const auto& item : qAsConst(mItems))
+        dialog.addItem(item.first, item.second);
+    dialog.setTickedKeys(mSelection);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    QStringList ticked;
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->checkState() == Qt::Checked)
-            ticked << list->item(row)->data(Qt::UserRole).toString();
-    }
-    setSelection(mergeTicked(mSelection, ticked));
+    setSelection(mergeTicked(mSelection, dialog.tickedKeys()));
     return true;
 }
 

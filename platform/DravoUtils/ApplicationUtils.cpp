@@ -40,14 +40,7 @@ bool isOnText(const QString& text)
 
 bool mode(const char* variable, const char* key)
 {
-    if (qEnvironmentVariableIsSet(variable))
-        return isOnText(qEnvironmentVariable(variable));
-    const QString file = ApplicationUtils::pathApplicationSettings()
-                         + QLatin1String(ApplicationUtils::DEVELOPER_SETTINGS_FILE);
-    if (!QFileInfo::exists(file))
-        return false;
-    const QSettings settings(file, QSettings::IniFormat);
-    return isOnText(settings.value(QLatin1String(key)).toString());
+    return isOnText(ApplicationUtils::developerSetting(variable, key));
 }
 
 } // namespace
@@ -90,6 +83,17 @@ bool ApplicationUtils::detectDeveloperModeOrQualifMode()
 bool ApplicationUtils::detectDeveloperMachine()
 {
     return mode(ENV_DEVELOPER_MACHINE, "developer_machine");
+}
+
+QString ApplicationUtils::developerSetting(const char* variable, const char* key)
+{
+    if (qEnvironmentVariableIsSet(variable))
+        return qEnvironmentVariable(variable);
+    const QString file = pathApplicationSettings() + QLatin1String(DEVELOPER_SETTINGS_FILE);
+    if (!QFileInfo::exists(file))
+        return QString();
+    const QSettings settings(file, QSettings::IniFormat);
+    return settings.value(QLatin1String(key)).toString();
 }
 
 QString ApplicationUtils::labelDeveloperMode_QualifMode()

@@ -14,6 +14,7 @@
 //   developer mode     TM_DEVELOPER_MODE      developer_mode
 //   qualification mode TM_QUALIF_MODE         qualif_mode
 //   developer machine  TM_DEVELOPER_MACHINE   developer_machine  (the developers' test machine)
+// developerSetting() reads the developers' other settings the same way (a text, empty when unset).
 
 #include <QString>
 
@@ -28,6 +29,8 @@ public:
     static bool detectQualifMode();
     static bool detectDeveloperModeOrQualifMode();
     static bool detectDeveloperMachine();
+    // The environment variable when it is set, else the key of developer.ini (empty when neither).
+    static QString developerSetting(const char* variable, const char* key);
     // Label of the active mode(s), e.g. for the developer tile; empty when none is on.
     static QString labelDeveloperMode_QualifMode();
 

@@ -308,6 +308,20 @@ bool FullTextIndexerRequester::touchesIndex(const NetSqlTable* table, const QLis
     return false;
 }
 
+bool FullTextIndexerRequester::clearIndex(SqlSession* session, Errorable* error)
+{
+    bool exists = false;
+    if (!indexExists(session, exists, error))
+        return false;
+    if (!exists)
+        return true;
+    QSqlQuery* clear = session->prepared(QStringLiteral("DELETE FROM ") + TABLE_NAME, error);
+    if (!clear || !SqlSession::exec(clear, error, QStringLiteral("full-text index clearing")))
+        return false;
+    clear->finish();
+    return true;
+}
+
 bool FullTextIndexerRequester::refreshDocument(SqlSession* session, const IndexedRow& row, Errorable* error)
 {
     if (row.type < 0 || row.documentId < 0)

@@ -74,4 +74,6 @@ public:
     // Rewrites the index row of the document of `row` from what the database holds now (none
     // when the document is gone); nothing when the database has no index.
     static bool refreshDocument(SqlSession* session, const IndexedRow& row, Errorable* error);
+    // Removes every row of the index (nothing when the database has none).
+    static bool clearIndex(SqlSession* session, Errorable* error);
 };

@@ -48,10 +48,11 @@ public:
 
     // An id the wallet could have made (letters, digits, "-"): never a path.
     static bool isValidId(const QString& id);
+    // The file of a connection: folderSettings() + "<id>.xml".
+    static QString filePath(const QString& id);
 
 private:
     bool fail(const QString& reason);
-    static QString filePath(const QString& id);
     static QString secretName(const QString& id);
 
     SecretStore mStore;

@@ -298,13 +298,6 @@
     </message>
 </context>
 <context>
-    <name>ButtonMoveableIconSelector</name>
-    <message>
-        <source>Choose images</source>
-        <translation>Choose images</translation>
-    </message>
-</context>
-<context>
     <name>CaractCustomValueEditWidget</name>
     <message>
         <source>Placeholder Customized value</source>
@@ -2560,6 +2553,13 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Oceania</source>
         <translation>Oceania</translation>
+    </message>
+</context>
+<context>
+    <name>MoveableIconSelectorDialog</name>
+    <message>
+        <source>Choose images</source>
+        <translation>Choose images</translation>
     </message>
 </context>
 <context>

@@ -5,22 +5,29 @@
 #include "Button.h"
 #include "ConnexionWalletManager.h"
 #include "Errorable.h"
+#include "FrameTraductionMessages.h"
 #include "FrontTranslator.h"
 #include "HTTPCurl.h"
 #include "LangParser.h"
+#include "LocalDatabaseGuiThread.h"
 #include "LocalizedMessage.h"
 #include "LocalizerToolWidget.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "MessagesLocalizerFile.h"
+#include "MoveableIconSelectorDialog.h"
 #include "NetSqlDatabase.h"
+#include "NetSqlManager.h"
 #include "NetSqlRecordFile.h"
+#include "PauseModeThread.h"
 #include "PrestaDiscoverer.h"
 #include "PrestaImporter.h"
 #include "Project.h"
 #include "RecordRequester.h"
 #include "SqliteQueryMultiThread.h"
 #include "TableResourceFile.h"
+#include "Tester.h"
+#include "WebServiceSettings.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -32,7 +39,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#define DEV_LOG(level) LOG_STREAM_SRC(level, "src/FrameMainDashboard/MenuDeveloper")
+#define DEV_SOURCE "src/FrameMainDashboard/MenuDeveloper"
+#define DEV_LOG(level) LOG_STREAM_SRC(level, DEV_SOURCE)
 
 MenuDeveloper::MenuDeveloper(QWidget* parent)
     : QFrame(parent)
@@ -50,37 +58,53 @@ MenuDeveloper::MenuDeveloper(QWidget* parent)
     auto add = [this](QHBoxLayout* row, const QString& text, void (MenuDeveloper::*slot)()) {
         auto* button = new Button(text, this);
         row->addWidget(button);
-        if (slot)
-            connect(button, &Button::clicked, this, slot);
-        else
-            button->setEnabled(false);
-        return button;
+        connect(button, &Button::clicked, this, slot);
     };
     add(row1, QStringLiteral("UP_TR"), &MenuDeveloper::UP_TR);
     add(row1, QStringLiteral("REDUCE IMAGE SIZE MAX"), &MenuDeveloper::changeSizeMaxImageOfProject);
     add(row2, QStringLiteral("Clear cookie and Cache"), &MenuDeveloper::clearCookieAndCache);
     add(row2, QStringLiteral("Dummy import PRESTASHOP"), &MenuDeveloper::importPresta);
-    add(row2, QStringLiteral("Test unitaires"), nullptr);
+    add(row2, QStringLiteral("Test unitaires"), &MenuDeveloper::runTestUnitaires);
     add(row2, QStringLiteral("IMPORT TRADUC PRESTA PRESTASHOP"), &MenuDeveloper::importTranslationPresta);
     adjustSize();
 }
 
+namespace {
+
+// A developer connection of the wallet, named by a developer setting; "can't load " and its
+// file are logged, under the name of the caller `function`, when it can't be loaded.
+bool loadDeveloperConnexion(const QString& id, ServerSettings& settings, const char* function)
+{
+    ConnexionWalletManager wallet;
+    if (!id.isEmpty() && wallet.load(id, settings))
+        return true;
+    LogUtils(2, DEV_SOURCE, function, __LINE__)
+        << "can't load " << ConnexionWalletManager::filePath(id) << " " << wallet.errorString();
+    return false;
+}
+
+} // namespace
+
 bool MenuDeveloper::loadTestServerSettings(ServerSettings& settings)
 {
-    const QString id = qEnvironmentVariable(ENV_PRESTA_CONNEXION);
-    ConnexionWalletManager wallet;
-    if (id.isEmpty() || !wallet.load(id, settings)) {
-        DEV_LOG(2) << "can't load " << id;
-        return false;
-    }
-    return true;
+    return !ApplicationUtils::detectDeveloperMachine()
+           || loadDeveloperConnexion(Tester::developerConnexionId(), settings, __func__);
+}
+
+void MenuDeveloper::openProject(const QString& path)
+{
+    Project::instance()->openProject(path, false, this);
+    close();
 }
 
 void MenuDeveloper::importPresta()
 {
     ServerSettings settings;
     const LocalSqlDatabase* database = Project::instance() ? Project::instance()->activeLocalDB() : nullptr;
-    if (!database || !loadTestServerSettings(settings))
+    if (!database)
+        return;
+    const QString presta = ApplicationUtils::developerSetting(ENV_PRESTA_CONNEXION, "developer_presta_connection");
+    if (ApplicationUtils::detectDeveloperMachine() && !loadDeveloperConnexion(presta, settings, __func__))
         return;
     PrestaDiscoverer discoverer(settings);
     QList<PrestaInstallInfo> installs;
@@ -96,6 +120,30 @@ void MenuDeveloper::importPresta()
         return;
     }
     DEV_LOG(1) << "importPresta OK";
+}
+
+void MenuDeveloper::test()
+{
+    DEV_LOG(1) << "Test";
+    ServerSettings settings;
+    if (!loadTestServerSettings(settings))
+        return;
+    auto* thread = new PauseModeThread(WebServiceSettings(settings.publicFullAdress(), settings.connexionId()));
+    // Logged under this function's name: the thread reports after it has returned.
+    connect(thread, &PauseModeThread::pauseModeState, thread,
+            [](bool paused) { LogUtils(1, DEV_SOURCE, "test", __LINE__) << "pause mode " << paused; });
+    connect(thread, &QObject::destroyed, thread, [] { LogUtils(1, DEV_SOURCE, "test", __LINE__) << "destroyed"; });
+    thread->setState(false);
+}
+
+void MenuDeveloper::clearLocalDatabase()
+{
+    LocalSqlDatabase* database = Project::instance() ? LocalDatabaseGuiThread::instance()->activeDatabase() : nullptr;
+    if (!database)
+        return;
+    Errorable error;
+    if (!NetSqlManager(database).removeDatasFromAllTables(&error))
+        DEV_LOG(2) << "can't clear the local database: " << error.errorMessage();
 }
 
 void MenuDeveloper::UP_TR()
@@ -194,8 +242,32 @@ void MenuDeveloper::clearCookieAndCache()
     AuthenticationCacheManager().removeCache();
 }
 
+void MenuDeveloper::runTestUnitaires()
+{
+    ServerSettings settings;
+    if (loadDeveloperConnexion(Tester::developerConnexionId(), settings, __func__))
+        Tester::runStructureScenarios(settings);
+}
+
+void MenuDeveloper::openlocalizationManager()
+{
+    FrameTraductionMessages frame(this, DataLocalizer::MODE_ADMIN, LocalizedMessage::localizerConfig());
+    frame.exec();
+}
+
 void MenuDeveloper::displaySqlConnections()
 {
     for (const QString& name : QSqlDatabase::connectionNames())
         DEV_LOG(1) << "connName=" << name;
+}
+
+void MenuDeveloper::openImageChooser()
+{
+    QString folder = ApplicationUtils::developerSetting(ENV_TEST_IMAGES, "developer_test_images");
+    if (folder.isEmpty())
+        folder = ApplicationUtils::pathDocuments() + QStringLiteral("test_images");
+    MoveableIconSelectorDialog dialog(parentWidget(), QStringLiteral("Drag/drop here items to select"));
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::NoSort))
+        dialog.addItem(file.absoluteFilePath(), file.absoluteFilePath());
+    dialog.exec();
 }

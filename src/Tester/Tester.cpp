@@ -9,8 +9,6 @@
 #include "TestSyncStructScenarioMarket02.h"
 #include "WebServiceSettings.h"
 
-#include <QSettings>
-
 const char* const Tester::ENV_DEVELOPER_CONNECTION = "TM_DEVELOPER_CONNECTION";
 
 namespace {
@@ -19,17 +17,17 @@ const char SOURCE[] = "src/Tester";
 
 bool Tester::loadDeveloperSettings(ServerSettings& settings)
 {
-    QString id = qEnvironmentVariable(ENV_DEVELOPER_CONNECTION);
-    if (id.isEmpty()) {
-        const QSettings developer(ApplicationUtils::pathApplicationSettings() + QLatin1String(ApplicationUtils::DEVELOPER_SETTINGS_FILE),
-                                  QSettings::IniFormat);
-        id = developer.value(QStringLiteral("developer_connection")).toString();
-    }
+    const QString id = developerConnexionId();
     ConnexionWalletManager wallet;
     if (!id.isEmpty() && wallet.load(id, settings))
         return true;
     LOG_STREAM_SRC(2, SOURCE) << "can't load the developer connection \"" << id << "\": " << wallet.errorString();
     return false;
+}
+
+QString Tester::developerConnexionId()
+{
+    return ApplicationUtils::developerSetting(ENV_DEVELOPER_CONNECTION, "developer_connection");
 }
 
 void Tester::testUpdater()

@@ -18,6 +18,8 @@ public:
     // the developer's test shop; true when both passed (each difference is logged).
     bool runTestUnitaires();
 
+    // The wallet id of the developer's test shop (empty when none is set).
+    static QString developerConnexionId();
     // False (logged) when no developer connection is set or the wallet does not have it.
     static bool loadDeveloperSettings(ServerSettings& settings);
     // Runs the two structure scenarios on `settings`.

@@ -2,9 +2,15 @@
 // stored PNG product image as a JPEG within 800 x 800 (a 100 x 50 image becomes 800 x 400);
 // its key update adds the keys the web-app uses to the message files (a copy in the writable
 // folder), stopping at a file whose name gives no language; its translation scan reads the same
-// files; its dummy import brings the test PrestaShop shop into the open project.
+// files; its dummy import brings the test PrestaShop shop into the open project; "Test unitaires"
+// runs both structure scenarios on a loopback shop (or logs the connection it can't load), and
+// the web-service test takes that shop out of pause mode;
+// clearing the local database empties every table in one go; the SQL connections and the test
+// images are listed.
 #include "DanglingRows.h"
+#include "DemoShopOnHost.h"
 #include "MerchantClicks.h"
+#include "ModalWidgets.h"
 #include "MissingPart.h"
 #include "PrestaHostFixture.h"
 #include "tst_developer_menu.h"
@@ -16,25 +22,32 @@
 #include "ConnexionWalletManager.h"
 #include "DashboardWidget.h"
 #include "DataLocalizer.h"
+#include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "LocalizedMessage.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
 #include "MenuDeveloper.h"
 #include "MessagesLocalizerFile.h"
+#include "MoveableIconSelectorDialog.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
 #include "ProjectShop.h"
 #include "SqliteQueryMultiThread.h"
 #include "TableProduct.h"
 #include "TableResourceFile.h"
+#include "Tester.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,6 +87,48 @@ QStringList developerLogSince(const QString& mark, const QString& source)
     return recent.mid(start).filter(source);
 }
 
+// The size of the log file after a mark line: where the lines of what follows start.
+qint64 developerLogFileMark()
+{
+    LOG_STREAM(1) << "developer log mark";
+    return QFileInfo(LogUtils::logFile()).size();
+}
+
+// The lines of the log file from `offset` that name `source`.
+QStringList developerLogFileSince(qint64 offset, const QString& source)
+{
+    QFile file(LogUtils::logFile());
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return {QStringLiteral("the log file can't be read: ") + file.fileName()};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).filter(source);
+}
+
+// Clicks "Test unitaires" on a new panel, `connexion` being the developer connection (none when
+// null), and gives the log file's lines written meanwhile.
+QStringList developerRunTestUnitaires(const QString& connexion)
+{
+    if (connexion.isNull())
+        qunsetenv(Tester::ENV_DEVELOPER_CONNECTION);
+    else
+        qputenv(Tester::ENV_DEVELOPER_CONNECTION, connexion.toUtf8());
+    MenuDeveloper menu(nullptr);
+    menu.show();
+    const qint64 mark = developerLogFileMark();
+    merchantClick(developerPanelButton(&menu, QStringLiteral("Test unitaires")), Qt::LeftButton);
+    qunsetenv(Tester::ENV_DEVELOPER_CONNECTION);
+    return developerLogFileSince(mark, QString());
+}
+
+// Rows of a table of the project's database; -1 when it can't be read.
+long long developerRowCount(const LocalSqlDatabase* db, const QString& sqlName)
+{
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, db);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
 } // namespace
 
 void TestDeveloperMenu::developerTileTogglesThePanel()
@@ -99,7 +154,7 @@ void TestDeveloperMenu::developerTileTogglesThePanel()
     auto* second = dashboard.findChild<MenuDeveloper*>();
     QVERIFY(second && second->isVisible());
     for (const char* text : {"UP_TR", "REDUCE IMAGE SIZE MAX", "Clear cookie and Cache", "Dummy import PRESTASHOP",
-                             "IMPORT TRADUC PRESTA PRESTASHOP"})
+                             "Test unitaires", "IMPORT TRADUC PRESTA PRESTASHOP"})
         QVERIFY2(developerPanelButton(second, QString::fromLatin1(text))->isEnabled(), text);
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
 }
@@ -225,6 +280,8 @@ void TestDeveloperMenu::dummyImportBringsTheTestShop()
     ConnexionWalletManager wallet;
     QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
     qputenv(MenuDeveloper::ENV_PRESTA_CONNEXION, connexion.connexionId().toUtf8());
+    // The developer's connection is read on the developer's test machine only.
+    qputenv(ApplicationUtils::ENV_DEVELOPER_MACHINE, "1");
     MarketDatabaseModel::initSettingsNexaDBForShop();
     const QString project = dir.filePath(QStringLiteral("project/"));
     QVERIFY(QDir().mkpath(project));
@@ -237,6 +294,7 @@ void TestDeveloperMenu::dummyImportBringsTheTestShop()
     LOG_STREAM(1) << mark;
     merchantClick(developerPanelButton(&menu, QStringLiteral("Dummy import PRESTASHOP")), Qt::LeftButton);
     qunsetenv(MenuDeveloper::ENV_PRESTA_CONNEXION);
+    qunsetenv(ApplicationUtils::ENV_DEVELOPER_MACHINE);
     const QStringList logged = developerLogSince(mark, QStringLiteral("src/FrameMainDashboard/MenuDeveloper"));
     QVERIFY2(logged.filter(QStringLiteral("importPresta OK")).size() == 1, qPrintable(logged.join(QLatin1Char('\n'))));
 
@@ -263,4 +321,162 @@ void TestDeveloperMenu::dummyImportBringsTheTestShop()
     QVERIFY(wallet.remove(connexion.connexionId()));
     QVERIFY(ProjectShop::instance()->closeProject());
     host.stop();
+}
+
+void TestDeveloperMenu::testUnitairesRunsTheScenariosOnTheShop()
+{
+    ShopServerFixture servers;
+    QString why;
+    if (!servers.start(&why))
+        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY2(openDemoShop(dir.path(), &why), qPrintable(why));
+    ServerSettings shop;
+    QVERIFY2(installOpenProject(servers, QStringLiteral("devshop"), QStringLiteral("Adm1n-of-the-shop"), &shop, &why), qPrintable(why));
+    const QString database = shop.sqlSettings().database();
+    const QStringList shopTables = servers.database().rows(QStringLiteral("SHOW TABLES"), database);
+    // The developer's connection file, in the wallet of the test's settings folder.
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(shop), qPrintable(wallet.errorString()));
+    QVERIFY(QFile::exists(ConnexionWalletManager::folderSettings() + shop.connexionId() + QStringLiteral(".xml")));
+
+    // Both scenarios ran, in order, and passed; the shop's own tables are as they were.
+    const QStringList logged = developerRunTestUnitaires(shop.connexionId()).filter(QStringLiteral("SyncStructureTester"));
+    const QString all = logged.join(QLatin1Char('\n'));
+    QCOMPARE(logged.filter(QStringLiteral("structure scenario")).size(), 2);
+    const int market = all.indexOf(QStringLiteral("Test market modele: passed"));
+    const int keys = all.indexOf(QStringLiteral("Test foreign key options modele: passed"));
+    QVERIFY2(market >= 0 && keys > market, qPrintable(all));
+    QVERIFY2(logged.filter(QStringLiteral("update: ")).size() > 2, qPrintable(all));
+    QCOMPARE(servers.database().rows(QStringLiteral("SHOW TABLES"), database), shopTables);
+
+    // On the developer's test machine, the web-service test takes the same shop out of pause mode.
+    qputenv(ApplicationUtils::ENV_DEVELOPER_MACHINE, "1");
+    qputenv(Tester::ENV_DEVELOPER_CONNECTION, shop.connexionId().toUtf8());
+    const qint64 mark = developerLogFileMark();
+    MenuDeveloper(nullptr).test();
+    qunsetenv(Tester::ENV_DEVELOPER_CONNECTION);
+    qunsetenv(ApplicationUtils::ENV_DEVELOPER_MACHINE);
+    QTRY_VERIFY_WITH_TIMEOUT(!developerLogFileSince(mark, QStringLiteral("test: destroyed")).isEmpty(), 30000);
+    const QStringList tested = developerLogFileSince(mark, QStringLiteral("src/FrameMainDashboard/MenuDeveloper"));
+    QVERIFY2(tested.filter(QStringLiteral("test: pause mode false")).size() == 1, qPrintable(tested.join(QLatin1Char('\n'))));
+    QVERIFY(wallet.remove(shop.connexionId()));
+    QVERIFY(ProjectShop::instance()->closeProject());
+    servers.stop();
+}
+
+void TestDeveloperMenu::testUnitairesWithoutConnectionLogsCantLoad_data()
+{
+    QTest::addColumn<QString>("connexion");
+    QTest::newRow("no developer connection") << QString();
+    QTest::newRow("a connection the wallet lacks") << QStringLiteral("unknown-connection");
+}
+
+void TestDeveloperMenu::testUnitairesWithoutConnectionLogsCantLoad()
+{
+    QFETCH(QString, connexion);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    useTestFolders(dir.path());
+    const QStringList logged = developerRunTestUnitaires(connexion);
+    const QString all = logged.join(QLatin1Char('\n'));
+    QVERIFY2(logged.filter(QStringLiteral("[2] src/FrameMainDashboard/MenuDeveloper"))
+                     .filter(QStringLiteral("runTestUnitaires: can't load ") + ConnexionWalletManager::filePath(connexion))
+                     .size() == 1,
+             qPrintable(all));
+    QVERIFY2(logged.filter(QStringLiteral("structure scenario")).isEmpty(), qPrintable(all));
+}
+
+void TestDeveloperMenu::clearLocalDatabaseEmptiesEveryTable()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString why;
+    QVERIFY2(openDemoShop(dir.path(), &why), qPrintable(why));
+    const LocalSqlDatabase* db = ProjectShop::instance()->activeLocalDB();
+    const QList<Table*> tables = db->base_modele()->tables();
+    QMap<QString, long long> before;
+    for (const Table* table : tables)
+        before.insert(table->sqlName(), developerRowCount(db, table->sqlName()));
+    const long long products = before.value(db->base_modele()->getNsTable(TableProduct::TABLE_NAME)->sqlName());
+    QVERIFY(products > 0);
+    QVERIFY(developerRowCount(db, FullTextIndexerRequester::TABLE_NAME) > 0);
+    MenuDeveloper menu(nullptr);
+
+    // A table that can't be emptied (here: not there) leaves every table as it was.
+    const QString last = tables.last()->sqlName();
+    QSqlQuery alter;
+    SqliteQueryMultiThread::initQuery(alter, db);
+    QVERIFY2(alter.exec(QStringLiteral("ALTER TABLE %1 RENAME TO developer_aside").arg(last)), qPrintable(alter.lastError().text()));
+    menu.clearLocalDatabase();
+    for (const Table* table : tables) {
+        if (table->sqlName() != last)
+            QCOMPARE(developerRowCount(db, table->sqlName()), before.value(table->sqlName()));
+    }
+    QVERIFY2(alter.exec(QStringLiteral("ALTER TABLE developer_aside RENAME TO %1").arg(last)), qPrintable(alter.lastError().text()));
+    alter.finish();
+
+    // Then every table and the keyword index are emptied, and stay.
+    menu.clearLocalDatabase();
+    for (const Table* table : tables)
+        QVERIFY2(developerRowCount(db, table->sqlName()) == 0, qPrintable(table->sqlName()));
+    QCOMPARE(developerRowCount(db, FullTextIndexerRequester::TABLE_NAME), 0LL);
+    QStringList missing;
+    QVERIFY(db->missingTables(missing, nullptr));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+    QVERIFY(ProjectShop::instance()->closeProject());
+}
+
+void TestDeveloperMenu::displaySqlConnectionsLogsEachConnection()
+{
+    const QString name = QStringLiteral("developer-listed-connection");
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    MenuDeveloper menu(nullptr);
+    const qint64 mark = developerLogFileMark();
+    menu.displaySqlConnections();
+    const QStringList logged = developerLogFileSince(mark, QStringLiteral("src/FrameMainDashboard/MenuDeveloper"));
+    const QStringList names = QSqlDatabase::connectionNames();
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(names.contains(name));
+    QCOMPARE(logged.size(), names.size());
+    for (const QString& connection : names)
+        QVERIFY2(logged.filter(QStringLiteral("displaySqlConnections: connName=") + connection).size() == 1, qPrintable(connection));
+}
+
+void TestDeveloperMenu::imageChooserOffersTheTestImages()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QStringList files;
+    for (const QString& name : {QStringLiteral("a.png"), QStringLiteral("b.png")}) {
+        files << dir.filePath(name);
+        QVERIFY(image.save(files.last(), "PNG"));
+    }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("not-an-image")));
+    qputenv(MenuDeveloper::ENV_TEST_IMAGES, QFile::encodeName(dir.path()));
+    QWidget host;
+    auto* menu = new MenuDeveloper(&host);
+    host.show();
+    QStringList offered;
+    bool emptyMessageShown = false;
+    bool missed = false;
+    onNextModal<MoveableIconSelectorDialog>(
+        [&](MoveableIconSelectorDialog* dialog) {
+            QCOMPARE(dialog->parentWidget(), &host);
+            for (int row = 0; row < dialog->list()->count(); ++row)
+                offered << dialog->list()->item(row)->data(Qt::UserRole).toString();
+            auto* message = dialog->findChild<QLabel*>(QStringLiteral("emptySelectionMessage"));
+            emptyMessageShown = message->isVisible() && message->text() == QStringLiteral("Drag/drop here items to select");
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
+        },
+        &missed);
+    menu->openImageChooser();
+    qunsetenv(MenuDeveloper::ENV_TEST_IMAGES);
+    QVERIFY(!missed);
+    offered.sort();
+    QCOMPARE(offered, files);
+    QVERIFY(emptyMessageShown);
 }

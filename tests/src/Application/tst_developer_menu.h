@@ -12,4 +12,10 @@ private slots:
     void reduceImageSizeRewritesStoredImages();
     void translationToolsWorkOnTheMessageFiles();
     void dummyImportBringsTheTestShop();
+    void testUnitairesRunsTheScenariosOnTheShop();
+    void testUnitairesWithoutConnectionLogsCantLoad_data();
+    void testUnitairesWithoutConnectionLogsCantLoad();
+    void clearLocalDatabaseEmptiesEveryTable();
+    void displaySqlConnectionsLogsEachConnection();
+    void imageChooserOffersTheTestImages();
 };
