@@ -90,6 +90,23 @@ public:
     };
     QList<CompletionAction> completionActions;
 
+    // The keyword search's index (FullTextIndexerRequester): whether this connection saw it
+    // exist, and the documents whose index row is rewritten before the outermost token
+    // commits, in the order they were first changed (position by index rowid).
+    struct PendingFullText
+    {
+        int type = -1;
+        long long documentId = -1;
+        bool hasText = false; // the saver's text, else read from the database
+        QString text;
+    };
+    bool fullTextIndexSeen = false;
+    QVector<PendingFullText> fullTextPending;
+    QHash<qint64, int> fullTextPendingByRow;
+    // The indexed type of a main or localized table (-1: none), the searchable fields of a type.
+    QHash<const Table*, int> fullTextTypeOfTable;
+    QHash<int, QList<const Field*>> fullTextFields;
+
 private:
     explicit SqlSession(const LocalSqlDatabase* database, QSqlDriver* driver);
     static void reportError(Errorable* error, const QString& message);

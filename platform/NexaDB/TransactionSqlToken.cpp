@@ -1,6 +1,7 @@
 #include "TransactionSqlToken.h"
 
 #include "Errorable.h"
+#include "FullTextIndexerRequester.h"
 #include "LogUtils.h"
 #include "SqlSession.h"
 
@@ -11,6 +12,9 @@ static bool runStatement(SqlSession* session, const QString& sql, Errorable* err
     QSqlQuery* query = session->prepared(sql, error);
     return query && SqlSession::exec(query, error, sql);
 }
+
+// Pending full-text index rows written between two nested saves once they are this many.
+static const int PENDING_FULL_TEXT_BATCH = 1000;
 
 static bool isLive(const SqlSession::CompletionAction& action)
 {
@@ -95,6 +99,11 @@ bool TransactionSqlToken::commit(Errorable* error)
         mActive = false;
         return false;
     }
+    // The full-text index rows of the documents the transaction wrote, once each.
+    if (mDepth == 1 && !FullTextIndexerRequester::flushPending(session, error)) {
+        rollback();
+        return false;
+    }
     const QString sql = mNested ? QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint : QStringLiteral("COMMIT");
     if (!runStatement(session, sql, error)) {
         rollback();
@@ -107,6 +116,13 @@ bool TransactionSqlToken::commit(Errorable* error)
         for (SqlSession::CompletionAction& action : session->completionActions) {
             if (action.depth >= mDepth)
                 action.depth = mDepth - 1;
+        }
+        // Between the saves of a long transaction, outside any savepoint: a batch of index rows
+        // at a time keeps the pending documents few. What fails here fails again at the commit.
+        if (session->transactionDepth == 1 && session->fullTextPending.size() >= PENDING_FULL_TEXT_BATCH) {
+            Errorable indexError;
+            if (!FullTextIndexerRequester::flushPending(session, &indexError))
+                LOG_STREAM(2) << "full-text index rows of transaction " << mName << ": " << indexError.errorMessage();
         }
         return true;
     }
@@ -142,4 +158,5 @@ void TransactionSqlToken::rollback()
         if (action.onRollback && isLive(action))
             action.onRollback();
     }
+    FullTextIndexerRequester::afterRollback(session, mDepth == 1);
 }
