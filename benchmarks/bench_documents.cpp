@@ -86,7 +86,8 @@ double runFramework(Bench& bench, int count)
 {
     QElapsedTimer timer;
     timer.start();
-    TransactionSqlToken token(bench.db.get());
+    // One user action of many saves, as an editor's save opens it.
+    TransactionSqlToken token(bench.db.get(), QStringLiteral("bench"), TransactionSqlToken::WholeOrNothing);
     for (int i = 0; i < count; ++i) {
         Document doc(bench.db.get(), DOC_PRODUCT, bench.langs[0]);
         doc.setValue("reference", reference(i));

@@ -255,18 +255,29 @@ bool rewriteDocument(SqlSession* session, const SqlSession::PendingFullText& ent
             return false;
         text = parts.join(SEPARATOR);
     }
-    // One statement: the row replaced, or removed when the document has no text (or is gone).
-    QSqlQuery* query = session->prepared(
-        text.isEmpty() ? QStringLiteral("DELETE FROM ") + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(" WHERE rowid = ?")
-                       : QStringLiteral("INSERT OR REPLACE INTO ") + FullTextIndexerRequester::TABLE_NAME
-                             + QStringLiteral(" (rowid, ") + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(") VALUES (?, ?)"),
-        error);
-    if (!query)
-        return false;
-    query->bindValue(0, FullTextIndexerRequester::rowIdOf(entry.type, entry.documentId));
-    if (!text.isEmpty())
-        query->bindValue(1, text);
-    if (SqlSession::exec(query, error, QStringLiteral("full-text index row")))
+    // One statement: the row removed when the document has no text (or is gone), else
+    // replaced; a document created in the transaction has none to replace (ids are not reused),
+    // unless an index row was left behind: then it is replaced.
+    static const QString removeSql = QStringLiteral("DELETE FROM ") + FullTextIndexerRequester::TABLE_NAME
+        + QStringLiteral(" WHERE rowid = ?");
+    static const QString insertNewSql = QStringLiteral("INSERT INTO ") + FullTextIndexerRequester::TABLE_NAME
+        + QStringLiteral(" (rowid, ") + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(") VALUES (?, ?)");
+    static const QString replaceSql = QStringLiteral("INSERT OR REPLACE INTO ") + FullTextIndexerRequester::TABLE_NAME
+        + QStringLiteral(" (rowid, ") + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(") VALUES (?, ?)");
+    const qint64 rowId = FullTextIndexerRequester::rowIdOf(entry.type, entry.documentId);
+    auto run = [&](const QString& sql, Errorable* runError) {
+        QSqlQuery* query = session->prepared(sql, runError);
+        if (!query)
+            return false;
+        query->bindValue(0, rowId);
+        if (!text.isEmpty())
+            query->bindValue(1, text);
+        return SqlSession::exec(query, runError, QStringLiteral("full-text index row"));
+    };
+    const bool written = text.isEmpty() ? run(removeSql, error)
+        : entry.hasText                  ? run(insertNewSql, nullptr) || run(replaceSql, error)
+                                         : run(replaceSql, error);
+    if (written)
         return true;
     // The index may be gone since it was seen (dropped, or its creation rolled back).
     session->fullTextIndexSeen = false;

@@ -77,6 +77,10 @@ public:
     const Table* changeLogTable(const Table* anyTable);
 
     int transactionDepth = 0;
+    // Depth of the open WholeOrNothing token (0: none), and whether a token nested in it
+    // rolled back.
+    int wholeDepth = 0;
+    bool wholeFailed = false;
 
     // Completion actions of the open transaction (TransactionSqlToken::whenFinished), each
     // tied to the depth of the token its rollback undoes.

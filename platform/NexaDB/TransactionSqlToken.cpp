@@ -50,19 +50,27 @@ void TransactionSqlToken::whenFinished(const LocalSqlDatabase* database, const Q
     session->completionActions.append(action);
 }
 
-TransactionSqlToken::TransactionSqlToken(const LocalSqlDatabase* database, const QString& name)
+TransactionSqlToken::TransactionSqlToken(const LocalSqlDatabase* database, const QString& name, Mode mode)
     : mDatabase(database)
     , mName(name)
 {
-    begin();
+    begin(mode);
 }
 
-void TransactionSqlToken::begin()
+void TransactionSqlToken::begin(Mode mode)
 {
     SqlSession* session = SqlSession::get(mDatabase);
     if (!session)
         return;
     mDepth = session->transactionDepth + 1;
+    if (session->wholeDepth > 0) {
+        // Inside a WholeOrNothing token: its fate is this token's.
+        mNested = true;
+        mWithoutSavepoint = true;
+        mActive = true;
+        session->transactionDepth = mDepth;
+        return;
+    }
     if (session->transactionDepth == 0) {
         // IMMEDIATE takes the write lock now (waiting on the busy timeout) instead of failing
         // later when a reader upgrades. A transaction begun outside the tokens makes this
@@ -75,10 +83,16 @@ void TransactionSqlToken::begin()
         mSavepoint = QStringLiteral("tm_token_%1").arg(mDepth);
         mActive = runStatement(session, QStringLiteral("SAVEPOINT ") + mSavepoint, nullptr);
     }
-    if (mActive)
+    if (mActive) {
         session->transactionDepth = mDepth;
-    else
+        if (mode == WholeOrNothing) {
+            mWhole = true;
+            session->wholeDepth = mDepth;
+            session->wholeFailed = false;
+        }
+    } else {
         LOG_STREAM(2) << "can't begin transaction " << mName;
+    }
 }
 
 TransactionSqlToken::~TransactionSqlToken()
@@ -99,16 +113,24 @@ bool TransactionSqlToken::commit(Errorable* error)
         mActive = false;
         return false;
     }
+    if ((mWhole || mWithoutSavepoint) && session->wholeFailed) {
+        if (error)
+            error->setError(QStringLiteral("transaction %1: a part of it failed, nothing is kept").arg(mName));
+        rollback();
+        return false;
+    }
     // The full-text index rows of the documents the transaction wrote, once each.
     if (mDepth == 1 && !FullTextIndexerRequester::flushPending(session, error)) {
         rollback();
         return false;
     }
     const QString sql = mNested ? QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint : QStringLiteral("COMMIT");
-    if (!runStatement(session, sql, error)) {
+    if (!mWithoutSavepoint && !runStatement(session, sql, error)) {
         rollback();
         return false;
     }
+    if (mWhole)
+        session->wholeDepth = 0;
     mActive = false;
     session->transactionDepth = mDepth - 1;
     if (session->transactionDepth > 0) {
@@ -142,8 +164,11 @@ void TransactionSqlToken::rollback()
     SqlSession* session = SqlSession::get(mDatabase);
     if (!session)
         return;
-    bool done;
-    if (mNested) {
+    bool done = true;
+    if (mWithoutSavepoint) {
+        // Undone with the WholeOrNothing token, which can't commit now.
+        session->wholeFailed = true;
+    } else if (mNested) {
         done = runStatement(session, QStringLiteral("ROLLBACK TO SAVEPOINT ") + mSavepoint, nullptr)
             && runStatement(session, QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint, nullptr);
     } else {
@@ -151,6 +176,10 @@ void TransactionSqlToken::rollback()
     }
     if (!done)
         LOG_STREAM(2) << "can't roll back transaction " << mName;
+    if (mWhole) {
+        session->wholeDepth = 0;
+        session->wholeFailed = false;
+    }
     session->transactionDepth = mDepth - 1;
     const QList<SqlSession::CompletionAction> undone = takeActions(session, mDepth);
     for (int i = undone.size() - 1; i >= 0; --i) {

@@ -516,6 +516,62 @@ void TestRecords::transactionCompletionActions()
     QCOMPARE(ran, QStringList({"last rolled back", "inner rolled back"}));
 }
 
+void TestRecords::wholeOrNothingTokenKeepsNothingOfAFailedPart()
+{
+    RecordsFixture f;
+    QVERIFY(f.open());
+    const LocalSqlDatabase* db = f.db.get();
+
+    // Saves nested in it commit with it.
+    {
+        TransactionSqlToken token(db, "editor save", TransactionSqlToken::WholeOrNothing);
+        Document chair = f.newProduct("REF-1", "Chaise", "Chair");
+        Document table = f.newProduct("REF-2", "Table", "Table");
+        QVERIFY(chair.saveAndMarkAsUpdated() && table.saveAndMarkAsUpdated());
+        QVERIFY(token.commit());
+    }
+    QCOMPARE(f.count("product"), 2);
+    QCOMPARE(f.count("system_change_log"), 6);
+
+    // A nested save fails after writing its main row (the savepoint-less nesting undoes nothing
+    // by itself): the documents are as before, the token can't commit, and nothing is kept.
+    f.clearChangeLog();
+    QVERIFY(f.exec("CREATE TRIGGER refuse_loc BEFORE INSERT ON product_loc WHEN NEW.vc_128_loc_name = 'Refused' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Document kept = f.newProduct("REF-3", "Banc", "Bench");
+    Document refused = f.newProduct("REF-4", "Refused", "Refused");
+    Document after = f.newProduct("REF-5", "Lampe", "Lamp");
+    {
+        TransactionSqlToken token(db, "editor save", TransactionSqlToken::WholeOrNothing);
+        QVERIFY(kept.saveAndMarkAsUpdated());
+        QVERIFY(!refused.saveAndMarkAsUpdated());
+        QCOMPARE(refused.sqlId(), -1LL);
+        QVERIFY(refused.modified());
+        // Once a part failed, what follows can't be kept either.
+        QVERIFY(!after.saveAndMarkAsUpdated());
+        QCOMPARE(after.sqlId(), -1LL);
+        Errorable error;
+        QVERIFY(!token.commit(&error));
+        QVERIFY(error.errorMessage().contains("editor save"));
+    }
+    QCOMPARE(f.count("product"), 2);
+    QCOMPARE(f.count("product_loc"), 4);
+    QCOMPARE(f.count("system_change_log"), 0);
+    QCOMPARE(f.count("system_fts_index", QString("rowid >= %1 AND rowid < %2")
+                                             .arg(FullTextIndexerRequester::firstRowIdOf(DOC_RECORD_PRODUCT))
+                                             .arg(FullTextIndexerRequester::endRowIdOf(DOC_RECORD_PRODUCT))),
+             2);
+
+    // The next action starts afresh.
+    QVERIFY(f.exec("DROP TRIGGER refuse_loc"));
+    {
+        TransactionSqlToken token(db, "editor save", TransactionSqlToken::WholeOrNothing);
+        QVERIFY(refused.saveAndMarkAsUpdated());
+        QVERIFY(token.commit());
+    }
+    QCOMPARE(f.count("product"), 3);
+}
+
 void TestRecords::relationCommitWritesOnlyDifference()
 {
     RecordsFixture f;

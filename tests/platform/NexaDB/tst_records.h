@@ -19,6 +19,7 @@ private slots:
     void textLongerThanItsColumnIsCut();
     void transactionTokenRollsBackAndNests();
     void transactionCompletionActions();
+    void wholeOrNothingTokenKeepsNothingOfAFailedPart();
     void relationCommitWritesOnlyDifference();
     void relatedDocumentsAndSingleDocument();
     void recordByForeignKey();

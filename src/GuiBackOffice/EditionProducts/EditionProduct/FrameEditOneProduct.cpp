@@ -302,7 +302,8 @@ bool FrameEditOneProduct::saveProperties()
 bool FrameEditOneProduct::writeProduct(const QList<TabEditionCommon*>& pages)
 {
     const LocalSqlDatabase* database = mDocument->activeSqlDatabase();
-    TransactionSqlToken token(database, QStringLiteral("product editor save"));
+    // Saved whole or not at all: the many saves inside take no savepoint each.
+    TransactionSqlToken token(database, QStringLiteral("product editor save"), TransactionSqlToken::WholeOrNothing);
     if (!token.isActive())
         return false;
     // Rolled back, the document is again as before the save (a new one without sql id).
