@@ -81,6 +81,9 @@ public:
     // rolled back.
     int wholeDepth = 0;
     bool wholeFailed = false;
+    // The change log's highest sequence while this connection's transaction holds the write
+    // lock (ChangeLogWriter); -1 when to be read again.
+    long long changeLogSequence = -1;
 
     // Completion actions of the open transaction (TransactionSqlToken::whenFinished), each
     // tied to the depth of the token its rollback undoes.

@@ -149,6 +149,7 @@ bool TransactionSqlToken::commit(Errorable* error)
         return true;
     }
     // Outermost (or inside a transaction begun outside the tokens, whose end is not seen).
+    session->changeLogSequence = -1;
     for (const SqlSession::CompletionAction& action : takeActions(session, 0)) {
         if (action.onCommit && isLive(action))
             action.onCommit();
@@ -180,6 +181,7 @@ void TransactionSqlToken::rollback()
         session->wholeDepth = 0;
         session->wholeFailed = false;
     }
+    session->changeLogSequence = -1;
     session->transactionDepth = mDepth - 1;
     const QList<SqlSession::CompletionAction> undone = takeActions(session, mDepth);
     for (int i = undone.size() - 1; i >= 0; --i) {
