@@ -74,7 +74,10 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
             return false;
         session->changeLogSequence = last->value(0).toLongLong();
     }
-    QSqlQuery* query = session->prepared(upsertSql(session, changeLog), error);
+    TableSqlInfo* logInfo = session->tableInfo(changeLog);
+    if (!logInfo->upsertQuery)
+        logInfo->upsertQuery = session->prepared(upsertSql(session, changeLog), error);
+    QSqlQuery* query = logInfo->upsertQuery;
     if (!query)
         return false;
     query->bindValue(0, table->name());

@@ -50,6 +50,11 @@ public:
     const QString& updateSql(const QByteArray& mask);
     // Further SQL texts of the table, built once by their users, by purpose.
     QHash<QString, QString> statements;
+    // Statements of the session prepared from insertSql, and from the change log's upsert
+    // (ChangeLogWriter) for that table, kept here by their users: looking a long text up in
+    // the session's statements for every row costs as much as a short statement.
+    QSqlQuery* insertQuery = nullptr;
+    QSqlQuery* upsertQuery = nullptr;
 
 private:
     QHash<QString, int> mIndexByName;
