@@ -1,8 +1,14 @@
 // Saves documents (a main row and two localized rows each) through Document inside one
-// TransactionSqlToken, and the same rows with plain bound QSqlQuery inserts, and prints
-// both rates. Usage: bench_documents [count] (100000 by default).
+// TransactionSqlToken, and writes the same rows with plain bound QSqlQuery inserts in one
+// transaction: the baseline. The baseline writes what the save writes: the rows, their
+// change-log rows and the document's one full-text index row (its text folded and joined as
+// the index holds it); a second baseline leaves the index row out. Rounds interleave the
+// three on fresh databases; the medians, their ratios and the load average are printed.
+// Usage: bench_documents [count] [rounds] (100000 and 5 by default).
+#include "BenchRounds.h"
 #include "Document.h"
 #include "Errorable.h"
+#include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
@@ -80,7 +86,8 @@ double runFramework(Bench& bench, int count)
 {
     QElapsedTimer timer;
     timer.start();
-    TransactionSqlToken token(bench.db.get());
+    // One user action of many saves, as an editor's save opens it.
+    TransactionSqlToken token(bench.db.get(), QStringLiteral("bench"), TransactionSqlToken::WholeOrNothing);
     for (int i = 0; i < count; ++i) {
         Document doc(bench.db.get(), DOC_PRODUCT, bench.langs[0]);
         doc.setValue("reference", reference(i));
@@ -111,15 +118,25 @@ bool exec(QSqlQuery& query)
     return false;
 }
 
-double runPlain(Bench& bench, int count)
+// A value as the index holds it: NFC, case folded, the unit separator as a space.
+QString folded(const QString& text)
+{
+    QString result = text.normalized(QString::NormalizationForm_C).toCaseFolded();
+    result.replace(QChar(0x1f), QLatin1Char(' '));
+    return result;
+}
+
+// The rows of the documents with plain statements; with `indexed`, each document's index row
+// too (its searchable values: reference, description, then each language's name and summary).
+double runPlain(Bench& bench, int count, bool indexed)
 {
     QSqlDatabase db = bench.db->database();
     QSqlQuery main(db);
     QSqlQuery localized(db);
     QSqlQuery log(db);
-    main.setForwardOnly(true);
-    localized.setForwardOnly(true);
-    log.setForwardOnly(true);
+    QSqlQuery index(db);
+    for (QSqlQuery* query : {&main, &localized, &log, &index})
+        query->setForwardOnly(true);
     if (!main.prepare("INSERT INTO product (vc_64_reserved_unid, int_reserved_sync_id, int_reserved_version_server, "
                       "dt_reserved_time_creation, dt_reserved_time_modification, vc_32_reference, dbl_price, "
                       "int_stock_physical, bool_stock_enabled, txt_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -128,10 +145,14 @@ double runPlain(Bench& bench, int count)
                               "sqlid_fk_product_id, sqlid_fk_system_lang_id, vc_128_loc_name, txt_summary) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
         || !log.prepare("INSERT INTO system_change_log (vc_128_table_name, int_row_id, vc_64_unid, int_operation, "
-                        "dt_time) VALUES (?, ?, ?, ?, ?)")) {
+                        "dt_time, int_sequence) VALUES (?, ?, ?, ?, ?, ?)")
+        || !index.prepare("INSERT INTO system_fts_index (rowid, doc_text) VALUES (?, ?)")) {
         std::fprintf(stderr, "prepare failed\n");
         return 0;
     }
+    const qint64 typeBits = FullTextIndexerRequester::firstRowIdOf(DOC_PRODUCT);
+    const QChar separator(0x1f);
+    qint64 sequence = 0;
     QElapsedTimer timer;
     timer.start();
     QSqlQuery begin(db);
@@ -143,6 +164,7 @@ double runPlain(Bench& bench, int count)
         log.bindValue(2, unid);
         log.bindValue(3, 1);
         log.bindValue(4, now);
+        log.bindValue(5, ++sequence);
         return exec(log);
     };
     for (int i = 0; i < count; ++i) {
@@ -163,6 +185,7 @@ double runPlain(Bench& bench, int count)
         const QVariant id = main.lastInsertId();
         if (!logRow(QStringLiteral("product"), id, unid, now))
             return 0;
+        QString text = folded(reference(i)) + separator + folded(description(i));
         for (int l = 0; l < 2; ++l) {
             const QString localizedUnid = QUuid::createUuid().toString(QUuid::WithoutBraces);
             localized.bindValue(0, localizedUnid);
@@ -175,6 +198,13 @@ double runPlain(Bench& bench, int count)
             localized.bindValue(7, name(i, l));
             localized.bindValue(8, description(i));
             if (!exec(localized) || !logRow(QStringLiteral("product_loc"), localized.lastInsertId(), localizedUnid, now))
+                return 0;
+            text += separator + folded(name(i, l)) + separator + folded(description(i));
+        }
+        if (indexed) {
+            index.bindValue(0, typeBits + id.toLongLong());
+            index.bindValue(1, text);
+            if (!exec(index))
                 return 0;
         }
     }
@@ -190,34 +220,75 @@ int countRows(Bench& bench, const QString& table)
     return query.exec("SELECT COUNT(*) FROM " + table) && query.next() ? query.value(0).toInt() : -1;
 }
 
+// The index rows of the documents, in rowid order, as one text.
+QString indexContent(Bench& bench)
+{
+    QSqlQuery query(bench.db->database());
+    query.setForwardOnly(true);
+    QString content;
+    if (!query.exec("SELECT rowid, doc_text FROM system_fts_index ORDER BY rowid"))
+        return content;
+    while (query.next())
+        content += query.value(0).toString() + QLatin1Char('=') + query.value(1).toString() + QLatin1Char('\n');
+    return content;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    if (count <= 0)
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    if (count <= 0 || rounds <= 0)
         return 1;
-    Bench plain;
-    Bench framework;
-    if (!plain.open("plain.db") || !framework.open("framework.db"))
-        return 1;
-    const double plainSeconds = runPlain(plain, count);
-    const double frameworkSeconds = runFramework(framework, count);
-    if (plainSeconds <= 0 || frameworkSeconds <= 0)
-        return 1;
-    for (Bench* bench : {&plain, &framework}) {
-        if (countRows(*bench, "product") != count || countRows(*bench, "product_loc") != 2 * count
-            || countRows(*bench, "system_change_log") != 3 * count) {
-            std::fprintf(stderr, "unexpected row counts\n");
+    std::printf("documents: %d (1 main row + 2 localized rows + 3 change-log rows + 1 index row each), %d rounds\n",
+                count, rounds);
+    std::printf("load average before: %s\n", qPrintable(benchLoadAverage()));
+    enum Run { PLAIN_INDEXED, PLAIN_ROWS, FRAMEWORK, RUNS };
+    const char* labels[RUNS] = {"plain, rows + index row", "plain, rows only", "Document save"};
+    QVector<double> rates[RUNS];
+    for (int round = 0; round < rounds; ++round) {
+        Bench benches[RUNS];
+        for (int run = 0; run < RUNS; ++run) {
+            if (!benches[run].open(QStringLiteral("bench%1.db").arg(run)))
+                return 1;
+        }
+        // Each round starts with another of the three.
+        for (int step = 0; step < RUNS; ++step) {
+            const int run = (round + step) % RUNS;
+            const double seconds = run == FRAMEWORK ? runFramework(benches[run], count)
+                                                    : runPlain(benches[run], count, run == PLAIN_INDEXED);
+            if (seconds <= 0)
+                return 1;
+            rates[run] << count / seconds;
+        }
+        for (int run = 0; run < RUNS; ++run) {
+            const int indexRows = run == PLAIN_ROWS ? 0 : count;
+            if (countRows(benches[run], "product") != count || countRows(benches[run], "product_loc") != 2 * count
+                || countRows(benches[run], "system_change_log") != 3 * count
+                || countRows(benches[run], "system_fts_index") != indexRows) {
+                std::fprintf(stderr, "unexpected row counts (%s)\n", labels[run]);
+                return 1;
+            }
+        }
+        // The baseline writes the index rows the save writes.
+        if (round == 0 && indexContent(benches[PLAIN_INDEXED]) != indexContent(benches[FRAMEWORK])) {
+            std::fprintf(stderr, "the baseline's index differs from the save's\n");
             return 1;
         }
+        std::printf("round %d: %s %.0f/s, %s %.0f/s, %s %.0f/s (load %s)\n", round + 1, labels[PLAIN_INDEXED],
+                    rates[PLAIN_INDEXED].last(), labels[PLAIN_ROWS], rates[PLAIN_ROWS].last(), labels[FRAMEWORK],
+                    rates[FRAMEWORK].last(), qPrintable(benchLoadAverage()));
     }
-    const double plainRate = count / plainSeconds;
-    const double frameworkRate = count / frameworkSeconds;
-    std::printf("documents: %d (1 main row + 2 localized rows + 3 change-log rows each)\n", count);
-    std::printf("plain QSqlQuery : %10.0f documents/s (%.2f s)\n", plainRate, plainSeconds);
-    std::printf("Document save   : %10.0f documents/s (%.2f s)\n", frameworkRate, frameworkSeconds);
-    std::printf("ratio           : %10.2f of the plain rate\n", frameworkRate / plainRate);
+    double medians[RUNS];
+    for (int run = 0; run < RUNS; ++run) {
+        medians[run] = benchMedian(rates[run]);
+        std::printf("%-24s: %10.0f documents/s (median)\n", labels[run], medians[run]);
+    }
+    std::printf("ratio                   : %10.2f of the baseline with its index row (target >= 0.80: %s)\n",
+                medians[FRAMEWORK] / medians[PLAIN_INDEXED], medians[FRAMEWORK] >= 0.8 * medians[PLAIN_INDEXED] ? "met" : "MISSED");
+    std::printf("                          %10.2f of the rows-only baseline\n", medians[FRAMEWORK] / medians[PLAIN_ROWS]);
+    std::printf("load average after: %s\n", qPrintable(benchLoadAverage()));
     return 0;
 }

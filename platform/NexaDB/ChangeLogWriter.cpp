@@ -41,9 +41,7 @@ QString ChangeLogWriter::upsertSql(SqlSession* session, const Table* changeLogTa
     const QString operation = column(info, TableChangeLog::F_OPERATION);
     const QString time = column(info, TableChangeLog::F_TIME);
     const QString sequence = column(info, TableChangeLog::F_SEQUENCE);
-    // The sequence is taken in the statement that writes it: no other write comes between.
-    sql = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, "
-                         "(SELECT COALESCE(MAX(%7), 0) + 1 FROM %1)) "
+    sql = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?) "
                          "ON CONFLICT (%2, %3) DO UPDATE SET %4 = excluded.%4, %5 = excluded.%5, %6 = excluded.%6, "
                          "%7 = excluded.%7")
               .arg(info->sqlName, table, rowId, unid, operation, time, sequence);
@@ -61,7 +59,25 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
     const Table* changeLog = session->changeLogTable(table);
     if (!changeLog)
         return failOn(error, QStringLiteral("the model has no change log table"));
-    QSqlQuery* query = session->prepared(upsertSql(session, changeLog), error);
+    // The highest sequence is read once per transaction: the row just written holds the write
+    // lock, so no other connection writes the log until the transaction ends (the tokens then
+    // forget it, and so does a rollback of any of them).
+    if (session->changeLogSequence < 0) {
+        TableSqlInfo* info = session->tableInfo(changeLog);
+        QSqlQuery* last = session->prepared(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
+                                                .arg(column(info, TableChangeLog::F_SEQUENCE), info->sqlName),
+                                            error);
+        if (!last)
+            return false;
+        QueryFinisher finisher(last);
+        if (!SqlSession::exec(last, error, QStringLiteral("change log sequence")) || !last->next())
+            return false;
+        session->changeLogSequence = last->value(0).toLongLong();
+    }
+    TableSqlInfo* logInfo = session->tableInfo(changeLog);
+    if (!logInfo->upsertQuery)
+        logInfo->upsertQuery = session->prepared(upsertSql(session, changeLog), error);
+    QSqlQuery* query = logInfo->upsertQuery;
     if (!query)
         return false;
     query->bindValue(0, table->name());
@@ -69,7 +85,13 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
     query->bindValue(2, unid);
     query->bindValue(3, int(operation));
     query->bindValue(4, QDateTime::currentMSecsSinceEpoch());
-    return SqlSession::exec(query, error, QStringLiteral("change log of ") + table->name());
+    query->bindValue(5, session->changeLogSequence + 1);
+    const bool written = SqlSession::exec(query, error, QStringLiteral("change log of ") + table->name());
+    if (written && session->transactionDepth > 0)
+        ++session->changeLogSequence;
+    else
+        session->changeLogSequence = -1;
+    return written;
 }
 
 bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QList<Entry>& entries, Errorable* error)
@@ -148,6 +170,7 @@ bool ChangeLogWriter::acknowledge(const LocalSqlDatabase* database, const QList<
             return false;
         count += qMax(0, query->numRowsAffected());
     }
+    session->changeLogSequence = -1;
     if (!token.commit(error))
         return false;
     if (acknowledged)
@@ -167,6 +190,7 @@ bool ChangeLogWriter::resetForCopiedProject(const LocalSqlDatabase* database, Er
     QSqlQuery* clearLog = session->prepared(QStringLiteral("DELETE FROM ") + session->tableInfo(changeLog)->sqlName, error);
     if (!clearLog || !SqlSession::exec(clearLog, error, QStringLiteral("clear the change log")))
         return false;
+    session->changeLogSequence = -1;
     for (const NetSqlTable* table : database->base_modele()->nsTables()) {
         if (!table->isDatasSynchronizableOnWebServer())
             continue;

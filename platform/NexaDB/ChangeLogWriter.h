@@ -5,9 +5,9 @@
 // transaction. An entry always carries the row's unique id: a change without one is refused
 // (error), which rolls the caller's transaction back.
 //
-// Sequence: every entry written gets the log's highest sequence plus one, in the statement
-// that writes it, so a new change of a row always raises its entry's sequence above the one
-// a synchronisation may have read. Acknowledging deletes an entry only when it still holds
+// Sequence: every entry written gets the log's highest sequence plus one (read once per
+// write transaction, then counted), so a new change of a row always raises its entry's
+// sequence above the one a synchronisation may have read. Acknowledging deletes an entry only when it still holds
 // the sequence that was read: an edit made while its batch was in flight stays pending.
 // A batch is acknowledged once (once the log is empty, sequences may start again at 1).
 //
@@ -43,8 +43,8 @@ public:
     // unid is refused (false, error set).
     static bool recordChange(SqlSession* session, const NetSqlTable* table, long long rowId, const QString& unid,
                              TableChangeLog::Operation operation, Errorable* error);
-    // The UPSERT text of the change log (for callers that write change rows themselves);
-    // binds table, row id, unid, operation and time, and sets the sequence itself.
+    // The UPSERT text of the change log; binds table, row id, unid, operation, time and
+    // sequence.
     static QString upsertSql(SqlSession* session, const Table* changeLogTable);
 
     // At most `limit` pending entries, lowest sequence first.

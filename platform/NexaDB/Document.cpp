@@ -1,6 +1,7 @@
 #include "Document.h"
 
 #include "Errorable.h"
+#include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
@@ -290,6 +291,9 @@ bool Document::saveAndMarkAsUpdated(Errorable* error)
     QMap<long long, NetSqlRecord> localized = mLocalized;
     if ((isNew || main.modified()) && !main.writeRow(session, error))
         return false;
+    // A new document whose rows are all inserted now: its index text is what they hold.
+    bool allInserted = isNew;
+    QList<const QMap<QString, QVariant>*> inserted;
     if (mLocalizedTable) {
         if (mIdLang >= 0 && !localized.contains(mIdLang))
             localized.insert(mIdLang, NetSqlRecord(mLocalizedTable, mDatabase));
@@ -299,12 +303,17 @@ bool Document::saveAndMarkAsUpdated(Errorable* error)
             NetSqlRecord& record = it.value();
             if (!record.modified() && !(record.sqlId() < 0 && it.key() == mIdLang))
                 continue;
+            allInserted = allInserted && record.sqlId() < 0;
             record.mValues.insert(mainKey, main.sqlId());
             record.mValues.insert(langKey, it.key());
             if (!record.writeRow(session, error))
                 return false;
+            // Inserted one after the other: in row id order.
+            inserted << &record.mValues;
         }
     }
+    if (allInserted)
+        FullTextIndexerRequester::setPendingText(session, mType, main.sqlId(), main.mValues, inserted);
     if (!token.commit(error))
         return false;
     mMain = main;

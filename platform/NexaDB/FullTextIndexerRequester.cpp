@@ -177,6 +177,139 @@ bool createAndFill(SqlSession* session, Errorable* error)
     return true;
 }
 
+bool knownIndex(SqlSession* session, bool& exists, Errorable* error)
+{
+    exists = session->fullTextIndexSeen;
+    if (exists)
+        return true;
+    if (!indexExists(session, exists, error))
+        return false;
+    session->fullTextIndexSeen = exists;
+    return true;
+}
+
+// The searchable fields of a type, built once per session.
+const QList<const Field*>& fieldsOfType(SqlSession* session, DocumentID::TypeDocument type)
+{
+    auto it = session->fullTextFields.constFind(type);
+    if (it == session->fullTextFields.constEnd()) {
+        const DocumentDef* definition = session->database()->base_modele()->documentDef(type);
+        it = session->fullTextFields.insert(type, FullTextIndexerRequester::searchableFields(definition));
+    }
+    return it.value();
+}
+
+// Reads the searchable values of a document; false (error set) when a query fails.
+bool readDocument(SqlSession* session, DocumentID::TypeDocument type, long long documentId, QStringList& parts,
+                  Errorable* error)
+{
+    const DocumentDef* definition = session->database()->base_modele()->documentDef(type);
+    const QList<const Field*>& fields = fieldsOfType(session, type);
+    const NetSqlTable* main = definition->mainTable();
+    const NetSqlTableLocalized* localized = definition->localizedTable();
+    const QList<const Field*> mainFields = fieldsOfTable(fields, main);
+    const QList<const Field*> localizedFields = localized ? fieldsOfTable(fields, localized) : QList<const Field*>();
+    {
+        QSqlQuery* query = runForDocument(session,
+                                          QStringLiteral("SELECT ") + main->syncId()->sqlNameWithTable()
+                                              + (mainFields.isEmpty() ? QString() : QStringLiteral(", ") + columnList(mainFields))
+                                              + QStringLiteral(" FROM ") + main->sqlName() + QStringLiteral(" WHERE ")
+                                              + main->syncId()->sqlNameWithTable() + QStringLiteral(" = ?"),
+                                          documentId, error);
+        if (!query)
+            return false;
+        const QueryFinisher finisher(query);
+        if (!query->next())
+            return true; // the document is gone: no row
+        appendValues(*query, 1, mainFields.size(), parts);
+    }
+    if (!localizedFields.isEmpty()) {
+        QSqlQuery* query = runForDocument(session,
+                                          QStringLiteral("SELECT ") + columnList(localizedFields) + QStringLiteral(" FROM ")
+                                              + localized->sqlName() + QStringLiteral(" WHERE ")
+                                              + localized->fieldMainId()->sqlNameWithTable()
+                                              + QStringLiteral(" = ? ORDER BY ") + localized->syncId()->sqlNameWithTable(),
+                                          documentId, error);
+        if (!query)
+            return false;
+        const QueryFinisher finisher(query);
+        while (query->next())
+            appendValues(*query, 0, localizedFields.size(), parts);
+    }
+    return true;
+}
+
+// Rewrites the index row of one document, from its text when given, else from the database;
+// nothing when there is no index.
+bool rewriteDocument(SqlSession* session, const SqlSession::PendingFullText& entry, Errorable* error)
+{
+    bool exists = false;
+    if (!knownIndex(session, exists, error))
+        return false;
+    if (!exists)
+        return true;
+    QString text = entry.text;
+    if (!entry.hasText) {
+        QStringList parts;
+        if (!readDocument(session, entry.type, entry.documentId, parts, error))
+            return false;
+        text = parts.join(SEPARATOR);
+    }
+    // One statement: the row removed when the document has no text (or is gone), else
+    // replaced; a document created in the transaction has none to replace (ids are not reused),
+    // unless an index row was left behind: then it is replaced.
+    static const QString removeSql = QStringLiteral("DELETE FROM ") + FullTextIndexerRequester::TABLE_NAME
+        + QStringLiteral(" WHERE rowid = ?");
+    static const QString insertNewSql = QStringLiteral("INSERT INTO ") + FullTextIndexerRequester::TABLE_NAME
+        + QStringLiteral(" (rowid, ") + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(") VALUES (?, ?)");
+    static const QString replaceSql = QStringLiteral("INSERT OR REPLACE INTO ") + FullTextIndexerRequester::TABLE_NAME
+        + QStringLiteral(" (rowid, ") + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(") VALUES (?, ?)");
+    const qint64 rowId = FullTextIndexerRequester::rowIdOf(entry.type, entry.documentId);
+    auto run = [&](const QString& sql, Errorable* runError) {
+        QSqlQuery* query = session->prepared(sql, runError);
+        if (!query)
+            return false;
+        query->bindValue(0, rowId);
+        if (!text.isEmpty())
+            query->bindValue(1, text);
+        return SqlSession::exec(query, runError, QStringLiteral("full-text index row"));
+    };
+    const bool written = text.isEmpty() ? run(removeSql, error)
+        : entry.hasText                  ? run(insertNewSql, nullptr) || run(replaceSql, error)
+                                         : run(replaceSql, error);
+    if (written)
+        return true;
+    // The index may be gone since it was seen (dropped, or its creation rolled back).
+    session->fullTextIndexSeen = false;
+    Errorable lookup;
+    return indexExists(session, exists, &lookup) && !exists;
+}
+
+void addPending(SqlSession* session, DocumentID::TypeDocument type, long long documentId)
+{
+    const qint64 rowId = FullTextIndexerRequester::rowIdOf(type, documentId);
+    auto it = session->fullTextPendingByRow.constFind(rowId);
+    if (it != session->fullTextPendingByRow.constEnd()) {
+        // Written again: what the database holds now decides.
+        SqlSession::PendingFullText& entry = session->fullTextPending[it.value()];
+        entry.hasText = false;
+        entry.text.clear();
+        return;
+    }
+    SqlSession::PendingFullText entry;
+    entry.type = type;
+    entry.documentId = documentId;
+    session->fullTextPendingByRow.insert(rowId, session->fullTextPending.size());
+    session->fullTextPending.append(entry);
+}
+
+void clearPending(SqlSession* session)
+{
+    session->fullTextPending.clear();
+    session->fullTextPendingByRow.clear();
+}
+
+
 } // namespace
 
 QList<const Field*> FullTextIndexerRequester::searchableFields(const DocumentDef* definition)
@@ -233,6 +366,9 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
     SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
     if (!session)
         return failIndex(error, QStringLiteral("no open database"));
+    // A search inside a transaction finds what it wrote.
+    if (!flushPending(session, error))
+        return false;
     bool exists = false;
     if (!indexExists(session, exists, error))
         return false;
@@ -264,37 +400,46 @@ bool FullTextIndexerRequester::indexedRowOf(SqlSession* session, const NetSqlTab
     const NetSqlDatabase* model = session->database()->base_modele();
     if (!model || !table)
         return true;
-    for (DocumentID::TypeDocument type : model->documentInfos().types()) {
-        const DocumentDef* definition = model->documentDef(type);
-        const NetSqlTableLocalized* localized = definition->localizedTable();
-        if (definition->mainTable() != table && (!localized || localized != table))
-            continue;
-        if (searchableFields(definition).isEmpty())
-            return true;
-        row.type = type;
-        row.mainRow = definition->mainTable() == table;
-        if (row.mainRow) {
-            row.documentId = rowId;
-            return true;
+    auto known = session->fullTextTypeOfTable.constFind(table);
+    if (known == session->fullTextTypeOfTable.constEnd()) {
+        // The first type whose main or localized table it is decides.
+        DocumentID::TypeDocument indexedType = -1;
+        for (DocumentID::TypeDocument type : model->documentInfos().types()) {
+            const DocumentDef* definition = model->documentDef(type);
+            if (definition->mainTable() != table && definition->localizedTable() != table)
+                continue;
+            if (!fieldsOfType(session, type).isEmpty())
+                indexedType = type;
+            break;
         }
-        const QVariant owner = values.value(localized->fieldMainId()->name());
-        if (!owner.isNull()) {
-            row.documentId = owner.toLongLong();
-            return true;
-        }
-        QSqlQuery* query = session->prepared(QStringLiteral("SELECT ") + localized->fieldMainId()->sqlNameWithTable()
-                                                 + QStringLiteral(" FROM ") + localized->sqlName() + QStringLiteral(" WHERE ")
-                                                 + localized->syncId()->sqlNameWithTable() + QStringLiteral(" = ?"),
-                                             error);
-        if (!query)
-            return false;
-        const QueryFinisher finisher(query);
-        query->bindValue(0, rowId);
-        if (!SqlSession::exec(query, error, QStringLiteral("document of a localized row")))
-            return false;
-        row.documentId = query->next() ? query->value(0).toLongLong() : -1;
+        known = session->fullTextTypeOfTable.insert(table, indexedType);
+    }
+    if (known.value() < 0)
+        return true;
+    const DocumentDef* definition = model->documentDef(known.value());
+    const NetSqlTableLocalized* localized = definition->localizedTable();
+    row.type = known.value();
+    row.mainRow = definition->mainTable() == table;
+    if (row.mainRow) {
+        row.documentId = rowId;
         return true;
     }
+    const QVariant owner = values.value(localized->fieldMainId()->name());
+    if (!owner.isNull()) {
+        row.documentId = owner.toLongLong();
+        return true;
+    }
+    QSqlQuery* query = session->prepared(QStringLiteral("SELECT ") + localized->fieldMainId()->sqlNameWithTable()
+                                             + QStringLiteral(" FROM ") + localized->sqlName() + QStringLiteral(" WHERE ")
+                                             + localized->syncId()->sqlNameWithTable() + QStringLiteral(" = ?"),
+                                         error);
+    if (!query)
+        return false;
+    const QueryFinisher finisher(query);
+    query->bindValue(0, rowId);
+    if (!SqlSession::exec(query, error, QStringLiteral("document of a localized row")))
+        return false;
+    row.documentId = query->next() ? query->value(0).toLongLong() : -1;
     return true;
 }
 
@@ -326,54 +471,78 @@ bool FullTextIndexerRequester::refreshDocument(SqlSession* session, const Indexe
 {
     if (row.type < 0 || row.documentId < 0)
         return true;
-    bool exists = false;
-    if (!indexExists(session, exists, error))
-        return false;
-    if (!exists)
-        return true;
-    const DocumentDef* definition = session->database()->base_modele()->documentDef(row.type);
-    const qint64 rowId = rowIdOf(row.type, row.documentId);
-    QSqlQuery* remove = session->prepared(QStringLiteral("DELETE FROM ") + TABLE_NAME + QStringLiteral(" WHERE rowid = ?"),
-                                          error);
-    if (!remove)
-        return false;
-    remove->bindValue(0, rowId);
-    if (!SqlSession::exec(remove, error, QStringLiteral("full-text index removal")))
-        return false;
+    if (session->transactionDepth == 0) {
+        SqlSession::PendingFullText entry;
+        entry.type = row.type;
+        entry.documentId = row.documentId;
+        return rewriteDocument(session, entry, error);
+    }
+    addPending(session, row.type, row.documentId);
+    return true;
+}
 
-    const QList<const Field*> fields = searchableFields(definition);
-    const NetSqlTable* main = definition->mainTable();
-    const NetSqlTableLocalized* localized = definition->localizedTable();
-    const QList<const Field*> mainFields = fieldsOfTable(fields, main);
-    const QList<const Field*> localizedFields = localized ? fieldsOfTable(fields, localized) : QList<const Field*>();
+void FullTextIndexerRequester::setPendingText(SqlSession* session, DocumentID::TypeDocument type, long long documentId,
+                                              const QMap<QString, QVariant>& main,
+                                              const QList<const QMap<QString, QVariant>*>& localized)
+{
+    auto it = session->fullTextPendingByRow.constFind(rowIdOf(type, documentId));
+    if (it == session->fullTextPendingByRow.constEnd())
+        return;
+    const DocumentDef* definition = session->database()->base_modele()->documentDef(type);
     QStringList parts;
-    {
-        QSqlQuery* query = runForDocument(session,
-                                          QStringLiteral("SELECT ") + main->syncId()->sqlNameWithTable()
-                                              + (mainFields.isEmpty() ? QString() : QStringLiteral(", ") + columnList(mainFields))
-                                              + QStringLiteral(" FROM ") + main->sqlName() + QStringLiteral(" WHERE ")
-                                              + main->syncId()->sqlNameWithTable() + QStringLiteral(" = ?"),
-                                          row.documentId, error);
-        if (!query)
-            return false;
-        const QueryFinisher finisher(query);
-        if (!query->next())
-            return true; // the document is gone: no row
-        appendValues(*query, 1, mainFields.size(), parts);
+    // As read back: a text column gives back the text bound (FieldTypeDef::toSqlValue).
+    auto append = [&parts](const QList<const Field*>& fields, const QMap<QString, QVariant>& values) {
+        for (const Field* field : fields) {
+            const QString value = values.value(field->name()).toString();
+            if (!value.isEmpty())
+                parts << foldText(value);
+        }
+    };
+    const QList<const Field*>& fields = fieldsOfType(session, type);
+    append(fieldsOfTable(fields, definition->mainTable()), main);
+    if (definition->localizedTable()) {
+        const QList<const Field*> localizedFields = fieldsOfTable(fields, definition->localizedTable());
+        for (const QMap<QString, QVariant>* values : localized)
+            append(localizedFields, *values);
     }
-    if (!localizedFields.isEmpty()) {
-        QSqlQuery* query = runForDocument(session,
-                                          QStringLiteral("SELECT ") + columnList(localizedFields) + QStringLiteral(" FROM ")
-                                              + localized->sqlName() + QStringLiteral(" WHERE ")
-                                              + localized->fieldMainId()->sqlNameWithTable()
-                                              + QStringLiteral(" = ? ORDER BY ") + localized->syncId()->sqlNameWithTable(),
-                                          row.documentId, error);
-        if (!query)
+    SqlSession::PendingFullText& entry = session->fullTextPending[it.value()];
+    entry.hasText = true;
+    entry.text = parts.join(SEPARATOR);
+}
+
+bool FullTextIndexerRequester::flushPending(SqlSession* session, Errorable* error)
+{
+    if (session->fullTextPending.isEmpty())
+        return true;
+    // Kept pending until every row is written: a failure leaves them all to rewrite.
+    for (const SqlSession::PendingFullText& entry : qAsConst(session->fullTextPending)) {
+        if (!rewriteDocument(session, entry, error))
             return false;
-        const QueryFinisher finisher(query);
-        while (query->next())
-            appendValues(*query, 0, localizedFields.size(), parts);
     }
-    QSqlQuery* insert = session->prepared(insertSql(), error);
-    return insert && writeText(insert, rowId, parts, error);
+    QVector<SqlSession::PendingFullText> written;
+    written.swap(session->fullTextPending);
+    session->fullTextPendingByRow.clear();
+    if (session->transactionDepth > 1) {
+        // Undone with the savepoint they were written in: to rewrite again, from the database.
+        const LocalSqlDatabase* database = session->database();
+        TransactionSqlToken::whenFinished(database, nullptr, nullptr, [database, written] {
+            if (SqlSession* current = SqlSession::get(database)) {
+                for (const SqlSession::PendingFullText& entry : written)
+                    addPending(current, entry.type, entry.documentId);
+            }
+        });
+    }
+    return true;
+}
+
+void FullTextIndexerRequester::afterRollback(SqlSession* session, bool outermost)
+{
+    if (outermost) {
+        clearPending(session);
+        return;
+    }
+    for (SqlSession::PendingFullText& entry : session->fullTextPending) {
+        entry.hasText = false;
+        entry.text.clear();
+    }
 }

@@ -22,8 +22,9 @@ class SqlSession;
 // the document's searchable values (main row, then every language's localized row), case
 // folded, joined by a unit separator (U+001F, written as a space inside a value) so that no
 // fragment spans two values. Every row write and removal of the record layer (NetSqlRecord)
-// refreshes the document's row in the same transaction; updateSchema() creates and fills the
-// index of a database that has none.
+// refreshes the document's row in the same transaction, once per document when the
+// transaction commits (refreshDocument); updateSchema() creates and fills the index of a
+// database that has none.
 //
 // Search: the text is folded the same way (so "É" finds "é"); fragments of 3 characters or
 // more are matched as one FTS5 phrase (quotes doubled, bound: operators are plain text);
@@ -71,9 +72,27 @@ public:
                              const QMap<QString, QVariant>& values, IndexedRow& row, Errorable* error);
     // Whether a change of these fields of `table` changes what the index holds.
     static bool touchesIndex(const NetSqlTable* table, const QList<QString>& changedFields);
-    // Rewrites the index row of the document of `row` from what the database holds now (none
-    // when the document is gone); nothing when the database has no index.
+    // Rewrites the index row of the document of `row` from what the database holds (none
+    // when the document is gone); nothing when the database has no index. Inside a
+    // transaction of the tokens (TransactionSqlToken) the rewrite waits for the outermost
+    // commit (flushPending): once per document, however many of its rows the transaction
+    // writes, and no index write inside the savepoints of the nested saves (each savepoint
+    // would make FTS5 write its pending terms out as a new segment). Outside one, at once.
     static bool refreshDocument(SqlSession* session, const IndexedRow& row, Errorable* error);
     // Removes every row of the index (nothing when the database has none).
     static bool clearIndex(SqlSession* session, Errorable* error);
+    // Gives a document pending in the current transaction the text of its index row, for a
+    // saver that wrote every row the document has: `localized` are its localized rows' values
+    // in row id order. The rewrite then does not read the document back.
+    static void setPendingText(SqlSession* session, DocumentID::TypeDocument type, long long documentId,
+                               const QMap<QString, QVariant>& main, const QList<const QMap<QString, QVariant>*>& localized);
+    // Rewrites the index rows of the pending documents in the current transaction. When that
+    // is nested, a rollback of it or of an enclosing token makes them pending again. Run by
+    // TransactionSqlToken before its outermost commit (and between nested saves when many are
+    // pending), and before a keyword search (ensureIndex).
+    static bool flushPending(SqlSession* session, Errorable* error);
+    // After a token's rollback: an outermost one drops the pending documents (their rows and
+    // index rows are both as before), a nested one keeps them pending, read back from the
+    // database (a text given may describe rows now undone).
+    static void afterRollback(SqlSession* session, bool outermost);
 };

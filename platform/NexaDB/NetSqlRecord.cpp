@@ -272,7 +272,9 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
         mTable->fillValuesOfNewRow(mValues);
         mValues.insert(NetSqlTable::RESERVED_TIME_CREATION, now);
         mValues.insert(NetSqlTable::RESERVED_TIME_MODIFICATION, now);
-        query = session->prepared(info->insertSql, error);
+        if (!info->insertQuery)
+            info->insertQuery = session->prepared(info->insertSql, error);
+        query = info->insertQuery;
         if (!query)
             return false;
         int position = 0;

@@ -11,6 +11,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 TableSqlInfo::TableSqlInfo(const Table* table)
     : table(table)
@@ -172,13 +175,25 @@ QSqlQuery* SqlSession::prepared(const QString& sql, Errorable* error)
     return query;
 }
 
+// The number of values a prepared statement takes. Read from the statement: boundValues()
+// builds a map of named copies on every call.
+static int boundCount(const QSqlQuery* query)
+{
+    const QVariant handle = query->result() ? query->result()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
+        if (sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData()))
+            return sqlite3_bind_parameter_count(statement);
+    }
+    return query->boundValues().size();
+}
+
 bool SqlSession::exec(QSqlQuery* query, Errorable* error, const QString& context)
 {
     // SQLite turns bound text into UTF-8 reading any surrogate as the first half of a pair,
     // so a lone one would swallow the character after it. Text that is not valid UTF-16 has
     // no faithful form there: the statement is refused before it runs, and the caller's
     // transaction then drops whatever the same save wrote before.
-    const int count = query->boundValues().size();
+    const int count = boundCount(query);
     for (int i = 0; i < count; ++i) {
         const QVariant value = query->boundValue(i);
         if (value.userType() == QMetaType::QString && !value.toString().isValidUtf16()) {

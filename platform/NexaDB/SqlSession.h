@@ -50,6 +50,11 @@ public:
     const QString& updateSql(const QByteArray& mask);
     // Further SQL texts of the table, built once by their users, by purpose.
     QHash<QString, QString> statements;
+    // Statements of the session prepared from insertSql, and from the change log's upsert
+    // (ChangeLogWriter) for that table, kept here by their users: looking a long text up in
+    // the session's statements for every row costs as much as a short statement.
+    QSqlQuery* insertQuery = nullptr;
+    QSqlQuery* upsertQuery = nullptr;
 
 private:
     QHash<QString, int> mIndexByName;
@@ -77,6 +82,13 @@ public:
     const Table* changeLogTable(const Table* anyTable);
 
     int transactionDepth = 0;
+    // Depth of the open WholeOrNothing token (0: none), and whether a token nested in it
+    // rolled back.
+    int wholeDepth = 0;
+    bool wholeFailed = false;
+    // The change log's highest sequence while this connection's transaction holds the write
+    // lock (ChangeLogWriter); -1 when to be read again.
+    long long changeLogSequence = -1;
 
     // Completion actions of the open transaction (TransactionSqlToken::whenFinished), each
     // tied to the depth of the token its rollback undoes.
@@ -89,6 +101,23 @@ public:
         std::function<void()> onRollback;
     };
     QList<CompletionAction> completionActions;
+
+    // The keyword search's index (FullTextIndexerRequester): whether this connection saw it
+    // exist, and the documents whose index row is rewritten before the outermost token
+    // commits, in the order they were first changed (position by index rowid).
+    struct PendingFullText
+    {
+        int type = -1;
+        long long documentId = -1;
+        bool hasText = false; // the saver's text, else read from the database
+        QString text;
+    };
+    bool fullTextIndexSeen = false;
+    QVector<PendingFullText> fullTextPending;
+    QHash<qint64, int> fullTextPendingByRow;
+    // The indexed type of a main or localized table (-1: none), the searchable fields of a type.
+    QHash<const Table*, int> fullTextTypeOfTable;
+    QHash<int, QList<const Field*>> fullTextFields;
 
 private:
     explicit SqlSession(const LocalSqlDatabase* database, QSqlDriver* driver);

@@ -60,6 +60,7 @@ void Table::freeSqlChildren()
     mIndexes.clear();
     const QList<Field*> fields = mFields;
     mFields.clear();
+    mFieldsByName.clear();
     qDeleteAll(fields);
 }
 
@@ -82,11 +83,7 @@ QString Table::sqlName(NetSqlManager::SqlFormat format, const SqlSynchroContext*
 
 Field* Table::getField(const QString& name) const
 {
-    for (Field* field : mFields) {
-        if (field->name() == name)
-            return field;
-    }
-    return nullptr;
+    return mFieldsByName.value(name);
 }
 
 Field* Table::foreignKeyOnTable(const QString& tableName) const
@@ -151,5 +148,7 @@ void Table::registerField(Field* field)
 {
     if (getField(field->name()))
         LOG_STREAM(4) << "table " << name() << ": field " << field->name() << " declared twice";
+    else
+        mFieldsByName.insert(field->name(), field);
     mFields << field;
 }

@@ -3,6 +3,7 @@
 #include "Field.h"
 #include "ForeignKey.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -67,5 +68,7 @@ protected:
 private:
     Database* mDatabase;
     QList<Field*> mFields;
+    // The first field of each name: looked up on every value a record reads or writes.
+    QHash<QString, Field*> mFieldsByName;
     QList<Index> mIndexes;
 };

@@ -1,6 +1,7 @@
 #include "TransactionSqlToken.h"
 
 #include "Errorable.h"
+#include "FullTextIndexerRequester.h"
 #include "LogUtils.h"
 #include "SqlSession.h"
 
@@ -11,6 +12,9 @@ static bool runStatement(SqlSession* session, const QString& sql, Errorable* err
     QSqlQuery* query = session->prepared(sql, error);
     return query && SqlSession::exec(query, error, sql);
 }
+
+// Pending full-text index rows written between two nested saves once they are this many.
+static const int PENDING_FULL_TEXT_BATCH = 1000;
 
 static bool isLive(const SqlSession::CompletionAction& action)
 {
@@ -46,19 +50,27 @@ void TransactionSqlToken::whenFinished(const LocalSqlDatabase* database, const Q
     session->completionActions.append(action);
 }
 
-TransactionSqlToken::TransactionSqlToken(const LocalSqlDatabase* database, const QString& name)
+TransactionSqlToken::TransactionSqlToken(const LocalSqlDatabase* database, const QString& name, Mode mode)
     : mDatabase(database)
     , mName(name)
 {
-    begin();
+    begin(mode);
 }
 
-void TransactionSqlToken::begin()
+void TransactionSqlToken::begin(Mode mode)
 {
     SqlSession* session = SqlSession::get(mDatabase);
     if (!session)
         return;
     mDepth = session->transactionDepth + 1;
+    if (session->wholeDepth > 0) {
+        // Inside a WholeOrNothing token: its fate is this token's.
+        mNested = true;
+        mWithoutSavepoint = true;
+        mActive = true;
+        session->transactionDepth = mDepth;
+        return;
+    }
     if (session->transactionDepth == 0) {
         // IMMEDIATE takes the write lock now (waiting on the busy timeout) instead of failing
         // later when a reader upgrades. A transaction begun outside the tokens makes this
@@ -71,10 +83,16 @@ void TransactionSqlToken::begin()
         mSavepoint = QStringLiteral("tm_token_%1").arg(mDepth);
         mActive = runStatement(session, QStringLiteral("SAVEPOINT ") + mSavepoint, nullptr);
     }
-    if (mActive)
+    if (mActive) {
         session->transactionDepth = mDepth;
-    else
+        if (mode == WholeOrNothing) {
+            mWhole = true;
+            session->wholeDepth = mDepth;
+            session->wholeFailed = false;
+        }
+    } else {
         LOG_STREAM(2) << "can't begin transaction " << mName;
+    }
 }
 
 TransactionSqlToken::~TransactionSqlToken()
@@ -95,11 +113,24 @@ bool TransactionSqlToken::commit(Errorable* error)
         mActive = false;
         return false;
     }
-    const QString sql = mNested ? QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint : QStringLiteral("COMMIT");
-    if (!runStatement(session, sql, error)) {
+    if ((mWhole || mWithoutSavepoint) && session->wholeFailed) {
+        if (error)
+            error->setError(QStringLiteral("transaction %1: a part of it failed, nothing is kept").arg(mName));
         rollback();
         return false;
     }
+    // The full-text index rows of the documents the transaction wrote, once each.
+    if (mDepth == 1 && !FullTextIndexerRequester::flushPending(session, error)) {
+        rollback();
+        return false;
+    }
+    const QString sql = mNested ? QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint : QStringLiteral("COMMIT");
+    if (!mWithoutSavepoint && !runStatement(session, sql, error)) {
+        rollback();
+        return false;
+    }
+    if (mWhole)
+        session->wholeDepth = 0;
     mActive = false;
     session->transactionDepth = mDepth - 1;
     if (session->transactionDepth > 0) {
@@ -108,9 +139,17 @@ bool TransactionSqlToken::commit(Errorable* error)
             if (action.depth >= mDepth)
                 action.depth = mDepth - 1;
         }
+        // Between the saves of a long transaction, outside any savepoint: a batch of index rows
+        // at a time keeps the pending documents few. What fails here fails again at the commit.
+        if (session->transactionDepth == 1 && session->fullTextPending.size() >= PENDING_FULL_TEXT_BATCH) {
+            Errorable indexError;
+            if (!FullTextIndexerRequester::flushPending(session, &indexError))
+                LOG_STREAM(2) << "full-text index rows of transaction " << mName << ": " << indexError.errorMessage();
+        }
         return true;
     }
     // Outermost (or inside a transaction begun outside the tokens, whose end is not seen).
+    session->changeLogSequence = -1;
     for (const SqlSession::CompletionAction& action : takeActions(session, 0)) {
         if (action.onCommit && isLive(action))
             action.onCommit();
@@ -126,8 +165,11 @@ void TransactionSqlToken::rollback()
     SqlSession* session = SqlSession::get(mDatabase);
     if (!session)
         return;
-    bool done;
-    if (mNested) {
+    bool done = true;
+    if (mWithoutSavepoint) {
+        // Undone with the WholeOrNothing token, which can't commit now.
+        session->wholeFailed = true;
+    } else if (mNested) {
         done = runStatement(session, QStringLiteral("ROLLBACK TO SAVEPOINT ") + mSavepoint, nullptr)
             && runStatement(session, QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint, nullptr);
     } else {
@@ -135,6 +177,11 @@ void TransactionSqlToken::rollback()
     }
     if (!done)
         LOG_STREAM(2) << "can't roll back transaction " << mName;
+    if (mWhole) {
+        session->wholeDepth = 0;
+        session->wholeFailed = false;
+    }
+    session->changeLogSequence = -1;
     session->transactionDepth = mDepth - 1;
     const QList<SqlSession::CompletionAction> undone = takeActions(session, mDepth);
     for (int i = undone.size() - 1; i >= 0; --i) {
@@ -142,4 +189,5 @@ void TransactionSqlToken::rollback()
         if (action.onRollback && isLive(action))
             action.onRollback();
     }
+    FullTextIndexerRequester::afterRollback(session, mDepth == 1);
 }

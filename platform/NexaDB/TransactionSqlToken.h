@@ -14,6 +14,12 @@
 //
 // Work outside the database that must share the transaction's fate (a file copied for a row
 // it writes) registers completion actions with whenFinished().
+//
+// A user action that commits whole or not at all (an editor's save of many rows) opens its
+// token WholeOrNothing: the tokens nested in it take no savepoint (a savepoint costs a copy
+// of every page a save writes), and the rollback of any of them makes the whole token fail:
+// its commit then rolls everything back. A nested save's failure leaves no half-written
+// action either way.
 
 #include <QString>
 
@@ -27,7 +33,10 @@ class SqlSession;
 class TransactionSqlToken
 {
 public:
-    explicit TransactionSqlToken(const LocalSqlDatabase* database, const QString& name = QString());
+    enum Mode { Savepoints, WholeOrNothing };
+
+    explicit TransactionSqlToken(const LocalSqlDatabase* database, const QString& name = QString(),
+                                 Mode mode = Savepoints);
     ~TransactionSqlToken();
     TransactionSqlToken(const TransactionSqlToken&) = delete;
     TransactionSqlToken& operator=(const TransactionSqlToken&) = delete;
@@ -54,12 +63,16 @@ public:
                              std::function<void()> onRollback);
 
 private:
-    void begin();
+    void begin(Mode mode);
 
     const LocalSqlDatabase* mDatabase;
     QString mName;
     QString mSavepoint;
     bool mActive = false;
     bool mNested = false;
+    // Nested in a WholeOrNothing token: no savepoint of its own.
+    bool mWithoutSavepoint = false;
+    // The WholeOrNothing token of the session.
+    bool mWhole = false;
     int mDepth = 0;
 };

@@ -12,6 +12,7 @@
 #include "NetSqlTableLocalized.h"
 #include "RelationRecord.h"
 #include "TableRelation.h"
+#include "TransactionSqlToken.h"
 #include "TrashLogManager.h"
 
 #include <QSqlError>
@@ -146,6 +147,7 @@ private slots:
     void emptyUnidIsRefused();
     void reopeningKeepsSequencesAndFixesIdentities();
     void copiedProjectIsSentAgain();
+    void sequencesInOneTransactionFollowTheLog();
 };
 
 void TestChangeLog::writePaths_data()
@@ -412,6 +414,43 @@ void TestChangeLog::copiedProjectIsSentAgain()
         QVERIFY(!entry.unid.isEmpty() && entry.operation == TableChangeLog::OPERATION_UPDATE);
 }
 
+void TestChangeLog::sequencesInOneTransactionFollowTheLog()
+{
+    ChangelogFixture f;
+    QVERIFY(f.open() && f.seed());
+    QList<ChangeLogWriter::Entry> seeded;
+    QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, seeded));
+    QVERIFY(ChangeLogWriter::acknowledge(f.db.get(), seeded));
+    // Each entry gets the log's highest sequence plus one, as the log holds it at that moment:
+    // a savepoint rolled back or an acknowledgement inside the transaction included.
+    auto sequenceOf = [&f](long long id) {
+        return f.scalar(QString("SELECT int_sequence FROM system_change_log WHERE vc_128_table_name = 'category' "
+                                "AND int_row_id = %1").arg(id)).toLongLong();
+    };
+    {
+        TransactionSqlToken token(f.db.get());
+        const long long first = f.insert("category", {{"title", "a"}});
+        const long long second = f.insert("category", {{"title", "b"}});
+        {
+            TransactionSqlToken undone(f.db.get());
+            QVERIFY(f.insert("category", {{"title", "undone"}}) >= 0);
+        }
+        const long long third = f.insert("category", {{"title", "c"}});
+        QCOMPARE(sequenceOf(first), 1LL);
+        QCOMPARE(sequenceOf(second), 2LL);
+        QCOMPARE(sequenceOf(third), 3LL);
+        QList<ChangeLogWriter::Entry> sent;
+        QVERIFY(ChangeLogWriter::readPending(f.db.get(), 1000, sent));
+        QVERIFY(ChangeLogWriter::acknowledge(f.db.get(), sent));
+        const long long fourth = f.insert("category", {{"title", "d"}});
+        QCOMPARE(sequenceOf(fourth), 1LL);
+        QVERIFY(token.commit());
+    }
+    const long long fifth = f.insert("category", {{"title", "e"}});
+    QCOMPARE(sequenceOf(fifth), 2LL);
+}
+
 TM_REGISTER_TEST(TestChangeLog);
 
 #include "tst_changelog.moc"
+

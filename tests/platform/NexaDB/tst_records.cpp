@@ -6,6 +6,7 @@
 #include "DocumentID.h"
 #include "DocumentSingle.h"
 #include "Errorable.h"
+#include "FullTextIndexerRequester.h"
 #include "GenericDocumentManager.h"
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
@@ -46,7 +47,8 @@ public:
         new Field(categoryLocalized, "loc_name", FieldTypeDef::TypeVarchar, 128);
 
         auto* product = new NetSqlTable("product", this);
-        new Field(product, "reference", FieldTypeDef::TypeVarchar, 32);
+        // Searchable with the products' names (the full-text index).
+        (new Field(product, "reference", FieldTypeDef::TypeVarchar, 32))->setEnabledIndexationFT(2, 1);
         new Field(product, "price", FieldTypeDef::TypeDouble);
         new Field(product, "stock_enabled", FieldTypeDef::TypeBool);
         product->addFieldForeignKeyOnTable("category", ForeignKey::ON_DELETE(ForeignKey::SET_NULL));
@@ -514,6 +516,62 @@ void TestRecords::transactionCompletionActions()
     QCOMPARE(ran, QStringList({"last rolled back", "inner rolled back"}));
 }
 
+void TestRecords::wholeOrNothingTokenKeepsNothingOfAFailedPart()
+{
+    RecordsFixture f;
+    QVERIFY(f.open());
+    const LocalSqlDatabase* db = f.db.get();
+
+    // Saves nested in it commit with it.
+    {
+        TransactionSqlToken token(db, "editor save", TransactionSqlToken::WholeOrNothing);
+        Document chair = f.newProduct("REF-1", "Chaise", "Chair");
+        Document table = f.newProduct("REF-2", "Table", "Table");
+        QVERIFY(chair.saveAndMarkAsUpdated() && table.saveAndMarkAsUpdated());
+        QVERIFY(token.commit());
+    }
+    QCOMPARE(f.count("product"), 2);
+    QCOMPARE(f.count("system_change_log"), 6);
+
+    // A nested save fails after writing its main row (the savepoint-less nesting undoes nothing
+    // by itself): the documents are as before, the token can't commit, and nothing is kept.
+    f.clearChangeLog();
+    QVERIFY(f.exec("CREATE TRIGGER refuse_loc BEFORE INSERT ON product_loc WHEN NEW.vc_128_loc_name = 'Refused' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Document kept = f.newProduct("REF-3", "Banc", "Bench");
+    Document refused = f.newProduct("REF-4", "Refused", "Refused");
+    Document after = f.newProduct("REF-5", "Lampe", "Lamp");
+    {
+        TransactionSqlToken token(db, "editor save", TransactionSqlToken::WholeOrNothing);
+        QVERIFY(kept.saveAndMarkAsUpdated());
+        QVERIFY(!refused.saveAndMarkAsUpdated());
+        QCOMPARE(refused.sqlId(), -1LL);
+        QVERIFY(refused.modified());
+        // Once a part failed, what follows can't be kept either.
+        QVERIFY(!after.saveAndMarkAsUpdated());
+        QCOMPARE(after.sqlId(), -1LL);
+        Errorable error;
+        QVERIFY(!token.commit(&error));
+        QVERIFY(error.errorMessage().contains("editor save"));
+    }
+    QCOMPARE(f.count("product"), 2);
+    QCOMPARE(f.count("product_loc"), 4);
+    QCOMPARE(f.count("system_change_log"), 0);
+    QCOMPARE(f.count("system_fts_index", QString("rowid >= %1 AND rowid < %2")
+                                             .arg(FullTextIndexerRequester::firstRowIdOf(DOC_RECORD_PRODUCT))
+                                             .arg(FullTextIndexerRequester::endRowIdOf(DOC_RECORD_PRODUCT))),
+             2);
+
+    // The next action starts afresh.
+    QVERIFY(f.exec("DROP TRIGGER refuse_loc"));
+    {
+        TransactionSqlToken token(db, "editor save", TransactionSqlToken::WholeOrNothing);
+        QVERIFY(refused.saveAndMarkAsUpdated());
+        QVERIFY(token.commit());
+    }
+    QCOMPARE(f.count("product"), 3);
+}
+
 void TestRecords::relationCommitWritesOnlyDifference()
 {
     RecordsFixture f;
@@ -684,6 +742,138 @@ void TestRecords::savesFromWorkerThread()
     // The main thread's own connection still works.
     product.setValue("price", 20.0);
     QVERIFY(product.saveAndMarkAsUpdated());
+}
+
+namespace {
+
+// The index's rows in rowid order, "rowid=text".
+QStringList recordsIndexRows(const LocalSqlDatabase* db)
+{
+    QStringList rows;
+    QSqlQuery query(db->database());
+    if (!query.exec("SELECT rowid, doc_text FROM system_fts_index ORDER BY rowid"))
+        return {query.lastError().text()};
+    while (query.next())
+        rows << query.value(0).toString() + "=" + query.value(1).toString();
+    return rows;
+}
+
+// Documents of the index whose text holds `fragment`.
+int recordsIndexMatches(const RecordsFixture& f, const QString& fragment)
+{
+    return f.scalar("SELECT COUNT(*) FROM system_fts_index WHERE system_fts_index MATCH '\"" + fragment + "\"'").toInt();
+}
+
+// Whether the index holds what a rebuild from the documents' rows makes of them.
+bool recordsIndexAsRebuilt(const LocalSqlDatabase* db)
+{
+    const QStringList kept = recordsIndexRows(db);
+    Errorable error;
+    if (!FullTextIndexerRequester::rebuildIndex(db, &error)) {
+        qWarning() << error.errorMessage();
+        return false;
+    }
+    const QStringList rebuilt = recordsIndexRows(db);
+    if (kept != rebuilt)
+        qWarning() << "kept" << kept << "rebuilt" << rebuilt;
+    return kept == rebuilt;
+}
+
+} // namespace
+
+void TestRecords::fullTextIndexFollowsTransactions()
+{
+    RecordsFixture f;
+    QVERIFY(f.open());
+    const LocalSqlDatabase* db = f.db.get();
+
+    // New documents saved in one transaction, each writing three tables (main and localized
+    // rows, change log): one index row each, as a rebuild from their rows makes it.
+    QList<long long> ids;
+    {
+        TransactionSqlToken token(db);
+        for (const char* name : {"Quokka", "Wombat", "Dingo"}) {
+            Document product = f.newProduct(QString("R-%1").arg(name), QString("Le %1").arg(name), QString("The %1").arg(name));
+            QVERIFY(product.saveAndMarkAsUpdated());
+            ids << product.sqlId();
+        }
+        QCOMPARE(recordsIndexMatches(f, "quokka"), 0); // written when the transaction commits
+        QVERIFY(token.commit());
+    }
+    QCOMPARE(f.count("system_fts_index", QString("rowid >= %1 AND rowid < %2")
+                                             .arg(FullTextIndexerRequester::firstRowIdOf(DOC_RECORD_PRODUCT))
+                                             .arg(FullTextIndexerRequester::endRowIdOf(DOC_RECORD_PRODUCT))),
+             3);
+    QCOMPARE(recordsIndexMatches(f, "r-quokka"), 1);
+    QCOMPARE(recordsIndexMatches(f, "the wombat"), 1);
+    QVERIFY(recordsIndexAsRebuilt(db));
+
+    // One language of a stored document edited and another document removed; a search inside
+    // the transaction already finds the edit.
+    {
+        TransactionSqlToken token(db);
+        Document stored(db, DOC_RECORD_PRODUCT, f.lang2);
+        QVERIFY(stored.load(ids.at(0)));
+        stored.setValue("loc_name", "The Platypus");
+        QVERIFY(stored.saveAndMarkAsUpdated());
+        QVERIFY(FullTextIndexerRequester::ensureIndex(db));
+        QCOMPARE(recordsIndexMatches(f, "platypus"), 1);
+        Document removed(db, DOC_RECORD_PRODUCT, f.lang1);
+        QVERIFY(removed.load(ids.at(1)));
+        QVERIFY(removed.removeAndMarkAsTrashed());
+        QVERIFY(token.commit());
+    }
+    QCOMPARE(recordsIndexMatches(f, "platypus"), 1);
+    QCOMPARE(recordsIndexMatches(f, "le quokka"), 1);
+    QCOMPARE(recordsIndexMatches(f, "wombat"), 0);
+    QVERIFY(recordsIndexAsRebuilt(db));
+
+    // Inside transactions that commit: a new document whose nested save is rolled back gets no
+    // row, and index rows written by a search in a savepoint rolled back are written again.
+    {
+        TransactionSqlToken token(db);
+        {
+            TransactionSqlToken inner(db);
+            Document undone = f.newProduct("R-Octopus", "La Pieuvre", "The Octopus");
+            QVERIFY(undone.saveAndMarkAsUpdated());
+        }
+        QVERIFY(token.commit());
+    }
+    QCOMPARE(recordsIndexMatches(f, "octopus"), 0);
+    {
+        TransactionSqlToken token(db);
+        Document kept = f.newProduct("R-Alpaca", "Le Lama", "The Alpaca");
+        QVERIFY(kept.saveAndMarkAsUpdated());
+        {
+            TransactionSqlToken inner(db);
+            QVERIFY(FullTextIndexerRequester::ensureIndex(db));
+            QCOMPARE(recordsIndexMatches(f, "alpaca"), 1);
+        }
+        QCOMPARE(recordsIndexMatches(f, "alpaca"), 0);
+        QVERIFY(token.commit());
+    }
+    QCOMPARE(recordsIndexMatches(f, "alpaca"), 1);
+    QVERIFY(recordsIndexAsRebuilt(db));
+
+    // A transaction rolled back leaves the index as it was.
+    {
+        TransactionSqlToken token(db);
+        Document product = f.newProduct("R-Yak", "Le Yack", "The Yak");
+        QVERIFY(product.saveAndMarkAsUpdated());
+    }
+    QCOMPARE(recordsIndexMatches(f, "yak"), 0);
+    QVERIFY(recordsIndexAsRebuilt(db));
+
+    // An index dropped behind the session's back: saves go on without it, and the next search
+    // builds it again.
+    QVERIFY(f.exec("DROP TABLE system_fts_index"));
+    Document later = f.newProduct("R-Kiwi", "Le Kiwi", "The Kiwi");
+    QVERIFY(later.saveAndMarkAsUpdated());
+    bool built = false;
+    QVERIFY(FullTextIndexerRequester::ensureIndex(db, nullptr, &built));
+    QVERIFY(built);
+    QCOMPARE(recordsIndexMatches(f, "kiwi"), 1);
+    QVERIFY(recordsIndexAsRebuilt(db));
 }
 
 TM_REGISTER_TEST(TestRecords);

@@ -2,7 +2,8 @@
 #include <QObject>
 
 // Documents, records, relations and their change log on a real SQLite file: round trips in
-// two languages, one pending change per row, all-or-nothing saves and nested transactions.
+// two languages, one pending change per row, all-or-nothing saves and nested transactions, the
+// full-text index written once per document when a transaction commits.
 class TestRecords : public QObject
 {
     Q_OBJECT
@@ -18,8 +19,10 @@ private slots:
     void textLongerThanItsColumnIsCut();
     void transactionTokenRollsBackAndNests();
     void transactionCompletionActions();
+    void wholeOrNothingTokenKeepsNothingOfAFailedPart();
     void relationCommitWritesOnlyDifference();
     void relatedDocumentsAndSingleDocument();
     void recordByForeignKey();
     void savesFromWorkerThread();
+    void fullTextIndexFollowsTransactions();
 };

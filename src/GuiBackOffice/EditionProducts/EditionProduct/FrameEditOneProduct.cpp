@@ -141,7 +141,7 @@ void FrameEditOneProduct::updateMapAttachedFiles()
         mMapAttachedFilesBySqlId.insert(file->nsId().sqlId(), file);
         mMapAttachedFilesByTempId.insert(file->tempId().id(), file);
     }
-    if (mTabCombination)
+    if (mTabCombination && !mWriting)
         mTabCombination->refreshInfosDeclinaisons();
 }
 
@@ -281,7 +281,10 @@ bool FrameEditOneProduct::saveProperties()
     }
 
     mSaveErrors.clear();
+    // Whether it is saved or not, the combinations table is refreshed below.
+    mWriting = true;
     const bool saved = writeProduct(pages);
+    mWriting = false;
     updateTitleWindowProduct();
     if (!saved) {
         // Nothing was written and the pages are back as before: the editor stays modified so
@@ -302,7 +305,8 @@ bool FrameEditOneProduct::saveProperties()
 bool FrameEditOneProduct::writeProduct(const QList<TabEditionCommon*>& pages)
 {
     const LocalSqlDatabase* database = mDocument->activeSqlDatabase();
-    TransactionSqlToken token(database, QStringLiteral("product editor save"));
+    // Saved whole or not at all: the many saves inside take no savepoint each.
+    TransactionSqlToken token(database, QStringLiteral("product editor save"), TransactionSqlToken::WholeOrNothing);
     if (!token.isActive())
         return false;
     // Rolled back, the document is again as before the save (a new one without sql id).

@@ -126,6 +126,8 @@ private:
     FormProduct::TypeProduct mTypeProduct = FormProduct::TYPE_PRODUCT_STANDARD;
     QList<TabEditionCommon*> mTabs;
     bool mIsNewProduct = false;
+    // Inside writeProduct(): the combinations table is refreshed once, after the save.
+    bool mWriting = false;
     int mRelativeIndexProductToOpen = 0;
     FormProduct* mForm = nullptr;
     QStringList mSaveErrors;

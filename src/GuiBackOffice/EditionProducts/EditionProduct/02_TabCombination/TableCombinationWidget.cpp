@@ -71,6 +71,7 @@ void TableCombinationWidget::refresh(const QList<qint64>& idsGroups)
 {
     mIdsGroups = idsGroups;
     mInfos.refresh(idLang());
+    mAttributesInfos.clear();
     initTableWidget();
 }
 
@@ -189,14 +190,35 @@ int TableCombinationWidget::addLine(QTableWidget* table, const AttrCombination& 
 QVariant TableCombinationWidget::requestValue(const QString& request, const AttrCombination& combination) const
 {
     const LocalSqlDatabase* database = mDocumentProduct ? mDocumentProduct->activeSqlDatabase() : nullptr;
-    QSqlQuery query;
-    if (!database || !SqliteQueryMultiThread::initQuery(query, database))
+    if (!database)
         return QVariant();
-    QString sql = request;
-    sql.replace(QStringLiteral("%id%"), QString::number(combination.mDocumentCombination.sqlId()));
-    if (query.exec(sql) && query.next())
-        return query.value(0);
-    return QVariant();
+    // Prepared once for every row of the table (thousands of combinations).
+    const QSqlDatabase connection = SqliteQueryMultiThread::connection(database);
+    PreparedRequest& prepared = mPreparedRequests[request];
+    if (!prepared.query || prepared.connection != connection.connectionName()) {
+        QString sql = request;
+        prepared.idCount = sql.count(QStringLiteral("%id%"));
+        sql.replace(QStringLiteral("%id%"), QStringLiteral("?"));
+        prepared.query = std::make_shared<QSqlQuery>(connection);
+        prepared.query->setForwardOnly(true);
+        prepared.connection = connection.connectionName();
+        if (!prepared.query->prepare(sql)) {
+            prepared.query.reset();
+            return QVariant();
+        }
+    }
+    QSqlQuery& query = *prepared.query;
+    for (int i = 0; i < prepared.idCount; ++i)
+        query.bindValue(i, combination.mDocumentCombination.sqlId());
+    QVariant value;
+    if (!query.exec()) {
+        prepared.query.reset(); // prepared again next time (a connection reopened)
+        return value;
+    }
+    if (query.next())
+        value = query.value(0);
+    query.finish();
+    return value;
 }
 
 void TableCombinationWidget::refreshLine(QTableWidget* table, int row, const AttrCombination& combination)
@@ -253,7 +275,12 @@ void TableCombinationWidget::fillItems(const QList<QTableWidgetItem*>& items, Ta
                 text = tr("Invalid declinaison");
                 item->setData(Qt::BackgroundRole, QBrush(ColorUtils::bootstrapColorBackground(2)));
             }
-            item->setData(ROLE_ATTRIBUTES, mInfos.attributesInfos(combination).toString(QString()));
+            // The same for every refresh of the row while mInfos holds: serialized once.
+            const QString signature = combination.signatureKey();
+            auto known = mAttributesInfos.constFind(signature);
+            if (known == mAttributesInfos.constEnd())
+                known = mAttributesInfos.insert(signature, mInfos.attributesInfos(combination).toString(QString()));
+            item->setData(ROLE_ATTRIBUTES, known.value());
         }
         item->setData(ROLE_SORT, column.sortFunction ? column.sortFunction(value) : QVariant(text));
         if (column.displayFunction) {

@@ -1,13 +1,16 @@
 #pragma once
 #include "InfoCombinationAttributes.h"
 
+#include <QHash>
 #include <QList>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class AttrCombination;
 class Button;
@@ -103,7 +106,17 @@ private:
                    const AttrCombination& combination);
     QVariant requestValue(const QString& request, const AttrCombination& combination) const;
 
+    // The column requests prepared once ("%id%" bound), by request, with their connection.
+    struct PreparedRequest
+    {
+        QString connection;
+        std::shared_ptr<QSqlQuery> query;
+        int idCount = 0;
+    };
+    mutable QHash<QString, PreparedRequest> mPreparedRequests;
     InfoCombinationAttributes mInfos;
+    // The attribute cells' serialized infos by combination signature, as mInfos gives them.
+    QHash<QString, QString> mAttributesInfos;
     QList<qint64> mIdsGroups;
     QList<TableColumnDef> mColumns;
     Document* mDocumentProduct = nullptr;
