@@ -1,5 +1,6 @@
 #include "CurlClient.h"
 
+#include "CurlLibrary.h"
 #include "LogUtils.h"
 
 #include <QIODevice>
@@ -75,6 +76,11 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
                                        const Retryable& retryable, QIODevice* upload)
 {
     Result result;
+    if (!CurlLibrary::load()) {
+        result.code = CURLE_FAILED_INIT;
+        result.detail = CurlLibrary::errorString();
+        return result;
+    }
     // A blocking call starts afresh; a background call keeps an abort() made since its start.
     if (QThread::currentThread() != mWorker)
         mAbort = false;
@@ -91,7 +97,7 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
         if (mAbort) {
             result = Result();
             result.code = CURLE_ABORTED_BY_CALLBACK;
-            result.detail = QString::fromUtf8(curl_easy_strerror(result.code));
+            result.detail = QString::fromUtf8(curlApi().easy_strerror(result.code));
             return result;
         }
         if (response)
@@ -103,45 +109,56 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
         sink.cap = mOptions.maxResponseBytes;
         char errorBuffer[CURL_ERROR_SIZE] = { 0 };
 
-        CURL* handle = curl_easy_init();
+        CURL* handle = curlApi().easy_init();
         if (!handle) {
             result.code = CURLE_FAILED_INIT;
-            result.detail = QString::fromUtf8(curl_easy_strerror(result.code));
+            result.detail = QString::fromUtf8(curlApi().easy_strerror(result.code));
             return result;
         }
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(mOptions.connectTimeoutMsec));
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeToSink);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+        curlApi().easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curlApi().easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+        curlApi().easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(mOptions.connectTimeoutMsec));
+        curlApi().easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeToSink);
+        curlApi().easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
         if (mOptions.maxResponseBytes > 0)
-            curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(mOptions.maxResponseBytes));
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+            curlApi().easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(mOptions.maxResponseBytes));
+        curlApi().easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curlApi().easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curlApi().easy_setopt(handle, CURLOPT_XFERINFODATA, this);
         if (upload) {
-            curl_easy_setopt(handle, CURLOPT_READFUNCTION, readFromDevice);
-            curl_easy_setopt(handle, CURLOPT_READDATA, upload);
+            curlApi().easy_setopt(handle, CURLOPT_READFUNCTION, readFromDevice);
+            curlApi().easy_setopt(handle, CURLOPT_READDATA, upload);
         }
         configure(handle);
 
         result = Result();
-        result.code = curl_easy_perform(handle);
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
-        curl_easy_cleanup(handle);
+        result.code = curlApi().easy_perform(handle);
+        curlApi().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+        curlApi().easy_cleanup(handle);
 
         result.tooLarge = sink.tooLarge || result.code == CURLE_FILESIZE_EXCEEDED;
         if (result.tooLarge && response)
             response->clear();
         if (result.code != CURLE_OK)
             result.detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed()
-                                           : QString::fromUtf8(curl_easy_strerror(result.code));
+                                           : QString::fromUtf8(curlApi().easy_strerror(result.code));
         if (!failed(result))
             return result;
         if (result.tooLarge || mAbort || !retryable || !retryable(result))
             return result;
     }
     return result;
+}
+
+bool CurlClient::loadLibrary(const QString& what)
+{
+    if (CurlLibrary::load())
+        return true;
+    Result result;
+    result.code = CURLE_FAILED_INIT;
+    result.detail = CurlLibrary::errorString();
+    setCurlError(what, result);
+    return false;
 }
 
 void CurlClient::setCurlError(const QString& what, const Result& result)

@@ -94,6 +94,8 @@ protected:
     Result perform(const Configure& configure, QByteArray* response, const Failed& failed,
                    const Retryable& retryable, QIODevice* upload = nullptr);
 
+    // Loads libcurl (CurlLibrary) for the call `what`; false, with the error set, when it cannot.
+    bool loadLibrary(const QString& what);
     // Records the libcurl failure of `result` with `what` (the operation) in front.
     void setCurlError(const QString& what, const Result& result);
     // Transient libcurl failures (no connection, time-out, dropped answer).

@@ -1,5 +1,6 @@
 #include "FTPCurl.h"
 
+#include "CurlLibrary.h"
 #include "LogUtils.h"
 
 #include <QBuffer>
@@ -90,14 +91,14 @@ CurlClient::Configure FTPCurl::loginOptions(const QByteArray& url) const
     const QByteArray password = mPassword.toUtf8();
     const long stall = qMax(1L, long(options().timeoutMsec / 1000));
     return [url, user, password, stall](CURL* handle) {
-        curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
+        curlApi().easy_setopt(handle, CURLOPT_URL, url.constData());
+        curlApi().easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "ftp");
+        curlApi().easy_setopt(handle, CURLOPT_USERNAME, user.constData());
+        curlApi().easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
         // A transfer may be long; what times out is a stall.
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stall);
-        curl_easy_setopt(handle, CURLOPT_FTP_RESPONSE_TIMEOUT, stall);
+        curlApi().easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curlApi().easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stall);
+        curlApi().easy_setopt(handle, CURLOPT_FTP_RESPONSE_TIMEOUT, stall);
     };
 }
 
@@ -133,9 +134,9 @@ bool FTPCurl::upload(QIODevice& source, qint64 size, const QString& path, bool c
     const Configure login = loginOptions(urlOf(segments, false));
     const auto configure = [&](CURL* handle) {
         login(handle);
-        curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
-        curl_easy_setopt(handle, CURLOPT_FTP_CREATE_MISSING_DIRS,
+        curlApi().easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+        curlApi().easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+        curlApi().easy_setopt(handle, CURLOPT_FTP_CREATE_MISSING_DIRS,
                          createMissingFolders ? long(CURLFTP_CREATE_DIR_RETRY) : long(CURLFTP_CREATE_DIR_NONE));
     };
     const Result result = perform(configure, nullptr, curlFailed, Retryable(), &source);
@@ -172,7 +173,7 @@ bool FTPCurl::list(const QString& folder, QStringList& names)
     const Configure login = loginOptions(urlOf(segments, true));
     const auto configure = [&](CURL* handle) {
         login(handle);
-        curl_easy_setopt(handle, CURLOPT_DIRLISTONLY, 1L);
+        curlApi().easy_setopt(handle, CURLOPT_DIRLISTONLY, 1L);
     };
     QByteArray listing;
     const Result result = perform(configure, &listing, curlFailed, transientCurlFailure);
@@ -221,17 +222,19 @@ bool FTPCurl::runCommands(const QList<QByteArray>& list, const QString& what)
 {
     // The commands run from the login folder, before any change of folder. Their paths were
     // checked by remoteSegments: no line break can add a command.
+    if (!loadLibrary(what))
+        return false;
     curl_slist* commands = nullptr;
     for (const QByteArray& command : list)
-        commands = curl_slist_append(commands, command.constData());
+        commands = curlApi().slist_append(commands, command.constData());
     const Configure login = loginOptions(urlOf(QStringList(), true));
     const auto configure = [&](CURL* handle) {
         login(handle);
-        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(handle, CURLOPT_QUOTE, commands);
+        curlApi().easy_setopt(handle, CURLOPT_NOBODY, 1L);
+        curlApi().easy_setopt(handle, CURLOPT_QUOTE, commands);
     };
     const Result result = perform(configure, nullptr, curlFailed, Retryable());
-    curl_slist_free_all(commands);
+    curlApi().slist_free_all(commands);
     if (result.code != CURLE_OK) {
         setCurlError(what, result);
         return false;

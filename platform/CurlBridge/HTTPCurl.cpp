@@ -1,5 +1,6 @@
 #include "HTTPCurl.h"
 
+#include "CurlLibrary.h"
 #include "LogUtils.h"
 
 #include <QMutex>
@@ -21,11 +22,11 @@ public:
 private:
     CookieShare()
     {
-        mShare = curl_share_init();
-        curl_share_setopt(mShare, CURLSHOPT_LOCKFUNC, lock);
-        curl_share_setopt(mShare, CURLSHOPT_UNLOCKFUNC, unlock);
-        curl_share_setopt(mShare, CURLSHOPT_USERDATA, &mMutex);
-        curl_share_setopt(mShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        mShare = curlApi().share_init();
+        curlApi().share_setopt(mShare, CURLSHOPT_LOCKFUNC, lock);
+        curlApi().share_setopt(mShare, CURLSHOPT_UNLOCKFUNC, unlock);
+        curlApi().share_setopt(mShare, CURLSHOPT_USERDATA, &mMutex);
+        curlApi().share_setopt(mShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     }
     static void lock(CURL*, curl_lock_data, curl_lock_access, void* mutex) { static_cast<QMutex*>(mutex)->lock(); }
     static void unlock(CURL*, curl_lock_data, void* mutex) { static_cast<QMutex*>(mutex)->unlock(); }
@@ -103,34 +104,36 @@ bool HTTPCurl::request(const QString& url, const QByteArray* postBody, const QBy
         return false;
     }
     LOG_STREAM(3) << method << " " << loggableUrl(url);
+    if (!loadLibrary(method + QLatin1Char(' ') + loggableUrl(url)))
+        return false;
 
     const QByteArray encodedUrl = QUrl(url).toEncoded();
     curl_slist* headers = nullptr;
     // No "Expect: 100-continue" round trip before a body.
-    headers = curl_slist_append(headers, "Expect:");
+    headers = curlApi().slist_append(headers, "Expect:");
     if (postBody)
-        headers = curl_slist_append(headers, ("Content-Type: " + contentType).constData());
+        headers = curlApi().slist_append(headers, ("Content-Type: " + contentType).constData());
     for (const auto& header : mHeaders)
-        headers = curl_slist_append(headers, (header.first + ": " + header.second).constData());
+        headers = curlApi().slist_append(headers, (header.first + ": " + header.second).constData());
 
     const int timeout = options().timeoutMsec;
     const auto configure = [&](CURL* handle) {
-        curl_easy_setopt(handle, CURLOPT_URL, encodedUrl.constData());
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(timeout));
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(handle, CURLOPT_SHARE, CookieShare::instance().handle());
-        curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
-        curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+        curlApi().easy_setopt(handle, CURLOPT_URL, encodedUrl.constData());
+        curlApi().easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+        curlApi().easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(timeout));
+        curlApi().easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+        curlApi().easy_setopt(handle, CURLOPT_SHARE, CookieShare::instance().handle());
+        curlApi().easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+        curlApi().easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
         if (postBody) {
-            curl_easy_setopt(handle, CURLOPT_POST, 1L);
-            curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
-            curl_easy_setopt(handle, CURLOPT_POSTFIELDS, postBody->constData());
+            curlApi().easy_setopt(handle, CURLOPT_POST, 1L);
+            curlApi().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+            curlApi().easy_setopt(handle, CURLOPT_POSTFIELDS, postBody->constData());
         } else {
-            curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-            curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curlApi().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+            curlApi().easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+            curlApi().easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+            curlApi().easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         }
     };
     const auto failed = [](const Result& result) {
@@ -145,7 +148,7 @@ bool HTTPCurl::request(const QString& url, const QByteArray* postBody, const QBy
         };
     }
     const Result result = perform(configure, &reply, failed, retryable);
-    curl_slist_free_all(headers);
+    curlApi().slist_free_all(headers);
     mStatus = int(result.status);
 
     const QString what = method + QLatin1Char(' ') + loggableUrl(url);
@@ -162,10 +165,13 @@ bool HTTPCurl::request(const QString& url, const QByteArray* postBody, const QBy
 
 void HTTPCurl::clearLocalSessionCookie()
 {
-    CURL* handle = curl_easy_init();
+    // Before the first transfer, libcurl is not loaded and holds no cookie.
+    if (!CurlLibrary::isLoaded())
+        return;
+    CURL* handle = curlApi().easy_init();
     if (!handle)
         return;
-    curl_easy_setopt(handle, CURLOPT_SHARE, CookieShare::instance().handle());
-    curl_easy_setopt(handle, CURLOPT_COOKIELIST, "ALL");
-    curl_easy_cleanup(handle);
+    curlApi().easy_setopt(handle, CURLOPT_SHARE, CookieShare::instance().handle());
+    curlApi().easy_setopt(handle, CURLOPT_COOKIELIST, "ALL");
+    curlApi().easy_cleanup(handle);
 }

@@ -1,8 +1,6 @@
 #include "QtCurlInitializer.h"
 
-#include "LogUtils.h"
-
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include <atomic>
 
@@ -14,21 +12,13 @@ std::atomic<int> gActive { 0 };
 
 QtCurlInitializer::QtCurlInitializer()
 {
-    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    mInitialized = code == CURLE_OK;
-    if (mInitialized)
-        ++gActive;
-    else
-        LOG_STREAM(2) << QStringLiteral("libcurl initialisation failed: %1")
-                             .arg(QString::fromUtf8(curl_easy_strerror(code)));
+    ++gActive;
 }
 
 QtCurlInitializer::~QtCurlInitializer()
 {
-    if (!mInitialized)
-        return;
-    --gActive;
-    curl_global_cleanup();
+    if (--gActive == 0 && CurlLibrary::isLoaded())
+        curlApi().global_cleanup();
 }
 
 bool QtCurlInitializer::isActive()

@@ -20,11 +20,28 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextDocument>
+
+namespace {
+
+// The picture of reader decoded at size (device-independent pixels) for a screen of the given
+// pixel ratio; null when it cannot be read.
+QPixmap readPixmapAtSize(QImageReader* reader, const QSize& size, qreal ratio)
+{
+    if (size.isEmpty())
+        return QPixmap();
+    reader->setScaledSize(size * ratio);
+    QPixmap pixmap = QPixmap::fromImage(reader->read());
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+} // namespace
 
 ProjectManagerDialog::ProjectManagerDialog(QWidget* parent)
     : WindowSwitcherDialog(parent)
@@ -34,10 +51,14 @@ ProjectManagerDialog::ProjectManagerDialog(QWidget* parent)
     ui->setupUi(this);
     setWindowTitle(CoreApplicationUtils::applicationName());
 
-    mPanelBackground = QPixmap(QStringLiteral(":/project_manager/panel_bg.jpg"))
-                           .scaled(20000, 1000, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    mBanner = QPixmap(QStringLiteral(":/project_manager/banner.png"))
-                  .scaled(2 * mBannerWidth, 10000, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The pictures are decoded at the size they are shown (the JPEG decoder scales as it reads)
+    // rather than whole, then scaled down on every paint.
+    const qreal ratio = devicePixelRatioF();
+    QImageReader picture(QStringLiteral(":/project_manager/panel_bg.jpg"));
+    const QSize panelSize = picture.size().scaled(10000, PANEL_HEIGHT, Qt::KeepAspectRatio);
+    mPanelBackground = readPixmapAtSize(&picture, panelSize, ratio);
+    QImageReader banner(QStringLiteral(":/project_manager/banner.png"));
+    mBanner = readPixmapAtSize(&banner, banner.size().scaled(mBannerWidth, 10000, Qt::KeepAspectRatio), ratio);
 
     ui->frame_panel->installEventFilter(this);
     QPalette background = palette();
@@ -45,7 +66,7 @@ ProjectManagerDialog::ProjectManagerDialog(QWidget* parent)
     setPalette(background);
     setAutoFillBackground(true);
     if (!mPanelBackground.isNull())
-        ui->frame_panel->setFixedSize(mPanelBackground.size().scaled(10000, 500, Qt::KeepAspectRatio));
+        ui->frame_panel->setFixedSize(panelSize);
     ui->frame_panel->setFrameShape(QFrame::NoFrame);
 
     ButtonStyle style;
@@ -282,7 +303,7 @@ void ProjectManagerDialog::paintPanel(QPainter* painter, const QRect& rect)
                       QStringLiteral("version ") + CoreApplicationUtils::applicationVersion());
 
     if (!mBanner.isNull()) {
-        const QSize bannerSize(qRound(mBanner.width() / 2.0), qRound(mBanner.height() / 2.0));
+        const QSize bannerSize = (QSizeF(mBanner.size()) / mBanner.devicePixelRatioF()).toSize();
         const QRect banner(rect.left() + (rect.width() - bannerSize.width()) / 2, 30, bannerSize.width(),
                            bannerSize.height());
         painter->drawPixmap(banner, mBanner);

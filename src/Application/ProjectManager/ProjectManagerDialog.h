@@ -26,6 +26,8 @@ public:
     static QRect footerRect(const QRect& panel);
     static const int FOOTER_HEIGHT = 26;
     static const int FOOTER_PIXEL_SIZE = 13;
+    // The height of the panel, which its picture fills.
+    static const int PANEL_HEIGHT = 500;
 
 public slots:
     void openProject();

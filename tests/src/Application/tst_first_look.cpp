@@ -223,6 +223,34 @@ void TestFirstLook::projectManagerFooterReadable()
     QVERIFY2(text.height() >= 9, qPrintable(QString::number(text.height())));
 }
 
+// The start window's picture, decoded at the size it is shown, fills its panel to the edges.
+void TestFirstLook::projectManagerPictureFillsPanel()
+{
+    ProjectManagerDialog dialog;
+    auto* panel = dialog.findChild<QFrame*>(QStringLiteral("frame_panel"));
+    QVERIFY(panel);
+    QCOMPARE(panel->height(), int(ProjectManagerDialog::PANEL_HEIGHT));
+    QImage image(panel->size(), QImage::Format_RGB32);
+    image.fill(Qt::red);
+    {
+        QPainter painter(&image);
+        dialog.paintPanel(&painter, image.rect());
+    }
+    const QImage picture(QStringLiteral(":/project_manager/panel_bg.jpg"));
+    QCOMPARE(panel->size(), picture.size().scaled(10000, ProjectManagerDialog::PANEL_HEIGHT, Qt::KeepAspectRatio));
+    const int above = ProjectManagerDialog::footerRect(image.rect()).top() - 1;
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, above),
+                                 QPoint(image.width() - 1, above)}) {
+        const QColor painted = image.pixelColor(corner);
+        const QColor source = picture.pixelColor(corner.x() * picture.width() / image.width(),
+                                                 corner.y() * picture.height() / image.height());
+        QVERIFY2(qAbs(painted.red() - source.red()) < 40 && qAbs(painted.green() - source.green()) < 40
+                     && qAbs(painted.blue() - source.blue()) < 40,
+                 qPrintable(QStringLiteral("%1,%2: %3 for %4").arg(corner.x()).arg(corner.y())
+                                .arg(painted.name(), source.name())));
+    }
+}
+
 // Opening a demo shop and showing, then closing, the stock help write no failure and no anomaly.
 void TestFirstLook::openingAndStockHelpLogNoFault()
 {

@@ -13,6 +13,7 @@ private slots:
     void dashboardTilesReadable_data();
     void dashboardTilesReadable();
     void projectManagerFooterReadable();
+    void projectManagerPictureFillsPanel();
     void openingAndStockHelpLogNoFault();
     void cleanupTestCase();
     void cleanup();
