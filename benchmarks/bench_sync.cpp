@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -365,6 +366,14 @@ void resetPeakMemory()
         file.write("5");
 }
 
+// The CPU time this process has used, in nanoseconds: how much of an exchange is the client's.
+qint64 cpuNsecs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 double perSecond(long long rows, qint64 nsecs)
 {
     return nsecs > 0 ? rows * 1e9 / nsecs : 0;
@@ -487,6 +496,7 @@ int main(int argc, char** argv)
             return 1;
         double ours = 0;
         double base = 0;
+        double clientShare = 0;
         int sent = 0;
         for (int step = 0; step < 2; ++step) {
             if ((step == 0) == (round % 2 == 0)) {
@@ -499,21 +509,23 @@ int main(int argc, char** argv)
             SqlSynchronizer synchronizer(first, SqlSynchronizer::CONTEXT_WORKER_THREAD, service, SyncOptions(), QString());
             SynchroDataInfos infos;
             resetPeakMemory();
+            const qint64 cpu = cpuNsecs();
             timer.restart();
             if (!synchronizer.sendDatas(&infos)) {
                 std::fprintf(stderr, "send: %s\n%s\n", qPrintable(infos.string_error()), qPrintable(servers.apacheLog()));
                 return 1;
             }
             ours = perSecond(synchronizer.sentRows(), timer.nsecsElapsed());
+            clientShare = double(cpuNsecs() - cpu) / timer.nsecsElapsed();
             sendPeak = qMax(sendPeak, peakMemoryKb());
             sent = synchronizer.sentRows();
         }
         sendOurs << ours;
         sendBase << base;
         sendRatios << (base > 0 ? ours / base : 0);
-        std::printf("send round %d: %d products made offline in %.0f ms; %d rows sent: ours %.0f rows/s, "
-                    "baseline %.0f rows/s, ratio %.2f (load %s)\n",
-                    round + 1, batch, making / 1e6, sent, ours, base, sendRatios.last(), loadAverage().constData());
+        std::printf("send round %d: %d products made offline in %.0f ms; %d rows sent: ours %.0f rows/s "
+                    "(client CPU %.0f %%), baseline %.0f rows/s, ratio %.2f (load %s)\n",
+                    round + 1, batch, making / 1e6, sent, ours, 100 * clientShare, base, sendRatios.last(), loadAverage().constData());
     }
 
     const QString tablesFile = dir.filePath(QStringLiteral("receive-tables.json"));
@@ -526,6 +538,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds && result == 0; ++round) {
         double ours = 0;
         double base = 0;
+        double clientShare = 0;
         int received = 0;
         for (int step = 0; step < 2 && result == 0; ++step) {
             const QString path = dir.filePath(QStringLiteral("receive-%1-%2.sqlite").arg(round).arg(step));
@@ -544,10 +557,12 @@ int main(int argc, char** argv)
                                              QString());
                 SynchroDataInfos infos;
                 resetPeakMemory();
+                const qint64 cpu = cpuNsecs();
                 QElapsedTimer timer;
                 timer.start();
                 const bool done = synchronizer.receiveDatas(&infos);
                 const qint64 elapsed = timer.nsecsElapsed();
+                clientShare = double(cpuNsecs() - cpu) / elapsed;
                 receivePeak = qMax(receivePeak, peakMemoryKb());
                 if (!done) {
                     std::fprintf(stderr, "receive: %s\n%s\n", qPrintable(infos.string_error()), qPrintable(servers.apacheLog()));
@@ -567,9 +582,9 @@ int main(int argc, char** argv)
         receiveOurs << ours;
         receiveBase << base;
         receiveRatios << (base > 0 ? ours / base : 0);
-        std::printf("receive round %d: %d rows (the whole shop, %lld products): ours %.0f rows/s, baseline %.0f rows/s, "
-                    "ratio %.2f (load %s)\n",
-                    round + 1, received, receivedProducts, ours, base, receiveRatios.last(), loadAverage().constData());
+        std::printf("receive round %d: %d rows (the whole shop, %lld products): ours %.0f rows/s "
+                    "(client CPU %.0f %%), baseline %.0f rows/s, ratio %.2f (load %s)\n",
+                    round + 1, received, receivedProducts, ours, 100 * clientShare, base, receiveRatios.last(), loadAverage().constData());
     }
 
     const double sendRatio = median(sendRatios);

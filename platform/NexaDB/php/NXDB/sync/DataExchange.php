@@ -160,7 +160,8 @@ final class DataExchange extends Handler
     // Applies the rows of one batch, inside the caller's transaction. Parents and the rows
     // themselves are looked up by unid one query per table (the batch's unids of that table at
     // once), new rows are written in multi-row INSERTs (flushed before anything reads them:
-    // a child needing its parent's id, a removal, the end of a pass), and the version counter
+    // a removal, a row sent twice, the end of a pass; a child whose parent waits there waits
+    // for the next pass), and the version counter
     // is read once and written once: its row stays locked until the transaction ends anyway.
     private function applyRows(\PDO $database, array $rows): array
     {
@@ -242,6 +243,11 @@ final class DataExchange extends Handler
             if ($parentUnid === null || $parentUnid === '') {
                 $values[$column] = null;
                 continue;
+            }
+            // A parent written earlier in this pass waits in a multi-row INSERT: the row waits
+            // for the next pass rather than have it written alone (a product, then its texts).
+            if (is_string($parent[0] ?? null) && isset($this->pendingUnids[$parent[0]][(string) $parentUnid])) {
+                return false;
             }
             $parentRow = $this->current($database, $parent[0] ?? null, (string) $parentUnid);
             if ($parentRow === null) {
