@@ -78,15 +78,6 @@ QVariant fromJson(const QJsonValue& value)
     return value.toString();
 }
 
-const Field* fieldBySqlName(const Table* table, const QString& column)
-{
-    for (const Field* field : table->fields()) {
-        if (field->sqlName() == column)
-            return field;
-    }
-    return nullptr;
-}
-
 QString changeLogColumn(const Table* changeLog, const QString& name)
 {
     return changeLog->getField(name)->sqlName();
@@ -652,10 +643,7 @@ bool SqlSynchronizer::localIdOf(SqlSession* session, const NetSqlTable* table, c
                                 long long* version)
 {
     id = -1;
-    QSqlQuery* query = session->prepared(QStringLiteral("SELECT %1, %4 FROM %2 WHERE %3 = ?")
-                                             .arg(table->fieldId()->sqlName(), table->sqlName(), table->fieldUnid()->sqlName(),
-                                                  table->fieldVersionServer()->sqlName()),
-                                         this);
+    QSqlQuery* query = session->prepared(shapeOf(table).localIdSql, this);
     if (!query)
         return false;
     QueryFinisher finisher(query);
@@ -668,6 +656,20 @@ bool SqlSynchronizer::localIdOf(SqlSession* session, const NetSqlTable* table, c
             *version = query->value(1).isNull() ? -1 : query->value(1).toLongLong();
     }
     return true;
+}
+
+const SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* table)
+{
+    auto found = mShapes.find(table);
+    if (found != mShapes.end())
+        return found.value();
+    TableShape shape;
+    for (const Field* field : table->fields())
+        shape.byServerName.insert(field->sqlName(NetSqlManager::SERVER_DB_FORMAT), field);
+    shape.localIdSql = QStringLiteral("SELECT %1, %4 FROM %2 WHERE %3 = ?")
+                           .arg(table->fieldId()->sqlName(), table->sqlName(), table->fieldUnid()->sqlName(),
+                                table->fieldVersionServer()->sqlName());
+    return mShapes.insert(table, shape).value();
 }
 
 // ---- receive
@@ -759,9 +761,12 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             QElapsedTimer clock;
             clock.start();
             QSet<QString> written;
+            ReceiveStep step;
+            if (!beginReceiveStep(session, step))
+                return fail(infos, QString());
             do {
                 const Incoming& incoming = queue.at(next);
-                const Applied applied = applyIncoming(session, incoming);
+                const Applied applied = applyIncoming(session, incoming, step);
                 if (applied == FAILED)
                     return fail(infos, QString());
                 if (applied == WAITING) {
@@ -778,7 +783,7 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             for (bool progress = true; progress && !waiting.isEmpty();) {
                 progress = false;
                 for (int i = 0; i < waiting.size(); ++i) {
-                    const Applied applied = applyIncoming(session, waiting.at(i));
+                    const Applied applied = applyIncoming(session, waiting.at(i), step);
                     if (applied == FAILED)
                         return fail(infos, QString());
                     if (applied == WAITING)
@@ -795,7 +800,7 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
                 safe = qMin(safe, incoming.version - 1);
             for (int i = next; i < queue.size(); ++i)
                 safe = qMin(safe, queue.at(i).version - 1);
-            if (!writeReceivedVersion(session, safe) || !token.commit(this))
+            if (!endReceiveStep(session, step) || !writeReceivedVersion(session, safe) || !token.commit(this))
                 return fail(infos, QString());
             if (!written.isEmpty())
                 emit datasChanged(written.values());
@@ -811,7 +816,53 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
     return true;
 }
 
-SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, const Incoming& incoming)
+bool SqlSynchronizer::beginReceiveStep(SqlSession* session, ReceiveStep& step)
+{
+    step = ReceiveStep();
+    const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
+    if (!changeLog) {
+        step.pendingChanges = false;
+        return true;
+    }
+    QSqlQuery* query = session->prepared(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(changeLog->sqlName()), this);
+    if (!query)
+        return false;
+    QueryFinisher finisher(query);
+    if (!SqlSession::exec(query, this, changeLog->name()) || !query->next())
+        return false;
+    step.pendingChanges = query->value(0).toBool();
+    return true;
+}
+
+// The keyword search finds what the shop wrote, as what the merchant saves: each document
+// touched is indexed once, from what the transaction leaves.
+bool SqlSynchronizer::noteDocument(SqlSession* session, const NetSqlTable* table, long long id, const QVariant& owner,
+                                   ReceiveStep& step)
+{
+    QMap<QString, QVariant> values;
+    if (const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table)) {
+        if (!owner.isNull())
+            values.insert(localized->fieldMainId()->name(), owner);
+    }
+    FullTextIndexerRequester::IndexedRow indexed;
+    if (!FullTextIndexerRequester::indexedRowOf(session, table, id, values, indexed, this))
+        return false;
+    if (indexed.type >= 0 && indexed.documentId >= 0)
+        step.documents.insert(FullTextIndexerRequester::rowIdOf(indexed.type, indexed.documentId), indexed);
+    return true;
+}
+
+bool SqlSynchronizer::endReceiveStep(SqlSession* session, ReceiveStep& step)
+{
+    for (const FullTextIndexerRequester::IndexedRow& indexed : qAsConst(step.documents)) {
+        if (!FullTextIndexerRequester::refreshDocument(session, indexed, this))
+            return false;
+    }
+    step.documents.clear();
+    return true;
+}
+
+SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, const Incoming& incoming, ReceiveStep& step)
 {
     const NetSqlTable* table = incoming.table;
     const QString unid = incoming.row.value(QStringLiteral("u")).toString();
@@ -827,7 +878,7 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         return UNCHANGED; // the project's own row coming back, or a row applied before an interruption
     // A pending local change of the row: the table's owner wins.
     const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
-    if (changeLog) {
+    if (changeLog && step.pendingChanges) {
         const QString where = QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 = ?")
                                   .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_TABLE),
                                        changeLogColumn(changeLog, TableChangeLog::F_UNID));
@@ -859,30 +910,30 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         // Removed on the server: its dependants come with removals of their own.
         if (localId < 0)
             return UNCHANGED;
-        FullTextIndexerRequester::IndexedRow indexed;
-        if (!FullTextIndexerRequester::indexedRowOf(session, table, localId, {}, indexed, this))
+        if (!noteDocument(session, table, localId, QVariant(), step))
             return FAILED;
         QSqlQuery* remove = session->prepared(session->tableInfo(table)->deleteByIdSql, this);
         if (!remove)
             return FAILED;
         remove->bindValue(0, localId);
-        return SqlSession::exec(remove, this, table->name()) && FullTextIndexerRequester::refreshDocument(session, indexed, this)
-            ? APPLIED
-            : FAILED;
+        return SqlSession::exec(remove, this, table->name()) ? APPLIED : FAILED;
     }
+    const TableShape& shape = shapeOf(table);
     QStringList columns;
     QVariantList values;
     const QJsonObject carried = incoming.row.value(QStringLiteral("v")).toObject();
     for (auto it = carried.begin(); it != carried.end(); ++it) {
-        const Field* field = fieldBySqlName(table, it.key());
+        const Field* field = shape.byServerName.value(it.key());
         if (!field || !isCarried(field) || field->isForeignKey())
             continue;
         columns << field->sqlName();
         values << fromJson(it.value());
     }
+    QVariant owner;
+    const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
     const QJsonObject references = incoming.row.value(QStringLiteral("r")).toObject();
     for (auto it = references.begin(); it != references.end(); ++it) {
-        const Field* field = fieldBySqlName(table, it.key());
+        const Field* field = shape.byServerName.value(it.key());
         const NetSqlTable* parent = field && field->isForeignKey() ? synchronisedTable(field->foreignTableName()) : nullptr;
         if (!parent)
             continue;
@@ -895,6 +946,8 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
                 return WAITING;
             parentId = id;
         }
+        if (localized && field == localized->fieldMainId())
+            owner = parentId;
         columns << field->sqlName();
         values << parentId;
     }
@@ -926,10 +979,5 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
     if (!NetSqlRecord::writeServerState(database(), table, localId, fromJson(incoming.row.value(QStringLiteral("id"))),
                                         incoming.version, this))
         return FAILED;
-    // The keyword search finds what the shop wrote, as what the merchant saves.
-    FullTextIndexerRequester::IndexedRow indexed;
-    if (!FullTextIndexerRequester::indexedRowOf(session, table, localId, {}, indexed, this)
-        || !FullTextIndexerRequester::refreshDocument(session, indexed, this))
-        return FAILED;
-    return APPLIED;
+    return noteDocument(session, table, localId, owner, step) ? APPLIED : FAILED;
 }

@@ -51,6 +51,7 @@
 //   if (!synchronizer.receiveDatas(&infos) || !synchronizer.sendDatas(&infos))
 //       log(infos.string_error());
 #include "ChangeLogWriter.h"
+#include "FullTextIndexerRequester.h"
 #include "SynchroProcessCommon.h"
 
 #include <QCoreApplication>
@@ -134,6 +135,21 @@ private:
         long long version = 0;
     };
     enum Applied { APPLIED, UNCHANGED, KEPT_LOCAL, WAITING, FAILED };
+    // One write transaction of the receive: whether the project had pending changes when it
+    // began (none: no row needs its ownership decided), and the documents whose full-text entry
+    // is rewritten once, before it commits, however many of their rows came.
+    struct ReceiveStep
+    {
+        bool pendingChanges = true;
+        QHash<qint64, FullTextIndexerRequester::IndexedRow> documents;
+    };
+    // What the exchange needs of a table, made once: its columns by their server name and the
+    // statement finding a row by unid.
+    struct TableShape
+    {
+        QHash<QString, const Field*> byServerName;
+        QString localIdSql;
+    };
 
     bool fail(SynchroDataInfos* infos, const QString& message);
     bool failRequest(SynchroDataInfos* infos);
@@ -157,7 +173,11 @@ private:
 
     // Receive.
     QJsonArray tablesToReceive() const;
-    Applied applyIncoming(SqlSession* session, const Incoming& incoming);
+    Applied applyIncoming(SqlSession* session, const Incoming& incoming, ReceiveStep& step);
+    bool beginReceiveStep(SqlSession* session, ReceiveStep& step);
+    bool endReceiveStep(SqlSession* session, ReceiveStep& step);
+    bool noteDocument(SqlSession* session, const NetSqlTable* table, long long id, const QVariant& owner, ReceiveStep& step);
+    const TableShape& shapeOf(const NetSqlTable* table);
     // The local id of the row with `unid` (-1 when absent) and its server version (-1 when none).
     bool localIdOf(SqlSession* session, const NetSqlTable* table, const QString& unid, long long& id,
                    long long* version = nullptr);
@@ -170,4 +190,5 @@ private:
     int mReceived = 0;
     int mWaitingCount = 0;
     QStringList mRefused;
+    QHash<const NetSqlTable*, TableShape> mShapes;
 };

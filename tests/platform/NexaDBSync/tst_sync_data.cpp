@@ -14,6 +14,7 @@
 #include "AuthenticationCacheManager.h"
 #include "FileUtils.h"
 #include "HTTPCurl.h"
+#include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
@@ -540,6 +541,13 @@ private slots:
         const QString values = "SELECT vc_64_reserved_unid, vc_32_reference, dbl_price FROM product";
         QCOMPARE(localRows(mSecond.get(), values), localRows(db(), values));
         QCOMPARE(localValue(mSecond.get(), "SELECT COUNT(*) FROM customer_account WHERE vc_64_pwd IS NOT NULL").toInt(), 0);
+        // The keyword search's index holds every received document as a rebuild makes it.
+        const QString indexed = QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                    .arg(FullTextIndexerRequester::COLUMN_TEXT, FullTextIndexerRequester::TABLE_NAME);
+        const QStringList received = localRows(mSecond.get(), indexed);
+        QVERIFY(received.size() >= localValue(mSecond.get(), "SELECT COUNT(*) FROM product").toInt());
+        QVERIFY(FullTextIndexerRequester::rebuildIndex(mSecond.get(), &error));
+        QCOMPARE(received, localRows(mSecond.get(), indexed));
 
         // A product removed by the first project leaves the second one too, with its texts and links.
         const NetSqlTable* product = dynamic_cast<const NetSqlTable*>(db()->base_modele()->getTable("product"));
@@ -553,6 +561,10 @@ private slots:
             QCOMPARE(localRows(mSecond.get(), "SELECT vc_64_reserved_unid FROM " + table), server);
         }
         QCOMPARE(localValue(mSecond.get(), "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+        const QStringList afterRemoval = localRows(mSecond.get(), indexed);
+        QCOMPARE(afterRemoval.size(), received.size() - 1);
+        QVERIFY(FullTextIndexerRequester::rebuildIndex(mSecond.get(), &error));
+        QCOMPARE(afterRemoval, localRows(mSecond.get(), indexed));
     }
 
 private:
