@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 const QString SqlSynchronizer::API_CLASS = QStringLiteral("SyncData");
 const QString SqlSynchronizer::STATE_TABLE = QStringLiteral("reserved_sync_state");
@@ -45,25 +46,6 @@ bool isCarried(const Field* field)
     return role != FieldRole::RowId && role != FieldRole::Unid && !FieldRoles::isServerState(role) && !field->isSecret();
 }
 
-QJsonValue toJson(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return QJsonValue::Null;
-    switch (value.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return QJsonValue(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QJsonValue(value.toDouble());
-    default:
-        return QJsonValue(value.toString());
-    }
-}
-
 QVariant fromJson(const QJsonValue& value)
 {
     if (value.isNull() || value.isUndefined())
@@ -81,6 +63,94 @@ QVariant fromJson(const QJsonValue& value)
 QString changeLogColumn(const Table* changeLog, const QString& name)
 {
     return changeLog->getField(name)->sqlName();
+}
+
+// JSON text written as it is read: a batch is hundreds of rows, no document is built for it.
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    static const char HEX[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    for (const char c : utf8) {
+        const uchar u = uchar(c);
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 0x20) {
+            out += c;
+        } else if (u == '\n') {
+            out += "\\n";
+        } else if (u == '\r') {
+            out += "\\r";
+        } else if (u == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\u00";
+            out += HEX[u >> 4];
+            out += HEX[u & 0xf];
+        }
+    }
+    out += '"';
+}
+
+// A column's value as JSON text: whole numbers (booleans too) as integers, other numbers as
+// decimals (null when not finite), null, or text.
+void appendJsonValue(QByteArray& out, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        out += "null";
+        return;
+    }
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        out += QByteArray::number(value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        out += qIsFinite(number) ? QByteArray::number(number, 'g', QLocale::FloatingPointShortest) : QByteArrayLiteral("null");
+        return;
+    }
+    default:
+        appendJsonString(out, value.toString());
+    }
+}
+
+QByteArray jsonString(const QString& text)
+{
+    QByteArray out;
+    appendJsonString(out, text);
+    return out;
+}
+
+// Runs `head` followed by each chunk of `ids` as an IN list and its closing parenthesis, and
+// gives each row read to `line`. Not kept prepared: each list of ids is a text of its own.
+bool readByIds(QSqlQuery& query, const QString& head, const QList<long long>& ids,
+               const std::function<void(const QSqlQuery&)>& line, QString& error)
+{
+    query.setForwardOnly(true);
+    for (int first = 0; first < ids.size(); first += LOOKUP_ROWS) {
+        QString sql = head;
+        const int end = qMin(ids.size(), first + LOOKUP_ROWS);
+        for (int i = first; i < end; ++i) {
+            if (i > first)
+                sql += QLatin1Char(',');
+            sql += QString::number(ids.at(i));
+        }
+        sql += QLatin1Char(')');
+        if (!query.exec(sql)) {
+            error = query.lastError().text();
+            return false;
+        }
+        while (query.next())
+            line(query);
+        query.finish();
+    }
+    return true;
 }
 
 } // namespace
@@ -276,13 +346,13 @@ bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, Sync
 {
     if (interrupted(infos))
         return false;
-    QJsonArray rows;
+    QByteArray rows;
     if (!readBatch(batch, rows))
         return fail(infos, QString());
-    const QJsonObject parameters{{QStringLiteral("batch"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                                 {QStringLiteral("rows"), rows}};
+    const QByteArray parameters = "{\"batch\":" + jsonString(QUuid::createUuid().toString(QUuid::WithoutBraces))
+                                  + ",\"rows\":" + rows + '}';
     // Repeatable: the server answers a batch it applied already with its first answer.
-    if (!request().exec(API_CLASS, QStringLiteral("send"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true)) {
+    if (!request().exec(API_CLASS, QStringLiteral("send"), parameters, true)) {
         // The shop answered but would not store the batch (it applied none of it): a row of it
         // is at fault, unless the shop refuses everything, which the cap ends.
         const bool refused = request().serverErrorCode() == ServerErrorCode::ERROR_COMMUNICATION
@@ -469,7 +539,6 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry
         byTable[entries.at(i).table] << i;
     QMultiMap<int, int> moved; // owner's position -> its texts' and links' positions
     QSet<int> movedAway;
-    // Not kept prepared: each list of ids is a text of its own.
     QSqlQuery query;
     if (!SqliteQueryMultiThread::initQuery(query, database())) {
         setError(tr("The project's database could not be read."));
@@ -481,27 +550,26 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry
         const Field* other = nullptr;
         if (!table || !keysOf(table, owner, other))
             continue;
-        for (int first = 0; first < it.value().size(); first += LOOKUP_ROWS) {
-            const QList<int> chunk = it.value().mid(first, LOOKUP_ROWS);
-            QStringList rowIds;
-            for (int index : chunk)
-                rowIds << QString::number(entries.at(index).rowId);
-            if (!query.exec(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
-                                .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(), table->sqlName(),
-                                     rowIds.join(QLatin1Char(','))))) {
-                setError(table->name() + QStringLiteral(": ") + query.lastError().text());
-                return false;
-            }
-            while (query.next()) {
-                const int index = position.value(RowKey(table->name(), query.value(0).toLongLong()), -1);
-                const int ownerAt = position.value(RowKey(owner->foreignTableName(), query.value(1).toLongLong()), -1);
-                const int otherAt = position.value(RowKey(other->foreignTableName(), query.value(2).toLongLong()), -1);
-                if (index >= 0 && ownerAt >= 0 && otherAt < ownerAt) {
-                    moved.insert(ownerAt, index);
-                    movedAway.insert(index);
-                }
-            }
-            query.finish();
+        QList<long long> rowIds;
+        for (int index : it.value())
+            rowIds << entries.at(index).rowId;
+        QString error;
+        const bool read = readByIds(query, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (")
+                                               .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(), table->sqlName()),
+                                    rowIds,
+                                    [&](const QSqlQuery& line) {
+                                        const int index = position.value(RowKey(table->name(), line.value(0).toLongLong()), -1);
+                                        const int ownerAt = position.value(RowKey(owner->foreignTableName(), line.value(1).toLongLong()), -1);
+                                        const int otherAt = position.value(RowKey(other->foreignTableName(), line.value(2).toLongLong()), -1);
+                                        if (index >= 0 && ownerAt >= 0 && otherAt < ownerAt) {
+                                            moved.insert(ownerAt, index);
+                                            movedAway.insert(index);
+                                        }
+                                    },
+                                    error);
+        if (!read) {
+            setError(table->name() + QStringLiteral(": ") + error);
+            return false;
         }
     }
     QList<ChangeLogWriter::Entry> ordered = entries.mid(0, removals);
@@ -519,95 +587,116 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry
     return true;
 }
 
-bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QJsonArray& rows)
+bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QByteArray& rows)
 {
     // One read transaction: the batch is a consistent snapshot.
     TransactionSqlToken snapshot(database());
-    SqlSession* session = snapshot.isActive() ? SqlSession::get(database(), this) : nullptr;
-    if (!session)
+    QSqlQuery query;
+    if (!snapshot.isActive() || !SqliteQueryMultiThread::initQuery(query, database())) {
+        setError(tr("The project's database could not be read."));
         return false;
+    }
+    // The rows by table, then the unids of the rows they point at by table: one query per
+    // table and IN list, not one per row and key.
+    QHash<const NetSqlTable*, QList<long long>> wanted;
+    for (const ChangeLogWriter::Entry& entry : entries) {
+        const NetSqlTable* table = entry.operation == OPERATION_TRASH ? nullptr : synchronisedTable(entry.table);
+        if (table)
+            wanted[table] << entry.rowId;
+    }
+    typedef QPair<const NetSqlTable*, long long> RowKey;
+    QHash<RowKey, QVector<QVariant>> values;
+    QHash<const NetSqlTable*, QSet<long long>> parents;
+    QString error;
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
+        const NetSqlTable* table = it.key();
+        const TableShape& shape = shapeOf(table);
+        const bool read = readByIds(query, shape.sendSelect, it.value(),
+                                    [&](const QSqlQuery& line) {
+                                        QVector<QVariant> row(shape.sent.size() + 2);
+                                        for (int i = 0; i < row.size(); ++i)
+                                            row[i] = line.value(i);
+                                        for (int i = 0; i < shape.sent.size(); ++i) {
+                                            const long long parentId = row.at(i + 2).isNull() ? -1 : row.at(i + 2).toLongLong();
+                                            if (shape.sent.at(i).parent && parentId > 0)
+                                                parents[shape.sent.at(i).parent].insert(parentId);
+                                        }
+                                        values.insert(RowKey(table, row.at(0).toLongLong()), row);
+                                    },
+                                    error);
+        if (!read) {
+            setError(table->name() + QStringLiteral(": ") + error);
+            return false;
+        }
+    }
+    QHash<RowKey, QString> unids;
+    for (auto it = parents.constBegin(); it != parents.constEnd(); ++it) {
+        const NetSqlTable* parent = it.key();
+        const bool read = readByIds(query, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
+                                               .arg(parent->fieldId()->sqlName(), parent->fieldUnid()->sqlName(), parent->sqlName()),
+                                    it.value().values(),
+                                    [&](const QSqlQuery& line) {
+                                        unids.insert(RowKey(parent, line.value(0).toLongLong()), line.value(1).toString());
+                                    },
+                                    error);
+        if (!read) {
+            setError(parent->name() + QStringLiteral(": ") + error);
+            return false;
+        }
+    }
+    snapshot.rollback();
+
+    rows = QByteArrayLiteral("[");
     for (const ChangeLogWriter::Entry& entry : entries) {
         const NetSqlTable* table = synchronisedTable(entry.table);
         if (!table)
             continue;
+        const TableShape& shape = shapeOf(table);
+        const auto found = values.constFind(RowKey(table, entry.rowId));
+        if (entry.operation != OPERATION_TRASH && found == values.constEnd())
+            continue; // removed since: its removal is pending
+        if (rows.size() > 1)
+            rows += ',';
+        rows += shape.sendHead;
+        appendJsonString(rows, entry.unid);
         if (entry.operation == OPERATION_TRASH) {
-            rows.append(QJsonObject{{QStringLiteral("t"), table->sqlName(NetSqlManager::SERVER_DB_FORMAT)},
-                                    {QStringLiteral("u"), entry.unid},
-                                    {QStringLiteral("op"), OPERATION_TRASH}});
+            rows += ",\"op\":" + QByteArray::number(OPERATION_TRASH) + '}';
             continue;
         }
-        QJsonObject row;
-        bool found = false;
-        if (!readRow(session, table, entry, row, found))
-            return false;
-        if (found)
-            rows.append(row);
-    }
-    snapshot.rollback();
-    return true;
-}
-
-bool SqlSynchronizer::readRow(SqlSession* session, const NetSqlTable* table, const ChangeLogWriter::Entry& entry,
-                              QJsonObject& row, bool& found)
-{
-    TableSqlInfo* info = session->tableInfo(table);
-    QSqlQuery* query = session->prepared(info->selectByIdSql, this);
-    if (!query)
-        return false;
-    QVector<QVariant> values;
-    {
-        QueryFinisher finisher(query);
-        query->bindValue(0, entry.rowId);
-        if (!SqlSession::exec(query, this, table->name()))
-            return false;
-        found = query->next();
-        if (!found)
-            return true;
-        for (int i = 0; i < info->fields.size(); ++i)
-            values << query->value(i);
-    }
-    QJsonObject carried;
-    QJsonObject references;
-    QVariant baseVersion;
-    for (int i = 0; i < info->fields.size(); ++i) {
-        const Field* field = info->fields.at(i);
-        if (field == table->fieldVersionServer())
-            baseVersion = values.at(i);
-        if (!isCarried(field))
-            continue;
-        const QString column = field->sqlName(NetSqlManager::SERVER_DB_FORMAT);
-        if (!field->isForeignKey()) {
-            carried.insert(column, toJson(values.at(i)));
-            continue;
+        const QVector<QVariant>& row = found.value();
+        rows += ",\"op\":" + QByteArray::number(int(TableChangeLog::OPERATION_UPDATE)) + ",\"v\":{";
+        bool first = true;
+        for (int i = 0; i < shape.sent.size(); ++i) {
+            const TableShape::SentColumn& column = shape.sent.at(i);
+            if (column.parent)
+                continue;
+            rows += first ? "" : ",";
+            rows += column.key;
+            appendJsonValue(rows, row.at(i + 2));
+            first = false;
         }
-        const NetSqlTable* parent = synchronisedTable(field->foreignTableName());
-        if (!parent)
-            continue;
-        QJsonValue parentUnid = QJsonValue::Null;
-        const long long parentId = values.at(i).isNull() ? -1 : values.at(i).toLongLong();
-        if (parentId > 0) {
-            QSqlQuery* lookup = session->prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                      .arg(parent->fieldUnid()->sqlName(), parent->sqlName(),
-                                                           parent->fieldId()->sqlName()),
-                                                  this);
-            if (!lookup)
-                return false;
-            QueryFinisher finisher(lookup);
-            lookup->bindValue(0, parentId);
-            if (!SqlSession::exec(lookup, this, parent->name()))
-                return false;
-            if (lookup->next())
-                parentUnid = lookup->value(0).toString();
+        rows += "},\"r\":{";
+        first = true;
+        for (int i = 0; i < shape.sent.size(); ++i) {
+            const TableShape::SentColumn& column = shape.sent.at(i);
+            if (!column.parent)
+                continue;
+            rows += first ? "" : ",";
+            rows += column.key + '[' + column.parentName + ',';
+            const long long parentId = row.at(i + 2).isNull() ? -1 : row.at(i + 2).toLongLong();
+            const auto unid = unids.constFind(RowKey(column.parent, parentId));
+            if (parentId > 0 && unid != unids.constEnd())
+                appendJsonString(rows, unid.value());
+            else
+                rows += "null";
+            rows += ']';
+            first = false;
         }
-        references.insert(column, QJsonArray{parent->sqlName(NetSqlManager::SERVER_DB_FORMAT), parentUnid});
+        rows += "},\"base\":";
+        appendJsonValue(rows, row.at(1));
+        rows += shape.ownedByServer ? ",\"so\":true}" : ",\"so\":false}";
     }
-    row = QJsonObject{{QStringLiteral("t"), table->sqlName(NetSqlManager::SERVER_DB_FORMAT)},
-                      {QStringLiteral("u"), entry.unid},
-                      {QStringLiteral("op"), int(TableChangeLog::OPERATION_UPDATE)},
-                      {QStringLiteral("v"), carried},
-                      {QStringLiteral("r"), references},
-                      {QStringLiteral("base"), toJson(baseVersion)},
-                      {QStringLiteral("so"), table->isOwnedByServer()}};
+    rows += ']';
     return true;
 }
 
@@ -618,6 +707,14 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
     SqlSession* session = token.isActive() ? SqlSession::get(database(), this) : nullptr;
     if (!session)
         return false;
+    // The rows of the batch by table and unid; the server state of each table in one write.
+    QHash<QPair<const NetSqlTable*, QString>, long long> rowIds;
+    for (const ChangeLogWriter::Entry& entry : entries) {
+        if (const NetSqlTable* table = synchronisedTable(entry.table))
+            rowIds.insert(qMakePair(table, entry.unid), entry.rowId);
+    }
+    QList<const NetSqlTable*> written;
+    QHash<const NetSqlTable*, QVector<NetSqlRecord::ServerState>> states;
     for (const QJsonValue& value : answer) {
         const QJsonObject row = value.toObject();
         if (!row.value(QStringLiteral("applied")).toBool())
@@ -626,15 +723,27 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
         if (row.value(QStringLiteral("id")).isNull())
             continue; // a removal
         const NetSqlTable* table = synchronisedTable(row.value(QStringLiteral("t")).toString());
-        long long localId = -1;
-        if (!table || !localIdOf(session, table, row.value(QStringLiteral("u")).toString(), localId))
+        if (!table) {
+            setError(tr("The shop answered with a row of a table this program does not know."));
+            return false;
+        }
+        const QString unid = row.value(QStringLiteral("u")).toString();
+        long long localId = rowIds.value(qMakePair(table, unid), -1);
+        if (localId < 0 && !localIdOf(session, table, unid, localId))
             return false;
         if (localId < 0)
             continue; // removed locally since: its removal is pending
-        if (!NetSqlRecord::writeServerState(database(), table, localId, fromJson(row.value(QStringLiteral("id"))),
-                                            fromJson(row.value(QStringLiteral("version"))), this))
+        if (!states.contains(table))
+            written << table;
+        states[table] << NetSqlRecord::ServerState{localId, fromJson(row.value(QStringLiteral("id"))),
+                                                   fromJson(row.value(QStringLiteral("version")))};
+    }
+    for (const NetSqlTable* table : qAsConst(written)) {
+        int count = 0;
+        if (!NetSqlRecord::writeServerStates(database(), table, states.value(table), &count, this))
             return false;
-        tables << table->name();
+        if (count > 0)
+            tables << table->name();
     }
     return ChangeLogWriter::acknowledge(database(), entries, nullptr, this) && token.commit(this);
 }
@@ -669,6 +778,25 @@ const SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* t
     shape.localIdSql = QStringLiteral("SELECT %1, %4 FROM %2 WHERE %3 = ?")
                            .arg(table->fieldId()->sqlName(), table->sqlName(), table->fieldUnid()->sqlName(),
                                 table->fieldVersionServer()->sqlName());
+    QStringList columns{table->fieldId()->sqlName(), table->fieldVersionServer()->sqlName()};
+    for (const Field* field : table->fields()) {
+        if (!isCarried(field))
+            continue;
+        TableShape::SentColumn column;
+        if (field->isForeignKey()) {
+            column.parent = synchronisedTable(field->foreignTableName());
+            if (!column.parent)
+                continue;
+            column.parentName = jsonString(column.parent->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+        }
+        column.key = jsonString(field->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ':';
+        columns << field->sqlName();
+        shape.sent << column;
+    }
+    shape.sendSelect = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (")
+                           .arg(columns.join(QStringLiteral(", ")), table->sqlName(), table->fieldId()->sqlName());
+    shape.sendHead = "{\"t\":" + jsonString(table->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ",\"u\":";
+    shape.ownedByServer = table->isOwnedByServer();
     return mShapes.insert(table, shape).value();
 }
 

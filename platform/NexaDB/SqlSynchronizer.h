@@ -143,12 +143,24 @@ private:
         bool pendingChanges = true;
         QHash<qint64, FullTextIndexerRequester::IndexedRow> documents;
     };
-    // What the exchange needs of a table, made once: its columns by their server name and the
-    // statement finding a row by unid.
+    // What the exchange needs of a table, made once: its columns by their server name, the
+    // statement finding a row by unid, and what a send reads of it ("SELECT id, server version,
+    // carried columns ... WHERE id IN (") and writes: the start of a row's JSON text, and each
+    // carried column's JSON key (a reference with its parent table's JSON name).
     struct TableShape
     {
+        struct SentColumn
+        {
+            QByteArray key;
+            const NetSqlTable* parent = nullptr;
+            QByteArray parentName;
+        };
         QHash<QString, const Field*> byServerName;
         QString localIdSql;
+        QString sendSelect;
+        QByteArray sendHead;
+        QVector<SentColumn> sent;
+        bool ownedByServer = false;
     };
 
     bool fail(SynchroDataInfos* infos, const QString& message);
@@ -166,9 +178,8 @@ private:
     // The row of `entry` for a message: the document it belongs to and its label, and its table.
     QString describeRow(const ChangeLogWriter::Entry& entry);
     QString documentLabel(SqlSession* session, const DocumentDef* def, long long owner);
-    bool readBatch(const QList<ChangeLogWriter::Entry>& entries, QJsonArray& rows);
-    bool readRow(SqlSession* session, const NetSqlTable* table, const ChangeLogWriter::Entry& entry, QJsonObject& row,
-                 bool& found);
+    // The batch's rows as the JSON text of the array the shop takes.
+    bool readBatch(const QList<ChangeLogWriter::Entry>& entries, QByteArray& rows);
     bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer, QSet<QString>& tables);
 
     // Receive.

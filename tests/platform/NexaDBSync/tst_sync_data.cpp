@@ -150,6 +150,10 @@ private slots:
         NetSqlRecord repriced(table("product"), local);
         QVERIFY(repriced.load(demo.at(0)));
         setColumn(repriced, "dbl_price", 99.25);
+        // Text that JSON escapes, arriving unchanged: quote, backslash, tab, line feed, a control
+        // character, accented and astral characters.
+        const QString reference = QStringLiteral("A\"b\\c\td\ne\x01 f \u00e9 \U0001F9E3");
+        setColumn(repriced, "vc_32_reference", reference);
         QVERIFY(repriced.saveAndMarkAsUpdated());
         NetSqlRecord removed(table("product"), local);
         QVERIFY(removed.load(demo.at(1)));
@@ -165,6 +169,8 @@ private slots:
                             "r.sqlid_fk_product_id WHERE p.vc_64_reserved_unid = '" + unid + "'"), QStringList{"2"});
         QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
                  QStringList{"99.25"});
+        QCOMPARE(serverRows("SELECT HEX(vc_32_reference) FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
+                 QStringList{QString::fromLatin1(reference.toUtf8().toHex().toUpper())});
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = '" + removedUnid + "'"), QStringList{"0"});
         QCOMPARE(serverRows("SELECT vc_64_reserved_unid FROM shop_product_loc"), localRows(local, "SELECT vc_64_reserved_unid FROM product_loc"));
         QVERIFY(storefront().contains("Zz new scarf"));
