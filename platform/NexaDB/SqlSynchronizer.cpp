@@ -19,11 +19,13 @@
 #include <QJsonDocument>
 #include <QMultiMap>
 #include <QSqlError>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 
 const QString SqlSynchronizer::API_CLASS = QStringLiteral("SyncData");
 const QString SqlSynchronizer::STATE_TABLE = QStringLiteral("reserved_sync_state");
@@ -59,6 +61,45 @@ QVariant fromJson(const QJsonValue& value)
     }
     return value.toString();
 }
+
+// A call of the shop's web service run on a thread of its own, so that the shop works on it
+// while this thread does something else; waited for when it goes.
+class RequestAhead
+{
+public:
+    RequestAhead() = default;
+    RequestAhead(const RequestAhead&) = delete;
+    RequestAhead& operator=(const RequestAhead&) = delete;
+    ~RequestAhead()
+    {
+        if (mThread)
+            mThread->wait();
+    }
+
+    // Runs `action` with `parameters` on a copy of `request` (its settings, session and
+    // interrupting thread).
+    void start(const WebServiceRequest& request, const QString& action, const QByteArray& parameters)
+    {
+        mRequest = request;
+        mThread.reset(QThread::create([this, action, parameters] {
+            mAnswered = mRequest.exec(SqlSynchronizer::API_CLASS, action, parameters, true);
+        }));
+        mThread->start();
+    }
+    // Waits for the call; `request` then holds its answer or its error, as if it had run there.
+    bool finish(WebServiceRequest& request)
+    {
+        mThread->wait();
+        mThread.reset();
+        request = mRequest;
+        return mAnswered;
+    }
+
+private:
+    WebServiceRequest mRequest;
+    std::unique_ptr<QThread> mThread;
+    bool mAnswered = false;
+};
 
 QString changeLogColumn(const Table* changeLog, const QString& name)
 {
@@ -853,17 +894,23 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
     const QJsonArray tables = tablesToReceive();
     QList<Incoming> waiting;
     mWaitingCount = 0;
-    bool more = true;
-    while (more) {
-        if (interrupted(infos))
-            return false;
-        const QJsonObject parameters{{QStringLiteral("since"), since},
-                                     {QStringLiteral("limit"), mOptions.receiveBatchRows},
-                                     {QStringLiteral("tables"), tables}};
-        if (!request().exec(API_CLASS, QStringLiteral("receive"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
+    const auto pageFrom = [this, &tables](long long version) {
+        return QJsonDocument(QJsonObject{{QStringLiteral("since"), version},
+                                         {QStringLiteral("limit"), mOptions.receiveBatchRows},
+                                         {QStringLiteral("tables"), tables}})
+            .toJson(QJsonDocument::Compact);
+    };
+    // Each next page is asked for as soon as this one has come: the shop reads it while this
+    // one is applied.
+    RequestAhead ahead;
+    if (interrupted(infos))
+        return false;
+    ahead.start(request(), QStringLiteral("receive"), pageFrom(since));
+    for (;;) {
+        if (!ahead.finish(request()))
             return failRequest(infos);
         const QJsonObject response = request().response();
-        more = response.value(QStringLiteral("more")).toBool();
+        const bool more = response.value(QStringLiteral("more")).toBool();
         QList<Incoming> queue = waiting;
         const int waitingBefore = waiting.size();
         waiting.clear();
@@ -879,6 +926,8 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
         if (queue.size() == waitingBefore)
             break; // nothing new
         since = queue.last().version;
+        if (more)
+            ahead.start(request(), QStringLiteral("receive"), pageFrom(since));
         // Short write transactions, each committed with the version up to which all is applied.
         long long appliedUpTo = receivedVersion(database(), this);
         int next = 0;
@@ -935,6 +984,10 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             if (next < queue.size() && interrupted(infos))
                 return false;
         }
+        if (!more)
+            break;
+        if (interrupted(infos))
+            return false;
     }
     mWaitingCount = waiting.size();
     if (!waiting.isEmpty())

@@ -26,7 +26,8 @@
 // all the rest went.
 //
 // receiveDatas(): the rows the server changed since the last version the project holds, lowest
-// version first, in pages of SyncOptions::receiveBatchRows; applied in write transactions kept
+// version first, in pages of SyncOptions::receiveBatchRows (each next page asked for, on a
+// thread of its own, while this one is applied); applied in write transactions kept
 // short (each ends once SyncOptions::receiveBatchMsec have passed), each storing with its rows
 // the version up to which everything is applied (below the first row still waiting for its
 // parent). A receive interrupted or killed half-way starts again from there. A row removed on
