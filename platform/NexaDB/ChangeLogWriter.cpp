@@ -8,6 +8,7 @@
 #include "TransactionSqlToken.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 
@@ -91,9 +92,11 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
     query->bindValue(0, qMax(0, limit));
     if (!SqlSession::exec(query, error, QStringLiteral("pending changes")))
         return false;
+    // One copy of each table's name, shared by its entries (a send reads every pending entry).
+    QSet<QString> tables;
     while (query->next()) {
         Entry entry;
-        entry.table = query->value(0).toString();
+        entry.table = *tables.insert(query->value(0).toString());
         entry.rowId = query->value(1).toLongLong();
         entry.unid = query->value(2).toString();
         entry.operation = TableChangeLog::Operation(query->value(3).toInt());

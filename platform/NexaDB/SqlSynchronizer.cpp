@@ -369,18 +369,40 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
     // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
     // one, and one larger than a batch goes alone.
     units << entries.size();
-    bool stopped = false;
-    for (int unit = 0; unit + 1 < units.size() && !stopped;) {
+    QList<QPair<int, int>> batches; // first entry, number of entries
+    for (int unit = 0; unit + 1 < units.size();) {
         const int start = units.at(unit);
         int end = units.at(++unit);
         while (unit + 1 < units.size() && units.at(unit + 1) - start <= mOptions.sendBatchRows)
             end = units.at(++unit);
-        stopped = !sendBatch(entries.mid(start, end - start), infos);
+        batches << qMakePair(start, end - start);
+    }
+    // Each next batch is read while the shop applies the one before.
+    bool stopped = false;
+    QByteArray rows;
+    RequestAhead ahead;
+    if (!batches.isEmpty() && !readBatch(entries.mid(batches.first().first, batches.first().second), rows))
+        return fail(infos, QString());
+    for (int b = 0; b < batches.size() && !stopped; ++b) {
+        if (interrupted(infos))
+            return false;
+        const QList<ChangeLogWriter::Entry> batch = entries.mid(batches.at(b).first, batches.at(b).second);
+        ahead.start(request(), QStringLiteral("send"), sendParameters(rows));
+        const bool nextRead = b + 1 == batches.size()
+                              || readBatch(entries.mid(batches.at(b + 1).first, batches.at(b + 1).second), rows);
+        stopped = !batchSent(batch, ahead.finish(request()), infos);
+        if (!stopped && !nextRead)
+            return fail(infos, QString());
     }
     if (mRefused.isEmpty())
         return !stopped;
     return fail(infos, tr("The shop refused %n row(s), which stay to be sent:", nullptr, mRefused.size()) + QLatin1Char('\n')
                            + mRefused.join(QLatin1Char('\n')));
+}
+
+QByteArray SqlSynchronizer::sendParameters(const QByteArray& rows)
+{
+    return "{\"batch\":" + jsonString(QUuid::createUuid().toString(QUuid::WithoutBraces)) + ",\"rows\":" + rows + '}';
 }
 
 bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos)
@@ -390,10 +412,13 @@ bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, Sync
     QByteArray rows;
     if (!readBatch(batch, rows))
         return fail(infos, QString());
-    const QByteArray parameters = "{\"batch\":" + jsonString(QUuid::createUuid().toString(QUuid::WithoutBraces))
-                                  + ",\"rows\":" + rows + '}';
     // Repeatable: the server answers a batch it applied already with its first answer.
-    if (!request().exec(API_CLASS, QStringLiteral("send"), parameters, true)) {
+    return batchSent(batch, request().exec(API_CLASS, QStringLiteral("send"), sendParameters(rows), true), infos);
+}
+
+bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos)
+{
+    if (!answered) {
         // The shop answered but would not store the batch (it applied none of it): a row of it
         // is at fault, unless the shop refuses everything, which the cap ends.
         const bool refused = request().serverErrorCode() == ServerErrorCode::ERROR_COMMUNICATION

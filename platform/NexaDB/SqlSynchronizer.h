@@ -14,8 +14,9 @@
 // is read inside one read transaction (a consistent snapshot), sent under a batch id of its own
 // (the server applies it in one transaction and keeps its answer under that id, so a batch sent
 // again after a lost answer is applied once), then, in one short write transaction, the server
-// ids and versions of its rows are written (NetSqlRecord::writeServerState) and exactly its
-// entries are acknowledged; an entry changed while its batch was in flight stays pending.
+// ids and versions of its rows are written (NetSqlRecord::writeServerStates) and exactly its
+// entries are acknowledged; an entry changed while its batch was in flight stays pending. The
+// next batch is read while the shop applies one (the call runs on a thread of its own).
 // No batch separates a row from its texts (localized rows) and links (relation rows, by their
 // first side), written or removed with it: a send cut between them (killed there) would leave
 // the shop a product without its names or its categories. A group larger than a batch goes
@@ -175,7 +176,12 @@ private:
     // Reorders `entries` so that a row's texts and links follow it, and gives in `units` where
     // each run that no batch may cut starts.
     bool keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry>& entries, QList<int>& units);
+    static QByteArray sendParameters(const QByteArray& rows);
+    // Reads and sends `batch`, then batchSent().
     bool sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos);
+    // What follows the call sending `batch` (request() holds its answer): the server state
+    // stored, or a refused batch sent again in halves.
+    bool batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos);
     // The row of `entry` for a message: the document it belongs to and its label, and its table.
     QString describeRow(const ChangeLogWriter::Entry& entry);
     QString documentLabel(SqlSession* session, const DocumentDef* def, long long owner);
