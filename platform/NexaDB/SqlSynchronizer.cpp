@@ -201,6 +201,7 @@ SqlSynchronizer::SqlSynchronizer(const LocalSqlDatabase* database, int context, 
     : SynchroProcessCommon(ContextOperation(context), settings, database, name, parent), mOptions(options)
 {
     mOptions.sendBatchRows = qMax(1, mOptions.sendBatchRows);
+    mOptions.sendBatchBytes = qMax(1, mOptions.sendBatchBytes);
     mOptions.receiveBatchRows = qMax(1, mOptions.receiveBatchRows);
     abortCallOnInterrupt();
 }
@@ -369,27 +370,43 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
     // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
     // one, and one larger than a batch goes alone.
     units << entries.size();
-    QList<QPair<int, int>> batches; // first entry, number of entries
+    QList<QPair<int, int>> batches; // first unit, end unit
     for (int unit = 0; unit + 1 < units.size();) {
-        const int start = units.at(unit);
-        int end = units.at(++unit);
-        while (unit + 1 < units.size() && units.at(unit + 1) - start <= mOptions.sendBatchRows)
-            end = units.at(++unit);
-        batches << qMakePair(start, end - start);
+        const int first = unit++;
+        while (unit + 1 < units.size() && units.at(unit + 1) - units.at(first) <= mOptions.sendBatchRows)
+            ++unit;
+        batches << qMakePair(first, unit);
     }
+    const auto entriesOf = [&entries, &units, &batches](int b) {
+        const int first = units.at(batches.at(b).first);
+        return entries.mid(first, units.at(batches.at(b).second) - first);
+    };
+    // A batch whose text is over sendBatchBytes is cut in two between its units until it fits
+    // or holds one unit.
+    const auto readBatchAt = [this, &batches, &entriesOf](int b, QByteArray& rows) {
+        for (;;) {
+            if (!readBatch(entriesOf(b), rows))
+                return false;
+            const int first = batches.at(b).first;
+            const int end = batches.at(b).second;
+            if (rows.size() <= mOptions.sendBatchBytes || end - first < 2)
+                return true;
+            batches[b].second = first + (end - first) / 2;
+            batches.insert(b + 1, qMakePair(batches.at(b).second, end));
+        }
+    };
     // Each next batch is read while the shop applies the one before.
     bool stopped = false;
     QByteArray rows;
     RequestAhead ahead;
-    if (!batches.isEmpty() && !readBatch(entries.mid(batches.first().first, batches.first().second), rows))
+    if (!batches.isEmpty() && !readBatchAt(0, rows))
         return fail(infos, QString());
     for (int b = 0; b < batches.size() && !stopped; ++b) {
         if (interrupted(infos))
             return false;
-        const QList<ChangeLogWriter::Entry> batch = entries.mid(batches.at(b).first, batches.at(b).second);
+        const QList<ChangeLogWriter::Entry> batch = entriesOf(b);
         ahead.start(request(), QStringLiteral("send"), sendParameters(rows));
-        const bool nextRead = b + 1 == batches.size()
-                              || readBatch(entries.mid(batches.at(b + 1).first, batches.at(b + 1).second), rows);
+        const bool nextRead = b + 1 == batches.size() || readBatchAt(b + 1, rows);
         stopped = !batchSent(batch, ahead.finish(request()), infos);
         if (!stopped && !nextRead)
             return fail(infos, QString());
@@ -833,7 +850,7 @@ bool SqlSynchronizer::localIdOf(SqlSession* session, const NetSqlTable* table, c
     return true;
 }
 
-const SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* table)
+SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* table)
 {
     auto found = mShapes.find(table);
     if (found != mShapes.end())
@@ -1060,6 +1077,10 @@ bool SqlSynchronizer::noteDocument(SqlSession* session, const NetSqlTable* table
 
 bool SqlSynchronizer::endReceiveStep(SqlSession* session, ReceiveStep& step)
 {
+    for (const NetSqlTable* table : qAsConst(step.stateTables)) {
+        if (!NetSqlRecord::writeServerStates(database(), table, step.states.value(table), nullptr, this))
+            return false;
+    }
     for (const FullTextIndexerRequester::IndexedRow& indexed : qAsConst(step.documents)) {
         if (!FullTextIndexerRequester::refreshDocument(session, indexed, this))
             return false;
@@ -1118,21 +1139,22 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
             return UNCHANGED;
         if (!noteDocument(session, table, localId, QVariant(), step))
             return FAILED;
+        step.localIds[table].remove(unid);
         QSqlQuery* remove = session->prepared(session->tableInfo(table)->deleteByIdSql, this);
         if (!remove)
             return FAILED;
         remove->bindValue(0, localId);
         return SqlSession::exec(remove, this, table->name()) ? APPLIED : FAILED;
     }
-    const TableShape& shape = shapeOf(table);
-    QStringList columns;
+    TableShape& shape = shapeOf(table);
+    QVector<const Field*> columns;
     QVariantList values;
     const QJsonObject carried = incoming.row.value(QStringLiteral("v")).toObject();
     for (auto it = carried.begin(); it != carried.end(); ++it) {
         const Field* field = shape.byServerName.value(it.key());
         if (!field || !isCarried(field) || field->isForeignKey())
             continue;
-        columns << field->sqlName();
+        columns << field;
         values << fromJson(it.value());
     }
     QVariant owner;
@@ -1145,32 +1167,43 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
             continue;
         QVariant parentId;
         if (!it.value().isNull()) {
-            long long id = -1;
-            if (!localIdOf(session, parent, it.value().toString(), id))
-                return FAILED;
-            if (id < 0)
-                return WAITING;
-            parentId = id;
+            const QString parentUnid = it.value().toString();
+            QHash<QString, long long>& known = step.localIds[parent];
+            auto found = known.constFind(parentUnid);
+            if (found == known.constEnd()) {
+                long long id = -1;
+                if (!localIdOf(session, parent, parentUnid, id))
+                    return FAILED;
+                if (id < 0)
+                    return WAITING;
+                found = known.insert(parentUnid, id);
+            }
+            parentId = found.value();
         }
         if (localized && field == localized->fieldMainId())
             owner = parentId;
-        columns << field->sqlName();
+        columns << field;
         values << parentId;
     }
     if (localId < 0 || !columns.isEmpty()) {
-        QString sql;
-        if (localId >= 0) {
-            sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                      .arg(table->sqlName(), columns.join(QStringLiteral(" = ?, ")), table->fieldId()->sqlName());
-            values << localId;
-        } else {
-            columns.prepend(table->fieldUnid()->sqlName());
-            values.prepend(unid);
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table->sqlName(), columns.join(QStringLiteral(", ")),
-                           QStringList(QVector<QString>(values.size(), QStringLiteral("?")).toList()).join(QStringLiteral(", ")));
+        // Rows of a table come with the same columns: their statements are made once.
+        if (columns != shape.receivedColumns) {
+            QStringList names;
+            for (const Field* field : qAsConst(columns))
+                names << field->sqlName();
+            shape.receivedColumns = columns;
+            shape.updateSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                  .arg(table->sqlName(), names.join(QStringLiteral(" = ?, ")), table->fieldId()->sqlName());
+            names.prepend(table->fieldUnid()->sqlName());
+            shape.insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table->sqlName(), names.join(QStringLiteral(", ")),
+                                       QStringList(QVector<QString>(names.size(), QStringLiteral("?")).toList()).join(QStringLiteral(", ")));
         }
-        QSqlQuery* query = session->prepared(sql, this);
+        if (localId >= 0)
+            values << localId;
+        else
+            values.prepend(unid);
+        QSqlQuery* query = session->prepared(localId >= 0 ? shape.updateSql : shape.insertSql, this);
         if (!query)
             return FAILED;
         for (int i = 0; i < values.size(); ++i)
@@ -1181,9 +1214,10 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
             localId = query->lastInsertId().toLongLong();
         query->finish();
     }
-    // The server state through its one writer (nested in this transaction).
-    if (!NetSqlRecord::writeServerState(database(), table, localId, fromJson(incoming.row.value(QStringLiteral("id"))),
-                                        incoming.version, this))
-        return FAILED;
+    step.localIds[table].insert(unid, localId);
+    // The server state through its one writer, before the step commits.
+    if (!step.states.contains(table))
+        step.stateTables << table;
+    step.states[table] << NetSqlRecord::ServerState{localId, fromJson(incoming.row.value(QStringLiteral("id"))), incoming.version};
     return noteDocument(session, table, localId, owner, step) ? APPLIED : FAILED;
 }

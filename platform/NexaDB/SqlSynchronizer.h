@@ -10,7 +10,8 @@
 // never dropped.
 //
 // sendDatas(): every pending change-log entry (ChangeLogWriter), removals first, then the rows
-// parent-before-child (ForeignKeyWalker), in batches of SyncOptions::sendBatchRows. Each batch
+// parent-before-child (ForeignKeyWalker), in batches of SyncOptions::sendBatchRows rows and at
+// most SyncOptions::sendBatchBytes of text (a group of rows larger than that goes alone). Each batch
 // is read inside one read transaction (a consistent snapshot), sent under a batch id of its own
 // (the server applies it in one transaction and keeps its answer under that id, so a batch sent
 // again after a lost answer is applied once), then, in one short write transaction, the server
@@ -54,6 +55,7 @@
 //       log(infos.string_error());
 #include "ChangeLogWriter.h"
 #include "FullTextIndexerRequester.h"
+#include "NetSqlRecord.h"
 #include "SynchroProcessCommon.h"
 
 #include <QCoreApplication>
@@ -70,11 +72,13 @@ class NetSqlTable;
 class SqlSession;
 class SynchroDataInfos;
 
-// How an exchange is cut: rows per sent batch, rows per received page, and how long one write
-// transaction of the receive may last before it is committed and the next one begins.
+// How an exchange is cut: rows per sent batch and the most bytes of its text (a batch over it
+// is cut in two between its rows' groups, see sendDatas), rows per received page, and how long
+// one write transaction of the receive may last before it is committed and the next one begins.
 struct SyncOptions
 {
-    int sendBatchRows = 500;
+    int sendBatchRows = 2000;
+    int sendBatchBytes = 2 * 1024 * 1024;
     int receiveBatchRows = 500;
     int receiveBatchMsec = 100;
 };
@@ -140,10 +144,16 @@ private:
     // One write transaction of the receive: whether the project had pending changes when it
     // began (none: no row needs its ownership decided), and the documents whose full-text entry
     // is rewritten once, before it commits, however many of their rows came.
+    // It also keeps the server state of the rows it wrote, written by table before it commits,
+    // and the local ids of the rows it found or wrote by table and unid (no other writer runs
+    // within it).
     struct ReceiveStep
     {
         bool pendingChanges = true;
         QHash<qint64, FullTextIndexerRequester::IndexedRow> documents;
+        QList<const NetSqlTable*> stateTables;
+        QHash<const NetSqlTable*, QVector<NetSqlRecord::ServerState>> states;
+        QHash<const NetSqlTable*, QHash<QString, long long>> localIds;
     };
     // What the exchange needs of a table, made once: its columns by their server name, the
     // statement finding a row by unid, and what a send reads of it ("SELECT id, server version,
@@ -163,6 +173,11 @@ private:
         QByteArray sendHead;
         QVector<SentColumn> sent;
         bool ownedByServer = false;
+        // The columns a received row wrote last and the statements writing them: rows of a
+        // table come with the same columns.
+        QVector<const Field*> receivedColumns;
+        QString insertSql;
+        QString updateSql;
     };
 
     bool fail(SynchroDataInfos* infos, const QString& message);
@@ -195,7 +210,7 @@ private:
     bool beginReceiveStep(SqlSession* session, ReceiveStep& step);
     bool endReceiveStep(SqlSession* session, ReceiveStep& step);
     bool noteDocument(SqlSession* session, const NetSqlTable* table, long long id, const QVariant& owner, ReceiveStep& step);
-    const TableShape& shapeOf(const NetSqlTable* table);
+    TableShape& shapeOf(const NetSqlTable* table);
     // The local id of the row with `unid` (-1 when absent) and its server version (-1 when none).
     bool localIdOf(SqlSession* session, const NetSqlTable* table, const QString& unid, long long& id,
                    long long* version = nullptr);

@@ -388,9 +388,20 @@ private slots:
 
     // A product's texts and category links reach the shop in the product's batch, whether they
     // are written or removed with it: a send cut between them (killed there) would leave the
-    // storefront a product without its category.
+    // storefront a product without its category. Batches are cut by their rows, and by the
+    // size of their text.
+    void rowsGoWithTheirTextsAndLinks_data()
+    {
+        QTest::addColumn<int>("batchRows");
+        QTest::addColumn<int>("batchBytes");
+        QTest::newRow("three rows a batch") << 3 << SyncOptions().sendBatchBytes;
+        QTest::newRow("a byte a batch") << 1000 << 1;
+    }
+
     void rowsGoWithTheirTextsAndLinks()
     {
+        QFETCH(int, batchRows);
+        QFETCH(int, batchBytes);
         const LocalSqlDatabase* local = db();
         const NetSqlDatabase* model = local->base_modele();
         auto table = [&](const QString& name) { return dynamic_cast<const NetSqlTable*>(model->getTable(name)); };
@@ -421,7 +432,7 @@ private slots:
         // Two new products, each with its texts and two category links.
         for (int i = 0; i < 2; ++i) {
             NetSqlRecord product(table("product"), local);
-            setColumn(product, "vc_32_reference", QString("FAMILY-%1").arg(i));
+            setColumn(product, "vc_32_reference", QString("FAMILY-%1-%2").arg(batchBytes).arg(i));
             QVERIFY(product.saveAndMarkAsUpdated());
             QStringList family{product.unid()};
             for (long long lang : langs)
@@ -434,7 +445,8 @@ private slots:
 
         const QStringList earlierBatches = serverRows("SELECT batch_id FROM nxdb_sync_batch");
         SyncOptions tiny;
-        tiny.sendBatchRows = 3;
+        tiny.sendBatchRows = batchRows;
+        tiny.sendBatchBytes = batchBytes;
         SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, tiny, QString());
         SynchroDataInfos infos;
         QVERIFY2(synchronizer.sendDatas(&infos), qPrintable(infos.string_error()));
@@ -457,6 +469,7 @@ private slots:
             }
             QVERIFY2(together == 1, qPrintable(family.join(' ')));
         }
+        QVERIFY(batches.size() >= families.size());
         QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
     }
 
