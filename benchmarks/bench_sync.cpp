@@ -53,6 +53,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 
 namespace {
@@ -358,9 +361,13 @@ QByteArray loadAverage()
     return fields.mid(0, 3).join(' ');
 }
 
-// Starts VmHWM again from the current resident size.
+// Starts VmHWM again from the current resident size, once the heap has given back what the
+// previous exchange freed (so that each exchange's peak is its own).
 void resetPeakMemory()
 {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     if (file.open(QIODevice::WriteOnly))
         file.write("5");
@@ -480,6 +487,7 @@ int main(int argc, char** argv)
     std::printf("load average at the start: %s\n", loadAverage().constData());
     QList<double> sendOurs, sendBase, sendRatios;
     long sendPeak = 0;
+    long sendStart = 0;
     for (int round = 0, made = 0; round < rounds; ++round) {
         const int batch = (products - made) / (rounds - round);
         QList<long long> ids;
@@ -509,6 +517,7 @@ int main(int argc, char** argv)
             SqlSynchronizer synchronizer(first, SqlSynchronizer::CONTEXT_WORKER_THREAD, service, SyncOptions(), QString());
             SynchroDataInfos infos;
             resetPeakMemory();
+            sendStart = qMax(sendStart, peakMemoryKb());
             const qint64 cpu = cpuNsecs();
             timer.restart();
             if (!synchronizer.sendDatas(&infos)) {
@@ -533,6 +542,7 @@ int main(int argc, char** argv)
         return 1;
     QList<double> receiveOurs, receiveBase, receiveRatios;
     long receivePeak = 0;
+    long receiveStart = 0;
     long long receivedProducts = 0;
     int result = 0;
     for (int round = 0; round < rounds && result == 0; ++round) {
@@ -557,6 +567,7 @@ int main(int argc, char** argv)
                                              QString());
                 SynchroDataInfos infos;
                 resetPeakMemory();
+                receiveStart = qMax(receiveStart, peakMemoryKb());
                 const qint64 cpu = cpuNsecs();
                 QElapsedTimer timer;
                 timer.start();
@@ -594,7 +605,8 @@ int main(int argc, char** argv)
                 median(sendOurs), BASELINE_ROWS, median(sendBase), sendRatio);
     std::printf("  receive: ours %.0f rows/s, baseline (PDO pages + JSON, then SQLite) %.0f rows/s, ratio %.2f\n",
                 median(receiveOurs), median(receiveBase), receiveRatio);
-    std::printf("peak memory (VmHWM): send %.1f MB, receive %.1f MB\n", sendPeak / 1024.0, receivePeak / 1024.0);
+    std::printf("peak memory (VmHWM): send %.1f MB (%.1f MB before it), receive %.1f MB (%.1f MB before it)\n",
+                sendPeak / 1024.0, sendStart / 1024.0, receivePeak / 1024.0, receiveStart / 1024.0);
     std::printf("load average at the end: %s\n", loadAverage().constData());
     std::printf("targets: send ratio >= %.1f %s, receive ratio >= %.1f %s, peak < 100 MB %s\n", TARGET_RATIO,
                 verdict(sendRatio >= TARGET_RATIO), TARGET_RATIO, verdict(receiveRatio >= TARGET_RATIO),

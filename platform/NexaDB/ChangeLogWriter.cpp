@@ -75,6 +75,14 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
 
 bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QList<Entry>& entries, Errorable* error)
 {
+    QVector<Entry> read;
+    const bool done = readPending(database, limit, read, error);
+    entries = read.toList();
+    return done;
+}
+
+bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QVector<Entry>& entries, Errorable* error)
+{
     entries.clear();
     const Table* changeLog = changeLogOf(database, error);
     SqlSession* session = changeLog ? SqlSession::get(database, error) : nullptr;

@@ -23,6 +23,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <numeric>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -100,6 +101,16 @@ private:
     std::unique_ptr<QThread> mThread;
     bool mAnswered = false;
 };
+
+// The entries at the positions of `order`, moved out of `entries`.
+QVector<ChangeLogWriter::Entry> takeInOrder(QVector<ChangeLogWriter::Entry>& entries, const QVector<int>& order)
+{
+    QVector<ChangeLogWriter::Entry> ordered;
+    ordered.reserve(order.size());
+    for (int index : order)
+        ordered << std::move(entries[index]);
+    return ordered;
+}
 
 QString changeLogColumn(const Table* changeLog, const QString& name)
 {
@@ -362,7 +373,7 @@ bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable*
 bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 {
     mRefused.clear();
-    QList<ChangeLogWriter::Entry> entries;
+    QVector<ChangeLogWriter::Entry> entries;
     QList<int> units;
     if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this) || !orderEntries(entries)
         || !keepTextsAndLinksWithTheirRow(entries, units))
@@ -379,7 +390,7 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
     }
     const auto entriesOf = [&entries, &units, &batches](int b) {
         const int first = units.at(batches.at(b).first);
-        return entries.mid(first, units.at(batches.at(b).second) - first);
+        return entries.mid(first, units.at(batches.at(b).second) - first).toList();
     };
     // A batch whose text is over sendBatchBytes is cut in two between its units until it fits
     // or holds one unit.
@@ -531,40 +542,46 @@ QString SqlSynchronizer::documentLabel(SqlSession* session, const DocumentDef* d
 
 // Removals first (a removed parent takes its children on the server), then the rows of each
 // table after those of the tables it points at, a table's own hierarchy parent-first.
-bool SqlSynchronizer::orderEntries(QList<ChangeLogWriter::Entry>& entries)
+bool SqlSynchronizer::orderEntries(QVector<ChangeLogWriter::Entry>& entries)
 {
-    QList<ChangeLogWriter::Entry> ordered;
-    QHash<QString, QList<ChangeLogWriter::Entry>> updates;
-    QList<ChangeLogWriter::Entry> others;
-    for (const ChangeLogWriter::Entry& entry : qAsConst(entries)) {
+    // Positions in `entries`, in the order they go: a send may hold every row of the project.
+    QVector<int> order;
+    QHash<QString, QVector<int>> updates;
+    QVector<int> others;
+    for (int i = 0; i < entries.size(); ++i) {
+        const ChangeLogWriter::Entry& entry = entries.at(i);
         if (entry.operation == OPERATION_TRASH)
-            ordered << entry;
+            order << i;
         else if (synchronisedTable(entry.table))
-            updates[entry.table] << entry;
+            updates[entry.table] << i;
         else
-            others << entry;
+            others << i;
     }
     SqlSession* session = SqlSession::get(database(), this);
     if (!session)
         return false;
     for (const NetSqlTable* table : synchronisedTables()) {
-        QList<ChangeLogWriter::Entry> rows = updates.take(table->name());
+        QVector<int> rows = updates.take(table->name());
         if (rows.size() > 1 && !ForeignKeyWalker::selfKeys(table).isEmpty()) {
             QList<long long> ids;
-            QHash<long long, ChangeLogWriter::Entry> byId;
-            for (const ChangeLogWriter::Entry& entry : qAsConst(rows)) {
-                ids << entry.rowId;
-                byId.insert(entry.rowId, entry);
+            QHash<long long, int> byId;
+            for (int index : qAsConst(rows)) {
+                ids << entries.at(index).rowId;
+                byId.insert(entries.at(index).rowId, index);
             }
             // A loop of parents leaves its rows last; the server then waits for them in the batch.
             ForeignKeyWalker::rowsParentFirst(session, table, ids, nullptr);
             rows.clear();
-            for (long long id : qAsConst(ids))
-                rows << byId.value(id);
+            for (long long id : qAsConst(ids)) {
+                const int index = byId.value(id, -1);
+                if (index >= 0)
+                    rows << index;
+            }
         }
-        ordered << rows;
+        order << rows;
     }
-    entries = ordered + others;
+    order << others;
+    entries = takeInOrder(entries, order);
     return true;
 }
 
@@ -574,7 +591,7 @@ bool SqlSynchronizer::orderEntries(QList<ChangeLogWriter::Entry>& entries)
 // everything between goes with them. A written text or link whose owner is written too moves
 // to just after it, unless its other parent is written after the owner (the shop would then
 // not find that parent in an earlier batch): there it stays. Texts and links never are parents.
-bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry>& entries, QList<int>& units)
+bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Entry>& entries, QList<int>& units)
 {
     units.clear();
     // The key to the owner and the other key of a text or link; null for any other table.
@@ -655,18 +672,19 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry
             return false;
         }
     }
-    QList<ChangeLogWriter::Entry> ordered = entries.mid(0, removals);
+    QVector<int> order(removals);
+    std::iota(order.begin(), order.end(), 0);
     for (int i = removals; i < entries.size(); ++i) {
         if (movedAway.contains(i))
             continue;
-        units << ordered.size();
-        ordered << entries.at(i);
+        units << order.size();
+        order << i;
         QList<int> texts = moved.values(i);
         std::sort(texts.begin(), texts.end());
         for (int index : qAsConst(texts))
-            ordered << entries.at(index);
+            order << index;
     }
-    entries = ordered;
+    entries = takeInOrder(entries, order);
     return true;
 }
 

@@ -187,10 +187,10 @@ private:
     bool writeReceivedVersion(SqlSession* session, long long version);
 
     // Send.
-    bool orderEntries(QList<ChangeLogWriter::Entry>& entries);
+    bool orderEntries(QVector<ChangeLogWriter::Entry>& entries);
     // Reorders `entries` so that a row's texts and links follow it, and gives in `units` where
     // each run that no batch may cut starts.
-    bool keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry>& entries, QList<int>& units);
+    bool keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Entry>& entries, QList<int>& units);
     static QByteArray sendParameters(const QByteArray& rows);
     // Reads and sends `batch`, then batchSent().
     bool sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos);
