@@ -81,7 +81,8 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
     return done;
 }
 
-bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QVector<Entry>& entries, Errorable* error)
+bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QVector<Entry>& entries, Errorable* error,
+                                  bool removalUnidsOnly)
 {
     entries.clear();
     const Table* changeLog = changeLogOf(database, error);
@@ -106,10 +107,11 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
         Entry entry;
         entry.table = *tables.insert(query->value(0).toString());
         entry.rowId = query->value(1).toLongLong();
-        entry.unid = query->value(2).toString();
         entry.operation = TableChangeLog::Operation(query->value(3).toInt());
+        if (!removalUnidsOnly || entry.operation == TableChangeLog::OPERATION_TRASH)
+            entry.unid = query->value(2).toString();
         entry.sequence = query->value(4).toLongLong();
-        entries << entry;
+        entries << std::move(entry);
     }
     return true;
 }

@@ -41,6 +41,11 @@ const int MAX_REFUSED_ROWS = 10;
 const int LABEL_LENGTH = 60;
 // Row ids per IN list when reading rows by id.
 const int LOOKUP_ROWS = 500;
+// The columns a send reads of a row (TableShape::sendSelect): id, server version, unid, then
+// the carried ones.
+const int SENT_VERSION = 1;
+const int SENT_UNID = 2;
+const int SENT_FIRST = 3;
 
 // Columns that the exchange carries as values: neither identity, server state nor secret.
 bool isCarried(const Field* field)
@@ -375,7 +380,8 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
     mRefused.clear();
     QVector<ChangeLogWriter::Entry> entries;
     QList<int> units;
-    if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this) || !orderEntries(entries)
+    // A written row's unid is read with its batch: only the removals' are held for the whole send.
+    if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this, true) || !orderEntries(entries)
         || !keepTextsAndLinksWithTheirRow(entries, units))
         return fail(infos, QString());
     // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
@@ -394,9 +400,10 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
     };
     // A batch whose text is over sendBatchBytes is cut in two between its units until it fits
     // or holds one unit.
-    const auto readBatchAt = [this, &batches, &entriesOf](int b, QByteArray& rows) {
+    const auto readBatchAt = [this, &batches, &entriesOf](int b, QList<ChangeLogWriter::Entry>& batch, QByteArray& rows) {
         for (;;) {
-            if (!readBatch(entriesOf(b), rows))
+            batch = entriesOf(b);
+            if (!readBatch(batch, rows))
                 return false;
             const int first = batches.at(b).first;
             const int end = batches.at(b).second;
@@ -409,15 +416,16 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
     // Each next batch is read while the shop applies the one before.
     bool stopped = false;
     QByteArray rows;
+    QList<ChangeLogWriter::Entry> next;
     RequestAhead ahead;
-    if (!batches.isEmpty() && !readBatchAt(0, rows))
+    if (!batches.isEmpty() && !readBatchAt(0, next, rows))
         return fail(infos, QString());
     for (int b = 0; b < batches.size() && !stopped; ++b) {
         if (interrupted(infos))
             return false;
-        const QList<ChangeLogWriter::Entry> batch = entriesOf(b);
+        const QList<ChangeLogWriter::Entry> batch = next;
         ahead.start(request(), QStringLiteral("send"), sendParameters(rows));
-        const bool nextRead = b + 1 == batches.size() || readBatchAt(b + 1, rows);
+        const bool nextRead = b + 1 == batches.size() || readBatchAt(b + 1, next, rows);
         stopped = !batchSent(batch, ahead.finish(request()), infos);
         if (!stopped && !nextRead)
             return fail(infos, QString());
@@ -438,10 +446,11 @@ bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, Sync
     if (interrupted(infos))
         return false;
     QByteArray rows;
-    if (!readBatch(batch, rows))
+    QList<ChangeLogWriter::Entry> read = batch;
+    if (!readBatch(read, rows))
         return fail(infos, QString());
     // Repeatable: the server answers a batch it applied already with its first answer.
-    return batchSent(batch, request().exec(API_CLASS, QStringLiteral("send"), sendParameters(rows), true), infos);
+    return batchSent(read, request().exec(API_CLASS, QStringLiteral("send"), sendParameters(rows), true), infos);
 }
 
 bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos)
@@ -688,7 +697,7 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Ent
     return true;
 }
 
-bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QByteArray& rows)
+bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArray& rows)
 {
     // One read transaction: the batch is a consistent snapshot.
     TransactionSqlToken snapshot(database());
@@ -714,11 +723,11 @@ bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QB
         const TableShape& shape = shapeOf(table);
         const bool read = readByIds(query, shape.sendSelect, it.value(),
                                     [&](const QSqlQuery& line) {
-                                        QVector<QVariant> row(shape.sent.size() + 2);
+                                        QVector<QVariant> row(shape.sent.size() + SENT_FIRST);
                                         for (int i = 0; i < row.size(); ++i)
                                             row[i] = line.value(i);
                                         for (int i = 0; i < shape.sent.size(); ++i) {
-                                            const long long parentId = row.at(i + 2).isNull() ? -1 : row.at(i + 2).toLongLong();
+                                            const long long parentId = row.at(i + SENT_FIRST).isNull() ? -1 : row.at(i + SENT_FIRST).toLongLong();
                                             if (shape.sent.at(i).parent && parentId > 0)
                                                 parents[shape.sent.at(i).parent].insert(parentId);
                                         }
@@ -748,7 +757,7 @@ bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QB
     snapshot.rollback();
 
     rows = QByteArrayLiteral("[");
-    for (const ChangeLogWriter::Entry& entry : entries) {
+    for (ChangeLogWriter::Entry& entry : entries) {
         const NetSqlTable* table = synchronisedTable(entry.table);
         if (!table)
             continue;
@@ -756,6 +765,8 @@ bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QB
         const auto found = values.constFind(RowKey(table, entry.rowId));
         if (entry.operation != OPERATION_TRASH && found == values.constEnd())
             continue; // removed since: its removal is pending
+        if (entry.operation != OPERATION_TRASH)
+            entry.unid = found.value().at(SENT_UNID).toString();
         if (rows.size() > 1)
             rows += ',';
         rows += shape.sendHead;
@@ -773,7 +784,7 @@ bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QB
                 continue;
             rows += first ? "" : ",";
             rows += column.key;
-            appendJsonValue(rows, row.at(i + 2));
+            appendJsonValue(rows, row.at(i + SENT_FIRST));
             first = false;
         }
         rows += "},\"r\":{";
@@ -784,7 +795,7 @@ bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QB
                 continue;
             rows += first ? "" : ",";
             rows += column.key + '[' + column.parentName + ',';
-            const long long parentId = row.at(i + 2).isNull() ? -1 : row.at(i + 2).toLongLong();
+            const long long parentId = row.at(i + SENT_FIRST).isNull() ? -1 : row.at(i + SENT_FIRST).toLongLong();
             const auto unid = unids.constFind(RowKey(column.parent, parentId));
             if (parentId > 0 && unid != unids.constEnd())
                 appendJsonString(rows, unid.value());
@@ -794,7 +805,7 @@ bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QB
             first = false;
         }
         rows += "},\"base\":";
-        appendJsonValue(rows, row.at(1));
+        appendJsonValue(rows, row.at(SENT_VERSION));
         rows += shape.ownedByServer ? ",\"so\":true}" : ",\"so\":false}";
     }
     rows += ']';
@@ -879,7 +890,7 @@ SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* table)
     shape.localIdSql = QStringLiteral("SELECT %1, %4 FROM %2 WHERE %3 = ?")
                            .arg(table->fieldId()->sqlName(), table->sqlName(), table->fieldUnid()->sqlName(),
                                 table->fieldVersionServer()->sqlName());
-    QStringList columns{table->fieldId()->sqlName(), table->fieldVersionServer()->sqlName()};
+    QStringList columns{table->fieldId()->sqlName(), table->fieldVersionServer()->sqlName(), table->fieldUnid()->sqlName()};
     for (const Field* field : table->fields()) {
         if (!isCarried(field))
             continue;

@@ -157,7 +157,7 @@ private:
     };
     // What the exchange needs of a table, made once: its columns by their server name, the
     // statement finding a row by unid, and what a send reads of it ("SELECT id, server version,
-    // carried columns ... WHERE id IN (") and writes: the start of a row's JSON text, and each
+    // unid, carried columns ... WHERE id IN (") and writes: the start of a row's JSON text, and each
     // carried column's JSON key (a reference with its parent table's JSON name).
     struct TableShape
     {
@@ -200,8 +200,9 @@ private:
     // The row of `entry` for a message: the document it belongs to and its label, and its table.
     QString describeRow(const ChangeLogWriter::Entry& entry);
     QString documentLabel(SqlSession* session, const DocumentDef* def, long long owner);
-    // The batch's rows as the JSON text of the array the shop takes.
-    bool readBatch(const QList<ChangeLogWriter::Entry>& entries, QByteArray& rows);
+    // The batch's rows as the JSON text of the array the shop takes; gives each written row's
+    // entry its unid.
+    bool readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArray& rows);
     bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer, QSet<QString>& tables);
 
     // Receive.
