@@ -1216,7 +1216,7 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
     }
     if (localId < 0 || !columns.isEmpty()) {
         // Rows of a table come with the same columns: their statements are made once.
-        if (columns != shape.receivedColumns) {
+        if (shape.insertSql.isEmpty() || columns != shape.receivedColumns) {
             QStringList names;
             for (const Field* field : qAsConst(columns))
                 names << field->sqlName();
