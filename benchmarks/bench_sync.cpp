@@ -1,16 +1,25 @@
 // The data exchange with a shop on 127.0.0.1 (FTP, Apache with mod_php, MariaDB, as the sync
-// tests start them): the fashion demo project is installed on the shop and sent once, then
-// `count` new products with a text in each of two languages are made offline and sent (timed),
-// then a second, empty project joined to the same shop receives the whole shop (timed).
-// Prints the rows per second each way, counting every table row exchanged (a product is three
-// rows: itself and its two texts) and also products alone, and the process's peak memory.
+// tests start them), each way beside its baseline, the same work done without our layers:
+//   send: the fashion demo project is installed on the shop and sent once, then `count` new
+//         products with a text in each of two languages are made offline and sent, in `rounds`
+//         rounds of count / rounds products; beside each send, PHP (php-cli, PDO) writes the same
+//         rows into copies of the same tables of the same MariaDB, in multi-row INSERTs of 500
+//         rows, one transaction each;
+//   receive: `rounds` times, an empty project joined to the same shop receives the whole shop;
+//         beside each, PHP reads the same pages (the same columns, the same queries, 500 rows a
+//         page, JSON) and this process writes them into an empty project database of the same
+//         schema, one transaction a page.
+// Baseline and ours alternate in order from round to round; medians are printed with the ratio,
+// the load average, and the peak memory of each exchange (VmHWM, reset before each one).
+// Counts every table row exchanged (a product is three rows: itself and its two texts).
 // Exits with 2 when the servers can't start here, 1 when a step fails.
-// Usage: bench_sync [count] (10000 by default).
+// Usage: bench_sync [count] [rounds] (10000 and 3 by default).
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 
 #include "AuthenticationCacheManager.h"
 #include "FileUtils.h"
+#include "ForeignKeyWalker.h"
 #include "FormProduct.h"
 #include "LangRecord.h"
 #include "LocalSqlDatabase.h"
@@ -18,7 +27,9 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
+#include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "ServerConfigFile.h"
 #include "ServerInstallOperation.h"
 #include "SqlSession.h"
 #include "SqlSynchronizer.h"
@@ -31,17 +42,82 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 
 namespace {
 
 const QString ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-bench");
-const double TARGET_ROWS_PER_SECOND = 2000;
-const long TARGET_PEAK_KB = 200 * 1024;
+const QString DATABASE = QStringLiteral("benchdb");
+const int BASELINE_ROWS = 500;
+const double TARGET_RATIO = 0.5;
+const long TARGET_PEAK_KB = 100 * 1024;
+
+// PHP's half of the send's baseline: the rows of a JSON file ({"tables": [{"t", "c", "rows"}]})
+// written in multi-row INSERTs of `chunk` rows, one transaction each. Prints the nanoseconds the
+// writes took (reading the file is not counted).
+const char* const PHP_INSERT = R"php(<?php
+[$script, $socket, $database, $file, $chunk] = $argv;
+$pdo = new PDO("mysql:unix_socket=$socket;dbname=$database;charset=utf8mb4", 'root', '',
+               [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION, PDO::ATTR_EMULATE_PREPARES => false]);
+$data = json_decode(file_get_contents($file), true);
+$start = hrtime(true);
+foreach ($data['tables'] as $table) {
+    $tuple = '(' . implode(', ', array_fill(0, count($table['c']), '?')) . ')';
+    foreach (array_chunk($table['rows'], (int) $chunk) as $rows) {
+        $pdo->beginTransaction();
+        $pdo->prepare("INSERT INTO {$table['t']} (" . implode(', ', $table['c']) . ') VALUES '
+                      . implode(', ', array_fill(0, count($rows), $tuple)))->execute(array_merge(...$rows));
+        $pdo->commit();
+    }
+}
+echo hrtime(true) - $start, "\n";
+)php";
+
+// PHP's half of the receive's baseline: the pages the shop's receive reads (the same statements,
+// one snapshot a page), one JSON line each; an empty line at the end.
+const char* const PHP_READ = R"php(<?php
+[$script, $socket, $database, $file, $limit] = $argv;
+$pdo = new PDO("mysql:unix_socket=$socket;dbname=$database;charset=utf8mb4", 'root', '',
+               [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION, PDO::ATTR_EMULATE_PREPARES => false]);
+$tables = json_decode(file_get_contents($file), true);
+$since = 0;
+do {
+    $found = [];
+    $pdo->beginTransaction();
+    foreach ($tables as $table) {
+        $statement = $pdo->prepare('SELECT ' . implode(', ', $table['c']) . " FROM {$table['t']} "
+                                   . "WHERE int_reserved_version_server > ? ORDER BY int_reserved_version_server LIMIT "
+                                   . ($limit + 1));
+        $statement->execute([$since]);
+        while ($line = $statement->fetch(PDO::FETCH_NUM)) {
+            $found[] = ['t' => $table['t'], 'version' => (int) $line[2], 'v' => $line];
+        }
+    }
+    $pdo->commit();
+    usort($found, function ($a, $b) { return $a['version'] <=> $b['version']; });
+    $more = count($found) > $limit;
+    $found = array_slice($found, 0, (int) $limit);
+    if ($found) {
+        $since = $found[count($found) - 1]['version'];
+        echo json_encode(['rows' => $found], JSON_THROW_ON_ERROR), "\n";
+    }
+} while ($more);
+echo "\n";
+)php";
 
 long long count(const LocalSqlDatabase* database, const QString& table)
 {
@@ -50,8 +126,8 @@ long long count(const LocalSqlDatabase* database, const QString& table)
 }
 
 // `count` products, each with a name in every language of the project, saved through the
-// record layer (so each row gets its pending change) in one transaction.
-bool makeProducts(const LocalSqlDatabase* database, int count)
+// record layer (so each row gets its pending change) in one transaction; their ids in `ids`.
+bool makeProducts(const LocalSqlDatabase* database, int first, int count, QList<long long>& ids)
 {
     const NetSqlDatabase* model = database->base_modele();
     const auto* product = dynamic_cast<const NetSqlTable*>(model->getTable(TableProduct::TABLE_NAME));
@@ -68,13 +144,14 @@ bool makeProducts(const LocalSqlDatabase* database, int count)
         return false;
     }
     TransactionSqlToken token(database);
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         NetSqlRecord row(product, database);
         row.setValue(TableProduct::F_REFERENCE, QStringLiteral("BENCH-%1").arg(i));
         row.setValue(FormProduct::F_PRICE, 10.0 + i % 100);
         row.setValue(FormProduct::F_PRODUCT_OFFLINE, 0);
         if (!row.saveAndMarkAsUpdated())
             return false;
+        ids << row.sqlId();
         for (int l = 0; l < langs.size(); ++l) {
             NetSqlRecord text(localized, database);
             text.setValue(fkProduct, row.sqlId());
@@ -88,6 +165,192 @@ bool makeProducts(const LocalSqlDatabase* database, int count)
     return token.commit();
 }
 
+// The columns the exchange carries (neither row id, unid, server state nor secret).
+bool isExchanged(const Field* field)
+{
+    const FieldRole role = field->role();
+    return role != FieldRole::RowId && role != FieldRole::Unid && !FieldRoles::isServerState(role) && !field->isSecret();
+}
+
+QList<const NetSqlTable*> exchangedTables(const NetSqlDatabase* model)
+{
+    QList<const NetSqlTable*> ordered;
+    QList<const NetSqlTable*> held;
+    ForeignKeyWalker::synchronisedTablesParentFirst(model, ordered, nullptr);
+    for (const NetSqlTable* table : qAsConst(ordered)) {
+        if (table->isDatasSynchronizableOnWebServer() && table->isStructureSynchronizableOnWebServer())
+            held << table;
+    }
+    return held;
+}
+
+QString serverTable(const QString& prefix, const Table* table)
+{
+    return prefix + table->sqlName(NetSqlManager::SERVER_DB_FORMAT);
+}
+
+// The send's rows of the products `ids` and their texts as the baseline writes them: the
+// carried columns, the unid and a version, into the scratch copies "bench_<table>".
+QJsonObject sendBaselineRows(const LocalSqlDatabase* database, const QString& prefix, const QList<long long>& ids)
+{
+    const NetSqlDatabase* model = database->base_modele();
+    const auto* product = dynamic_cast<const NetSqlTable*>(model->getTable(TableProduct::TABLE_NAME));
+    const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(model->getNsTableLocalized(TableProduct::TABLE_NAME));
+    QJsonArray tables;
+    for (const NetSqlTable* table : {product, static_cast<const NetSqlTable*>(localized)}) {
+        QStringList local{table->fieldUnid()->sqlName(), table->fieldVersionServer()->sqlName()};
+        QJsonArray columns{table->fieldUnid()->sqlName(NetSqlManager::SERVER_DB_FORMAT),
+                           table->fieldVersionServer()->sqlName(NetSqlManager::SERVER_DB_FORMAT)};
+        for (const Field* field : table->fields()) {
+            if (isExchanged(field)) {
+                local << field->sqlName();
+                columns.append(field->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+            }
+        }
+        const QString key = table == product ? product->fieldId()->sqlName() : localized->fieldMainId()->sqlName();
+        QSqlQuery query(database->database());
+        query.setForwardOnly(true);
+        QJsonArray rows;
+        if (!ids.isEmpty()
+            && query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN %4 AND %5")
+                              .arg(local.join(QStringLiteral(", ")), table->sqlName(), key)
+                              .arg(ids.first())
+                              .arg(ids.last()))) {
+            while (query.next()) {
+                QJsonArray row;
+                for (int i = 0; i < local.size(); ++i)
+                    row.append(i == 1 ? QJsonValue(1)
+                                    : query.isNull(i) ? QJsonValue(QJsonValue::Null) : QJsonValue::fromVariant(query.value(i)));
+                rows.append(row);
+            }
+        }
+        tables.append(QJsonObject{{QStringLiteral("t"), QStringLiteral("bench_") + serverTable(prefix, table)},
+                                  {QStringLiteral("c"), columns},
+                                  {QStringLiteral("rows"), rows}});
+    }
+    return QJsonObject{{QStringLiteral("tables"), tables}};
+}
+
+// The tables and columns the shop's receive reads, as PHP_READ takes them: id, unid and
+// version first, then the carried columns.
+QJsonArray receiveBaselineTables(const NetSqlDatabase* model, const QString& prefix)
+{
+    QJsonArray tables;
+    for (const NetSqlTable* table : exchangedTables(model)) {
+        QJsonArray columns{table->fieldId()->sqlName(NetSqlManager::SERVER_DB_FORMAT),
+                           table->fieldUnid()->sqlName(NetSqlManager::SERVER_DB_FORMAT),
+                           table->fieldVersionServer()->sqlName(NetSqlManager::SERVER_DB_FORMAT)};
+        for (const Field* field : table->fields()) {
+            if (isExchanged(field))
+                columns.append(field->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+        }
+        tables.append(QJsonObject{{QStringLiteral("t"), serverTable(prefix, table)}, {QStringLiteral("c"), columns}});
+    }
+    return tables;
+}
+
+bool writeJson(const QString& path, const QJsonDocument& document)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(document.toJson(QJsonDocument::Compact)) > 0;
+}
+
+// Runs PHP on `script` with `arguments`; its output in `output`.
+bool runPhpScript(const QString& script, const QStringList& arguments, QByteArray& output)
+{
+    QProcess php;
+    php.start(QStringLiteral("php"), QStringList{script} + arguments);
+    if (!php.waitForFinished(600000) || php.exitCode() != 0) {
+        std::fprintf(stderr, "php: %s\n", (php.readAllStandardOutput() + php.readAllStandardError()).constData());
+        return false;
+    }
+    output = php.readAllStandardOutput();
+    return true;
+}
+
+// The receive's baseline into `target`: PHP reads the pages, this process writes each page in
+// one transaction with prepared INSERTs of the server's values. Nanoseconds, -1 on a failure.
+qint64 receiveBaseline(const QString& script, const QStringList& arguments, const LocalSqlDatabase* target,
+                       long long& rows)
+{
+    const NetSqlDatabase* model = target->base_modele();
+    QHash<QString, std::shared_ptr<QSqlQuery>> inserts;
+    QHash<QString, const NetSqlTable*> tables;
+    QString prefix = arguments.value(4);
+    for (const NetSqlTable* table : exchangedTables(model)) {
+        QStringList columns{table->fieldId()->sqlName(), table->fieldUnid()->sqlName(), table->fieldVersionServer()->sqlName()};
+        for (const Field* field : table->fields()) {
+            if (isExchanged(field))
+                columns << field->sqlName();
+        }
+        auto query = std::make_shared<QSqlQuery>(target->database());
+        if (!query->prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                                .arg(table->sqlName(), columns.join(QStringLiteral(", ")),
+                                     QStringList(QVector<QString>(columns.size(), QStringLiteral("?")).toList())
+                                         .join(QStringLiteral(", "))))) {
+            std::fprintf(stderr, "%s\n", qPrintable(query->lastError().text()));
+            return -1;
+        }
+        inserts.insert(serverTable(prefix, table), query);
+    }
+    QSqlDatabase database = target->database();
+    rows = 0;
+    QElapsedTimer timer;
+    timer.start();
+    QProcess php;
+    php.start(QStringLiteral("php"), QStringList{script} + arguments.mid(0, 4));
+    for (bool done = false; !done;) {
+        if (!php.canReadLine() && !php.waitForReadyRead(600000))
+            break;
+        while (php.canReadLine()) {
+            const QByteArray line = php.readLine();
+            if (line.trimmed().isEmpty()) {
+                done = true;
+                break;
+            }
+            const QJsonDocument document = QJsonDocument::fromJson(line);
+            if (!document.isObject()) {
+                std::fprintf(stderr, "php: %s\n", line.left(1000).constData());
+                return -1;
+            }
+            const QJsonArray page = document.object().value(QStringLiteral("rows")).toArray();
+            database.transaction();
+            for (const QJsonValue& value : page) {
+                const QJsonObject row = value.toObject();
+                QSqlQuery* insert = inserts.value(row.value(QStringLiteral("t")).toString()).get();
+                const QJsonArray values = row.value(QStringLiteral("v")).toArray();
+                for (int i = 0; insert && i < values.size(); ++i)
+                    insert->bindValue(i, values.at(i).toVariant());
+                if (!insert || !insert->exec()) {
+                    std::fprintf(stderr, "baseline write: %s\n", insert ? qPrintable(insert->lastError().text()) : "no table");
+                    return -1;
+                }
+                ++rows;
+            }
+            database.commit();
+        }
+    }
+    php.waitForFinished(60000);
+    const qint64 elapsed = timer.nsecsElapsed();
+    if (php.exitCode() != 0) {
+        std::fprintf(stderr, "php: %s\n", php.readAllStandardError().constData());
+        return -1;
+    }
+    return elapsed;
+}
+
+// A new, empty project database of the model, in `path`.
+std::unique_ptr<LocalSqlDatabase> emptyProject(const QString& path, NetSqlDatabase* model)
+{
+    auto database = std::make_unique<LocalSqlDatabase>(path, model);
+    Errorable error;
+    if (!database->open(true, &error) || !database->updateSchema(&error)) {
+        std::fprintf(stderr, "empty project: %s\n", qPrintable(error.errorMessages()));
+        return nullptr;
+    }
+    return database;
+}
+
 // The machine's load averages (1, 5 and 15 minutes), which the figures depend on.
 QByteArray loadAverage()
 {
@@ -98,9 +361,38 @@ QByteArray loadAverage()
     return fields.mid(0, 3).join(' ');
 }
 
+// Starts VmHWM again from the current resident size, once the heap has given back what the
+// previous exchange freed (so that each exchange's peak is its own).
+void resetPeakMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+// The CPU time this process has used, in nanoseconds: how much of an exchange is the client's.
+qint64 cpuNsecs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 double perSecond(long long rows, qint64 nsecs)
 {
     return nsecs > 0 ? rows * 1e9 / nsecs : 0;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const int middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
 }
 
 const char* verdict(bool met)
@@ -118,7 +410,8 @@ int main(int argc, char** argv)
     useTestFolders(dir.path());
     QApplication app(argc, argv);
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    if (products <= 0 || !dir.isValid())
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    if (products <= 0 || rounds <= 0 || !dir.isValid())
         return 1;
 #ifndef TM_DEMO_PROJECTS_DIR
     std::fprintf(stderr, "the build makes no demo projects\n");
@@ -141,7 +434,7 @@ int main(int argc, char** argv)
     }
     project->loadLangObjects();
     ServerSettings settings;
-    if (!servers.makeShop(QStringLiteral("shop"), QStringLiteral("benchdb"), &settings, &why)) {
+    if (!servers.makeShop(QStringLiteral("shop"), DATABASE, &settings, &why)) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 1;
     }
@@ -150,15 +443,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "install: %s\n%s\n", qPrintable(install.errorMessage()), qPrintable(servers.apacheLog()));
         return 1;
     }
+    const QString prefix = ServerConfigFile::databaseId(settings.sqlSettings(), &why) + QLatin1Char('_');
     const WebServiceSettings service = project->webServiceSettings();
     AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
         password = ADMIN_PASSWORD;
         return true;
     });
     const LocalSqlDatabase* first = project->activeLocalDB();
-    int result = 0;
+    NetSqlDatabase* model = first->base_modele();
+    const QString socket = servers.database().socket();
+    const QString insertScript = dir.filePath(QStringLiteral("insert.php"));
+    const QString readScript = dir.filePath(QStringLiteral("read.php"));
     {
-        // The demo's own rows first, so that the timed send holds only the new products.
+        QFile insert(insertScript);
+        QFile read(readScript);
+        if (!insert.open(QIODevice::WriteOnly) || insert.write(PHP_INSERT) < 0 || !read.open(QIODevice::WriteOnly)
+            || read.write(PHP_READ) < 0)
+            return 1;
+    }
+    {
+        // The demo's own rows first, so that the timed sends hold only the new products.
         SqlSynchronizer synchronizer(first, SqlSynchronizer::CONTEXT_WORKER_THREAD, service, SyncOptions(), QString());
         SynchroDataInfos infos;
         QElapsedTimer timer;
@@ -169,71 +473,144 @@ int main(int argc, char** argv)
         }
         std::printf("demo project sent: %d rows in %.0f ms\n", synchronizer.sentRows(), timer.nsecsElapsed() / 1e6);
     }
-
-    std::printf("load average before the timed exchanges: %s\n", loadAverage().constData());
-    QElapsedTimer timer;
-    timer.start();
-    if (!makeProducts(first, products)) {
-        std::fprintf(stderr, "making the products failed\n");
+    // The send's baseline writes into copies of the shop's tables (their columns and indexes).
+    const Table* productTable = model->getTable(TableProduct::TABLE_NAME);
+    const Table* textTable = model->getNsTableLocalized(TableProduct::TABLE_NAME);
+    QStringList copies;
+    for (const Table* table : {productTable, textTable})
+        copies << QStringLiteral("CREATE TABLE bench_%1 LIKE %1").arg(serverTable(prefix, table));
+    if (!servers.database().runStatements(copies, DATABASE, &why)) {
+        std::fprintf(stderr, "baseline tables: %s\n", qPrintable(why));
         return 1;
     }
-    const long long pending = count(first, first->base_modele()->getTable(TableChangeLog::TABLE_NAME)->sqlName());
-    std::printf("made %d products with 2 texts each offline in %.0f ms (%lld pending changes)\n", products,
-                timer.nsecsElapsed() / 1e6, pending);
 
-    double sendRate = 0;
-    {
-        SqlSynchronizer synchronizer(first, SqlSynchronizer::CONTEXT_WORKER_THREAD, service, SyncOptions(), QString());
-        SynchroDataInfos infos;
-        timer.restart();
-        if (!synchronizer.sendDatas(&infos)) {
-            std::fprintf(stderr, "send: %s\n%s\n", qPrintable(infos.string_error()), qPrintable(servers.apacheLog()));
+    std::printf("load average at the start: %s\n", loadAverage().constData());
+    QList<double> sendOurs, sendBase, sendRatios;
+    long sendPeak = 0;
+    long sendStart = 0;
+    for (int round = 0, made = 0; round < rounds; ++round) {
+        const int batch = (products - made) / (rounds - round);
+        QList<long long> ids;
+        QElapsedTimer timer;
+        timer.start();
+        if (!makeProducts(first, made, batch, ids)) {
+            std::fprintf(stderr, "making the products failed\n");
             return 1;
         }
-        const qint64 elapsed = timer.nsecsElapsed();
-        sendRate = perSecond(synchronizer.sentRows(), elapsed);
-        std::printf("send: %d rows (%d products, %d texts) in %.0f ms: %.0f rows/s, %.0f products/s\n",
-                    synchronizer.sentRows(), products, 2 * products, elapsed / 1e6, sendRate, perSecond(products, elapsed));
-    }
-
-    double receiveRate = 0;
-    {
-        // A second project joined to the same shop: an empty database of the same model.
-        LocalSqlDatabase second(dir.filePath(QStringLiteral("second.sqlite")), first->base_modele());
-        Errorable error;
-        if (!second.open(true, &error) || !second.updateSchema(&error)) {
-            std::fprintf(stderr, "second project: %s\n", qPrintable(error.errorMessages()));
+        made += batch;
+        const qint64 making = timer.nsecsElapsed();
+        const QString rowsFile = dir.filePath(QStringLiteral("send-rows.json"));
+        if (!writeJson(rowsFile, QJsonDocument(sendBaselineRows(first, prefix, ids))))
             return 1;
-        }
-        SqlSynchronizer synchronizer(&second, SqlSynchronizer::CONTEXT_WORKER_THREAD, service, SyncOptions(), QString());
-        SynchroDataInfos infos;
-        timer.restart();
-        const bool received = synchronizer.receiveDatas(&infos);
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (!received) {
-            std::fprintf(stderr, "receive: %s\n%s\n", qPrintable(infos.string_error()), qPrintable(servers.apacheLog()));
-            result = 1;
-        } else {
-            const long long productRows = count(&second, QStringLiteral("product"));
-            receiveRate = perSecond(synchronizer.receivedRows(), elapsed);
-            std::printf("receive: %d rows (the whole shop, %lld products) in %.0f ms: %.0f rows/s, %.0f products/s\n",
-                        synchronizer.receivedRows(), productRows, elapsed / 1e6, receiveRate, perSecond(productRows, elapsed));
-            if (count(&second, QStringLiteral("product")) != count(first, QStringLiteral("product"))
-                || count(&second, QStringLiteral("product_loc")) != count(first, QStringLiteral("product_loc"))) {
-                std::fprintf(stderr, "the second project does not hold the first one's products\n");
-                result = 1;
+        double ours = 0;
+        double base = 0;
+        double clientShare = 0;
+        int sent = 0;
+        for (int step = 0; step < 2; ++step) {
+            if ((step == 0) == (round % 2 == 0)) {
+                QByteArray output;
+                if (!runPhpScript(insertScript, {socket, DATABASE, rowsFile, QString::number(BASELINE_ROWS)}, output))
+                    return 1;
+                base = perSecond(3LL * batch, output.trimmed().toLongLong());
+                continue;
             }
+            SqlSynchronizer synchronizer(first, SqlSynchronizer::CONTEXT_WORKER_THREAD, service, SyncOptions(), QString());
+            SynchroDataInfos infos;
+            resetPeakMemory();
+            sendStart = qMax(sendStart, peakMemoryKb());
+            const qint64 cpu = cpuNsecs();
+            timer.restart();
+            if (!synchronizer.sendDatas(&infos)) {
+                std::fprintf(stderr, "send: %s\n%s\n", qPrintable(infos.string_error()), qPrintable(servers.apacheLog()));
+                return 1;
+            }
+            ours = perSecond(synchronizer.sentRows(), timer.nsecsElapsed());
+            clientShare = double(cpuNsecs() - cpu) / timer.nsecsElapsed();
+            sendPeak = qMax(sendPeak, peakMemoryKb());
+            sent = synchronizer.sentRows();
         }
-        SqlSession::clearCurrentThread();
-        second.close();
+        sendOurs << ours;
+        sendBase << base;
+        sendRatios << (base > 0 ? ours / base : 0);
+        std::printf("send round %d: %d products made offline in %.0f ms; %d rows sent: ours %.0f rows/s "
+                    "(client CPU %.0f %%), baseline %.0f rows/s, ratio %.2f (load %s)\n",
+                    round + 1, batch, making / 1e6, sent, ours, 100 * clientShare, base, sendRatios.last(), loadAverage().constData());
     }
 
-    std::printf("load average after: %s\n", loadAverage().constData());
-    const long peak = peakMemoryKb();
-    std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
-    std::printf("targets: send >= %.0f rows/s %s, receive >= %.0f rows/s %s, peak < 200 MB %s\n", TARGET_ROWS_PER_SECOND,
-                verdict(sendRate >= TARGET_ROWS_PER_SECOND), TARGET_ROWS_PER_SECOND,
-                verdict(receiveRate >= TARGET_ROWS_PER_SECOND), verdict(peak >= 0 && peak < TARGET_PEAK_KB));
+    const QString tablesFile = dir.filePath(QStringLiteral("receive-tables.json"));
+    if (!writeJson(tablesFile, QJsonDocument(receiveBaselineTables(model, prefix))))
+        return 1;
+    QList<double> receiveOurs, receiveBase, receiveRatios;
+    long receivePeak = 0;
+    long receiveStart = 0;
+    long long receivedProducts = 0;
+    int result = 0;
+    for (int round = 0; round < rounds && result == 0; ++round) {
+        double ours = 0;
+        double base = 0;
+        double clientShare = 0;
+        int received = 0;
+        for (int step = 0; step < 2 && result == 0; ++step) {
+            const QString path = dir.filePath(QStringLiteral("receive-%1-%2.sqlite").arg(round).arg(step));
+            std::unique_ptr<LocalSqlDatabase> second = emptyProject(path, model);
+            if (!second)
+                return 1;
+            if ((step == 0) == (round % 2 == 0)) {
+                long long rows = 0;
+                const qint64 elapsed = receiveBaseline(
+                    readScript, {socket, DATABASE, tablesFile, QString::number(BASELINE_ROWS), prefix}, second.get(), rows);
+                if (elapsed < 0)
+                    return 1;
+                base = perSecond(rows, elapsed);
+            } else {
+                SqlSynchronizer synchronizer(second.get(), SqlSynchronizer::CONTEXT_WORKER_THREAD, service, SyncOptions(),
+                                             QString());
+                SynchroDataInfos infos;
+                resetPeakMemory();
+                receiveStart = qMax(receiveStart, peakMemoryKb());
+                const qint64 cpu = cpuNsecs();
+                QElapsedTimer timer;
+                timer.start();
+                const bool done = synchronizer.receiveDatas(&infos);
+                const qint64 elapsed = timer.nsecsElapsed();
+                clientShare = double(cpuNsecs() - cpu) / elapsed;
+                receivePeak = qMax(receivePeak, peakMemoryKb());
+                if (!done) {
+                    std::fprintf(stderr, "receive: %s\n%s\n", qPrintable(infos.string_error()), qPrintable(servers.apacheLog()));
+                    result = 1;
+                } else if (count(second.get(), QStringLiteral("product")) != count(first, QStringLiteral("product"))
+                           || count(second.get(), QStringLiteral("product_loc")) != count(first, QStringLiteral("product_loc"))) {
+                    std::fprintf(stderr, "the second project does not hold the first one's products\n");
+                    result = 1;
+                }
+                received = synchronizer.receivedRows();
+                receivedProducts = count(second.get(), QStringLiteral("product"));
+                ours = perSecond(received, elapsed);
+                SqlSession::clearCurrentThread();
+            }
+            second->close();
+        }
+        receiveOurs << ours;
+        receiveBase << base;
+        receiveRatios << (base > 0 ? ours / base : 0);
+        std::printf("receive round %d: %d rows (the whole shop, %lld products): ours %.0f rows/s "
+                    "(client CPU %.0f %%), baseline %.0f rows/s, ratio %.2f (load %s)\n",
+                    round + 1, received, receivedProducts, ours, 100 * clientShare, base, receiveRatios.last(), loadAverage().constData());
+    }
+
+    const double sendRatio = median(sendRatios);
+    const double receiveRatio = median(receiveRatios);
+    std::printf("medians over %d rounds, %d products:\n", rounds, products);
+    std::printf("  send:    ours %.0f rows/s, baseline (PDO multi-row inserts, %d rows a transaction) %.0f rows/s, ratio %.2f\n",
+                median(sendOurs), BASELINE_ROWS, median(sendBase), sendRatio);
+    std::printf("  receive: ours %.0f rows/s, baseline (PDO pages + JSON, then SQLite) %.0f rows/s, ratio %.2f\n",
+                median(receiveOurs), median(receiveBase), receiveRatio);
+    std::printf("peak memory (VmHWM): send %.1f MB (%.1f MB before it), receive %.1f MB (%.1f MB before it)\n",
+                sendPeak / 1024.0, sendStart / 1024.0, receivePeak / 1024.0, receiveStart / 1024.0);
+    std::printf("load average at the end: %s\n", loadAverage().constData());
+    std::printf("targets: send ratio >= %.1f %s, receive ratio >= %.1f %s, peak < 100 MB %s\n", TARGET_RATIO,
+                verdict(sendRatio >= TARGET_RATIO), TARGET_RATIO, verdict(receiveRatio >= TARGET_RATIO),
+                verdict(sendPeak > 0 && receivePeak > 0 && qMax(sendPeak, receivePeak) < TARGET_PEAK_KB));
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     project->closeProject();
     servers.stop();

@@ -8,6 +8,7 @@
 #include "TransactionSqlToken.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 
@@ -96,6 +97,15 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
 
 bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QList<Entry>& entries, Errorable* error)
 {
+    QVector<Entry> read;
+    const bool done = readPending(database, limit, read, error);
+    entries = read.toList();
+    return done;
+}
+
+bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QVector<Entry>& entries, Errorable* error,
+                                  bool removalUnidsOnly)
+{
     entries.clear();
     const Table* changeLog = changeLogOf(database, error);
     SqlSession* session = changeLog ? SqlSession::get(database, error) : nullptr;
@@ -113,14 +123,17 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
     query->bindValue(0, qMax(0, limit));
     if (!SqlSession::exec(query, error, QStringLiteral("pending changes")))
         return false;
+    // One copy of each table's name, shared by its entries (a send reads every pending entry).
+    QSet<QString> tables;
     while (query->next()) {
         Entry entry;
-        entry.table = query->value(0).toString();
+        entry.table = *tables.insert(query->value(0).toString());
         entry.rowId = query->value(1).toLongLong();
-        entry.unid = query->value(2).toString();
         entry.operation = TableChangeLog::Operation(query->value(3).toInt());
+        if (!removalUnidsOnly || entry.operation == TableChangeLog::OPERATION_TRASH)
+            entry.unid = query->value(2).toString();
         entry.sequence = query->value(4).toLongLong();
-        entries << entry;
+        entries << std::move(entry);
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include "SystemTables.h"
 
 #include <QList>
+#include <QVector>
 
 class Errorable;
 class LocalSqlDatabase;
@@ -49,6 +50,10 @@ public:
 
     // At most `limit` pending entries, lowest sequence first.
     static bool readPending(const LocalSqlDatabase* database, int limit, QList<Entry>& entries, Errorable* error = nullptr);
+    // The same in one block of memory (a send reads every pending entry); with
+    // `removalUnidsOnly`, only removals get their unid (a written row has it in its table).
+    static bool readPending(const LocalSqlDatabase* database, int limit, QVector<Entry>& entries, Errorable* error = nullptr,
+                            bool removalUnidsOnly = false);
     // The number of pending entries.
     static bool countPending(const LocalSqlDatabase* database, long long& count, Errorable* error = nullptr);
     // Deletes, in one transaction, the entries of `entries` that still hold the sequence that

@@ -88,7 +88,7 @@ template <typename Call> void MariaDbDialect::forEachServerTable(const Database*
 {
     for (const Table* table : model->tables()) {
         if (holdsTable(table))
-            call(table, indexesOf(table));
+            call(table, serverIndexesOf(table));
     }
     // The keyword search's match table, a temporary table on the desktop, is a table of the
     // server's schema: the server's search fills it and the precompiled keyword requests join it.
@@ -96,6 +96,24 @@ template <typename Call> void MariaDbDialect::forEachServerTable(const Database*
     Table::Index matchIndex;
     matchIndex.fields << match.fieldIdSearch() << match.fieldIdDoc() << match.fieldTypeDoc();
     call(&match, QList<Table::Index>{matchIndex});
+}
+
+QList<Table::Index> MariaDbDialect::serverIndexesOf(const Table* table)
+{
+    QList<Table::Index> indexes = indexesOf(table);
+    for (Field* field : table->fields()) {
+        if (field->role() != FieldRole::ServerVersion)
+            continue;
+        bool declared = false;
+        for (const Table::Index& index : qAsConst(indexes))
+            declared = declared || index.fields.first() == field;
+        if (!declared) {
+            Table::Index index;
+            index.fields << field;
+            indexes << index;
+        }
+    }
+    return indexes;
 }
 
 QStringList MariaDbDialect::schemaStatements(const Database* model, const SqlSynchroContext* context) const

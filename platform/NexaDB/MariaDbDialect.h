@@ -24,6 +24,9 @@
 // on a table the server does not hold get no constraint. The constraints are added after
 // every table is created; a key value must then be NULL or the server id of an existing row.
 //
+// Indexes: those of every dialect (SqlDialect::indexesOf), and one on the server version
+// column of each synchronised table (serverIndexesOf), which only the server reads by.
+//
 // Identifiers are at most 64 characters: an index or constraint name that would be longer
 // keeps its first characters and ends with "_" and 8 hex digits of a hash of its full name
 // (see shortName()), deterministic and unique within the schema.
@@ -52,6 +55,9 @@ public:
     // [{"name", "type", "add"}]}], "keys": [{"kind": "index" | "foreign_key", "table", "name", "sql"}]}.
     QJsonObject structurePlan(const Database* model, const SqlSynchroContext* context = nullptr) const;
 
+    // indexesOf(), and one on the server version column of a table that has one: the receive
+    // reads each table's rows changed since a version, lowest first, a page at a time.
+    static QList<Table::Index> serverIndexesOf(const Table* table);
     // Index name of the table: fullIndexName(), shortened. Index names are per table, so the
     // server's database id is not part of them.
     static QString indexName(const Table* table, const Table::Index& index);

@@ -432,6 +432,19 @@ void NetSqlRecord::restoreFrom(const NetSqlRecord& before)
 bool NetSqlRecord::writeServerState(const LocalSqlDatabase* database, const NetSqlTable* table, long long rowId,
                                     const QVariant& serverId, const QVariant& serverVersion, Errorable* error)
 {
+    int written = 0;
+    if (!writeServerStates(database, table, {ServerState{rowId, serverId, serverVersion}}, &written, error))
+        return false;
+    if (written < 1)
+        return NetSqlRecord(table, database).reportFailure(error, QStringLiteral("row %1 does not exist").arg(rowId));
+    return true;
+}
+
+bool NetSqlRecord::writeServerStates(const LocalSqlDatabase* database, const NetSqlTable* table,
+                                     const QVector<ServerState>& states, int* written, Errorable* error)
+{
+    if (written)
+        *written = 0;
     NetSqlRecord record(table, database);
     if (!record.isValid() || !table->fieldServerId() || !table->fieldVersionServer())
         return record.reportFailure(error, QStringLiteral("no table or database to write the server state in"));
@@ -448,16 +461,23 @@ bool NetSqlRecord::writeServerState(const LocalSqlDatabase* database, const NetS
         return false;
     // Bound in field order, as updateSql lists them.
     const bool idFirst = info->indexOf(table->fieldServerId()->name()) < info->indexOf(table->fieldVersionServer()->name());
-    const QVariant id = FieldTypeDef::toSqlValue(table->fieldServerId()->type(), serverId);
-    const QVariant version = FieldTypeDef::toSqlValue(table->fieldVersionServer()->type(), serverVersion);
-    query->bindValue(0, idFirst ? id : version);
-    query->bindValue(1, idFirst ? version : id);
-    query->bindValue(2, rowId);
-    if (!SqlSession::exec(query, error, QStringLiteral("server state of ") + table->name()))
+    const QString context = QStringLiteral("server state of ") + table->name();
+    int count = 0;
+    for (const ServerState& state : states) {
+        const QVariant id = FieldTypeDef::toSqlValue(table->fieldServerId()->type(), state.serverId);
+        const QVariant version = FieldTypeDef::toSqlValue(table->fieldVersionServer()->type(), state.serverVersion);
+        query->bindValue(0, idFirst ? id : version);
+        query->bindValue(1, idFirst ? version : id);
+        query->bindValue(2, state.rowId);
+        if (!SqlSession::exec(query, error, context))
+            return false;
+        count += query->numRowsAffected() > 0 ? 1 : 0;
+    }
+    if (!token.commit(error))
         return false;
-    if (query->numRowsAffected() < 1)
-        return record.reportFailure(error, QStringLiteral("row %1 does not exist").arg(rowId));
-    return token.commit(error);
+    if (written)
+        *written = count;
+    return true;
 }
 
 bool NetSqlRecord::readBoolFromVariant(const QVariant& value, bool defaultValue)

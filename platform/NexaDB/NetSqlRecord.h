@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class Errorable;
 class LocalSqlDatabase;
@@ -93,6 +94,17 @@ public:
     // (nothing written) when the row does not exist or the write fails.
     static bool writeServerState(const LocalSqlDatabase* database, const NetSqlTable* table, long long rowId,
                                  const QVariant& serverId, const QVariant& serverVersion, Errorable* error = nullptr);
+    // The same for many rows of one table, in one transaction (nested in the caller's), in the
+    // order given; a row that no longer exists is skipped, `written` (when given) counts the rows
+    // written. False (nothing written) when a write fails.
+    struct ServerState
+    {
+        long long rowId = -1;
+        QVariant serverId;
+        QVariant serverVersion;
+    };
+    static bool writeServerStates(const LocalSqlDatabase* database, const NetSqlTable* table,
+                                  const QVector<ServerState>& states, int* written = nullptr, Errorable* error = nullptr);
 
 protected:
     // Writes the row and its change entry inside the caller's transaction, updating the

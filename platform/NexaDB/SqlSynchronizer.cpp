@@ -19,10 +19,14 @@
 #include <QJsonDocument>
 #include <QMultiMap>
 #include <QSqlError>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
+#include <numeric>
 #include <climits>
+#include <functional>
+#include <memory>
 
 const QString SqlSynchronizer::API_CLASS = QStringLiteral("SyncData");
 const QString SqlSynchronizer::STATE_TABLE = QStringLiteral("reserved_sync_state");
@@ -37,31 +41,17 @@ const int MAX_REFUSED_ROWS = 10;
 const int LABEL_LENGTH = 60;
 // Row ids per IN list when reading rows by id.
 const int LOOKUP_ROWS = 500;
+// The columns a send reads of a row (TableShape::sendSelect): id, server version, unid, then
+// the carried ones.
+const int SENT_VERSION = 1;
+const int SENT_UNID = 2;
+const int SENT_FIRST = 3;
 
 // Columns that the exchange carries as values: neither identity, server state nor secret.
 bool isCarried(const Field* field)
 {
     const FieldRole role = field->role();
     return role != FieldRole::RowId && role != FieldRole::Unid && !FieldRoles::isServerState(role) && !field->isSecret();
-}
-
-QJsonValue toJson(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return QJsonValue::Null;
-    switch (value.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return QJsonValue(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QJsonValue(value.toDouble());
-    default:
-        return QJsonValue(value.toString());
-    }
 }
 
 QVariant fromJson(const QJsonValue& value)
@@ -78,18 +68,146 @@ QVariant fromJson(const QJsonValue& value)
     return value.toString();
 }
 
-const Field* fieldBySqlName(const Table* table, const QString& column)
+// A call of the shop's web service run on a thread of its own, so that the shop works on it
+// while this thread does something else; waited for when it goes.
+class RequestAhead
 {
-    for (const Field* field : table->fields()) {
-        if (field->sqlName() == column)
-            return field;
+public:
+    RequestAhead() = default;
+    RequestAhead(const RequestAhead&) = delete;
+    RequestAhead& operator=(const RequestAhead&) = delete;
+    ~RequestAhead()
+    {
+        if (mThread)
+            mThread->wait();
     }
-    return nullptr;
+
+    // Runs `action` with `parameters` on a copy of `request` (its settings, session and
+    // interrupting thread).
+    void start(const WebServiceRequest& request, const QString& action, const QByteArray& parameters)
+    {
+        mRequest = request;
+        mThread.reset(QThread::create([this, action, parameters] {
+            mAnswered = mRequest.exec(SqlSynchronizer::API_CLASS, action, parameters, true);
+        }));
+        mThread->start();
+    }
+    // Waits for the call; `request` then holds its answer or its error, as if it had run there.
+    bool finish(WebServiceRequest& request)
+    {
+        mThread->wait();
+        mThread.reset();
+        request = mRequest;
+        return mAnswered;
+    }
+
+private:
+    WebServiceRequest mRequest;
+    std::unique_ptr<QThread> mThread;
+    bool mAnswered = false;
+};
+
+// The entries at the positions of `order`, moved out of `entries`.
+QVector<ChangeLogWriter::Entry> takeInOrder(QVector<ChangeLogWriter::Entry>& entries, const QVector<int>& order)
+{
+    QVector<ChangeLogWriter::Entry> ordered;
+    ordered.reserve(order.size());
+    for (int index : order)
+        ordered << std::move(entries[index]);
+    return ordered;
 }
 
 QString changeLogColumn(const Table* changeLog, const QString& name)
 {
     return changeLog->getField(name)->sqlName();
+}
+
+// JSON text written as it is read: a batch is hundreds of rows, no document is built for it.
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    static const char HEX[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    for (const char c : utf8) {
+        const uchar u = uchar(c);
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 0x20) {
+            out += c;
+        } else if (u == '\n') {
+            out += "\\n";
+        } else if (u == '\r') {
+            out += "\\r";
+        } else if (u == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\u00";
+            out += HEX[u >> 4];
+            out += HEX[u & 0xf];
+        }
+    }
+    out += '"';
+}
+
+// A column's value as JSON text: whole numbers (booleans too) as integers, other numbers as
+// decimals (null when not finite), null, or text.
+void appendJsonValue(QByteArray& out, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        out += "null";
+        return;
+    }
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        out += QByteArray::number(value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        out += qIsFinite(number) ? QByteArray::number(number, 'g', QLocale::FloatingPointShortest) : QByteArrayLiteral("null");
+        return;
+    }
+    default:
+        appendJsonString(out, value.toString());
+    }
+}
+
+QByteArray jsonString(const QString& text)
+{
+    QByteArray out;
+    appendJsonString(out, text);
+    return out;
+}
+
+// Runs `head` followed by each chunk of `ids` as an IN list and its closing parenthesis, and
+// gives each row read to `line`. Not kept prepared: each list of ids is a text of its own.
+bool readByIds(QSqlQuery& query, const QString& head, const QList<long long>& ids,
+               const std::function<void(const QSqlQuery&)>& line, QString& error)
+{
+    query.setForwardOnly(true);
+    for (int first = 0; first < ids.size(); first += LOOKUP_ROWS) {
+        QString sql = head;
+        const int end = qMin(ids.size(), first + LOOKUP_ROWS);
+        for (int i = first; i < end; ++i) {
+            if (i > first)
+                sql += QLatin1Char(',');
+            sql += QString::number(ids.at(i));
+        }
+        sql += QLatin1Char(')');
+        if (!query.exec(sql)) {
+            error = query.lastError().text();
+            return false;
+        }
+        while (query.next())
+            line(query);
+        query.finish();
+    }
+    return true;
 }
 
 } // namespace
@@ -99,6 +217,7 @@ SqlSynchronizer::SqlSynchronizer(const LocalSqlDatabase* database, int context, 
     : SynchroProcessCommon(ContextOperation(context), settings, database, name, parent), mOptions(options)
 {
     mOptions.sendBatchRows = qMax(1, mOptions.sendBatchRows);
+    mOptions.sendBatchBytes = qMax(1, mOptions.sendBatchBytes);
     mOptions.receiveBatchRows = qMax(1, mOptions.receiveBatchRows);
     abortCallOnInterrupt();
 }
@@ -259,21 +378,57 @@ bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable*
 bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 {
     mRefused.clear();
-    QList<ChangeLogWriter::Entry> entries;
+    QVector<ChangeLogWriter::Entry> entries;
     QList<int> units;
-    if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this) || !orderEntries(entries)
+    // A written row's unid is read with its batch: only the removals' are held for the whole send.
+    if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this, true) || !orderEntries(entries)
         || !keepTextsAndLinksWithTheirRow(entries, units))
         return fail(infos, QString());
     // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
     // one, and one larger than a batch goes alone.
     units << entries.size();
+    QList<QPair<int, int>> batches; // first unit, end unit
+    for (int unit = 0; unit + 1 < units.size();) {
+        const int first = unit++;
+        while (unit + 1 < units.size() && units.at(unit + 1) - units.at(first) <= mOptions.sendBatchRows)
+            ++unit;
+        batches << qMakePair(first, unit);
+    }
+    const auto entriesOf = [&entries, &units, &batches](int b) {
+        const int first = units.at(batches.at(b).first);
+        return entries.mid(first, units.at(batches.at(b).second) - first).toList();
+    };
+    // A batch whose text is over sendBatchBytes is cut in two between its units until it fits
+    // or holds one unit.
+    const auto readBatchAt = [this, &batches, &entriesOf](int b, QList<ChangeLogWriter::Entry>& batch, QByteArray& rows) {
+        for (;;) {
+            batch = entriesOf(b);
+            if (!readBatch(batch, rows))
+                return false;
+            const int first = batches.at(b).first;
+            const int end = batches.at(b).second;
+            if (rows.size() <= mOptions.sendBatchBytes || end - first < 2)
+                return true;
+            batches[b].second = first + (end - first) / 2;
+            batches.insert(b + 1, qMakePair(batches.at(b).second, end));
+        }
+    };
+    // Each next batch is read while the shop applies the one before.
     bool stopped = false;
-    for (int unit = 0; unit + 1 < units.size() && !stopped;) {
-        const int start = units.at(unit);
-        int end = units.at(++unit);
-        while (unit + 1 < units.size() && units.at(unit + 1) - start <= mOptions.sendBatchRows)
-            end = units.at(++unit);
-        stopped = !sendBatch(entries.mid(start, end - start), infos);
+    QByteArray rows;
+    QList<ChangeLogWriter::Entry> next;
+    RequestAhead ahead;
+    if (!batches.isEmpty() && !readBatchAt(0, next, rows))
+        return fail(infos, QString());
+    for (int b = 0; b < batches.size() && !stopped; ++b) {
+        if (interrupted(infos))
+            return false;
+        const QList<ChangeLogWriter::Entry> batch = next;
+        ahead.start(request(), QStringLiteral("send"), sendParameters(rows));
+        const bool nextRead = b + 1 == batches.size() || readBatchAt(b + 1, next, rows);
+        stopped = !batchSent(batch, ahead.finish(request()), infos);
+        if (!stopped && !nextRead)
+            return fail(infos, QString());
     }
     if (mRefused.isEmpty())
         return !stopped;
@@ -281,17 +436,26 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
                            + mRefused.join(QLatin1Char('\n')));
 }
 
+QByteArray SqlSynchronizer::sendParameters(const QByteArray& rows)
+{
+    return "{\"batch\":" + jsonString(QUuid::createUuid().toString(QUuid::WithoutBraces)) + ",\"rows\":" + rows + '}';
+}
+
 bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos)
 {
     if (interrupted(infos))
         return false;
-    QJsonArray rows;
-    if (!readBatch(batch, rows))
+    QByteArray rows;
+    QList<ChangeLogWriter::Entry> read = batch;
+    if (!readBatch(read, rows))
         return fail(infos, QString());
-    const QJsonObject parameters{{QStringLiteral("batch"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                                 {QStringLiteral("rows"), rows}};
     // Repeatable: the server answers a batch it applied already with its first answer.
-    if (!request().exec(API_CLASS, QStringLiteral("send"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true)) {
+    return batchSent(read, request().exec(API_CLASS, QStringLiteral("send"), sendParameters(rows), true), infos);
+}
+
+bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos)
+{
+    if (!answered) {
         // The shop answered but would not store the batch (it applied none of it): a row of it
         // is at fault, unless the shop refuses everything, which the cap ends.
         const bool refused = request().serverErrorCode() == ServerErrorCode::ERROR_COMMUNICATION
@@ -387,40 +551,46 @@ QString SqlSynchronizer::documentLabel(SqlSession* session, const DocumentDef* d
 
 // Removals first (a removed parent takes its children on the server), then the rows of each
 // table after those of the tables it points at, a table's own hierarchy parent-first.
-bool SqlSynchronizer::orderEntries(QList<ChangeLogWriter::Entry>& entries)
+bool SqlSynchronizer::orderEntries(QVector<ChangeLogWriter::Entry>& entries)
 {
-    QList<ChangeLogWriter::Entry> ordered;
-    QHash<QString, QList<ChangeLogWriter::Entry>> updates;
-    QList<ChangeLogWriter::Entry> others;
-    for (const ChangeLogWriter::Entry& entry : qAsConst(entries)) {
+    // Positions in `entries`, in the order they go: a send may hold every row of the project.
+    QVector<int> order;
+    QHash<QString, QVector<int>> updates;
+    QVector<int> others;
+    for (int i = 0; i < entries.size(); ++i) {
+        const ChangeLogWriter::Entry& entry = entries.at(i);
         if (entry.operation == OPERATION_TRASH)
-            ordered << entry;
+            order << i;
         else if (synchronisedTable(entry.table))
-            updates[entry.table] << entry;
+            updates[entry.table] << i;
         else
-            others << entry;
+            others << i;
     }
     SqlSession* session = SqlSession::get(database(), this);
     if (!session)
         return false;
     for (const NetSqlTable* table : synchronisedTables()) {
-        QList<ChangeLogWriter::Entry> rows = updates.take(table->name());
+        QVector<int> rows = updates.take(table->name());
         if (rows.size() > 1 && !ForeignKeyWalker::selfKeys(table).isEmpty()) {
             QList<long long> ids;
-            QHash<long long, ChangeLogWriter::Entry> byId;
-            for (const ChangeLogWriter::Entry& entry : qAsConst(rows)) {
-                ids << entry.rowId;
-                byId.insert(entry.rowId, entry);
+            QHash<long long, int> byId;
+            for (int index : qAsConst(rows)) {
+                ids << entries.at(index).rowId;
+                byId.insert(entries.at(index).rowId, index);
             }
             // A loop of parents leaves its rows last; the server then waits for them in the batch.
             ForeignKeyWalker::rowsParentFirst(session, table, ids, nullptr);
             rows.clear();
-            for (long long id : qAsConst(ids))
-                rows << byId.value(id);
+            for (long long id : qAsConst(ids)) {
+                const int index = byId.value(id, -1);
+                if (index >= 0)
+                    rows << index;
+            }
         }
-        ordered << rows;
+        order << rows;
     }
-    entries = ordered + others;
+    order << others;
+    entries = takeInOrder(entries, order);
     return true;
 }
 
@@ -430,7 +600,7 @@ bool SqlSynchronizer::orderEntries(QList<ChangeLogWriter::Entry>& entries)
 // everything between goes with them. A written text or link whose owner is written too moves
 // to just after it, unless its other parent is written after the owner (the shop would then
 // not find that parent in an earlier batch): there it stays. Texts and links never are parents.
-bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry>& entries, QList<int>& units)
+bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Entry>& entries, QList<int>& units)
 {
     units.clear();
     // The key to the owner and the other key of a text or link; null for any other table.
@@ -478,7 +648,6 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry
         byTable[entries.at(i).table] << i;
     QMultiMap<int, int> moved; // owner's position -> its texts' and links' positions
     QSet<int> movedAway;
-    // Not kept prepared: each list of ids is a text of its own.
     QSqlQuery query;
     if (!SqliteQueryMultiThread::initQuery(query, database())) {
         setError(tr("The project's database could not be read."));
@@ -490,133 +659,156 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry
         const Field* other = nullptr;
         if (!table || !keysOf(table, owner, other))
             continue;
-        for (int first = 0; first < it.value().size(); first += LOOKUP_ROWS) {
-            const QList<int> chunk = it.value().mid(first, LOOKUP_ROWS);
-            QStringList rowIds;
-            for (int index : chunk)
-                rowIds << QString::number(entries.at(index).rowId);
-            if (!query.exec(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (%5)")
-                                .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(), table->sqlName(),
-                                     rowIds.join(QLatin1Char(','))))) {
-                setError(table->name() + QStringLiteral(": ") + query.lastError().text());
-                return false;
-            }
-            while (query.next()) {
-                const int index = position.value(RowKey(table->name(), query.value(0).toLongLong()), -1);
-                const int ownerAt = position.value(RowKey(owner->foreignTableName(), query.value(1).toLongLong()), -1);
-                const int otherAt = position.value(RowKey(other->foreignTableName(), query.value(2).toLongLong()), -1);
-                if (index >= 0 && ownerAt >= 0 && otherAt < ownerAt) {
-                    moved.insert(ownerAt, index);
-                    movedAway.insert(index);
-                }
-            }
-            query.finish();
+        QList<long long> rowIds;
+        for (int index : it.value())
+            rowIds << entries.at(index).rowId;
+        QString error;
+        const bool read = readByIds(query, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (")
+                                               .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(), table->sqlName()),
+                                    rowIds,
+                                    [&](const QSqlQuery& line) {
+                                        const int index = position.value(RowKey(table->name(), line.value(0).toLongLong()), -1);
+                                        const int ownerAt = position.value(RowKey(owner->foreignTableName(), line.value(1).toLongLong()), -1);
+                                        const int otherAt = position.value(RowKey(other->foreignTableName(), line.value(2).toLongLong()), -1);
+                                        if (index >= 0 && ownerAt >= 0 && otherAt < ownerAt) {
+                                            moved.insert(ownerAt, index);
+                                            movedAway.insert(index);
+                                        }
+                                    },
+                                    error);
+        if (!read) {
+            setError(table->name() + QStringLiteral(": ") + error);
+            return false;
         }
     }
-    QList<ChangeLogWriter::Entry> ordered = entries.mid(0, removals);
+    QVector<int> order(removals);
+    std::iota(order.begin(), order.end(), 0);
     for (int i = removals; i < entries.size(); ++i) {
         if (movedAway.contains(i))
             continue;
-        units << ordered.size();
-        ordered << entries.at(i);
+        units << order.size();
+        order << i;
         QList<int> texts = moved.values(i);
         std::sort(texts.begin(), texts.end());
         for (int index : qAsConst(texts))
-            ordered << entries.at(index);
+            order << index;
     }
-    entries = ordered;
+    entries = takeInOrder(entries, order);
     return true;
 }
 
-bool SqlSynchronizer::readBatch(const QList<ChangeLogWriter::Entry>& entries, QJsonArray& rows)
+bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArray& rows)
 {
     // One read transaction: the batch is a consistent snapshot.
     TransactionSqlToken snapshot(database());
-    SqlSession* session = snapshot.isActive() ? SqlSession::get(database(), this) : nullptr;
-    if (!session)
+    QSqlQuery query;
+    if (!snapshot.isActive() || !SqliteQueryMultiThread::initQuery(query, database())) {
+        setError(tr("The project's database could not be read."));
         return false;
+    }
+    // The rows by table, then the unids of the rows they point at by table: one query per
+    // table and IN list, not one per row and key.
+    QHash<const NetSqlTable*, QList<long long>> wanted;
     for (const ChangeLogWriter::Entry& entry : entries) {
+        const NetSqlTable* table = entry.operation == OPERATION_TRASH ? nullptr : synchronisedTable(entry.table);
+        if (table)
+            wanted[table] << entry.rowId;
+    }
+    typedef QPair<const NetSqlTable*, long long> RowKey;
+    QHash<RowKey, QVector<QVariant>> values;
+    QHash<const NetSqlTable*, QSet<long long>> parents;
+    QString error;
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
+        const NetSqlTable* table = it.key();
+        const TableShape& shape = shapeOf(table);
+        const bool read = readByIds(query, shape.sendSelect, it.value(),
+                                    [&](const QSqlQuery& line) {
+                                        QVector<QVariant> row(shape.sent.size() + SENT_FIRST);
+                                        for (int i = 0; i < row.size(); ++i)
+                                            row[i] = line.value(i);
+                                        for (int i = 0; i < shape.sent.size(); ++i) {
+                                            const long long parentId = row.at(i + SENT_FIRST).isNull() ? -1 : row.at(i + SENT_FIRST).toLongLong();
+                                            if (shape.sent.at(i).parent && parentId > 0)
+                                                parents[shape.sent.at(i).parent].insert(parentId);
+                                        }
+                                        values.insert(RowKey(table, row.at(0).toLongLong()), row);
+                                    },
+                                    error);
+        if (!read) {
+            setError(table->name() + QStringLiteral(": ") + error);
+            return false;
+        }
+    }
+    QHash<RowKey, QString> unids;
+    for (auto it = parents.constBegin(); it != parents.constEnd(); ++it) {
+        const NetSqlTable* parent = it.key();
+        const bool read = readByIds(query, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
+                                               .arg(parent->fieldId()->sqlName(), parent->fieldUnid()->sqlName(), parent->sqlName()),
+                                    it.value().values(),
+                                    [&](const QSqlQuery& line) {
+                                        unids.insert(RowKey(parent, line.value(0).toLongLong()), line.value(1).toString());
+                                    },
+                                    error);
+        if (!read) {
+            setError(parent->name() + QStringLiteral(": ") + error);
+            return false;
+        }
+    }
+    snapshot.rollback();
+
+    rows = QByteArrayLiteral("[");
+    for (ChangeLogWriter::Entry& entry : entries) {
         const NetSqlTable* table = synchronisedTable(entry.table);
         if (!table)
             continue;
+        const TableShape& shape = shapeOf(table);
+        const auto found = values.constFind(RowKey(table, entry.rowId));
+        if (entry.operation != OPERATION_TRASH && found == values.constEnd())
+            continue; // removed since: its removal is pending
+        if (entry.operation != OPERATION_TRASH)
+            entry.unid = found.value().at(SENT_UNID).toString();
+        if (rows.size() > 1)
+            rows += ',';
+        rows += shape.sendHead;
+        appendJsonString(rows, entry.unid);
         if (entry.operation == OPERATION_TRASH) {
-            rows.append(QJsonObject{{QStringLiteral("t"), table->sqlName(NetSqlManager::SERVER_DB_FORMAT)},
-                                    {QStringLiteral("u"), entry.unid},
-                                    {QStringLiteral("op"), OPERATION_TRASH}});
+            rows += ",\"op\":" + QByteArray::number(OPERATION_TRASH) + '}';
             continue;
         }
-        QJsonObject row;
-        bool found = false;
-        if (!readRow(session, table, entry, row, found))
-            return false;
-        if (found)
-            rows.append(row);
-    }
-    snapshot.rollback();
-    return true;
-}
-
-bool SqlSynchronizer::readRow(SqlSession* session, const NetSqlTable* table, const ChangeLogWriter::Entry& entry,
-                              QJsonObject& row, bool& found)
-{
-    TableSqlInfo* info = session->tableInfo(table);
-    QSqlQuery* query = session->prepared(info->selectByIdSql, this);
-    if (!query)
-        return false;
-    QVector<QVariant> values;
-    {
-        QueryFinisher finisher(query);
-        query->bindValue(0, entry.rowId);
-        if (!SqlSession::exec(query, this, table->name()))
-            return false;
-        found = query->next();
-        if (!found)
-            return true;
-        for (int i = 0; i < info->fields.size(); ++i)
-            values << query->value(i);
-    }
-    QJsonObject carried;
-    QJsonObject references;
-    QVariant baseVersion;
-    for (int i = 0; i < info->fields.size(); ++i) {
-        const Field* field = info->fields.at(i);
-        if (field == table->fieldVersionServer())
-            baseVersion = values.at(i);
-        if (!isCarried(field))
-            continue;
-        const QString column = field->sqlName(NetSqlManager::SERVER_DB_FORMAT);
-        if (!field->isForeignKey()) {
-            carried.insert(column, toJson(values.at(i)));
-            continue;
+        const QVector<QVariant>& row = found.value();
+        rows += ",\"op\":" + QByteArray::number(int(TableChangeLog::OPERATION_UPDATE)) + ",\"v\":{";
+        bool first = true;
+        for (int i = 0; i < shape.sent.size(); ++i) {
+            const TableShape::SentColumn& column = shape.sent.at(i);
+            if (column.parent)
+                continue;
+            rows += first ? "" : ",";
+            rows += column.key;
+            appendJsonValue(rows, row.at(i + SENT_FIRST));
+            first = false;
         }
-        const NetSqlTable* parent = synchronisedTable(field->foreignTableName());
-        if (!parent)
-            continue;
-        QJsonValue parentUnid = QJsonValue::Null;
-        const long long parentId = values.at(i).isNull() ? -1 : values.at(i).toLongLong();
-        if (parentId > 0) {
-            QSqlQuery* lookup = session->prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                      .arg(parent->fieldUnid()->sqlName(), parent->sqlName(),
-                                                           parent->fieldId()->sqlName()),
-                                                  this);
-            if (!lookup)
-                return false;
-            QueryFinisher finisher(lookup);
-            lookup->bindValue(0, parentId);
-            if (!SqlSession::exec(lookup, this, parent->name()))
-                return false;
-            if (lookup->next())
-                parentUnid = lookup->value(0).toString();
+        rows += "},\"r\":{";
+        first = true;
+        for (int i = 0; i < shape.sent.size(); ++i) {
+            const TableShape::SentColumn& column = shape.sent.at(i);
+            if (!column.parent)
+                continue;
+            rows += first ? "" : ",";
+            rows += column.key + '[' + column.parentName + ',';
+            const long long parentId = row.at(i + SENT_FIRST).isNull() ? -1 : row.at(i + SENT_FIRST).toLongLong();
+            const auto unid = unids.constFind(RowKey(column.parent, parentId));
+            if (parentId > 0 && unid != unids.constEnd())
+                appendJsonString(rows, unid.value());
+            else
+                rows += "null";
+            rows += ']';
+            first = false;
         }
-        references.insert(column, QJsonArray{parent->sqlName(NetSqlManager::SERVER_DB_FORMAT), parentUnid});
+        rows += "},\"base\":";
+        appendJsonValue(rows, row.at(SENT_VERSION));
+        rows += shape.ownedByServer ? ",\"so\":true}" : ",\"so\":false}";
     }
-    row = QJsonObject{{QStringLiteral("t"), table->sqlName(NetSqlManager::SERVER_DB_FORMAT)},
-                      {QStringLiteral("u"), entry.unid},
-                      {QStringLiteral("op"), int(TableChangeLog::OPERATION_UPDATE)},
-                      {QStringLiteral("v"), carried},
-                      {QStringLiteral("r"), references},
-                      {QStringLiteral("base"), toJson(baseVersion)},
-                      {QStringLiteral("so"), table->isOwnedByServer()}};
+    rows += ']';
     return true;
 }
 
@@ -627,6 +819,14 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
     SqlSession* session = token.isActive() ? SqlSession::get(database(), this) : nullptr;
     if (!session)
         return false;
+    // The rows of the batch by table and unid; the server state of each table in one write.
+    QHash<QPair<const NetSqlTable*, QString>, long long> rowIds;
+    for (const ChangeLogWriter::Entry& entry : entries) {
+        if (const NetSqlTable* table = synchronisedTable(entry.table))
+            rowIds.insert(qMakePair(table, entry.unid), entry.rowId);
+    }
+    QList<const NetSqlTable*> written;
+    QHash<const NetSqlTable*, QVector<NetSqlRecord::ServerState>> states;
     for (const QJsonValue& value : answer) {
         const QJsonObject row = value.toObject();
         if (!row.value(QStringLiteral("applied")).toBool())
@@ -635,15 +835,27 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
         if (row.value(QStringLiteral("id")).isNull())
             continue; // a removal
         const NetSqlTable* table = synchronisedTable(row.value(QStringLiteral("t")).toString());
-        long long localId = -1;
-        if (!table || !localIdOf(session, table, row.value(QStringLiteral("u")).toString(), localId))
+        if (!table) {
+            setError(tr("The shop answered with a row of a table this program does not know."));
+            return false;
+        }
+        const QString unid = row.value(QStringLiteral("u")).toString();
+        long long localId = rowIds.value(qMakePair(table, unid), -1);
+        if (localId < 0 && !localIdOf(session, table, unid, localId))
             return false;
         if (localId < 0)
             continue; // removed locally since: its removal is pending
-        if (!NetSqlRecord::writeServerState(database(), table, localId, fromJson(row.value(QStringLiteral("id"))),
-                                            fromJson(row.value(QStringLiteral("version"))), this))
+        if (!states.contains(table))
+            written << table;
+        states[table] << NetSqlRecord::ServerState{localId, fromJson(row.value(QStringLiteral("id"))),
+                                                   fromJson(row.value(QStringLiteral("version")))};
+    }
+    for (const NetSqlTable* table : qAsConst(written)) {
+        int count = 0;
+        if (!NetSqlRecord::writeServerStates(database(), table, states.value(table), &count, this))
             return false;
-        tables << table->name();
+        if (count > 0)
+            tables << table->name();
     }
     return ChangeLogWriter::acknowledge(database(), entries, nullptr, this) && token.commit(this);
 }
@@ -652,10 +864,7 @@ bool SqlSynchronizer::localIdOf(SqlSession* session, const NetSqlTable* table, c
                                 long long* version)
 {
     id = -1;
-    QSqlQuery* query = session->prepared(QStringLiteral("SELECT %1, %4 FROM %2 WHERE %3 = ?")
-                                             .arg(table->fieldId()->sqlName(), table->sqlName(), table->fieldUnid()->sqlName(),
-                                                  table->fieldVersionServer()->sqlName()),
-                                         this);
+    QSqlQuery* query = session->prepared(shapeOf(table).localIdSql, this);
     if (!query)
         return false;
     QueryFinisher finisher(query);
@@ -668,6 +877,39 @@ bool SqlSynchronizer::localIdOf(SqlSession* session, const NetSqlTable* table, c
             *version = query->value(1).isNull() ? -1 : query->value(1).toLongLong();
     }
     return true;
+}
+
+SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* table)
+{
+    auto found = mShapes.find(table);
+    if (found != mShapes.end())
+        return found.value();
+    TableShape shape;
+    for (const Field* field : table->fields())
+        shape.byServerName.insert(field->sqlName(NetSqlManager::SERVER_DB_FORMAT), field);
+    shape.localIdSql = QStringLiteral("SELECT %1, %4 FROM %2 WHERE %3 = ?")
+                           .arg(table->fieldId()->sqlName(), table->sqlName(), table->fieldUnid()->sqlName(),
+                                table->fieldVersionServer()->sqlName());
+    QStringList columns{table->fieldId()->sqlName(), table->fieldVersionServer()->sqlName(), table->fieldUnid()->sqlName()};
+    for (const Field* field : table->fields()) {
+        if (!isCarried(field))
+            continue;
+        TableShape::SentColumn column;
+        if (field->isForeignKey()) {
+            column.parent = synchronisedTable(field->foreignTableName());
+            if (!column.parent)
+                continue;
+            column.parentName = jsonString(column.parent->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+        }
+        column.key = jsonString(field->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ':';
+        columns << field->sqlName();
+        shape.sent << column;
+    }
+    shape.sendSelect = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (")
+                           .arg(columns.join(QStringLiteral(", ")), table->sqlName(), table->fieldId()->sqlName());
+    shape.sendHead = "{\"t\":" + jsonString(table->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ",\"u\":";
+    shape.ownedByServer = table->isOwnedByServer();
+    return mShapes.insert(table, shape).value();
 }
 
 // ---- receive
@@ -723,17 +965,23 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
     const QJsonArray tables = tablesToReceive();
     QList<Incoming> waiting;
     mWaitingCount = 0;
-    bool more = true;
-    while (more) {
-        if (interrupted(infos))
-            return false;
-        const QJsonObject parameters{{QStringLiteral("since"), since},
-                                     {QStringLiteral("limit"), mOptions.receiveBatchRows},
-                                     {QStringLiteral("tables"), tables}};
-        if (!request().exec(API_CLASS, QStringLiteral("receive"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
+    const auto pageFrom = [this, &tables](long long version) {
+        return QJsonDocument(QJsonObject{{QStringLiteral("since"), version},
+                                         {QStringLiteral("limit"), mOptions.receiveBatchRows},
+                                         {QStringLiteral("tables"), tables}})
+            .toJson(QJsonDocument::Compact);
+    };
+    // Each next page is asked for as soon as this one has come: the shop reads it while this
+    // one is applied.
+    RequestAhead ahead;
+    if (interrupted(infos))
+        return false;
+    ahead.start(request(), QStringLiteral("receive"), pageFrom(since));
+    for (;;) {
+        if (!ahead.finish(request()))
             return failRequest(infos);
         const QJsonObject response = request().response();
-        more = response.value(QStringLiteral("more")).toBool();
+        const bool more = response.value(QStringLiteral("more")).toBool();
         QList<Incoming> queue = waiting;
         const int waitingBefore = waiting.size();
         waiting.clear();
@@ -749,6 +997,8 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
         if (queue.size() == waitingBefore)
             break; // nothing new
         since = queue.last().version;
+        if (more)
+            ahead.start(request(), QStringLiteral("receive"), pageFrom(since));
         // Short write transactions, each committed with the version up to which all is applied.
         long long appliedUpTo = receivedVersion(database(), this);
         int next = 0;
@@ -759,9 +1009,12 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             QElapsedTimer clock;
             clock.start();
             QSet<QString> written;
+            ReceiveStep step;
+            if (!beginReceiveStep(session, step))
+                return fail(infos, QString());
             do {
                 const Incoming& incoming = queue.at(next);
-                const Applied applied = applyIncoming(session, incoming);
+                const Applied applied = applyIncoming(session, incoming, step);
                 if (applied == FAILED)
                     return fail(infos, QString());
                 if (applied == WAITING) {
@@ -778,7 +1031,7 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             for (bool progress = true; progress && !waiting.isEmpty();) {
                 progress = false;
                 for (int i = 0; i < waiting.size(); ++i) {
-                    const Applied applied = applyIncoming(session, waiting.at(i));
+                    const Applied applied = applyIncoming(session, waiting.at(i), step);
                     if (applied == FAILED)
                         return fail(infos, QString());
                     if (applied == WAITING)
@@ -795,13 +1048,17 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
                 safe = qMin(safe, incoming.version - 1);
             for (int i = next; i < queue.size(); ++i)
                 safe = qMin(safe, queue.at(i).version - 1);
-            if (!writeReceivedVersion(session, safe) || !token.commit(this))
+            if (!endReceiveStep(session, step) || !writeReceivedVersion(session, safe) || !token.commit(this))
                 return fail(infos, QString());
             if (!written.isEmpty())
                 emit datasChanged(written.values());
             if (next < queue.size() && interrupted(infos))
                 return false;
         }
+        if (!more)
+            break;
+        if (interrupted(infos))
+            return false;
     }
     mWaitingCount = waiting.size();
     if (!waiting.isEmpty())
@@ -811,7 +1068,57 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
     return true;
 }
 
-SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, const Incoming& incoming)
+bool SqlSynchronizer::beginReceiveStep(SqlSession* session, ReceiveStep& step)
+{
+    step = ReceiveStep();
+    const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
+    if (!changeLog) {
+        step.pendingChanges = false;
+        return true;
+    }
+    QSqlQuery* query = session->prepared(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(changeLog->sqlName()), this);
+    if (!query)
+        return false;
+    QueryFinisher finisher(query);
+    if (!SqlSession::exec(query, this, changeLog->name()) || !query->next())
+        return false;
+    step.pendingChanges = query->value(0).toBool();
+    return true;
+}
+
+// The keyword search finds what the shop wrote, as what the merchant saves: each document
+// touched is indexed once, from what the transaction leaves.
+bool SqlSynchronizer::noteDocument(SqlSession* session, const NetSqlTable* table, long long id, const QVariant& owner,
+                                   ReceiveStep& step)
+{
+    QMap<QString, QVariant> values;
+    if (const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table)) {
+        if (!owner.isNull())
+            values.insert(localized->fieldMainId()->name(), owner);
+    }
+    FullTextIndexerRequester::IndexedRow indexed;
+    if (!FullTextIndexerRequester::indexedRowOf(session, table, id, values, indexed, this))
+        return false;
+    if (indexed.type >= 0 && indexed.documentId >= 0)
+        step.documents.insert(FullTextIndexerRequester::rowIdOf(indexed.type, indexed.documentId), indexed);
+    return true;
+}
+
+bool SqlSynchronizer::endReceiveStep(SqlSession* session, ReceiveStep& step)
+{
+    for (const NetSqlTable* table : qAsConst(step.stateTables)) {
+        if (!NetSqlRecord::writeServerStates(database(), table, step.states.value(table), nullptr, this))
+            return false;
+    }
+    for (const FullTextIndexerRequester::IndexedRow& indexed : qAsConst(step.documents)) {
+        if (!FullTextIndexerRequester::refreshDocument(session, indexed, this))
+            return false;
+    }
+    step.documents.clear();
+    return true;
+}
+
+SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, const Incoming& incoming, ReceiveStep& step)
 {
     const NetSqlTable* table = incoming.table;
     const QString unid = incoming.row.value(QStringLiteral("u")).toString();
@@ -827,7 +1134,7 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         return UNCHANGED; // the project's own row coming back, or a row applied before an interruption
     // A pending local change of the row: the table's owner wins.
     const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
-    if (changeLog) {
+    if (changeLog && step.pendingChanges) {
         const QString where = QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 = ?")
                                   .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_TABLE),
                                        changeLogColumn(changeLog, TableChangeLog::F_UNID));
@@ -859,59 +1166,73 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         // Removed on the server: its dependants come with removals of their own.
         if (localId < 0)
             return UNCHANGED;
-        FullTextIndexerRequester::IndexedRow indexed;
-        if (!FullTextIndexerRequester::indexedRowOf(session, table, localId, {}, indexed, this))
+        if (!noteDocument(session, table, localId, QVariant(), step))
             return FAILED;
+        step.localIds[table].remove(unid);
         QSqlQuery* remove = session->prepared(session->tableInfo(table)->deleteByIdSql, this);
         if (!remove)
             return FAILED;
         remove->bindValue(0, localId);
-        return SqlSession::exec(remove, this, table->name()) && FullTextIndexerRequester::refreshDocument(session, indexed, this)
-            ? APPLIED
-            : FAILED;
+        return SqlSession::exec(remove, this, table->name()) ? APPLIED : FAILED;
     }
-    QStringList columns;
+    TableShape& shape = shapeOf(table);
+    QVector<const Field*> columns;
     QVariantList values;
     const QJsonObject carried = incoming.row.value(QStringLiteral("v")).toObject();
     for (auto it = carried.begin(); it != carried.end(); ++it) {
-        const Field* field = fieldBySqlName(table, it.key());
+        const Field* field = shape.byServerName.value(it.key());
         if (!field || !isCarried(field) || field->isForeignKey())
             continue;
-        columns << field->sqlName();
+        columns << field;
         values << fromJson(it.value());
     }
+    QVariant owner;
+    const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
     const QJsonObject references = incoming.row.value(QStringLiteral("r")).toObject();
     for (auto it = references.begin(); it != references.end(); ++it) {
-        const Field* field = fieldBySqlName(table, it.key());
+        const Field* field = shape.byServerName.value(it.key());
         const NetSqlTable* parent = field && field->isForeignKey() ? synchronisedTable(field->foreignTableName()) : nullptr;
         if (!parent)
             continue;
         QVariant parentId;
         if (!it.value().isNull()) {
-            long long id = -1;
-            if (!localIdOf(session, parent, it.value().toString(), id))
-                return FAILED;
-            if (id < 0)
-                return WAITING;
-            parentId = id;
+            const QString parentUnid = it.value().toString();
+            QHash<QString, long long>& known = step.localIds[parent];
+            auto found = known.constFind(parentUnid);
+            if (found == known.constEnd()) {
+                long long id = -1;
+                if (!localIdOf(session, parent, parentUnid, id))
+                    return FAILED;
+                if (id < 0)
+                    return WAITING;
+                found = known.insert(parentUnid, id);
+            }
+            parentId = found.value();
         }
-        columns << field->sqlName();
+        if (localized && field == localized->fieldMainId())
+            owner = parentId;
+        columns << field;
         values << parentId;
     }
     if (localId < 0 || !columns.isEmpty()) {
-        QString sql;
-        if (localId >= 0) {
-            sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                      .arg(table->sqlName(), columns.join(QStringLiteral(" = ?, ")), table->fieldId()->sqlName());
-            values << localId;
-        } else {
-            columns.prepend(table->fieldUnid()->sqlName());
-            values.prepend(unid);
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table->sqlName(), columns.join(QStringLiteral(", ")),
-                           QStringList(QVector<QString>(values.size(), QStringLiteral("?")).toList()).join(QStringLiteral(", ")));
+        // Rows of a table come with the same columns: their statements are made once.
+        if (shape.insertSql.isEmpty() || columns != shape.receivedColumns) {
+            QStringList names;
+            for (const Field* field : qAsConst(columns))
+                names << field->sqlName();
+            shape.receivedColumns = columns;
+            shape.updateSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                  .arg(table->sqlName(), names.join(QStringLiteral(" = ?, ")), table->fieldId()->sqlName());
+            names.prepend(table->fieldUnid()->sqlName());
+            shape.insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table->sqlName(), names.join(QStringLiteral(", ")),
+                                       QStringList(QVector<QString>(names.size(), QStringLiteral("?")).toList()).join(QStringLiteral(", ")));
         }
-        QSqlQuery* query = session->prepared(sql, this);
+        if (localId >= 0)
+            values << localId;
+        else
+            values.prepend(unid);
+        QSqlQuery* query = session->prepared(localId >= 0 ? shape.updateSql : shape.insertSql, this);
         if (!query)
             return FAILED;
         for (int i = 0; i < values.size(); ++i)
@@ -922,14 +1243,10 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
             localId = query->lastInsertId().toLongLong();
         query->finish();
     }
-    // The server state through its one writer (nested in this transaction).
-    if (!NetSqlRecord::writeServerState(database(), table, localId, fromJson(incoming.row.value(QStringLiteral("id"))),
-                                        incoming.version, this))
-        return FAILED;
-    // The keyword search finds what the shop wrote, as what the merchant saves.
-    FullTextIndexerRequester::IndexedRow indexed;
-    if (!FullTextIndexerRequester::indexedRowOf(session, table, localId, {}, indexed, this)
-        || !FullTextIndexerRequester::refreshDocument(session, indexed, this))
-        return FAILED;
-    return APPLIED;
+    step.localIds[table].insert(unid, localId);
+    // The server state through its one writer, before the step commits.
+    if (!step.states.contains(table))
+        step.stateTables << table;
+    step.states[table] << NetSqlRecord::ServerState{localId, fromJson(incoming.row.value(QStringLiteral("id"))), incoming.version};
+    return noteDocument(session, table, localId, owner, step) ? APPLIED : FAILED;
 }

@@ -10,12 +10,14 @@
 // never dropped.
 //
 // sendDatas(): every pending change-log entry (ChangeLogWriter), removals first, then the rows
-// parent-before-child (ForeignKeyWalker), in batches of SyncOptions::sendBatchRows. Each batch
+// parent-before-child (ForeignKeyWalker), in batches of SyncOptions::sendBatchRows rows and at
+// most SyncOptions::sendBatchBytes of text (a group of rows larger than that goes alone). Each batch
 // is read inside one read transaction (a consistent snapshot), sent under a batch id of its own
 // (the server applies it in one transaction and keeps its answer under that id, so a batch sent
 // again after a lost answer is applied once), then, in one short write transaction, the server
-// ids and versions of its rows are written (NetSqlRecord::writeServerState) and exactly its
-// entries are acknowledged; an entry changed while its batch was in flight stays pending.
+// ids and versions of its rows are written (NetSqlRecord::writeServerStates) and exactly its
+// entries are acknowledged; an entry changed while its batch was in flight stays pending. The
+// next batch is read while the shop applies one (the call runs on a thread of its own).
 // No batch separates a row from its texts (localized rows) and links (relation rows, by their
 // first side), written or removed with it: a send cut between them (killed there) would leave
 // the shop a product without its names or its categories. A group larger than a batch goes
@@ -26,7 +28,8 @@
 // all the rest went.
 //
 // receiveDatas(): the rows the server changed since the last version the project holds, lowest
-// version first, in pages of SyncOptions::receiveBatchRows; applied in write transactions kept
+// version first, in pages of SyncOptions::receiveBatchRows (each next page asked for, on a
+// thread of its own, while this one is applied); applied in write transactions kept
 // short (each ends once SyncOptions::receiveBatchMsec have passed), each storing with its rows
 // the version up to which everything is applied (below the first row still waiting for its
 // parent). A receive interrupted or killed half-way starts again from there. A row removed on
@@ -51,6 +54,8 @@
 //   if (!synchronizer.receiveDatas(&infos) || !synchronizer.sendDatas(&infos))
 //       log(infos.string_error());
 #include "ChangeLogWriter.h"
+#include "FullTextIndexerRequester.h"
+#include "NetSqlRecord.h"
 #include "SynchroProcessCommon.h"
 
 #include <QCoreApplication>
@@ -67,11 +72,13 @@ class NetSqlTable;
 class SqlSession;
 class SynchroDataInfos;
 
-// How an exchange is cut: rows per sent batch, rows per received page, and how long one write
-// transaction of the receive may last before it is committed and the next one begins.
+// How an exchange is cut: rows per sent batch and the most bytes of its text (a batch over it
+// is cut in two between its rows' groups, see sendDatas), rows per received page, and how long
+// one write transaction of the receive may last before it is committed and the next one begins.
 struct SyncOptions
 {
-    int sendBatchRows = 500;
+    int sendBatchRows = 2000;
+    int sendBatchBytes = 2 * 1024 * 1024;
     int receiveBatchRows = 500;
     int receiveBatchMsec = 100;
 };
@@ -134,6 +141,44 @@ private:
         long long version = 0;
     };
     enum Applied { APPLIED, UNCHANGED, KEPT_LOCAL, WAITING, FAILED };
+    // One write transaction of the receive: whether the project had pending changes when it
+    // began (none: no row needs its ownership decided), and the documents whose full-text entry
+    // is rewritten once, before it commits, however many of their rows came.
+    // It also keeps the server state of the rows it wrote, written by table before it commits,
+    // and the local ids of the rows it found or wrote by table and unid (no other writer runs
+    // within it).
+    struct ReceiveStep
+    {
+        bool pendingChanges = true;
+        QHash<qint64, FullTextIndexerRequester::IndexedRow> documents;
+        QList<const NetSqlTable*> stateTables;
+        QHash<const NetSqlTable*, QVector<NetSqlRecord::ServerState>> states;
+        QHash<const NetSqlTable*, QHash<QString, long long>> localIds;
+    };
+    // What the exchange needs of a table, made once: its columns by their server name, the
+    // statement finding a row by unid, and what a send reads of it ("SELECT id, server version,
+    // unid, carried columns ... WHERE id IN (") and writes: the start of a row's JSON text, and each
+    // carried column's JSON key (a reference with its parent table's JSON name).
+    struct TableShape
+    {
+        struct SentColumn
+        {
+            QByteArray key;
+            const NetSqlTable* parent = nullptr;
+            QByteArray parentName;
+        };
+        QHash<QString, const Field*> byServerName;
+        QString localIdSql;
+        QString sendSelect;
+        QByteArray sendHead;
+        QVector<SentColumn> sent;
+        bool ownedByServer = false;
+        // The columns a received row wrote last and the statements writing them: rows of a
+        // table come with the same columns.
+        QVector<const Field*> receivedColumns;
+        QString insertSql;
+        QString updateSql;
+    };
 
     bool fail(SynchroDataInfos* infos, const QString& message);
     bool failRequest(SynchroDataInfos* infos);
@@ -142,22 +187,31 @@ private:
     bool writeReceivedVersion(SqlSession* session, long long version);
 
     // Send.
-    bool orderEntries(QList<ChangeLogWriter::Entry>& entries);
+    bool orderEntries(QVector<ChangeLogWriter::Entry>& entries);
     // Reorders `entries` so that a row's texts and links follow it, and gives in `units` where
     // each run that no batch may cut starts.
-    bool keepTextsAndLinksWithTheirRow(QList<ChangeLogWriter::Entry>& entries, QList<int>& units);
+    bool keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Entry>& entries, QList<int>& units);
+    static QByteArray sendParameters(const QByteArray& rows);
+    // Reads and sends `batch`, then batchSent().
     bool sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos);
+    // What follows the call sending `batch` (request() holds its answer): the server state
+    // stored, or a refused batch sent again in halves.
+    bool batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos);
     // The row of `entry` for a message: the document it belongs to and its label, and its table.
     QString describeRow(const ChangeLogWriter::Entry& entry);
     QString documentLabel(SqlSession* session, const DocumentDef* def, long long owner);
-    bool readBatch(const QList<ChangeLogWriter::Entry>& entries, QJsonArray& rows);
-    bool readRow(SqlSession* session, const NetSqlTable* table, const ChangeLogWriter::Entry& entry, QJsonObject& row,
-                 bool& found);
+    // The batch's rows as the JSON text of the array the shop takes; gives each written row's
+    // entry its unid.
+    bool readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArray& rows);
     bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer, QSet<QString>& tables);
 
     // Receive.
     QJsonArray tablesToReceive() const;
-    Applied applyIncoming(SqlSession* session, const Incoming& incoming);
+    Applied applyIncoming(SqlSession* session, const Incoming& incoming, ReceiveStep& step);
+    bool beginReceiveStep(SqlSession* session, ReceiveStep& step);
+    bool endReceiveStep(SqlSession* session, ReceiveStep& step);
+    bool noteDocument(SqlSession* session, const NetSqlTable* table, long long id, const QVariant& owner, ReceiveStep& step);
+    TableShape& shapeOf(const NetSqlTable* table);
     // The local id of the row with `unid` (-1 when absent) and its server version (-1 when none).
     bool localIdOf(SqlSession* session, const NetSqlTable* table, const QString& unid, long long& id,
                    long long* version = nullptr);
@@ -170,4 +224,5 @@ private:
     int mReceived = 0;
     int mWaitingCount = 0;
     QStringList mRefused;
+    QHash<const NetSqlTable*, TableShape> mShapes;
 };

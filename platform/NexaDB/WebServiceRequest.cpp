@@ -107,20 +107,30 @@ bool WebServiceRequest::exec(const QString& className, const QString& action, co
         fail(ServerErrorCode::ERROR_COMMUNICATION, ErrorableCode(ERROR_INVALID_ADDRESS, problem));
         return false;
     }
-    QJsonObject parameters = mParameters;
-    if (!jsonParameters.isEmpty()) {
-        const QJsonDocument document = QJsonDocument::fromJson(jsonParameters);
-        if (!document.isObject()) {
+    // Parameters given as text go into the body as they are (a batch of rows is large: it is
+    // not parsed and written again).
+    const auto bodyWith = [&className, &action](const QJsonObject& parameters) {
+        return QJsonDocument(QJsonObject{{QStringLiteral("class"), className},
+                                         {QStringLiteral("action"), action},
+                                         {QStringLiteral("parameters"), parameters}})
+            .toJson(QJsonDocument::Compact);
+    };
+    QByteArray body;
+    if (jsonParameters.isEmpty()) {
+        body = bodyWith(mParameters);
+    } else {
+        const QByteArray parameters = jsonParameters.trimmed();
+        if (!parameters.startsWith('{') || !parameters.endsWith('}')) {
             fail(ServerErrorCode::ERROR_COMMUNICATION,
                  ErrorableCode(tr("The parameters of %1/%2 are not a JSON object.").arg(className, action)));
             return false;
         }
-        parameters = document.object();
+        // The keys are written sorted: "parameters" comes last, its empty object just before the end.
+        body = bodyWith(QJsonObject());
+        Q_ASSERT(body.endsWith("\"parameters\":{}}"));
+        body.chop(3);
+        body += parameters + '}';
     }
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("class"), className},
-                                                      {QStringLiteral("action"), action},
-                                                      {QStringLiteral("parameters"), parameters}})
-                                .toJson(QJsonDocument::Compact);
     LOG_STREAM(3) << "web service " << className << "/" << action;
 
     HTTPCurl http;

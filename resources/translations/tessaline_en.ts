@@ -4026,6 +4026,10 @@ Remove it anyway?</translation>
         <source>The project&apos;s database could not be read.</source>
         <translation>The project&apos;s database could not be read.</translation>
     </message>
+    <message>
+        <source>The shop answered with a row of a table this program does not know.</source>
+        <translation>The shop answered with a row of a table this program does not know.</translation>
+    </message>
 </context>
 <context>
     <name>StripeV3CredentialsWidget</name>

@@ -12,7 +12,8 @@
 
 // Creates `database`, runs every statement of the model's schema there, then checks that the
 // server holds exactly the tables the dialect holds, that no index or constraint name is longer
-// than 64 characters and that every unid index is unique. Empty when all is well, else what
+// than 64 characters, that every unid index is unique and that every server version column
+// starts an index. Empty when all is well, else what
 // went wrong.
 inline QString applyAndCheckMariaDbSchema(const MariaDbServer& server, const Database& model, const QString& database,
                                           const SqlSynchroContext* context)
@@ -59,6 +60,15 @@ inline QString applyAndCheckMariaDbSchema(const MariaDbServer& server, const Dat
                 .arg(schema, dialect.tableName(table, context), dialect.columnName(synchronised->fieldUnid())));
         if (unique.size() != 1)
             return QStringLiteral("no unique unid index on ") + dialect.tableName(table, context);
+        // The receive reads each table by server version.
+        if (!synchronised->fieldVersionServer())
+            continue;
+        const QStringList byVersion = server.rows(
+            QStringLiteral("SELECT INDEX_NAME FROM information_schema.STATISTICS WHERE %1 AND TABLE_NAME = '%2' "
+                           "AND COLUMN_NAME = '%3' AND SEQ_IN_INDEX = 1")
+                .arg(schema, dialect.tableName(table, context), dialect.columnName(synchronised->fieldVersionServer())));
+        if (byVersion.isEmpty())
+            return QStringLiteral("no index on the server version of ") + dialect.tableName(table, context);
     }
     return QString();
 }

@@ -14,6 +14,7 @@
 #include "AuthenticationCacheManager.h"
 #include "FileUtils.h"
 #include "HTTPCurl.h"
+#include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
@@ -149,6 +150,10 @@ private slots:
         NetSqlRecord repriced(table("product"), local);
         QVERIFY(repriced.load(demo.at(0)));
         setColumn(repriced, "dbl_price", 99.25);
+        // Text that JSON escapes, arriving unchanged: quote, backslash, tab, line feed, a control
+        // character, accented and astral characters.
+        const QString reference = QStringLiteral("A\"b\\c\td\ne\x01 f \u00e9 \U0001F9E3");
+        setColumn(repriced, "vc_32_reference", reference);
         QVERIFY(repriced.saveAndMarkAsUpdated());
         NetSqlRecord removed(table("product"), local);
         QVERIFY(removed.load(demo.at(1)));
@@ -164,6 +169,8 @@ private slots:
                             "r.sqlid_fk_product_id WHERE p.vc_64_reserved_unid = '" + unid + "'"), QStringList{"2"});
         QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
                  QStringList{"99.25"});
+        QCOMPARE(serverRows("SELECT HEX(vc_32_reference) FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
+                 QStringList{QString::fromLatin1(reference.toUtf8().toHex().toUpper())});
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = '" + removedUnid + "'"), QStringList{"0"});
         QCOMPARE(serverRows("SELECT vc_64_reserved_unid FROM shop_product_loc"), localRows(local, "SELECT vc_64_reserved_unid FROM product_loc"));
         QVERIFY(storefront().contains("Zz new scarf"));
@@ -381,9 +388,20 @@ private slots:
 
     // A product's texts and category links reach the shop in the product's batch, whether they
     // are written or removed with it: a send cut between them (killed there) would leave the
-    // storefront a product without its category.
+    // storefront a product without its category. Batches are cut by their rows, and by the
+    // size of their text.
+    void rowsGoWithTheirTextsAndLinks_data()
+    {
+        QTest::addColumn<int>("batchRows");
+        QTest::addColumn<int>("batchBytes");
+        QTest::newRow("three rows a batch") << 3 << SyncOptions().sendBatchBytes;
+        QTest::newRow("a byte a batch") << 1000 << 1;
+    }
+
     void rowsGoWithTheirTextsAndLinks()
     {
+        QFETCH(int, batchRows);
+        QFETCH(int, batchBytes);
         const LocalSqlDatabase* local = db();
         const NetSqlDatabase* model = local->base_modele();
         auto table = [&](const QString& name) { return dynamic_cast<const NetSqlTable*>(model->getTable(name)); };
@@ -414,7 +432,7 @@ private slots:
         // Two new products, each with its texts and two category links.
         for (int i = 0; i < 2; ++i) {
             NetSqlRecord product(table("product"), local);
-            setColumn(product, "vc_32_reference", QString("FAMILY-%1").arg(i));
+            setColumn(product, "vc_32_reference", QString("FAMILY-%1-%2").arg(batchBytes).arg(i));
             QVERIFY(product.saveAndMarkAsUpdated());
             QStringList family{product.unid()};
             for (long long lang : langs)
@@ -427,7 +445,8 @@ private slots:
 
         const QStringList earlierBatches = serverRows("SELECT batch_id FROM nxdb_sync_batch");
         SyncOptions tiny;
-        tiny.sendBatchRows = 3;
+        tiny.sendBatchRows = batchRows;
+        tiny.sendBatchBytes = batchBytes;
         SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, tiny, QString());
         SynchroDataInfos infos;
         QVERIFY2(synchronizer.sendDatas(&infos), qPrintable(infos.string_error()));
@@ -450,6 +469,7 @@ private slots:
             }
             QVERIFY2(together == 1, qPrintable(family.join(' ')));
         }
+        QVERIFY(batches.size() >= families.size());
         QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
     }
 
@@ -540,6 +560,13 @@ private slots:
         const QString values = "SELECT vc_64_reserved_unid, vc_32_reference, dbl_price FROM product";
         QCOMPARE(localRows(mSecond.get(), values), localRows(db(), values));
         QCOMPARE(localValue(mSecond.get(), "SELECT COUNT(*) FROM customer_account WHERE vc_64_pwd IS NOT NULL").toInt(), 0);
+        // The keyword search's index holds every received document as a rebuild makes it.
+        const QString indexed = QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                    .arg(FullTextIndexerRequester::COLUMN_TEXT, FullTextIndexerRequester::TABLE_NAME);
+        const QStringList received = localRows(mSecond.get(), indexed);
+        QVERIFY(received.size() >= localValue(mSecond.get(), "SELECT COUNT(*) FROM product").toInt());
+        QVERIFY(FullTextIndexerRequester::rebuildIndex(mSecond.get(), &error));
+        QCOMPARE(received, localRows(mSecond.get(), indexed));
 
         // A product removed by the first project leaves the second one too, with its texts and links.
         const NetSqlTable* product = dynamic_cast<const NetSqlTable*>(db()->base_modele()->getTable("product"));
@@ -553,6 +580,10 @@ private slots:
             QCOMPARE(localRows(mSecond.get(), "SELECT vc_64_reserved_unid FROM " + table), server);
         }
         QCOMPARE(localValue(mSecond.get(), "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+        const QStringList afterRemoval = localRows(mSecond.get(), indexed);
+        QCOMPARE(afterRemoval.size(), received.size() - 1);
+        QVERIFY(FullTextIndexerRequester::rebuildIndex(mSecond.get(), &error));
+        QCOMPARE(afterRemoval, localRows(mSecond.get(), indexed));
     }
 
 private:

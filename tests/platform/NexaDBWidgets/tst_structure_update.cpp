@@ -18,6 +18,7 @@
 #include "TestSyncStructScenario.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QTemporaryDir>
 
 namespace {
@@ -112,8 +113,9 @@ private slots:
         mServers.stop();
     }
 
-    // A shop installed by an older model (its languages without their code, no e-mail pool):
-    // installing again adds the column, its index and the table; the rows stay.
+    // A shop installed by an older model (its languages without their code, no e-mail pool, no
+    // index on the server version that the receive reads by): installing again adds the column,
+    // the indexes and the table; the rows stay.
     void olderShopUpdatedWithRowsKept()
     {
         ServerSettings settings;
@@ -124,8 +126,16 @@ private slots:
         const QString pool = serverName(model()->getTable(TableEmailPooling::TABLE_NAME));
         const QString code = MariaDbDialect().columnName(langTable->getField(TableLang::F_LANG_CODE));
         const QString unid = MariaDbDialect().columnName(static_cast<const NetSqlTable*>(langTable)->fieldUnid());
+        const QString version = MariaDbDialect().columnName(static_cast<const NetSqlTable*>(langTable)->fieldVersionServer());
+        const QList<Table::Index> indexes = MariaDbDialect::serverIndexesOf(langTable);
+        const auto versionIndex = std::find_if(indexes.begin(), indexes.end(), [](const Table::Index& index) {
+            return index.fields.size() == 1 && index.fields.first()->role() == FieldRole::ServerVersion;
+        });
+        QVERIFY(versionIndex != indexes.end());
+        const QString versionIndexName = MariaDbDialect::indexName(langTable, *versionIndex);
         QString problem;
         QVERIFY2(mServers.database().runStatements({QStringLiteral("DROP TABLE `%1`").arg(pool),
+                                                    QStringLiteral("DROP INDEX `%1` ON `%2`").arg(versionIndexName, lang),
                                                     QStringLiteral("ALTER TABLE `%1` DROP COLUMN `%2`").arg(lang, code),
                                                     QStringLiteral("INSERT INTO `%1` (`%2`) VALUES ('unid-a'), ('unid-b')").arg(lang, unid)},
                                                    database, &problem), qPrintable(problem));
@@ -139,6 +149,8 @@ private slots:
         QVERIFY2(hasDifference(differences, StructureDifference::MissingColumn, lang, code, true), qPrintable(describe(differences)));
         QVERIFY2(hasDifference(differences, StructureDifference::MissingIndex, lang,
                                MariaDbDialect::indexName(langTable, langTable->indexes().first()), true), qPrintable(describe(differences)));
+        QVERIFY2(hasDifference(differences, StructureDifference::MissingIndex, lang, versionIndexName, true),
+                 qPrintable(describe(differences)));
         for (const StructureDifference& difference : differences)
             QVERIFY2(difference.applied && difference.isAdditive(), qPrintable(difference.toString()));
 
@@ -152,6 +164,11 @@ private slots:
         }
         QCOMPARE(mServers.database().rows(QStringLiteral("SHOW TABLES LIKE '%1'").arg(pool), database), QStringList{pool});
         QCOMPARE(structureLeft(settings), QString());
+        // The receive's page of a table is read through that index, not by sorting the table.
+        const QStringList plan = mServers.database().rows(
+            QStringLiteral("EXPLAIN SELECT * FROM `%1` WHERE `%2` > 0 ORDER BY `%2` LIMIT 501").arg(lang, version), database);
+        QCOMPARE(plan.size(), 1);
+        QVERIFY2(plan.first().contains(versionIndexName) && !plan.first().contains("filesort"), qPrintable(plan.first()));
 
         // Up to date: a further run finds nothing.
         ServerInstallOperation again(settings, ProjectShop::instance(), UPDATE_ADMIN_PASSWORD);

@@ -132,17 +132,21 @@ final class Authenticator
             || !hash_equals(self::signature($key, $timestamp, $nonce, $body), strtolower($signature))) {
             throw ApiError::authentication();
         }
-        $this->run('DELETE FROM nxdb_nonce WHERE seen_at < ?', [$now - 2 * $window]);
+        // The nonce and the session's new expiry in one commit, before the request is served.
+        $this->database->beginTransaction();
         try {
+            $this->run('DELETE FROM nxdb_nonce WHERE seen_at < ?', [$now - 2 * $window]);
             $this->run('INSERT INTO nxdb_nonce (session_id, nonce, seen_at) VALUES (?, ?, ?)', [$session, $nonce, $now]);
+            $this->run('UPDATE nxdb_session SET expires_at = ? WHERE id = ?',
+                       [$now + $this->config->integer('session_lifetime'), $session]);
+            $this->database->commit();
         } catch (\PDOException $e) {
+            $this->database->rollBack();
             if ($e->getCode() === '23000') {
                 throw ApiError::authentication();
             }
             throw $e;
         }
-        $this->run('UPDATE nxdb_session SET expires_at = ? WHERE id = ?',
-                   [$now + $this->config->integer('session_lifetime'), $session]);
         return $session;
     }
 

@@ -55,10 +55,15 @@ final class DataExchange extends Handler
     const MAX_PLACEHOLDERS = 60000;
     // Bits of the integer types of MariaDB.
     const INTEGER_BITS = ['tinyint' => 8, 'smallint' => 16, 'mediumint' => 24, 'int' => 32, 'bigint' => 64];
-    const TEXT_TYPES = ['char', 'varchar', 'tinytext', 'text', 'mediumtext', 'longtext'];
+    const TEXT_TYPES = ['char' => true, 'varchar' => true, 'tinytext' => true, 'text' => true, 'mediumtext' => true,
+                        'longtext' => true];
+    // Columns the exchange never writes or reads as values.
+    const RESERVED = [self::ID => true, self::UNID => true, self::VERSION => true, self::SERVER_ID => true];
 
     private $prefix;
     private $columns;
+    // The SQL names of the tables checked so far, by name.
+    private $tables = [];
     private $statements = [];
 
     // The batch being applied by send: the last version it took (null before the first), the
@@ -160,7 +165,8 @@ final class DataExchange extends Handler
     // Applies the rows of one batch, inside the caller's transaction. Parents and the rows
     // themselves are looked up by unid one query per table (the batch's unids of that table at
     // once), new rows are written in multi-row INSERTs (flushed before anything reads them:
-    // a child needing its parent's id, a removal, the end of a pass), and the version counter
+    // a removal, a row sent twice, the end of a pass; a child whose parent waits there waits
+    // for the next pass), and the version counter
     // is read once and written once: its row stays locked until the transaction ends anyway.
     private function applyRows(\PDO $database, array $rows): array
     {
@@ -231,11 +237,9 @@ final class DataExchange extends Handler
             $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => null, 'applied' => true];
             return true;
         }
+        // The references first: a row whose parent is not written yet waits before its values
+        // are checked (they are checked once, when it is applied).
         $values = [];
-        foreach ((array) ($row['v'] ?? []) as $column => $value) {
-            $column = $this->column($database, $name, $column);
-            $values[$column] = $this->checkedValue($database, $name, $unid, $column, $value);
-        }
         foreach ((array) ($row['r'] ?? []) as $column => $parent) {
             $column = $this->column($database, $name, $column);
             $parentUnid = is_array($parent) ? ($parent[1] ?? null) : null;
@@ -243,11 +247,27 @@ final class DataExchange extends Handler
                 $values[$column] = null;
                 continue;
             }
+            // A parent written earlier in this pass waits in a multi-row INSERT: the row waits
+            // for the next pass rather than have it written alone (a product, then its texts).
+            if (is_string($parent[0] ?? null) && isset($this->pendingUnids[$parent[0]][(string) $parentUnid])) {
+                return false;
+            }
             $parentRow = $this->current($database, $parent[0] ?? null, (string) $parentUnid);
             if ($parentRow === null) {
                 return false;
             }
             $values[$column] = $parentRow[0];
+        }
+        $columns = $this->columnsOf($database, $name);
+        foreach ((array) ($row['v'] ?? []) as $column => $value) {
+            if (!isset($columns[$column]) || isset(self::RESERVED[$column])) {
+                $this->column($database, $name, $column); // refuses it
+            }
+            $type = $columns[$column];
+            // Text that fits its column goes as it is.
+            $values[$column] = $value === null || (is_string($value) && isset(self::TEXT_TYPES[$type[0]]) && $type[2] !== null
+                                                   && strlen($value) <= $type[2])
+                ? $value : $this->checkedValue($type, $name, $unid, $column, $value);
         }
         $current = $this->current($database, $name, $unid);
         if ($current !== null && !empty($row['so']) && ($row['base'] ?? null) !== null && $current[1] > (int) $row['base']) {
@@ -277,56 +297,57 @@ final class DataExchange extends Handler
         return true;
     }
 
-    // $value as it is written into $column of the row $unid of $table; refused when it does not
-    // fit the column (see above). A boolean is written as 0 or 1.
-    private function checkedValue(\PDO $database, string $table, string $unid, string $column, $value)
+    // $value (not null) as it is written into $column (its type: columnsOf) of the row $unid of
+    // $table; refused when it does not fit the column (see above). A boolean is written as 0 or 1.
+    private function checkedValue(array $type, string $table, string $unid, string $column, $value)
     {
-        if ($value === null) {
-            return null;
-        }
         if (is_bool($value)) {
             $value = (int) $value;
         }
-        $refuse = function (string $why) use ($table, $unid, $column) {
-            return new ApiError(ApiError::COMMUNICATION, "row $unid of $table: column $column $why", 400,
-                                ['table' => $table, 'unid' => $unid, 'column' => $column]);
-        };
         if (!is_scalar($value)) {
-            throw $refuse('takes one value, not a list or an object');
+            throw $this->refusal($table, $unid, $column, 'takes one value, not a list or an object');
         }
-        list($type, $unsigned, $length, $precision, $scale) = $this->columnsOf($database, $table)[$column];
+        list($type, $unsigned, $length, $precision, $scale) = $type;
         if (isset(self::INTEGER_BITS[$type])) {
-            if (is_string($value) && preg_match('/\A-?[0-9]{1,19}\z/', $value) === 1 && (string) (int) $value === $value) {
+            if (is_int($value)) {
+                // as it is
+            } elseif (is_string($value) && preg_match('/\A-?[0-9]{1,19}\z/', $value) === 1 && (string) (int) $value === $value) {
                 $value = (int) $value;
             } elseif (is_float($value) && is_finite($value) && floor($value) === $value && abs($value) < 9.2e18) {
                 $value = (int) $value;
-            }
-            if (!is_int($value)) {
-                throw $refuse('takes a whole number');
+            } else {
+                throw $this->refusal($table, $unid, $column, 'takes a whole number');
             }
             $bits = self::INTEGER_BITS[$type];
             $minimum = $unsigned ? 0 : ($bits === 64 ? PHP_INT_MIN : -(2 ** ($bits - 1)));
             $maximum = $bits === 64 ? PHP_INT_MAX : ($unsigned ? 2 ** $bits - 1 : 2 ** ($bits - 1) - 1);
             if ($value < $minimum || $value > $maximum) {
-                throw $refuse("takes a number from $minimum to $maximum");
+                throw $this->refusal($table, $unid, $column, "takes a number from $minimum to $maximum");
             }
             return $value;
         }
         if ($type === 'decimal' || $type === 'double' || $type === 'float') {
             if (!is_numeric($value) || !is_finite((float) $value)) {
-                throw $refuse('takes a number');
+                throw $this->refusal($table, $unid, $column, 'takes a number');
             }
             if ($type === 'decimal' && (abs(round((float) $value, $scale)) >= 10 ** ($precision - $scale)
                                         || ($unsigned && (float) $value < 0))) {
-                throw $refuse('takes a number of at most ' . ($precision - $scale) . ' digits before the decimal point');
+                throw $this->refusal($table, $unid, $column,
+                                     'takes a number of at most ' . ($precision - $scale) . ' digits before the decimal point');
             }
             return $value;
         }
-        if (in_array($type, self::TEXT_TYPES, true) && $length !== null && strlen((string) $value) > $length
+        if ($length !== null && isset(self::TEXT_TYPES[$type]) && strlen((string) $value) > $length
             && (int) preg_match_all('/./su', (string) $value) > $length) {
-            throw $refuse("takes at most $length characters");
+            throw $this->refusal($table, $unid, $column, "takes at most $length characters");
         }
         return $value;
+    }
+
+    private function refusal(string $table, string $unid, string $column, string $why): ApiError
+    {
+        return new ApiError(ApiError::COMMUNICATION, "row $unid of $table: column $column $why", 400,
+                            ['table' => $table, 'unid' => $unid, 'column' => $column]);
     }
 
     // The next server version of this batch: the counter is read (and its row locked) once.
@@ -559,6 +580,9 @@ final class DataExchange extends Handler
     // The SQL name of a synchronised table of the shop (one with a unid and a version column).
     private function table(\PDO $database, $name): string
     {
+        if (is_string($name) && isset($this->tables[$name])) {
+            return $this->tables[$name];
+        }
         if (!is_string($name) || preg_match('/\A[a-z0-9_]{1,48}\z/', $name) !== 1) {
             throw ApiError::badRequest('invalid table name');
         }
@@ -566,14 +590,14 @@ final class DataExchange extends Handler
         if (!isset($columns[self::UNID]) || !isset($columns[self::VERSION])) {
             throw ApiError::badRequest("unknown table $name");
         }
-        return $this->prefix() . $name;
+        return $this->tables[$name] = $this->prefix() . $name;
     }
 
     // A column of the table that the exchange may write or read (not its id, unid or versions).
     private function column(\PDO $database, $table, $column): string
     {
         if (!is_string($column) || !isset($this->columnsOf($database, (string) $table)[$column])
-            || in_array($column, [self::ID, self::UNID, self::VERSION, self::SERVER_ID], true)) {
+            || isset(self::RESERVED[$column])) {
             throw ApiError::badRequest("unknown column $table." . (is_string($column) ? $column : '?'));
         }
         return $column;
