@@ -7,7 +7,10 @@
 #include "FileUtils.h"
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
+#include "BaseThreadSynchroGlobal.h"
 #include "ServerInstallOperation.h"
+
+#include <QSignalSpy>
 
 // Test folders under `root`, and a copy of the demo shop there opened as the project.
 inline bool openDemoShop(const QString& root, QString* why)
@@ -43,5 +46,27 @@ inline bool installOpenProject(ShopServerFixture& servers, const QString& name, 
     if (install.run())
         return true;
     *why = install.errorMessage() + QLatin1Char('\n') + servers.apacheLog();
+    return false;
+}
+
+// Synchronises the open project as the dashboard does: the shop's changed server files, then
+// the data. False with the thread's errors and the host's log in `why` when it fails.
+inline bool synchroniseAsDashboard(const ShopServerFixture& servers, QString* why)
+{
+    BaseThreadSynchroGlobal* synchro = ProjectShop::instance()->threadSync();
+    QSignalSpy finished(synchro, &BaseThreadSynchroGlobal::syncFinished);
+    if (!ProjectShop::instance()->syncServer()) {
+        *why = QStringLiteral("the synchronisation did not start");
+        return false;
+    }
+    if (!finished.wait(300000) && finished.isEmpty()) {
+        *why = QStringLiteral("the synchronisation did not finish in 5 minutes");
+        return false;
+    }
+    synchro->wait();
+    QCoreApplication::processEvents();
+    if (synchro->lastRunSucceeded())
+        return true;
+    *why = synchro->errorMessages() + QLatin1Char('\n') + servers.apacheLog();
     return false;
 }

@@ -40,7 +40,6 @@
 #include "ModuleShopManager.h"
 #include "ProjectShop.h"
 #include "SendEmailSettingsDialog.h"
-#include <QSignalSpy>
 #include "SystemTables.h"
 #include "WidgetCustomLevel1.h"
 #include "WidgetEditionPersonalisation.h"
@@ -186,18 +185,11 @@ QJsonObject TestDesignOnHost::readByHostPhp(const QString& path, const QString& 
 
 bool TestDesignOnHost::synchronise()
 {
-    // As the dashboard's synchronisation: the shop's changed server files, then the data.
-    BaseThreadSynchroGlobal* synchro = ProjectShop::instance()->threadSync();
-    QSignalSpy finished(synchro, &BaseThreadSynchroGlobal::syncFinished);
-    if (!ProjectShop::instance()->syncServer())
-        return false;
-    if (!finished.wait(300000) && finished.isEmpty())
-        return false;
-    synchro->wait();
-    QCoreApplication::processEvents();
-    if (!synchro->lastRunSucceeded())
-        qWarning() << synchro->errorMessages() << mServers.apacheLog();
-    return synchro->lastRunSucceeded();
+    QString why;
+    if (synchroniseAsDashboard(mServers, &why))
+        return true;
+    qWarning().noquote() << why;
+    return false;
 }
 
 void TestDesignOnHost::designAndMessagesReachTheHost()

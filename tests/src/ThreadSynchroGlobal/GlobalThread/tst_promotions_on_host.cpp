@@ -137,22 +137,14 @@ QJsonObject TestPromotionsOnHost::readByHostPhp(const QString& path, const QStri
 
 bool TestPromotionsOnHost::synchronise()
 {
-    // As the dashboard's synchronisation: the shop's changed server files, then the data.
-    ConnexionWalletManager wallet;
     ServerSettings connexion = mSettings;
-    if (!wallet.save(connexion))
+    if (!ConnexionWalletManager().save(connexion))
         return false;
-    BaseThreadSynchroGlobal* synchro = ProjectShop::instance()->threadSync();
-    QSignalSpy finished(synchro, &BaseThreadSynchroGlobal::syncFinished);
-    if (!ProjectShop::instance()->syncServer())
-        return false;
-    if (!finished.wait(300000) && finished.isEmpty())
-        return false;
-    synchro->wait();
-    QCoreApplication::processEvents();
-    if (!synchro->lastRunSucceeded())
-        qWarning() << synchro->errorMessages() << mServers.apacheLog();
-    return synchro->lastRunSucceeded();
+    QString why;
+    if (synchroniseAsDashboard(mServers, &why))
+        return true;
+    qWarning().noquote() << why;
+    return false;
 }
 
 void TestPromotionsOnHost::hostHoldsTheGeneratedFile()
