@@ -26,7 +26,6 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QSignalSpy>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
