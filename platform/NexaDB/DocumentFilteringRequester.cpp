@@ -9,6 +9,7 @@
 #include "LogUtils.h"
 #include "NetSqlTableLocalized.h"
 #include "SqlHelper.h"
+#include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 
 #include <QSqlError>
@@ -20,6 +21,7 @@
 namespace {
 
 // Search numbers are unique in the process: views sharing a connection share its TEMP table.
+// A requester takes one at its first search and writes each of its searches under it.
 std::atomic<int> gSearchNumber{0};
 
 } // namespace
@@ -136,20 +138,30 @@ QList<const Field*> DocumentFilteringRequester::searchableFields(const DocumentD
     return FullTextIndexerRequester::searchableFields(definition);
 }
 
-bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, int searchNumber, Errorable* error)
+bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, Errorable* error)
 {
     if (!mMatchTable.ensureCreated(mDatabase, error) || !FullTextIndexerRequester::ensureIndex(mDatabase, error))
         return false;
-    QSqlQuery query;
-    SqliteQueryMultiThread::initQuery(query, mDatabase);
+    SqlSession* session = SqlSession::get(mDatabase, error);
+    if (!session)
+        return false;
+    // The statements of a search are kept on the connection: every search of this requester
+    // writes under its own number, so their texts stay the same.
+    if (mSearchNumber == 0)
+        mSearchNumber = ++gSearchNumber;
     // Rows of this requester's previous search are no longer joined by anyone.
-    if (mSearchNumber > 0) {
-        query.prepare(QStringLiteral("DELETE FROM ") + mMatchTable.sqlName() + QStringLiteral(" WHERE ")
-                      + mMatchTable.fieldIdSearch()->sqlName() + QStringLiteral(" = ?"));
-        query.addBindValue(mSearchNumber);
-        query.exec();
+    if (mMatchRowsWritten) {
+        QSqlQuery* remove = session->prepared(QStringLiteral("DELETE FROM ") + mMatchTable.sqlName()
+                                                  + QStringLiteral(" WHERE ") + mMatchTable.fieldIdSearch()->sqlName()
+                                                  + QStringLiteral(" = ?"),
+                                              error);
+        if (!remove)
+            return false;
+        remove->bindValue(0, mSearchNumber);
+        if (!SqlSession::exec(remove, error, QStringLiteral("keyword search")))
+            return false;
+        mMatchRowsWritten = false;
     }
-    mSearchNumber = searchNumber;
     const QString needle = FullTextIndexerRequester::foldText(mSearchText);
     // The trigram index finds fragments of 3 characters and more; a NUL would end the phrase.
     const bool indexed = needle.toUcs4().size() >= 3 && !needle.contains(QChar(0));
@@ -161,29 +173,27 @@ bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, i
         + mMatchTable.fieldIdSearch()->sqlName() + QStringLiteral(", ") + mMatchTable.fieldIdDoc()->sqlName()
         + QStringLiteral(", ") + mMatchTable.fieldTypeDoc()->sqlName() + QStringLiteral(") SELECT ?, rowid - ?, ? FROM ")
         + fts + QStringLiteral(" WHERE ") + test + QStringLiteral(" AND rowid >= ? AND rowid < ?");
-    if (!query.prepare(sql)) {
+    Errorable prepareError;
+    QSqlQuery* query = session->prepared(sql, &prepareError);
+    if (!query) {
         if (error)
-            error->setError(QStringLiteral("keyword search: %1").arg(query.lastError().text()));
+            error->setError(QStringLiteral("keyword search: %1").arg(prepareError.errorMessage()));
         return false;
     }
     // One FTS5 phrase: inside its double quotes only a doubled quote means anything.
     const QString phrase = indexed
         ? QLatin1Char('"') + QString(needle).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"')
         : needle;
+    mMatchRowsWritten = true;
     for (DocumentID::TypeDocument type : keywordSearchTypes(definition)) {
-        query.bindValue(0, searchNumber);
-        query.bindValue(1, FullTextIndexerRequester::firstRowIdOf(type));
-        query.bindValue(2, type);
-        query.bindValue(3, phrase);
-        query.bindValue(4, FullTextIndexerRequester::firstRowIdOf(type));
-        query.bindValue(5, FullTextIndexerRequester::endRowIdOf(type));
-        if (!query.exec()) {
-            const QString message = QStringLiteral("keyword search: %1").arg(query.lastError().text());
-            LOG_STREAM(2) << message;
-            if (error)
-                error->setError(message);
+        query->bindValue(0, mSearchNumber);
+        query->bindValue(1, FullTextIndexerRequester::firstRowIdOf(type));
+        query->bindValue(2, type);
+        query->bindValue(3, phrase);
+        query->bindValue(4, FullTextIndexerRequester::firstRowIdOf(type));
+        query->bindValue(5, FullTextIndexerRequester::endRowIdOf(type));
+        if (!SqlSession::exec(query, error, QStringLiteral("keyword search")))
             return false;
-        }
     }
     return true;
 }
@@ -217,11 +227,10 @@ bool DocumentFilteringRequester::buildListSql(DocumentID::TypeDocument type, Adv
     }
 
     if (!mSearchText.isEmpty()) {
-        const int number = ++gSearchNumber;
-        if (!fillMatchTable(def, number, error))
+        if (!fillMatchTable(def, error))
             return false;
         const QString clause = QStringLiteral(" (") + mMatchTable.fieldIdSearch()->sqlNameWithTable(mFormat, mContext)
-            + QStringLiteral(" = ") + QString::number(number) + QStringLiteral(") ");
+            + QStringLiteral(" = ") + QString::number(mSearchNumber) + QStringLiteral(") ");
         out.keywordJoin = buildSubRequestSql2(def, clause, MODE_KEYWORD_SEARCH);
         if (out.keywordJoin.trimmed().isEmpty()) {
             // A requester that writes no join: restrict by the match table directly.

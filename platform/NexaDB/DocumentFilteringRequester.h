@@ -13,8 +13,9 @@ class Errorable;
 //
 // Keyword search: the documents whose searchable values contain the text, ignoring case
 // (any letter), are read from the full-text index (FullTextIndexerRequester; the text is
-// bound, never pasted) and written to the match table (TableFTS_Match, a TEMP table) under a
-// fresh search number, for each type of keywordSearchTypes(); the list joins it with the
+// bound, never pasted) and written to the match table (TableFTS_Match, a TEMP table) under
+// the requester's search number (taken once, unique in the process; a search first removes
+// the rows of the one before), for each type of keywordSearchTypes(); the list joins it with the
 // text of buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3).
 //
 // Criteria values: numbers written by the code are pasted; any other value of a criterion
@@ -91,10 +92,12 @@ public:
     QList<const Field*> searchableFields(const DocumentDef* definition) const;
 
 private:
-    bool fillMatchTable(const DocumentDef* definition, int searchNumber, Errorable* error);
+    bool fillMatchTable(const DocumentDef* definition, Errorable* error);
 
     TableFTS_Match mMatchTable;
     QVariantList mWhereValues;
     QString mSearchText;
+    // This requester's search number (0: none taken yet), and whether rows are written under it.
     int mSearchNumber = 0;
+    bool mMatchRowsWritten = false;
 };

@@ -109,6 +109,7 @@ SqlSession::~SqlSession()
             action.onRollback();
     }
     qDeleteAll(mQueries);
+    qDeleteAll(mRecentQueries);
     qDeleteAll(mTables);
 }
 
@@ -172,6 +173,30 @@ QSqlQuery* SqlSession::prepared(const QString& sql, Errorable* error)
         return nullptr;
     }
     mQueries.insert(sql, query);
+    return query;
+}
+
+QSqlQuery* SqlSession::preparedRecent(const QString& sql, Errorable* error)
+{
+    QSqlQuery* query = mRecentQueries.value(sql);
+    if (query) {
+        if (mRecentOrder.last() != sql) {
+            mRecentOrder.removeOne(sql);
+            mRecentOrder.append(sql);
+        }
+        return query;
+    }
+    query = new QSqlQuery(SqliteQueryMultiThread::connection(mDatabase));
+    query->setForwardOnly(true);
+    if (!query->prepare(sql)) {
+        reportError(error, QStringLiteral("can't prepare ") + sql + QStringLiteral(": ") + query->lastError().text());
+        delete query;
+        return nullptr;
+    }
+    if (mRecentOrder.size() >= RECENT_STATEMENTS)
+        delete mRecentQueries.take(mRecentOrder.takeFirst());
+    mRecentQueries.insert(sql, query);
+    mRecentOrder.append(sql);
     return query;
 }
 

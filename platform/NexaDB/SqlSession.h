@@ -75,6 +75,10 @@ public:
     const LocalSqlDatabase* database() const { return mDatabase; }
     // A statement prepared once for this text and reused; null when it cannot be prepared.
     QSqlQuery* prepared(const QString& sql, Errorable* error = nullptr);
+    // The same for texts that may each be run for a while only (a list's filters): the last
+    // RECENT_STATEMENTS texts keep their statement, the oldest is finalized.
+    static const int RECENT_STATEMENTS = 32;
+    QSqlQuery* preparedRecent(const QString& sql, Errorable* error = nullptr);
     // Runs a prepared statement; on failure records the driver's message and returns false.
     static bool exec(QSqlQuery* query, Errorable* error, const QString& context);
     TableSqlInfo* tableInfo(const Table* table);
@@ -128,6 +132,8 @@ private:
     QPointer<QSqlDriver> mDriver;
     QString mConnectionName;
     QHash<QString, QSqlQuery*> mQueries;
+    QHash<QString, QSqlQuery*> mRecentQueries;
+    QList<QString> mRecentOrder; // most recently used last
     QHash<const Table*, TableSqlInfo*> mTables;
     QHash<const Database*, const Table*> mChangeLogTables;
 };

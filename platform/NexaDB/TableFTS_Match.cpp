@@ -2,10 +2,8 @@
 
 #include "Errorable.h"
 #include "LocalSqlDatabase.h"
-#include "LogUtils.h"
-#include "SqliteQueryMultiThread.h"
+#include "SqlSession.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 const QString TableFTS_Match::TABLE_NAME = QStringLiteral("system_fts_match");
@@ -19,12 +17,14 @@ TableFTS_Match::TableFTS_Match() : Table(TABLE_NAME, nullptr)
 
 bool TableFTS_Match::ensureCreated(const LocalSqlDatabase* database, Errorable* error) const
 {
-    QSqlQuery query;
-    if (!database || !SqliteQueryMultiThread::initQuery(query, database)) {
+    SqlSession* session = database ? SqlSession::get(database) : nullptr;
+    if (!session) {
         if (error)
             error->setError(QStringLiteral("no open database for the search"));
         return false;
     }
+    // Kept on the connection: each search runs them again (the TEMP table lives as long as
+    // the connection).
     const QString create = QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2 INTEGER, %3 INTEGER, %4 INTEGER)")
                                .arg(sqlName(), mFieldIdSearch->sqlName(), mFieldIdDoc->sqlName(),
                                     mFieldTypeDoc->sqlName());
@@ -32,13 +32,9 @@ bool TableFTS_Match::ensureCreated(const LocalSqlDatabase* database, Errorable* 
                               .arg(sqlName(), mFieldIdSearch->sqlName(), mFieldIdDoc->sqlName(),
                                    mFieldTypeDoc->sqlName());
     for (const QString& sql : {create, index}) {
-        if (!query.exec(sql)) {
-            const QString message = QStringLiteral("search table: %1").arg(query.lastError().text());
-            if (error)
-                error->setError(message);
-            LOG_STREAM(2) << message;
+        QSqlQuery* query = session->prepared(sql, error);
+        if (!query || !SqlSession::exec(query, error, QStringLiteral("search table")))
             return false;
-        }
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "LogUtils.h"
 #include "ModelViewIndexDef.h"
 #include "NetSqlTableLocalized.h"
+#include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "TableResourceFile.h"
 
@@ -103,6 +104,32 @@ QVariant resultParameter(const QVariant& raw)
     return number;
 }
 
+// Ids are bound to a list's statements, their number rounded up to a power of two (the slots
+// left bound NULL, which IN never matches), so that a few texts, kept prepared, serve every page.
+int idSlots(int count)
+{
+    int slotCount = 1;
+    while (slotCount < count)
+        slotCount *= 2;
+    return slotCount;
+}
+
+QString repeated(const QString& item, int count)
+{
+    QStringList items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        items << item;
+    return items.join(QStringLiteral(", "));
+}
+
+// Binds `values` from `first` on, then NULL up to `slotCount` values.
+void bindPadded(QSqlQuery* query, int first, const QVariantList& values, int slotCount)
+{
+    for (int i = 0; i < slotCount; ++i)
+        query->bindValue(first + i, i < values.size() ? values.at(i) : QVariant(QVariant::LongLong));
+}
+
 } // namespace
 
 DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
@@ -150,6 +177,26 @@ bool DBViewModel::fail(const QString& message)
     return false;
 }
 
+QSqlQuery* DBViewModel::statement(const QString& sql)
+{
+    Errorable error;
+    SqlSession* session = SqlSession::get(mDatabase, &error);
+    QSqlQuery* query = session ? session->preparedRecent(sql, &error) : nullptr;
+    if (!query)
+        mLastError = error.errorMessage();
+    return query;
+}
+
+int DBViewModel::bindFilter(QSqlQuery* query, bool withLocalized) const
+{
+    int bound = 0;
+    if (withLocalized)
+        query->bindValue(bound++, effectiveLangId());
+    for (const QVariant& value : qAsConst(mBase.whereValues))
+        query->bindValue(bound++, value);
+    return bound;
+}
+
 bool DBViewModel::buildBase()
 {
     mBaseValid = false;
@@ -180,20 +227,16 @@ bool DBViewModel::reload()
             + (mBase.hasAdditionalTables ? QStringLiteral("DISTINCT ") + mBase.mainIdColumn : QStringLiteral("*"))
             + QStringLiteral(") FROM ") + mBase.tablesAndMain + (localizedInFilter ? mBase.localizedJoin : QString())
             + mBase.keywordJoin + mBase.where;
-        QSqlQuery query;
-        SqliteQueryMultiThread::initQuery(query, mDatabase);
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            ok = fail(query.lastError().text() + QStringLiteral(" in ") + sql);
+        QSqlQuery* query = statement(sql);
+        if (!query)
+            ok = fail(mLastError);
         else {
-            if (localizedInFilter)
-                query.addBindValue(effectiveLangId());
-            for (const QVariant& value : qAsConst(mBase.whereValues))
-                query.addBindValue(value);
-            if (!query.exec() || !query.next())
-                ok = fail(query.lastError().text() + QStringLiteral(" in ") + sql);
+            const QueryFinisher finisher(query);
+            bindFilter(query, localizedInFilter);
+            if (!query->exec() || !query->next())
+                ok = fail(query->lastError().text() + QStringLiteral(" in ") + sql);
             else
-                mTotal = query.value(0).toInt();
+                mTotal = query->value(0).toInt();
         }
     }
     if (ok && mTotal > 0)
@@ -261,23 +304,20 @@ bool DBViewModel::fetchPage(QList<Row>& out)
     if (!order.isEmpty())
         sql += order + direction + QStringLiteral(", ");
     sql += mBase.mainIdColumn + direction + QStringLiteral(" LIMIT ? OFFSET ?");
-    QSqlQuery query;
-    SqliteQueryMultiThread::initQuery(query, mDatabase);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return fail(query.lastError().text() + QStringLiteral(" in ") + sql);
-    if (withLocalized)
-        query.addBindValue(effectiveLangId());
-    for (const QVariant& value : qAsConst(mBase.whereValues))
-        query.addBindValue(value);
-    query.addBindValue(limit);
-    query.addBindValue(offset);
-    if (!query.exec())
-        return fail(query.lastError().text() + QStringLiteral(" in ") + sql);
+    QSqlQuery* query = statement(sql);
+    if (!query)
+        return fail(mLastError);
     QList<long long> ids;
-    while (query.next())
-        ids << query.value(0).toLongLong();
-    query.finish();
+    {
+        const QueryFinisher finisher(query);
+        int bound = bindFilter(query, withLocalized);
+        query->bindValue(bound++, limit);
+        query->bindValue(bound++, offset);
+        if (!query->exec())
+            return fail(query->lastError().text() + QStringLiteral(" in ") + sql);
+        while (query->next())
+            ids << query->value(0).toLongLong();
+    }
     return loadRows(ids, out);
 }
 
@@ -288,9 +328,11 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
     const DocumentDef* def = mBase.definition;
     const NetSqlTable* main = def->mainTable();
     const NetSqlTableLocalized* localized = def->localizedTable();
-    QStringList idTexts;
+    QVariantList idValues;
+    idValues.reserve(ids.size());
     for (long long id : ids)
-        idTexts << QString::number(id);
+        idValues << id;
+    const int slotCount = idSlots(ids.size());
 
     // Columns: main fields, localized fields, then the requester's computed columns.
     QStringList select;
@@ -313,29 +355,33 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
         sql += QStringLiteral(" FROM ") + main->sqlName();
         if (localized)
             sql += mBase.localizedJoin;
-        sql += QStringLiteral(" WHERE ") + mBase.mainIdColumn + QStringLiteral(" IN (") + idTexts.join(QLatin1Char(','))
-            + QStringLiteral(")");
+        sql += QStringLiteral(" WHERE ") + mBase.mainIdColumn + QStringLiteral(" IN (")
+            + repeated(QStringLiteral("?"), slotCount) + QStringLiteral(")");
         return sql;
     };
-    QSqlQuery query;
-    SqliteQueryMultiThread::initQuery(query, mDatabase);
-    query.setForwardOnly(true);
+    QSqlQuery* query = nullptr;
     bool withCustom = !custom.isEmpty();
     auto run = [&]() {
-        const QString sql = buildSql(withCustom);
-        if (!query.prepare(sql))
+        query = statement(buildSql(withCustom));
+        if (!query)
             return false;
+        int bound = 0;
         if (localized)
-            query.addBindValue(effectiveLangId());
-        return query.exec();
+            query->bindValue(bound++, effectiveLangId());
+        bindPadded(query, bound, idValues, slotCount);
+        if (query->exec())
+            return true;
+        mLastError = query->lastError().text();
+        query->finish();
+        return false;
     };
     if (!run()) {
         if (!withCustom)
-            return fail(query.lastError().text());
-        LOG_STREAM(4) << "list of type " << mType << ": computed columns left out: " << query.lastError().text();
+            return fail(mLastError);
+        LOG_STREAM(4) << "list of type " << mType << ": computed columns left out: " << mLastError;
         withCustom = false;
         if (!run())
-            return fail(query.lastError().text());
+            return fail(mLastError);
     }
     // The names of the values, once for every row; a localized column never hides the main
     // table's own (nor an earlier one of the same name).
@@ -348,25 +394,25 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
     }
     const int customStart = fields.size();
     if (withCustom) {
-        const QSqlRecord record = query.record();
+        const QSqlRecord record = query->record();
         for (int i = customStart; i < record.count(); ++i)
             names << record.fieldName(i);
     }
     QHash<long long, Row> read;
     read.reserve(ids.size());
-    while (query.next()) {
+    while (query->next()) {
         Row row;
-        row.id = DocumentID(mType, query.value(0).toLongLong());
+        row.id = DocumentID(mType, query->value(0).toLongLong());
         row.values.reserve(names.size());
         for (int i = 0; i < customStart; ++i) {
             if (!hidden.at(i))
-                row.values.insert(names.at(i), FieldTypeDef::fromSqlValue(fields.at(i)->type(), query.value(i)));
+                row.values.insert(names.at(i), FieldTypeDef::fromSqlValue(fields.at(i)->type(), query->value(i)));
         }
         for (int i = customStart; i < names.size(); ++i)
-            row.values.insert(names.at(i), query.value(i));
+            row.values.insert(names.at(i), query->value(i));
         read.insert(row.id.sqlId(), row);
     }
-    query.finish();
+    query->finish();
 
     QList<Row> rows;
     for (long long id : ids) {
@@ -381,10 +427,80 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
     return true;
 }
 
+bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt, const QVariantList& ids,
+                                 QHash<int, QVariant>& results)
+{
+    // The request for each row at once, its "%id%" read from the main table under another
+    // name (a request may name the main table itself).
+    const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
+    if (!main || !main->syncId() || ref.sqlRequest().contains(QStringLiteral("%result%")))
+        return false;
+    static const QString ROW = QStringLiteral("list_row");
+    const QString id = ROW + QLatin1Char('.') + main->syncId()->sqlName();
+    QString request = ref.sqlRequest();
+    request.replace(QStringLiteral("%id%"), id);
+    const int slotCount = idSlots(rowsAt.size());
+    const QString sql = QStringLiteral("SELECT ") + id + QStringLiteral(", (") + request + QStringLiteral(") FROM ")
+        + main->sqlName() + QStringLiteral(" AS ") + ROW + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (")
+        + repeated(QStringLiteral("?"), slotCount) + QStringLiteral(")");
+    const QString earlierError = mLastError;
+    QSqlQuery* query = statement(sql);
+    if (!query) {
+        LOG_STREAM(4) << "list column request run row by row: " << mLastError;
+        mLastError = earlierError;
+        return false;
+    }
+    const QueryFinisher finisher(query);
+    bindPadded(query, 0, ids, slotCount);
+    if (!query->exec()) {
+        LOG_STREAM(4) << "list column request run row by row: " << query->lastError().text();
+        return false;
+    }
+    QHash<long long, QVariant> byId;
+    while (query->next())
+        byId.insert(query->value(0).toLongLong(), query->value(1));
+    for (int i = 0; i < rowsAt.size(); ++i)
+        results.insert(rowsAt.at(i), byId.value(ids.at(i).toLongLong()));
+    mSubRequestCount += rowsAt.size();
+    return true;
+}
+
 void DBViewModel::computeCells(QList<Row>& rows)
 {
     if (!mDef)
         return;
+    const QList<ColumnDef*>& columns = mDef->columns();
+    const auto rawValue = [](const FieldRef& ref, const Row& row) {
+        return ref.fieldName().isEmpty() ? QVariant() : row.values.value(ref.fieldName());
+    };
+    const auto runsRequest = [](const FieldRef& ref, const QVariant& value) {
+        return !ref.sqlRequest().isEmpty() && (ref.fieldName().isEmpty() || isTrue(value));
+    };
+
+    // The columns' requests, one statement each for the rows of the page that run it; a
+    // request given a field's value ("%result%") or that can't run so runs row by row.
+    QHash<const FieldRef*, QHash<int, QVariant>> pageResults;
+    for (const ColumnDef* column : columns) {
+        for (const ColumnDefForField* fieldDef : column->fieldDefs()) {
+            for (const FieldRef& ref : fieldDef->fieldRefs()) {
+                if (ref.sqlRequest().isEmpty())
+                    continue;
+                QVector<int> rowsAt;
+                QVariantList ids;
+                for (int r = 0; r < rows.size(); ++r) {
+                    const QVariant raw = rawValue(ref, rows.at(r));
+                    if (!runsRequest(ref, ref.firstConversion() ? ref.firstConversion()(raw) : raw))
+                        continue;
+                    rowsAt << r;
+                    ids << rows.at(r).id.sqlId();
+                }
+                QHash<int, QVariant> results;
+                if (rowsAt.isEmpty() || runPageRequest(ref, rowsAt, ids, results))
+                    pageResults.insert(&ref, results);
+            }
+        }
+    }
+
     QHash<const FieldRef*, QSharedPointer<QSqlQuery>> prepared;
     QHash<const FieldRef*, QList<bool>> parameterOrder;
     auto subRequest = [&](const FieldRef& ref, const Row& row, const QVariant& raw) -> QVariant {
@@ -410,8 +526,8 @@ void DBViewModel::computeCells(QList<Row>& rows)
         return result;
     };
 
-    const QList<ColumnDef*>& columns = mDef->columns();
-    for (Row& row : rows) {
+    for (int r = 0; r < rows.size(); ++r) {
+        Row& row = rows[r];
         row.cells.resize(columns.size());
         for (int c = 0; c < columns.size(); ++c) {
             Cell cell;
@@ -419,10 +535,12 @@ void DBViewModel::computeCells(QList<Row>& rows)
             bool firstValue = true;
             for (const ColumnDefForField* fieldDef : columns.at(c)->fieldDefs()) {
                 for (const FieldRef& ref : fieldDef->fieldRefs()) {
-                    const QVariant raw = ref.fieldName().isEmpty() ? QVariant() : row.values.value(ref.fieldName());
+                    const QVariant raw = rawValue(ref, row);
                     QVariant value = ref.firstConversion() ? ref.firstConversion()(raw) : raw;
-                    if (!ref.sqlRequest().isEmpty() && (ref.fieldName().isEmpty() || isTrue(value)))
-                        value = subRequest(ref, row, raw);
+                    if (runsRequest(ref, value)) {
+                        const auto page = pageResults.constFind(&ref);
+                        value = page != pageResults.constEnd() ? page->value(r) : subRequest(ref, row, raw);
+                    }
                     const QVariant shown = ref.secondConversion() ? ref.secondConversion()(value)
                                                                   : QVariant(formatValue(value, ref.valueKind()));
                     if (isPicture(shown)) {
@@ -463,22 +581,26 @@ void DBViewModel::loadThumbnails(QList<Row>& rows)
     const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
     const TableResourceFile* files = main ? TableResourceFile::tableAttachFile(main) : nullptr;
     if (files && files->fieldOwner() && !rows.isEmpty()) {
-        QStringList ids;
+        QVariantList ids;
         for (const Row& row : rows)
-            ids << QString::number(row.id.sqlId());
+            ids << row.id.sqlId();
+        const int slotCount = idSlots(ids.size());
         const Field* owner = files->fieldOwner();
         const Field* path = files->getField(TableResourceFile::F_PATH);
-        QSqlQuery query;
-        SqliteQueryMultiThread::initQuery(query, mDatabase);
-        query.setForwardOnly(true);
         const QString sql = QStringLiteral("SELECT ") + owner->sqlNameWithTable() + QStringLiteral(", ")
             + path->sqlNameWithTable() + QStringLiteral(" FROM ") + files->sqlName() + QStringLiteral(" WHERE ")
-            + owner->sqlNameWithTable() + QStringLiteral(" IN (") + ids.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ")
-            + files->syncId()->sqlNameWithTable();
-        if (query.exec(sql)) {
-            while (query.next()) {
-                const long long id = query.value(0).toLongLong();
-                const QString file = query.value(1).toString();
+            + owner->sqlNameWithTable() + QStringLiteral(" IN (") + repeated(QStringLiteral("?"), slotCount)
+            + QStringLiteral(") ORDER BY ") + files->syncId()->sqlNameWithTable();
+        const QString earlierError = mLastError;
+        QSqlQuery* query = statement(sql);
+        mLastError = earlierError;
+        const QueryFinisher finisher(query);
+        if (query)
+            bindPadded(query, 0, ids, slotCount);
+        if (query && query->exec()) {
+            while (query->next()) {
+                const long long id = query->value(0).toLongLong();
+                const QString file = query->value(1).toString();
                 const QString suffix = QFileInfo(file).suffix().toLower();
                 const bool image = suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
                     || suffix == QLatin1String("jpeg") || suffix == QLatin1String("gif") || suffix == QLatin1String("webp");
@@ -486,7 +608,6 @@ void DBViewModel::loadThumbnails(QList<Row>& rows)
                     paths.insert(id, file);
             }
         }
-        query.finish();
     }
     const QDir projectDir = QFileInfo(mDatabase->filePath()).dir();
     const QPixmap fallback = scaled(mDefaultImage);

@@ -8,6 +8,8 @@
 #include <QVector>
 
 class AdvancedSearchProperties;
+class FieldRef;
+class QSqlQuery;
 class ModelViewIndexDef;
 class LocalSqlDatabase;
 
@@ -15,7 +17,10 @@ class LocalSqlDatabase;
 // SELECT COUNT and fetches the first page; the view asks for further pages (canFetchMore /
 // fetchMore, PAGE_SIZE rows each) as it scrolls. A page is read in two steps: the ids of the
 // page (ORDER BY the sort column, then the id; LIMIT/OFFSET), then the values of those
-// documents and the columns' sub-requests for them only. sort() re-queries; text columns
+// documents and the columns' sub-requests for them only (a sub-request without "%result%"
+// once for the page's rows, as a column of a SELECT on them; one that gives no row reads as
+// NULL). The statements stay prepared on the connection (SqlSession::preparedRecent), the
+// page's ids bound. sort() re-queries; text columns
 // sort in the user's locale (SqliteQueryMultiThread::LOCALE_COLLATION). canFetchMore() is
 // false while a page is being read, so a fetch asked for meanwhile never reads it twice.
 //
@@ -97,11 +102,21 @@ private:
         QVariant thumbnail;
     };
 
+    // The connection's kept statement for `sql` (SqlSession::preparedRecent); null with
+    // lastError() set when it can't be prepared.
+    QSqlQuery* statement(const QString& sql);
+    // Binds the language of the localized join (when joined) and the filter's values; the
+    // number of values bound.
+    int bindFilter(QSqlQuery* query, bool withLocalized) const;
     bool buildBase();
     // Reads the next page (after the fetched rows) into `out`.
     bool fetchPage(QList<Row>& out);
     bool loadRows(const QList<long long>& ids, QList<Row>& out);
     void computeCells(QList<Row>& rows);
+    // Runs a column's request for the rows at `rowsAt` of a page in one statement (their ids
+    // given in the same order); the values by row. False when it can't.
+    bool runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt, const QVariantList& ids,
+                        QHash<int, QVariant>& results);
     void loadThumbnails(QList<Row>& rows);
     QString orderByExpression() const;
     bool fail(const QString& message);

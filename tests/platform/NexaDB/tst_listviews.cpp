@@ -112,7 +112,16 @@ public:
         idProbe->appendFieldRef(FieldRef(DOC_LISTED_ITEM, "reference", "select coalesce(%result%, 'null')"));
         probes->appendFieldDef(idProbe);
 
-        *def << name << reference << stock << parts << probes;
+        // Requests run for a page at once: one naming the main table itself gives each row its
+        // own value; one of two columns (not a single value) still gives its first.
+        auto* self = new ColumnDef;
+        auto* selfValue = new ColumnDefForField("Self");
+        selfValue->appendFieldRef(FieldRef(DOC_LISTED_ITEM, QString(),
+                                           "select item.vc_32_reference || '!' from item where item.sqlid_reserved_id = %id%"));
+        selfValue->appendFieldRef(FieldRef(DOC_LISTED_ITEM, QString(), "select 'two', %id%"));
+        self->appendFieldDef(selfValue);
+
+        *def << name << reference << stock << parts << probes << self;
         dbView()->setModelViewIndexDef(def);
     }
 
@@ -138,7 +147,7 @@ public:
     QString newName = "Brand new";
 };
 
-enum Column { COL_NAME, COL_REFERENCE, COL_STOCK, COL_PARTS, COL_PROBE };
+enum Column { COL_NAME, COL_REFERENCE, COL_STOCK, COL_PARTS, COL_PROBE, COL_SELF };
 
 } // namespace
 
@@ -157,6 +166,7 @@ private slots:
     void restrictionListsOnlyItsDocuments();
     void keywordSearchIsLiteral_data();
     void keywordSearchIsLiteral();
+    void listsSearchingAtOnceKeepTheirOwnMatches();
     void removeSelectedInOneTransaction();
     void editWalksToNeighbours();
     void addDocumentSavesAndSelects();
@@ -288,8 +298,9 @@ void TestListViews::loadsOnePageAndSubRequestsOnlyFetchedRows()
     QCOMPARE(model->totalRowCount(), total);
     QCOMPARE(view->rowCount(), total);
     QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
-    // Stock (its gate passes for enabled items), parts and the two probes: per fetched row only.
-    const int perRow = 4;
+    // Stock (its gate passes for enabled items), parts, the two probes and the two requests of
+    // the last column: per fetched row only.
+    const int perRow = 6;
     QVERIFY(model->subRequestCount() <= DBViewModel::PAGE_SIZE * perRow);
     QVERIFY(model->subRequestCount() >= DBViewModel::PAGE_SIZE * (perRow - 1));
 
@@ -323,6 +334,8 @@ void TestListViews::columnValuesFromSubRequests()
     const long long id = mIds.value("H-DROP");
     QCOMPARE(cell("H-DROP", COL_PROBE), QString("%1 null").arg(id * 10));
     QCOMPARE(cell("H-DROP", COL_NAME), QString("Mug '; DROP TABLE x; --"));
+    for (const QString& reference : {QString("H-QUOTE"), QString("H-DROP"), QString("H-SLASH")})
+        QCOMPARE(cell(reference, COL_SELF), reference + QString("! two"));
 
     // Another language shows its own names.
     GlobalNexaDBEventDispatcher::setCurrentIdLang(mLang2);
@@ -445,6 +458,31 @@ void TestListViews::keywordSearchIsLiteral()
     // Clearing the search lists everything again.
     view->setSearchText(QString());
     QCOMPARE(model->totalRowCount(), mIds.size());
+}
+
+// Two lists on one connection, each searching again and again: each lists its own last
+// search, and the match table holds those rows only.
+void TestListViews::listsSearchingAtOnceKeepTheirOwnMatches()
+{
+    auto first = makeView(false);
+    auto second = makeView(false);
+    DBViewModel* firstRows = first->dbView()->model();
+    DBViewModel* secondRows = second->dbView()->model();
+    const int earlierMatches = scalar("SELECT COUNT(*) FROM system_fts_match"); // of lists gone before
+    first->setSearchText("O'Brien");
+    second->setSearchText("ref-24");
+    QCOMPARE(references(firstRows), QStringList{"H-QUOTE"});
+    QCOMPARE(secondRows->totalRowCount(), 10);
+    first->setSearchText("100%");
+    first->setSearchText("a_b");
+    QCOMPARE(references(firstRows), QStringList{"H-UNDERSCORE"});
+    second->reload();
+    QCOMPARE(secondRows->totalRowCount(), 10);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM system_fts_match"), earlierMatches + 1 + 10);
+    second->setSearchText(QString());
+    first->setSearchText("zzz");
+    QCOMPARE(firstRows->totalRowCount(), 0);
+    QCOMPARE(secondRows->totalRowCount(), mIds.size());
 }
 
 void TestListViews::removeSelectedInOneTransaction()
