@@ -5,8 +5,9 @@
 // ratio and the load average before and after. The display is a private Xvfb server; without Xvfb
 // the programs run on the offscreen platform (the output says which). Both run with a private
 // home, settings and data folder, seeded by one launch of each that is not counted.
-// Usage: bench_startup [rounds] [program] (15 rounds of the program built beside it by default; another
-// build of the program can be given to compare).
+// Usage: bench_startup [rounds] [program] [other program] (15 rounds of the program built beside it
+// by default; another build of the program can be given instead, and a second one to compare both
+// in the same run: the three then take turns).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,7 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const std::string program = argc > 2 ? argv[2] : TM_STARTUP_PROGRAM;
+    const std::string other = argc > 3 ? argv[3] : std::string();
     const std::string dialog = TM_STARTUP_DIALOG;
 
     QTemporaryDir home;
@@ -259,27 +261,31 @@ int main(int argc, char** argv)
     const std::string dialogLine = "dialog shown";
     std::printf("load average before: %s\n", loadAverage().constData());
     // Seeds the settings and data folders and warms the file cache.
-    if (timeLaunch(program, programLine, environment, errFd) < 0 || timeLaunch(dialog, dialogLine, environment, errFd) < 0) {
+    if (timeLaunch(program, programLine, environment, errFd) < 0 || timeLaunch(dialog, dialogLine, environment, errFd) < 0
+        || (!other.empty() && timeLaunch(other, programLine, environment, errFd) < 0)) {
         std::printf("a program did not show its window; its error output is in %s\n", errorLog.c_str());
         home.setAutoRemove(false);
         return 1;
     }
 
-    std::vector<double> ours;
-    std::vector<double> baseline;
+    // The launches: the program, the dialog and the other program when given.
+    const std::vector<std::string> programs = {program, dialog, other};
+    const int count = other.empty() ? 2 : 3;
+    std::vector<std::vector<double>> times(count);
     for (int round = 0; round < rounds; ++round) {
-        // Alternate which goes first, so that neither always follows the other.
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool programTurn = (round + turn) % 2 == 0;
-            const double msecs = programTurn ? timeLaunch(program, programLine, environment, errFd)
-                                             : timeLaunch(dialog, dialogLine, environment, errFd);
+        // Rotate which goes first, so that none always follows another.
+        for (int turn = 0; turn < count; ++turn) {
+            const int which = (round + turn) % count;
+            const double msecs = timeLaunch(programs[which], which == 1 ? dialogLine : programLine, environment, errFd);
             if (msecs < 0) {
                 home.setAutoRemove(false);
                 return 1;
             }
-            (programTurn ? ours : baseline).push_back(msecs);
+            times[which].push_back(msecs);
         }
     }
+    const std::vector<double>& ours = times[0];
+    const std::vector<double>& baseline = times[1];
 
     const double oursMedian = median(ours);
     const double baselineMedian = median(baseline);
@@ -290,6 +296,13 @@ int main(int argc, char** argv)
                 *std::min_element(baseline.begin(), baseline.end()),
                 *std::max_element(baseline.begin(), baseline.end()));
     std::printf("ratio: %.2f (target <= 1.2)\n", baselineMedian > 0 ? oursMedian / baselineMedian : 0);
+    if (!other.empty()) {
+        const double otherMedian = median(times[2]);
+        std::printf("other program (%s): median %.0f ms (min %.0f, max %.0f), ratio %.2f\n", other.c_str(),
+                    otherMedian, *std::min_element(times[2].begin(), times[2].end()),
+                    *std::max_element(times[2].begin(), times[2].end()),
+                    baselineMedian > 0 ? otherMedian / baselineMedian : 0);
+    }
     std::printf("load average after: %s\n", loadAverage().constData());
     return 0;
 }

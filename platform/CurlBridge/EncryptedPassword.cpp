@@ -62,7 +62,7 @@ void EncryptedPassword::sync()
 QString EncryptedPassword::value() const
 {
     mError.clear();
-    if (mSealed.isEmpty())
+    if (mSealed.isEmpty() || !SecretStore::cryptoReady(&mError))
         return QString();
     const QByteArray key = userKey(false, mError);
     QByteArray plain;
@@ -82,6 +82,8 @@ bool EncryptedPassword::setValue(const QString& clearText)
         mSealed.clear();
         return true;
     }
+    if (!SecretStore::cryptoReady(&mError))
+        return false;
     const QByteArray key = userKey(true, mError);
     const QByteArray sealed = key.isEmpty() ? QByteArray() : SecretStore::seal(key, clearText.toUtf8());
     if (sealed.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "SecretStore.h"
 
 #include "ApplicationUtils.h"
+#include "CryptoLibrary.h"
 #include "LogUtils.h"
 
 #include <QDir>
@@ -9,9 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #ifdef TM_HAVE_QTKEYCHAIN
 #include <QEventLoop>
@@ -101,10 +99,21 @@ bool SecretStore::fail(const QString& reason)
     return false;
 }
 
+bool SecretStore::cryptoReady(QString* reason)
+{
+    if (CryptoLibrary::load())
+        return true;
+    if (reason)
+        *reason = tr("The encryption library cannot be loaded: %1").arg(CryptoLibrary::errorString());
+    return false;
+}
+
 QByteArray SecretStore::randomBytes(int size)
 {
+    if (!CryptoLibrary::load())
+        return QByteArray();
     QByteArray bytes(size, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), size) != 1)
+    if (cryptoApi().rand_bytes(reinterpret_cast<unsigned char*>(bytes.data()), size) != 1)
         return QByteArray();
     return bytes;
 }
@@ -114,45 +123,47 @@ QByteArray SecretStore::seal(const QByteArray& key, const QByteArray& plain)
     const QByteArray nonce = randomBytes(NONCE_SIZE);
     if (key.size() != KEY_SIZE || nonce.isEmpty())
         return QByteArray();
+    const CryptoLibrary& crypto = cryptoApi();
     QByteArray out(plain.size(), '\0');
     QByteArray tag(TAG_SIZE, '\0');
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* ctx = crypto.cipher_ctx_new();
     int len = 0;
     int tail = 0;
     const bool ok = ctx
-        && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) == 1
-        && EVP_EncryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                              reinterpret_cast<const unsigned char*>(nonce.constData())) == 1
-        && EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
-                             reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()) == 1
-        && EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + len, &tail) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, TAG_SIZE, tag.data()) == 1;
-    EVP_CIPHER_CTX_free(ctx);
+        && crypto.encrypt_init_ex(ctx, crypto.aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && crypto.cipher_ctx_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) == 1
+        && crypto.encrypt_init_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                                  reinterpret_cast<const unsigned char*>(nonce.constData())) == 1
+        && crypto.encrypt_update(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
+                                 reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()) == 1
+        && crypto.encrypt_final_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + len, &tail) == 1
+        && crypto.cipher_ctx_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, TAG_SIZE, tag.data()) == 1;
+    crypto.cipher_ctx_free(ctx);
     return ok ? nonce + out + tag : QByteArray();
 }
 
 bool SecretStore::open(const QByteArray& key, const QByteArray& blob, QByteArray& plain)
 {
-    if (key.size() != KEY_SIZE || blob.size() < NONCE_SIZE + TAG_SIZE)
+    if (key.size() != KEY_SIZE || blob.size() < NONCE_SIZE + TAG_SIZE || !CryptoLibrary::load())
         return false;
+    const CryptoLibrary& crypto = cryptoApi();
     const QByteArray nonce = blob.left(NONCE_SIZE);
     const QByteArray cipher = blob.mid(NONCE_SIZE, blob.size() - NONCE_SIZE - TAG_SIZE);
     QByteArray tag = blob.right(TAG_SIZE);
     QByteArray out(cipher.size(), '\0');
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* ctx = crypto.cipher_ctx_new();
     int len = 0;
     int tail = 0;
     const bool ok = ctx
-        && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) == 1
-        && EVP_DecryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                              reinterpret_cast<const unsigned char*>(nonce.constData())) == 1
-        && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
-                             reinterpret_cast<const unsigned char*>(cipher.constData()), cipher.size()) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, TAG_SIZE, tag.data()) == 1
-        && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + len, &tail) == 1;
-    EVP_CIPHER_CTX_free(ctx);
+        && crypto.decrypt_init_ex(ctx, crypto.aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+        && crypto.cipher_ctx_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, NONCE_SIZE, nullptr) == 1
+        && crypto.decrypt_init_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                                  reinterpret_cast<const unsigned char*>(nonce.constData())) == 1
+        && crypto.decrypt_update(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
+                                 reinterpret_cast<const unsigned char*>(cipher.constData()), cipher.size()) == 1
+        && crypto.cipher_ctx_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, TAG_SIZE, tag.data()) == 1
+        && crypto.decrypt_final_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + len, &tail) == 1;
+    crypto.cipher_ctx_free(ctx);
     if (ok)
         plain = out;
     return ok;
@@ -199,6 +210,9 @@ bool SecretStore::loadFile(QVariantMap& entries, QByteArray& key, bool createKey
         key = QByteArray::fromBase64(keyFile.readAll().trimmed());
         if (key.size() != KEY_SIZE)
             return fail(tr("The key of the secret store %1 is damaged.").arg(QDir::toNativeSeparators(keyFile.fileName())));
+        QString reason;
+        if (!entries.isEmpty() && !cryptoReady(&reason))
+            return fail(reason);
         // Every entry must open, so that no write goes over a store that is partly damaged.
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
             QByteArray plain;
@@ -278,6 +292,9 @@ bool SecretStore::write(const QString& name, const QByteArray& value)
             || fail(tr("The desktop keyring refused to keep %1: %2").arg(name, job.errorString()));
     }
 #endif
+    QString reason;
+    if (!cryptoReady(&reason))
+        return fail(reason);
     QVariantMap entries;
     QByteArray key;
     if (!loadFile(entries, key, true))

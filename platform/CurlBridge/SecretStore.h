@@ -49,6 +49,9 @@ public:
 
     QString errorString() const { return mError; }
 
+    // The encryption library, loaded by the first call (not with the program); false with reason
+    // set when it cannot be loaded.
+    static bool cryptoReady(QString* reason);
     // Random bytes from the system's generator; empty on failure.
     static QByteArray randomBytes(int size);
     // AES-256-GCM with a random nonce: nonce + cipher text + tag. key has 32 bytes.

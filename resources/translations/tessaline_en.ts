@@ -3563,6 +3563,10 @@ Remove it anyway?</translation>
         <source>The desktop keyring refused to remove %1: %2</source>
         <translation>The desktop keyring refused to remove %1: %2</translation>
     </message>
+    <message>
+        <source>The encryption library cannot be loaded: %1</source>
+        <translation>The encryption library cannot be loaded: %1</translation>
+    </message>
 </context>
 <context>
     <name>SelectAttributesDialog</name>

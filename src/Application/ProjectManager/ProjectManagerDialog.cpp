@@ -4,7 +4,6 @@
 
 #include "ApplicationUtils.h"
 #include "Button.h"
-#include "ColorUtils.h"
 #include "CoreApplicationUtils.h"
 #include "DashboardWidget.h"
 #include "LogUtils.h"
@@ -25,9 +24,14 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
+
+// Where the slogan's lines start below the panel's top, and its margins.
+const int SLOGAN_TOP = 45;
+const int SLOGAN_MARGIN = 4;
 
 // The picture of reader decoded at size (device-independent pixels) for a screen of the given
 // pixel ratio; null when it cannot be read.
@@ -258,6 +262,30 @@ void ProjectManagerDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void ProjectManagerDialog::drawSlogan(QPainter* painter, const QString& text, const QRect& rect)
+{
+    // Laid out as a rich-text document would lay it out (4-pixel margins, lines a rounded-up
+    // height apart), without building one on every paint.
+    QFont sloganFont = painter->font();
+    sloganFont.setPixelSize(16);
+    sloganFont.setWeight(QFont::Light);
+    QString slogan = text;
+    slogan.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(slogan, sloganFont);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal lineTop = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width() - 2 * SLOGAN_MARGIN);
+        line.setPosition(QPointF(0, lineTop));
+        lineTop += qCeil(line.ascent() + line.descent() + line.leading());
+    }
+    layout.endLayout();
+    layout.draw(painter, QPointF(rect.left() + SLOGAN_MARGIN, rect.top() + SLOGAN_TOP + SLOGAN_MARGIN));
+}
+
 void ProjectManagerDialog::paintPanel(QPainter* painter, const QRect& rect)
 {
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -276,18 +304,7 @@ void ProjectManagerDialog::paintPanel(QPainter* painter, const QRect& rect)
                         rect.bottom() + 1 - pictureSize.height(), pictureSize.width(), pictureSize.height());
     painter->drawPixmap(picture, mPanelBackground);
 
-    QString slogan = QStringLiteral("<div style='font-weight:200;font-size:16px;text-align:center;width:100%;color:")
-                     + ColorUtils::colorToCss(textColor) + QStringLiteral(";'>") + tr("Your E-Business solution")
-                     + QStringLiteral("</div>");
-    slogan.replace(QLatin1String("\n"), QLatin1String("<br>"));
-    QTextDocument document;
-    document.setDefaultFont(painter->font());
-    document.setHtml(slogan);
-    document.setTextWidth(rect.width());
-    painter->save();
-    painter->translate(0, 45);
-    document.drawContents(painter);
-    painter->restore();
+    drawSlogan(painter, tr("Your E-Business solution"), rect);
 
     // The footer: white text on a band darker than the picture's bottom, readable at 4.5:1.
     const QRect footer = footerRect(rect);

@@ -24,6 +24,9 @@ public:
     void paintPanel(QPainter* painter, const QRect& rect);
     // The band at the bottom of the panel that holds the copyright and the version.
     static QRect footerRect(const QRect& panel);
+    // The slogan text below rect's top: centred light 16-pixel lines (the text's line breaks kept,
+    // long lines wrapped) in the painter's font family and pen.
+    static void drawSlogan(QPainter* painter, const QString& text, const QRect& rect);
     static const int FOOTER_HEIGHT = 26;
     static const int FOOTER_PIXEL_SIZE = 13;
     // The height of the panel, which its picture fills.

@@ -1,8 +1,11 @@
 #include "TestRegistry.h"
 
+#include "CryptoLibrary.h"
 #include "CurlLibrary.h"
 #include "HTTPCurl.h"
+#include "SecretStore.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QThread>
@@ -62,28 +65,85 @@ int runFirstTransfers(int, char**)
     return CurlLibrary::isLoaded() && curlMapped() ? 0 : 6;
 }
 
+bool cryptoLibraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcrypto.so");
+}
+
+// In a process of its own: libcrypto is not mapped before SecretStore first seals; four threads
+// then seal and open a secret at once, each with its own key.
+int runFirstSeals(int, char**)
+{
+    if (CryptoLibrary::isLoaded() || cryptoLibraryMapped())
+        return 3;
+    std::vector<int> opened(4, 0);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (size_t i = 0; i < opened.size(); ++i) {
+        threads.emplace_back(QThread::create([&opened, i] {
+            const QByteArray key = SecretStore::randomBytes(SecretStore::KEY_SIZE);
+            const QByteArray secret = QByteArray("secret of thread ") + QByteArray::number(int(i));
+            const QByteArray sealed = SecretStore::seal(key, secret);
+            QByteArray plain;
+            opened[i] = key.size() == SecretStore::KEY_SIZE && !sealed.contains(secret)
+                && SecretStore::open(key, sealed, plain) && plain == secret
+                && !SecretStore::open(SecretStore::randomBytes(SecretStore::KEY_SIZE), sealed, plain);
+        }));
+    }
+    for (auto& thread : threads)
+        thread->start();
+    for (auto& thread : threads)
+        thread->wait();
+    for (int ok : opened) {
+        if (!ok)
+            return 4;
+    }
+    QString reason;
+    return SecretStore::cryptoReady(&reason) && reason.isEmpty() && CryptoLibrary::isLoaded() && cryptoLibraryMapped()
+        ? 0
+        : 5;
+}
+
+// Runs the child entry name in a process of its own; empty when it ended with 0, else why not.
+QString runLoadingChild(const QString& name)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), name);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!child.waitForFinished(60000))
+        return QStringLiteral("%1 did not finish").arg(name);
+    const QString output = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+        return QString();
+    return QStringLiteral("%1: exit %2: %3").arg(name).arg(child.exitCode()).arg(output);
+}
+
 } // namespace
 
 TM_REGISTER_CHILD(curlFirstTransfers, runFirstTransfers);
+TM_REGISTER_CHILD(cryptoFirstSeals, runFirstSeals);
 
+// libcurl and libcrypto are loaded by their first use, not with the program.
 class TestCurlLibrary : public QObject
 {
     Q_OBJECT
 
 private slots:
-    // libcurl is loaded by the first transfer, not with the program, and threads making their
-    // first transfers together all get it.
+    // libcurl is loaded by the first transfer, and threads making their first transfers together
+    // all get it.
     void loadedByFirstTransfer()
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("curlFirstTransfers"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(60000));
-        const QString output = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(output)));
+        const QString failure = runLoadingChild(QStringLiteral("curlFirstTransfers"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // libcrypto is loaded by SecretStore's first sealing, and threads sealing together all get it.
+    void cryptoLoadedByFirstSeal()
+    {
+        const QString failure = runLoadingChild(QStringLiteral("cryptoFirstSeals"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
 

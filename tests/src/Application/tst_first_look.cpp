@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTranslator>
@@ -221,6 +222,57 @@ void TestFirstLook::projectManagerFooterReadable()
     // Both texts, from one side to the other, of capitals and digits at least 9 pixels high.
     QVERIFY(text.width() > footer.width() / 2);
     QVERIFY2(text.height() >= 9, qPrintable(QString::number(text.height())));
+}
+
+void TestFirstLook::projectManagerSloganAsRichText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("ratio");
+    for (qreal ratio : {1.0, 2.0}) {
+        const QByteArray suffix = ratio > 1 ? " (2x)" : "";
+        QTest::newRow("one line" + suffix) << QStringLiteral("Your E-Business solution") << ratio;
+        QTest::newRow("line break" + suffix) << QStringLiteral("Votre solution\nE-Business") << ratio;
+        QTest::newRow("empty line" + suffix) << QStringLiteral("Two\n\nbreaks") << ratio;
+        QTest::newRow("wrapped" + suffix)
+            << QStringLiteral("Une solution de commerce en ligne bien trop longue pour tenir sur une ligne") << ratio;
+    }
+}
+
+// The start window's slogan, drawn as plain lines, looks pixel for pixel as it did when it was
+// drawn as a rich-text document (centred, light, 16 pixels, line breaks as <br>, long lines wrapped).
+void TestFirstLook::projectManagerSloganAsRichText()
+{
+    QFETCH(QString, text);
+    QFETCH(qreal, ratio);
+    const QRect rect(0, 0, 330, 200);
+    const QColor color(QStringLiteral("#687878"));
+    QImage drawn(rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::white);
+    QImage document = drawn;
+    const QImage blank = drawn;
+    for (QImage* image : {&drawn, &document}) {
+        QPainter painter(image);
+        QFont font = painter.font();
+        font.setFamily(QStringLiteral("Open Sans"));
+        painter.setFont(font);
+        painter.setPen(color);
+        if (image == &drawn) {
+            ProjectManagerDialog::drawSlogan(&painter, text, rect);
+            continue;
+        }
+        QString html = QStringLiteral("<div style='font-weight:200;font-size:16px;text-align:center;width:100%;color:")
+            + color.name() + QStringLiteral(";'>") + text + QStringLiteral("</div>");
+        html.replace(QLatin1String("\n"), QLatin1String("<br>"));
+        QTextDocument reference;
+        reference.setDefaultFont(painter.font());
+        reference.setHtml(html);
+        reference.setTextWidth(rect.width());
+        painter.translate(0, 45);
+        reference.drawContents(&painter);
+    }
+    QVERIFY(drawn != blank);
+    QVERIFY(drawn == document);
 }
 
 // The start window's picture, decoded at the size it is shown, fills its panel to the edges.

@@ -14,6 +14,8 @@ private slots:
     void dashboardTilesReadable();
     void projectManagerFooterReadable();
     void projectManagerPictureFillsPanel();
+    void projectManagerSloganAsRichText_data();
+    void projectManagerSloganAsRichText();
     void openingAndStockHelpLogNoFault();
     void cleanupTestCase();
     void cleanup();
