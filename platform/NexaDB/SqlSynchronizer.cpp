@@ -1089,7 +1089,7 @@ bool SqlSynchronizer::beginReceiveStep(SqlSession* session, ReceiveStep& step)
 // The keyword search finds what the shop wrote, as what the merchant saves: each document
 // touched is indexed once, from what the transaction leaves.
 bool SqlSynchronizer::noteDocument(SqlSession* session, const NetSqlTable* table, long long id, const QVariant& owner,
-                                   ReceiveStep& step)
+                                   ReceiveStep& step, const QMap<QString, QVariant>* inserted)
 {
     QMap<QString, QVariant> values;
     if (const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table)) {
@@ -1099,8 +1099,37 @@ bool SqlSynchronizer::noteDocument(SqlSession* session, const NetSqlTable* table
     FullTextIndexerRequester::IndexedRow indexed;
     if (!FullTextIndexerRequester::indexedRowOf(session, table, id, values, indexed, this))
         return false;
-    if (indexed.type >= 0 && indexed.documentId >= 0)
-        step.documents.insert(FullTextIndexerRequester::rowIdOf(indexed.type, indexed.documentId), indexed);
+    if (indexed.type < 0 || indexed.documentId < 0)
+        return true;
+    const qint64 rowId = FullTextIndexerRequester::rowIdOf(indexed.type, indexed.documentId);
+    step.documents.insert(rowId, indexed);
+    // Ids are never reused: a document whose main row is new has no row but those the step
+    // inserts after it.
+    auto written = step.written.find(rowId);
+    const bool complete = inserted && hasSearchableText(shapeOf(table), indexed.type, table, *inserted);
+    if (complete && indexed.mainRow && written == step.written.end())
+        step.written.insert(rowId, WrittenDocument{*inserted, {}});
+    else if (complete && !indexed.mainRow && written != step.written.end())
+        written->localized << *inserted;
+    else if (written != step.written.end())
+        step.written.erase(written);
+    return true;
+}
+
+bool SqlSynchronizer::hasSearchableText(TableShape& shape, DocumentID::TypeDocument type, const NetSqlTable* table,
+                                        const QMap<QString, QVariant>& values) const
+{
+    if (!shape.searchableKnown) {
+        for (const Field* field : FullTextIndexerRequester::searchableFields(database()->base_modele()->documentDef(type))) {
+            if (field->table() == table)
+                shape.searchable << field;
+        }
+        shape.searchableKnown = true;
+    }
+    for (const Field* field : qAsConst(shape.searchable)) {
+        if (!values.contains(field->name()))
+            return false;
+    }
     return true;
 }
 
@@ -1114,7 +1143,16 @@ bool SqlSynchronizer::endReceiveStep(SqlSession* session, ReceiveStep& step)
         if (!FullTextIndexerRequester::refreshDocument(session, indexed, this))
             return false;
     }
+    // The documents the step made whole: their text as written, not read back.
+    for (auto it = step.written.cbegin(); it != step.written.cend(); ++it) {
+        const FullTextIndexerRequester::IndexedRow& indexed = step.documents[it.key()];
+        QList<const QMap<QString, QVariant>*> localized;
+        for (const QMap<QString, QVariant>& values : it->localized)
+            localized << &values;
+        FullTextIndexerRequester::setPendingText(session, indexed.type, indexed.documentId, it->main, localized);
+    }
     step.documents.clear();
+    step.written.clear();
     return true;
 }
 
@@ -1214,6 +1252,8 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         columns << field;
         values << parentId;
     }
+    QMap<QString, QVariant> inserted;
+    bool wasInserted = false;
     if (localId < 0 || !columns.isEmpty()) {
         // Rows of a table come with the same columns: their statements are made once.
         if (shape.insertSql.isEmpty() || columns != shape.receivedColumns) {
@@ -1239,8 +1279,18 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
             query->bindValue(i, values.at(i));
         if (!SqlSession::exec(query, this, table->name()))
             return FAILED;
-        if (localId < 0)
+        if (localId < 0) {
             localId = query->lastInsertId().toLongLong();
+            // What the index will read of it: a text bound to a text column reads back as it is.
+            for (int i = 0; i < columns.size(); ++i) {
+                const int type = columns.at(i)->type();
+                const QVariant& value = values.at(i + 1);
+                if ((type == FieldTypeDef::TypeText || type == FieldTypeDef::TypeVarchar)
+                    && (value.isNull() || value.userType() == QMetaType::QString))
+                    inserted.insert(columns.at(i)->name(), value);
+            }
+            wasInserted = true;
+        }
         query->finish();
     }
     step.localIds[table].insert(unid, localId);
@@ -1248,5 +1298,5 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
     if (!step.states.contains(table))
         step.stateTables << table;
     step.states[table] << NetSqlRecord::ServerState{localId, fromJson(incoming.row.value(QStringLiteral("id"))), incoming.version};
-    return noteDocument(session, table, localId, owner, step) ? APPLIED : FAILED;
+    return noteDocument(session, table, localId, owner, step, wasInserted ? &inserted : nullptr) ? APPLIED : FAILED;
 }

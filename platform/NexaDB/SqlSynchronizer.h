@@ -75,11 +75,13 @@ class SynchroDataInfos;
 // How an exchange is cut: rows per sent batch and the most bytes of its text (a batch over it
 // is cut in two between its rows' groups, see sendDatas), rows per received page, and how long
 // one write transaction of the receive may last before it is committed and the next one begins.
+// A page is one call of the shop (its start and the request's check come with each): pages as
+// large as the sent batches.
 struct SyncOptions
 {
     int sendBatchRows = 2000;
     int sendBatchBytes = 2 * 1024 * 1024;
-    int receiveBatchRows = 500;
+    int receiveBatchRows = 2000;
     int receiveBatchMsec = 100;
 };
 
@@ -141,9 +143,19 @@ private:
         long long version = 0;
     };
     enum Applied { APPLIED, UNCHANGED, KEPT_LOCAL, WAITING, FAILED };
+    // A document whose main row the step inserted, with the written values of the searchable
+    // columns of its rows (its localized rows in the order they were inserted, which is their id
+    // order): its index text is made from them rather than read back. Dropped when a row of it is
+    // updated or removed, or written without every searchable column as text.
+    struct WrittenDocument
+    {
+        QMap<QString, QVariant> main;
+        QList<QMap<QString, QVariant>> localized;
+    };
     // One write transaction of the receive: whether the project had pending changes when it
     // began (none: no row needs its ownership decided), and the documents whose full-text entry
-    // is rewritten once, before it commits, however many of their rows came.
+    // is rewritten once, before it commits, however many of their rows came (from the values
+    // written, for the documents it wrote whole).
     // It also keeps the server state of the rows it wrote, written by table before it commits,
     // and the local ids of the rows it found or wrote by table and unid (no other writer runs
     // within it).
@@ -151,6 +163,7 @@ private:
     {
         bool pendingChanges = true;
         QHash<qint64, FullTextIndexerRequester::IndexedRow> documents;
+        QHash<qint64, WrittenDocument> written;
         QList<const NetSqlTable*> stateTables;
         QHash<const NetSqlTable*, QVector<NetSqlRecord::ServerState>> states;
         QHash<const NetSqlTable*, QHash<QString, long long>> localIds;
@@ -178,6 +191,10 @@ private:
         QVector<const Field*> receivedColumns;
         QString insertSql;
         QString updateSql;
+        // The searchable columns of the table for the full-text index (known once a row of it
+        // belongs to an indexed document).
+        bool searchableKnown = false;
+        QList<const Field*> searchable;
     };
 
     bool fail(SynchroDataInfos* infos, const QString& message);
@@ -210,8 +227,13 @@ private:
     Applied applyIncoming(SqlSession* session, const Incoming& incoming, ReceiveStep& step);
     bool beginReceiveStep(SqlSession* session, ReceiveStep& step);
     bool endReceiveStep(SqlSession* session, ReceiveStep& step);
-    bool noteDocument(SqlSession* session, const NetSqlTable* table, long long id, const QVariant& owner, ReceiveStep& step);
+    // `inserted`: the text values of a row just inserted, by field name (none for another write).
+    bool noteDocument(SqlSession* session, const NetSqlTable* table, long long id, const QVariant& owner, ReceiveStep& step,
+                      const QMap<QString, QVariant>* inserted = nullptr);
     TableShape& shapeOf(const NetSqlTable* table);
+    // Whether `values` hold every searchable column of `table` (a table of documents of `type`).
+    bool hasSearchableText(TableShape& shape, DocumentID::TypeDocument type, const NetSqlTable* table,
+                           const QMap<QString, QVariant>& values) const;
     // The local id of the row with `unid` (-1 when absent) and its server version (-1 when none).
     bool localIdOf(SqlSession* session, const NetSqlTable* table, const QString& unid, long long& id,
                    long long* version = nullptr);
