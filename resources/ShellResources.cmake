@@ -1,5 +1,6 @@
 # Fonts and icons copied from the system at configure time into the build tree, with
-# the resource file that names them; the English translation compiled from its .ts file.
+# the resource file that names them; the English translation compiled from its .ts file (stored
+# uncompressed: a translator then reads it in place instead of inflating a copy at start-up).
 # Fonts: Debian's fonts-open-sans. Icons: the Adwaita icon theme (adwaita-icon-theme,
 # CC-BY-SA 3.0 / LGPL 3).
 set(TM_SHELL_RES_DIR ${CMAKE_BINARY_DIR}/resources/shell)
@@ -67,7 +68,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/translations/tessaline
                             PROPERTIES OUTPUT_LOCATION ${TM_SHELL_RES_DIR}/translations)
 qt5_add_translation(TM_SHELL_QM ${CMAKE_SOURCE_DIR}/resources/translations/tessaline_en.ts)
 file(WRITE ${TM_SHELL_RES_DIR}/translations.qrc.in
-     "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/translations\">\n        <file alias=\"tessaline_en.qm\">translations/tessaline_en.qm</file>\n    </qresource>\n</RCC>\n")
+     "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/translations\">\n        <file alias=\"tessaline_en.qm\" compression-algorithm=\"none\">translations/tessaline_en.qm</file>\n    </qresource>\n</RCC>\n")
 configure_file(${TM_SHELL_RES_DIR}/translations.qrc.in ${TM_SHELL_RES_DIR}/translations.qrc COPYONLY)
 set_source_files_properties(${TM_SHELL_RES_DIR}/translations.qrc PROPERTIES OBJECT_DEPENDS "${TM_SHELL_QM}")
 set(TM_SHELL_RESOURCES ${TM_SHELL_RES_DIR}/shell.qrc ${TM_SHELL_RES_DIR}/translations.qrc ${TM_SHELL_QM})

@@ -62,7 +62,9 @@ int LocalizedMessage::load(const QString& language)
     if (!QCoreApplication::instance())
         return 0;
     const QLocale locale = language.isEmpty() ? QLocale::system() : QLocale(language);
-    int count = installFor(locale);
+    // The "C" locale (also that of an unknown language) names no language: no catalogue is
+    // for it, so the English fall-back is loaded without trying every catalogue first.
+    int count = locale.language() == QLocale::C ? 0 : installFor(locale);
     if (count > 0) {
         gLoadedLanguage = language.isEmpty() ? locale.name() : language;
     } else {

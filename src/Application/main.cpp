@@ -14,6 +14,7 @@
 #include "WindowSwitcherDialog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 
@@ -48,7 +49,11 @@ int main(int argc, char** argv)
         StartupProbe::installIfAsked();
         // The data folder may be the one beside the program, which the log does not know.
         LogUtils::setLogFile(StartupFolders::logFile());
-        QApplication::setWindowIcon(QIcon(CoreApplicationUtils::iconApplication()));
+        // Only an icon the resources hold: an icon made from a missing file shows nothing, but
+        // finding that out loads every image and icon plugin.
+        const QString icon = CoreApplicationUtils::iconApplication();
+        if (QFile::exists(icon))
+            QApplication::setWindowIcon(QIcon(icon));
         ApplicationVersionChecker::applicationStartCheck();
         LocalizedMessage::load();
         MarketDatabaseModel::initCustomTranslationNexaDBForShop();
