@@ -60,6 +60,9 @@ foreach(pair ${TM_SHELL_ICONS})
         message(WARNING "${TM_ICONS_SOURCE}/${source} missing (package adwaita-icon-theme)")
     endif()
 endforeach()
+# The program's window icon: the shop front of the project manager's empty shop.
+configure_file(${CMAKE_SOURCE_DIR}/resources/demo_shop/empty_shop.png ${TM_SHELL_RES_DIR}/icons/application.png COPYONLY)
+string(APPEND TM_SHELL_QRC_ENTRIES "        <file>icons/application.png</file>\n")
 file(WRITE ${TM_SHELL_RES_DIR}/shell.qrc.in
      "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n    <qresource prefix=\"/\">\n${TM_SHELL_QRC_ENTRIES}    </qresource>\n</RCC>\n")
 configure_file(${TM_SHELL_RES_DIR}/shell.qrc.in ${TM_SHELL_RES_DIR}/shell.qrc COPYONLY)

@@ -2,6 +2,7 @@
 #include "tst_first_look.h"
 
 #include "ApplicationUtils.h"
+#include "CoreApplicationUtils.h"
 #include "FileUtils.h"
 #include "FrameDashboard.h"
 #include "FrameDialogMgr.h"
@@ -25,6 +26,7 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
@@ -182,6 +184,15 @@ void TestFirstLook::dashboardTilesReadable()
 
 // The copyright and version at the bottom of the start window's picture read on it: rendered
 // without antialiasing, the text's pixels against the band's colour, and a text not tiny.
+// The window icon main() gives the application is one the program carries.
+void TestFirstLook::applicationIconInResources()
+{
+    const QIcon icon(CoreApplicationUtils::iconApplication());
+    QVERIFY(QFile::exists(CoreApplicationUtils::iconApplication()));
+    QVERIFY(!icon.isNull());
+    QVERIFY(!icon.pixmap(32, 32).isNull());
+}
+
 void TestFirstLook::projectManagerFooterReadable()
 {
     ProjectManagerDialog dialog;

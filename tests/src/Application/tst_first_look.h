@@ -13,6 +13,7 @@ private slots:
     void dashboardTilesReadable_data();
     void dashboardTilesReadable();
     void projectManagerFooterReadable();
+    void applicationIconInResources();
     void projectManagerPictureFillsPanel();
     void projectManagerSloganAsRichText_data();
     void projectManagerSloganAsRichText();
