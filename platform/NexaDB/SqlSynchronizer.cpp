@@ -413,20 +413,31 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
             batches.insert(b + 1, qMakePair(batches.at(b).second, end));
         }
     };
-    // Each next batch is read while the shop applies the one before.
+    // Each next batch is read while the shop applies the one before, and sent while the answer
+    // to that one is stored, once the shop took it whole (a batch it refused is sent again in
+    // parts before anything after it).
     bool stopped = false;
     QByteArray rows;
     QList<ChangeLogWriter::Entry> next;
-    RequestAhead ahead;
+    RequestAhead calls[2];
+    bool started = false;
     if (!batches.isEmpty() && !readBatchAt(0, next, rows))
         return fail(infos, QString());
     for (int b = 0; b < batches.size() && !stopped; ++b) {
-        if (interrupted(infos))
-            return false;
+        RequestAhead& call = calls[b % 2];
+        if (!started) {
+            if (interrupted(infos))
+                return false;
+            call.start(request(), QStringLiteral("send"), sendParameters(rows));
+        }
         const QList<ChangeLogWriter::Entry> batch = next;
-        ahead.start(request(), QStringLiteral("send"), sendParameters(rows));
-        const bool nextRead = b + 1 == batches.size() || readBatchAt(b + 1, next, rows);
-        stopped = !batchSent(batch, ahead.finish(request()), infos);
+        const bool last = b + 1 == batches.size();
+        const bool nextRead = last || readBatchAt(b + 1, next, rows);
+        const bool answered = call.finish(request());
+        started = answered && nextRead && !last && !isInterruptionRequested();
+        if (started)
+            calls[(b + 1) % 2].start(request(), QStringLiteral("send"), sendParameters(rows));
+        stopped = !batchSent(batch, answered, infos);
         if (!stopped && !nextRead)
             return fail(infos, QString());
     }

@@ -323,6 +323,52 @@ private slots:
         QVERIFY(synchronise(db()));
     }
 
+    // A batch of new rows longer than one INSERT (products, then a text of each, among them a
+    // product already on the shop): every answered id is the shop's id of that row, and each
+    // text is linked to its own product.
+    void largeBatchAnswersTheShopsIds()
+    {
+        const QString lang = serverRows("SELECT vc_64_reserved_unid FROM shop_system_lang").value(0);
+        const int count = 1203;
+        QJsonArray rows;
+        for (int i = 0; i < count; ++i)
+            rows.append(QJsonObject{{"t", "product"}, {"u", QString("large-p%1").arg(i)}, {"op", 1},
+                                    {"v", QJsonObject{{"dbl_price", i}}}});
+        rows.append(QJsonObject{{"t", "product"}, {"u", "edge-q"}, {"op", 1}, {"v", QJsonObject{{"dbl_price", 4}}}});
+        for (int i = 0; i < count; ++i)
+            rows.append(QJsonObject{{"t", "product_loc"}, {"u", QString("large-l%1").arg(i)}, {"op", 1},
+                                    {"v", QJsonObject{{"vc_128_loc_name", QString("Large %1").arg(i)}}},
+                                    {"r", QJsonObject{{"sqlid_fk_product_id", QJsonArray{"product", QString("large-p%1").arg(i)}},
+                                                      {"sqlid_fk_system_lang_id", QJsonArray{"system_lang", lang}}}}});
+        WebServiceRequest request(mSettings);
+        QVERIFY2(request.exec(SqlSynchronizer::API_CLASS, "send",
+                              QJsonDocument(QJsonObject{{"batch", "batch-large-0001"}, {"rows", rows}}).toJson(QJsonDocument::Compact),
+                              true),
+                 qPrintable(request.errorMessage() + mServers.apacheLog()));
+        QHash<QString, QString> serverIds;
+        const QStringList lines = serverRows("SELECT CONCAT(vc_64_reserved_unid, '=', sqlid_reserved_id) FROM shop_product WHERE "
+                                             "vc_64_reserved_unid LIKE 'large-%' OR vc_64_reserved_unid = 'edge-q' UNION ALL "
+                                             "SELECT CONCAT(vc_64_reserved_unid, '=', sqlid_reserved_id) FROM shop_product_loc "
+                                             "WHERE vc_64_reserved_unid LIKE 'large-%'");
+        for (const QString& line : lines)
+            serverIds.insert(line.section('=', 0, 0), line.section('=', 1));
+        const QJsonArray answer = request.response().value("rows").toArray();
+        QCOMPARE(answer.size(), 2 * count + 1);
+        for (const QJsonValue& value : answer) {
+            const QJsonObject row = value.toObject();
+            QVERIFY(row.value("applied").toBool());
+            QCOMPARE(QString::number(row.value("id").toVariant().toLongLong()), serverIds.value(row.value("u").toString()));
+        }
+        QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product_loc l JOIN shop_product p ON p.sqlid_reserved_id = "
+                            "l.sqlid_fk_product_id WHERE l.vc_64_reserved_unid LIKE 'large-l%' AND "
+                            "p.vc_64_reserved_unid = CONCAT('large-p', SUBSTRING(l.vc_64_reserved_unid, 8))"),
+                 QStringList{QString::number(count)});
+        // The next cases count the project's products: these never reach it.
+        QVERIFY(serverRun({"DELETE FROM shop_product_loc WHERE vc_64_reserved_unid LIKE 'large-%'",
+                           "DELETE FROM shop_product WHERE vc_64_reserved_unid LIKE 'large-%'"}));
+        QVERIFY(synchronise(db()));
+    }
+
     // Rows the shop refuses (a reference longer than its column, stored by an older version)
     // are found within their batch and named with their product; the other rows go. A shop
     // that refuses everything is not asked row by row without end.

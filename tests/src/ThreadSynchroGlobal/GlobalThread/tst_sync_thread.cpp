@@ -484,7 +484,9 @@ void TestSyncThread::failingStockPushLetsTheRestRun()
 }
 
 // An abort while the data go up: the run ends with false, what was committed stays on both
-// sides and agrees, and the next synchronisation completes.
+// sides and agrees, and the next synchronisation completes. The abort comes while the first
+// batch's answer is stored, when the second batch is already on its way: that one is applied
+// and its answer stored too, nothing after it.
 void TestSyncThread::interruptedSyncResumes()
 {
     const QList<long long> products = productIds();
@@ -503,8 +505,8 @@ void TestSyncThread::interruptedSyncResumes()
     disconnect(abort);
     QVERIFY(!succeeded);
     QVERIFY2(thread()->errorMessage().contains(QStringLiteral("interrupted")), qPrintable(thread()->errorMessages()));
-    QCOMPARE(requests(), (QStringList{COUNT, RECEIVE, SEND}));
-    QCOMPARE(pendingChanges(), products.size() - 3);
+    QCOMPARE(requests(), (QStringList{COUNT, RECEIVE, SEND, SEND}));
+    QCOMPARE(pendingChanges(), products.size() - 6);
     const QString banner = DashboardWidget::syncResultMessage(false, thread()->runFailedSteps(), thread()->errorMessage());
     QVERIFY2(banner.contains(thread()->errorMessage()), qPrintable(banner));
 
@@ -527,14 +529,14 @@ void TestSyncThread::interruptedSyncResumes()
             ++onServer;
         }
     }
-    QCOMPARE(onServer, 3);
+    QCOMPARE(onServer, 6);
 
     clearRequests();
     QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC, smallBatches), qPrintable(thread()->errorMessages()));
     QCOMPARE(pendingChanges(), 0);
     for (long long id : products)
         QCOMPARE(serverPrice(id), QString::number(500 + id));
-    QCOMPARE(requests().count(SEND), (products.size() - 3 + 2) / 3);
+    QCOMPARE(requests().count(SEND), (products.size() - 6 + 2) / 3);
 }
 
 // An abort while a file comes down ends the run before any file goes up (the file being

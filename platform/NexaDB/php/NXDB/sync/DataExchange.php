@@ -65,6 +65,8 @@ final class DataExchange extends Handler
     // The SQL names of the tables checked so far, by name.
     private $tables = [];
     private $statements = [];
+    // Whether the server gives a multi-row INSERT consecutive ids (consecutiveIds), once known.
+    private $consecutiveIds;
 
     // The batch being applied by send: the last version it took (null before the first), the
     // rows known by table and unid ([id, version], or null: not on the server), the new rows
@@ -239,9 +241,12 @@ final class DataExchange extends Handler
         }
         // The references first: a row whose parent is not written yet waits before its values
         // are checked (they are checked once, when it is applied).
+        $columns = $this->columnsOf($database, $name);
         $values = [];
         foreach ((array) ($row['r'] ?? []) as $column => $parent) {
-            $column = $this->column($database, $name, $column);
+            if (!is_string($column) || !isset($columns[$column]) || isset(self::RESERVED[$column])) {
+                $this->column($database, $name, $column); // refuses it
+            }
             $parentUnid = is_array($parent) ? ($parent[1] ?? null) : null;
             if ($parentUnid === null || $parentUnid === '') {
                 $values[$column] = null;
@@ -258,15 +263,15 @@ final class DataExchange extends Handler
             }
             $values[$column] = $parentRow[0];
         }
-        $columns = $this->columnsOf($database, $name);
         foreach ((array) ($row['v'] ?? []) as $column => $value) {
             if (!isset($columns[$column]) || isset(self::RESERVED[$column])) {
                 $this->column($database, $name, $column); // refuses it
             }
             $type = $columns[$column];
-            // Text that fits its column goes as it is.
-            $values[$column] = $value === null || (is_string($value) && isset(self::TEXT_TYPES[$type[0]]) && $type[2] !== null
-                                                   && strlen($value) <= $type[2])
+            // Text that fits its column, or a whole number in its integer column's range, goes
+            // as it is.
+            $values[$column] = $value === null || (is_string($value) && $type[5] && strlen($value) <= $type[2])
+                               || (is_int($value) && $type[6] !== null && $value >= $type[6] && $value <= $type[7])
                 ? $value : $this->checkedValue($type, $name, $unid, $column, $value);
         }
         $current = $this->current($database, $name, $unid);
@@ -287,10 +292,11 @@ final class DataExchange extends Handler
             return true;
         }
         $values[self::UNID] = $unid;
-        $group = $table . ' (' . implode(', ', array_keys($values)) . ')';
-        $this->pending[$group]['name'] = $name;
-        $this->pending[$group]['table'] = $table;
-        $this->pending[$group]['columns'] = array_keys($values);
+        $keys = array_keys($values);
+        $group = $table . ' (' . implode(', ', $keys) . ')';
+        if (!isset($this->pending[$group])) {
+            $this->pending[$group] = ['name' => $name, 'table' => $table, 'columns' => $keys, 'rows' => []];
+        }
         $this->pending[$group]['rows'][] = [array_values($values), count($this->results), $unid];
         $this->pendingUnids[$name][$unid] = true;
         $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
@@ -307,7 +313,7 @@ final class DataExchange extends Handler
         if (!is_scalar($value)) {
             throw $this->refusal($table, $unid, $column, 'takes one value, not a list or an object');
         }
-        list($type, $unsigned, $length, $precision, $scale) = $type;
+        list($type, $unsigned, $length, $precision, $scale, , $minimum, $maximum) = $type;
         if (isset(self::INTEGER_BITS[$type])) {
             if (is_int($value)) {
                 // as it is
@@ -318,9 +324,6 @@ final class DataExchange extends Handler
             } else {
                 throw $this->refusal($table, $unid, $column, 'takes a whole number');
             }
-            $bits = self::INTEGER_BITS[$type];
-            $minimum = $unsigned ? 0 : ($bits === 64 ? PHP_INT_MIN : -(2 ** ($bits - 1)));
-            $maximum = $bits === 64 ? PHP_INT_MAX : ($unsigned ? 2 ** $bits - 1 : 2 ** ($bits - 1) - 1);
             if ($value < $minimum || $value > $maximum) {
                 throw $this->refusal($table, $unid, $column, "takes a number from $minimum to $maximum");
             }
@@ -404,6 +407,7 @@ final class DataExchange extends Handler
             $width = count($group['columns']);
             $perStatement = max(1, min(self::LOOKUP_ROWS, intdiv(self::MAX_PLACEHOLDERS, $width)));
             $tuple = '(' . implode(', ', array_fill(0, $width, '?')) . ')';
+            $unids = [];
             foreach (array_chunk($group['rows'], $perStatement) as $chunk) {
                 $bound = [];
                 foreach ($chunk as $line) {
@@ -411,15 +415,25 @@ final class DataExchange extends Handler
                         $bound[] = $value;
                     }
                 }
-                $this->statement($database, "INSERT INTO {$group['table']} (" . implode(', ', $group['columns']) . ') VALUES '
-                                            . implode(', ', array_fill(0, count($chunk), $tuple)))
-                    ->execute($bound);
+                $insert = $this->statement($database, "INSERT INTO {$group['table']} (" . implode(', ', $group['columns'])
+                                                      . ') VALUES ' . implode(', ', array_fill(0, count($chunk), $tuple)));
+                $insert->execute($bound);
+                // Consecutive ids from the first one the statement took, where the server gives
+                // them so; read back by unid otherwise.
+                $first = (int) $database->lastInsertId();
+                if ($this->consecutiveIds($database) && $first > 0 && $insert->rowCount() === count($chunk)) {
+                    foreach ($chunk as $i => $line) {
+                        $this->known[$group['name']][(string) $line[2]] = [$first + $i, $this->results[$line[1]]['version']];
+                    }
+                } else {
+                    foreach ($chunk as $line) {
+                        $unids[] = (string) $line[2];
+                    }
+                }
             }
-            $unids = [];
-            foreach ($group['rows'] as $line) {
-                $unids[] = (string) $line[2];
+            if ($unids) {
+                $this->lookUp($database, $group['name'], $group['table'], $unids);
             }
-            $this->lookUp($database, $group['name'], $group['table'], $unids);
             foreach ($group['rows'] as $line) {
                 $written = $this->known[$group['name']][(string) $line[2]];
                 if ($written === null) {
@@ -430,6 +444,17 @@ final class DataExchange extends Handler
         }
         $this->pending = [];
         $this->pendingUnids = [];
+    }
+
+    // Whether a multi-row INSERT takes consecutive ids, the first one its LAST_INSERT_ID():
+    // InnoDB's traditional or consecutive lock mode (not the interleaved one) with a step of 1.
+    private function consecutiveIds(\PDO $database): bool
+    {
+        if ($this->consecutiveIds === null) {
+            $line = $database->query('SELECT @@innodb_autoinc_lock_mode, @@auto_increment_increment')->fetch(\PDO::FETCH_NUM);
+            $this->consecutiveIds = $line !== false && in_array((int) $line[0], [0, 1], true) && (int) $line[1] === 1;
+        }
+        return $this->consecutiveIds;
     }
 
     // A statement prepared once per request.
@@ -604,7 +629,9 @@ final class DataExchange extends Handler
     }
 
     // The columns of a table of the shop, each as [data type, unsigned, largest length in
-    // characters or null, precision, scale]; those of every table are read in one query per request.
+    // characters or null, precision, scale, whether it is text with a largest length, and for an
+    // integer type its smallest and largest value (null otherwise)]; those of every table are
+    // read in one query per request.
     private function columnsOf(\PDO $database, string $name): array
     {
         if ($this->columns === null) {
@@ -613,8 +640,17 @@ final class DataExchange extends Handler
                                           . 'NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS '
                                           . 'WHERE TABLE_SCHEMA = DATABASE()');
             foreach ($statement->fetchAll(\PDO::FETCH_NUM) as $line) {
-                $this->columns[$line[0]][$line[1]] = [strtolower((string) $line[2]), stripos((string) $line[3], 'unsigned') !== false,
-                                                      $line[4] === null ? null : (int) $line[4], (int) $line[5], (int) $line[6]];
+                $type = strtolower((string) $line[2]);
+                $unsigned = stripos((string) $line[3], 'unsigned') !== false;
+                $minimum = $maximum = null;
+                if (isset(self::INTEGER_BITS[$type])) {
+                    $bits = self::INTEGER_BITS[$type];
+                    $minimum = $unsigned ? 0 : ($bits === 64 ? PHP_INT_MIN : -(2 ** ($bits - 1)));
+                    $maximum = $bits === 64 ? PHP_INT_MAX : ($unsigned ? 2 ** $bits - 1 : 2 ** ($bits - 1) - 1);
+                }
+                $this->columns[$line[0]][$line[1]] = [$type, $unsigned, $line[4] === null ? null : (int) $line[4], (int) $line[5],
+                                                      (int) $line[6], isset(self::TEXT_TYPES[$type]) && $line[4] !== null,
+                                                      $minimum, $maximum];
             }
         }
         return $this->columns[$this->prefix() . $name] ?? [];
