@@ -8,8 +8,12 @@
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
 #include "BaseThreadSynchroGlobal.h"
+#include "HTTPCurl.h"
 #include "ServerInstallOperation.h"
 
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 // Test folders under `root`, and a copy of the demo shop there opened as the project.
@@ -69,4 +73,32 @@ inline bool synchroniseAsDashboard(const ShopServerFixture& servers, QString* wh
         return true;
     *why = synchro->errorMessages() + QLatin1Char('\n') + servers.apacheLog();
     return false;
+}
+
+// The file `path` of shop `shop` as it stands on the host.
+inline QByteArray shopHostFile(const ShopServerFixture& servers, const QString& shop, const QString& path)
+{
+    return readFile(servers.root() + QLatin1Char('/') + shop + QLatin1Char('/') + path);
+}
+
+// What PHP served by the host reads of the constants of class `className` in the file `path` of
+// shop `shop`, as JSON; `extraPhp` may add entries to `$c`, the constants, before they are sent.
+inline QJsonObject classConstantsReadByHost(const ShopServerFixture& servers, const QString& shop, const QString& path,
+                                           const QString& className, const QString& extraPhp = QString())
+{
+    // A probe beside the shop, in the folder the host serves.
+    const QString probe = shop + QStringLiteral("_probe");
+    QDir().mkpath(servers.root() + QLatin1Char('/') + probe);
+    const QString file = servers.root() + QLatin1Char('/') + shop + QLatin1Char('/') + path;
+    writeFile(servers.root() + QLatin1Char('/') + probe + QStringLiteral("/read.php"),
+                           QStringLiteral("<?php\nrequire '%1';\n$c = (new ReflectionClass('%2'))->getConstants();\n%3\n"
+                                          "header('Content-Type: application/json');\necho json_encode($c);\n")
+                               .arg(file, className, extraPhp)
+                               .toUtf8());
+    HTTPCurl http;
+    QByteArray body;
+    http.getData(servers.url(probe + QStringLiteral("/read.php")), body);
+    if (http.HTTPResponseCode() != 200)
+        qWarning() << http.HTTPResponseCode() << body << servers.apacheLog();
+    return QJsonDocument::fromJson(body).object();
 }

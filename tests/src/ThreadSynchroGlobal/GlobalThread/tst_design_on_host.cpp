@@ -30,7 +30,6 @@
 #include "FrameGeneral.h"
 #include "FrameTraductionMessages.h"
 #include "GeneratedResourceFileManager.h"
-#include "HTTPCurl.h"
 #include "InstallContextForGeneratedFile.h"
 #include "LocalSqlDatabase.h"
 #include "LocalizedMessage.h"
@@ -162,25 +161,12 @@ bool TestDesignOnHost::generate(QTemporaryDir& www) const
 
 QByteArray TestDesignOnHost::hostFile(const QString& path) const
 {
-    return readFile(mServers.root() + QLatin1Char('/') + DESIGN_HOST_FOLDER + QLatin1Char('/') + path);
+    return shopHostFile(mServers, DESIGN_HOST_FOLDER, path);
 }
 
 QJsonObject TestDesignOnHost::readByHostPhp(const QString& path, const QString& className) const
 {
-    const QString probeFolder = mServers.root() + QStringLiteral("/design_probe");
-    QDir().mkpath(probeFolder);
-    const QString file = mServers.root() + QLatin1Char('/') + DESIGN_HOST_FOLDER + QLatin1Char('/') + path;
-    PhpShopHost::writeFile(probeFolder + QStringLiteral("/read.php"),
-                           QStringLiteral("<?php\nrequire '%1';\nheader('Content-Type: application/json');\n"
-                                          "echo json_encode((new ReflectionClass('%2'))->getConstants());\n")
-                               .arg(file, className)
-                               .toUtf8());
-    HTTPCurl http;
-    QByteArray body;
-    http.getData(mServers.url(QStringLiteral("design_probe/read.php")), body);
-    if (http.HTTPResponseCode() != 200)
-        qWarning() << http.HTTPResponseCode() << body << mServers.apacheLog();
-    return QJsonDocument::fromJson(body).object();
+    return classConstantsReadByHost(mServers, DESIGN_HOST_FOLDER, path, className);
 }
 
 bool TestDesignOnHost::synchronise()

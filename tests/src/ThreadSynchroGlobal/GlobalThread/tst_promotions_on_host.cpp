@@ -15,7 +15,6 @@
 #include "DocumentPromotionSerializableWrapper.h"
 #include "Errorable.h"
 #include "GeneratedResourceFileManager.h"
-#include "HTTPCurl.h"
 #include "LocalSqlDatabase.h"
 #include "InstallContextForGeneratedFile.h"
 #include "ModulePromotionSerializable.h"
@@ -111,27 +110,13 @@ QByteArray TestPromotionsOnHost::generatedFile(QString* path, QString* className
 
 QByteArray TestPromotionsOnHost::hostFile(const QString& path) const
 {
-    return readFile(mServers.root() + QLatin1Char('/') + PROMO_HOST_FOLDER + QLatin1Char('/') + path);
+    return shopHostFile(mServers, PROMO_HOST_FOLDER, path);
 }
 
 QJsonObject TestPromotionsOnHost::readByHostPhp(const QString& path, const QString& className) const
 {
-    // A probe beside the shop, in the folder the host serves.
-    const QString probeFolder = mServers.root() + QStringLiteral("/promo_probe");
-    QDir().mkpath(probeFolder);
-    const QString file = mServers.root() + QLatin1Char('/') + PROMO_HOST_FOLDER + QLatin1Char('/') + path;
-    PhpShopHost::writeFile(probeFolder + QStringLiteral("/read.php"),
-                           QStringLiteral("<?php\nrequire '%1';\n$c = (new ReflectionClass('%2'))->getConstants();\n"
-                                          "$c['index_keys'] = array_keys($c['map_rulesindex_by_id']);\n"
-                                          "header('Content-Type: application/json');\necho json_encode($c);\n")
-                               .arg(file, className)
-                               .toUtf8());
-    HTTPCurl http;
-    QByteArray body;
-    http.getData(mServers.url(QStringLiteral("promo_probe/read.php")), body);
-    if (http.HTTPResponseCode() != 200)
-        qWarning() << http.HTTPResponseCode() << body << mServers.apacheLog();
-    return QJsonDocument::fromJson(body).object();
+    return classConstantsReadByHost(mServers, PROMO_HOST_FOLDER, path, className,
+                                    QStringLiteral("$c['index_keys'] = array_keys($c['map_rulesindex_by_id']);"));
 }
 
 bool TestPromotionsOnHost::synchronise()
