@@ -82,11 +82,14 @@ public:
             mThread->wait();
     }
 
-    // Runs `action` with `parameters` on a copy of `request` (its settings, session and
-    // interrupting thread).
-    void start(const WebServiceRequest& request, const QString& action, const QByteArray& parameters)
+    // Runs `action` with `parameters` on a copy of `request` (its settings, session and, when
+    // `cuttable`, the thread whose interruption cuts the call). A call that writes on the shop is
+    // not cut: it is applied there and its answer kept, so both sides agree.
+    void start(const WebServiceRequest& request, const QString& action, const QByteArray& parameters, bool cuttable)
     {
         mRequest = request;
+        if (!cuttable)
+            mRequest.setThreadForInterrupt(nullptr);
         mThread.reset(QThread::create([this, action, parameters] {
             mAnswered = mRequest.exec(SqlSynchronizer::API_CLASS, action, parameters, true);
         }));
@@ -97,7 +100,9 @@ public:
     {
         mThread->wait();
         mThread.reset();
+        QThread* const interrupting = request.threadForInterrupt();
         request = mRequest;
+        request.setThreadForInterrupt(interrupting);
         return mAnswered;
     }
 
@@ -428,7 +433,7 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
         if (!started) {
             if (interrupted(infos))
                 return false;
-            call.start(request(), QStringLiteral("send"), sendParameters(rows));
+            call.start(request(), QStringLiteral("send"), sendParameters(rows), false);
         }
         const QList<ChangeLogWriter::Entry> batch = next;
         const bool last = b + 1 == batches.size();
@@ -436,7 +441,7 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
         const bool answered = call.finish(request());
         started = answered && nextRead && !last && !isInterruptionRequested();
         if (started)
-            calls[(b + 1) % 2].start(request(), QStringLiteral("send"), sendParameters(rows));
+            calls[(b + 1) % 2].start(request(), QStringLiteral("send"), sendParameters(rows), false);
         stopped = !batchSent(batch, answered, infos);
         if (!stopped && !nextRead)
             return fail(infos, QString());
@@ -987,7 +992,7 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
     RequestAhead ahead;
     if (interrupted(infos))
         return false;
-    ahead.start(request(), QStringLiteral("receive"), pageFrom(since));
+    ahead.start(request(), QStringLiteral("receive"), pageFrom(since), true);
     for (;;) {
         if (!ahead.finish(request()))
             return failRequest(infos);
@@ -1009,7 +1014,7 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             break; // nothing new
         since = queue.last().version;
         if (more)
-            ahead.start(request(), QStringLiteral("receive"), pageFrom(since));
+            ahead.start(request(), QStringLiteral("receive"), pageFrom(since), true);
         // Short write transactions, each committed with the version up to which all is applied.
         long long appliedUpTo = receivedVersion(database(), this);
         int next = 0;

@@ -62,6 +62,7 @@ public:
     void setTransferOptions(const CurlClient::Options& options) { mOptions = options; }
     // The thread whose interruption request stops the call.
     void setThreadForInterrupt(QThread* thread) { mThread = thread; }
+    QThread* threadForInterrupt() const { return mThread; }
 
     // Logs in with `password` instead of asking the cache's provider (a join checks the
     // password the merchant typed). Held in memory only.
