@@ -1,5 +1,6 @@
 #include "StartupGraphics.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QtGlobal>
 
@@ -17,9 +18,11 @@ void StartupGraphics::restoreEnvironment()
 {
     if (!sSet)
         return;
-    // The platform reads the variable when first asked about OpenGL (at the latest when it makes
-    // the first window): asked now, it has read it before it goes.
-    QOpenGLContext::supportsThreadedOpenGL();
+    // The X11 plugin reads the variable when first asked about OpenGL (at the latest when it makes
+    // the first window): asked now, it has read it before it goes. Other platforms don't read it,
+    // and asking them could load what they would not load for the program's windows.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QOpenGLContext::supportsThreadedOpenGL();
     qunsetenv(ENV_GL_INTEGRATION);
     sSet = false;
 }
