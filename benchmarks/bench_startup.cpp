@@ -5,6 +5,9 @@
 // ratio and the load average before and after. The display is a private Xvfb server; without Xvfb
 // the programs run on the offscreen platform (the output says which). Both run with a private
 // home, settings and data folder, seeded by one launch of each that is not counted.
+// The program starts its window system without OpenGL, which it never draws with; the dialog is
+// also launched that way (QT_XCB_GL_INTEGRATION=none), so that the cost of our own layers can be
+// told from that of the OpenGL driver a default Qt program loads: both ratios are printed.
 // Usage: bench_startup [rounds] [program] [other program] (15 rounds of the program built beside it
 // by default; another build of the program can be given instead, and a second one to compare both
 // in the same run: the three then take turns).
@@ -257,26 +260,43 @@ int main(int argc, char** argv)
     }
     environment.set("TM_STARTUP_PROBE", "1");
 
+    Environment withoutOpenGL = environment;
+    withoutOpenGL.set("QT_XCB_GL_INTEGRATION", "none");
+
+    // The launches: the program, the dialog, the dialog without OpenGL and the other program when
+    // given.
+    struct Launch
+    {
+        std::string program;
+        std::string line;
+        Environment* environment;
+    };
     const std::string programLine = "project manager shown";
     const std::string dialogLine = "dialog shown";
+    std::vector<Launch> launches = {{program, programLine, &environment},
+                                    {dialog, dialogLine, &environment},
+                                    {dialog, dialogLine, &withoutOpenGL}};
+    if (!other.empty())
+        launches.push_back({other, programLine, &environment});
+    const int count = static_cast<int>(launches.size());
+
     std::printf("load average before: %s\n", loadAverage().constData());
     // Seeds the settings and data folders and warms the file cache.
-    if (timeLaunch(program, programLine, environment, errFd) < 0 || timeLaunch(dialog, dialogLine, environment, errFd) < 0
-        || (!other.empty() && timeLaunch(other, programLine, environment, errFd) < 0)) {
-        std::printf("a program did not show its window; its error output is in %s\n", errorLog.c_str());
-        home.setAutoRemove(false);
-        return 1;
+    for (Launch& launch : launches) {
+        if (timeLaunch(launch.program, launch.line, *launch.environment, errFd) < 0) {
+            std::printf("a program did not show its window; its error output is in %s\n", errorLog.c_str());
+            home.setAutoRemove(false);
+            return 1;
+        }
     }
 
-    // The launches: the program, the dialog and the other program when given.
-    const std::vector<std::string> programs = {program, dialog, other};
-    const int count = other.empty() ? 2 : 3;
     std::vector<std::vector<double>> times(count);
     for (int round = 0; round < rounds; ++round) {
         // Rotate which goes first, so that none always follows another.
         for (int turn = 0; turn < count; ++turn) {
             const int which = (round + turn) % count;
-            const double msecs = timeLaunch(programs[which], which == 1 ? dialogLine : programLine, environment, errFd);
+            Launch& launch = launches[which];
+            const double msecs = timeLaunch(launch.program, launch.line, *launch.environment, errFd);
             if (msecs < 0) {
                 home.setAutoRemove(false);
                 return 1;
@@ -286,6 +306,7 @@ int main(int argc, char** argv)
     }
     const std::vector<double>& ours = times[0];
     const std::vector<double>& baseline = times[1];
+    const std::vector<double>& baselineWithoutOpenGL = times[2];
 
     const double oursMedian = median(ours);
     const double baselineMedian = median(baseline);
@@ -296,12 +317,18 @@ int main(int argc, char** argv)
                 *std::min_element(baseline.begin(), baseline.end()),
                 *std::max_element(baseline.begin(), baseline.end()));
     std::printf("ratio: %.2f (target <= 1.2)\n", baselineMedian > 0 ? oursMedian / baselineMedian : 0);
+    const double withoutOpenGLMedian = median(baselineWithoutOpenGL);
+    std::printf("minimal Qt dialog without OpenGL:  median %.0f ms (min %.0f, max %.0f), ratio of the program to it %.2f\n",
+                withoutOpenGLMedian, *std::min_element(baselineWithoutOpenGL.begin(), baselineWithoutOpenGL.end()),
+                *std::max_element(baselineWithoutOpenGL.begin(), baselineWithoutOpenGL.end()),
+                withoutOpenGLMedian > 0 ? oursMedian / withoutOpenGLMedian : 0);
     if (!other.empty()) {
-        const double otherMedian = median(times[2]);
-        std::printf("other program (%s): median %.0f ms (min %.0f, max %.0f), ratio %.2f\n", other.c_str(),
-                    otherMedian, *std::min_element(times[2].begin(), times[2].end()),
-                    *std::max_element(times[2].begin(), times[2].end()),
-                    baselineMedian > 0 ? otherMedian / baselineMedian : 0);
+        const std::vector<double>& others = times[3];
+        const double otherMedian = median(others);
+        std::printf("other program (%s): median %.0f ms (min %.0f, max %.0f), ratio %.2f (%.2f without OpenGL)\n",
+                    other.c_str(), otherMedian, *std::min_element(others.begin(), others.end()),
+                    *std::max_element(others.begin(), others.end()), baselineMedian > 0 ? otherMedian / baselineMedian : 0,
+                    withoutOpenGLMedian > 0 ? otherMedian / withoutOpenGLMedian : 0);
     }
     std::printf("load average after: %s\n", loadAverage().constData());
     return 0;

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AppSettings.h"
+#include "ApplicationFonts.h"
 #include "ApplicationMenuNexadbUtils.h"
 #include "ApplicationUtils.h"
 #include "FrameDashboard.h"
@@ -38,10 +39,11 @@ MainWindow::MainWindow(QWidget* parent)
     ProjectManagerDialog dialog(this);
     dialog.execFromContructor();
 
-    // Built once the project manager is left, which then shows sooner: the menu bar asks the
-    // desktop for a global menu and the dashboard makes its tiles, neither seen before. The
-    // dashboard goes to the bottom of the frame stack all the same, and shows the project
-    // opened meanwhile.
+    // Built once the project manager is left, which then shows sooner: the fonts only the main
+    // window uses, the menu bar (which asks the desktop for a global menu) and the dashboard's
+    // tiles, none seen before. The dashboard goes to the bottom of the frame stack all the same,
+    // and shows the project opened meanwhile.
+    ApplicationFonts::registerMainWindowFonts();
     createMenuBar();
     auto* dashboard = new FrameDashboard(this);
     dashboard->showOpenProject();

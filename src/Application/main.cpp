@@ -1,3 +1,4 @@
+#include "ApplicationFonts.h"
 #include "ApplicationUtils.h"
 #include "ApplicationVersionChecker.h"
 #include "CoreApplicationUtils.h"
@@ -10,12 +11,12 @@
 #include "QtCurlInitializer.h"
 #include "ServerPasswordProvider.h"
 #include "StartupFolders.h"
+#include "StartupGraphics.h"
 #include "StartupProbe.h"
 #include "WindowSwitcherDialog.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QIcon>
 
 namespace {
@@ -45,7 +46,9 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         QtCurlInitializer curl;
+        StartupGraphics::skipOpenGL();
         QApplication app(argc, argv);
+        StartupGraphics::restoreEnvironment();
         StartupProbe::installIfAsked();
         // The data folder may be the one beside the program, which the log does not know.
         LogUtils::setLogFile(StartupFolders::logFile());
@@ -62,9 +65,8 @@ int main(int argc, char** argv)
         StartupFolders::emptyModulesWebFolder();
         NewProjectDialog::removeAbandonedCopies();
         ProjectShop::instance();
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OpenSans-Regular.ttf"));
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OpenSans-Light.ttf"));
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/OpenSans-Bold.ttf"));
+        // The main window registers the fonts that only it uses.
+        ApplicationFonts::registerProjectManagerFonts();
         {
             MainWindow window;
             if (!WindowSwitcherDialog::forceQuitApp()) {

@@ -107,7 +107,7 @@ void TestFirstLook::initTestCase()
     qunsetenv(ApplicationUtils::ENV_QUALIF_MODE);
     MarketDatabaseModel::initSettingsNexaDBForShop();
     QVERIFY(ProjectShop::instance());
-    // The program's own fonts, as main() loads them.
+    // The program's own fonts, as main() and the main window register them.
     for (const char* font : {":/fonts/OpenSans-Regular.ttf", ":/fonts/OpenSans-Light.ttf", ":/fonts/OpenSans-Bold.ttf"})
         QVERIFY2(QFontDatabase::addApplicationFont(QString::fromLatin1(font)) >= 0, font);
 }

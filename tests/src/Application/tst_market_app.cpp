@@ -6,6 +6,7 @@
 #include "tst_first_look.h"
 #include "tst_project_manager.h"
 #include "tst_shell_frames.h"
+#include "tst_startup.h"
 
 #include "AppSettings.h"
 #include "AppUpdateSettingsWidget.h"
@@ -404,7 +405,7 @@ int main(int argc, char** argv)
     return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync,
-                    TestFirstLook, TestDialogSizes, TestDeveloperMenu>(argc, argv);
+                    TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup>(argc, argv);
 }
 
 #include "tst_market_app.moc"

@@ -1,0 +1,216 @@
+#include "tst_startup.h"
+
+#include "ApplicationFonts.h"
+#include "ApplicationUtils.h"
+#include "MainWindow.h"
+#include "MarketDatabaseModel.h"
+#include "ProjectManagerDialog.h"
+#include "ProjectShop.h"
+#include "StartupGraphics.h"
+#include "StartupProbe.h"
+
+#include "ModalWidgets.h"
+#include "TestRegistry.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+// A private X server for one test; its display (":N"), empty when it did not start.
+class StartupTestXServer
+{
+public:
+    QString start()
+    {
+        // The server writes its display number on the given descriptor once it accepts clients.
+        mProcess.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!mProcess.waitForStarted(10000))
+            return QString();
+        QByteArray output;
+        while (!output.contains('\n') && mProcess.waitForReadyRead(10000))
+            output += mProcess.readAllStandardOutput();
+        const QByteArray number = output.left(output.indexOf('\n')).trimmed();
+        return number.isEmpty() ? QString() : QLatin1Char(':') + QString::fromLatin1(number);
+    }
+    ~StartupTestXServer()
+    {
+        mProcess.terminate();
+        if (!mProcess.waitForFinished(5000))
+            mProcess.kill();
+        mProcess.waitForFinished();
+    }
+
+private:
+    QProcess mProcess;
+};
+
+// The environment of a program started by a test: its folders private to home.
+QProcessEnvironment startupTestEnvironment(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"TM_LOG_FILE", "TM_DEVELOPER_MODE", "TM_QUALIF_MODE", "TM_DEVELOPER_MACHINE", "LD_DEBUG",
+                             "QT_XCB_GL_INTEGRATION"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    environment.insert(QString::fromLatin1(ApplicationUtils::ENV_DATA_DIR), home + QStringLiteral("/appdata"));
+    environment.insert(QString::fromLatin1(ApplicationUtils::ENV_SETTINGS_DIR), home + QStringLiteral("/settings"));
+    environment.insert(QString::fromLatin1(ApplicationUtils::ENV_DOCUMENTS_DIR), home + QStringLiteral("/documents"));
+    return environment;
+}
+
+// A fontconfig set-up with the system's fonts but without its Open Sans, as on a computer
+// without that font: only the program's own faces then answer for the family.
+const char* const FONTS_WITHOUT_OPEN_SANS
+    = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+      "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+      "  <selectfont><rejectfont><pattern><patelt name=\"family\"><string>Open Sans</string></patelt>"
+      "</pattern></rejectfont></selectfont>\n</fontconfig>\n";
+
+bool openSansHas(const QString& style)
+{
+    return QFontDatabase().styles(QStringLiteral("Open Sans")).contains(style);
+}
+
+QImage startupTestManagerImage()
+{
+    ProjectManagerDialog dialog;
+    return dialog.grab().toImage();
+}
+
+// The fonts in the steps main() and the main window take, in a process whose fontconfig knows no
+// Open Sans: exit 0 when the project manager looks the same without the bold face, and the main
+// window, once the project manager is left, has the real bold face for its bold texts.
+int runFontsInTwoSteps(int, char**)
+{
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    ProjectShop::instance();
+    ApplicationFonts::registerProjectManagerFonts();
+    if (!openSansHas(QStringLiteral("Regular")) || !openSansHas(QStringLiteral("Light")) || openSansHas(QStringLiteral("Bold"))) {
+        std::fprintf(stderr, "Open Sans styles before the main window: %s\n",
+                     qPrintable(QFontDatabase().styles(QStringLiteral("Open Sans")).join(QLatin1Char(','))));
+        return 3;
+    }
+    const QImage before = startupTestManagerImage();
+
+    bool missed = false;
+    onNextModal<ProjectManagerDialog>([](ProjectManagerDialog* shown) { shown->reject(); }, &missed);
+    {
+        MainWindow window;
+    }
+    if (missed)
+        return 4;
+    QFont bold(QStringLiteral("Open Sans"));
+    bold.setPixelSize(15);
+    bold.setBold(true);
+    if (!openSansHas(QStringLiteral("Bold")) || QFontInfo(bold).styleName() != QStringLiteral("Bold")) {
+        std::fprintf(stderr, "bold Open Sans after the main window: %s\n", qPrintable(QFontInfo(bold).styleName()));
+        return 5;
+    }
+    return startupTestManagerImage() == before ? 0 : 6;
+}
+
+} // namespace
+
+TM_REGISTER_CHILD(fontsInTwoSteps, runFontsInTwoSteps);
+
+void TestStartup::programStartsWithoutOpenGL_data()
+{
+    QTest::addColumn<QString>("integration");
+    QTest::addColumn<bool>("openGLLoaded");
+    QTest::newRow("by default") << QString() << false;
+    // A choice made by the user (or a developer) is kept.
+    QTest::newRow("OpenGL asked for") << QStringLiteral("xcb_glx") << true;
+}
+
+// The program on an X server, until its project manager is painted: the OpenGL integration (and
+// the driver it loads) is left out, unless the user asked for one.
+void TestStartup::programStartsWithoutOpenGL()
+{
+    QFETCH(QString, integration);
+    QFETCH(bool, openGLLoaded);
+    StartupTestXServer server;
+    const QString display = server.start();
+    QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+
+    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QString::fromLatin1(StartupProbe::ENV_VARIABLE), QStringLiteral("1"));
+    // The dynamic loader lists every library loaded on the error output.
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    if (!integration.isEmpty())
+        environment.insert(QString::fromLatin1(StartupGraphics::ENV_GL_INTEGRATION), integration);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray output = program.readAllStandardOutput();
+    const QByteArray errors = program.readAllStandardError();
+    QVERIFY2(output.contains(StartupProbe::SHOWN_LINE), errors.right(3000).constData());
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(errors.contains("libqxcb.so"));
+    QCOMPARE(errors.contains("xcbglintegrations/"), openGLLoaded);
+}
+
+void TestStartup::openGLSettingNotPassedOn_data()
+{
+    QTest::addColumn<QByteArray>("userValue");
+    QTest::newRow("unset") << QByteArray();
+    QTest::newRow("set by the user") << QByteArrayLiteral("xcb_egl");
+}
+
+// What the program sets for the platform's start is not passed on to the programs it starts; what
+// the user set stays.
+void TestStartup::openGLSettingNotPassedOn()
+{
+    QFETCH(QByteArray, userValue);
+    const char* const name = StartupGraphics::ENV_GL_INTEGRATION;
+    if (userValue.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, userValue);
+    StartupGraphics::skipOpenGL();
+    QCOMPARE(qgetenv(name), userValue.isEmpty() ? QByteArrayLiteral("none") : userValue);
+    StartupGraphics::restoreEnvironment();
+    QCOMPARE(qEnvironmentVariableIsSet(name), !userValue.isEmpty());
+    QCOMPARE(qgetenv(name), userValue);
+    qunsetenv(name);
+}
+
+// The project manager draws with the regular and light faces only; the bold face, registered
+// once it is left, still serves the main window's bold texts (on a computer without Open Sans).
+void TestStartup::mainWindowFontsRegisteredAfterProjectManager()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString config = home.filePath(QStringLiteral("fonts.conf"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(FONTS_WITHOUT_OPEN_SANS);
+    file.close();
+
+    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("fontsInTwoSteps"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(QString::fromUtf8(child.readAllStandardError().right(3000)))));
+}

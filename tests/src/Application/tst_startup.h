@@ -1,0 +1,16 @@
+#pragma once
+// How the program starts: the window system without OpenGL, the fonts registered in two steps
+// (run by tst_market_app's main).
+
+#include <QObject>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void programStartsWithoutOpenGL_data();
+    void programStartsWithoutOpenGL();
+    void openGLSettingNotPassedOn_data();
+    void openGLSettingNotPassedOn();
+    void mainWindowFontsRegisteredAfterProjectManager();
+};
