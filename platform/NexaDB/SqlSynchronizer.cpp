@@ -454,7 +454,7 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 
 QByteArray SqlSynchronizer::sendParameters(const QByteArray& rows)
 {
-    return "{\"batch\":" + jsonString(QUuid::createUuid().toString(QUuid::WithoutBraces)) + ",\"rows\":" + rows + '}';
+    return "{\"batch\":" + jsonString(QUuid::createUuid().toString(QUuid::WithoutBraces)) + ',' + rows + '}';
 }
 
 bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos)
@@ -772,7 +772,11 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
     }
     snapshot.rollback();
 
-    rows = QByteArrayLiteral("[");
+    // Each table named once, with its columns; each row a list in their order.
+    QHash<const NetSqlTable*, int> indexes;
+    QByteArray tables = QByteArrayLiteral("\"tables\":[");
+    QByteArray list = QByteArrayLiteral("\"rows\":[");
+    bool firstRow = true;
     for (ChangeLogWriter::Entry& entry : entries) {
         const NetSqlTable* table = synchronisedTable(entry.table);
         if (!table)
@@ -783,48 +787,38 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
             continue; // removed since: its removal is pending
         if (entry.operation != OPERATION_TRASH)
             entry.unid = found.value().at(SENT_UNID).toString();
-        if (rows.size() > 1)
-            rows += ',';
-        rows += shape.sendHead;
-        appendJsonString(rows, entry.unid);
+        auto index = indexes.constFind(table);
+        if (index == indexes.constEnd()) {
+            tables += (indexes.isEmpty() ? "" : ",") + shape.sendTable;
+            index = indexes.insert(table, indexes.size());
+        }
+        list += (firstRow ? "[" : ",[") + QByteArray::number(index.value()) + ',';
+        firstRow = false;
+        appendJsonString(list, entry.unid);
         if (entry.operation == OPERATION_TRASH) {
-            rows += ",\"op\":" + QByteArray::number(OPERATION_TRASH) + '}';
+            list += ',' + QByteArray::number(OPERATION_TRASH) + ']';
             continue;
         }
         const QVector<QVariant>& row = found.value();
-        rows += ",\"op\":" + QByteArray::number(int(TableChangeLog::OPERATION_UPDATE)) + ",\"v\":{";
-        bool first = true;
+        list += ',' + QByteArray::number(int(TableChangeLog::OPERATION_UPDATE)) + ',';
+        appendJsonValue(list, row.at(SENT_VERSION));
         for (int i = 0; i < shape.sent.size(); ++i) {
             const TableShape::SentColumn& column = shape.sent.at(i);
-            if (column.parent)
+            list += ',';
+            if (!column.parent) {
+                appendJsonValue(list, row.at(i + SENT_FIRST));
                 continue;
-            rows += first ? "" : ",";
-            rows += column.key;
-            appendJsonValue(rows, row.at(i + SENT_FIRST));
-            first = false;
-        }
-        rows += "},\"r\":{";
-        first = true;
-        for (int i = 0; i < shape.sent.size(); ++i) {
-            const TableShape::SentColumn& column = shape.sent.at(i);
-            if (!column.parent)
-                continue;
-            rows += first ? "" : ",";
-            rows += column.key + '[' + column.parentName + ',';
+            }
             const long long parentId = row.at(i + SENT_FIRST).isNull() ? -1 : row.at(i + SENT_FIRST).toLongLong();
             const auto unid = unids.constFind(RowKey(column.parent, parentId));
             if (parentId > 0 && unid != unids.constEnd())
-                appendJsonString(rows, unid.value());
+                appendJsonString(list, unid.value());
             else
-                rows += "null";
-            rows += ']';
-            first = false;
+                list += "null";
         }
-        rows += "},\"base\":";
-        appendJsonValue(rows, row.at(SENT_VERSION));
-        rows += shape.ownedByServer ? ",\"so\":true}" : ",\"so\":false}";
+        list += ']';
     }
-    rows += ']';
+    rows = tables + "]," + list + ']';
     return true;
 }
 
@@ -906,25 +900,33 @@ SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* table)
     shape.localIdSql = QStringLiteral("SELECT %1, %4 FROM %2 WHERE %3 = ?")
                            .arg(table->fieldId()->sqlName(), table->sqlName(), table->fieldUnid()->sqlName(),
                                 table->fieldVersionServer()->sqlName());
+    // The values first, then the keys: the order of a sent row's list.
     QStringList columns{table->fieldId()->sqlName(), table->fieldVersionServer()->sqlName(), table->fieldUnid()->sqlName()};
-    for (const Field* field : table->fields()) {
-        if (!isCarried(field))
-            continue;
-        TableShape::SentColumn column;
-        if (field->isForeignKey()) {
-            column.parent = synchronisedTable(field->foreignTableName());
-            if (!column.parent)
+    QByteArray values;
+    QByteArray keys;
+    for (const bool key : {false, true}) {
+        for (const Field* field : table->fields()) {
+            if (!isCarried(field) || field->isForeignKey() != key)
                 continue;
-            column.parentName = jsonString(column.parent->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+            TableShape::SentColumn column;
+            const QByteArray name = jsonString(field->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+            if (key) {
+                column.parent = synchronisedTable(field->foreignTableName());
+                if (!column.parent)
+                    continue;
+                keys += (keys.isEmpty() ? "[" : ",[") + name + ','
+                        + jsonString(column.parent->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ']';
+            } else {
+                values += (values.isEmpty() ? "" : ",") + name;
+            }
+            columns << field->sqlName();
+            shape.sent << column;
         }
-        column.key = jsonString(field->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ':';
-        columns << field->sqlName();
-        shape.sent << column;
     }
     shape.sendSelect = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (")
                            .arg(columns.join(QStringLiteral(", ")), table->sqlName(), table->fieldId()->sqlName());
-    shape.sendHead = "{\"t\":" + jsonString(table->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ",\"u\":";
-    shape.ownedByServer = table->isOwnedByServer();
+    shape.sendTable = "{\"t\":" + jsonString(table->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ",\"c\":[" + values
+                      + "],\"r\":[" + keys + "],\"so\":" + (table->isOwnedByServer() ? "true" : "false") + '}';
     return mShapes.insert(table, shape).value();
 }
 

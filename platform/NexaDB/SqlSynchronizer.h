@@ -170,22 +170,20 @@ private:
     };
     // What the exchange needs of a table, made once: its columns by their server name, the
     // statement finding a row by unid, and what a send reads of it ("SELECT id, server version,
-    // unid, carried columns ... WHERE id IN (") and writes: the start of a row's JSON text, and each
-    // carried column's JSON key (a reference with its parent table's JSON name).
+    // unid, carried columns ... WHERE id IN (", the values before the keys) and writes: the
+    // table's JSON object in the batch's "tables" (its columns named once), and each carried
+    // column's parent table for a key.
     struct TableShape
     {
         struct SentColumn
         {
-            QByteArray key;
             const NetSqlTable* parent = nullptr;
-            QByteArray parentName;
         };
         QHash<QString, const Field*> byServerName;
         QString localIdSql;
         QString sendSelect;
-        QByteArray sendHead;
+        QByteArray sendTable;
         QVector<SentColumn> sent;
-        bool ownedByServer = false;
         // The columns a received row wrote last and the statements writing them: rows of a
         // table come with the same columns.
         QVector<const Field*> receivedColumns;
@@ -217,8 +215,8 @@ private:
     // The row of `entry` for a message: the document it belongs to and its label, and its table.
     QString describeRow(const ChangeLogWriter::Entry& entry);
     QString documentLabel(SqlSession* session, const DocumentDef* def, long long owner);
-    // The batch's rows as the JSON text of the array the shop takes; gives each written row's
-    // entry its unid.
+    // The batch as the JSON text of the shop's "tables" and "rows" members (the compact form:
+    // each table's columns once, a row a list); gives each written row's entry its unid.
     bool readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArray& rows);
     bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer, QSet<QString>& tables);
 

@@ -154,6 +154,10 @@ private slots:
         // character, accented and astral characters.
         const QString reference = QStringLiteral("A\"b\\c\td\ne\x01 f \u00e9 \U0001F9E3");
         setColumn(repriced, "vc_32_reference", reference);
+        // Each value in its own column, nulls too (a row goes as a list of values).
+        setColumn(repriced, "txt_demat_txt_code", reference + QStringLiteral(" \x1f\r\u00e0"));
+        setColumn(repriced, "vc_64_import_extern_id", QVariant());
+        setColumn(repriced, "sqlid_fk_category_id", QVariant());
         QVERIFY(repriced.saveAndMarkAsUpdated());
         NetSqlRecord removed(table("product"), local);
         QVERIFY(removed.load(demo.at(1)));
@@ -171,6 +175,9 @@ private slots:
                  QStringList{"99.25"});
         QCOMPARE(serverRows("SELECT HEX(vc_32_reference) FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
                  QStringList{QString::fromLatin1(reference.toUtf8().toHex().toUpper())});
+        QCOMPARE(serverRows("SELECT CONCAT(HEX(txt_demat_txt_code), ' ', vc_64_import_extern_id IS NULL, ' ', sqlid_fk_category_id IS NULL) "
+                            "FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
+                 QStringList{QString::fromLatin1((reference + QStringLiteral(" \x1f\r\u00e0")).toUtf8().toHex().toUpper()) + " 1 1"});
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = '" + removedUnid + "'"), QStringList{"0"});
         QCOMPARE(serverRows("SELECT vc_64_reserved_unid FROM shop_product_loc"), localRows(local, "SELECT vc_64_reserved_unid FROM product_loc"));
         QVERIFY(storefront().contains("Zz new scarf"));
@@ -530,6 +537,17 @@ private slots:
         QTest::newRow("column with SQL") << "send" << QByteArray(R"({"batch":"hostile-0004","rows":[{"t":"product","u":"h1","op":1,"v":{"dbl_price = 0 --":1}}]})");
         QTest::newRow("parent removed earlier in the batch") << "send" << QByteArray(R"({"batch":"hostile-0006","rows":[{"t":"product","u":"h2","op":1,"v":{}},{"t":"product","u":"h2","op":2},{"t":"product_loc","u":"h1","op":1,"v":{},"r":{"sqlid_fk_product_id":["product","h2"]}}]})");
         QTest::newRow("parent nowhere") << "send" << QByteArray(R"({"batch":"hostile-0005","rows":[{"t":"product_loc","u":"h1","op":1,"v":{},"r":{"sqlid_fk_product_id":["product","no-such-unid"]}}]})");
+        // The compact form: each table checked once, each row against its table.
+        QTest::newRow("compact: table with SQL") << "send" << QByteArray(R"({"batch":"hostile-0101","tables":[{"t":"product`; DROP TABLE shop_product","c":[],"r":[]}],"rows":[[0,"h1",1,null]]})");
+        QTest::newRow("compact: server state column") << "send" << QByteArray(R"({"batch":"hostile-0102","tables":[{"t":"product","c":["vc_64_reserved_unid"],"r":[]}],"rows":[[0,"h1",1,null,"h3"]]})");
+        QTest::newRow("compact: key with SQL") << "send" << QByteArray(R"({"batch":"hostile-0103","tables":[{"t":"product_loc","c":[],"r":[["sqlid_fk_product_id = 0 --","product"]]}],"rows":[[0,"h1",1,null,null]]})");
+        QTest::newRow("compact: parent table with SQL") << "send" << QByteArray(R"({"batch":"hostile-0104","tables":[{"t":"product_loc","c":[],"r":[["sqlid_fk_product_id","product; DROP TABLE shop_product"]]}],"rows":[[0,"h1",1,null,"h2"]]})");
+        QTest::newRow("compact: column named twice") << "send" << QByteArray(R"({"batch":"hostile-0105","tables":[{"t":"product_loc","c":["sqlid_fk_product_id"],"r":[["sqlid_fk_product_id","product"]]}],"rows":[[0,"h1",1,null,1,null]]})");
+        QTest::newRow("compact: row without its table") << "send" << QByteArray(R"({"batch":"hostile-0106","tables":[{"t":"product","c":["dbl_price"],"r":[]}],"rows":[[0,"h2",1,null,1],[1,"h1",1,null,1]]})");
+        QTest::newRow("compact: value missing") << "send" << QByteArray(R"({"batch":"hostile-0107","tables":[{"t":"product","c":["dbl_price","vc_32_reference"],"r":[]}],"rows":[[0,"h2",1,null,1,"x"],[0,"h1",1,null,1]]})");
+        QTest::newRow("compact: value too many") << "send" << QByteArray(R"({"batch":"hostile-0108","tables":[{"t":"product","c":["dbl_price"],"r":[]}],"rows":[[0,"h2",1,null,1],[0,"h1",1,null,1,"x"]]})");
+        QTest::newRow("compact: list as a value") << "send" << QByteArray(R"({"batch":"hostile-0109","tables":[{"t":"product","c":["vc_32_reference"],"r":[]}],"rows":[[0,"h2",1,null,"x"],[0,"h1",1,null,["x"]]]})");
+        QTest::newRow("compact: list as a parent") << "send" << QByteArray(R"({"batch":"hostile-0110","tables":[{"t":"product","c":[],"r":[]},{"t":"product_loc","c":[],"r":[["sqlid_fk_product_id","product"]]}],"rows":[[0,"h2",1,null],[1,"h1",1,null,["h2"]]]})");
         QTest::newRow("receive unknown column") << "receive" << QByteArray(R"({"since":0,"tables":[{"t":"customer_account","c":["secret_column"]}]})");
     }
     void hostileExchangeRefused()

@@ -17,9 +17,14 @@ use NXDB\apis\RequestContext;
 // Server code that writes a synchronised row (an order, a customer) takes its version the same
 // way: nextVersion() inside its own transaction.
 //
-//   "send" {"batch": id, "rows": [{"t": table, "u": unid, "op": 1 update | 2 removal,
-//           "v": {column: value}, "r": {key column: [parent table, parent unid or null]},
-//           "base": server version the desktop holds or null, "so": owned by the server}]}
+//   "send" {"batch": id, "tables": [{"t": table, "c": [column], "r": [[key column, parent table]],
+//           "so": owned by the server}],
+//           "rows": [[index in "tables", unid, 1 update, base, a value for each of "c", the
+//                     parent unid or null for each of "r"] or [index in "tables", unid, 2 removal]]}
+//       (base: the server version the desktop holds, or null). Each table's columns are named
+//       once and checked once; the desktop sends this form. The listed form, one object a row,
+//       is still taken: "rows": [{"t": table, "u": unid, "op", "v": {column: value},
+//       "r": {key column: [parent table, parent unid or null]}, "base", "so"}].
 //       Applies the rows in one transaction and answers {"rows": [{"t", "u", "id", "version",
 //       "applied"}]}. A row whose parent is later in the batch waits for it; a parent found
 //       nowhere refuses the batch. A row owned by the server that the server changed since
@@ -51,7 +56,10 @@ final class DataExchange extends Handler
     const SERVER_ID = 'int_reserved_sync_id';
     const MAX_ROWS = 5000;
     // Rows per IN list and per multi-row INSERT; placeholders per statement (MariaDB takes 65535).
+    // An INSERT is prepared once per request and size: preparing one of 500 rows cost more than
+    // running it.
     const LOOKUP_ROWS = 500;
+    const INSERT_ROWS = 100;
     const MAX_PLACEHOLDERS = 60000;
     // Bits of the integer types of MariaDB.
     const INTEGER_BITS = ['tinyint' => 8, 'smallint' => 16, 'mediumint' => 24, 'int' => 32, 'bigint' => 64];
@@ -68,10 +76,13 @@ final class DataExchange extends Handler
     // Whether the server gives a multi-row INSERT consecutive ids (consecutiveIds), once known.
     private $consecutiveIds;
 
-    // The batch being applied by send: the last version it took (null before the first), the
-    // rows known by table and unid ([id, version], or null: not on the server), the new rows
-    // waiting to be written by group of columns, their unids, the answer's rows, and every
+    // The batch being applied by send: its tables (addShape) and, for the listed form, the index
+    // of each table and set of columns there; the last version it took (null before the first),
+    // the rows known by table and unid ([id, version], or null: not on the server), the new rows
+    // waiting to be written by table of the batch, their unids, the answer's rows, and every
     // unid the batch names by table.
+    private $shapes = [];
+    private $shapeOf = [];
     private $version;
     private $known = [];
     private $pending = [];
@@ -134,8 +145,9 @@ final class DataExchange extends Handler
     {
         $batch = $parameters['batch'] ?? null;
         $rows = $parameters['rows'] ?? null;
+        $tables = $parameters['tables'] ?? null;
         if (!is_string($batch) || preg_match('/\A[A-Za-z0-9-]{8,64}\z/', $batch) !== 1 || !is_array($rows)
-            || count($rows) > self::MAX_ROWS) {
+            || count($rows) > self::MAX_ROWS || ($tables !== null && (!is_array($tables) || count($tables) > self::MAX_ROWS))) {
             throw ApiError::badRequest('a batch needs an id and at most ' . self::MAX_ROWS . ' rows');
         }
         self::createTables($database);
@@ -147,6 +159,15 @@ final class DataExchange extends Handler
             if ($answer !== false) {
                 $database->commit();
                 return json_decode($answer, true);
+            }
+            $this->shapes = [];
+            $this->shapeOf = [];
+            if ($tables === null) {
+                $rows = $this->listedRows($database, $rows);
+            } else {
+                foreach ($tables as $shape) {
+                    $this->addShape($database, $shape);
+                }
             }
             $answer = ['rows' => $this->applyRows($database, $rows)];
             $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
@@ -164,12 +185,79 @@ final class DataExchange extends Handler
         }
     }
 
-    // Applies the rows of one batch, inside the caller's transaction. Parents and the rows
-    // themselves are looked up by unid one query per table (the batch's unids of that table at
-    // once), new rows are written in multi-row INSERTs (flushed before anything reads them:
-    // a removal, a row sent twice, the end of a pass; a child whose parent waits there waits
-    // for the next pass), and the version counter
-    // is read once and written once: its row stays locked until the transaction ends anyway.
+    // Checks a table of the compact form ({"t", "c", "r", "so"}) and adds it to $this->shapes:
+    // its table, the columns and types of its values, its keys ([key column, parent table]), the
+    // columns of its INSERT and UPDATE (keys, values, then the version; the unid last in the
+    // INSERT), and the length of its rows.
+    private function addShape(\PDO $database, $shape): void
+    {
+        $name = is_array($shape) ? ($shape['t'] ?? null) : null;
+        $table = $this->table($database, $name);
+        $columns = $this->columnsOf($database, $name);
+        $values = is_array($shape['c'] ?? []) ? array_values($shape['c'] ?? []) : null;
+        $keys = is_array($shape['r'] ?? []) ? array_values($shape['r'] ?? []) : null;
+        if ($values === null || $keys === null) {
+            throw ApiError::badRequest("the columns of $name are not lists");
+        }
+        $written = [];
+        $parents = [];
+        foreach ($keys as $key) {
+            if (!is_array($key) || !is_string($key[1] ?? null)) {
+                throw ApiError::badRequest("a key of $name without its parent table");
+            }
+            $written[] = $this->column($database, $name, $key[0] ?? null);
+            $parents[] = $key[1];
+        }
+        $types = [];
+        foreach ($values as $column) {
+            $written[] = $this->column($database, $name, $column);
+            $types[] = $columns[$column];
+        }
+        if (count(array_unique($written)) !== count($written)) {
+            throw ApiError::badRequest("a column of $name is named twice");
+        }
+        $written[] = self::VERSION;
+        $this->shapes[] = ['name' => $name, 'table' => $table, 'columns' => $values, 'types' => $types, 'parents' => $parents,
+                           'so' => !empty($shape['so']), 'length' => 4 + count($values) + count($parents),
+                           'update' => "UPDATE $table SET " . implode(' = ?, ', $written) . ' = ? WHERE ' . self::ID . ' = ?',
+                           'insert' => array_merge($written, [self::UNID])];
+    }
+
+    // The rows of the listed form ({"t", "u", "op", "v": {column: value}, "r": {key column:
+    // [parent table, parent unid]}, "base", "so"}) in the compact form, a table of it added for
+    // each table and set of columns.
+    private function listedRows(\PDO $database, array $rows): array
+    {
+        $compact = [];
+        foreach ($rows as $row) {
+            if (!is_array($row) || !is_string($row['u'] ?? null) || $row['u'] === '') {
+                throw ApiError::badRequest('a row without unid');
+            }
+            $values = (array) ($row['v'] ?? []);
+            $keys = [];
+            $parentUnids = [];
+            foreach ((array) ($row['r'] ?? []) as $column => $parent) {
+                $keys[] = [$column, is_array($parent) && is_string($parent[0] ?? null) ? $parent[0] : ''];
+                $parentUnids[] = is_array($parent) ? ($parent[1] ?? null) : null;
+            }
+            $shape = ['t' => $row['t'] ?? null, 'c' => array_keys($values), 'r' => $keys, 'so' => !empty($row['so'])];
+            $signature = serialize($shape);
+            if (!isset($this->shapeOf[$signature])) {
+                $this->addShape($database, $shape);
+                $this->shapeOf[$signature] = count($this->shapes) - 1;
+            }
+            $compact[] = array_merge([$this->shapeOf[$signature], $row['u'], (int) ($row['op'] ?? 0), $row['base'] ?? null],
+                                     array_values($values), $parentUnids);
+        }
+        return $compact;
+    }
+
+    // Applies the rows of one batch (compact form), inside the caller's transaction. Parents and
+    // the rows themselves are looked up by unid one query per table (the batch's unids of that
+    // table at once), new rows are written in multi-row INSERTs (flushed before anything reads
+    // them: a removal, a row sent twice, the end of a pass; a child whose parent waits there
+    // waits for the next pass), and the version counter is read once and written once: its row
+    // stays locked until the transaction ends anyway.
     private function applyRows(\PDO $database, array $rows): array
     {
         $this->version = null;
@@ -179,13 +267,18 @@ final class DataExchange extends Handler
         $this->results = [];
         $this->batchUnids = [];
         foreach ($rows as $row) {
-            if (!is_array($row)) {
-                continue;
+            $shape = is_array($row) && is_int($row[0] ?? null) ? ($this->shapes[$row[0]] ?? null) : null;
+            if ($shape === null || !is_string($row[1] ?? null) || $row[1] === '') {
+                throw ApiError::badRequest('a row without its table or unid');
             }
-            $this->noteUnid($row['t'] ?? null, $row['u'] ?? null);
-            foreach ((array) ($row['r'] ?? []) as $parent) {
-                if (is_array($parent)) {
-                    $this->noteUnid($parent[0] ?? null, $parent[1] ?? null);
+            $this->batchUnids[$shape['name']][$row[1]] = true;
+            if (count($row) === $shape['length']) {
+                $at = $shape['length'] - count($shape['parents']);
+                foreach ($shape['parents'] as $k => $parent) {
+                    $unid = $row[$at + $k];
+                    if (is_string($unid) && $unid !== '') {
+                        $this->batchUnids[$parent][$unid] = true;
+                    }
                 }
             }
         }
@@ -199,7 +292,7 @@ final class DataExchange extends Handler
             }
             $this->flush($database);
             if (count($later) === count($waiting)) {
-                throw ApiError::badRequest('the parent of row ' . $later[0]['u'] . ' is missing');
+                throw ApiError::badRequest('the parent of row ' . $later[0][1] . ' is missing');
             }
             $waiting = $later;
         }
@@ -210,26 +303,17 @@ final class DataExchange extends Handler
         return $this->results;
     }
 
-    private function noteUnid($table, $unid): void
-    {
-        if (is_string($table) && (is_string($unid) || is_int($unid)) && $unid !== '') {
-            $this->batchUnids[$table][(string) $unid] = true;
-        }
-    }
-
     // Applies one row (its result appended to $this->results); false when a parent is not on
     // the server yet.
-    private function applyRow(\PDO $database, $row): bool
+    private function applyRow(\PDO $database, array $row): bool
     {
-        if (!is_array($row) || !is_string($row['u'] ?? null) || $row['u'] === '') {
-            throw ApiError::badRequest('a row without unid');
-        }
-        $name = $row['t'] ?? null;
-        $table = $this->table($database, $name);
-        $unid = $row['u'];
-        if ((int) ($row['op'] ?? 0) === self::OPERATION_TRASH) {
+        $index = $row[0];
+        $shape = $this->shapes[$index];
+        $name = $shape['name'];
+        $unid = $row[1];
+        if ($row[2] === self::OPERATION_TRASH) {
             $this->flush($database);
-            $delete = $this->statement($database, "DELETE FROM $table WHERE " . self::UNID . ' = ?');
+            $delete = $this->statement($database, "DELETE FROM {$shape['table']} WHERE " . self::UNID . ' = ?');
             $delete->execute([$unid]);
             if ($delete->rowCount() > 0) {
                 $this->statement($database, 'INSERT INTO nxdb_sync_trash (version, table_name, unid) VALUES (?, ?, ?)')
@@ -239,65 +323,57 @@ final class DataExchange extends Handler
             $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => null, 'applied' => true];
             return true;
         }
+        if (count($row) !== $shape['length']) {
+            throw ApiError::badRequest("row $unid of $name does not hold a value for each of its columns");
+        }
         // The references first: a row whose parent is not written yet waits before its values
         // are checked (they are checked once, when it is applied).
-        $columns = $this->columnsOf($database, $name);
         $values = [];
-        foreach ((array) ($row['r'] ?? []) as $column => $parent) {
-            if (!is_string($column) || !isset($columns[$column]) || isset(self::RESERVED[$column])) {
-                $this->column($database, $name, $column); // refuses it
-            }
-            $parentUnid = is_array($parent) ? ($parent[1] ?? null) : null;
+        $at = $shape['length'] - count($shape['parents']);
+        foreach ($shape['parents'] as $k => $parent) {
+            $parentUnid = $row[$at + $k];
             if ($parentUnid === null || $parentUnid === '') {
-                $values[$column] = null;
+                $values[] = null;
                 continue;
+            }
+            if (!is_string($parentUnid)) {
+                throw ApiError::badRequest("row $unid of $name: a parent's unid is not a text");
             }
             // A parent written earlier in this pass waits in a multi-row INSERT: the row waits
             // for the next pass rather than have it written alone (a product, then its texts).
-            if (is_string($parent[0] ?? null) && isset($this->pendingUnids[$parent[0]][(string) $parentUnid])) {
+            if (isset($this->pendingUnids[$parent][$parentUnid])) {
                 return false;
             }
-            $parentRow = $this->current($database, $parent[0] ?? null, (string) $parentUnid);
+            $parentRow = $this->current($database, $parent, $parentUnid);
             if ($parentRow === null) {
                 return false;
             }
-            $values[$column] = $parentRow[0];
+            $values[] = $parentRow[0];
         }
-        foreach ((array) ($row['v'] ?? []) as $column => $value) {
-            if (!isset($columns[$column]) || isset(self::RESERVED[$column])) {
-                $this->column($database, $name, $column); // refuses it
-            }
-            $type = $columns[$column];
+        foreach ($shape['types'] as $i => $type) {
+            $value = $row[4 + $i];
             // Text that fits its column, or a whole number in its integer column's range, goes
             // as it is.
-            $values[$column] = $value === null || (is_string($value) && $type[5] && strlen($value) <= $type[2])
-                               || (is_int($value) && $type[6] !== null && $value >= $type[6] && $value <= $type[7])
-                ? $value : $this->checkedValue($type, $name, $unid, $column, $value);
+            $values[] = $value === null || (is_string($value) && $type[5] && strlen($value) <= $type[2])
+                        || (is_int($value) && $type[6] !== null && $value >= $type[6] && $value <= $type[7])
+                ? $value : $this->checkedValue($type, $name, $unid, $shape['columns'][$i], $value);
         }
         $current = $this->current($database, $name, $unid);
-        if ($current !== null && !empty($row['so']) && ($row['base'] ?? null) !== null && $current[1] > (int) $row['base']) {
+        if ($current !== null && $shape['so'] && $row[3] !== null && $current[1] > (int) $row[3]) {
             $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $current[1], 'applied' => false];
             return true;
         }
         $version = $this->takeVersion($database);
-        $values[self::VERSION] = $version;
+        $values[] = $version;
         if ($current !== null) {
-            $set = implode(', ', array_map(function ($column) {
-                return "$column = ?";
-            }, array_keys($values)));
-            $this->statement($database, "UPDATE $table SET $set WHERE " . self::ID . ' = ?')
-                ->execute(array_merge(array_values($values), [$current[0]]));
+            $values[] = $current[0];
+            $this->statement($database, $shape['update'])->execute($values);
             $this->known[$name][$unid] = [$current[0], $version];
             $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $version, 'applied' => true];
             return true;
         }
-        $values[self::UNID] = $unid;
-        $keys = array_keys($values);
-        $group = $table . ' (' . implode(', ', $keys) . ')';
-        if (!isset($this->pending[$group])) {
-            $this->pending[$group] = ['name' => $name, 'table' => $table, 'columns' => $keys, 'rows' => []];
-        }
-        $this->pending[$group]['rows'][] = [array_values($values), count($this->results), $unid];
+        $values[] = $unid;
+        $this->pending[$index][] = [$values, count($this->results), $unid];
         $this->pendingUnids[$name][$unid] = true;
         $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
         return true;
@@ -403,19 +479,16 @@ final class DataExchange extends Handler
     // Writes the new rows waiting in $this->pending and puts their ids in their results.
     private function flush(\PDO $database): void
     {
-        foreach ($this->pending as $group) {
-            $width = count($group['columns']);
-            $perStatement = max(1, min(self::LOOKUP_ROWS, intdiv(self::MAX_PLACEHOLDERS, $width)));
+        foreach ($this->pending as $index => $rows) {
+            $shape = $this->shapes[$index];
+            $name = $shape['name'];
+            $width = count($shape['insert']);
+            $perStatement = max(1, min(self::INSERT_ROWS, intdiv(self::MAX_PLACEHOLDERS, $width)));
             $tuple = '(' . implode(', ', array_fill(0, $width, '?')) . ')';
             $unids = [];
-            foreach (array_chunk($group['rows'], $perStatement) as $chunk) {
-                $bound = [];
-                foreach ($chunk as $line) {
-                    foreach ($line[0] as $value) {
-                        $bound[] = $value;
-                    }
-                }
-                $insert = $this->statement($database, "INSERT INTO {$group['table']} (" . implode(', ', $group['columns'])
+            foreach (array_chunk($rows, $perStatement) as $chunk) {
+                $bound = array_merge(...array_column($chunk, 0));
+                $insert = $this->statement($database, "INSERT INTO {$shape['table']} (" . implode(', ', $shape['insert'])
                                                       . ') VALUES ' . implode(', ', array_fill(0, count($chunk), $tuple)));
                 $insert->execute($bound);
                 // Consecutive ids from the first one the statement took, where the server gives
@@ -423,21 +496,21 @@ final class DataExchange extends Handler
                 $first = (int) $database->lastInsertId();
                 if ($this->consecutiveIds($database) && $first > 0 && $insert->rowCount() === count($chunk)) {
                     foreach ($chunk as $i => $line) {
-                        $this->known[$group['name']][(string) $line[2]] = [$first + $i, $this->results[$line[1]]['version']];
+                        $this->known[$name][$line[2]] = [$first + $i, $this->results[$line[1]]['version']];
                     }
                 } else {
                     foreach ($chunk as $line) {
-                        $unids[] = (string) $line[2];
+                        $unids[] = $line[2];
                     }
                 }
             }
             if ($unids) {
-                $this->lookUp($database, $group['name'], $group['table'], $unids);
+                $this->lookUp($database, $name, $shape['table'], $unids);
             }
-            foreach ($group['rows'] as $line) {
-                $written = $this->known[$group['name']][(string) $line[2]];
+            foreach ($rows as $line) {
+                $written = $this->known[$name][$line[2]];
                 if ($written === null) {
-                    throw new \RuntimeException("row {$line[2]} of {$group['name']} was not written");
+                    throw new \RuntimeException("row {$line[2]} of $name was not written");
                 }
                 $this->results[$line[1]]['id'] = $written[0];
             }
