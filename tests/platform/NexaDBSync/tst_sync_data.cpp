@@ -288,6 +288,46 @@ private slots:
         QVERIFY(synchronise(db()));
     }
 
+    // Rows sent again as new after the answer to their batch was lost (another batch, no base):
+    // the shop updates the rows it has rather than write them twice, and writes the new ones
+    // around them, each answered with its own id.
+    void newRowsAlreadyOnTheShopUpdated()
+    {
+        const auto sendCompact = [this](const QString& batch, const QJsonArray& rows, QJsonArray& answer) {
+            const QJsonArray tables{QJsonObject{{"t", "product"}, {"c", QJsonArray{"dbl_price"}}, {"r", QJsonArray()}, {"so", false}}};
+            WebServiceRequest request(mSettings);
+            const bool sent = request.exec(SqlSynchronizer::API_CLASS, "send",
+                                           QJsonDocument(QJsonObject{{"batch", batch}, {"tables", tables}, {"rows", rows}})
+                                               .toJson(QJsonDocument::Compact),
+                                           true);
+            answer = request.response().value("rows").toArray();
+            return sent ? QString() : request.errorMessage() + mServers.apacheLog();
+        };
+        QJsonArray answer;
+        QString error = sendCompact("batch-lost-0001", {QJsonArray{0, "lost-2", 1, QJsonValue::Null, 1},
+                                                        QJsonArray{0, "lost-4", 1, QJsonValue::Null, 1}}, answer);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QJsonArray rows;
+        for (int i = 1; i <= 5; ++i)
+            rows.append(QJsonArray{0, QString("lost-%1").arg(i), 1, QJsonValue::Null, 10 + i});
+        error = sendCompact("batch-lost-0002", rows, answer);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(serverRows("SELECT CONCAT(vc_64_reserved_unid, '=', CAST(dbl_price AS DOUBLE)) FROM shop_product "
+                            "WHERE vc_64_reserved_unid LIKE 'lost-%' ORDER BY vc_64_reserved_unid"),
+                 (QStringList{"lost-1=11", "lost-2=12", "lost-3=13", "lost-4=14", "lost-5=15"}));
+        QCOMPARE(answer.size(), 5);
+        for (const QJsonValue& value : answer) {
+            const QJsonObject row = value.toObject();
+            QCOMPARE(QString::number(row.value("id").toVariant().toLongLong()),
+                     serverRows("SELECT sqlid_reserved_id FROM shop_product WHERE vc_64_reserved_unid = '" + row.value("u").toString() + "'")
+                         .value(0));
+            QCOMPARE(QString::number(row.value("version").toVariant().toLongLong()),
+                     serverRows("SELECT int_reserved_version_server FROM shop_product WHERE vc_64_reserved_unid = '"
+                                + row.value("u").toString() + "'").value(0));
+        }
+        QVERIFY(synchronise(db()));
+    }
+
     // One batch holding a text before its product and the same product twice: applied whole,
     // the answer giving each row the shop's id and version, versions in the order applied.
     void batchOrderAndRepeatsApplied()

@@ -271,7 +271,9 @@ final class DataExchange extends Handler
             if ($shape === null || !is_string($row[1] ?? null) || $row[1] === '') {
                 throw ApiError::badRequest('a row without its table or unid');
             }
-            $this->batchUnids[$shape['name']][$row[1]] = true;
+            if (($row[3] ?? null) !== null || ($row[2] ?? null) === self::OPERATION_TRASH) {
+                $this->batchUnids[$shape['name']][$row[1]] = true;
+            }
             if (count($row) === $shape['length']) {
                 $at = $shape['length'] - count($shape['parents']);
                 foreach ($shape['parents'] as $k => $parent) {
@@ -358,7 +360,11 @@ final class DataExchange extends Handler
                         || (is_int($value) && $type[6] !== null && $value >= $type[6] && $value <= $type[7])
                 ? $value : $this->checkedValue($type, $name, $unid, $shape['columns'][$i], $value);
         }
-        $current = $this->current($database, $name, $unid);
+        // A row the desktop never had from the shop (no base) is new there: it is not looked up,
+        // unless this batch wrote it already. Should it be there after all (the answer to the
+        // batch that wrote it was lost), its INSERT finds it and it is updated (insertRows).
+        $current = $row[3] === null && !isset($this->pendingUnids[$name][$unid]) && !isset($this->known[$name][$unid])
+            ? null : $this->current($database, $name, $unid);
         if ($current !== null && $shape['so'] && $row[3] !== null && $current[1] > (int) $row[3]) {
             $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $current[1], 'applied' => false];
             return true;
@@ -487,22 +493,7 @@ final class DataExchange extends Handler
             $tuple = '(' . implode(', ', array_fill(0, $width, '?')) . ')';
             $unids = [];
             foreach (array_chunk($rows, $perStatement) as $chunk) {
-                $bound = array_merge(...array_column($chunk, 0));
-                $insert = $this->statement($database, "INSERT INTO {$shape['table']} (" . implode(', ', $shape['insert'])
-                                                      . ') VALUES ' . implode(', ', array_fill(0, count($chunk), $tuple)));
-                $insert->execute($bound);
-                // Consecutive ids from the first one the statement took, where the server gives
-                // them so; read back by unid otherwise.
-                $first = (int) $database->lastInsertId();
-                if ($this->consecutiveIds($database) && $first > 0 && $insert->rowCount() === count($chunk)) {
-                    foreach ($chunk as $i => $line) {
-                        $this->known[$name][$line[2]] = [$first + $i, $this->results[$line[1]]['version']];
-                    }
-                } else {
-                    foreach ($chunk as $line) {
-                        $unids[] = $line[2];
-                    }
-                }
+                $this->insertRows($database, $shape, $chunk, $tuple, $unids);
             }
             if ($unids) {
                 $this->lookUp($database, $name, $shape['table'], $unids);
@@ -517,6 +508,55 @@ final class DataExchange extends Handler
         }
         $this->pending = [];
         $this->pendingUnids = [];
+    }
+
+    // Writes $chunk, new rows of the table $shape waiting in $this->pending, in one INSERT; the
+    // unids of those whose ids must be read back are added to $unids. A row already on the shop
+    // (the INSERT finds its unid) is updated instead, and the others inserted.
+    private function insertRows(\PDO $database, array $shape, array $chunk, string $tuple, array &$unids): void
+    {
+        $name = $shape['name'];
+        $insert = $this->statement($database, "INSERT INTO {$shape['table']} (" . implode(', ', $shape['insert'])
+                                              . ') VALUES ' . implode(', ', array_fill(0, count($chunk), $tuple)));
+        try {
+            $insert->execute(array_merge(...array_column($chunk, 0)));
+        } catch (\PDOException $e) {
+            if ($e->getCode() !== '23000') {
+                throw $e;
+            }
+            $this->lookUp($database, $name, $shape['table'], array_column($chunk, 2));
+            $new = [];
+            foreach ($chunk as $line) {
+                $found = $this->known[$name][$line[2]];
+                if ($found === null) {
+                    $new[] = $line;
+                    continue;
+                }
+                $values = $line[0];
+                $values[count($values) - 1] = $found[0];
+                $this->statement($database, $shape['update'])->execute($values);
+                $this->known[$name][$line[2]] = [$found[0], $this->results[$line[1]]['version']];
+            }
+            if (count($new) === count($chunk)) {
+                throw $e; // another key of the table
+            }
+            if ($new) {
+                $this->insertRows($database, $shape, $new, $tuple, $unids);
+            }
+            return;
+        }
+        // Consecutive ids from the first one the statement took, where the server gives them so;
+        // read back by unid otherwise.
+        $first = (int) $database->lastInsertId();
+        if ($this->consecutiveIds($database) && $first > 0 && $insert->rowCount() === count($chunk)) {
+            foreach ($chunk as $i => $line) {
+                $this->known[$name][$line[2]] = [$first + $i, $this->results[$line[1]]['version']];
+            }
+        } else {
+            foreach ($chunk as $line) {
+                $unids[] = $line[2];
+            }
+        }
     }
 
     // Whether a multi-row INSERT takes consecutive ids, the first one its LAST_INSERT_ID():
