@@ -69,7 +69,7 @@ final class DataExchange extends Handler
     const RESERVED = [self::ID => true, self::UNID => true, self::VERSION => true, self::SERVER_ID => true];
 
     private $prefix;
-    private $columns;
+    private $columns = [];
     // The SQL names of the tables checked so far, by name.
     private $tables = [];
     private $statements = [];
@@ -165,6 +165,7 @@ final class DataExchange extends Handler
             if ($tables === null) {
                 $rows = $this->listedRows($database, $rows);
             } else {
+                        $this->loadColumnsNamed($database, $tables);
                 foreach ($tables as $shape) {
                     $this->addShape($database, $shape);
                 }
@@ -589,6 +590,7 @@ final class DataExchange extends Handler
         }
         $found = [];
         self::createTables($database);
+        $this->loadColumnsNamed($database, $tables);
         $database->beginTransaction(); // one snapshot for every table
         try {
             $names = [];
@@ -654,6 +656,7 @@ final class DataExchange extends Handler
             throw ApiError::badRequest('count needs the tables');
         }
         self::createTables($database);
+        $this->loadColumns($database, $tables);
         $count = 0;
         $names = [];
         $database->beginTransaction(); // one snapshot for every table
@@ -743,30 +746,63 @@ final class DataExchange extends Handler
 
     // The columns of a table of the shop, each as [data type, unsigned, largest length in
     // characters or null, precision, scale, whether it is text with a largest length, and for an
-    // integer type its smallest and largest value (null otherwise)]; those of every table are
-    // read in one query per request.
+    // integer type its smallest and largest value (null otherwise); none for a table it does not
+    // have). Read once per request and table, those of a batch's tables at once (loadColumns).
     private function columnsOf(\PDO $database, string $name): array
     {
-        if ($this->columns === null) {
-            $this->columns = [];
-            $statement = $database->query('SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, '
-                                          . 'NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS '
-                                          . 'WHERE TABLE_SCHEMA = DATABASE()');
-            foreach ($statement->fetchAll(\PDO::FETCH_NUM) as $line) {
-                $type = strtolower((string) $line[2]);
-                $unsigned = stripos((string) $line[3], 'unsigned') !== false;
-                $minimum = $maximum = null;
-                if (isset(self::INTEGER_BITS[$type])) {
-                    $bits = self::INTEGER_BITS[$type];
-                    $minimum = $unsigned ? 0 : ($bits === 64 ? PHP_INT_MIN : -(2 ** ($bits - 1)));
-                    $maximum = $bits === 64 ? PHP_INT_MAX : ($unsigned ? 2 ** $bits - 1 : 2 ** ($bits - 1) - 1);
-                }
-                $this->columns[$line[0]][$line[1]] = [$type, $unsigned, $line[4] === null ? null : (int) $line[4], (int) $line[5],
-                                                      (int) $line[6], isset(self::TEXT_TYPES[$type]) && $line[4] !== null,
-                                                      $minimum, $maximum];
+        $table = $this->prefix() . $name;
+        if (!isset($this->columns[$table])) {
+            $this->loadColumns($database, [$name]);
+        }
+        return $this->columns[$table];
+    }
+
+    // Reads the columns of the tables a request names ({"t", "r"} each) and of their keys'
+    // parent tables (a key's value, or its second item).
+    private function loadColumnsNamed(\PDO $database, array $tables): void
+    {
+        $names = [];
+        foreach ($tables as $table) {
+            $names[] = is_array($table) ? ($table['t'] ?? null) : null;
+            foreach (is_array($table) ? (array) ($table['r'] ?? []) : [] as $key) {
+                $names[] = is_array($key) ? ($key[1] ?? null) : $key;
             }
         }
-        return $this->columns[$this->prefix() . $name] ?? [];
+        $this->loadColumns($database, $names);
+    }
+
+    // Reads the columns of the tables $names (the shop's names, without the prefix; any other
+    // value is left out).
+    private function loadColumns(\PDO $database, array $names): void
+    {
+        $tables = [];
+        foreach ($names as $name) {
+            if (is_string($name) && !isset($this->columns[$this->prefix() . $name])) {
+                $tables[$this->prefix() . $name] = true;
+                $this->columns[$this->prefix() . $name] = [];
+            }
+        }
+        if (!$tables) {
+            return;
+        }
+        $statement = $database->prepare('SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, '
+                                        . 'NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS '
+                                        . 'WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN ('
+                                        . implode(', ', array_fill(0, count($tables), '?')) . ')');
+        $statement->execute(array_map('strval', array_keys($tables)));
+        foreach ($statement->fetchAll(\PDO::FETCH_NUM) as $line) {
+            $type = strtolower((string) $line[2]);
+            $unsigned = stripos((string) $line[3], 'unsigned') !== false;
+            $minimum = $maximum = null;
+            if (isset(self::INTEGER_BITS[$type])) {
+                $bits = self::INTEGER_BITS[$type];
+                $minimum = $unsigned ? 0 : ($bits === 64 ? PHP_INT_MIN : -(2 ** ($bits - 1)));
+                $maximum = $bits === 64 ? PHP_INT_MAX : ($unsigned ? 2 ** $bits - 1 : 2 ** ($bits - 1) - 1);
+            }
+            $this->columns[$line[0]][$line[1]] = [$type, $unsigned, $line[4] === null ? null : (int) $line[4], (int) $line[5],
+                                                  (int) $line[6], isset(self::TEXT_TYPES[$type]) && $line[4] !== null,
+                                                  $minimum, $maximum];
+        }
     }
 
     private function prefix(): string
