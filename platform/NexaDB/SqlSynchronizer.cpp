@@ -277,9 +277,15 @@ QList<const NetSqlTable*> SqlSynchronizer::synchronisedTables() const
 
 const NetSqlTable* SqlSynchronizer::synchronisedTable(const QString& name) const
 {
-    const auto* table = dynamic_cast<const NetSqlTable*>(database()->base_modele()->getTable(name));
-    return table && table->isDatasSynchronizableOnWebServer() && table->isStructureSynchronizableOnWebServer() ? table
-                                                                                                               : nullptr;
+    // Asked several times for each row of a send: the model's tables are searched once per name.
+    auto found = mSynchronisedByName.constFind(name);
+    if (found == mSynchronisedByName.constEnd()) {
+        const auto* table = dynamic_cast<const NetSqlTable*>(database()->base_modele()->getTable(name));
+        found = mSynchronisedByName.insert(
+            name, table && table->isDatasSynchronizableOnWebServer() && table->isStructureSynchronizableOnWebServer() ? table
+                                                                                                                     : nullptr);
+    }
+    return found.value();
 }
 
 bool SqlSynchronizer::ensureStateTable(SqlSession* session)

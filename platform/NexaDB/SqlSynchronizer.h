@@ -75,11 +75,11 @@ class SynchroDataInfos;
 // How an exchange is cut: rows per sent batch and the most bytes of its text (a batch over it
 // is cut in two between its rows' groups, see sendDatas), rows per received page, and how long
 // one write transaction of the receive may last before it is committed and the next one begins.
-// A page is one call of the shop (its start and the request's check come with each): pages as
-// large as the sent batches.
+// A batch or a page is one call of the shop (its start, the request's check, its prepared
+// statements and its commit come with each): large ones. The shop takes 5,000 rows a batch.
 struct SyncOptions
 {
-    int sendBatchRows = 2000;
+    int sendBatchRows = 4000;
     int sendBatchBytes = 2 * 1024 * 1024;
     int receiveBatchRows = 2000;
     int receiveBatchMsec = 100;
@@ -245,4 +245,5 @@ private:
     int mWaitingCount = 0;
     QStringList mRefused;
     QHash<const NetSqlTable*, TableShape> mShapes;
+    mutable QHash<QString, const NetSqlTable*> mSynchronisedByName;
 };
