@@ -789,8 +789,10 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
             continue;
         const TableShape& shape = shapeOf(table);
         const auto found = values.constFind(RowKey(table, entry.rowId));
-        if (entry.operation != OPERATION_TRASH && found == values.constEnd())
-            continue; // removed since: its removal is pending
+        if (entry.operation != OPERATION_TRASH && found == values.constEnd()) {
+            entry.unid.clear(); // removed since: its removal is pending (inBatch)
+            continue;
+        }
         if (entry.operation != OPERATION_TRASH)
             entry.unid = found.value().at(SENT_UNID).toString();
         auto index = indexes.constFind(table);
@@ -828,6 +830,11 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
     return true;
 }
 
+bool SqlSynchronizer::inBatch(const ChangeLogWriter::Entry& entry) const
+{
+    return synchronisedTable(entry.table) && (entry.operation == OPERATION_TRASH || !entry.unid.isEmpty());
+}
+
 bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer,
                                   QSet<QString>& tables)
 {
@@ -835,36 +842,33 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
     SqlSession* session = token.isActive() ? SqlSession::get(database(), this) : nullptr;
     if (!session)
         return false;
-    // The rows of the batch by table and unid; the server state of each table in one write.
-    QHash<QPair<const NetSqlTable*, QString>, long long> rowIds;
-    for (const ChangeLogWriter::Entry& entry : entries) {
-        if (const NetSqlTable* table = synchronisedTable(entry.table))
-            rowIds.insert(qMakePair(table, entry.unid), entry.rowId);
-    }
+    // The answer holds [id, version, applied] for each row sent, in the batch's order; the
+    // server state of each table is written in one go.
     QList<const NetSqlTable*> written;
     QHash<const NetSqlTable*, QVector<NetSqlRecord::ServerState>> states;
-    for (const QJsonValue& value : answer) {
-        const QJsonObject row = value.toObject();
-        if (!row.value(QStringLiteral("applied")).toBool())
-            continue; // the server kept its own copy: the next receive brings it
-        ++mSent;
-        if (row.value(QStringLiteral("id")).isNull())
-            continue; // a removal
-        const NetSqlTable* table = synchronisedTable(row.value(QStringLiteral("t")).toString());
-        if (!table) {
-            setError(tr("The shop answered with a row of a table this program does not know."));
+    int line = 0;
+    for (const ChangeLogWriter::Entry& entry : entries) {
+        if (!inBatch(entry))
+            continue;
+        const QJsonArray row = answer.at(line++).toArray();
+        if (row.size() != 3) {
+            setError(tr("The shop's answer does not match the rows sent."));
             return false;
         }
-        const QString unid = row.value(QStringLiteral("u")).toString();
-        long long localId = rowIds.value(qMakePair(table, unid), -1);
-        if (localId < 0 && !localIdOf(session, table, unid, localId))
-            return false;
-        if (localId < 0)
-            continue; // removed locally since: its removal is pending
+        if (!row.at(2).toBool())
+            continue; // the server kept its own copy: the next receive brings it
+        ++mSent;
+        if (row.at(0).isNull())
+            continue; // a removal
+        const NetSqlTable* table = synchronisedTable(entry.table);
         if (!states.contains(table))
             written << table;
-        states[table] << NetSqlRecord::ServerState{localId, fromJson(row.value(QStringLiteral("id"))),
-                                                   fromJson(row.value(QStringLiteral("version")))};
+        // A row removed locally since is no longer written: its removal is pending.
+        states[table] << NetSqlRecord::ServerState{entry.rowId, fromJson(row.at(0)), fromJson(row.at(1))};
+    }
+    if (line != answer.size()) {
+        setError(tr("The shop's answer does not match the rows sent."));
+        return false;
     }
     for (const NetSqlTable* table : qAsConst(written)) {
         int count = 0;

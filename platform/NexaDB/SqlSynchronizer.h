@@ -218,6 +218,8 @@ private:
     // The batch as the JSON text of the shop's "tables" and "rows" members (the compact form:
     // each table's columns once, a row a list); gives each written row's entry its unid.
     bool readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArray& rows);
+    // Whether readBatch() put `entry` in its batch: a removal, or a row it read (it has its unid).
+    bool inBatch(const ChangeLogWriter::Entry& entry) const;
     bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer, QSet<QString>& tables);
 
     // Receive.

@@ -315,15 +315,13 @@ private slots:
         QCOMPARE(serverRows("SELECT CONCAT(vc_64_reserved_unid, '=', CAST(dbl_price AS DOUBLE)) FROM shop_product "
                             "WHERE vc_64_reserved_unid LIKE 'lost-%' ORDER BY vc_64_reserved_unid"),
                  (QStringList{"lost-1=11", "lost-2=12", "lost-3=13", "lost-4=14", "lost-5=15"}));
+        // Each row's [id, version, applied], in the order sent.
         QCOMPARE(answer.size(), 5);
-        for (const QJsonValue& value : answer) {
-            const QJsonObject row = value.toObject();
-            QCOMPARE(QString::number(row.value("id").toVariant().toLongLong()),
-                     serverRows("SELECT sqlid_reserved_id FROM shop_product WHERE vc_64_reserved_unid = '" + row.value("u").toString() + "'")
-                         .value(0));
-            QCOMPARE(QString::number(row.value("version").toVariant().toLongLong()),
-                     serverRows("SELECT int_reserved_version_server FROM shop_product WHERE vc_64_reserved_unid = '"
-                                + row.value("u").toString() + "'").value(0));
+        for (int i = 0; i < answer.size(); ++i) {
+            const QJsonArray row = answer.at(i).toArray();
+            QCOMPARE(QString("%1 %2 %3").arg(row.at(0).toVariant().toLongLong()).arg(row.at(1).toVariant().toLongLong()).arg(row.at(2).toBool()),
+                     serverRows(QString("SELECT CONCAT(sqlid_reserved_id, ' ', int_reserved_version_server, ' 1') FROM shop_product "
+                                        "WHERE vc_64_reserved_unid = 'lost-%1'").arg(i + 1)).value(0));
         }
         QVERIFY(synchronise(db()));
     }
@@ -543,22 +541,35 @@ private slots:
         SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, tiny, QString());
         SynchroDataInfos infos;
         QVERIFY2(synchronizer.sendDatas(&infos), qPrintable(infos.string_error()));
-        // The shop keeps each batch's answer: the rows it applied together.
+        // The shop keeps each batch's answer: the versions of the rows it applied together
+        // (each row's [id, version, applied]); a row written once has its version still, a
+        // removed one its tombstone's.
         QList<QSet<QString>> batches;
         for (const QString& line : mServers.database().rows("SELECT batch_id, answer FROM nxdb_sync_batch", QStringLiteral("shopdb"))) {
             const QString answer = line.section('\t', 1);
             if (earlierBatches.contains(line.section('\t', 0, 0)))
                 continue;
-            QSet<QString> unids;
+            QSet<QString> versions;
             for (const QJsonValue& row : QJsonDocument::fromJson(answer.toUtf8()).object().value("rows").toArray())
-                unids.insert(row.toObject().value("u").toString());
-            batches << unids;
+                versions.insert(QString::number(row.toArray().at(1).toVariant().toLongLong()));
+            batches << versions;
+        }
+        QHash<QString, QString> versionOf;
+        for (const QString& sql : {"SELECT CONCAT(unid, '=', version) FROM nxdb_sync_trash ORDER BY version",
+                                   "SELECT CONCAT(vc_64_reserved_unid, '=', int_reserved_version_server) FROM shop_product",
+                                   "SELECT CONCAT(vc_64_reserved_unid, '=', int_reserved_version_server) FROM shop_product_loc",
+                                   "SELECT CONCAT(vc_64_reserved_unid, '=', int_reserved_version_server) FROM shop_rel_product_category"}) {
+            for (const QString& line : serverRows(sql))
+                versionOf.insert(line.section('=', 0, 0), line.section('=', 1));
         }
         for (const QStringList& family : qAsConst(families)) {
+            QSet<QString> versions;
+            for (const QString& unid : family)
+                versions.insert(versionOf.value(unid));
             int together = 0;
             for (const QSet<QString>& batch : qAsConst(batches)) {
-                if (batch.contains(family.first()))
-                    together += batch.contains(QSet<QString>(family.begin(), family.end())) ? 1 : -100;
+                if (batch.contains(versionOf.value(family.first())))
+                    together += batch.contains(versions) ? 1 : -100;
             }
             QVERIFY2(together == 1, qPrintable(family.join(' ')));
         }

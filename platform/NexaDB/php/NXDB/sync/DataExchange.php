@@ -22,14 +22,17 @@ use NXDB\apis\RequestContext;
 //           "rows": [[index in "tables", unid, 1 update, base, a value for each of "c", the
 //                     parent unid or null for each of "r"] or [index in "tables", unid, 2 removal]]}
 //       (base: the server version the desktop holds, or null). Each table's columns are named
-//       once and checked once; the desktop sends this form. The listed form, one object a row,
-//       is still taken: "rows": [{"t": table, "u": unid, "op", "v": {column: value},
-//       "r": {key column: [parent table, parent unid or null]}, "base", "so"}].
-//       Applies the rows in one transaction and answers {"rows": [{"t", "u", "id", "version",
-//       "applied"}]}. A row whose parent is later in the batch waits for it; a parent found
-//       nowhere refuses the batch. A row owned by the server that the server changed since
-//       "base" is not overwritten ("applied" false: the server's row wins). The answer is kept
-//       under the batch id: the same batch sent again is answered without being applied twice.
+//       once and checked once; the desktop sends this form. Applies the rows in one transaction
+//       and answers each row's [id, version, applied] in the order of "rows": {"rows": [[id,
+//       version, applied]]}. The listed form, one object a row, is still taken: "rows": [{"t":
+//       table, "u": unid, "op", "v": {column: value}, "r": {key column: [parent table, parent
+//       unid or null]}, "base", "so"}]; it is answered {"rows": [{"t", "u", "id", "version",
+//       "applied"}]}, in the order the rows were applied. A row whose parent is later in the
+//       batch waits for it; a parent found nowhere refuses the batch. A row owned by the server
+//       that the server changed since "base" is not overwritten ("applied" false: the server's
+//       row wins). A removal is answered with no id, and the version of its tombstone (none
+//       when the row was not there). The answer is kept under the batch id: the same batch sent
+//       again is answered without being applied twice.
 //   "receive" {"since": version, "limit": rows, "tables": [{"t": table, "c": [columns],
 //           "r": {key column: parent table}}]}
 //       The rows of those tables whose version is above "since", lowest version first, at most
@@ -88,6 +91,8 @@ final class DataExchange extends Handler
     private $pending = [];
     private $pendingUnids = [];
     private $results = [];
+    // The position in the batch of the row of each result.
+    private $positions = [];
     private $batchUnids = [];
 
     // Returns the table prefix of the shop (NXDB\Config::tablePrefix).
@@ -170,7 +175,17 @@ final class DataExchange extends Handler
                     $this->addShape($database, $shape);
                 }
             }
-            $answer = ['rows' => $this->applyRows($database, $rows)];
+            $results = $this->applyRows($database, $rows);
+            if ($tables !== null) {
+                // Each row's [id, version, applied], in the order of the batch.
+                $lines = [];
+                foreach ($results as $i => $result) {
+                    $lines[$this->positions[$i]] = [$result['id'], $result['version'], $result['applied']];
+                }
+                ksort($lines);
+                $results = array_values($lines);
+            }
+            $answer = ['rows' => $results];
             $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
                 ->execute([$batch, json_encode($answer), time()]);
             $database->commit();
@@ -266,6 +281,7 @@ final class DataExchange extends Handler
         $this->pending = [];
         $this->pendingUnids = [];
         $this->results = [];
+        $this->positions = [];
         $this->batchUnids = [];
         foreach ($rows as $row) {
             $shape = is_array($row) && is_int($row[0] ?? null) ? ($this->shapes[$row[0]] ?? null) : null;
@@ -285,17 +301,17 @@ final class DataExchange extends Handler
                 }
             }
         }
-        $waiting = $rows;
+        $waiting = array_keys($rows);
         while ($waiting) {
             $later = [];
-            foreach ($waiting as $row) {
-                if (!$this->applyRow($database, $row)) {
-                    $later[] = $row;
+            foreach ($waiting as $position) {
+                if (!$this->applyRow($database, $rows[$position], $position)) {
+                    $later[] = $position;
                 }
             }
             $this->flush($database);
             if (count($later) === count($waiting)) {
-                throw ApiError::badRequest('the parent of row ' . $later[0][1] . ' is missing');
+                throw ApiError::badRequest('the parent of row ' . $rows[$later[0]][1] . ' is missing');
             }
             $waiting = $later;
         }
@@ -306,9 +322,9 @@ final class DataExchange extends Handler
         return $this->results;
     }
 
-    // Applies one row (its result appended to $this->results); false when a parent is not on
-    // the server yet.
-    private function applyRow(\PDO $database, array $row): bool
+    // Applies one row, the $position-th of the batch (its result appended to $this->results);
+    // false when a parent is not on the server yet.
+    private function applyRow(\PDO $database, array $row, int $position): bool
     {
         $index = $row[0];
         $shape = $this->shapes[$index];
@@ -318,12 +334,15 @@ final class DataExchange extends Handler
             $this->flush($database);
             $delete = $this->statement($database, "DELETE FROM {$shape['table']} WHERE " . self::UNID . ' = ?');
             $delete->execute([$unid]);
+            $version = null;
             if ($delete->rowCount() > 0) {
+                $version = $this->takeVersion($database);
                 $this->statement($database, 'INSERT INTO nxdb_sync_trash (version, table_name, unid) VALUES (?, ?, ?)')
-                    ->execute([$this->takeVersion($database), $name, $unid]);
+                    ->execute([$version, $name, $unid]);
             }
             $this->known = []; // its dependants went with it, or lost their key
-            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => null, 'applied' => true];
+            $this->positions[] = $position;
+            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
             return true;
         }
         if (count($row) !== $shape['length']) {
@@ -367,6 +386,7 @@ final class DataExchange extends Handler
         $current = $row[3] === null && !isset($this->pendingUnids[$name][$unid]) && !isset($this->known[$name][$unid])
             ? null : $this->current($database, $name, $unid);
         if ($current !== null && $shape['so'] && $row[3] !== null && $current[1] > (int) $row[3]) {
+            $this->positions[] = $position;
             $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $current[1], 'applied' => false];
             return true;
         }
@@ -376,12 +396,14 @@ final class DataExchange extends Handler
             $values[] = $current[0];
             $this->statement($database, $shape['update'])->execute($values);
             $this->known[$name][$unid] = [$current[0], $version];
+            $this->positions[] = $position;
             $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $version, 'applied' => true];
             return true;
         }
         $values[] = $unid;
         $this->pending[$index][] = [$values, count($this->results), $unid];
         $this->pendingUnids[$name][$unid] = true;
+        $this->positions[] = $position;
         $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
         return true;
     }
