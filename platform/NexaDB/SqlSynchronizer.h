@@ -75,11 +75,13 @@ class SynchroDataInfos;
 // How an exchange is cut: rows per sent batch and the most bytes of its text (a batch over it
 // is cut in two between its rows' groups, see sendDatas), rows per received page, and how long
 // one write transaction of the receive may last before it is committed and the next one begins.
-// A batch or a page is one call of the shop (its start, the request's check, its prepared
-// statements and its commit come with each): large ones. The shop takes 5,000 rows a batch.
+// A page is one call of the shop (its start and the request's check come with each): pages as
+// large as the sent batches. (Sent batches of 4,000 rows were no faster to send, and put a
+// product further from its texts in the shop's versions: the next receive then met them in
+// different transactions.)
 struct SyncOptions
 {
-    int sendBatchRows = 4000;
+    int sendBatchRows = 2000;
     int sendBatchBytes = 2 * 1024 * 1024;
     int receiveBatchRows = 2000;
     int receiveBatchMsec = 100;
