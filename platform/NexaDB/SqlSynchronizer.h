@@ -76,9 +76,9 @@ class SynchroDataInfos;
 // is cut in two between its rows' groups, see sendDatas), rows per received page, and how long
 // one write transaction of the receive may last before it is committed and the next one begins.
 // A page is one call of the shop (its start and the request's check come with each): pages as
-// large as the sent batches. (Sent batches of 4,000 rows were no faster to send, and put a
-// product further from its texts in the shop's versions: the next receive then met them in
-// different transactions.)
+// large as the sent batches. (Sent batches of 4,000 rows sent 3 to 5 % faster, but put a
+// product further from its texts in the shop's versions: the next receive, meeting them in
+// different transactions more often, lost as much.)
 struct SyncOptions
 {
     int sendBatchRows = 2000;
