@@ -75,13 +75,14 @@ class SynchroDataInfos;
 // How an exchange is cut: rows per sent batch and the most bytes of its text (a batch over it
 // is cut in two between its rows' groups, see sendDatas), rows per received page, and how long
 // one write transaction of the receive may last before it is committed and the next one begins.
-// A page is one call of the shop (its start and the request's check come with each): pages as
-// large as the sent batches. (Sent batches of 4,000 rows sent 3 to 5 % faster, but put a
-// product further from its texts in the shop's versions: the next receive, meeting them in
-// different transactions more often, lost as much.)
+// A batch or a page is one call of the shop (its start, the request's check, its prepared
+// statements and its commit come with each): large ones; the shop takes 5,000 rows a batch.
+// Batches of 4,000 rows send a few per cent faster than 2,000; the next receive meets a product
+// and its texts (further apart in the shop's versions) in different transactions more often,
+// and loses some of that.
 struct SyncOptions
 {
-    int sendBatchRows = 2000;
+    int sendBatchRows = 4000;
     int sendBatchBytes = 2 * 1024 * 1024;
     int receiveBatchRows = 2000;
     int receiveBatchMsec = 100;
