@@ -277,9 +277,15 @@ QList<const NetSqlTable*> SqlSynchronizer::synchronisedTables() const
 
 const NetSqlTable* SqlSynchronizer::synchronisedTable(const QString& name) const
 {
-    const auto* table = dynamic_cast<const NetSqlTable*>(database()->base_modele()->getTable(name));
-    return table && table->isDatasSynchronizableOnWebServer() && table->isStructureSynchronizableOnWebServer() ? table
-                                                                                                               : nullptr;
+    // Asked several times for each row of a send: the model's tables are searched once per name.
+    auto found = mSynchronisedByName.constFind(name);
+    if (found == mSynchronisedByName.constEnd()) {
+        const auto* table = dynamic_cast<const NetSqlTable*>(database()->base_modele()->getTable(name));
+        found = mSynchronisedByName.insert(
+            name, table && table->isDatasSynchronizableOnWebServer() && table->isStructureSynchronizableOnWebServer() ? table
+                                                                                                                     : nullptr);
+    }
+    return found.value();
 }
 
 bool SqlSynchronizer::ensureStateTable(SqlSession* session)
@@ -454,7 +460,7 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 
 QByteArray SqlSynchronizer::sendParameters(const QByteArray& rows)
 {
-    return "{\"batch\":" + jsonString(QUuid::createUuid().toString(QUuid::WithoutBraces)) + ",\"rows\":" + rows + '}';
+    return "{\"batch\":" + jsonString(QUuid::createUuid().toString(QUuid::WithoutBraces)) + ',' + rows + '}';
 }
 
 bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos)
@@ -772,60 +778,61 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
     }
     snapshot.rollback();
 
-    rows = QByteArrayLiteral("[");
+    // Each table named once, with its columns; each row a list in their order.
+    QHash<const NetSqlTable*, int> indexes;
+    QByteArray tables = QByteArrayLiteral("\"tables\":[");
+    QByteArray list = QByteArrayLiteral("\"rows\":[");
+    bool firstRow = true;
     for (ChangeLogWriter::Entry& entry : entries) {
         const NetSqlTable* table = synchronisedTable(entry.table);
         if (!table)
             continue;
         const TableShape& shape = shapeOf(table);
         const auto found = values.constFind(RowKey(table, entry.rowId));
-        if (entry.operation != OPERATION_TRASH && found == values.constEnd())
-            continue; // removed since: its removal is pending
+        if (entry.operation != OPERATION_TRASH && found == values.constEnd()) {
+            entry.unid.clear(); // removed since: its removal is pending (inBatch)
+            continue;
+        }
         if (entry.operation != OPERATION_TRASH)
             entry.unid = found.value().at(SENT_UNID).toString();
-        if (rows.size() > 1)
-            rows += ',';
-        rows += shape.sendHead;
-        appendJsonString(rows, entry.unid);
+        auto index = indexes.constFind(table);
+        if (index == indexes.constEnd()) {
+            tables += (indexes.isEmpty() ? "" : ",") + shape.sendTable;
+            index = indexes.insert(table, indexes.size());
+        }
+        list += (firstRow ? "[" : ",[") + QByteArray::number(index.value()) + ',';
+        firstRow = false;
+        appendJsonString(list, entry.unid);
         if (entry.operation == OPERATION_TRASH) {
-            rows += ",\"op\":" + QByteArray::number(OPERATION_TRASH) + '}';
+            list += ',' + QByteArray::number(OPERATION_TRASH) + ']';
             continue;
         }
         const QVector<QVariant>& row = found.value();
-        rows += ",\"op\":" + QByteArray::number(int(TableChangeLog::OPERATION_UPDATE)) + ",\"v\":{";
-        bool first = true;
+        list += ',' + QByteArray::number(int(TableChangeLog::OPERATION_UPDATE)) + ',';
+        appendJsonValue(list, row.at(SENT_VERSION));
         for (int i = 0; i < shape.sent.size(); ++i) {
             const TableShape::SentColumn& column = shape.sent.at(i);
-            if (column.parent)
+            list += ',';
+            if (!column.parent) {
+                appendJsonValue(list, row.at(i + SENT_FIRST));
                 continue;
-            rows += first ? "" : ",";
-            rows += column.key;
-            appendJsonValue(rows, row.at(i + SENT_FIRST));
-            first = false;
-        }
-        rows += "},\"r\":{";
-        first = true;
-        for (int i = 0; i < shape.sent.size(); ++i) {
-            const TableShape::SentColumn& column = shape.sent.at(i);
-            if (!column.parent)
-                continue;
-            rows += first ? "" : ",";
-            rows += column.key + '[' + column.parentName + ',';
+            }
             const long long parentId = row.at(i + SENT_FIRST).isNull() ? -1 : row.at(i + SENT_FIRST).toLongLong();
             const auto unid = unids.constFind(RowKey(column.parent, parentId));
             if (parentId > 0 && unid != unids.constEnd())
-                appendJsonString(rows, unid.value());
+                appendJsonString(list, unid.value());
             else
-                rows += "null";
-            rows += ']';
-            first = false;
+                list += "null";
         }
-        rows += "},\"base\":";
-        appendJsonValue(rows, row.at(SENT_VERSION));
-        rows += shape.ownedByServer ? ",\"so\":true}" : ",\"so\":false}";
+        list += ']';
     }
-    rows += ']';
+    rows = tables + "]," + list + ']';
     return true;
+}
+
+bool SqlSynchronizer::inBatch(const ChangeLogWriter::Entry& entry) const
+{
+    return synchronisedTable(entry.table) && (entry.operation == OPERATION_TRASH || !entry.unid.isEmpty());
 }
 
 bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer,
@@ -835,36 +842,33 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
     SqlSession* session = token.isActive() ? SqlSession::get(database(), this) : nullptr;
     if (!session)
         return false;
-    // The rows of the batch by table and unid; the server state of each table in one write.
-    QHash<QPair<const NetSqlTable*, QString>, long long> rowIds;
-    for (const ChangeLogWriter::Entry& entry : entries) {
-        if (const NetSqlTable* table = synchronisedTable(entry.table))
-            rowIds.insert(qMakePair(table, entry.unid), entry.rowId);
-    }
+    // The answer holds [id, version, applied] for each row sent, in the batch's order; the
+    // server state of each table is written in one go.
     QList<const NetSqlTable*> written;
     QHash<const NetSqlTable*, QVector<NetSqlRecord::ServerState>> states;
-    for (const QJsonValue& value : answer) {
-        const QJsonObject row = value.toObject();
-        if (!row.value(QStringLiteral("applied")).toBool())
-            continue; // the server kept its own copy: the next receive brings it
-        ++mSent;
-        if (row.value(QStringLiteral("id")).isNull())
-            continue; // a removal
-        const NetSqlTable* table = synchronisedTable(row.value(QStringLiteral("t")).toString());
-        if (!table) {
-            setError(tr("The shop answered with a row of a table this program does not know."));
+    int line = 0;
+    for (const ChangeLogWriter::Entry& entry : entries) {
+        if (!inBatch(entry))
+            continue;
+        const QJsonArray row = answer.at(line++).toArray();
+        if (row.size() != 3) {
+            setError(tr("The shop's answer does not match the rows sent."));
             return false;
         }
-        const QString unid = row.value(QStringLiteral("u")).toString();
-        long long localId = rowIds.value(qMakePair(table, unid), -1);
-        if (localId < 0 && !localIdOf(session, table, unid, localId))
-            return false;
-        if (localId < 0)
-            continue; // removed locally since: its removal is pending
+        if (!row.at(2).toBool())
+            continue; // the server kept its own copy: the next receive brings it
+        ++mSent;
+        if (row.at(0).isNull())
+            continue; // a removal
+        const NetSqlTable* table = synchronisedTable(entry.table);
         if (!states.contains(table))
             written << table;
-        states[table] << NetSqlRecord::ServerState{localId, fromJson(row.value(QStringLiteral("id"))),
-                                                   fromJson(row.value(QStringLiteral("version")))};
+        // A row removed locally since is no longer written: its removal is pending.
+        states[table] << NetSqlRecord::ServerState{entry.rowId, fromJson(row.at(0)), fromJson(row.at(1))};
+    }
+    if (line != answer.size()) {
+        setError(tr("The shop's answer does not match the rows sent."));
+        return false;
     }
     for (const NetSqlTable* table : qAsConst(written)) {
         int count = 0;
@@ -906,25 +910,33 @@ SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* table)
     shape.localIdSql = QStringLiteral("SELECT %1, %4 FROM %2 WHERE %3 = ?")
                            .arg(table->fieldId()->sqlName(), table->sqlName(), table->fieldUnid()->sqlName(),
                                 table->fieldVersionServer()->sqlName());
+    // The values first, then the keys: the order of a sent row's list.
     QStringList columns{table->fieldId()->sqlName(), table->fieldVersionServer()->sqlName(), table->fieldUnid()->sqlName()};
-    for (const Field* field : table->fields()) {
-        if (!isCarried(field))
-            continue;
-        TableShape::SentColumn column;
-        if (field->isForeignKey()) {
-            column.parent = synchronisedTable(field->foreignTableName());
-            if (!column.parent)
+    QByteArray values;
+    QByteArray keys;
+    for (const bool key : {false, true}) {
+        for (const Field* field : table->fields()) {
+            if (!isCarried(field) || field->isForeignKey() != key)
                 continue;
-            column.parentName = jsonString(column.parent->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+            TableShape::SentColumn column;
+            const QByteArray name = jsonString(field->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+            if (key) {
+                column.parent = synchronisedTable(field->foreignTableName());
+                if (!column.parent)
+                    continue;
+                keys += (keys.isEmpty() ? "[" : ",[") + name + ','
+                        + jsonString(column.parent->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ']';
+            } else {
+                values += (values.isEmpty() ? "" : ",") + name;
+            }
+            columns << field->sqlName();
+            shape.sent << column;
         }
-        column.key = jsonString(field->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ':';
-        columns << field->sqlName();
-        shape.sent << column;
     }
     shape.sendSelect = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (")
                            .arg(columns.join(QStringLiteral(", ")), table->sqlName(), table->fieldId()->sqlName());
-    shape.sendHead = "{\"t\":" + jsonString(table->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ",\"u\":";
-    shape.ownedByServer = table->isOwnedByServer();
+    shape.sendTable = "{\"t\":" + jsonString(table->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ",\"c\":[" + values
+                      + "],\"r\":[" + keys + "],\"so\":" + (table->isOwnedByServer() ? "true" : "false") + '}';
     return mShapes.insert(table, shape).value();
 }
 

@@ -75,11 +75,14 @@ class SynchroDataInfos;
 // How an exchange is cut: rows per sent batch and the most bytes of its text (a batch over it
 // is cut in two between its rows' groups, see sendDatas), rows per received page, and how long
 // one write transaction of the receive may last before it is committed and the next one begins.
-// A page is one call of the shop (its start and the request's check come with each): pages as
-// large as the sent batches.
+// A batch or a page is one call of the shop (its start, the request's check, its prepared
+// statements and its commit come with each): large ones; the shop takes 5,000 rows a batch.
+// Batches of 4,000 rows send a few per cent faster than 2,000; the next receive meets a product
+// and its texts (further apart in the shop's versions) in different transactions more often,
+// and loses some of that.
 struct SyncOptions
 {
-    int sendBatchRows = 2000;
+    int sendBatchRows = 4000;
     int sendBatchBytes = 2 * 1024 * 1024;
     int receiveBatchRows = 2000;
     int receiveBatchMsec = 100;
@@ -170,22 +173,20 @@ private:
     };
     // What the exchange needs of a table, made once: its columns by their server name, the
     // statement finding a row by unid, and what a send reads of it ("SELECT id, server version,
-    // unid, carried columns ... WHERE id IN (") and writes: the start of a row's JSON text, and each
-    // carried column's JSON key (a reference with its parent table's JSON name).
+    // unid, carried columns ... WHERE id IN (", the values before the keys) and writes: the
+    // table's JSON object in the batch's "tables" (its columns named once), and each carried
+    // column's parent table for a key.
     struct TableShape
     {
         struct SentColumn
         {
-            QByteArray key;
             const NetSqlTable* parent = nullptr;
-            QByteArray parentName;
         };
         QHash<QString, const Field*> byServerName;
         QString localIdSql;
         QString sendSelect;
-        QByteArray sendHead;
+        QByteArray sendTable;
         QVector<SentColumn> sent;
-        bool ownedByServer = false;
         // The columns a received row wrote last and the statements writing them: rows of a
         // table come with the same columns.
         QVector<const Field*> receivedColumns;
@@ -217,9 +218,11 @@ private:
     // The row of `entry` for a message: the document it belongs to and its label, and its table.
     QString describeRow(const ChangeLogWriter::Entry& entry);
     QString documentLabel(SqlSession* session, const DocumentDef* def, long long owner);
-    // The batch's rows as the JSON text of the array the shop takes; gives each written row's
-    // entry its unid.
+    // The batch as the JSON text of the shop's "tables" and "rows" members (the compact form:
+    // each table's columns once, a row a list); gives each written row's entry its unid.
     bool readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArray& rows);
+    // Whether readBatch() put `entry` in its batch: a removal, or a row it read (it has its unid).
+    bool inBatch(const ChangeLogWriter::Entry& entry) const;
     bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer, QSet<QString>& tables);
 
     // Receive.
@@ -247,4 +250,5 @@ private:
     int mWaitingCount = 0;
     QStringList mRefused;
     QHash<const NetSqlTable*, TableShape> mShapes;
+    mutable QHash<QString, const NetSqlTable*> mSynchronisedByName;
 };

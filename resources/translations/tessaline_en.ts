@@ -4031,8 +4031,8 @@ Remove it anyway?</translation>
         <translation>The project&apos;s database could not be read.</translation>
     </message>
     <message>
-        <source>The shop answered with a row of a table this program does not know.</source>
-        <translation>The shop answered with a row of a table this program does not know.</translation>
+        <source>The shop&apos;s answer does not match the rows sent.</source>
+        <translation>The shop&apos;s answer does not match the rows sent.</translation>
     </message>
 </context>
 <context>

@@ -301,8 +301,11 @@ private:
             "<FilesMatch \"\\.php$\">\n"
             "  SetHandler application/x-httpd-php\n"
             "</FilesMatch>\n"
-            // Files are replaced while it runs: no cached compiled PHP.
-            "php_admin_flag opcache.enable Off\n")
+            // Compiled PHP cached, as hosts run it; files are replaced while it runs, so each
+            // request checks their times (a file younger than two seconds is never cached).
+            "php_admin_flag opcache.enable On\n"
+            "php_admin_value opcache.revalidate_freq 0\n"
+            "php_admin_value opcache.file_update_protection 2\n")
                                    .arg(pidFile(), mDir.path(), root());
         return launchApache(QStringLiteral("httpd.conf"), config, fixedPort, &mApachePort, why);
     }

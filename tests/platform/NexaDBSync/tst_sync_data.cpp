@@ -154,6 +154,10 @@ private slots:
         // character, accented and astral characters.
         const QString reference = QStringLiteral("A\"b\\c\td\ne\x01 f \u00e9 \U0001F9E3");
         setColumn(repriced, "vc_32_reference", reference);
+        // Each value in its own column, nulls too (a row goes as a list of values).
+        setColumn(repriced, "txt_demat_txt_code", reference + QStringLiteral(" \x1f\r\u00e0"));
+        setColumn(repriced, "vc_64_import_extern_id", QVariant());
+        setColumn(repriced, "sqlid_fk_category_id", QVariant());
         QVERIFY(repriced.saveAndMarkAsUpdated());
         NetSqlRecord removed(table("product"), local);
         QVERIFY(removed.load(demo.at(1)));
@@ -171,6 +175,9 @@ private slots:
                  QStringList{"99.25"});
         QCOMPARE(serverRows("SELECT HEX(vc_32_reference) FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
                  QStringList{QString::fromLatin1(reference.toUtf8().toHex().toUpper())});
+        QCOMPARE(serverRows("SELECT CONCAT(HEX(txt_demat_txt_code), ' ', vc_64_import_extern_id IS NULL, ' ', sqlid_fk_category_id IS NULL) "
+                            "FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
+                 QStringList{QString::fromLatin1((reference + QStringLiteral(" \x1f\r\u00e0")).toUtf8().toHex().toUpper()) + " 1 1"});
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = '" + removedUnid + "'"), QStringList{"0"});
         QCOMPARE(serverRows("SELECT vc_64_reserved_unid FROM shop_product_loc"), localRows(local, "SELECT vc_64_reserved_unid FROM product_loc"));
         QVERIFY(storefront().contains("Zz new scarf"));
@@ -278,6 +285,44 @@ private slots:
         QCOMPARE(serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'").value(0), version);
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = 'twice-1'"), QStringList{"1"});
         // Bring the project level with the shop again.
+        QVERIFY(synchronise(db()));
+    }
+
+    // Rows sent again as new after the answer to their batch was lost (another batch, no base):
+    // the shop updates the rows it has rather than write them twice, and writes the new ones
+    // around them, each answered with its own id.
+    void newRowsAlreadyOnTheShopUpdated()
+    {
+        const auto sendCompact = [this](const QString& batch, const QJsonArray& rows, QJsonArray& answer) {
+            const QJsonArray tables{QJsonObject{{"t", "product"}, {"c", QJsonArray{"dbl_price"}}, {"r", QJsonArray()}, {"so", false}}};
+            WebServiceRequest request(mSettings);
+            const bool sent = request.exec(SqlSynchronizer::API_CLASS, "send",
+                                           QJsonDocument(QJsonObject{{"batch", batch}, {"tables", tables}, {"rows", rows}})
+                                               .toJson(QJsonDocument::Compact),
+                                           true);
+            answer = request.response().value("rows").toArray();
+            return sent ? QString() : request.errorMessage() + mServers.apacheLog();
+        };
+        QJsonArray answer;
+        QString error = sendCompact("batch-lost-0001", {QJsonArray{0, "lost-2", 1, QJsonValue::Null, 1},
+                                                        QJsonArray{0, "lost-4", 1, QJsonValue::Null, 1}}, answer);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QJsonArray rows;
+        for (int i = 1; i <= 5; ++i)
+            rows.append(QJsonArray{0, QString("lost-%1").arg(i), 1, QJsonValue::Null, 10 + i});
+        error = sendCompact("batch-lost-0002", rows, answer);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(serverRows("SELECT CONCAT(vc_64_reserved_unid, '=', CAST(dbl_price AS DOUBLE)) FROM shop_product "
+                            "WHERE vc_64_reserved_unid LIKE 'lost-%' ORDER BY vc_64_reserved_unid"),
+                 (QStringList{"lost-1=11", "lost-2=12", "lost-3=13", "lost-4=14", "lost-5=15"}));
+        // Each row's [id, version, applied], in the order sent.
+        QCOMPARE(answer.size(), 5);
+        for (int i = 0; i < answer.size(); ++i) {
+            const QJsonArray row = answer.at(i).toArray();
+            QCOMPARE(QString("%1 %2 %3").arg(row.at(0).toVariant().toLongLong()).arg(row.at(1).toVariant().toLongLong()).arg(row.at(2).toBool()),
+                     serverRows(QString("SELECT CONCAT(sqlid_reserved_id, ' ', int_reserved_version_server, ' 1') FROM shop_product "
+                                        "WHERE vc_64_reserved_unid = 'lost-%1'").arg(i + 1)).value(0));
+        }
         QVERIFY(synchronise(db()));
     }
 
@@ -496,22 +541,35 @@ private slots:
         SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, tiny, QString());
         SynchroDataInfos infos;
         QVERIFY2(synchronizer.sendDatas(&infos), qPrintable(infos.string_error()));
-        // The shop keeps each batch's answer: the rows it applied together.
+        // The shop keeps each batch's answer: the versions of the rows it applied together
+        // (each row's [id, version, applied]); a row written once has its version still, a
+        // removed one its tombstone's.
         QList<QSet<QString>> batches;
         for (const QString& line : mServers.database().rows("SELECT batch_id, answer FROM nxdb_sync_batch", QStringLiteral("shopdb"))) {
             const QString answer = line.section('\t', 1);
             if (earlierBatches.contains(line.section('\t', 0, 0)))
                 continue;
-            QSet<QString> unids;
+            QSet<QString> versions;
             for (const QJsonValue& row : QJsonDocument::fromJson(answer.toUtf8()).object().value("rows").toArray())
-                unids.insert(row.toObject().value("u").toString());
-            batches << unids;
+                versions.insert(QString::number(row.toArray().at(1).toVariant().toLongLong()));
+            batches << versions;
+        }
+        QHash<QString, QString> versionOf;
+        for (const QString& sql : {"SELECT CONCAT(unid, '=', version) FROM nxdb_sync_trash ORDER BY version",
+                                   "SELECT CONCAT(vc_64_reserved_unid, '=', int_reserved_version_server) FROM shop_product",
+                                   "SELECT CONCAT(vc_64_reserved_unid, '=', int_reserved_version_server) FROM shop_product_loc",
+                                   "SELECT CONCAT(vc_64_reserved_unid, '=', int_reserved_version_server) FROM shop_rel_product_category"}) {
+            for (const QString& line : serverRows(sql))
+                versionOf.insert(line.section('=', 0, 0), line.section('=', 1));
         }
         for (const QStringList& family : qAsConst(families)) {
+            QSet<QString> versions;
+            for (const QString& unid : family)
+                versions.insert(versionOf.value(unid));
             int together = 0;
             for (const QSet<QString>& batch : qAsConst(batches)) {
-                if (batch.contains(family.first()))
-                    together += batch.contains(QSet<QString>(family.begin(), family.end())) ? 1 : -100;
+                if (batch.contains(versionOf.value(family.first())))
+                    together += batch.contains(versions) ? 1 : -100;
             }
             QVERIFY2(together == 1, qPrintable(family.join(' ')));
         }
@@ -530,6 +588,17 @@ private slots:
         QTest::newRow("column with SQL") << "send" << QByteArray(R"({"batch":"hostile-0004","rows":[{"t":"product","u":"h1","op":1,"v":{"dbl_price = 0 --":1}}]})");
         QTest::newRow("parent removed earlier in the batch") << "send" << QByteArray(R"({"batch":"hostile-0006","rows":[{"t":"product","u":"h2","op":1,"v":{}},{"t":"product","u":"h2","op":2},{"t":"product_loc","u":"h1","op":1,"v":{},"r":{"sqlid_fk_product_id":["product","h2"]}}]})");
         QTest::newRow("parent nowhere") << "send" << QByteArray(R"({"batch":"hostile-0005","rows":[{"t":"product_loc","u":"h1","op":1,"v":{},"r":{"sqlid_fk_product_id":["product","no-such-unid"]}}]})");
+        // The compact form: each table checked once, each row against its table.
+        QTest::newRow("compact: table with SQL") << "send" << QByteArray(R"({"batch":"hostile-0101","tables":[{"t":"product`; DROP TABLE shop_product","c":[],"r":[]}],"rows":[[0,"h1",1,null]]})");
+        QTest::newRow("compact: server state column") << "send" << QByteArray(R"({"batch":"hostile-0102","tables":[{"t":"product","c":["vc_64_reserved_unid"],"r":[]}],"rows":[[0,"h1",1,null,"h3"]]})");
+        QTest::newRow("compact: key with SQL") << "send" << QByteArray(R"({"batch":"hostile-0103","tables":[{"t":"product_loc","c":[],"r":[["sqlid_fk_product_id = 0 --","product"]]}],"rows":[[0,"h1",1,null,null]]})");
+        QTest::newRow("compact: parent table with SQL") << "send" << QByteArray(R"({"batch":"hostile-0104","tables":[{"t":"product_loc","c":[],"r":[["sqlid_fk_product_id","product; DROP TABLE shop_product"]]}],"rows":[[0,"h1",1,null,"h2"]]})");
+        QTest::newRow("compact: column named twice") << "send" << QByteArray(R"({"batch":"hostile-0105","tables":[{"t":"product_loc","c":["sqlid_fk_product_id"],"r":[["sqlid_fk_product_id","product"]]}],"rows":[[0,"h1",1,null,1,null]]})");
+        QTest::newRow("compact: row without its table") << "send" << QByteArray(R"({"batch":"hostile-0106","tables":[{"t":"product","c":["dbl_price"],"r":[]}],"rows":[[0,"h2",1,null,1],[1,"h1",1,null,1]]})");
+        QTest::newRow("compact: value missing") << "send" << QByteArray(R"({"batch":"hostile-0107","tables":[{"t":"product","c":["dbl_price","vc_32_reference"],"r":[]}],"rows":[[0,"h2",1,null,1,"x"],[0,"h1",1,null,1]]})");
+        QTest::newRow("compact: value too many") << "send" << QByteArray(R"({"batch":"hostile-0108","tables":[{"t":"product","c":["dbl_price"],"r":[]}],"rows":[[0,"h2",1,null,1],[0,"h1",1,null,1,"x"]]})");
+        QTest::newRow("compact: list as a value") << "send" << QByteArray(R"({"batch":"hostile-0109","tables":[{"t":"product","c":["vc_32_reference"],"r":[]}],"rows":[[0,"h2",1,null,"x"],[0,"h1",1,null,["x"]]]})");
+        QTest::newRow("compact: list as a parent") << "send" << QByteArray(R"({"batch":"hostile-0110","tables":[{"t":"product","c":[],"r":[]},{"t":"product_loc","c":[],"r":[["sqlid_fk_product_id","product"]]}],"rows":[[0,"h2",1,null],[1,"h1",1,null,["h2"]]]})");
         QTest::newRow("receive unknown column") << "receive" << QByteArray(R"({"since":0,"tables":[{"t":"customer_account","c":["secret_column"]}]})");
     }
     void hostileExchangeRefused()

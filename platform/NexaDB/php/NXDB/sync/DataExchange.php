@@ -17,14 +17,22 @@ use NXDB\apis\RequestContext;
 // Server code that writes a synchronised row (an order, a customer) takes its version the same
 // way: nextVersion() inside its own transaction.
 //
-//   "send" {"batch": id, "rows": [{"t": table, "u": unid, "op": 1 update | 2 removal,
-//           "v": {column: value}, "r": {key column: [parent table, parent unid or null]},
-//           "base": server version the desktop holds or null, "so": owned by the server}]}
-//       Applies the rows in one transaction and answers {"rows": [{"t", "u", "id", "version",
-//       "applied"}]}. A row whose parent is later in the batch waits for it; a parent found
-//       nowhere refuses the batch. A row owned by the server that the server changed since
-//       "base" is not overwritten ("applied" false: the server's row wins). The answer is kept
-//       under the batch id: the same batch sent again is answered without being applied twice.
+//   "send" {"batch": id, "tables": [{"t": table, "c": [column], "r": [[key column, parent table]],
+//           "so": owned by the server}],
+//           "rows": [[index in "tables", unid, 1 update, base, a value for each of "c", the
+//                     parent unid or null for each of "r"] or [index in "tables", unid, 2 removal]]}
+//       (base: the server version the desktop holds, or null). Each table's columns are named
+//       once and checked once; the desktop sends this form. Applies the rows in one transaction
+//       and answers each row's [id, version, applied] in the order of "rows": {"rows": [[id,
+//       version, applied]]}. The listed form, one object a row, is still taken: "rows": [{"t":
+//       table, "u": unid, "op", "v": {column: value}, "r": {key column: [parent table, parent
+//       unid or null]}, "base", "so"}]; it is answered {"rows": [{"t", "u", "id", "version",
+//       "applied"}]}, in the order the rows were applied. A row whose parent is later in the
+//       batch waits for it; a parent found nowhere refuses the batch. A row owned by the server
+//       that the server changed since "base" is not overwritten ("applied" false: the server's
+//       row wins). A removal is answered with no id, and the version of its tombstone (none
+//       when the row was not there). The answer is kept under the batch id: the same batch sent
+//       again is answered without being applied twice.
 //   "receive" {"since": version, "limit": rows, "tables": [{"t": table, "c": [columns],
 //           "r": {key column: parent table}}]}
 //       The rows of those tables whose version is above "since", lowest version first, at most
@@ -51,7 +59,10 @@ final class DataExchange extends Handler
     const SERVER_ID = 'int_reserved_sync_id';
     const MAX_ROWS = 5000;
     // Rows per IN list and per multi-row INSERT; placeholders per statement (MariaDB takes 65535).
+    // An INSERT is prepared once per request and size: preparing one of 500 rows cost more than
+    // running it.
     const LOOKUP_ROWS = 500;
+    const INSERT_ROWS = 100;
     const MAX_PLACEHOLDERS = 60000;
     // Bits of the integer types of MariaDB.
     const INTEGER_BITS = ['tinyint' => 8, 'smallint' => 16, 'mediumint' => 24, 'int' => 32, 'bigint' => 64];
@@ -61,22 +72,27 @@ final class DataExchange extends Handler
     const RESERVED = [self::ID => true, self::UNID => true, self::VERSION => true, self::SERVER_ID => true];
 
     private $prefix;
-    private $columns;
+    private $columns = [];
     // The SQL names of the tables checked so far, by name.
     private $tables = [];
     private $statements = [];
     // Whether the server gives a multi-row INSERT consecutive ids (consecutiveIds), once known.
     private $consecutiveIds;
 
-    // The batch being applied by send: the last version it took (null before the first), the
-    // rows known by table and unid ([id, version], or null: not on the server), the new rows
-    // waiting to be written by group of columns, their unids, the answer's rows, and every
+    // The batch being applied by send: its tables (addShape) and, for the listed form, the index
+    // of each table and set of columns there; the last version it took (null before the first),
+    // the rows known by table and unid ([id, version], or null: not on the server), the new rows
+    // waiting to be written by table of the batch, their unids, the answer's rows, and every
     // unid the batch names by table.
+    private $shapes = [];
+    private $shapeOf = [];
     private $version;
     private $known = [];
     private $pending = [];
     private $pendingUnids = [];
     private $results = [];
+    // The position in the batch of the row of each result.
+    private $positions = [];
     private $batchUnids = [];
 
     // Returns the table prefix of the shop (NXDB\Config::tablePrefix).
@@ -134,8 +150,9 @@ final class DataExchange extends Handler
     {
         $batch = $parameters['batch'] ?? null;
         $rows = $parameters['rows'] ?? null;
+        $tables = $parameters['tables'] ?? null;
         if (!is_string($batch) || preg_match('/\A[A-Za-z0-9-]{8,64}\z/', $batch) !== 1 || !is_array($rows)
-            || count($rows) > self::MAX_ROWS) {
+            || count($rows) > self::MAX_ROWS || ($tables !== null && (!is_array($tables) || count($tables) > self::MAX_ROWS))) {
             throw ApiError::badRequest('a batch needs an id and at most ' . self::MAX_ROWS . ' rows');
         }
         self::createTables($database);
@@ -148,7 +165,27 @@ final class DataExchange extends Handler
                 $database->commit();
                 return json_decode($answer, true);
             }
-            $answer = ['rows' => $this->applyRows($database, $rows)];
+            $this->shapes = [];
+            $this->shapeOf = [];
+            if ($tables === null) {
+                $rows = $this->listedRows($database, $rows);
+            } else {
+                        $this->loadColumnsNamed($database, $tables);
+                foreach ($tables as $shape) {
+                    $this->addShape($database, $shape);
+                }
+            }
+            $results = $this->applyRows($database, $rows);
+            if ($tables !== null) {
+                // Each row's [id, version, applied], in the order of the batch.
+                $lines = [];
+                foreach ($results as $i => $result) {
+                    $lines[$this->positions[$i]] = [$result['id'], $result['version'], $result['applied']];
+                }
+                ksort($lines);
+                $results = array_values($lines);
+            }
+            $answer = ['rows' => $results];
             $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
                 ->execute([$batch, json_encode($answer), time()]);
             $database->commit();
@@ -164,12 +201,79 @@ final class DataExchange extends Handler
         }
     }
 
-    // Applies the rows of one batch, inside the caller's transaction. Parents and the rows
-    // themselves are looked up by unid one query per table (the batch's unids of that table at
-    // once), new rows are written in multi-row INSERTs (flushed before anything reads them:
-    // a removal, a row sent twice, the end of a pass; a child whose parent waits there waits
-    // for the next pass), and the version counter
-    // is read once and written once: its row stays locked until the transaction ends anyway.
+    // Checks a table of the compact form ({"t", "c", "r", "so"}) and adds it to $this->shapes:
+    // its table, the columns and types of its values, its keys ([key column, parent table]), the
+    // columns of its INSERT and UPDATE (keys, values, then the version; the unid last in the
+    // INSERT), and the length of its rows.
+    private function addShape(\PDO $database, $shape): void
+    {
+        $name = is_array($shape) ? ($shape['t'] ?? null) : null;
+        $table = $this->table($database, $name);
+        $columns = $this->columnsOf($database, $name);
+        $values = is_array($shape['c'] ?? []) ? array_values($shape['c'] ?? []) : null;
+        $keys = is_array($shape['r'] ?? []) ? array_values($shape['r'] ?? []) : null;
+        if ($values === null || $keys === null) {
+            throw ApiError::badRequest("the columns of $name are not lists");
+        }
+        $written = [];
+        $parents = [];
+        foreach ($keys as $key) {
+            if (!is_array($key) || !is_string($key[1] ?? null)) {
+                throw ApiError::badRequest("a key of $name without its parent table");
+            }
+            $written[] = $this->column($database, $name, $key[0] ?? null);
+            $parents[] = $key[1];
+        }
+        $types = [];
+        foreach ($values as $column) {
+            $written[] = $this->column($database, $name, $column);
+            $types[] = $columns[$column];
+        }
+        if (count(array_unique($written)) !== count($written)) {
+            throw ApiError::badRequest("a column of $name is named twice");
+        }
+        $written[] = self::VERSION;
+        $this->shapes[] = ['name' => $name, 'table' => $table, 'columns' => $values, 'types' => $types, 'parents' => $parents,
+                           'so' => !empty($shape['so']), 'length' => 4 + count($values) + count($parents),
+                           'update' => "UPDATE $table SET " . implode(' = ?, ', $written) . ' = ? WHERE ' . self::ID . ' = ?',
+                           'insert' => array_merge($written, [self::UNID])];
+    }
+
+    // The rows of the listed form ({"t", "u", "op", "v": {column: value}, "r": {key column:
+    // [parent table, parent unid]}, "base", "so"}) in the compact form, a table of it added for
+    // each table and set of columns.
+    private function listedRows(\PDO $database, array $rows): array
+    {
+        $compact = [];
+        foreach ($rows as $row) {
+            if (!is_array($row) || !is_string($row['u'] ?? null) || $row['u'] === '') {
+                throw ApiError::badRequest('a row without unid');
+            }
+            $values = (array) ($row['v'] ?? []);
+            $keys = [];
+            $parentUnids = [];
+            foreach ((array) ($row['r'] ?? []) as $column => $parent) {
+                $keys[] = [$column, is_array($parent) && is_string($parent[0] ?? null) ? $parent[0] : ''];
+                $parentUnids[] = is_array($parent) ? ($parent[1] ?? null) : null;
+            }
+            $shape = ['t' => $row['t'] ?? null, 'c' => array_keys($values), 'r' => $keys, 'so' => !empty($row['so'])];
+            $signature = serialize($shape);
+            if (!isset($this->shapeOf[$signature])) {
+                $this->addShape($database, $shape);
+                $this->shapeOf[$signature] = count($this->shapes) - 1;
+            }
+            $compact[] = array_merge([$this->shapeOf[$signature], $row['u'], (int) ($row['op'] ?? 0), $row['base'] ?? null],
+                                     array_values($values), $parentUnids);
+        }
+        return $compact;
+    }
+
+    // Applies the rows of one batch (compact form), inside the caller's transaction. Parents and
+    // the rows themselves are looked up by unid one query per table (the batch's unids of that
+    // table at once), new rows are written in multi-row INSERTs (flushed before anything reads
+    // them: a removal, a row sent twice, the end of a pass; a child whose parent waits there
+    // waits for the next pass), and the version counter is read once and written once: its row
+    // stays locked until the transaction ends anyway.
     private function applyRows(\PDO $database, array $rows): array
     {
         $this->version = null;
@@ -177,29 +281,37 @@ final class DataExchange extends Handler
         $this->pending = [];
         $this->pendingUnids = [];
         $this->results = [];
+        $this->positions = [];
         $this->batchUnids = [];
         foreach ($rows as $row) {
-            if (!is_array($row)) {
-                continue;
+            $shape = is_array($row) && is_int($row[0] ?? null) ? ($this->shapes[$row[0]] ?? null) : null;
+            if ($shape === null || !is_string($row[1] ?? null) || $row[1] === '') {
+                throw ApiError::badRequest('a row without its table or unid');
             }
-            $this->noteUnid($row['t'] ?? null, $row['u'] ?? null);
-            foreach ((array) ($row['r'] ?? []) as $parent) {
-                if (is_array($parent)) {
-                    $this->noteUnid($parent[0] ?? null, $parent[1] ?? null);
+            if (($row[3] ?? null) !== null || ($row[2] ?? null) === self::OPERATION_TRASH) {
+                $this->batchUnids[$shape['name']][$row[1]] = true;
+            }
+            if (count($row) === $shape['length']) {
+                $at = $shape['length'] - count($shape['parents']);
+                foreach ($shape['parents'] as $k => $parent) {
+                    $unid = $row[$at + $k];
+                    if (is_string($unid) && $unid !== '') {
+                        $this->batchUnids[$parent][$unid] = true;
+                    }
                 }
             }
         }
-        $waiting = $rows;
+        $waiting = array_keys($rows);
         while ($waiting) {
             $later = [];
-            foreach ($waiting as $row) {
-                if (!$this->applyRow($database, $row)) {
-                    $later[] = $row;
+            foreach ($waiting as $position) {
+                if (!$this->applyRow($database, $rows[$position], $position)) {
+                    $later[] = $position;
                 }
             }
             $this->flush($database);
             if (count($later) === count($waiting)) {
-                throw ApiError::badRequest('the parent of row ' . $later[0]['u'] . ' is missing');
+                throw ApiError::badRequest('the parent of row ' . $rows[$later[0]][1] . ' is missing');
             }
             $waiting = $later;
         }
@@ -210,95 +322,88 @@ final class DataExchange extends Handler
         return $this->results;
     }
 
-    private function noteUnid($table, $unid): void
+    // Applies one row, the $position-th of the batch (its result appended to $this->results);
+    // false when a parent is not on the server yet.
+    private function applyRow(\PDO $database, array $row, int $position): bool
     {
-        if (is_string($table) && (is_string($unid) || is_int($unid)) && $unid !== '') {
-            $this->batchUnids[$table][(string) $unid] = true;
-        }
-    }
-
-    // Applies one row (its result appended to $this->results); false when a parent is not on
-    // the server yet.
-    private function applyRow(\PDO $database, $row): bool
-    {
-        if (!is_array($row) || !is_string($row['u'] ?? null) || $row['u'] === '') {
-            throw ApiError::badRequest('a row without unid');
-        }
-        $name = $row['t'] ?? null;
-        $table = $this->table($database, $name);
-        $unid = $row['u'];
-        if ((int) ($row['op'] ?? 0) === self::OPERATION_TRASH) {
+        $index = $row[0];
+        $shape = $this->shapes[$index];
+        $name = $shape['name'];
+        $unid = $row[1];
+        if ($row[2] === self::OPERATION_TRASH) {
             $this->flush($database);
-            $delete = $this->statement($database, "DELETE FROM $table WHERE " . self::UNID . ' = ?');
+            $delete = $this->statement($database, "DELETE FROM {$shape['table']} WHERE " . self::UNID . ' = ?');
             $delete->execute([$unid]);
+            $version = null;
             if ($delete->rowCount() > 0) {
+                $version = $this->takeVersion($database);
                 $this->statement($database, 'INSERT INTO nxdb_sync_trash (version, table_name, unid) VALUES (?, ?, ?)')
-                    ->execute([$this->takeVersion($database), $name, $unid]);
+                    ->execute([$version, $name, $unid]);
             }
             $this->known = []; // its dependants went with it, or lost their key
-            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => null, 'applied' => true];
+            $this->positions[] = $position;
+            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
             return true;
+        }
+        if (count($row) !== $shape['length']) {
+            throw ApiError::badRequest("row $unid of $name does not hold a value for each of its columns");
         }
         // The references first: a row whose parent is not written yet waits before its values
         // are checked (they are checked once, when it is applied).
-        $columns = $this->columnsOf($database, $name);
         $values = [];
-        foreach ((array) ($row['r'] ?? []) as $column => $parent) {
-            if (!is_string($column) || !isset($columns[$column]) || isset(self::RESERVED[$column])) {
-                $this->column($database, $name, $column); // refuses it
-            }
-            $parentUnid = is_array($parent) ? ($parent[1] ?? null) : null;
+        $at = $shape['length'] - count($shape['parents']);
+        foreach ($shape['parents'] as $k => $parent) {
+            $parentUnid = $row[$at + $k];
             if ($parentUnid === null || $parentUnid === '') {
-                $values[$column] = null;
+                $values[] = null;
                 continue;
+            }
+            if (!is_string($parentUnid)) {
+                throw ApiError::badRequest("row $unid of $name: a parent's unid is not a text");
             }
             // A parent written earlier in this pass waits in a multi-row INSERT: the row waits
             // for the next pass rather than have it written alone (a product, then its texts).
-            if (is_string($parent[0] ?? null) && isset($this->pendingUnids[$parent[0]][(string) $parentUnid])) {
+            if (isset($this->pendingUnids[$parent][$parentUnid])) {
                 return false;
             }
-            $parentRow = $this->current($database, $parent[0] ?? null, (string) $parentUnid);
+            $parentRow = $this->current($database, $parent, $parentUnid);
             if ($parentRow === null) {
                 return false;
             }
-            $values[$column] = $parentRow[0];
+            $values[] = $parentRow[0];
         }
-        foreach ((array) ($row['v'] ?? []) as $column => $value) {
-            if (!isset($columns[$column]) || isset(self::RESERVED[$column])) {
-                $this->column($database, $name, $column); // refuses it
-            }
-            $type = $columns[$column];
+        foreach ($shape['types'] as $i => $type) {
+            $value = $row[4 + $i];
             // Text that fits its column, or a whole number in its integer column's range, goes
             // as it is.
-            $values[$column] = $value === null || (is_string($value) && $type[5] && strlen($value) <= $type[2])
-                               || (is_int($value) && $type[6] !== null && $value >= $type[6] && $value <= $type[7])
-                ? $value : $this->checkedValue($type, $name, $unid, $column, $value);
+            $values[] = $value === null || (is_string($value) && $type[5] && strlen($value) <= $type[2])
+                        || (is_int($value) && $type[6] !== null && $value >= $type[6] && $value <= $type[7])
+                ? $value : $this->checkedValue($type, $name, $unid, $shape['columns'][$i], $value);
         }
-        $current = $this->current($database, $name, $unid);
-        if ($current !== null && !empty($row['so']) && ($row['base'] ?? null) !== null && $current[1] > (int) $row['base']) {
+        // A row the desktop never had from the shop (no base) is new there: it is not looked up,
+        // unless this batch wrote it already. Should it be there after all (the answer to the
+        // batch that wrote it was lost), its INSERT finds it and it is updated (insertRows).
+        $current = $row[3] === null && !isset($this->pendingUnids[$name][$unid]) && !isset($this->known[$name][$unid])
+            ? null : $this->current($database, $name, $unid);
+        if ($current !== null && $shape['so'] && $row[3] !== null && $current[1] > (int) $row[3]) {
+            $this->positions[] = $position;
             $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $current[1], 'applied' => false];
             return true;
         }
         $version = $this->takeVersion($database);
-        $values[self::VERSION] = $version;
+        $values[] = $version;
         if ($current !== null) {
-            $set = implode(', ', array_map(function ($column) {
-                return "$column = ?";
-            }, array_keys($values)));
-            $this->statement($database, "UPDATE $table SET $set WHERE " . self::ID . ' = ?')
-                ->execute(array_merge(array_values($values), [$current[0]]));
+            $values[] = $current[0];
+            $this->statement($database, $shape['update'])->execute($values);
             $this->known[$name][$unid] = [$current[0], $version];
+            $this->positions[] = $position;
             $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $version, 'applied' => true];
             return true;
         }
-        $values[self::UNID] = $unid;
-        $keys = array_keys($values);
-        $group = $table . ' (' . implode(', ', $keys) . ')';
-        if (!isset($this->pending[$group])) {
-            $this->pending[$group] = ['name' => $name, 'table' => $table, 'columns' => $keys, 'rows' => []];
-        }
-        $this->pending[$group]['rows'][] = [array_values($values), count($this->results), $unid];
+        $values[] = $unid;
+        $this->pending[$index][] = [$values, count($this->results), $unid];
         $this->pendingUnids[$name][$unid] = true;
+        $this->positions[] = $position;
         $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
         return true;
     }
@@ -403,47 +508,78 @@ final class DataExchange extends Handler
     // Writes the new rows waiting in $this->pending and puts their ids in their results.
     private function flush(\PDO $database): void
     {
-        foreach ($this->pending as $group) {
-            $width = count($group['columns']);
-            $perStatement = max(1, min(self::LOOKUP_ROWS, intdiv(self::MAX_PLACEHOLDERS, $width)));
+        foreach ($this->pending as $index => $rows) {
+            $shape = $this->shapes[$index];
+            $name = $shape['name'];
+            $width = count($shape['insert']);
+            $perStatement = max(1, min(self::INSERT_ROWS, intdiv(self::MAX_PLACEHOLDERS, $width)));
             $tuple = '(' . implode(', ', array_fill(0, $width, '?')) . ')';
             $unids = [];
-            foreach (array_chunk($group['rows'], $perStatement) as $chunk) {
-                $bound = [];
-                foreach ($chunk as $line) {
-                    foreach ($line[0] as $value) {
-                        $bound[] = $value;
-                    }
-                }
-                $insert = $this->statement($database, "INSERT INTO {$group['table']} (" . implode(', ', $group['columns'])
-                                                      . ') VALUES ' . implode(', ', array_fill(0, count($chunk), $tuple)));
-                $insert->execute($bound);
-                // Consecutive ids from the first one the statement took, where the server gives
-                // them so; read back by unid otherwise.
-                $first = (int) $database->lastInsertId();
-                if ($this->consecutiveIds($database) && $first > 0 && $insert->rowCount() === count($chunk)) {
-                    foreach ($chunk as $i => $line) {
-                        $this->known[$group['name']][(string) $line[2]] = [$first + $i, $this->results[$line[1]]['version']];
-                    }
-                } else {
-                    foreach ($chunk as $line) {
-                        $unids[] = (string) $line[2];
-                    }
-                }
+            foreach (array_chunk($rows, $perStatement) as $chunk) {
+                $this->insertRows($database, $shape, $chunk, $tuple, $unids);
             }
             if ($unids) {
-                $this->lookUp($database, $group['name'], $group['table'], $unids);
+                $this->lookUp($database, $name, $shape['table'], $unids);
             }
-            foreach ($group['rows'] as $line) {
-                $written = $this->known[$group['name']][(string) $line[2]];
+            foreach ($rows as $line) {
+                $written = $this->known[$name][$line[2]];
                 if ($written === null) {
-                    throw new \RuntimeException("row {$line[2]} of {$group['name']} was not written");
+                    throw new \RuntimeException("row {$line[2]} of $name was not written");
                 }
                 $this->results[$line[1]]['id'] = $written[0];
             }
         }
         $this->pending = [];
         $this->pendingUnids = [];
+    }
+
+    // Writes $chunk, new rows of the table $shape waiting in $this->pending, in one INSERT; the
+    // unids of those whose ids must be read back are added to $unids. A row already on the shop
+    // (the INSERT finds its unid) is updated instead, and the others inserted.
+    private function insertRows(\PDO $database, array $shape, array $chunk, string $tuple, array &$unids): void
+    {
+        $name = $shape['name'];
+        $insert = $this->statement($database, "INSERT INTO {$shape['table']} (" . implode(', ', $shape['insert'])
+                                              . ') VALUES ' . implode(', ', array_fill(0, count($chunk), $tuple)));
+        try {
+            $insert->execute(array_merge(...array_column($chunk, 0)));
+        } catch (\PDOException $e) {
+            if ($e->getCode() !== '23000') {
+                throw $e;
+            }
+            $this->lookUp($database, $name, $shape['table'], array_column($chunk, 2));
+            $new = [];
+            foreach ($chunk as $line) {
+                $found = $this->known[$name][$line[2]];
+                if ($found === null) {
+                    $new[] = $line;
+                    continue;
+                }
+                $values = $line[0];
+                $values[count($values) - 1] = $found[0];
+                $this->statement($database, $shape['update'])->execute($values);
+                $this->known[$name][$line[2]] = [$found[0], $this->results[$line[1]]['version']];
+            }
+            if (count($new) === count($chunk)) {
+                throw $e; // another key of the table
+            }
+            if ($new) {
+                $this->insertRows($database, $shape, $new, $tuple, $unids);
+            }
+            return;
+        }
+        // Consecutive ids from the first one the statement took, where the server gives them so;
+        // read back by unid otherwise.
+        $first = (int) $database->lastInsertId();
+        if ($this->consecutiveIds($database) && $first > 0 && $insert->rowCount() === count($chunk)) {
+            foreach ($chunk as $i => $line) {
+                $this->known[$name][$line[2]] = [$first + $i, $this->results[$line[1]]['version']];
+            }
+        } else {
+            foreach ($chunk as $line) {
+                $unids[] = $line[2];
+            }
+        }
     }
 
     // Whether a multi-row INSERT takes consecutive ids, the first one its LAST_INSERT_ID():
@@ -476,6 +612,7 @@ final class DataExchange extends Handler
         }
         $found = [];
         self::createTables($database);
+        $this->loadColumnsNamed($database, $tables);
         $database->beginTransaction(); // one snapshot for every table
         try {
             $names = [];
@@ -541,6 +678,7 @@ final class DataExchange extends Handler
             throw ApiError::badRequest('count needs the tables');
         }
         self::createTables($database);
+        $this->loadColumns($database, $tables);
         $count = 0;
         $names = [];
         $database->beginTransaction(); // one snapshot for every table
@@ -630,30 +768,63 @@ final class DataExchange extends Handler
 
     // The columns of a table of the shop, each as [data type, unsigned, largest length in
     // characters or null, precision, scale, whether it is text with a largest length, and for an
-    // integer type its smallest and largest value (null otherwise)]; those of every table are
-    // read in one query per request.
+    // integer type its smallest and largest value (null otherwise); none for a table it does not
+    // have). Read once per request and table, those of a batch's tables at once (loadColumns).
     private function columnsOf(\PDO $database, string $name): array
     {
-        if ($this->columns === null) {
-            $this->columns = [];
-            $statement = $database->query('SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, '
-                                          . 'NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS '
-                                          . 'WHERE TABLE_SCHEMA = DATABASE()');
-            foreach ($statement->fetchAll(\PDO::FETCH_NUM) as $line) {
-                $type = strtolower((string) $line[2]);
-                $unsigned = stripos((string) $line[3], 'unsigned') !== false;
-                $minimum = $maximum = null;
-                if (isset(self::INTEGER_BITS[$type])) {
-                    $bits = self::INTEGER_BITS[$type];
-                    $minimum = $unsigned ? 0 : ($bits === 64 ? PHP_INT_MIN : -(2 ** ($bits - 1)));
-                    $maximum = $bits === 64 ? PHP_INT_MAX : ($unsigned ? 2 ** $bits - 1 : 2 ** ($bits - 1) - 1);
-                }
-                $this->columns[$line[0]][$line[1]] = [$type, $unsigned, $line[4] === null ? null : (int) $line[4], (int) $line[5],
-                                                      (int) $line[6], isset(self::TEXT_TYPES[$type]) && $line[4] !== null,
-                                                      $minimum, $maximum];
+        $table = $this->prefix() . $name;
+        if (!isset($this->columns[$table])) {
+            $this->loadColumns($database, [$name]);
+        }
+        return $this->columns[$table];
+    }
+
+    // Reads the columns of the tables a request names ({"t", "r"} each) and of their keys'
+    // parent tables (a key's value, or its second item).
+    private function loadColumnsNamed(\PDO $database, array $tables): void
+    {
+        $names = [];
+        foreach ($tables as $table) {
+            $names[] = is_array($table) ? ($table['t'] ?? null) : null;
+            foreach (is_array($table) ? (array) ($table['r'] ?? []) : [] as $key) {
+                $names[] = is_array($key) ? ($key[1] ?? null) : $key;
             }
         }
-        return $this->columns[$this->prefix() . $name] ?? [];
+        $this->loadColumns($database, $names);
+    }
+
+    // Reads the columns of the tables $names (the shop's names, without the prefix; any other
+    // value is left out).
+    private function loadColumns(\PDO $database, array $names): void
+    {
+        $tables = [];
+        foreach ($names as $name) {
+            if (is_string($name) && !isset($this->columns[$this->prefix() . $name])) {
+                $tables[$this->prefix() . $name] = true;
+                $this->columns[$this->prefix() . $name] = [];
+            }
+        }
+        if (!$tables) {
+            return;
+        }
+        $statement = $database->prepare('SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, '
+                                        . 'NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS '
+                                        . 'WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN ('
+                                        . implode(', ', array_fill(0, count($tables), '?')) . ')');
+        $statement->execute(array_map('strval', array_keys($tables)));
+        foreach ($statement->fetchAll(\PDO::FETCH_NUM) as $line) {
+            $type = strtolower((string) $line[2]);
+            $unsigned = stripos((string) $line[3], 'unsigned') !== false;
+            $minimum = $maximum = null;
+            if (isset(self::INTEGER_BITS[$type])) {
+                $bits = self::INTEGER_BITS[$type];
+                $minimum = $unsigned ? 0 : ($bits === 64 ? PHP_INT_MIN : -(2 ** ($bits - 1)));
+                $maximum = $bits === 64 ? PHP_INT_MAX : ($unsigned ? 2 ** $bits - 1 : 2 ** ($bits - 1) - 1);
+            }
+            $this->columns[$line[0]][$line[1]] = [$type, $unsigned, $line[4] === null ? null : (int) $line[4], (int) $line[5],
+                                                  (int) $line[6], isset(self::TEXT_TYPES[$type]) && $line[4] !== null,
+                                                  $minimum, $maximum];
+        }
     }
 
     private function prefix(): string
