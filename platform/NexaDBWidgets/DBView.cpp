@@ -453,9 +453,20 @@ void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, 
                 mTable->selectionModel()->setCurrentIndex(mModel->index(row, 0), QItemSelectionModel::NoUpdate);
         }
     }
+    settleScrollBars();
     fitColumnsUnlessSized();
     emitSelectionCount();
     emit threadFinished();
+}
+
+void DBView::settleScrollBars()
+{
+    // The scroll area shows or hides its bars from a queued call once the rows are laid out:
+    // done now, the rows are painted once, at the width they keep.
+    if (!mTable->isVisible())
+        return;
+    mTable->doItemsLayout();
+    QCoreApplication::sendPostedEvents(mTable, QEvent::MetaCall);
 }
 
 QList<DocumentID> DBView::selectedDocIds() const

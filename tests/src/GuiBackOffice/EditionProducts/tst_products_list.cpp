@@ -143,6 +143,24 @@ private:
     std::function<void(T*)> mAction;
 };
 
+// The state of the list's vertical scroll bar and the viewport's width at each paint of the
+// viewport.
+class ListPaintRecorder : public QObject
+{
+public:
+    explicit ListPaintRecorder(QTableView* table) : mTable(table) { table->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paints << qMakePair(mTable->verticalScrollBar()->isVisible(), mTable->viewport()->width());
+        return false;
+    }
+    QList<QPair<bool, int>> paints;
+
+private:
+    QTableView* mTable;
+};
+
 const NetSqlDatabase* model()
 {
     return db()->base_modele();
@@ -329,6 +347,7 @@ private slots:
     void selectAllTakesEveryRowOfTheList();
     void gridPaintedAsTheTableDrawsIt();
     void columnsFollowTheTextsOnScreen();
+    void searchPaintsTheRowsWithTheirScrollBar();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -1174,6 +1193,32 @@ void TestProductsList::columnsFollowTheTextsOnScreen()
     QCOMPARE(widths(table), before);
     verifyAsFresh();
     mView->setSearchText(QString());
+}
+
+// A search that makes the list long or short shows or hides its scroll bar before the rows
+// are painted: each paint after it has the bar and the width the list ends with (the bar was
+// shown or hidden a step late, the rows painted again at another width).
+void TestProductsList::searchPaintsTheRowsWithTheirScrollBar()
+{
+    QTableView* table = mView->dbView()->tableView();
+    const QSize size = mWindow->size();
+    mWindow->resize(size.width(), 300);
+    mView->setSearchText(QString());
+    QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+    const QList<QPair<QString, bool>> searches {
+        {QStringLiteral("Mug"), false}, {QString(), true}, {QStringLiteral("Scarf"), false}, {QString(), true}};
+    for (const auto& search : searches) {
+        ListPaintRecorder recorder(table);
+        mView->setSearchText(search.first);
+        QTRY_VERIFY(!recorder.paints.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(table->verticalScrollBar()->isVisible(), search.second);
+        for (const auto& paint : qAsConst(recorder.paints)) {
+            QCOMPARE(paint.first, search.second);
+            QCOMPARE(paint.second, table->viewport()->width());
+        }
+    }
+    mWindow->resize(size);
 }
 
 void TestProductsList::priceWithTaxOnceRulesExist()
