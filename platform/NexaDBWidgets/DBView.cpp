@@ -1,6 +1,7 @@
 #include "DBView.h"
 
 #include "DBViewHeader.h"
+#include "DBViewItemDelegate.h"
 #include "DBViewModel.h"
 #include "ModelViewIndexDef.h"
 
@@ -226,6 +227,7 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     mTable = new DBTableView(this);
     mHeader = new DBViewHeader(mTable);
     mTable->setVerticalHeader(mHeader);
+    mTable->setItemDelegate(new DBViewItemDelegate(mTable));
     mModel = new DBViewModel(this);
     mTable->setModel(mModel);
     mTable->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -11,6 +11,7 @@
 #include "CurrencyUtils.h"
 #include "DBView.h"
 #include "DBViewHeader.h"
+#include "DBViewItemDelegate.h"
 #include "DBViewModel.h"
 #include "DBViewProducts.h"
 #include "DocumentCategory.h"
@@ -65,6 +66,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -348,6 +350,8 @@ private slots:
     void gridPaintedAsTheTableDrawsIt();
     void columnsFollowTheTextsOnScreen();
     void searchPaintsTheRowsWithTheirScrollBar();
+    void cellsPaintedAsTheStyleDrawsThem_data();
+    void cellsPaintedAsTheStyleDrawsThem();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -1219,6 +1223,62 @@ void TestProductsList::searchPaintsTheRowsWithTheirScrollBar()
         }
     }
     mWindow->resize(size);
+}
+
+// The list's delegate draws its cells as Qt's own delegate does, to the pixel: texts and
+// icons, numbers aligned right, a name elided in a narrow column, a selected row in an active
+// or inactive window (the current cell drawn by Qt's delegate), from right to left; then again
+// from the texts it kept.
+void TestProductsList::cellsPaintedAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<int>("nameWidth");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fitted") << 0 << false << Qt::LeftToRight;
+    QTest::newRow("names elided") << 30 << false << Qt::LeftToRight;
+    QTest::newRow("row selected") << 0 << true << Qt::LeftToRight;
+    QTest::newRow("selected, elided") << 30 << true << Qt::LeftToRight;
+    QTest::newRow("right to left") << 30 << true << Qt::RightToLeft;
+}
+
+void TestProductsList::cellsPaintedAsTheStyleDrawsThem()
+{
+    QFETCH(int, nameWidth);
+    QFETCH(bool, selected);
+    QFETCH(Qt::LayoutDirection, direction);
+    mView->setSearchText(QString());
+    DBView* list = mView->dbView();
+    QTableView* table = list->tableView();
+    QAbstractItemDelegate* ours = table->itemDelegate();
+    QVERIFY(qobject_cast<DBViewItemDelegate*>(ours));
+    QStyledItemDelegate qts;
+    const int width = table->columnWidth(1);
+    if (nameWidth > 0)
+        table->setColumnWidth(1, nameWidth);
+    table->setLayoutDirection(direction);
+    if (selected) {
+        table->selectRow(2);
+        table->setCurrentIndex(table->model()->index(2, 2));
+    }
+    const auto grab = [table](QAbstractItemDelegate* delegate) {
+        table->setItemDelegate(delegate);
+        return table->viewport()->grab().toImage();
+    };
+    const QImage drawn = grab(&qts);
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(grab(ours), drawn);
+    QCOMPARE(grab(ours), drawn);
+    if (selected) {
+        table->activateWindow();
+        QTest::qWaitForWindowActive(table->window());
+        const QImage active = grab(&qts);
+        QCOMPARE(grab(ours), active);
+    }
+    table->setItemDelegate(ours);
+    table->setLayoutDirection(Qt::LeftToRight);
+    table->clearSelection();
+    table->setColumnWidth(1, width);
+    list->setColumnsSizedByUser(false);
 }
 
 void TestProductsList::priceWithTaxOnceRulesExist()
