@@ -8,6 +8,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPaintEvent>
@@ -218,6 +219,61 @@ private:
     // Delegate widths by row, then column (an empty row: not measured yet).
     QVector<QVector<int>> mCellWidths;
 };
+
+// The column header keeps the size each section's title asks for: the table asks for it at
+// each layout of its rows, the list at each fit, and the title is measured in bold each time.
+// A size is measured again when the title, the sort indicator, the font or the style change.
+class DBColumnHeader : public QHeaderView
+{
+public:
+    explicit DBColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        if (QAbstractItemModel* old = this->model())
+            disconnect(old, nullptr, this, nullptr);
+        QHeaderView::setModel(model);
+        mSizes.clear();
+        if (!model)
+            return;
+        const auto forgetAll = [this]() { mSizes.clear(); };
+        connect(model, &QAbstractItemModel::headerDataChanged, this, forgetAll);
+        connect(model, &QAbstractItemModel::modelReset, this, forgetAll);
+        connect(model, &QAbstractItemModel::layoutChanged, this, forgetAll);
+        connect(model, &QAbstractItemModel::columnsInserted, this, forgetAll);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::columnsMoved, this, forgetAll);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        const bool sortShown = isSortIndicatorShown();
+        const auto found = mSizes.constFind(logicalIndex);
+        if (found != mSizes.constEnd() && found->title == title && found->sortShown == sortShown)
+            return found->size;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        mSizes.insert(logicalIndex, {title, sortShown, size});
+        return size;
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            mSizes.clear();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    struct SectionSize
+    {
+        QString title;
+        bool sortShown;
+        QSize size;
+    };
+    mutable QHash<int, SectionSize> mSizes;
+};
 } // namespace
 
 DBView::DBView(QWidget* parent) : QWidget(parent)
@@ -225,6 +281,7 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     mTable = new DBTableView(this);
+    mTable->setHorizontalHeader(new DBColumnHeader(mTable));
     mHeader = new DBViewHeader(mTable);
     mTable->setVerticalHeader(mHeader);
     mTable->setItemDelegate(new DBViewItemDelegate(mTable));

@@ -384,32 +384,36 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
             return fail(mLastError);
     }
     // The names of the values, once for every row; a localized column never hides the main
-    // table's own (nor an earlier one of the same name).
+    // table's own (nor an earlier one of the same name); a custom column hides a field of its name.
     QStringList names;
-    QVector<bool> hidden;
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString name = fields.at(i)->name();
-        hidden << (i >= main->fields().size() && names.contains(name));
-        names << name;
-    }
+    for (const Field* field : qAsConst(fields))
+        names << field->name();
     const int customStart = fields.size();
     if (withCustom) {
         const QSqlRecord record = query->record();
         for (int i = customStart; i < record.count(); ++i)
             names << record.fieldName(i);
     }
+    if (!mValueNames || names != mValueNameList) {
+        QSharedPointer<ValueNames> table(new ValueNames);
+        for (int i = 0; i < names.size(); ++i) {
+            if (i < main->fields().size() || i >= customStart || !table->contains(names.at(i)))
+                table->insert(names.at(i), i);
+        }
+        mValueNameList = names;
+        mValueNames = table;
+    }
     QHash<long long, Row> read;
     read.reserve(ids.size());
     while (query->next()) {
         Row row;
         row.id = DocumentID(mType, query->value(0).toLongLong());
-        row.values.reserve(names.size());
-        for (int i = 0; i < customStart; ++i) {
-            if (!hidden.at(i))
-                row.values.insert(names.at(i), FieldTypeDef::fromSqlValue(fields.at(i)->type(), query->value(i)));
-        }
+        row.names = mValueNames;
+        row.values.resize(names.size());
+        for (int i = 0; i < customStart; ++i)
+            row.values[i] = FieldTypeDef::fromSqlValue(fields.at(i)->type(), query->value(i));
         for (int i = customStart; i < names.size(); ++i)
-            row.values.insert(names.at(i), query->value(i));
+            row.values[i] = query->value(i);
         read.insert(row.id.sqlId(), row);
     }
     query->finish();
@@ -471,7 +475,7 @@ void DBViewModel::computeCells(QList<Row>& rows)
         return;
     const QList<ColumnDef*>& columns = mDef->columns();
     const auto rawValue = [](const FieldRef& ref, const Row& row) {
-        return ref.fieldName().isEmpty() ? QVariant() : row.values.value(ref.fieldName());
+        return ref.fieldName().isEmpty() ? QVariant() : row.value(ref.fieldName());
     };
     const auto runsRequest = [](const FieldRef& ref, const QVariant& value) {
         return !ref.sqlRequest().isEmpty() && (ref.fieldName().isEmpty() || isTrue(value));
@@ -681,7 +685,7 @@ int DBViewModel::rowOfDocument(const DocumentID& id) const
 
 QVariant DBViewModel::rowValue(int row, const QString& name) const
 {
-    return row >= 0 && row < mRows.size() ? mRows.at(row).values.value(name) : QVariant();
+    return row >= 0 && row < mRows.size() ? mRows.at(row).value(name) : QVariant();
 }
 
 int DBViewModel::rowCount(const QModelIndex& parent) const
