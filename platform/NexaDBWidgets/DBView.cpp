@@ -23,6 +23,17 @@ namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
 const int DEFAULT_ROW_HEIGHT = 26;
 
+// Calls `forget` when the model is reset, laid out again or changes its columns.
+template <typename Forget>
+void forgetOnLayoutChange(QAbstractItemModel* model, QObject* receiver, Forget forget)
+{
+    QObject::connect(model, &QAbstractItemModel::modelReset, receiver, forget);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, receiver, forget);
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, receiver, forget);
+    QObject::connect(model, &QAbstractItemModel::columnsRemoved, receiver, forget);
+    QObject::connect(model, &QAbstractItemModel::columnsMoved, receiver, forget);
+}
+
 // Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: they
 // are fetched first, so that an action on the selection acts on all of them.
 //
@@ -52,13 +63,9 @@ public:
         if (!model)
             return;
         const auto forgetAll = [this]() { mCellWidths.clear(); };
-        connect(model, &QAbstractItemModel::modelReset, this, forgetAll);
-        connect(model, &QAbstractItemModel::layoutChanged, this, forgetAll);
+        forgetOnLayoutChange(model, this, forgetAll);
         connect(model, &QAbstractItemModel::rowsRemoved, this, forgetAll);
         connect(model, &QAbstractItemModel::rowsMoved, this, forgetAll);
-        connect(model, &QAbstractItemModel::columnsInserted, this, forgetAll);
-        connect(model, &QAbstractItemModel::columnsRemoved, this, forgetAll);
-        connect(model, &QAbstractItemModel::columnsMoved, this, forgetAll);
         connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first) {
             // Rows appended (a page fetched) leave the widths of the others as they are.
             if (!parent.isValid() && first < mCellWidths.size())
@@ -230,6 +237,8 @@ public:
 
     void setModel(QAbstractItemModel* model) override
     {
+        if (model == this->model())
+            return;
         if (QAbstractItemModel* old = this->model())
             disconnect(old, nullptr, this, nullptr);
         QHeaderView::setModel(model);
@@ -237,12 +246,8 @@ public:
         if (!model)
             return;
         const auto forgetAll = [this]() { mSizes.clear(); };
+        forgetOnLayoutChange(model, this, forgetAll);
         connect(model, &QAbstractItemModel::headerDataChanged, this, forgetAll);
-        connect(model, &QAbstractItemModel::modelReset, this, forgetAll);
-        connect(model, &QAbstractItemModel::layoutChanged, this, forgetAll);
-        connect(model, &QAbstractItemModel::columnsInserted, this, forgetAll);
-        connect(model, &QAbstractItemModel::columnsRemoved, this, forgetAll);
-        connect(model, &QAbstractItemModel::columnsMoved, this, forgetAll);
     }
 
 protected:

@@ -352,6 +352,7 @@ private slots:
     void searchPaintsTheRowsWithTheirScrollBar();
     void cellsPaintedAsTheStyleDrawsThem_data();
     void cellsPaintedAsTheStyleDrawsThem();
+    void columnTitlesMeasuredAsTheirFontChanges();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -1279,6 +1280,26 @@ void TestProductsList::cellsPaintedAsTheStyleDrawsThem()
     table->clearSelection();
     table->setColumnWidth(1, width);
     list->setColumnsSizedByUser(false);
+}
+
+// The column header keeps the sizes of its titles: the same as a header that measures them,
+// also after its font changed.
+void TestProductsList::columnTitlesMeasuredAsTheirFontChanges()
+{
+    QHeaderView* header = mView->dbView()->tableView()->horizontalHeader();
+    QHeaderView measured(Qt::Horizontal);
+    measured.setModel(header->model());
+    measured.setSortIndicatorShown(header->isSortIndicatorShown());
+    const QFont font = header->font();
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() * 2);
+    for (const QFont& each : {font, larger, font}) {
+        header->setFont(each);
+        measured.setFont(each);
+        for (int c = 0; c < header->count(); ++c)
+            QCOMPARE(header->sectionSizeHint(c), measured.sectionSizeHint(c));
+    }
+    QVERIFY(measured.sectionSizeHint(1) > 0);
 }
 
 void TestProductsList::priceWithTaxOnceRulesExist()
