@@ -12,6 +12,7 @@
 #include "SqliteQueryMultiThread.h"
 #include "TableResourceFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -211,11 +212,26 @@ bool DBViewModel::buildBase()
     return true;
 }
 
+void DBViewModel::dropRowsLater()
+{
+    // The rows replaced are freed once the new ones are on screen: after the window's paint,
+    // which is posted at low priority.
+    struct RowsToFree : QEvent
+    {
+        explicit RowsToFree(QList<Row>&& rows) : QEvent(QEvent::None), rows(std::move(rows)) {}
+        QList<Row> rows;
+    };
+    if (mRows.isEmpty())
+        return;
+    QCoreApplication::postEvent(this, new RowsToFree(std::move(mRows)), Qt::LowEventPriority - 1);
+    mRows = QList<Row>();
+}
+
 bool DBViewModel::reload()
 {
     const QScopedValueRollback<bool> fetching(mFetching, true);
     beginResetModel();
-    mRows.clear();
+    dropRowsLater();
     mTotal = 0;
     mLastError.clear();
     bool ok = buildBase();
@@ -788,7 +804,7 @@ void DBViewModel::sort(int column, Qt::SortOrder order)
         return;
     const QScopedValueRollback<bool> fetching(mFetching, true);
     beginResetModel();
-    mRows.clear();
+    dropRowsLater();
     const bool ok = fetchPage(mRows);
     if (!ok) {
         mRows.clear();

@@ -132,6 +132,8 @@ private:
     void loadThumbnails(QList<Row>& rows);
     QString orderByExpression() const;
     bool fail(const QString& message);
+    // Empties mRows, freeing its rows once the event loop has painted what replaces them.
+    void dropRowsLater();
     long long effectiveLangId() const;
 
     const LocalSqlDatabase* mDatabase = nullptr;
