@@ -168,7 +168,9 @@ private:
             return 0;
         if (widths.at(column) < 0) {
             const QModelIndex index = model()->index(row, column, rootIndex());
-            widths[column] = itemDelegate(index)->sizeHint(option, index).width();
+            QAbstractItemDelegate* delegate = itemDelegate(index);
+            const auto* kept = qobject_cast<const DBViewItemDelegate*>(delegate);
+            widths[column] = kept ? kept->widthHint(option, index) : delegate->sizeHint(option, index).width();
         }
         return widths.at(column);
     }

@@ -1,6 +1,9 @@
 #include "DBViewItemDelegate.h"
 
 #include <QApplication>
+#include <QtMath>
+
+#include <climits>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -10,6 +13,8 @@
 namespace {
 // Kept texts beyond this number are dropped all at once (a list shows a few hundred cells).
 const int KEPT_TEXTS_MAX = 4096;
+// A line width no text reaches (the largest a text layout takes).
+const int UNBOUNDED_WIDTH = INT_MAX / 256;
 }
 
 DBViewItemDelegate::DBViewItemDelegate(QObject* parent) : QStyledItemDelegate(parent)
@@ -33,45 +38,85 @@ const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QModelInd
 {
     const quint64 key = (quint64(quint32(index.row())) << 32) | quint32(index.column());
     const int alignment = int(QStyle::visualAlignment(option.direction, option.displayAlignment));
-    auto found = mKept.find(key);
-    if (found != mKept.end() && found->width == width && found->alignment == alignment
-        && found->direction == option.direction && found->text == option.text && found->font == option.font)
-        return *found;
-    if (found == mKept.end() && mKept.size() >= KEPT_TEXTS_MAX)
-        mKept.clear();
-
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);
     textOption.setAlignment(Qt::Alignment(alignment));
     // Laid out as the style lays out an item's text: lines of the text area's width, one
-    // under the other.
-    const auto layOut = [&](const QString& text) {
-        QSharedPointer<QTextLayout> layout(new QTextLayout(text, option.font));
-        layout->setTextOption(textOption);
+    // under the other (laid out again, a layout keeps its shaped text).
+    const auto layOut = [](QTextLayout& layout, int lineWidth) {
         qreal height = 0;
-        layout->beginLayout();
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(width);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
             line.setPosition(QPointF(0, height));
             height += line.height();
         }
-        layout->endLayout();
-        return layout;
+        layout.endLayout();
     };
-    KeptText kept;
-    kept.text = option.text;
-    kept.font = option.font;
-    kept.width = width;
-    kept.alignment = alignment;
-    kept.direction = option.direction;
-    kept.layout = layOut(option.text);
-    kept.height = kept.layout->boundingRect().size().toSize().height();
-    kept.lineHeight = kept.layout->lineCount() > 0 ? kept.layout->lineAt(0).height() : 0;
+    auto found = mKept.find(key);
+    if (found == mKept.end() || found->alignment != alignment || found->direction != option.direction
+        || found->text != option.text || found->font != option.font) {
+        if (found == mKept.end() && mKept.size() >= KEPT_TEXTS_MAX)
+            mKept.clear();
+        KeptText kept;
+        kept.text = option.text;
+        kept.font = option.font;
+        kept.alignment = alignment;
+        kept.direction = option.direction;
+        kept.whole.reset(new QTextLayout(option.text, option.font));
+        kept.whole->setTextOption(textOption);
+        // A width no text reaches until the cell's is known.
+        kept.width = width < 0 ? UNBOUNDED_WIDTH : width;
+        layOut(*kept.whole, kept.width);
+        const int lines = kept.whole->lineCount();
+        kept.naturalWidth = lines == 1 ? kept.whole->lineAt(0).naturalTextWidth() : 0;
+        kept.height = kept.whole->boundingRect().size().toSize().height();
+        kept.lineHeight = lines > 0 ? kept.whole->lineAt(0).height() : 0;
+        found = mKept.insert(key, kept);
+    } else if (width >= 0 && width != found->width) {
+        found->width = width;
+        layOut(*found->whole, width);
+        found->elided.reset();
+    } else {
+        return *found;
+    }
     // Too wide: the style draws the text elided to the area, placed as the whole text.
-    if (kept.layout->lineCount() == 1 && kept.layout->lineAt(0).naturalTextWidth() > width)
-        kept.layout = layOut(QFontMetrics(option.font).elidedText(option.text, option.textElideMode, width));
-    return *mKept.insert(key, kept);
+    if (found->whole->lineCount() == 1 && found->naturalWidth > found->width) {
+        found->elided.reset(new QTextLayout(QFontMetrics(option.font).elidedText(option.text, option.textElideMode, found->width),
+                                            option.font));
+        found->elided->setTextOption(textOption);
+        layOut(*found->elided, found->width);
+    }
+    return *found;
+}
+
+int DBViewItemDelegate::widthHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!drawsItself(opt) || index.data(Qt::SizeHintRole).isValid())
+        return sizeHint(option, index).width();
+    // As the style measures an item: the text's width and the decoration's, each with a
+    // margin on both sides.
+    const QWidget* widget = opt.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, widget) + 1;
+    int width = 0;
+    if (opt.features & QStyleOptionViewItem::HasDisplay) {
+        qreal text = 0;
+        if (!opt.text.isEmpty()) {
+            const KeptText& kept = keptText(index, opt, -1);
+            if (kept.whole->lineCount() != 1)
+                return sizeHint(option, index).width();
+            text = kept.naturalWidth;
+        }
+        width += qCeil(text) + 2 * margin;
+    }
+    const QSize decorationSize = opt.features & QStyleOptionViewItem::HasDecoration ? opt.decorationSize : QSize(0, 0);
+    if (QRect(QPoint(0, 0), decorationSize).isValid())
+        width += decorationSize.width() + 2 * margin;
+    return width;
 }
 
 void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -105,7 +150,7 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = display.adjusted(textMargin, 0, -textMargin, 0);
     const KeptText* text = opt.text.isEmpty() ? nullptr : &keptText(index, opt, textRect.width());
-    if (text && text->layout->lineCount() != 1) {
+    if (text && text->whole->lineCount() != 1) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -128,7 +173,7 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         // is not drawn.
         const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, QSize(0, text->height), textRect).top();
         if (text->lineHeight + top > textRect.top())
-            text->layout->draw(painter, QPointF(textRect.x(), top));
+            text->drawn().draw(painter, QPointF(textRect.x(), top));
     }
     painter->restore();
 }

@@ -20,26 +20,36 @@ public:
     ~DBViewItemDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The width sizeHint() gives, measured from the cell's kept text when the cell is one this
+    // delegate draws (the text is then shaped once for the measure and the paints).
+    int widthHint(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
-    // A cell's text laid out on one line at the width of its text area.
+    // A cell's text, shaped once, laid out on one line at the width of its text area (and
+    // elided to it when too wide).
     struct KeptText
     {
         QString text;
         QFont font;
-        int width = 0;
         int alignment = 0;
         Qt::LayoutDirection direction = Qt::LeftToRight;
-        QSharedPointer<QTextLayout> layout;
+        QSharedPointer<QTextLayout> whole;
+        // Width the lines are laid out at; the text elided to it when it is too wide.
+        int width = 0;
+        QSharedPointer<QTextLayout> elided;
+        qreal naturalWidth = 0;
         // Height of the laid out text (the style centres it vertically by this height) and
         // of its line.
         int height = 0;
         qreal lineHeight = 0;
+
+        const QTextLayout& drawn() const { return elided ? *elided : *whole; }
     };
 
     bool drawsItself(const QStyleOptionViewItem& option) const;
+    // The kept text of the cell, laid out at `width` (at any width it has when -1).
     const KeptText& keptText(const QModelIndex& index, const QStyleOptionViewItem& option, int width) const;
 
-    // By row and column; a kept text that no longer matches its cell is laid out again.
+    // By row and column; a kept text that no longer matches its cell is shaped again.
     mutable QHash<quint64, KeptText> mKept;
 };

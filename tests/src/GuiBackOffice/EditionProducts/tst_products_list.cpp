@@ -353,6 +353,7 @@ private slots:
     void cellsPaintedAsTheStyleDrawsThem_data();
     void cellsPaintedAsTheStyleDrawsThem();
     void columnTitlesMeasuredAsTheirFontChanges();
+    void cellWidthsMeasuredAsTheStyleMeasures();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -1300,6 +1301,55 @@ void TestProductsList::columnTitlesMeasuredAsTheirFontChanges()
             QCOMPARE(header->sectionSizeHint(c), measured.sectionSizeHint(c));
     }
     QVERIFY(measured.sectionSizeHint(1) > 0);
+}
+
+// The widths the columns are fitted to, measured from the delegate's kept texts, are those
+// Qt's delegate gives, for every cell (texts, numbers, icons, a name with spaces at its end,
+// a tab, accents and an emoji), from left to right and right to left, and again after a paint.
+void TestProductsList::cellWidthsMeasuredAsTheStyleMeasures()
+{
+    const long long mug = mIds.value(QStringLiteral("Mug"));
+    const auto rename = [&](const QString& name) {
+        DocumentProduct product(db(), currentLang());
+        QVERIFY(product.load(mug));
+        product.setValue(FormProduct::F_LOC_NAME, name);
+        QVERIFY(product.saveAndMarkAsUpdated());
+    };
+    rename(QStringLiteral("Mug\tcaf\u00e9 \U0001F375  "));
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    const auto* ours = qobject_cast<DBViewItemDelegate*>(table->itemDelegate());
+    QVERIFY(ours);
+    QStyledItemDelegate qts;
+    const QAbstractItemModel* rows = table->model();
+    const auto verifyWidths = [&]() {
+        QStyleOptionViewItem option;
+        option.initFrom(table);
+        option.widget = table;
+        option.font = table->font();
+        option.fontMetrics = table->fontMetrics();
+        option.showDecorationSelected = true;
+        option.decorationSize = table->iconSize().isValid() ? table->iconSize() : QSize(16, 16);
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = table->textElideMode();
+        option.direction = table->layoutDirection();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            for (int column = 0; column < rows->columnCount(); ++column) {
+                const QModelIndex index = rows->index(row, column);
+                QCOMPARE(ours->widthHint(option, index), qts.sizeHint(option, index).width());
+            }
+        }
+    };
+    verifyWidths();
+    table->viewport()->grab();
+    if (!QTest::currentTestFailed())
+        verifyWidths();
+    table->setLayoutDirection(Qt::RightToLeft);
+    if (!QTest::currentTestFailed())
+        verifyWidths();
+    table->setLayoutDirection(Qt::LeftToRight);
+    rename(QStringLiteral("Mug"));
+    mView->setSearchText(QString());
 }
 
 void TestProductsList::priceWithTaxOnceRulesExist()
