@@ -33,11 +33,10 @@ bool DBViewItemDelegate::drawsItself(const QStyleOptionViewItem& option) const
         && !option.text.contains(QLatin1Char('\x9c'));
 }
 
-const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QModelIndex& index, const QStyleOptionViewItem& option,
-                                                                  int width) const
+const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QStyleOptionViewItem& option, int width) const
 {
-    const quint64 key = (quint64(quint32(index.row())) << 32) | quint32(index.column());
     const int alignment = int(QStyle::visualAlignment(option.direction, option.displayAlignment));
+    const TextKey key {option.text, option.font, alignment, option.direction, option.textElideMode};
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(option.direction);
@@ -55,15 +54,10 @@ const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QModelInd
         layout.endLayout();
     };
     auto found = mKept.find(key);
-    if (found == mKept.end() || found->alignment != alignment || found->direction != option.direction
-        || found->text != option.text || found->font != option.font) {
-        if (found == mKept.end() && mKept.size() >= KEPT_TEXTS_MAX)
+    if (found == mKept.end()) {
+        if (mKept.size() >= KEPT_TEXTS_MAX)
             mKept.clear();
         KeptText kept;
-        kept.text = option.text;
-        kept.font = option.font;
-        kept.alignment = alignment;
-        kept.direction = option.direction;
         kept.whole.reset(new QTextLayout(option.text, option.font));
         kept.whole->setTextOption(textOption);
         // A width no text reaches until the cell's is known.
@@ -106,7 +100,7 @@ int DBViewItemDelegate::widthHint(const QStyleOptionViewItem& option, const QMod
     if (opt.features & QStyleOptionViewItem::HasDisplay) {
         qreal text = 0;
         if (!opt.text.isEmpty()) {
-            const KeptText& kept = keptText(index, opt, -1);
+            const KeptText& kept = keptText(opt, -1);
             if (kept.whole->lineCount() != 1)
                 return sizeHint(option, index).width();
             text = kept.naturalWidth;
@@ -149,7 +143,7 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRect iconRect = QStyle::alignedRect(opt.direction, opt.decorationAlignment, decorationSize, decoration);
     const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = display.adjusted(textMargin, 0, -textMargin, 0);
-    const KeptText* text = opt.text.isEmpty() ? nullptr : &keptText(index, opt, textRect.width());
+    const KeptText* text = opt.text.isEmpty() ? nullptr : &keptText(opt, textRect.width());
     if (text && text->whole->lineCount() != 1) {
         QStyledItemDelegate::paint(painter, option, index);
         return;

@@ -7,9 +7,9 @@
 class QTextLayout;
 
 // The cells of a list view, drawn as the style draws an item view's item (background, icon,
-// text elided to the cell, focus), with the text laid out once per paint instead of once for
-// each part the style places, and kept for the next paint of the same cell while its text,
-// width, font and alignment stay the same. Cells this shortcut does not cover (check boxes,
+// text elided to the cell, focus), with the text shaped once instead of once for each part
+// the style places and for each measure: the shaped texts are kept by text, font and
+// alignment, for the columns' fit and every paint of the cells that show them. Cells this shortcut does not cover (check boxes,
 // wrapped or multi-line text, an item being edited, the focused cell, a style other than
 // Fusion, which may draw items its own way) are drawn by QStyledItemDelegate itself.
 class DBViewItemDelegate : public QStyledItemDelegate
@@ -29,10 +29,6 @@ private:
     // elided to it when too wide).
     struct KeptText
     {
-        QString text;
-        QFont font;
-        int alignment = 0;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
         QSharedPointer<QTextLayout> whole;
         // Width the lines are laid out at; the text elided to it when it is too wide.
         int width = 0;
@@ -46,10 +42,26 @@ private:
         const QTextLayout& drawn() const { return elided ? *elided : *whole; }
     };
 
-    bool drawsItself(const QStyleOptionViewItem& option) const;
-    // The kept text of the cell, laid out at `width` (at any width it has when -1).
-    const KeptText& keptText(const QModelIndex& index, const QStyleOptionViewItem& option, int width) const;
+    // What a kept text is found by: cells showing the same text in the same font, alignment
+    // and elision share it.
+    struct TextKey
+    {
+        QString text;
+        QFont font;
+        int alignment;
+        Qt::LayoutDirection direction;
+        Qt::TextElideMode elideMode;
+        bool operator==(const TextKey& other) const
+        {
+            return alignment == other.alignment && direction == other.direction && elideMode == other.elideMode
+                && text == other.text && font == other.font;
+        }
+    };
+    friend uint qHash(const TextKey& key, uint seed) { return qHash(key.text, seed) ^ qHash(key.font, seed) ^ uint(key.alignment); }
 
-    // By row and column; a kept text that no longer matches its cell is shaped again.
-    mutable QHash<quint64, KeptText> mKept;
+    bool drawsItself(const QStyleOptionViewItem& option) const;
+    // The cell's kept text, laid out at `width` (at any width it has when -1).
+    const KeptText& keptText(const QStyleOptionViewItem& option, int width) const;
+
+    mutable QHash<TextKey, KeptText> mKept;
 };
