@@ -8,7 +8,8 @@
 // printed beside its baseline: the statements the list ran for it, captured by a trace hook
 // and replayed through the SQLite C API on the same connection; medians of interleaved rounds,
 // with the load average and the process's peak memory. Usage: bench_product_list [count] [rounds]
-// (100000 and 7 by default).
+// (100000 and 7 by default). The program's catalogue is loaded as at its start, so that the
+// list shows the merchant's column headers.
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -21,6 +22,8 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangRecord.h"
 #include "LocalSqlDatabase.h"
+#include "LocalizedMessage.h"
+#include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
@@ -273,6 +276,9 @@ int main(int argc, char** argv)
 {
     prepareBenchRun();
     QApplication app(argc, argv);
+    // The texts a merchant's list shows (column headers), loaded as the program loads them.
+    LocalizedMessage::load();
+    MarketDatabaseModel::initCustomTranslationNexaDBForShop();
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     if (argc > 2)
         gRounds = QString::fromLocal8Bit(argv[2]).toInt();

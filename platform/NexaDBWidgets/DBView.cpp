@@ -1,12 +1,14 @@
 #include "DBView.h"
 
 #include "DBViewHeader.h"
+#include "DBViewItemDelegate.h"
 #include "DBViewModel.h"
 #include "ModelViewIndexDef.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPaintEvent>
@@ -20,6 +22,17 @@
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
 const int DEFAULT_ROW_HEIGHT = 26;
+
+// Calls `forget` when the model is reset, laid out again or changes its columns.
+template <typename Forget>
+void forgetOnLayoutChange(QAbstractItemModel* model, QObject* receiver, Forget forget)
+{
+    QObject::connect(model, &QAbstractItemModel::modelReset, receiver, forget);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, receiver, forget);
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, receiver, forget);
+    QObject::connect(model, &QAbstractItemModel::columnsRemoved, receiver, forget);
+    QObject::connect(model, &QAbstractItemModel::columnsMoved, receiver, forget);
+}
 
 // Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: they
 // are fetched first, so that an action on the selection acts on all of them.
@@ -50,13 +63,9 @@ public:
         if (!model)
             return;
         const auto forgetAll = [this]() { mCellWidths.clear(); };
-        connect(model, &QAbstractItemModel::modelReset, this, forgetAll);
-        connect(model, &QAbstractItemModel::layoutChanged, this, forgetAll);
+        forgetOnLayoutChange(model, this, forgetAll);
         connect(model, &QAbstractItemModel::rowsRemoved, this, forgetAll);
         connect(model, &QAbstractItemModel::rowsMoved, this, forgetAll);
-        connect(model, &QAbstractItemModel::columnsInserted, this, forgetAll);
-        connect(model, &QAbstractItemModel::columnsRemoved, this, forgetAll);
-        connect(model, &QAbstractItemModel::columnsMoved, this, forgetAll);
         connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first) {
             // Rows appended (a page fetched) leave the widths of the others as they are.
             if (!parent.isValid() && first < mCellWidths.size())
@@ -159,7 +168,9 @@ private:
             return 0;
         if (widths.at(column) < 0) {
             const QModelIndex index = model()->index(row, column, rootIndex());
-            widths[column] = itemDelegate(index)->sizeHint(option, index).width();
+            QAbstractItemDelegate* delegate = itemDelegate(index);
+            const auto* kept = qobject_cast<const DBViewItemDelegate*>(delegate);
+            widths[column] = kept ? kept->widthHint(option, index) : delegate->sizeHint(option, index).width();
         }
         return widths.at(column);
     }
@@ -217,6 +228,59 @@ private:
     // Delegate widths by row, then column (an empty row: not measured yet).
     QVector<QVector<int>> mCellWidths;
 };
+
+// The column header keeps the size each section's title asks for: the table asks for it at
+// each layout of its rows, the list at each fit, and the title is measured in bold each time.
+// A size is measured again when the title, the sort indicator, the font or the style change.
+class DBColumnHeader : public QHeaderView
+{
+public:
+    explicit DBColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        if (model == this->model())
+            return;
+        if (QAbstractItemModel* old = this->model())
+            disconnect(old, nullptr, this, nullptr);
+        QHeaderView::setModel(model);
+        mSizes.clear();
+        if (!model)
+            return;
+        const auto forgetAll = [this]() { mSizes.clear(); };
+        forgetOnLayoutChange(model, this, forgetAll);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, forgetAll);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        const bool sortShown = isSortIndicatorShown();
+        const auto found = mSizes.constFind(logicalIndex);
+        if (found != mSizes.constEnd() && found->title == title && found->sortShown == sortShown)
+            return found->size;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        mSizes.insert(logicalIndex, {title, sortShown, size});
+        return size;
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            mSizes.clear();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    struct SectionSize
+    {
+        QString title;
+        bool sortShown;
+        QSize size;
+    };
+    mutable QHash<int, SectionSize> mSizes;
+};
 } // namespace
 
 DBView::DBView(QWidget* parent) : QWidget(parent)
@@ -224,8 +288,10 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     mTable = new DBTableView(this);
+    mTable->setHorizontalHeader(new DBColumnHeader(mTable));
     mHeader = new DBViewHeader(mTable);
     mTable->setVerticalHeader(mHeader);
+    mTable->setItemDelegate(new DBViewItemDelegate(mTable));
     mModel = new DBViewModel(this);
     mTable->setModel(mModel);
     mTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -453,9 +519,20 @@ void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, 
                 mTable->selectionModel()->setCurrentIndex(mModel->index(row, 0), QItemSelectionModel::NoUpdate);
         }
     }
+    settleScrollBars();
     fitColumnsUnlessSized();
     emitSelectionCount();
     emit threadFinished();
+}
+
+void DBView::settleScrollBars()
+{
+    // The scroll area shows or hides its bars from a queued call once the rows are laid out:
+    // done now, the rows are painted once, at the width they keep.
+    if (!mTable->isVisible())
+        return;
+    mTable->doItemsLayout();
+    QCoreApplication::sendPostedEvents(mTable, QEvent::MetaCall);
 }
 
 QList<DocumentID> DBView::selectedDocIds() const

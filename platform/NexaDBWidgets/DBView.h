@@ -84,6 +84,8 @@ private:
     void applyColumnWidths();
     // Fits the columns unless the merchant sized them; while the list is hidden, when it shows.
     void fitColumnsUnlessSized();
+    // Lays the rows out and shows or hides the scroll bars at once (a shown list).
+    void settleScrollBars();
 
     QTableView* mTable;
     DBViewHeader* mHeader;

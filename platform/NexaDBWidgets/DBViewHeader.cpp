@@ -19,6 +19,13 @@ int DBViewHeader::effectiveThumbnailSize() const
     return mThumbnailSize > 0 ? mThumbnailSize : DEFAULT_THUMBNAIL_SIZE;
 }
 
+QSize DBViewHeader::sizeHint() const
+{
+    if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+        return QSize(minimumWidth(), defaultSectionSize());
+    return QHeaderView::sizeHint();
+}
+
 void DBViewHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     const QVariant decoration = model() ? model()->headerData(logicalIndex, orientation(), Qt::DecorationRole) : QVariant();

@@ -16,6 +16,9 @@ public:
     // The size set (0 when never set).
     int thumbnailSize() const { return mThumbnailSize; }
     int effectiveThumbnailSize() const;
+    // A header of fixed width (the thumbnails') gives that width without measuring every
+    // section, which the table asks at each layout of its rows.
+    QSize sizeHint() const override;
 
 signals:
     void thumbnailSizeChanged(int size);

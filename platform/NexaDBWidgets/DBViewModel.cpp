@@ -12,6 +12,7 @@
 #include "SqliteQueryMultiThread.h"
 #include "TableResourceFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -211,11 +212,26 @@ bool DBViewModel::buildBase()
     return true;
 }
 
+void DBViewModel::dropRowsLater()
+{
+    // The rows replaced are freed once the new ones are on screen: after the window's paint,
+    // which is posted at low priority.
+    struct RowsToFree : QEvent
+    {
+        explicit RowsToFree(QList<Row>&& rows) : QEvent(QEvent::None), rows(std::move(rows)) {}
+        QList<Row> rows;
+    };
+    if (mRows.isEmpty())
+        return;
+    QCoreApplication::postEvent(this, new RowsToFree(std::move(mRows)), Qt::LowEventPriority - 1);
+    mRows = QList<Row>();
+}
+
 bool DBViewModel::reload()
 {
     const QScopedValueRollback<bool> fetching(mFetching, true);
     beginResetModel();
-    mRows.clear();
+    dropRowsLater();
     mTotal = 0;
     mLastError.clear();
     bool ok = buildBase();
@@ -384,32 +400,36 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
             return fail(mLastError);
     }
     // The names of the values, once for every row; a localized column never hides the main
-    // table's own (nor an earlier one of the same name).
+    // table's own (nor an earlier one of the same name); a custom column hides a field of its name.
     QStringList names;
-    QVector<bool> hidden;
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString name = fields.at(i)->name();
-        hidden << (i >= main->fields().size() && names.contains(name));
-        names << name;
-    }
+    for (const Field* field : qAsConst(fields))
+        names << field->name();
     const int customStart = fields.size();
     if (withCustom) {
         const QSqlRecord record = query->record();
         for (int i = customStart; i < record.count(); ++i)
             names << record.fieldName(i);
     }
+    if (!mValueNames || names != mValueNameList) {
+        QSharedPointer<ValueNames> table(new ValueNames);
+        for (int i = 0; i < names.size(); ++i) {
+            if (i < main->fields().size() || i >= customStart || !table->contains(names.at(i)))
+                table->insert(names.at(i), i);
+        }
+        mValueNameList = names;
+        mValueNames = table;
+    }
     QHash<long long, Row> read;
     read.reserve(ids.size());
     while (query->next()) {
         Row row;
         row.id = DocumentID(mType, query->value(0).toLongLong());
-        row.values.reserve(names.size());
-        for (int i = 0; i < customStart; ++i) {
-            if (!hidden.at(i))
-                row.values.insert(names.at(i), FieldTypeDef::fromSqlValue(fields.at(i)->type(), query->value(i)));
-        }
+        row.names = mValueNames;
+        row.values.resize(names.size());
+        for (int i = 0; i < customStart; ++i)
+            row.values[i] = FieldTypeDef::fromSqlValue(fields.at(i)->type(), query->value(i));
         for (int i = customStart; i < names.size(); ++i)
-            row.values.insert(names.at(i), query->value(i));
+            row.values[i] = query->value(i);
         read.insert(row.id.sqlId(), row);
     }
     query->finish();
@@ -471,7 +491,7 @@ void DBViewModel::computeCells(QList<Row>& rows)
         return;
     const QList<ColumnDef*>& columns = mDef->columns();
     const auto rawValue = [](const FieldRef& ref, const Row& row) {
-        return ref.fieldName().isEmpty() ? QVariant() : row.values.value(ref.fieldName());
+        return ref.fieldName().isEmpty() ? QVariant() : row.value(ref.fieldName());
     };
     const auto runsRequest = [](const FieldRef& ref, const QVariant& value) {
         return !ref.sqlRequest().isEmpty() && (ref.fieldName().isEmpty() || isTrue(value));
@@ -681,7 +701,7 @@ int DBViewModel::rowOfDocument(const DocumentID& id) const
 
 QVariant DBViewModel::rowValue(int row, const QString& name) const
 {
-    return row >= 0 && row < mRows.size() ? mRows.at(row).values.value(name) : QVariant();
+    return row >= 0 && row < mRows.size() ? mRows.at(row).value(name) : QVariant();
 }
 
 int DBViewModel::rowCount(const QModelIndex& parent) const
@@ -784,7 +804,7 @@ void DBViewModel::sort(int column, Qt::SortOrder order)
         return;
     const QScopedValueRollback<bool> fetching(mFetching, true);
     beginResetModel();
-    mRows.clear();
+    dropRowsLater();
     const bool ok = fetchPage(mRows);
     if (!ok) {
         mRows.clear();

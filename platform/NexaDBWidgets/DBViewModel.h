@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPixmap>
+#include <QSharedPointer>
+#include <QStringList>
 #include <QVector>
 
 class AdvancedSearchProperties;
@@ -94,12 +96,22 @@ private:
         QVariant value;
         QVariant foreground;
     };
+    // Where each value of a row is, by logical field name or custom select alias; shared by
+    // the rows read with the same columns.
+    using ValueNames = QHash<QString, int>;
     struct Row
     {
         DocumentID id;
-        QHash<QString, QVariant> values;
+        QSharedPointer<const ValueNames> names;
+        QVector<QVariant> values;
         QVector<Cell> cells;
         QVariant thumbnail;
+
+        QVariant value(const QString& name) const
+        {
+            const int at = names ? names->value(name, -1) : -1;
+            return at >= 0 ? values.at(at) : QVariant();
+        }
     };
 
     // The connection's kept statement for `sql` (SqlSession::preparedRecent); null with
@@ -120,6 +132,8 @@ private:
     void loadThumbnails(QList<Row>& rows);
     QString orderByExpression() const;
     bool fail(const QString& message);
+    // Empties mRows, freeing its rows once the event loop has painted what replaces them.
+    void dropRowsLater();
     long long effectiveLangId() const;
 
     const LocalSqlDatabase* mDatabase = nullptr;
@@ -136,6 +150,9 @@ private:
     DocumentFilteringRequester::ListSql mBase;
     bool mBaseValid = false;
     QList<Row> mRows;
+    // The names of the columns last read, with their table.
+    QStringList mValueNameList;
+    QSharedPointer<const ValueNames> mValueNames;
     int mTotal = 0;
     int mSortColumn = -1;
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;

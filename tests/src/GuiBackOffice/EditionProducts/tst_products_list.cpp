@@ -11,6 +11,7 @@
 #include "CurrencyUtils.h"
 #include "DBView.h"
 #include "DBViewHeader.h"
+#include "DBViewItemDelegate.h"
 #include "DBViewModel.h"
 #include "DBViewProducts.h"
 #include "DocumentCategory.h"
@@ -65,6 +66,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -141,6 +143,24 @@ public:
 
 private:
     std::function<void(T*)> mAction;
+};
+
+// The state of the list's vertical scroll bar and the viewport's width at each paint of the
+// viewport.
+class ListPaintRecorder : public QObject
+{
+public:
+    explicit ListPaintRecorder(QTableView* table) : mTable(table) { table->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paints << qMakePair(mTable->verticalScrollBar()->isVisible(), mTable->viewport()->width());
+        return false;
+    }
+    QList<QPair<bool, int>> paints;
+
+private:
+    QTableView* mTable;
 };
 
 const NetSqlDatabase* model()
@@ -329,6 +349,11 @@ private slots:
     void selectAllTakesEveryRowOfTheList();
     void gridPaintedAsTheTableDrawsIt();
     void columnsFollowTheTextsOnScreen();
+    void searchPaintsTheRowsWithTheirScrollBar();
+    void cellsPaintedAsTheStyleDrawsThem_data();
+    void cellsPaintedAsTheStyleDrawsThem();
+    void columnTitlesMeasuredAsTheirFontChanges();
+    void cellWidthsMeasuredAsTheStyleMeasures();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -1173,6 +1198,157 @@ void TestProductsList::columnsFollowTheTextsOnScreen()
     rename(search);
     QCOMPARE(widths(table), before);
     verifyAsFresh();
+    mView->setSearchText(QString());
+}
+
+// A search that makes the list long or short shows or hides its scroll bar before the rows
+// are painted: each paint after it has the bar and the width the list ends with (the bar was
+// shown or hidden a step late, the rows painted again at another width).
+void TestProductsList::searchPaintsTheRowsWithTheirScrollBar()
+{
+    QTableView* table = mView->dbView()->tableView();
+    const QSize size = mWindow->size();
+    mWindow->resize(size.width(), 300);
+    mView->setSearchText(QString());
+    QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+    const QList<QPair<QString, bool>> searches {
+        {QStringLiteral("Mug"), false}, {QString(), true}, {QStringLiteral("Scarf"), false}, {QString(), true}};
+    for (const auto& search : searches) {
+        ListPaintRecorder recorder(table);
+        mView->setSearchText(search.first);
+        QTRY_VERIFY(!recorder.paints.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(table->verticalScrollBar()->isVisible(), search.second);
+        for (const auto& paint : qAsConst(recorder.paints)) {
+            QCOMPARE(paint.first, search.second);
+            QCOMPARE(paint.second, table->viewport()->width());
+        }
+    }
+    mWindow->resize(size);
+}
+
+// The list's delegate draws its cells as Qt's own delegate does, to the pixel: texts and
+// icons, numbers aligned right, a name elided in a narrow column, a selected row in an active
+// or inactive window (the current cell drawn by Qt's delegate), from right to left; then again
+// from the texts it kept.
+void TestProductsList::cellsPaintedAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<int>("nameWidth");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("fitted") << 0 << false << Qt::LeftToRight;
+    QTest::newRow("names elided") << 30 << false << Qt::LeftToRight;
+    QTest::newRow("row selected") << 0 << true << Qt::LeftToRight;
+    QTest::newRow("selected, elided") << 30 << true << Qt::LeftToRight;
+    QTest::newRow("right to left") << 30 << true << Qt::RightToLeft;
+}
+
+void TestProductsList::cellsPaintedAsTheStyleDrawsThem()
+{
+    QFETCH(int, nameWidth);
+    QFETCH(bool, selected);
+    QFETCH(Qt::LayoutDirection, direction);
+    mView->setSearchText(QString());
+    DBView* list = mView->dbView();
+    QTableView* table = list->tableView();
+    QAbstractItemDelegate* ours = table->itemDelegate();
+    QVERIFY(qobject_cast<DBViewItemDelegate*>(ours));
+    QStyledItemDelegate qts;
+    const int width = table->columnWidth(1);
+    if (nameWidth > 0)
+        table->setColumnWidth(1, nameWidth);
+    table->setLayoutDirection(direction);
+    if (selected) {
+        table->selectRow(2);
+        table->setCurrentIndex(table->model()->index(2, 2));
+    }
+    const auto grab = [table](QAbstractItemDelegate* delegate) {
+        table->setItemDelegate(delegate);
+        return table->viewport()->grab().toImage();
+    };
+    const QImage drawn = grab(&qts);
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(grab(ours), drawn);
+    QCOMPARE(grab(ours), drawn);
+    if (selected) {
+        table->activateWindow();
+        QTest::qWaitForWindowActive(table->window());
+        const QImage active = grab(&qts);
+        QCOMPARE(grab(ours), active);
+    }
+    table->setItemDelegate(ours);
+    table->setLayoutDirection(Qt::LeftToRight);
+    table->clearSelection();
+    table->setColumnWidth(1, width);
+    list->setColumnsSizedByUser(false);
+}
+
+// The column header keeps the sizes of its titles: the same as a header that measures them,
+// also after its font changed.
+void TestProductsList::columnTitlesMeasuredAsTheirFontChanges()
+{
+    QHeaderView* header = mView->dbView()->tableView()->horizontalHeader();
+    QHeaderView measured(Qt::Horizontal);
+    measured.setModel(header->model());
+    measured.setSortIndicatorShown(header->isSortIndicatorShown());
+    const QFont font = header->font();
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() * 2);
+    for (const QFont& each : {font, larger, font}) {
+        header->setFont(each);
+        measured.setFont(each);
+        for (int c = 0; c < header->count(); ++c)
+            QCOMPARE(header->sectionSizeHint(c), measured.sectionSizeHint(c));
+    }
+    QVERIFY(measured.sectionSizeHint(1) > 0);
+}
+
+// The widths the columns are fitted to, measured from the delegate's kept texts, are those
+// Qt's delegate gives, for every cell (texts, numbers, icons, a name with spaces at its end,
+// a tab, accents and an emoji), from left to right and right to left, and again after a paint.
+void TestProductsList::cellWidthsMeasuredAsTheStyleMeasures()
+{
+    const long long mug = mIds.value(QStringLiteral("Mug"));
+    const auto rename = [&](const QString& name) {
+        DocumentProduct product(db(), currentLang());
+        QVERIFY(product.load(mug));
+        product.setValue(FormProduct::F_LOC_NAME, name);
+        QVERIFY(product.saveAndMarkAsUpdated());
+    };
+    rename(QStringLiteral("Mug\tcaf\u00e9 \U0001F375  "));
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    const auto* ours = qobject_cast<DBViewItemDelegate*>(table->itemDelegate());
+    QVERIFY(ours);
+    QStyledItemDelegate qts;
+    const QAbstractItemModel* rows = table->model();
+    const auto verifyWidths = [&]() {
+        QStyleOptionViewItem option;
+        option.initFrom(table);
+        option.widget = table;
+        option.font = table->font();
+        option.fontMetrics = table->fontMetrics();
+        option.showDecorationSelected = true;
+        option.decorationSize = table->iconSize().isValid() ? table->iconSize() : QSize(16, 16);
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = table->textElideMode();
+        option.direction = table->layoutDirection();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            for (int column = 0; column < rows->columnCount(); ++column) {
+                const QModelIndex index = rows->index(row, column);
+                QCOMPARE(ours->widthHint(option, index), qts.sizeHint(option, index).width());
+            }
+        }
+    };
+    verifyWidths();
+    table->viewport()->grab();
+    if (!QTest::currentTestFailed())
+        verifyWidths();
+    table->setLayoutDirection(Qt::RightToLeft);
+    if (!QTest::currentTestFailed())
+        verifyWidths();
+    table->setLayoutDirection(Qt::LeftToRight);
+    rename(QStringLiteral("Mug"));
     mView->setSearchText(QString());
 }
 

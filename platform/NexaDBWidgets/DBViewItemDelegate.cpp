@@ -1,0 +1,173 @@
+#include "DBViewItemDelegate.h"
+
+#include <QApplication>
+#include <QtMath>
+
+#include <climits>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace {
+// Kept texts beyond this number are dropped all at once (a list shows a few hundred cells).
+const int KEPT_TEXTS_MAX = 4096;
+// A line width no text reaches (the largest a text layout takes).
+const int UNBOUNDED_WIDTH = INT_MAX / 256;
+}
+
+DBViewItemDelegate::DBViewItemDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+}
+
+DBViewItemDelegate::~DBViewItemDelegate() = default;
+
+bool DBViewItemDelegate::drawsItself(const QStyleOptionViewItem& option) const
+{
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    return style->inherits("QFusionStyle") && !(option.features & QStyleOptionViewItem::HasCheckIndicator)
+        && !(option.features & QStyleOptionViewItem::WrapText) && option.decorationPosition == QStyleOptionViewItem::Left
+        && option.showDecorationSelected && !(option.state & (QStyle::State_Editing | QStyle::State_HasFocus))
+        && (option.direction == Qt::LeftToRight || option.direction == Qt::RightToLeft)
+        && !option.text.contains(QLatin1Char('\x9c'));
+}
+
+const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QStyleOptionViewItem& option, int width) const
+{
+    const int alignment = int(QStyle::visualAlignment(option.direction, option.displayAlignment));
+    const TextKey key {option.text, option.font, alignment, option.direction, option.textElideMode};
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(option.direction);
+    textOption.setAlignment(Qt::Alignment(alignment));
+    // Laid out as the style lays out an item's text: lines of the text area's width, one
+    // under the other (laid out again, a layout keeps its shaped text).
+    const auto layOut = [](QTextLayout& layout, int lineWidth) {
+        qreal height = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+    };
+    auto found = mKept.find(key);
+    if (found == mKept.end()) {
+        if (mKept.size() >= KEPT_TEXTS_MAX)
+            mKept.clear();
+        KeptText kept;
+        kept.whole.reset(new QTextLayout(option.text, option.font));
+        kept.whole->setTextOption(textOption);
+        // A width no text reaches until the cell's is known.
+        kept.width = width < 0 ? UNBOUNDED_WIDTH : width;
+        layOut(*kept.whole, kept.width);
+        const int lines = kept.whole->lineCount();
+        kept.naturalWidth = lines == 1 ? kept.whole->lineAt(0).naturalTextWidth() : 0;
+        kept.height = kept.whole->boundingRect().size().toSize().height();
+        kept.lineHeight = lines > 0 ? kept.whole->lineAt(0).height() : 0;
+        found = mKept.insert(key, kept);
+    } else if (width >= 0 && width != found->width) {
+        found->width = width;
+        layOut(*found->whole, width);
+        found->elided.reset();
+    } else {
+        return *found;
+    }
+    // Too wide: the style draws the text elided to the area, placed as the whole text.
+    if (found->whole->lineCount() == 1 && found->naturalWidth > found->width) {
+        found->elided.reset(new QTextLayout(QFontMetrics(option.font).elidedText(option.text, option.textElideMode, found->width),
+                                            option.font));
+        found->elided->setTextOption(textOption);
+        layOut(*found->elided, found->width);
+    }
+    return *found;
+}
+
+int DBViewItemDelegate::widthHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!drawsItself(opt) || index.data(Qt::SizeHintRole).isValid())
+        return sizeHint(option, index).width();
+    // As the style measures an item: the text's width and the decoration's, each with a
+    // margin on both sides.
+    const QWidget* widget = opt.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, widget) + 1;
+    int width = 0;
+    if (opt.features & QStyleOptionViewItem::HasDisplay) {
+        qreal text = 0;
+        if (!opt.text.isEmpty()) {
+            const KeptText& kept = keptText(opt, -1);
+            if (kept.whole->lineCount() != 1)
+                return sizeHint(option, index).width();
+            text = kept.naturalWidth;
+        }
+        width += qCeil(text) + 2 * margin;
+    }
+    const QSize decorationSize = opt.features & QStyleOptionViewItem::HasDecoration ? opt.decorationSize : QSize(0, 0);
+    if (QRect(QPoint(0, 0), decorationSize).isValid())
+        width += decorationSize.width() + 2 * margin;
+    return width;
+}
+
+void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!drawsItself(opt)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+
+    // The decoration at the left (at the right from right to left) with a margin on each side,
+    // the text in the rest of the cell.
+    const QSize decorationSize = opt.features & QStyleOptionViewItem::HasDecoration ? opt.decorationSize : QSize(0, 0);
+    const bool hasDecoration = QRect(QPoint(0, 0), decorationSize).isValid();
+    const int decorationWidth =
+        hasDecoration ? decorationSize.width() + 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, widget) + 1) : 0;
+    const QRect& cell = opt.rect;
+    QRect decoration;
+    QRect display;
+    if (opt.direction == Qt::LeftToRight) {
+        decoration.setRect(cell.x(), cell.y(), decorationWidth, cell.height());
+        display.setRect(decoration.right() + 1, cell.y(), cell.width() - decorationWidth, cell.height());
+    } else {
+        display.setRect(cell.x(), cell.y(), cell.width() - decorationWidth, cell.height());
+        decoration.setRect(display.right() + 1, cell.y(), decorationWidth, cell.height());
+    }
+    const QRect iconRect = QStyle::alignedRect(opt.direction, opt.decorationAlignment, decorationSize, decoration);
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = display.adjusted(textMargin, 0, -textMargin, 0);
+    const KeptText* text = opt.text.isEmpty() ? nullptr : &keptText(opt, textRect.width());
+    if (text && text->whole->lineCount() != 1) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
+    painter->save();
+    painter->setClipRect(cell);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    QIcon::Mode mode = QIcon::Normal;
+    if (!(opt.state & QStyle::State_Enabled))
+        mode = QIcon::Disabled;
+    else if (opt.state & QStyle::State_Selected)
+        mode = QIcon::Selected;
+    opt.icon.paint(painter, iconRect, opt.decorationAlignment, mode, opt.state & QStyle::State_Open ? QIcon::On : QIcon::Off);
+    if (text) {
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        // Centred (or placed) by the height of the whole text; a line entirely above the area
+        // is not drawn.
+        const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, QSize(0, text->height), textRect).top();
+        if (text->lineHeight + top > textRect.top())
+            text->drawn().draw(painter, QPointF(textRect.x(), top));
+    }
+    painter->restore();
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <QFont>
+#include <QHash>
+#include <QSharedPointer>
+#include <QStyledItemDelegate>
+
+class QTextLayout;
+
+// The cells of a list view, drawn as the style draws an item view's item (background, icon,
+// text elided to the cell, focus), with the text shaped once instead of once for each part
+// the style places and for each measure: the shaped texts are kept by text, font and
+// alignment, for the columns' fit and every paint of the cells that show them. Cells this shortcut does not cover (check boxes,
+// wrapped or multi-line text, an item being edited, the focused cell, a style other than
+// Fusion, which may draw items its own way) are drawn by QStyledItemDelegate itself.
+class DBViewItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit DBViewItemDelegate(QObject* parent = nullptr);
+    ~DBViewItemDelegate() override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The width sizeHint() gives, measured from the cell's kept text when the cell is one this
+    // delegate draws (the text is then shaped once for the measure and the paints).
+    int widthHint(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+private:
+    // A cell's text, shaped once, laid out on one line at the width of its text area (and
+    // elided to it when too wide).
+    struct KeptText
+    {
+        QSharedPointer<QTextLayout> whole;
+        // Width the lines are laid out at; the text elided to it when it is too wide.
+        int width = 0;
+        QSharedPointer<QTextLayout> elided;
+        qreal naturalWidth = 0;
+        // Height of the laid out text (the style centres it vertically by this height) and
+        // of its line.
+        int height = 0;
+        qreal lineHeight = 0;
+
+        const QTextLayout& drawn() const { return elided ? *elided : *whole; }
+    };
+
+    // What a kept text is found by: cells showing the same text in the same font, alignment
+    // and elision share it.
+    struct TextKey
+    {
+        QString text;
+        QFont font;
+        int alignment;
+        Qt::LayoutDirection direction;
+        Qt::TextElideMode elideMode;
+        bool operator==(const TextKey& other) const
+        {
+            return alignment == other.alignment && direction == other.direction && elideMode == other.elideMode
+                && text == other.text && font == other.font;
+        }
+    };
+    friend uint qHash(const TextKey& key, uint seed) { return qHash(key.text, seed) ^ qHash(key.font, seed) ^ uint(key.alignment); }
+
+    bool drawsItself(const QStyleOptionViewItem& option) const;
+    // The cell's kept text, laid out at `width` (at any width it has when -1).
+    const KeptText& keptText(const QStyleOptionViewItem& option, int width) const;
+
+    mutable QHash<TextKey, KeptText> mKept;
+};
