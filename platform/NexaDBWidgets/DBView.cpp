@@ -235,7 +235,12 @@ private:
 class DBColumnHeader : public QHeaderView
 {
 public:
-    explicit DBColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    // Clickable (a click sorts) and highlighted with the selection, as the table's own header.
+    explicit DBColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
 
     void setModel(QAbstractItemModel* model) override
     {

@@ -563,13 +563,20 @@ void TestProductsList::stockSortKeepsDashesTogether_data()
 }
 
 // "-" (stock not managed, or none) sorts as one block, before the quantities going up and
-// after them going down.
+// after them going down. Sorted as the merchant does: a click on the column's title, a second
+// one to turn the order.
 void TestProductsList::stockSortKeepsDashesTogether()
 {
     QFETCH(Qt::SortOrder, order);
     mView->setSearchText(QString());
     QTableView* table = mView->dbView()->tableView();
-    table->sortByColumn(4, order);
+    QHeaderView* titles = table->horizontalHeader();
+    for (int click = 0; click < 2 && (titles->sortIndicatorSection() != 4 || titles->sortIndicatorOrder() != order); ++click) {
+        const QPoint title(titles->sectionViewportPosition(4) + titles->sectionSize(4) / 2, titles->height() / 2);
+        QVERIFY(merchantClick(titles->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), title));
+    }
+    QCOMPARE(titles->sortIndicatorSection(), 4);
+    QCOMPARE(titles->sortIndicatorOrder(), order);
     DBViewModel* rows = mView->dbView()->model();
     QVERIFY(rows->ensureRowFetched(rows->totalRowCount() - 1));
     QStringList dashes;
