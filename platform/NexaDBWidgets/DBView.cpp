@@ -275,7 +275,7 @@ public:
         }
         const SectionKey key {header->text,
                               header->rect.size(),
-                              header->palette.cacheKey(),
+                              header->palette,
                               header->icon.isNull() ? 0 : header->icon.cacheKey(),
                               painter->font(),
                               painter->pen().color().rgba(),
@@ -316,7 +316,8 @@ private:
     {
         QString text;
         QSize size;
-        qint64 palette;
+        // By its colours: each list's palette is its own copy.
+        QPalette palette;
         qint64 icon;
         QFont font;
         QRgb pen;
