@@ -72,6 +72,8 @@ const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QStyleOpt
         found->width = width;
         layOut(*found->whole, width);
         found->elided.reset();
+        found->runsMade = false;
+        found->paintedOnce = false;
     } else {
         return *found;
     }
@@ -166,8 +168,22 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         // Centred (or placed) by the height of the whole text; a line entirely above the area
         // is not drawn.
         const int top = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, QSize(0, text->height), textRect).top();
-        if (text->lineHeight + top > textRect.top())
-            text->drawn().draw(painter, QPointF(textRect.x(), top));
+        if (text->lineHeight + top > textRect.top()) {
+            // Painted again: the layout's glyphs drawn as QTextLayout::draw() draws them,
+            // without placing the text's items again at each paint.
+            const QPointF origin(textRect.x(), top);
+            if (!text->runsMade && !text->paintedOnce) {
+                text->paintedOnce = true;
+                text->drawn().draw(painter, origin);
+            } else {
+                if (!text->runsMade) {
+                    text->runs = text->drawn().glyphRuns();
+                    text->runsMade = true;
+                }
+                for (const QGlyphRun& run : text->runs)
+                    painter->drawGlyphRun(origin, run);
+            }
+        }
     }
     painter->restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QSharedPointer>
 #include <QStyledItemDelegate>
@@ -38,6 +39,13 @@ private:
         // of its line.
         int height = 0;
         qreal lineHeight = 0;
+
+        // The glyphs the cell draws (of the elided text when too wide), placed as the layout
+        // places them; made at the second paint after each layout (a text painted once is
+        // drawn by its layout: making the glyphs costs about one draw).
+        mutable QList<QGlyphRun> runs;
+        mutable bool runsMade = false;
+        mutable bool paintedOnce = false;
 
         const QTextLayout& drawn() const { return elided ? *elided : *whole; }
     };

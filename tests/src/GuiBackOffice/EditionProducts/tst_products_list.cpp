@@ -353,6 +353,8 @@ private slots:
     void cellsPaintedAsTheStyleDrawsThem_data();
     void cellsPaintedAsTheStyleDrawsThem();
     void columnTitlesMeasuredAsTheirFontChanges();
+    void columnHeaderPaintedAsTheStyleDrawsIt_data();
+    void columnHeaderPaintedAsTheStyleDrawsIt();
     void cellWidthsMeasuredAsTheStyleMeasures();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
@@ -1308,6 +1310,59 @@ void TestProductsList::columnTitlesMeasuredAsTheirFontChanges()
             QCOMPARE(header->sectionSizeHint(c), measured.sectionSizeHint(c));
     }
     QVERIFY(measured.sectionSizeHint(1) > 0);
+}
+
+// The column header draws each section once and copies it at the next paints: the same
+// pixels as the application's style drawing the header, with the sections drawn and copied,
+// sorted either way, highlighted by a selected row, too narrow for their titles, right to left.
+void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("nameWidth");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("as opened") << 0 << Qt::DescendingOrder << false << 0 << Qt::LeftToRight;
+    QTest::newRow("name, ascending") << 1 << Qt::AscendingOrder << false << 0 << Qt::LeftToRight;
+    QTest::newRow("row selected") << 2 << Qt::DescendingOrder << true << 0 << Qt::LeftToRight;
+    QTest::newRow("titles cut") << 1 << Qt::DescendingOrder << false << 12 << Qt::LeftToRight;
+    QTest::newRow("right to left") << 1 << Qt::AscendingOrder << true << 0 << Qt::RightToLeft;
+}
+
+void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt()
+{
+    QFETCH(int, sortColumn);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, selected);
+    QFETCH(int, nameWidth);
+    QFETCH(Qt::LayoutDirection, direction);
+    mView->setSearchText(QString());
+    DBView* list = mView->dbView();
+    QTableView* table = list->tableView();
+    QHeaderView* header = table->horizontalHeader();
+    QStyle* ours = header->style();
+    QVERIFY(ours != QApplication::style());
+    const int width = table->columnWidth(1);
+    header->setSortIndicator(sortColumn, order);
+    if (nameWidth > 0)
+        table->setColumnWidth(1, nameWidth);
+    table->setLayoutDirection(direction);
+    if (selected)
+        table->selectRow(1);
+    const auto grab = [header](QStyle* style) {
+        header->setStyle(style);
+        return header->viewport()->grab().toImage();
+    };
+    const QImage drawn = grab(QApplication::style());
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(grab(ours), drawn);
+    QCOMPARE(grab(ours), drawn);
+    header->setStyle(ours);
+    table->setLayoutDirection(Qt::LeftToRight);
+    table->clearSelection();
+    table->setColumnWidth(1, width);
+    list->setColumnsSizedByUser(false);
+    header->setSortIndicator(0, Qt::DescendingOrder);
 }
 
 // The widths the columns are fitted to, measured from the delegate's kept texts, are those
