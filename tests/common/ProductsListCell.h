@@ -5,14 +5,16 @@
 #include "DBViewProducts.h"
 #include "MarketDatabaseModel.h"
 
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
 
-// The text of `column` (0 the offline mark, 1 the name, 3 the prices) for the product; empty when
-// the list can't be shown.
-inline QString productsListCell(long long productId, int column)
+// The title of `column`, then its text for each product, in a list built now and searched for
+// `search` when it is not empty; empty when the list can't be shown.
+inline QStringList productsListColumn(const QList<long long>& productIds, int column, const QString& search = QString())
 {
+    QStringList texts;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* view = new DBViewProducts(&window);
@@ -20,8 +22,19 @@ inline QString productsListCell(long long productId, int column)
     view->initializeDocView();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
-        return QString();
+        return texts;
+    if (!search.isEmpty())
+        view->setSearchText(search);
     const DBViewModel* rows = view->dbView()->model();
-    return rows->data(rows->index(rows->rowOfDocument(DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, productId)), column))
-        .toString();
+    texts << rows->headerData(column, Qt::Horizontal).toString();
+    for (long long id : productIds)
+        texts << rows->data(rows->index(rows->rowOfDocument(DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, id)), column)).toString();
+    return texts;
+}
+
+// The text of `column` (0 the offline mark, 1 the name, 3 the prices) for the product; empty when
+// the list can't be shown.
+inline QString productsListCell(long long productId, int column)
+{
+    return productsListColumn({productId}, column).value(1);
 }

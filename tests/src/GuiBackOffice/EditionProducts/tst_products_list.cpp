@@ -48,6 +48,7 @@
 #include "UserCustomSettingsFrameProduct.h"
 #include "WidgetKitFileResources.h"
 #include "MerchantClicks.h"
+#include "ProductsListCell.h"
 #include "DanglingRows.h"
 
 #include <QAbstractItemModelTester>
@@ -1451,29 +1452,11 @@ void TestProductsList::priceWithTaxOnceRulesExist()
         ids << product.sqlId();
     }
 
-    // The column's text for each product, in a list built now.
-    const auto shown = [&ids] {
-        QStringList texts;
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* view = new DBViewProducts(&window);
-        layout->addWidget(view);
-        view->initializeDocView();
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return texts;
-        view->setSearchText(QStringLiteral("Taxed"));
-        const DBViewModel* rows = view->dbView()->model();
-        texts << rows->headerData(3, Qt::Horizontal).toString();
-        for (long long id : ids)
-            texts << rows->data(rows->index(rows->rowOfDocument(DocumentID(PRODUCT, id)), 3)).toString();
-        return texts;
-    };
     const QString header = FormProduct::labelAmountHT() + QStringLiteral(" / ") + FormProduct::labelAmountTTC();
     QStringList expected{header};
     for (const auto& c : cases)
         expected << std::get<2>(c);
-    QCOMPARE(shown(), expected);
+    QCOMPARE(productsListColumn(ids, 3, QStringLiteral("Taxed")), expected);
 
     // Without a default rule, the product editor's: the first rule listed.
     {
@@ -1481,7 +1464,7 @@ void TestProductsList::priceWithTaxOnceRulesExist()
         parameters.setIdDefaultTaxRule(-1);
         QVERIFY(parameters.saveAndMarkAsUpdated());
     }
-    QCOMPARE(shown(), (QStringList{header, QStringLiteral("100.00 EUR 105.50 EUR"), QStringLiteral("10.00 EUR 10.55 EUR"),
+    QCOMPARE(productsListColumn(ids, 3, QStringLiteral("Taxed")), (QStringList{header, QStringLiteral("100.00 EUR 105.50 EUR"), QStringLiteral("10.00 EUR 10.55 EUR"),
                                    QStringLiteral("10.00 EUR"), QStringLiteral("50.00 EUR 52.75 EUR")}));
 
     // The key to a rule that no longer exists was this test's own: cleared again.
