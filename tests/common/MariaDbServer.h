@@ -3,6 +3,8 @@
 // folder, reached by a Unix socket only (no network), run as the current user (root too),
 // stopped by its own process in stop() or the destructor. Statements are run through the
 // `mariadb` command-line client.
+#include "LoopbackPorts.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -21,8 +23,9 @@ class MariaDbServer
 public:
     ~MariaDbServer() { stop(); }
 
-    // Also listens on 127.0.0.1:`port` (before start()); by default the socket only.
-    void setTcpPort(quint16 port) { mTcpPort = port; }
+    // Also listens on a port of 127.0.0.1 (call before start()); by default the socket only.
+    void listenOnTcp() { mOnTcp = true; }
+    quint16 tcpPort() const { return mTcpPort; }
 
     // Initialises a data folder and starts the server; false with the reason when it can't.
     bool start(QString* why)
@@ -130,8 +133,22 @@ public:
     }
 
 private:
-    // Starts the server on the data folder made by start() and waits until it answers.
+    // Starts the server on the data folder made by start() and waits until it answers; on
+    // another port when its own was taken meanwhile (a restart keeps it otherwise).
     bool launch(QString* why)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (mOnTcp && (mTcpPort == 0 || attempt > 0))
+                mTcpPort = loopback::freeLoopbackPort();
+            if (launchOnce(why))
+                return true;
+            if (!mOnTcp || !why->contains(QStringLiteral("Address already in use")))
+                return false;
+        }
+        return false;
+    }
+
+    bool launchOnce(QString* why)
     {
         const struct passwd* user = getpwuid(geteuid());
         const QString userName = user ? QString::fromLocal8Bit(user->pw_name) : QStringLiteral("root");
@@ -140,7 +157,7 @@ private:
         mProcess.reset(new QProcess);
         mProcess->setProcessChannelMode(QProcess::MergedChannels);
         mProcess->setStandardOutputFile(mDir.filePath(QStringLiteral("server.log")));
-        const QStringList network = mTcpPort ? QStringList{QStringLiteral("--bind-address=127.0.0.1"),
+        const QStringList network = mOnTcp ? QStringList{QStringLiteral("--bind-address=127.0.0.1"),
                                                            QStringLiteral("--port=") + QString::number(mTcpPort)}
                                              : QStringList{QStringLiteral("--skip-networking")};
         mProcess->start(serverProgram(), QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
@@ -182,5 +199,6 @@ private:
     QTemporaryDir mDir;
     QString mClient;
     std::unique_ptr<QProcess> mProcess;
+    bool mOnTcp = false;
     quint16 mTcpPort = 0;
 };

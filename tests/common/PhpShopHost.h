@@ -11,6 +11,7 @@
 //   WebServiceRequest request(WebServiceSettings(host.url(), "wallet-id"));
 #include "FileUtils.h"
 #include "HTTPCurl.h"
+#include "LoopbackPorts.h"
 #include "MariaDbServer.h"
 
 #include <QDir>
@@ -37,19 +38,9 @@ public:
 
     ~PhpShopHost() { stop(); }
 
-    // A TCP port of 127.0.0.1 nobody listens on right now (0 when none can be had).
-    static quint16 freePort()
-    {
-        sockaddr_in address = loopback(0);
-        socklen_t length = sizeof(address);
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        quint16 port = 0;
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
-            && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            port = ntohs(address.sin_port);
-        close(fd);
-        return port;
-    }
+    // A TCP port of 127.0.0.1 nobody listens on, given to no other test program (0 when none
+    // can be had).
+    static quint16 freePort() { return loopback::freeLoopbackPort(); }
 
     // True when something accepts connections on `port` of 127.0.0.1.
     static bool listening(quint16 port)

@@ -13,7 +13,6 @@
 #include "ServerSettings.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -32,9 +31,8 @@ public:
             *why = QStringLiteral("apache2 is not installed (packages apache2, libapache2-mod-php)");
             return false;
         }
-        mDatabaseTcpPort = freePort();
-        mDatabase.setTcpPort(mDatabaseTcpPort);
-        if (!startFtp(why) || !mDatabase.start(why))
+        mDatabase.listenOnTcp();
+        if (!mDatabase.start(why) || !startFtp(why))
             return false;
         // Apache's children (www-data when started as root) walk down to the served folder.
         for (const QString& folder : {mDir.path(), root()})
@@ -168,7 +166,7 @@ public:
         settings->setFtpFolder(folder);
         SQLSettings sql;
         sql.setHost(QStringLiteral("127.0.0.1"));
-        sql.setPort(mDatabaseTcpPort);
+        sql.setPort(mDatabase.tcpPort());
         sql.setDatabase(name);
         sql.setUser(name);
         sql.setPassword(password);
@@ -185,15 +183,8 @@ public:
         return http.HTTPResponseCode();
     }
 
-    // A port free now (taken, then released for a server).
-    static quint16 freePort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return port;
-    }
+    // A port for a server: free, and given to no other test program.
+    static quint16 freePort() { return loopback::freeLoopbackPort(); }
 
 private:
     static QString apache() { return QStringLiteral("/usr/sbin/apache2"); }
@@ -316,5 +307,4 @@ private:
     MariaDbServer mDatabase;
     quint16 mApachePort = 0;
     quint16 mStockApachePort = 0;
-    quint16 mDatabaseTcpPort = 0;
 };

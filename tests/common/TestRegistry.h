@@ -1,6 +1,7 @@
 #pragma once
 // Registry of QtTest classes and child entries, without any application object: TestMain.h
 // runs them under a QApplication, headless test executables under a QCoreApplication.
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Self-registration, for executables whose test classes are written by several hands: each
@@ -49,6 +50,14 @@ struct ChildRegistrar
 template <typename App>
 int runRegisteredTests(int argc, char** argv)
 {
+    // A log file of the run's own (its children share it): two runs of one program at once
+    // would otherwise read each other's lines.
+    std::unique_ptr<QTemporaryDir> logDir;
+    if (qEnvironmentVariableIsEmpty("TM_LOG_FILE")) {
+        logDir.reset(new QTemporaryDir);
+        if (logDir->isValid())
+            qputenv("TM_LOG_FILE", QFile::encodeName(logDir->filePath(QStringLiteral("tessaline.log"))));
+    }
     App app(argc, argv);
     const std::string child = qgetenv("TM_TEST_CHILD").toStdString();
     if (!child.empty())

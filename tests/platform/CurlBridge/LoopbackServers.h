@@ -2,11 +2,12 @@
 // Servers on 127.0.0.1 for the transport tests, each in a temporary folder of its own and
 // stopped by its own process: an FTP server (pyftpdlib) and a small HTTP server written in
 // Python whose paths answer as the tests need (see kHttpScript).
+#include "LoopbackPorts.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -157,12 +158,9 @@ public:
     {
         QDir().mkpath(root());
         for (int attempt = 0; attempt < 5; ++attempt) {
-            // A free port: taken, then released for the server.
-            QTcpServer probe;
-            if (!probe.listen(QHostAddress::LocalHost, 0))
+            mPort = freeLoopbackPort();
+            if (mPort == 0)
                 continue;
-            mPort = probe.serverPort();
-            probe.close();
             QProcess* process = mProcess.start({QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
                                                 QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(mPort),
                                                 QStringLiteral("-d"), root(), QStringLiteral("-u"), user(),

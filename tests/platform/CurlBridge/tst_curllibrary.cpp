@@ -3,11 +3,11 @@
 #include "CryptoLibrary.h"
 #include "CurlLibrary.h"
 #include "HTTPCurl.h"
+#include "LoopbackPorts.h"
 #include "SecretStore.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QThread>
 #include <QtTest>
 
@@ -33,11 +33,10 @@ int runFirstTransfers(int, char**)
 {
     if (CurlLibrary::isLoaded() || curlMapped())
         return 3;
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
+    const quint16 closedPort = loopback::freeLoopbackPort();
+    if (closedPort == 0)
         return 4;
-    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
-    probe.close();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort);
 
     std::vector<QString> errors(4);
     std::vector<std::unique_ptr<QThread>> threads;
