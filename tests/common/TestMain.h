@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QtTest>
 
+#include "TestRegistry.h"
+
 template <typename... Tests>
 int runTests(int argc, char** argv)
 {
+    const std::unique_ptr<QTemporaryDir> logDir = ownTestLogFile();
     QApplication app(argc, argv);
     int status = 0;
     auto runOne = [&](QObject&& test) { status |= QTest::qExec(&test, argc, argv); };
@@ -15,8 +18,6 @@ int runTests(int argc, char** argv)
 
 #define TM_TEST_MAIN(...) \
     int main(int argc, char** argv) { return runTests<__VA_ARGS__>(argc, argv); }
-
-#include "TestRegistry.h"
 
 #define TM_TEST_MAIN_REGISTERED() \
     int main(int argc, char** argv) { return runRegisteredTests<QApplication>(argc, argv); }

@@ -45,19 +45,24 @@ struct ChildRegistrar
 
 #define TM_REGISTER_CHILD(Name, Function) static const ChildRegistrar tmChild##Name(#Name, Function)
 
+// A log file of the run's own, in the folder returned (its children share it): two runs of one
+// program at once would otherwise read each other's lines. None when TM_LOG_FILE is set.
+inline std::unique_ptr<QTemporaryDir> ownTestLogFile()
+{
+    if (!qEnvironmentVariableIsEmpty("TM_LOG_FILE"))
+        return nullptr;
+    std::unique_ptr<QTemporaryDir> folder(new QTemporaryDir);
+    if (folder->isValid())
+        qputenv("TM_LOG_FILE", QFile::encodeName(folder->filePath(QStringLiteral("tessaline.log"))));
+    return folder;
+}
+
 // Runs the registered tests, or the child entry named by TM_TEST_CHILD, under an application
 // object of class App.
 template <typename App>
 int runRegisteredTests(int argc, char** argv)
 {
-    // A log file of the run's own (its children share it): two runs of one program at once
-    // would otherwise read each other's lines.
-    std::unique_ptr<QTemporaryDir> logDir;
-    if (qEnvironmentVariableIsEmpty("TM_LOG_FILE")) {
-        logDir.reset(new QTemporaryDir);
-        if (logDir->isValid())
-            qputenv("TM_LOG_FILE", QFile::encodeName(logDir->filePath(QStringLiteral("tessaline.log"))));
-    }
+    const std::unique_ptr<QTemporaryDir> logDir = ownTestLogFile();
     App app(argc, argv);
     const std::string child = qgetenv("TM_TEST_CHILD").toStdString();
     if (!child.empty())
