@@ -214,3 +214,28 @@ void TestStartup::mainWindowFontsRegisteredAfterProjectManager()
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
              qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(QString::fromUtf8(child.readAllStandardError().right(3000)))));
 }
+
+// The program holds the objects of our libraries: it shows its project manager without loading any
+// of them (and so without the dynamic loader binding the symbols they export).
+void TestStartup::programHoldsItsLibraries()
+{
+    const QStringList held = QStringLiteral(TM_PROGRAM_HELD_LIBRARIES).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QVERIFY2(held.contains(QStringLiteral("MarketApp")) && held.contains(QStringLiteral("JournalKit")),
+             qPrintable(held.join(QLatin1Char(','))));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(StartupProbe::ENV_VARIABLE), QStringLiteral("1"));
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray errors = program.readAllStandardError();
+    QVERIFY2(program.readAllStandardOutput().contains(StartupProbe::SHOWN_LINE), errors.right(3000).constData());
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(errors.contains("file=libQt5Widgets.so"));
+    for (const QString& library : held)
+        QVERIFY2(!errors.contains("file=lib" + library.toUtf8() + ".so"), qPrintable(library));
+}

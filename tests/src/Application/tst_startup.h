@@ -1,6 +1,6 @@
 #pragma once
-// How the program starts: the window system without OpenGL, the fonts registered in two steps
-// (run by tst_market_app's main).
+// How the program starts: the window system without OpenGL, the fonts registered in two steps, our
+// libraries held in the program (run by tst_market_app's main).
 
 #include <QObject>
 
@@ -13,4 +13,5 @@ private slots:
     void openGLSettingNotPassedOn_data();
     void openGLSettingNotPassedOn();
     void mainWindowFontsRegisteredAfterProjectManager();
+    void programHoldsItsLibraries();
 };
