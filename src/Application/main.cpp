@@ -47,7 +47,11 @@ int main(int argc, char** argv)
     {
         QtCurlInitializer curl;
         StartupGraphics::skipOpenGL();
+        // Loaded on its own thread while the application is made, and done before the environment
+        // changes again.
+        ApplicationFonts::loadSystemConfiguration();
         QApplication app(argc, argv);
+        ApplicationFonts::waitForSystemConfiguration();
         StartupGraphics::restoreEnvironment();
         StartupProbe::installIfAsked();
         // The data folder may be the one beside the program, which the log does not know.

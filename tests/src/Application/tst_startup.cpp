@@ -121,9 +121,47 @@ int runFontsInTwoSteps(int, char**)
     return startupTestManagerImage() == before ? 0 : 6;
 }
 
+// The project manager as it looks once the fonts are registered, the system's font configuration
+// loaded as STARTUP_TEST_FONT_LOADING says ("first use": by Qt at the first font use; "thread":
+// ApplicationFonts on its thread): its picture and the font families, written to
+// STARTUP_TEST_OUTPUT (.png, .families).
+int runManagerAfterFontLoading(int, char**)
+{
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    ProjectShop::instance();
+    if (qgetenv("STARTUP_TEST_FONT_LOADING") == "thread") {
+        ApplicationFonts::loadSystemConfiguration();
+        ApplicationFonts::waitForSystemConfiguration();
+    }
+    ApplicationFonts::registerProjectManagerFonts();
+    const QString output = qEnvironmentVariable("STARTUP_TEST_OUTPUT");
+    QFile families(output + QStringLiteral(".families"));
+    if (!families.open(QIODevice::WriteOnly))
+        return 3;
+    families.write(QFontDatabase().families().join(QLatin1Char('\n')).toUtf8());
+    return startupTestManagerImage().save(output + QStringLiteral(".png")) ? 0 : 4;
+}
+
+// Runs the child entry of this test program named child with environment; an empty string when
+// it exits with 0, else its exit code and error output.
+QString runStartupTestChild(const char* child, QProcessEnvironment environment)
+{
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QString::fromLatin1(child));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("no end");
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return QString();
+    return QStringLiteral("exit %1: %2").arg(process.exitCode()).arg(QString::fromUtf8(process.readAllStandardError().right(3000)));
+}
+
 } // namespace
 
 TM_REGISTER_CHILD(fontsInTwoSteps, runFontsInTwoSteps);
+TM_REGISTER_CHILD(managerAfterFontLoading, runManagerAfterFontLoading);
 
 void TestStartup::programStartsWithoutOpenGL_data()
 {
@@ -204,15 +242,50 @@ void TestStartup::mainWindowFontsRegisteredAfterProjectManager()
     file.close();
 
     QProcessEnvironment environment = startupTestEnvironment(home.path());
-    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("fontsInTwoSteps"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(60000));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(QString::fromUtf8(child.readAllStandardError().right(3000)))));
+    const QString failure = runStartupTestChild("fontsInTwoSteps", environment);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestStartup::fontConfigurationLoadedOnItsThread_data()
+{
+    QTest::addColumn<QByteArray>("startupNotification");
+    QTest::newRow("started from a terminal") << QByteArray();
+    // Qt takes the identifier out of the environment while the application is made: the
+    // configuration is then loaded at the first font use.
+    QTest::newRow("started by a desktop's launcher") << QByteArrayLiteral("launcher-1234_TIME5678");
+}
+
+// The system's font configuration loaded on its thread serves the project manager as when Qt
+// loads it at the first font use: the same font families, the same picture.
+void TestStartup::fontConfigurationLoadedOnItsThread()
+{
+    QFETCH(QByteArray, startupNotification);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+    environment.insert(QStringLiteral("STARTUP_TEST_OUTPUT"), home.filePath(QStringLiteral("first_use")));
+    environment.insert(QStringLiteral("STARTUP_TEST_FONT_LOADING"), QStringLiteral("first use"));
+    QString failure = runStartupTestChild("managerAfterFontLoading", environment);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    if (!startupNotification.isEmpty())
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(startupNotification));
+    environment.insert(QStringLiteral("STARTUP_TEST_OUTPUT"), home.filePath(QStringLiteral("thread")));
+    environment.insert(QStringLiteral("STARTUP_TEST_FONT_LOADING"), QStringLiteral("thread"));
+    failure = runStartupTestChild("managerAfterFontLoading", environment);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    auto familiesIn = [&home](const char* name) {
+        QFile file(home.filePath(QString::fromLatin1(name) + QStringLiteral(".families")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')) : QStringList();
+    };
+    const QStringList families = familiesIn("thread");
+    QVERIFY2(families.contains(QStringLiteral("Open Sans")) && families.size() > 3, qPrintable(families.join(QLatin1Char(','))));
+    QCOMPARE(families, familiesIn("first_use"));
+    const QImage picture(home.filePath(QStringLiteral("thread.png")));
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture == QImage(home.filePath(QStringLiteral("first_use.png"))));
 }
 
 // The program holds the objects of our libraries: it shows its project manager without loading any
