@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "MarketDatabaseModel.h"
 #include "NewProjectDialog.h"
+#include "ProjectManagerDialog.h"
 #include "ProjectShop.h"
 #include "QtCurlInitializer.h"
 #include "ServerPasswordProvider.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         ApplicationFonts::waitForSystemConfiguration();
         StartupGraphics::restoreEnvironment();
+        // Decoded on a thread while the rest of the start goes on.
+        ProjectManagerDialog::preparePictures();
         StartupProbe::installIfAsked();
         // The data folder may be the one beside the program, which the log does not know.
         LogUtils::setLogFile(StartupFolders::logFile());
