@@ -59,11 +59,6 @@ int main(int argc, char** argv)
         StartupProbe::installIfAsked();
         // The data folder may be the one beside the program, which the log does not know.
         LogUtils::setLogFile(StartupFolders::logFile());
-        // Only an icon the resources hold: an icon made from a missing file shows nothing, but
-        // finding that out loads every image and icon plugin.
-        const QString icon = CoreApplicationUtils::iconApplication();
-        if (QFile::exists(icon))
-            QApplication::setWindowIcon(QIcon(icon));
         ApplicationVersionChecker::applicationStartCheck();
         LocalizedMessage::load();
         MarketDatabaseModel::initCustomTranslationNexaDBForShop();
@@ -74,6 +69,12 @@ int main(int argc, char** argv)
         ProjectShop::instance();
         // The main window registers the fonts that only it uses.
         ApplicationFonts::registerProjectManagerFonts();
+        // Only an icon the resources hold: an icon made from a missing file shows nothing, but
+        // finding that out loads every image and icon plugin. Set before the first window, once
+        // the pictures' thread has listed the image plugins, which the main thread then need not.
+        const QString icon = CoreApplicationUtils::iconApplication();
+        if (QFile::exists(icon))
+            QApplication::setWindowIcon(QIcon(icon));
         {
             MainWindow window;
             if (!WindowSwitcherDialog::forceQuitApp()) {

@@ -12,7 +12,9 @@
 #include "ModalWidgets.h"
 #include "TestRegistry.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QProcess>
@@ -311,4 +313,49 @@ void TestStartup::programHoldsItsLibraries()
     QVERIFY(errors.contains("file=libQt5Widgets.so"));
     for (const QString& library : held)
         QVERIFY2(!errors.contains("file=lib" + library.toUtf8() + ".so"), qPrintable(library));
+}
+
+// The window icon, set late in the start, is on the first window: the project manager's.
+void TestStartup::projectManagerWindowHasTheIcon()
+{
+    StartupTestXServer server;
+    const QString display = server.start();
+    QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
+    QVERIFY(program.waitForStarted(10000));
+
+    // The X tools (package x11-utils) read the window and its properties as the desktop does.
+    auto runXTool = [&display](const QString& tool, QStringList arguments) {
+        arguments << QStringLiteral("-display") << display;
+        QProcess process;
+        process.start(tool, arguments);
+        return process.waitForFinished(10000) ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
+    };
+    // The project manager: 770 pixels wide, of the program's window class (its file name).
+    const QString windowClass = QStringLiteral("(\"%1\"").arg(QFileInfo(QStringLiteral(TM_PROGRAM_FILE)).fileName());
+    QString window;
+    QDeadlineTimer deadline(60000);
+    while (window.isEmpty() && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        const QString tree = runXTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        for (const QString& line : tree.split(QLatin1Char('\n'))) {
+            if (line.contains(windowClass) && line.contains(QStringLiteral(" 770x")))
+                window = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        }
+        if (window.isEmpty())
+            QTest::qWait(100);
+    }
+    const QString icon = window.isEmpty() ? QString()
+                                          : runXTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                                              QStringLiteral("_NET_WM_ICON")});
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(!window.isEmpty(), "no project manager window (is x11-utils installed?)");
+    QVERIFY2(icon.contains(QStringLiteral("_NET_WM_ICON(CARDINAL) =")), qPrintable(icon.left(300)));
 }

@@ -17,4 +17,5 @@ private slots:
     void fontConfigurationLoadedOnItsThread_data();
     void fontConfigurationLoadedOnItsThread();
     void programHoldsItsLibraries();
+    void projectManagerWindowHasTheIcon();
 };
