@@ -55,8 +55,9 @@ private:
     QProcess mProcess;
 };
 
-// The environment of a program started by a test: its folders private to home.
-QProcessEnvironment startupTestEnvironment(const QString& home)
+// The environment of a program started by a test: its folders private to home; on the X server
+// of display when one is given.
+QProcessEnvironment startupTestEnvironment(const QString& home, const QString& display = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"TM_LOG_FILE", "TM_DEVELOPER_MODE", "TM_QUALIF_MODE", "TM_DEVELOPER_MACHINE", "LD_DEBUG",
@@ -69,6 +70,10 @@ QProcessEnvironment startupTestEnvironment(const QString& home)
     environment.insert(QString::fromLatin1(ApplicationUtils::ENV_DATA_DIR), home + QStringLiteral("/appdata"));
     environment.insert(QString::fromLatin1(ApplicationUtils::ENV_SETTINGS_DIR), home + QStringLiteral("/settings"));
     environment.insert(QString::fromLatin1(ApplicationUtils::ENV_DOCUMENTS_DIR), home + QStringLiteral("/documents"));
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
     return environment;
 }
 
@@ -186,9 +191,7 @@ void TestStartup::programStartsWithoutOpenGL()
     QTemporaryDir home;
     QVERIFY(home.isValid());
 
-    QProcessEnvironment environment = startupTestEnvironment(home.path());
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = startupTestEnvironment(home.path(), display);
     environment.insert(QString::fromLatin1(StartupProbe::ENV_VARIABLE), QStringLiteral("1"));
     // The dynamic loader lists every library loaded on the error output.
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
@@ -323,9 +326,7 @@ void TestStartup::projectManagerWindowHasTheIcon()
     QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcessEnvironment environment = startupTestEnvironment(home.path());
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = startupTestEnvironment(home.path(), display);
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
