@@ -21,7 +21,8 @@ public:
     {
         std::lock_guard<std::mutex> lock(mMutex);
         // Qt's X11 plugin removes the desktop's start-up notification identifier from the
-        // environment while the QApplication is made, as the thread reads it.
+        // environment while the QApplication is made: the thread, which reads the environment,
+        // must not run meanwhile.
         if (mStarted || qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"))
             return;
         mStarted = true;
