@@ -68,3 +68,61 @@ endfunction()
 
 # __FILE__ relative to the source root, as the log lines show it.
 add_compile_options("-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+
+# tm_add_program(TARGET name SOURCES ... LIBS ...): an executable holding the objects of the given
+# libraries of this project and of every library of ours they link, instead of linking those shared
+# libraries. The tests keep linking the libraries; the program then starts without loading them,
+# and the dynamic loader binds only the outside libraries' symbols it uses, once each, rather than
+# every symbol the libraries export and call one another by. The objects are those the libraries
+# are built from: nothing is compiled twice.
+function(tm_add_program)
+    cmake_parse_arguments(P "" "TARGET" "SOURCES;LIBS" ${ARGN})
+    # Depth first, a library after those it links, so that static data are made in the same order
+    # as when the libraries are loaded.
+    function(_tm_program_walk library)
+        get_property(_seen GLOBAL PROPERTY _TM_PROGRAM_SEEN)
+        if(library IN_LIST _seen)
+            return()
+        endif()
+        set_property(GLOBAL APPEND PROPERTY _TM_PROGRAM_SEEN ${library})
+        get_target_property(_links ${library} LINK_LIBRARIES)
+        foreach(_link IN LISTS _links)
+            if(TARGET ${_link})
+                get_target_property(_type ${_link} TYPE)
+                get_target_property(_imported ${_link} IMPORTED)
+                if(_type STREQUAL "SHARED_LIBRARY" AND NOT _imported)
+                    _tm_program_walk(${_link})
+                    continue()
+                endif()
+            endif()
+            if(_link)
+                set_property(GLOBAL APPEND PROPERTY _TM_PROGRAM_OUTSIDE ${_link})
+            endif()
+        endforeach()
+        set_property(GLOBAL APPEND PROPERTY _TM_PROGRAM_OURS ${library})
+    endfunction()
+    set_property(GLOBAL PROPERTY _TM_PROGRAM_SEEN)
+    set_property(GLOBAL PROPERTY _TM_PROGRAM_OURS)
+    set_property(GLOBAL PROPERTY _TM_PROGRAM_OUTSIDE)
+    foreach(_library IN LISTS P_LIBS)
+        _tm_program_walk(${_library})
+    endforeach()
+    get_property(_ours GLOBAL PROPERTY _TM_PROGRAM_OURS)
+    get_property(_outside GLOBAL PROPERTY _TM_PROGRAM_OUTSIDE)
+    list(REMOVE_DUPLICATES _outside)
+
+    # The program's own sources compile against the libraries' headers and definitions.
+    add_library(${P_TARGET}_sources OBJECT ${P_SOURCES})
+    target_link_libraries(${P_TARGET}_sources PRIVATE ${P_LIBS})
+    tm_use_qt(${P_TARGET}_sources)
+    set(_objects)
+    foreach(_library IN LISTS _ours)
+        list(APPEND _objects $<TARGET_OBJECTS:${_library}>)
+    endforeach()
+    add_executable(${P_TARGET} ${_objects} $<TARGET_OBJECTS:${P_TARGET}_sources>)
+    add_dependencies(${P_TARGET} ${_ours})
+    target_link_libraries(${P_TARGET} PRIVATE ${_outside})
+    tm_use_qt(${P_TARGET})
+    # TM_HELD_LIBRARIES: the libraries the program holds, for its tests.
+    set_target_properties(${P_TARGET} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF TM_HELD_LIBRARIES "${_ours}")
+endfunction()

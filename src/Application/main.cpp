@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "MarketDatabaseModel.h"
 #include "NewProjectDialog.h"
+#include "ProjectManagerDialog.h"
 #include "ProjectShop.h"
 #include "QtCurlInitializer.h"
 #include "ServerPasswordProvider.h"
@@ -47,16 +48,17 @@ int main(int argc, char** argv)
     {
         QtCurlInitializer curl;
         StartupGraphics::skipOpenGL();
+        // Loaded on its own thread while the application is made, and done before the environment
+        // changes again.
+        ApplicationFonts::loadSystemConfiguration();
         QApplication app(argc, argv);
+        ApplicationFonts::waitForSystemConfiguration();
         StartupGraphics::restoreEnvironment();
+        // Decoded on a thread while the rest of the start goes on.
+        ProjectManagerDialog::preparePictures();
         StartupProbe::installIfAsked();
         // The data folder may be the one beside the program, which the log does not know.
         LogUtils::setLogFile(StartupFolders::logFile());
-        // Only an icon the resources hold: an icon made from a missing file shows nothing, but
-        // finding that out loads every image and icon plugin.
-        const QString icon = CoreApplicationUtils::iconApplication();
-        if (QFile::exists(icon))
-            QApplication::setWindowIcon(QIcon(icon));
         ApplicationVersionChecker::applicationStartCheck();
         LocalizedMessage::load();
         MarketDatabaseModel::initCustomTranslationNexaDBForShop();
@@ -67,6 +69,12 @@ int main(int argc, char** argv)
         ProjectShop::instance();
         // The main window registers the fonts that only it uses.
         ApplicationFonts::registerProjectManagerFonts();
+        // Only an icon the resources hold: an icon made from a missing file shows nothing, but
+        // finding that out loads every image and icon plugin. Set before the first window, once
+        // the pictures' thread has listed the image plugins, which the main thread then need not.
+        const QString icon = CoreApplicationUtils::iconApplication();
+        if (QFile::exists(icon))
+            QApplication::setWindowIcon(QIcon(icon));
         {
             MainWindow window;
             if (!WindowSwitcherDialog::forceQuitApp()) {

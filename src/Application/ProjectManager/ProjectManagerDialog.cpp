@@ -19,13 +19,18 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextLayout>
 #include <QtMath>
+
+#include <future>
+#include <system_error>
 
 namespace {
 
@@ -33,14 +38,50 @@ namespace {
 const int SLOGAN_TOP = 45;
 const int SLOGAN_MARGIN = 4;
 
-// The picture of reader decoded at size (device-independent pixels) for a screen of the given
-// pixel ratio; null when it cannot be read.
-QPixmap readPixmapAtSize(QImageReader* reader, const QSize& size, qreal ratio)
+// The banner's shown width.
+const int BANNER_WIDTH = 230;
+
+// The panel's picture and the banner decoded at the size they are shown (the JPEG decoder scales
+// as it reads) for a screen of the given pixel ratio, rather than whole, then scaled down on every
+// paint. A picture that cannot be read is null.
+struct ManagerPictures
+{
+    qreal ratio = 0;
+    QSize panelSize;
+    QImage panel;
+    QImage banner;
+};
+
+QImage readImageAtSize(QImageReader* reader, const QSize& size, qreal ratio)
 {
     if (size.isEmpty())
-        return QPixmap();
+        return QImage();
     reader->setScaledSize(size * ratio);
-    QPixmap pixmap = QPixmap::fromImage(reader->read());
+    return reader->read();
+}
+
+ManagerPictures decodeManagerPictures(qreal ratio)
+{
+    ManagerPictures pictures;
+    pictures.ratio = ratio;
+    QImageReader panel(QStringLiteral(":/project_manager/panel_bg.jpg"));
+    pictures.panelSize = panel.size().scaled(10000, ProjectManagerDialog::PANEL_HEIGHT, Qt::KeepAspectRatio);
+    pictures.panel = readImageAtSize(&panel, pictures.panelSize, ratio);
+    QImageReader banner(QStringLiteral(":/project_manager/banner.png"));
+    pictures.banner = readImageAtSize(&banner, banner.size().scaled(BANNER_WIDTH, 10000, Qt::KeepAspectRatio), ratio);
+    return pictures;
+}
+
+// The pictures being decoded on a thread for the next dialog (preparePictures()).
+std::future<ManagerPictures>& preparedManagerPictures()
+{
+    static std::future<ManagerPictures> prepared;
+    return prepared;
+}
+
+QPixmap pixmapAtRatio(const QImage& image, qreal ratio)
+{
+    QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
@@ -50,19 +91,22 @@ QPixmap readPixmapAtSize(QImageReader* reader, const QSize& size, qreal ratio)
 ProjectManagerDialog::ProjectManagerDialog(QWidget* parent)
     : WindowSwitcherDialog(parent)
     , ui(new Ui_ProjectManagerDialog)
-    , mBannerWidth(230)
+    , mBannerWidth(BANNER_WIDTH)
 {
     ui->setupUi(this);
     setWindowTitle(CoreApplicationUtils::applicationName());
 
-    // The pictures are decoded at the size they are shown (the JPEG decoder scales as it reads)
-    // rather than whole, then scaled down on every paint.
+    // The pictures prepared for this screen's pixel ratio, or decoded now.
     const qreal ratio = devicePixelRatioF();
-    QImageReader picture(QStringLiteral(":/project_manager/panel_bg.jpg"));
-    const QSize panelSize = picture.size().scaled(10000, PANEL_HEIGHT, Qt::KeepAspectRatio);
-    mPanelBackground = readPixmapAtSize(&picture, panelSize, ratio);
-    QImageReader banner(QStringLiteral(":/project_manager/banner.png"));
-    mBanner = readPixmapAtSize(&banner, banner.size().scaled(mBannerWidth, 10000, Qt::KeepAspectRatio), ratio);
+    ManagerPictures pictures;
+    std::future<ManagerPictures>& prepared = preparedManagerPictures();
+    if (prepared.valid())
+        pictures = prepared.get();
+    if (pictures.ratio != ratio)
+        pictures = decodeManagerPictures(ratio);
+    const QSize panelSize = pictures.panelSize;
+    mPanelBackground = pixmapAtRatio(pictures.panel, ratio);
+    mBanner = pixmapAtRatio(pictures.banner, ratio);
 
     ui->frame_panel->installEventFilter(this);
     QPalette background = palette();
@@ -109,6 +153,24 @@ ProjectManagerDialog::ProjectManagerDialog(QWidget* parent)
     setFixedWidth(770);
     if (QPushButton* ok = ui->buttonBox->button(QDialogButtonBox::Ok))
         ok->setFocus();
+}
+
+void ProjectManagerDialog::preparePictures()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        preparePictures(screen->devicePixelRatio());
+}
+
+void ProjectManagerDialog::preparePictures(qreal pixelRatio)
+{
+    std::future<ManagerPictures>& prepared = preparedManagerPictures();
+    if (prepared.valid())
+        return;
+    try {
+        prepared = std::async(std::launch::async, decodeManagerPictures, pixelRatio);
+    } catch (const std::system_error&) {
+        // The dialog decodes them itself.
+    }
 }
 
 ProjectManagerDialog::~ProjectManagerDialog()

@@ -16,6 +16,12 @@ public:
     explicit ProjectManagerDialog(QWidget* parent = nullptr);
     ~ProjectManagerDialog() override;
 
+    // Starts decoding the dialog's pictures on a thread, for the next dialog made (once, until one
+    // takes them): main() while the rest of the start goes on. For the primary screen's pixel
+    // ratio, or the given one; a dialog on a screen of another ratio decodes its own.
+    static void preparePictures();
+    static void preparePictures(qreal pixelRatio);
+
     // The folder of the selected recent project; empty when none is selected.
     QString currentSelectedProject() const;
     // Splits a project folder path into its last component (name) and the folder holding it

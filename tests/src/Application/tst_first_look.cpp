@@ -97,6 +97,17 @@ void checkTile(TuileItemWidget* tile, QWidget* window)
     QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(name).arg(ratio)));
 }
 
+// The project manager's panel (picture, banner, slogan, footer) painted on red.
+QImage firstLookPanelImage(ProjectManagerDialog& dialog)
+{
+    auto* panel = dialog.findChild<QFrame*>(QStringLiteral("frame_panel"));
+    QImage image(panel ? panel->size() : QSize(), QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    dialog.paintPanel(&painter, image.rect());
+    return image;
+}
+
 } // namespace
 
 void TestFirstLook::initTestCase()
@@ -293,12 +304,7 @@ void TestFirstLook::projectManagerPictureFillsPanel()
     auto* panel = dialog.findChild<QFrame*>(QStringLiteral("frame_panel"));
     QVERIFY(panel);
     QCOMPARE(panel->height(), int(ProjectManagerDialog::PANEL_HEIGHT));
-    QImage image(panel->size(), QImage::Format_RGB32);
-    image.fill(Qt::red);
-    {
-        QPainter painter(&image);
-        dialog.paintPanel(&painter, image.rect());
-    }
+    const QImage image = firstLookPanelImage(dialog);
     const QImage picture(QStringLiteral(":/project_manager/panel_bg.jpg"));
     QCOMPARE(panel->size(), picture.size().scaled(10000, ProjectManagerDialog::PANEL_HEIGHT, Qt::KeepAspectRatio));
     const int above = ProjectManagerDialog::footerRect(image.rect()).top() - 1;
@@ -311,6 +317,34 @@ void TestFirstLook::projectManagerPictureFillsPanel()
                      && qAbs(painted.blue() - source.blue()) < 40,
                  qPrintable(QStringLiteral("%1,%2: %3 for %4").arg(corner.x()).arg(corner.y())
                                 .arg(painted.name(), source.name())));
+    }
+}
+
+void TestFirstLook::projectManagerPicturesPrepared_data()
+{
+    // The pixel ratio the pictures are prepared for, times the screen's; 0 for none prepared.
+    QTest::addColumn<qreal>("ratioFactor");
+    QTest::newRow("none prepared") << qreal(0);
+    QTest::newRow("prepared for this screen") << qreal(1);
+    QTest::newRow("prepared for a screen of another pixel ratio") << qreal(2);
+}
+
+// The pictures decoded on a thread before the project manager is made draw the same panel as
+// those it decodes itself; prepared for another pixel ratio, they are not used.
+void TestFirstLook::projectManagerPicturesPrepared()
+{
+    QFETCH(qreal, ratioFactor);
+    QImage decodedByTheDialog;
+    {
+        ProjectManagerDialog dialog;
+        decodedByTheDialog = firstLookPanelImage(dialog);
+    }
+    QVERIFY(!decodedByTheDialog.isNull());
+    if (ratioFactor > 0)
+        ProjectManagerDialog::preparePictures(QWidget().devicePixelRatioF() * ratioFactor);
+    for (int dialogs = 0; dialogs < 2; ++dialogs) {
+        ProjectManagerDialog dialog;
+        QVERIFY(firstLookPanelImage(dialog) == decodedByTheDialog);
     }
 }
 

@@ -15,6 +15,8 @@ private slots:
     void projectManagerFooterReadable();
     void applicationIconInResources();
     void projectManagerPictureFillsPanel();
+    void projectManagerPicturesPrepared_data();
+    void projectManagerPicturesPrepared();
     void projectManagerSloganAsRichText_data();
     void projectManagerSloganAsRichText();
     void openingAndStockHelpLogNoFault();

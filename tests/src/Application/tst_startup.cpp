@@ -12,7 +12,9 @@
 #include "ModalWidgets.h"
 #include "TestRegistry.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QProcess>
@@ -53,8 +55,9 @@ private:
     QProcess mProcess;
 };
 
-// The environment of a program started by a test: its folders private to home.
-QProcessEnvironment startupTestEnvironment(const QString& home)
+// The environment of a program started by a test: its folders private to home; on the X server
+// of display when one is given.
+QProcessEnvironment startupTestEnvironment(const QString& home, const QString& display = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"TM_LOG_FILE", "TM_DEVELOPER_MODE", "TM_QUALIF_MODE", "TM_DEVELOPER_MACHINE", "LD_DEBUG",
@@ -67,6 +70,10 @@ QProcessEnvironment startupTestEnvironment(const QString& home)
     environment.insert(QString::fromLatin1(ApplicationUtils::ENV_DATA_DIR), home + QStringLiteral("/appdata"));
     environment.insert(QString::fromLatin1(ApplicationUtils::ENV_SETTINGS_DIR), home + QStringLiteral("/settings"));
     environment.insert(QString::fromLatin1(ApplicationUtils::ENV_DOCUMENTS_DIR), home + QStringLiteral("/documents"));
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
     return environment;
 }
 
@@ -121,9 +128,47 @@ int runFontsInTwoSteps(int, char**)
     return startupTestManagerImage() == before ? 0 : 6;
 }
 
+// The project manager as it looks once the fonts are registered, the system's font configuration
+// loaded as STARTUP_TEST_FONT_LOADING says ("first use": by Qt at the first font use; "thread":
+// ApplicationFonts on its thread): its picture and the font families, written to
+// STARTUP_TEST_OUTPUT (.png, .families).
+int runManagerAfterFontLoading(int, char**)
+{
+    MarketDatabaseModel::initSettingsNexaDBForShop();
+    ProjectShop::instance();
+    if (qgetenv("STARTUP_TEST_FONT_LOADING") == "thread") {
+        ApplicationFonts::loadSystemConfiguration();
+        ApplicationFonts::waitForSystemConfiguration();
+    }
+    ApplicationFonts::registerProjectManagerFonts();
+    const QString output = qEnvironmentVariable("STARTUP_TEST_OUTPUT");
+    QFile families(output + QStringLiteral(".families"));
+    if (!families.open(QIODevice::WriteOnly))
+        return 3;
+    families.write(QFontDatabase().families().join(QLatin1Char('\n')).toUtf8());
+    return startupTestManagerImage().save(output + QStringLiteral(".png")) ? 0 : 4;
+}
+
+// Runs the child entry of this test program named child with environment; an empty string when
+// it exits with 0, else its exit code and error output.
+QString runStartupTestChild(const char* child, QProcessEnvironment environment)
+{
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QString::fromLatin1(child));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("no end");
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return QString();
+    return QStringLiteral("exit %1: %2").arg(process.exitCode()).arg(QString::fromUtf8(process.readAllStandardError().right(3000)));
+}
+
 } // namespace
 
 TM_REGISTER_CHILD(fontsInTwoSteps, runFontsInTwoSteps);
+TM_REGISTER_CHILD(managerAfterFontLoading, runManagerAfterFontLoading);
 
 void TestStartup::programStartsWithoutOpenGL_data()
 {
@@ -146,9 +191,7 @@ void TestStartup::programStartsWithoutOpenGL()
     QTemporaryDir home;
     QVERIFY(home.isValid());
 
-    QProcessEnvironment environment = startupTestEnvironment(home.path());
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = startupTestEnvironment(home.path(), display);
     environment.insert(QString::fromLatin1(StartupProbe::ENV_VARIABLE), QStringLiteral("1"));
     // The dynamic loader lists every library loaded on the error output.
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
@@ -204,13 +247,116 @@ void TestStartup::mainWindowFontsRegisteredAfterProjectManager()
     file.close();
 
     QProcessEnvironment environment = startupTestEnvironment(home.path());
-    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("fontsInTwoSteps"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(60000));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode()).arg(QString::fromUtf8(child.readAllStandardError().right(3000)))));
+    const QString failure = runStartupTestChild("fontsInTwoSteps", environment);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestStartup::fontConfigurationLoadedOnItsThread_data()
+{
+    QTest::addColumn<QByteArray>("startupNotification");
+    QTest::newRow("started from a terminal") << QByteArray();
+    // Qt takes the identifier out of the environment while the application is made: the
+    // configuration is then loaded at the first font use.
+    QTest::newRow("started by a desktop's launcher") << QByteArrayLiteral("launcher-1234_TIME5678");
+}
+
+// The system's font configuration loaded on its thread serves the project manager as when Qt
+// loads it at the first font use: the same font families, the same picture.
+void TestStartup::fontConfigurationLoadedOnItsThread()
+{
+    QFETCH(QByteArray, startupNotification);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+    environment.insert(QStringLiteral("STARTUP_TEST_OUTPUT"), home.filePath(QStringLiteral("first_use")));
+    environment.insert(QStringLiteral("STARTUP_TEST_FONT_LOADING"), QStringLiteral("first use"));
+    QString failure = runStartupTestChild("managerAfterFontLoading", environment);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    if (!startupNotification.isEmpty())
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(startupNotification));
+    environment.insert(QStringLiteral("STARTUP_TEST_OUTPUT"), home.filePath(QStringLiteral("thread")));
+    environment.insert(QStringLiteral("STARTUP_TEST_FONT_LOADING"), QStringLiteral("thread"));
+    failure = runStartupTestChild("managerAfterFontLoading", environment);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    auto familiesIn = [&home](const char* name) {
+        QFile file(home.filePath(QString::fromLatin1(name) + QStringLiteral(".families")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')) : QStringList();
+    };
+    const QStringList families = familiesIn("thread");
+    QVERIFY2(families.contains(QStringLiteral("Open Sans")) && families.size() > 3, qPrintable(families.join(QLatin1Char(','))));
+    QCOMPARE(families, familiesIn("first_use"));
+    const QImage picture(home.filePath(QStringLiteral("thread.png")));
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture == QImage(home.filePath(QStringLiteral("first_use.png"))));
+}
+
+// The program holds the objects of our libraries: it shows its project manager without loading any
+// of them (and so without the dynamic loader binding the symbols they export).
+void TestStartup::programHoldsItsLibraries()
+{
+    const QStringList held = QStringLiteral(TM_PROGRAM_HELD_LIBRARIES).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QVERIFY2(held.contains(QStringLiteral("MarketApp")) && held.contains(QStringLiteral("JournalKit")),
+             qPrintable(held.join(QLatin1Char(','))));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(StartupProbe::ENV_VARIABLE), QStringLiteral("1"));
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray errors = program.readAllStandardError();
+    QVERIFY2(program.readAllStandardOutput().contains(StartupProbe::SHOWN_LINE), errors.right(3000).constData());
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(errors.contains("file=libQt5Widgets.so"));
+    for (const QString& library : held)
+        QVERIFY2(!errors.contains("file=lib" + library.toUtf8() + ".so"), qPrintable(library));
+}
+
+// The window icon, set late in the start, is on the first window: the project manager's.
+void TestStartup::projectManagerWindowHasTheIcon()
+{
+    StartupTestXServer server;
+    const QString display = server.start();
+    QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = startupTestEnvironment(home.path(), display);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
+    QVERIFY(program.waitForStarted(10000));
+
+    // The X tools (package x11-utils) read the window and its properties as the desktop does.
+    auto runXTool = [&display](const QString& tool, QStringList arguments) {
+        arguments << QStringLiteral("-display") << display;
+        QProcess process;
+        process.start(tool, arguments);
+        return process.waitForFinished(10000) ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
+    };
+    // The project manager: 770 pixels wide, of the program's window class (its file name).
+    const QString windowClass = QStringLiteral("(\"%1\"").arg(QFileInfo(QStringLiteral(TM_PROGRAM_FILE)).fileName());
+    QString window;
+    QDeadlineTimer deadline(60000);
+    while (window.isEmpty() && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        const QString tree = runXTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        for (const QString& line : tree.split(QLatin1Char('\n'))) {
+            if (line.contains(windowClass) && line.contains(QStringLiteral(" 770x")))
+                window = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        }
+        if (window.isEmpty())
+            QTest::qWait(100);
+    }
+    const QString icon = window.isEmpty() ? QString()
+                                          : runXTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                                              QStringLiteral("_NET_WM_ICON")});
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(!window.isEmpty(), "no project manager window (is x11-utils installed?)");
+    QVERIFY2(icon.contains(QStringLiteral("_NET_WM_ICON(CARDINAL) =")), qPrintable(icon.left(300)));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// How the program starts: the window system without OpenGL, the fonts registered in two steps
-// (run by tst_market_app's main).
+// How the program starts: the window system without OpenGL, the system's font configuration loaded
+// on a thread, the fonts registered in two steps, our libraries held in the program (run by
+// tst_market_app's main).
 
 #include <QObject>
 
@@ -13,4 +14,8 @@ private slots:
     void openGLSettingNotPassedOn_data();
     void openGLSettingNotPassedOn();
     void mainWindowFontsRegisteredAfterProjectManager();
+    void fontConfigurationLoadedOnItsThread_data();
+    void fontConfigurationLoadedOnItsThread();
+    void programHoldsItsLibraries();
+    void projectManagerWindowHasTheIcon();
 };
