@@ -1,5 +1,7 @@
 #include "DBViewItemDelegate.h"
 
+#include "DBListStyle.h"
+
 #include <QApplication>
 #include <QtMath>
 
@@ -26,7 +28,8 @@ DBViewItemDelegate::~DBViewItemDelegate() = default;
 bool DBViewItemDelegate::drawsItself(const QStyleOptionViewItem& option) const
 {
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    return style->inherits("QFusionStyle") && !(option.features & QStyleOptionViewItem::HasCheckIndicator)
+    // The lists' own style draws items as Fusion does.
+    return (style->inherits("QFusionStyle") || qobject_cast<const DBListStyle*>(style)) && !(option.features & QStyleOptionViewItem::HasCheckIndicator)
         && !(option.features & QStyleOptionViewItem::WrapText) && option.decorationPosition == QStyleOptionViewItem::Left
         && option.showDecorationSelected && !(option.state & (QStyle::State_Editing | QStyle::State_HasFocus))
         && (option.direction == Qt::LeftToRight || option.direction == Qt::RightToLeft)

@@ -12,7 +12,8 @@ class QTextLayout;
 // the style places and for each measure: the shaped texts are kept by text, font and
 // alignment, for the columns' fit and every paint of the cells that show them. Cells this shortcut does not cover (check boxes,
 // wrapped or multi-line text, an item being edited, the focused cell, a style other than
-// Fusion, which may draw items its own way) are drawn by QStyledItemDelegate itself.
+// Fusion or the lists' own DBListStyle, which may draw items its own way) are drawn by
+// QStyledItemDelegate itself.
 class DBViewItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

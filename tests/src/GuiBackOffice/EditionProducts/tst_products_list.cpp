@@ -356,6 +356,8 @@ private slots:
     void columnTitlesMeasuredAsTheirFontChanges();
     void columnHeaderPaintedAsTheStyleDrawsIt_data();
     void columnHeaderPaintedAsTheStyleDrawsIt();
+    void tableFramePaintedAsTheStyleDrawsIt_data();
+    void tableFramePaintedAsTheStyleDrawsIt();
     void cellWidthsMeasuredAsTheStyleMeasures();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
@@ -1364,6 +1366,71 @@ void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt()
     table->setColumnWidth(1, width);
     list->setColumnsSizedByUser(false);
     header->setSortIndicator(0, Qt::DescendingOrder);
+}
+
+// The table's frame, filled in the colour the style strokes it in, is the same to the pixel as
+// the application's style drawing it: as opened, with both scroll bars (and their corner),
+// from right to left, disabled (another colour group), and in a palette whose window is a
+// texture (a translucent outline, drawn by the style itself); painted twice (the colour read,
+// then kept).
+void TestProductsList::tableFramePaintedAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<bool>("scrolled");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("texture");
+    QTest::newRow("as opened") << false << Qt::LeftToRight << true << false;
+    QTest::newRow("both scroll bars") << true << Qt::LeftToRight << true << false;
+    QTest::newRow("right to left, scrolled") << true << Qt::RightToLeft << true << false;
+    QTest::newRow("disabled") << false << Qt::LeftToRight << false << false;
+    QTest::newRow("window texture") << false << Qt::LeftToRight << true << true;
+}
+
+void TestProductsList::tableFramePaintedAsTheStyleDrawsIt()
+{
+    QFETCH(bool, scrolled);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, enabled);
+    QFETCH(bool, texture);
+    mView->setSearchText(QString());
+    DBView* list = mView->dbView();
+    QTableView* table = list->tableView();
+    QStyle* ours = table->style();
+    QVERIFY(ours != QApplication::style());
+    const QSize size = mWindow->size();
+    const int width = table->columnWidth(1);
+    const QPalette palette = table->palette();
+    if (scrolled) {
+        mWindow->resize(300, 200);
+        table->setColumnWidth(1, 600);
+        QTRY_VERIFY(table->horizontalScrollBar()->isVisible() && table->verticalScrollBar()->isVisible());
+    }
+    table->setLayoutDirection(direction);
+    table->setEnabled(enabled);
+    if (texture) {
+        QPixmap tile(4, 4);
+        tile.fill(QColor(200, 180, 160));
+        QPalette textured = palette;
+        textured.setBrush(QPalette::Window, QBrush(tile));
+        table->setPalette(textured);
+    }
+    // The table laid out again in the style before it is grabbed.
+    const auto grab = [table](QStyle* style) {
+        table->setStyle(style);
+        QCoreApplication::processEvents();
+        return table->grab().toImage();
+    };
+    const QImage drawn = grab(QApplication::style());
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(grab(ours), drawn);
+    QCOMPARE(grab(ours), drawn);
+    table->setStyle(ours);
+    table->setPalette(palette);
+    table->setEnabled(true);
+    table->setLayoutDirection(Qt::LeftToRight);
+    table->setColumnWidth(1, width);
+    mWindow->resize(size);
+    list->setColumnsSizedByUser(false);
 }
 
 // The widths the columns are fitted to, measured from the delegate's kept texts, are those
