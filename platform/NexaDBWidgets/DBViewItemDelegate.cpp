@@ -3,6 +3,7 @@
 #include "DBListStyle.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QtMath>
 
 #include <climits>
@@ -13,7 +14,8 @@
 #include <QTextOption>
 
 namespace {
-// Kept texts beyond this number are dropped all at once (a list shows a few hundred cells).
+// Kept texts beyond this number are dropped all at once (a list shows a few hundred cells,
+// and the lists share them).
 const int KEPT_TEXTS_MAX = 4096;
 // A line width no text reaches (the largest a text layout takes).
 const int UNBOUNDED_WIDTH = INT_MAX / 256;
@@ -24,6 +26,20 @@ DBViewItemDelegate::DBViewItemDelegate(QObject* parent) : QStyledItemDelegate(pa
 }
 
 DBViewItemDelegate::~DBViewItemDelegate() = default;
+
+QHash<DBViewItemDelegate::TextKey, DBViewItemDelegate::KeptText>& DBViewItemDelegate::keptTexts()
+{
+    // Freed with the application object (the layouts hold its fonts).
+    static QHash<TextKey, KeptText>* texts = nullptr;
+    if (!texts) {
+        texts = new QHash<TextKey, KeptText>;
+        qAddPostRoutine([]() {
+            delete texts;
+            texts = nullptr;
+        });
+    }
+    return *texts;
+}
 
 bool DBViewItemDelegate::drawsItself(const QStyleOptionViewItem& option) const
 {
@@ -56,10 +72,11 @@ const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QStyleOpt
         }
         layout.endLayout();
     };
-    auto found = mKept.find(key);
-    if (found == mKept.end()) {
-        if (mKept.size() >= KEPT_TEXTS_MAX)
-            mKept.clear();
+    QHash<TextKey, KeptText>& texts = keptTexts();
+    auto found = texts.find(key);
+    if (found == texts.end()) {
+        if (texts.size() >= KEPT_TEXTS_MAX)
+            texts.clear();
         KeptText kept;
         kept.whole.reset(new QTextLayout(option.text, option.font));
         kept.whole->setTextOption(textOption);
@@ -70,7 +87,7 @@ const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QStyleOpt
         kept.naturalWidth = lines == 1 ? kept.whole->lineAt(0).naturalTextWidth() : 0;
         kept.height = kept.whole->boundingRect().size().toSize().height();
         kept.lineHeight = lines > 0 ? kept.whole->lineAt(0).height() : 0;
-        found = mKept.insert(key, kept);
+        found = texts.insert(key, kept);
     } else if (width >= 0 && width != found->width) {
         found->width = width;
         layOut(*found->whole, width);

@@ -72,5 +72,7 @@ private:
     // The cell's kept text, laid out at `width` (at any width it has when -1).
     const KeptText& keptText(const QStyleOptionViewItem& option, int width) const;
 
-    mutable QHash<TextKey, KeptText> mKept;
+    // The kept texts, shared by every list's delegate: a list opened again, or another list
+    // showing the same texts in the same font, shapes none of them again.
+    static QHash<TextKey, KeptText>& keptTexts();
 };

@@ -353,6 +353,8 @@ private slots:
     void searchPaintsTheRowsWithTheirScrollBar();
     void cellsPaintedAsTheStyleDrawsThem_data();
     void cellsPaintedAsTheStyleDrawsThem();
+    void cellsOfTwoListsPaintedAsTheStyleDrawsThem_data();
+    void cellsOfTwoListsPaintedAsTheStyleDrawsThem();
     void columnTitlesMeasuredAsTheirFontChanges();
     void columnHeaderPaintedAsTheStyleDrawsIt_data();
     void columnHeaderPaintedAsTheStyleDrawsIt();
@@ -1293,6 +1295,56 @@ void TestProductsList::cellsPaintedAsTheStyleDrawsThem()
     table->clearSelection();
     table->setColumnWidth(1, width);
     list->setColumnsSizedByUser(false);
+}
+
+// Two lists showing the same products share the texts their delegates keep: each list,
+// painted in turn with its own font and column widths, is drawn as Qt's delegate draws it.
+void TestProductsList::cellsOfTwoListsPaintedAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<int>("pointSizeAdded");
+    QTest::addColumn<int>("nameWidth");
+    QTest::newRow("same font, names elided in one") << 0 << 40;
+    QTest::newRow("larger font") << 3 << 0;
+    QTest::newRow("larger font, names elided") << 3 << 40;
+}
+
+void TestProductsList::cellsOfTwoListsPaintedAsTheStyleDrawsThem()
+{
+    QFETCH(int, pointSizeAdded);
+    QFETCH(int, nameWidth);
+    mView->setSearchText(QString());
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new DBViewProducts(&window);
+    layout->addWidget(other);
+    other->initializeDocView();
+    window.resize(mWindow->size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableView* second = other->dbView()->tableView();
+    if (pointSizeAdded > 0) {
+        QFont font = second->font();
+        font.setPointSize(font.pointSize() + pointSizeAdded);
+        second->setFont(font);
+    }
+    if (nameWidth > 0)
+        second->setColumnWidth(1, nameWidth);
+    QStyledItemDelegate qts;
+    const auto grab = [](QTableView* table, QAbstractItemDelegate* delegate) {
+        table->setItemDelegate(delegate);
+        return table->viewport()->grab().toImage();
+    };
+    QTableView* first = mView->dbView()->tableView();
+    QAbstractItemDelegate* firstOurs = first->itemDelegate();
+    QAbstractItemDelegate* secondOurs = second->itemDelegate();
+    QVERIFY(qobject_cast<DBViewItemDelegate*>(firstOurs) && qobject_cast<DBViewItemDelegate*>(secondOurs));
+    const QImage firstDrawn = grab(first, &qts);
+    const QImage secondDrawn = grab(second, &qts);
+    for (int turn = 0; turn < 2; ++turn) {
+        QCOMPARE(grab(first, firstOurs), firstDrawn);
+        QCOMPARE(grab(second, secondOurs), secondDrawn);
+    }
+    QVERIFY(firstDrawn != secondDrawn);
 }
 
 // The column header keeps the sizes of its titles: the same as a header that measures them,
