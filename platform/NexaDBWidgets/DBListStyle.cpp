@@ -60,11 +60,23 @@ void DBListStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // The outline's pixels, each filled once.
-    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colour);
-    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colour);
-    painter->fillRect(QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2), colour);
-    painter->fillRect(QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2), colour);
+    // The outline's pixels, each filled once. Under a paint region of several rectangles (the
+    // table's own region is the frame around its opaque children), the raster engine fills a
+    // band line by line (a tenth of a millisecond for each side of a list): each band is then
+    // filled clipped to itself, which the engine fills as one rectangle.
+    const QRect bands[] {QRect(rect.left(), rect.top(), rect.width(), 1), QRect(rect.left(), rect.bottom(), rect.width(), 1),
+                         QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2),
+                         QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2)};
+    const bool clipped = painter->paintEngine()->systemClip().rectCount() > 1;
+    for (const QRect& band : bands) {
+        if (clipped) {
+            painter->save();
+            painter->setClipRect(band, Qt::IntersectClip);
+        }
+        painter->fillRect(band, colour);
+        if (clipped)
+            painter->restore();
+    }
 }
 
 QColor DBListStyle::frameColour(const QStyleOption& option, QPainter* painter, const QWidget* widget) const
