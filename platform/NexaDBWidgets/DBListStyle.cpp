@@ -46,9 +46,25 @@ QImage::Format DBListStyle::exactFormat(const QPalette& palette, const QRect& re
                                                                                              : QImage::Format_Invalid;
 }
 
+namespace {
+template <typename Key>
+Key frameKey(const QStyleOptionFrame& frame, const QPainter* painter, const QWidget* widget)
+{
+    const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    return Key {frame.palette,
+                {qintptr(frame.state), qintptr(frame.frameShape), qintptr(frame.lineWidth), qintptr(frame.midLineWidth),
+                 qintptr(frame.features), qintptr(frame.direction), qintptr(painter->renderHints()),
+                 reinterpret_cast<qintptr>(widget ? widget->metaObject() : nullptr),
+                 reinterpret_cast<qintptr>(parent ? parent->metaObject() : nullptr), qintptr(frame.rect.width()),
+                 qintptr(frame.rect.height())}};
+}
+} // namespace
+
 void DBListStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const
 {
+    if (element == PE_PanelLineEdit && drawKeptPanel(option, painter, widget))
+        return;
     const QRect& rect = option ? option->rect : QRect();
     if (element != PE_Frame || !qstyleoption_cast<const QStyleOptionFrame*>(option) || rect.width() < 3
         || rect.height() < 3 || exactFormat(option->palette, rect, painter) == QImage::Format_Invalid) {
@@ -82,11 +98,7 @@ void DBListStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
 QColor DBListStyle::frameColour(const QStyleOption& option, QPainter* painter, const QWidget* widget) const
 {
     const auto& frame = static_cast<const QStyleOptionFrame&>(option);
-    const FrameKey key {frame.palette,
-                        {qintptr(frame.state), qintptr(frame.frameShape), qintptr(frame.lineWidth),
-                         qintptr(frame.midLineWidth), qintptr(frame.features), qintptr(frame.direction),
-                         qintptr(painter->renderHints()),
-                         reinterpret_cast<qintptr>(widget ? widget->metaObject() : nullptr)}};
+    const FrameKey key = frameKey<FrameKey>(frame, painter, widget);
     for (int i = 0; i < mFrames.size(); ++i) {
         if (mFrames.at(i).key == key) {
             if (i > 0)
@@ -119,6 +131,45 @@ QColor DBListStyle::frameColour(const QStyleOption& option, QPainter* painter, c
         mFrames.removeLast();
     mFrames.prepend({key, plain ? QColor::fromRgba(outline) : QColor()});
     return mFrames.first().colour;
+}
+
+bool DBListStyle::drawKeptPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (!frame || frame->palette.base().style() != Qt::SolidPattern
+        || exactFormat(frame->palette, frame->rect, painter) == QImage::Format_Invalid
+        || painter->paintEngine()->paintDevice()->devType() != QInternal::Image)
+        return false;
+    auto* device = static_cast<QImage*>(painter->paintEngine()->paintDevice());
+    const QTransform transform = painter->deviceTransform();
+    const QRect onDevice = frame->rect.translated(qRound(transform.dx()), qRound(transform.dy()));
+    if (!device->rect().contains(onDevice))
+        return false;
+    const FrameKey key = frameKey<FrameKey>(*frame, painter, widget);
+    const QImage before = device->copy(onDevice);
+    for (int i = 0; i < mPanels.size(); ++i) {
+        if (mPanels.at(i).key == key && mPanels.at(i).before == before) {
+            if (i > 0)
+                mPanels.move(i, 0);
+            // Replaces the pixels (inside the paint region), as the drawing over them did.
+            painter->save();
+            painter->setCompositionMode(QPainter::CompositionMode_Source);
+            painter->drawImage(frame->rect.topLeft(), mPanels.first().after);
+            painter->restore();
+            return true;
+        }
+    }
+    QProxyStyle::drawPrimitive(PE_PanelLineEdit, option, painter, widget);
+    // Kept only when drawn whole: a panel cut by the paint region left older pixels around.
+    const QRegion region = painter->paintEngine()->systemClip();
+    const bool whole = (region.isEmpty() || QRegion(onDevice).subtracted(region).isEmpty())
+        && (!painter->hasClipping() || QRegion(frame->rect).subtracted(painter->clipRegion()).isEmpty());
+    if (whole) {
+        if (mPanels.size() >= KEPT_PANELS_MAX)
+            mPanels.removeLast();
+        mPanels.prepend({key, before, device->copy(onDevice)});
+    }
+    return true;
 }
 
 void DBListStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

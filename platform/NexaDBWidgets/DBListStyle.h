@@ -17,7 +17,10 @@
 //   rectangle, so the copy is the same to the pixel;
 // - a table's frame, a one-pixel outline that the raster engine strokes pixel by pixel all
 //   around the list, is filled as four one-pixel bands of the colour the style draws it in
-//   (read from the style's drawing of a small frame).
+//   (read from the style's drawing of a small frame);
+// - a line edit's panel (the search box's rounded, antialiased frame, which the raster engine
+//   strokes pixel by pixel at every change of its text) is kept with the pixels it was drawn
+//   over: drawn again over the same pixels, in the same state, it is copied.
 // Anything that may not copy or fill exactly (a translucent or gradient palette, a painter
 // that is scaled, translucent or not painting into an image of a common format) is drawn by
 // the style itself.
@@ -63,8 +66,9 @@ private:
     struct FrameKey
     {
         QPalette palette;
-        // State, shape, line widths, features, direction, hints, the widget's class.
-        std::array<qintptr, 8> flags;
+        // State, shape, line widths, features, direction, hints, the widget's class, its
+        // parent's class, its size.
+        std::array<qintptr, 11> flags;
         bool operator==(const FrameKey& other) const { return flags == other.flags && palette == other.palette; }
     };
     struct FrameColour
@@ -81,10 +85,25 @@ private:
     // when its frame is something else.
     QColor frameColour(const QStyleOption& option, QPainter* painter, const QWidget* widget) const;
 
+    // A line edit's panel as the style drew it over `before`, by what the drawing depends on.
+    struct KeptPanel
+    {
+        FrameKey key;
+        QImage before;
+        QImage after;
+    };
+    // Copies the kept panel of `option` when it was drawn over the same pixels; else draws it
+    // and keeps it when it is painted whole. False when it can't be copied exactly (the style
+    // draws it).
+    bool drawKeptPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+
     // Kept sections beyond this number are dropped all at once (a header shows a few dozen).
     static const int KEPT_SECTIONS_MAX = 512;
     mutable QHash<SectionKey, QImage> mSections;
     // Frames read, the last one first (a few palettes and states).
     static const int KEPT_FRAMES_MAX = 16;
     mutable QVector<FrameColour> mFrames;
+    // Panels kept, the last one drawn first (a list's search box in a few states).
+    static const int KEPT_PANELS_MAX = 8;
+    mutable QVector<KeptPanel> mPanels;
 };

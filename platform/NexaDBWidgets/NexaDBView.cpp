@@ -2,6 +2,7 @@
 
 #include "AdvancedSearchDialog.h"
 #include "AdvancedSearchProperties.h"
+#include "DBListStyle.h"
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "Document.h"
@@ -47,6 +48,9 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mSearchEdit->setPlaceholderText(tr("Search"));
     mSearchEdit->setClearButtonEnabled(true);
     mSearchEdit->setMinimumWidth(200);
+    // Its panel copied when drawn again over the same pixels (see DBListStyle).
+    if (DBListStyle* style = DBListStyle::shared())
+        mSearchEdit->setStyle(style);
     mTopLayout->addWidget(mSearchEdit);
     mAdvancedButton = new QToolButton(this);
     mAdvancedButton->setText(tr("Advanced search"));

@@ -360,6 +360,8 @@ private slots:
     void columnHeaderPaintedAsTheStyleDrawsIt();
     void tableFramePaintedAsTheStyleDrawsIt_data();
     void tableFramePaintedAsTheStyleDrawsIt();
+    void searchBoxPaintedAsTheStyleDrawsIt_data();
+    void searchBoxPaintedAsTheStyleDrawsIt();
     void cellWidthsMeasuredAsTheStyleMeasures();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
@@ -1483,6 +1485,62 @@ void TestProductsList::tableFramePaintedAsTheStyleDrawsIt()
     table->setColumnWidth(1, width);
     mWindow->resize(size);
     list->setColumnsSizedByUser(false);
+}
+
+// The search box's panel, copied when it is drawn again over the same pixels, is the same to
+// the pixel as the application's style drawing it: empty (its placeholder), with a keyword
+// (its clear button), focused, disabled, right to left; drawn, then copied.
+void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("empty") << QString() << false << true << Qt::LeftToRight;
+    QTest::newRow("keyword") << QStringLiteral("Mug") << false << true << Qt::LeftToRight;
+    QTest::newRow("focused") << QStringLiteral("Mug") << true << true << Qt::LeftToRight;
+    QTest::newRow("disabled") << QString() << false << false << Qt::LeftToRight;
+    QTest::newRow("right to left") << QStringLiteral("Mug") << true << true << Qt::RightToLeft;
+}
+
+void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, focused);
+    QFETCH(bool, enabled);
+    QFETCH(Qt::LayoutDirection, direction);
+    QLineEdit* search = mView->searchLineEdit();
+    QStyle* ours = search->style();
+    QVERIFY(ours != QApplication::style());
+    // A text cursor that does not blink between the drawings.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    mView->setSearchText(keyword);
+    search->setEnabled(enabled);
+    mView->setLayoutDirection(direction);
+    if (focused) {
+        mWindow->activateWindow();
+        search->setFocus();
+        QTRY_VERIFY(search->hasFocus());
+    }
+    // The clear button shown or hidden (it fades).
+    QTest::qWait(400);
+    const auto render = [this, search](QStyle* style) {
+        search->setStyle(style);
+        QCoreApplication::processEvents();
+        QImage image(mView->size(), QImage::Format_RGB32);
+        mView->render(&image);
+        return image;
+    };
+    const QImage drawn = render(QApplication::style());
+    QCOMPARE(render(ours), drawn);
+    QCOMPARE(render(ours), drawn);
+    search->setStyle(ours);
+    search->clearFocus();
+    mView->setLayoutDirection(Qt::LeftToRight);
+    search->setEnabled(true);
+    mView->setSearchText(QString());
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 // The widths the columns are fitted to, measured from the delegate's kept texts, are those
