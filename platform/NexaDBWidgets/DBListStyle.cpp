@@ -1,6 +1,7 @@
 #include "DBListStyle.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -170,6 +171,19 @@ bool DBListStyle::drawKeptPanel(const QStyleOption* option, QPainter* painter, c
         mPanels.prepend({key, before, device->copy(onDevice)});
     }
     return true;
+}
+
+QIcon DBListStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (standardIcon != SP_LineEditClearButton)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    // What the style chooses the icon by: the icon theme and the direction.
+    const bool rightToLeft = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+    const QString key = QIcon::themeName() + (rightToLeft ? QStringLiteral("/rtl") : QStringLiteral("/ltr"));
+    auto found = mClearIcons.constFind(key);
+    if (found == mClearIcons.constEnd())
+        found = mClearIcons.insert(key, QProxyStyle::standardIcon(standardIcon, option, widget));
+    return *found;
 }
 
 void DBListStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QPalette>
 #include <QProxyStyle>
@@ -20,7 +21,8 @@
 //   (read from the style's drawing of a small frame);
 // - a line edit's panel (the search box's rounded, antialiased frame, which the raster engine
 //   strokes pixel by pixel at every change of its text) is kept with the pixels it was drawn
-//   over: drawn again over the same pixels, in the same state, it is copied.
+//   over: drawn again over the same pixels, in the same state, it is copied; its clear
+//   button's icon is read from its files once.
 // Anything that may not copy or fill exactly (a translucent or gradient palette, a painter
 // that is scaled, translucent or not painting into an image of a common format) is drawn by
 // the style itself.
@@ -37,6 +39,8 @@ public:
                        const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
 private:
     struct SectionKey
@@ -106,4 +110,6 @@ private:
     // Panels kept, the last one drawn first (a list's search box in a few states).
     static const int KEPT_PANELS_MAX = 8;
     mutable QVector<KeptPanel> mPanels;
+    // The line edits' clear button icons, by icon theme and direction.
+    mutable QHash<QString, QIcon> mClearIcons;
 };

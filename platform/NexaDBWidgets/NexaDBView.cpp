@@ -45,12 +45,13 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mClearFilterButton->hide();
     mTopLayout->addWidget(mClearFilterButton);
     mSearchEdit = new QLineEdit(this);
+    // Its panel copied when drawn again over the same pixels, its clear button's icon read
+    // once (see DBListStyle).
+    if (DBListStyle* style = DBListStyle::shared())
+        mSearchEdit->setStyle(style);
     mSearchEdit->setPlaceholderText(tr("Search"));
     mSearchEdit->setClearButtonEnabled(true);
     mSearchEdit->setMinimumWidth(200);
-    // Its panel copied when drawn again over the same pixels (see DBListStyle).
-    if (DBListStyle* style = DBListStyle::shared())
-        mSearchEdit->setStyle(style);
     mTopLayout->addWidget(mSearchEdit);
     mAdvancedButton = new QToolButton(this);
     mAdvancedButton->setText(tr("Advanced search"));

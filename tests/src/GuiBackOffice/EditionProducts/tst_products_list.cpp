@@ -67,6 +67,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1489,7 +1490,8 @@ void TestProductsList::tableFramePaintedAsTheStyleDrawsIt()
 
 // The search box's panel, copied when it is drawn again over the same pixels, is the same to
 // the pixel as the application's style drawing it: empty (its placeholder), with a keyword
-// (its clear button), focused, disabled, right to left; drawn, then copied.
+// (its clear button), focused, disabled, right to left; drawn, then copied; its clear
+// button's icon is the style's.
 void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt_data()
 {
     QTest::addColumn<QString>("keyword");
@@ -1535,6 +1537,12 @@ void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt()
     const QImage drawn = render(QApplication::style());
     QCOMPARE(render(ours), drawn);
     QCOMPARE(render(ours), drawn);
+    // The clear button's icon (read once) is the style's in this direction.
+    QStyleOptionFrame option;
+    option.initFrom(search);
+    for (int twice = 0; twice < 2; ++twice)
+        QCOMPARE(ours->standardIcon(QStyle::SP_LineEditClearButton, &option, search).pixmap(16, 16).toImage(),
+                 QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton, &option, search).pixmap(16, 16).toImage());
     search->setStyle(ours);
     search->clearFocus();
     mView->setLayoutDirection(Qt::LeftToRight);
