@@ -356,6 +356,7 @@ private slots:
     void cellsPaintedAsTheStyleDrawsThem();
     void cellsOfTwoListsPaintedAsTheStyleDrawsThem_data();
     void cellsOfTwoListsPaintedAsTheStyleDrawsThem();
+    void defaultPictureShownAtTheThumbnailSize();
     void columnTitlesMeasuredAsTheirFontChanges();
     void columnHeaderPaintedAsTheStyleDrawsIt_data();
     void columnHeaderPaintedAsTheStyleDrawsIt();
@@ -1348,6 +1349,36 @@ void TestProductsList::cellsOfTwoListsPaintedAsTheStyleDrawsThem()
         QCOMPARE(grab(second, secondOurs), secondDrawn);
     }
     QVERIFY(firstDrawn != secondDrawn);
+}
+
+// A product without a picture shows the default one scaled to the thumbnails' size with its
+// proportions, in this list and in a list opened after it, and again once the size changes.
+void TestProductsList::defaultPictureShownAtTheThumbnailSize()
+{
+    mView->setSearchText(QString());
+    const QPixmap source(QStringLiteral(":/edition_products/default_product_image.png"));
+    QVERIFY(!source.isNull());
+    const auto expected = [&source](int size) {
+        return source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
+    };
+    const auto shown = [](DBView* list, int row) {
+        return list->model()->headerData(row, Qt::Vertical, Qt::DecorationRole).value<QPixmap>().toImage();
+    };
+    DBView* list = mView->dbView();
+    const int size = list->viewHeader()->effectiveThumbnailSize();
+    QVERIFY(list->model()->rowCount() > 1);
+    QCOMPARE(shown(list, 0), expected(size));
+    QCOMPARE(shown(list, 1), expected(size));
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new DBViewProducts(&window);
+    layout->addWidget(other);
+    other->initializeDocView();
+    QCOMPARE(shown(other->dbView(), 0), expected(size));
+    other->dbView()->viewHeader()->setThumbnailSize(size + 13);
+    QCOMPARE(shown(other->dbView(), 0), expected(size + 13));
+    QCOMPARE(shown(list, 0), expected(size));
 }
 
 // The column header keeps the sizes of its titles: the same as a header that measures them,
