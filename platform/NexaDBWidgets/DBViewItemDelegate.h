@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QSharedPointer>
+#include <QVector>
 #include <QStyledItemDelegate>
 
 class QTextLayout;
@@ -74,5 +75,5 @@ private:
 
     // The kept texts, shared by every list's delegate: a list opened again, or another list
     // showing the same texts in the same font, shapes none of them again.
-    static QHash<TextKey, KeptText>& keptTexts();
+    static QHash<TextKey, QVector<KeptText>>& keptTexts();
 };

@@ -356,6 +356,7 @@ private slots:
     void cellsPaintedAsTheStyleDrawsThem();
     void cellsOfTwoListsPaintedAsTheStyleDrawsThem_data();
     void cellsOfTwoListsPaintedAsTheStyleDrawsThem();
+    void sameTextInTwoColumnsPaintedAtEachWidth();
     void defaultPictureShownAtTheThumbnailSize();
     void columnTitlesMeasuredAsTheirFontChanges();
     void columnHeaderPaintedAsTheStyleDrawsIt_data();
@@ -1349,6 +1350,39 @@ void TestProductsList::cellsOfTwoListsPaintedAsTheStyleDrawsThem()
         QCOMPARE(grab(second, secondOurs), secondDrawn);
     }
     QVERIFY(firstDrawn != secondDrawn);
+}
+
+// A text shown in two columns of other widths (a name equal to the reference, elided in the
+// narrower column) keeps a layout at each width: the cells are drawn as Qt's delegate draws
+// them, painted again in turn.
+void TestProductsList::sameTextInTwoColumnsPaintedAtEachWidth()
+{
+    const long long mug = mIds.value(QStringLiteral("Mug"));
+    const auto rename = [&](const QString& name) {
+        DocumentProduct product(db(), currentLang());
+        QVERIFY(product.load(mug));
+        product.setValue(FormProduct::F_LOC_NAME, name);
+        QVERIFY(product.saveAndMarkAsUpdated());
+    };
+    rename(QStringLiteral("M-1"));
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    const int width = table->columnWidth(1);
+    table->setColumnWidth(1, 24);
+    QAbstractItemDelegate* ours = table->itemDelegate();
+    QStyledItemDelegate qts;
+    const auto grab = [table](QAbstractItemDelegate* delegate) {
+        table->setItemDelegate(delegate);
+        return table->viewport()->grab().toImage();
+    };
+    const QImage drawn = grab(&qts);
+    for (int turn = 0; turn < 3; ++turn)
+        QCOMPARE(grab(ours), drawn);
+    table->setItemDelegate(ours);
+    table->setColumnWidth(1, width);
+    mView->dbView()->setColumnsSizedByUser(false);
+    rename(QStringLiteral("Mug"));
+    mView->setSearchText(QString());
 }
 
 // A product without a picture shows the default one scaled to the thumbnails' size with its
