@@ -239,6 +239,16 @@ long long createProduct(const ProductSeed& seed)
     return id;
 }
 
+// Saves `name` as the product's name in the current language.
+bool renameListedProduct(long long id, const QString& name)
+{
+    DocumentProduct product(db(), currentLang());
+    if (!product.load(id))
+        return false;
+    product.setValue(FormProduct::F_LOC_NAME, name);
+    return product.saveAndMarkAsUpdated();
+}
+
 long long createNamedProduct(const QString& name)
 {
     ProductSeed seed;
@@ -1358,12 +1368,7 @@ void TestProductsList::cellsOfTwoListsPaintedAsTheStyleDrawsThem()
 void TestProductsList::sameTextInTwoColumnsPaintedAtEachWidth()
 {
     const long long mug = mIds.value(QStringLiteral("Mug"));
-    const auto rename = [&](const QString& name) {
-        DocumentProduct product(db(), currentLang());
-        QVERIFY(product.load(mug));
-        product.setValue(FormProduct::F_LOC_NAME, name);
-        QVERIFY(product.saveAndMarkAsUpdated());
-    };
+    const auto rename = [&](const QString& name) { QVERIFY(renameListedProduct(mug, name)); };
     rename(QStringLiteral("M-1"));
     mView->setSearchText(QString());
     QTableView* table = mView->dbView()->tableView();
@@ -1622,12 +1627,7 @@ void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt()
 void TestProductsList::cellWidthsMeasuredAsTheStyleMeasures()
 {
     const long long mug = mIds.value(QStringLiteral("Mug"));
-    const auto rename = [&](const QString& name) {
-        DocumentProduct product(db(), currentLang());
-        QVERIFY(product.load(mug));
-        product.setValue(FormProduct::F_LOC_NAME, name);
-        QVERIFY(product.saveAndMarkAsUpdated());
-    };
+    const auto rename = [&](const QString& name) { QVERIFY(renameListedProduct(mug, name)); };
     rename(QStringLiteral("Mug\tcaf\u00e9 \U0001F375  "));
     mView->setSearchText(QString());
     QTableView* table = mView->dbView()->tableView();
