@@ -8,7 +8,9 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -230,9 +232,46 @@ private:
     QVector<QVector<int>> mCellWidths;
 };
 
+// What a column title's size is kept by.
+struct ColumnTitleKey
+{
+    QString title;
+    QFont font;
+    const QStyle* style;
+    bool sortShown;
+    int dpiX;
+    int dpiY;
+    bool operator==(const ColumnTitleKey& other) const
+    {
+        return style == other.style && sortShown == other.sortShown && dpiX == other.dpiX && dpiY == other.dpiY
+            && title == other.title && font == other.font;
+    }
+};
+uint qHash(const ColumnTitleKey& key, uint seed)
+{
+    return ::qHash(key.title, seed) ^ ::qHash(key.font, seed) ^ ::qHash(quintptr(key.style), seed) ^ uint(key.sortShown);
+}
+
+// The column titles' sizes, kept for every list's header; freed with the application object
+// (the keys hold its fonts).
+QHash<ColumnTitleKey, QSize>& keptColumnTitleSizes()
+{
+    static QHash<ColumnTitleKey, QSize>* sizes = nullptr;
+    if (!sizes) {
+        sizes = new QHash<ColumnTitleKey, QSize>;
+        qAddPostRoutine([]() {
+            delete sizes;
+            sizes = nullptr;
+        });
+    }
+    return *sizes;
+}
+
 // The column header keeps the size each section's title asks for: the table asks for it at
-// each layout of its rows, the list at each fit, and the title is measured in bold each time.
-// A size is measured again when the title, the sort indicator, the font or the style change.
+// each layout of its rows, the list at each fit and after each reload or search, and the
+// style measures the title in bold each time. The sizes are kept by title, sort indicator,
+// font, style and resolution for every list's header (a list opened again measures none); a
+// section whose model gives it a font, a decoration or a size of its own is measured each time.
 class DBColumnHeader : public QHeaderView
 {
 public:
@@ -245,49 +284,32 @@ public:
             setStyle(style);
     }
 
-    void setModel(QAbstractItemModel* model) override
-    {
-        if (model == this->model())
-            return;
-        if (QAbstractItemModel* old = this->model())
-            disconnect(old, nullptr, this, nullptr);
-        QHeaderView::setModel(model);
-        mSizes.clear();
-        if (!model)
-            return;
-        const auto forgetAll = [this]() { mSizes.clear(); };
-        forgetOnLayoutChange(model, this, forgetAll);
-        connect(model, &QAbstractItemModel::headerDataChanged, this, forgetAll);
-    }
-
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
-        const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-        const bool sortShown = isSortIndicatorShown();
-        const auto found = mSizes.constFind(logicalIndex);
-        if (found != mSizes.constEnd() && found->title == title && found->sortShown == sortShown)
-            return found->size;
+        const QAbstractItemModel* titles = model();
+        const Qt::Orientation along = orientation();
+        if (!titles || titles->headerData(logicalIndex, along, Qt::SizeHintRole).isValid()
+            || titles->headerData(logicalIndex, along, Qt::FontRole).isValid()
+            || titles->headerData(logicalIndex, along, Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();
+        const ColumnTitleKey key {titles->headerData(logicalIndex, along).toString(), font(), style(), isSortIndicatorShown(),
+                                  logicalDpiX(), logicalDpiY()};
+        QHash<ColumnTitleKey, QSize>& sizes = keptColumnTitleSizes();
+        const auto found = sizes.constFind(key);
+        if (found != sizes.constEnd())
+            return *found;
+        if (sizes.size() >= KEPT_TITLES_MAX)
+            sizes.clear();
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        mSizes.insert(logicalIndex, {title, sortShown, size});
+        sizes.insert(key, size);
         return size;
     }
 
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            mSizes.clear();
-        QHeaderView::changeEvent(event);
-    }
-
 private:
-    struct SectionSize
-    {
-        QString title;
-        bool sortShown;
-        QSize size;
-    };
-    mutable QHash<int, SectionSize> mSizes;
+    // Kept sizes beyond this number are dropped all at once (a list has a few dozen columns).
+    static const int KEPT_TITLES_MAX = 1024;
 };
 } // namespace
 

@@ -1421,7 +1421,8 @@ void TestProductsList::defaultPictureShownAtTheThumbnailSize()
 }
 
 // The column header keeps the sizes of its titles: the same as a header that measures them,
-// also after its font changed.
+// also after its font changed, with or without the sort indicator, after a search and in
+// another list.
 void TestProductsList::columnTitlesMeasuredAsTheirFontChanges()
 {
     QHeaderView* header = mView->dbView()->tableView()->horizontalHeader();
@@ -1438,6 +1439,22 @@ void TestProductsList::columnTitlesMeasuredAsTheirFontChanges()
             QCOMPARE(header->sectionSizeHint(c), measured.sectionSizeHint(c));
     }
     QVERIFY(measured.sectionSizeHint(1) > 0);
+    // Kept for every list's header: also without the sort indicator, after a search, and in
+    // a list opened after this one.
+    for (const bool shown : {false, true}) {
+        header->setSortIndicatorShown(shown);
+        measured.setSortIndicatorShown(shown);
+        mView->setSearchText(QStringLiteral("Mug"));
+        for (int c = 0; c < header->count(); ++c)
+            QCOMPARE(header->sectionSizeHint(c), measured.sectionSizeHint(c));
+        mView->setSearchText(QString());
+    }
+    DBViewProducts other;
+    other.initializeDocView();
+    QHeaderView* otherHeader = other.dbView()->tableView()->horizontalHeader();
+    QCOMPARE(otherHeader->count(), header->count());
+    for (int c = 0; c < header->count(); ++c)
+        QCOMPARE(otherHeader->sectionSizeHint(c), measured.sectionSizeHint(c));
 }
 
 // The column header draws each section once and copies it at the next paints: the same
