@@ -368,6 +368,8 @@ private slots:
     void cellsOfTwoListsPaintedAsTheStyleDrawsThem();
     void sameTextInTwoColumnsPaintedAtEachWidth();
     void defaultPictureShownAtTheThumbnailSize();
+    void thumbnailsDrawnAsThePainterScalesThem_data();
+    void thumbnailsDrawnAsThePainterScalesThem();
     void columnTitlesMeasuredAsTheirFontChanges();
     void columnHeaderPaintedAsTheStyleDrawsIt_data();
     void columnHeaderPaintedAsTheStyleDrawsIt();
@@ -1418,6 +1420,62 @@ void TestProductsList::defaultPictureShownAtTheThumbnailSize()
     other->dbView()->viewHeader()->setThumbnailSize(size + 13);
     QCOMPARE(shown(other->dbView(), 0), expected(size + 13));
     QCOMPARE(shown(list, 0), expected(size));
+}
+
+// The row header draws each thumbnail scaled once to the size it is shown at: the same pixels
+// as the painter scaling the picture at each paint, for whole sections and for sections cut by
+// the top of the list, at the default size and a size the picture is scaled down to.
+void TestProductsList::thumbnailsDrawnAsThePainterScalesThem_data()
+{
+    QTest::addColumn<int>("thumbnailSize");
+    QTest::addColumn<int>("scrolled");
+    QTest::newRow("default size") << 0 << 0;
+    QTest::newRow("cut at the top") << 0 << 17;
+    QTest::newRow("smaller, cut") << 30 << 9;
+}
+
+void TestProductsList::thumbnailsDrawnAsThePainterScalesThem()
+{
+    QFETCH(int, thumbnailSize);
+    QFETCH(int, scrolled);
+    mView->setSearchText(QString());
+    DBView* list = mView->dbView();
+    DBViewHeader* rows = list->viewHeader();
+    const int size = rows->thumbnailSize();
+    rows->setThumbnailSize(thumbnailSize);
+    const QSize window = mWindow->size();
+    mWindow->resize(window.width(), 300);
+    QTRY_VERIFY(list->tableView()->verticalScrollBar()->maximum() > scrolled);
+    list->tableView()->verticalScrollBar()->setValue(scrolled);
+    QCoreApplication::processEvents();
+    for (int turn = 0; turn < 2; ++turn) {
+        const QImage shown = rows->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int compared = 0;
+        for (int row = rows->visualIndexAt(0); row >= 0 && rows->sectionViewportPosition(row) < shown.height(); ++row) {
+            const QRect section(0, rows->sectionViewportPosition(row), rows->width(), rows->sectionSize(row));
+            const QPixmap picture = list->model()->headerData(row, Qt::Vertical, Qt::DecorationRole).value<QPixmap>();
+            QVERIFY(!picture.isNull());
+            // As the painter draws the picture scaled into the section.
+            QImage expected(section.size(), QImage::Format_RGB32);
+            QPainter painter(&expected);
+            const QRect rect(QPoint(0, 0), section.size());
+            painter.fillRect(rect, rows->palette().base());
+            const QSize fitted = picture.size().scaled(rect.size() - QSize(2, 2), Qt::KeepAspectRatio);
+            painter.drawPixmap(QRect(rect.center().x() - fitted.width() / 2 + 1, rect.center().y() - fitted.height() / 2 + 1,
+                                     fitted.width(), fitted.height()),
+                               picture);
+            painter.end();
+            const QRect visible = section & shown.rect();
+            QCOMPARE(shown.copy(visible), expected.copy(visible.translated(0, -section.top())));
+            ++compared;
+            if (row + 1 >= rows->count())
+                break;
+        }
+        QVERIFY(compared > 2);
+    }
+    list->tableView()->verticalScrollBar()->setValue(0);
+    rows->setThumbnailSize(size);
+    mWindow->resize(window);
 }
 
 // The column header keeps the sizes of its titles: the same as a header that measures them,
