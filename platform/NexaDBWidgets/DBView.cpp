@@ -1,5 +1,6 @@
 #include "DBView.h"
 
+#include "DBListStyle.h"
 #include "DBViewHeader.h"
 #include "DBViewItemDelegate.h"
 #include "DBViewModel.h"
@@ -7,26 +8,19 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QImage>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QSet>
 #include <QStyle>
-#include <QStyleFactory>
-#include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <array>
 
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
@@ -238,136 +232,46 @@ private:
     QVector<QVector<int>> mCellWidths;
 };
 
-// The column headers' style: the application's (Fusion), with each section (its background,
-// title and sort arrow) drawn once into an image kept by everything its drawing depends on,
-// then copied: a list's header is painted again at each reload and search with the same
-// sections, and the style lays its titles' texts out again at every paint. A Fusion section
-// is opaque and drawn inside its rectangle, so the copy is the same to the pixel; a section
-// that may not be (a translucent or gradient palette), a painter that is scaled, translucent
-// or not painting into an image of a common format are drawn by the style itself.
-class DBColumnHeaderStyle : public QProxyStyle
+// What a column title's size is kept by.
+struct ColumnTitleKey
 {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    // Shared by the lists' headers; null when the application's style is not Fusion.
-    static DBColumnHeaderStyle* shared()
+    QString title;
+    QFont font;
+    const QStyle* style;
+    bool sortShown;
+    int dpiX;
+    int dpiY;
+    bool operator==(const ColumnTitleKey& other) const
     {
-        static QPointer<DBColumnHeaderStyle> style;
-        static bool made = false;
-        if (!made && QApplication::style()->inherits("QFusionStyle")) {
-            made = true;
-            if (QStyle* base = QStyleFactory::create(QApplication::style()->objectName())) {
-                style = new DBColumnHeaderStyle(base);
-                style->setParent(qApp);
-            }
-        }
-        return style;
+        return style == other.style && sortShown == other.sortShown && dpiX == other.dpiX && dpiY == other.dpiY
+            && title == other.title && font == other.font;
     }
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
-    {
-        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
-        const QImage::Format format = header && element == CE_Header ? keptFormat(*header, painter) : QImage::Format_Invalid;
-        if (format == QImage::Format_Invalid) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
-        }
-        const SectionKey key {header->text,
-                              header->rect.size(),
-                              header->palette,
-                              header->icon.isNull() ? 0 : header->icon.cacheKey(),
-                              painter->font(),
-                              painter->pen().color().rgba(),
-                              {painter->device()->logicalDpiX(), painter->device()->logicalDpiY(), int(header->textAlignment), int(header->iconAlignment), int(header->position),
-                               int(header->selectedPosition), int(header->sortIndicator), int(header->orientation),
-                               int(header->state), int(header->direction), int(format), int(painter->renderHints())}};
-        auto found = mSections.constFind(key);
-        if (found == mSections.constEnd()) {
-            if (mSections.size() >= KEPT_SECTIONS_MAX)
-                mSections.clear();
-            QImage image(header->rect.size(), format);
-            // The text is laid out at the resolution of the painted device (a point size).
-            image.setDotsPerMeterX(qRound(key.flags[0] / 0.0254));
-            image.setDotsPerMeterY(qRound(key.flags[1] / 0.0254));
-            if (image.logicalDpiX() != key.flags[0] || image.logicalDpiY() != key.flags[1]) {
-                QProxyStyle::drawControl(element, option, painter, widget);
-                return;
-            }
-            image.fill(Qt::black);
-            QPainter drawn(&image);
-            drawn.setFont(painter->font());
-            drawn.setPen(painter->pen());
-            drawn.setBrush(painter->brush());
-            drawn.setRenderHints(painter->renderHints());
-            drawn.setLayoutDirection(painter->layoutDirection());
-            drawn.setBrushOrigin(painter->brushOrigin() - header->rect.topLeft());
-            QStyleOptionHeader moved = *header;
-            moved.rect.moveTo(0, 0);
-            QProxyStyle::drawControl(element, &moved, &drawn, widget);
-            drawn.end();
-            found = mSections.insert(key, image);
-        }
-        painter->drawImage(header->rect.topLeft(), *found);
-    }
-
-private:
-    struct SectionKey
-    {
-        QString text;
-        QSize size;
-        // By its colours: each list's palette is its own copy.
-        QPalette palette;
-        qint64 icon;
-        QFont font;
-        QRgb pen;
-        // Resolution, alignments, position, sort arrow, state, direction, format, hints.
-        std::array<int, 12> flags;
-        bool operator==(const SectionKey& other) const
-        {
-            return size == other.size && palette == other.palette && icon == other.icon && pen == other.pen
-                && flags == other.flags && text == other.text && font == other.font;
-        }
-    };
-    friend uint qHash(const SectionKey& key, uint seed)
-    {
-        return qHash(key.text, seed) ^ uint(key.size.width() * 31 + key.size.height()) ^ uint(key.flags[8]) ^ uint(key.flags[4] << 8);
-    }
-
-    // The format a section is kept in: the one of the image painted into; invalid when the
-    // section is drawn by the style itself.
-    static QImage::Format keptFormat(const QStyleOptionHeader& header, QPainter* painter)
-    {
-        const QBrush& button = header.palette.button();
-        if (!painter->isActive() || !painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster
-            || button.color().alpha() != 255 || header.palette.window().gradient() || painter->opacity() != 1.0
-            || painter->compositionMode() != QPainter::CompositionMode_SourceOver || header.rect.isEmpty())
-            return QImage::Format_Invalid;
-        const QTransform transform = painter->deviceTransform();
-        if (transform.type() > QTransform::TxTranslate || transform.dx() != qRound(transform.dx())
-            || transform.dy() != qRound(transform.dy()))
-            return QImage::Format_Invalid;
-        const QPaintDevice* device = painter->paintEngine()->paintDevice();
-        if (!device || device->devicePixelRatioF() != 1.0)
-            return QImage::Format_Invalid;
-        QImage::Format format = QImage::Format_Invalid;
-        if (device->devType() == QInternal::Image)
-            format = static_cast<const QImage*>(device)->format();
-        else if (device->devType() == QInternal::Pixmap)
-            format = static_cast<const QPixmap*>(device)->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                             : QImage::Format_RGB32;
-        return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ? format
-                                                                                                 : QImage::Format_Invalid;
-    }
-
-    // Kept sections beyond this number are dropped all at once (a header shows a few dozen).
-    static const int KEPT_SECTIONS_MAX = 512;
-    mutable QHash<SectionKey, QImage> mSections;
 };
+uint qHash(const ColumnTitleKey& key, uint seed)
+{
+    return ::qHash(key.title, seed) ^ ::qHash(key.font, seed) ^ ::qHash(quintptr(key.style), seed) ^ uint(key.sortShown);
+}
+
+// The column titles' sizes, kept for every list's header; freed with the application object
+// (the keys hold its fonts).
+QHash<ColumnTitleKey, QSize>& keptColumnTitleSizes()
+{
+    static QHash<ColumnTitleKey, QSize>* sizes = nullptr;
+    if (!sizes) {
+        sizes = new QHash<ColumnTitleKey, QSize>;
+        qAddPostRoutine([]() {
+            delete sizes;
+            sizes = nullptr;
+        });
+    }
+    return *sizes;
+}
 
 // The column header keeps the size each section's title asks for: the table asks for it at
-// each layout of its rows, the list at each fit, and the title is measured in bold each time.
-// A size is measured again when the title, the sort indicator, the font or the style change.
+// each layout of its rows, the list at each fit and after each reload or search, and the
+// style measures the title in bold each time. The sizes are kept by title, sort indicator,
+// font, style and resolution for every list's header (a list opened again measures none); a
+// section whose model gives it a font, a decoration or a size of its own is measured each time.
 class DBColumnHeader : public QHeaderView
 {
 public:
@@ -376,53 +280,36 @@ public:
     {
         setSectionsClickable(true);
         setHighlightSections(true);
-        if (DBColumnHeaderStyle* style = DBColumnHeaderStyle::shared())
+        if (DBListStyle* style = DBListStyle::shared())
             setStyle(style);
-    }
-
-    void setModel(QAbstractItemModel* model) override
-    {
-        if (model == this->model())
-            return;
-        if (QAbstractItemModel* old = this->model())
-            disconnect(old, nullptr, this, nullptr);
-        QHeaderView::setModel(model);
-        mSizes.clear();
-        if (!model)
-            return;
-        const auto forgetAll = [this]() { mSizes.clear(); };
-        forgetOnLayoutChange(model, this, forgetAll);
-        connect(model, &QAbstractItemModel::headerDataChanged, this, forgetAll);
     }
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
-        const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-        const bool sortShown = isSortIndicatorShown();
-        const auto found = mSizes.constFind(logicalIndex);
-        if (found != mSizes.constEnd() && found->title == title && found->sortShown == sortShown)
-            return found->size;
+        const QAbstractItemModel* titles = model();
+        const Qt::Orientation along = orientation();
+        if (!titles || titles->headerData(logicalIndex, along, Qt::SizeHintRole).isValid()
+            || titles->headerData(logicalIndex, along, Qt::FontRole).isValid()
+            || titles->headerData(logicalIndex, along, Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();
+        const ColumnTitleKey key {titles->headerData(logicalIndex, along).toString(), font(), style(), isSortIndicatorShown(),
+                                  logicalDpiX(), logicalDpiY()};
+        QHash<ColumnTitleKey, QSize>& sizes = keptColumnTitleSizes();
+        const auto found = sizes.constFind(key);
+        if (found != sizes.constEnd())
+            return *found;
+        if (sizes.size() >= KEPT_TITLES_MAX)
+            sizes.clear();
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        mSizes.insert(logicalIndex, {title, sortShown, size});
+        sizes.insert(key, size);
         return size;
     }
 
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            mSizes.clear();
-        QHeaderView::changeEvent(event);
-    }
-
 private:
-    struct SectionSize
-    {
-        QString title;
-        bool sortShown;
-        QSize size;
-    };
-    mutable QHash<int, SectionSize> mSizes;
+    // Kept sizes beyond this number are dropped all at once (a list has a few dozen columns).
+    static const int KEPT_TITLES_MAX = 1024;
 };
 } // namespace
 
@@ -431,6 +318,9 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     mTable = new DBTableView(this);
+    // Its frame filled rather than stroked (see DBListStyle).
+    if (DBListStyle* style = DBListStyle::shared())
+        mTable->setStyle(style);
     mTable->setHorizontalHeader(new DBColumnHeader(mTable));
     mHeader = new DBViewHeader(mTable);
     mTable->setVerticalHeader(mHeader);

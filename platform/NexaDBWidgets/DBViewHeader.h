@@ -1,5 +1,6 @@
 #pragma once
 #include <QHeaderView>
+#include <QPixmap>
 
 // The row header of a list view: when the column model shows thumbnails, each row's header
 // section shows its document's picture at the thumbnail size (rows as high as it).
@@ -28,5 +29,9 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
+    // `pixmap` as `painter` draws it at `size`, scaled once (and kept) when the painter would
+    // draw the same pixels from a picture of that size; else `pixmap`.
+    static QPixmap shownAt(const QPixmap& pixmap, const QSize& size, const QPainter* painter);
+
     int mThumbnailSize = 0;
 };

@@ -1,6 +1,9 @@
 #include "DBViewItemDelegate.h"
 
+#include "DBListStyle.h"
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QtMath>
 
 #include <climits>
@@ -11,8 +14,11 @@
 #include <QTextOption>
 
 namespace {
-// Kept texts beyond this number are dropped all at once (a list shows a few hundred cells).
+// Kept texts beyond this number are dropped all at once (a list shows a few hundred cells,
+// and the lists share them).
 const int KEPT_TEXTS_MAX = 4096;
+// Widths a text is kept laid out at (the oldest made is laid out again beyond).
+const int KEPT_WIDTHS_MAX = 4;
 // A line width no text reaches (the largest a text layout takes).
 const int UNBOUNDED_WIDTH = INT_MAX / 256;
 }
@@ -23,10 +29,25 @@ DBViewItemDelegate::DBViewItemDelegate(QObject* parent) : QStyledItemDelegate(pa
 
 DBViewItemDelegate::~DBViewItemDelegate() = default;
 
+QHash<DBViewItemDelegate::TextKey, QVector<DBViewItemDelegate::KeptText>>& DBViewItemDelegate::keptTexts()
+{
+    // Freed with the application object (the layouts hold its fonts).
+    static QHash<TextKey, QVector<KeptText>>* texts = nullptr;
+    if (!texts) {
+        texts = new QHash<TextKey, QVector<KeptText>>;
+        qAddPostRoutine([]() {
+            delete texts;
+            texts = nullptr;
+        });
+    }
+    return *texts;
+}
+
 bool DBViewItemDelegate::drawsItself(const QStyleOptionViewItem& option) const
 {
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    return style->inherits("QFusionStyle") && !(option.features & QStyleOptionViewItem::HasCheckIndicator)
+    // The lists' own style draws items as Fusion does.
+    return (style->inherits("QFusionStyle") || qobject_cast<const DBListStyle*>(style)) && !(option.features & QStyleOptionViewItem::HasCheckIndicator)
         && !(option.features & QStyleOptionViewItem::WrapText) && option.decorationPosition == QStyleOptionViewItem::Left
         && option.showDecorationSelected && !(option.state & (QStyle::State_Editing | QStyle::State_HasFocus))
         && (option.direction == Qt::LeftToRight || option.direction == Qt::RightToLeft)
@@ -53,38 +74,56 @@ const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QStyleOpt
         }
         layout.endLayout();
     };
-    auto found = mKept.find(key);
-    if (found == mKept.end()) {
-        if (mKept.size() >= KEPT_TEXTS_MAX)
-            mKept.clear();
-        KeptText kept;
-        kept.whole.reset(new QTextLayout(option.text, option.font));
-        kept.whole->setTextOption(textOption);
-        // A width no text reaches until the cell's is known.
-        kept.width = width < 0 ? UNBOUNDED_WIDTH : width;
-        layOut(*kept.whole, kept.width);
-        const int lines = kept.whole->lineCount();
-        kept.naturalWidth = lines == 1 ? kept.whole->lineAt(0).naturalTextWidth() : 0;
-        kept.height = kept.whole->boundingRect().size().toSize().height();
-        kept.lineHeight = lines > 0 ? kept.whole->lineAt(0).height() : 0;
-        found = mKept.insert(key, kept);
-    } else if (width >= 0 && width != found->width) {
-        found->width = width;
-        layOut(*found->whole, width);
-        found->elided.reset();
-        found->runsMade = false;
-        found->paintedOnce = false;
+    QHash<TextKey, QVector<KeptText>>& texts = keptTexts();
+    auto found = texts.find(key);
+    if (found == texts.end()) {
+        if (texts.size() >= KEPT_TEXTS_MAX)
+            texts.clear();
+        found = texts.insert(key, QVector<KeptText>());
+    }
+    // One layout per width the text is drawn at: a text shown in two columns (a stock and a
+    // count of 3) is not laid out again for each cell in turn. A measure takes any of them
+    // (its lines and their widths do not depend on the width); a paint the one at its width,
+    // else the one laid out for a measure only, else a new one.
+    QVector<KeptText>& layouts = *found;
+    if (width < 0 && !layouts.isEmpty())
+        return layouts.first();
+    KeptText* kept = nullptr;
+    for (KeptText& candidate : layouts) {
+        if (candidate.width == width)
+            return candidate;
+        if (candidate.width == UNBOUNDED_WIDTH)
+            kept = &candidate;
+    }
+    if (kept) {
+        kept->width = width;
+        layOut(*kept->whole, width);
+        kept->elided.reset();
+        kept->runsMade = false;
+        kept->paintedOnce = false;
     } else {
-        return *found;
+        if (layouts.size() >= KEPT_WIDTHS_MAX)
+            layouts.removeLast();
+        layouts.append(KeptText());
+        kept = &layouts.last();
+        kept->whole.reset(new QTextLayout(option.text, option.font));
+        kept->whole->setTextOption(textOption);
+        // A width no text reaches until the cell's is known.
+        kept->width = width < 0 ? UNBOUNDED_WIDTH : width;
+        layOut(*kept->whole, kept->width);
+        const int lines = kept->whole->lineCount();
+        kept->naturalWidth = lines == 1 ? kept->whole->lineAt(0).naturalTextWidth() : 0;
+        kept->height = kept->whole->boundingRect().size().toSize().height();
+        kept->lineHeight = lines > 0 ? kept->whole->lineAt(0).height() : 0;
     }
     // Too wide: the style draws the text elided to the area, placed as the whole text.
-    if (found->whole->lineCount() == 1 && found->naturalWidth > found->width) {
-        found->elided.reset(new QTextLayout(QFontMetrics(option.font).elidedText(option.text, option.textElideMode, found->width),
-                                            option.font));
-        found->elided->setTextOption(textOption);
-        layOut(*found->elided, found->width);
+    if (kept->whole->lineCount() == 1 && kept->naturalWidth > kept->width) {
+        kept->elided.reset(new QTextLayout(QFontMetrics(option.font).elidedText(option.text, option.textElideMode, kept->width),
+                                           option.font));
+        kept->elided->setTextOption(textOption);
+        layOut(*kept->elided, kept->width);
     }
-    return *found;
+    return *kept;
 }
 
 int DBViewItemDelegate::widthHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

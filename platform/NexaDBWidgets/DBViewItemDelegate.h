@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QSharedPointer>
+#include <QVector>
 #include <QStyledItemDelegate>
 
 class QTextLayout;
@@ -12,7 +13,8 @@ class QTextLayout;
 // the style places and for each measure: the shaped texts are kept by text, font and
 // alignment, for the columns' fit and every paint of the cells that show them. Cells this shortcut does not cover (check boxes,
 // wrapped or multi-line text, an item being edited, the focused cell, a style other than
-// Fusion, which may draw items its own way) are drawn by QStyledItemDelegate itself.
+// Fusion or the lists' own DBListStyle, which may draw items its own way) are drawn by
+// QStyledItemDelegate itself.
 class DBViewItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -71,5 +73,7 @@ private:
     // The cell's kept text, laid out at `width` (at any width it has when -1).
     const KeptText& keptText(const QStyleOptionViewItem& option, int width) const;
 
-    mutable QHash<TextKey, KeptText> mKept;
+    // The kept texts, shared by every list's delegate: a list opened again, or another list
+    // showing the same texts in the same font, shapes none of them again.
+    static QHash<TextKey, QVector<KeptText>>& keptTexts();
 };

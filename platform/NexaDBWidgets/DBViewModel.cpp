@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
+#include <QPixmap>
 #include <QPixmapCache>
 #include <QScopedValueRollback>
 #include <QSqlError>
@@ -152,7 +153,6 @@ void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
 void DBViewModel::setDefaultImagePath(const QString& path)
 {
     mDefaultImagePath = path;
-    mDefaultImage = path.isEmpty() ? QPixmap() : QPixmap(path);
 }
 
 void DBViewModel::setThumbnailSize(int size)
@@ -629,20 +629,25 @@ void DBViewModel::loadThumbnails(QList<Row>& rows)
             }
         }
     }
+    // A picture read and scaled once for every list showing it at this size (the default
+    // picture too: each new list showed it read and scaled again).
+    const auto thumbnail = [size, &scaled, this](const QString& file) {
+        QPixmap picture;
+        const QString key = QStringLiteral("nexadb_thumb_%1_%2_%3").arg(size).arg(mSquare).arg(file);
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = scaled(QPixmap(file));
+            if (!picture.isNull())
+                QPixmapCache::insert(key, picture);
+        }
+        return picture;
+    };
     const QDir projectDir = QFileInfo(mDatabase->filePath()).dir();
-    const QPixmap fallback = scaled(mDefaultImage);
+    const QPixmap fallback = mDefaultImagePath.isEmpty() ? QPixmap() : thumbnail(mDefaultImagePath);
     for (Row& row : rows) {
         QPixmap picture;
         const QString file = paths.value(row.id.sqlId());
-        if (!file.isEmpty()) {
-            const QString full = QDir::isAbsolutePath(file) ? file : projectDir.filePath(file);
-            const QString key = QStringLiteral("nexadb_thumb_%1_%2_%3").arg(size).arg(mSquare).arg(full);
-            if (!QPixmapCache::find(key, &picture)) {
-                picture = scaled(QPixmap(full));
-                if (!picture.isNull())
-                    QPixmapCache::insert(key, picture);
-            }
-        }
+        if (!file.isEmpty())
+            picture = thumbnail(QDir::isAbsolutePath(file) ? file : projectDir.filePath(file));
         row.thumbnail = picture.isNull() ? QVariant(fallback) : QVariant(picture);
     }
 }

@@ -4,7 +4,6 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QPixmap>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QVector>
@@ -143,7 +142,6 @@ private:
     const ModelViewIndexDef* mDef = nullptr;
     long long mLangId = -1;
     QString mDefaultImagePath;
-    QPixmap mDefaultImage;
     int mThumbnailSize = 0;
     bool mSquare = true;
 

@@ -2,6 +2,7 @@
 
 #include "AdvancedSearchDialog.h"
 #include "AdvancedSearchProperties.h"
+#include "DBListStyle.h"
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "Document.h"
@@ -44,6 +45,10 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mClearFilterButton->hide();
     mTopLayout->addWidget(mClearFilterButton);
     mSearchEdit = new QLineEdit(this);
+    // Its panel copied when drawn again over the same pixels, its clear button's icon read
+    // once (see DBListStyle).
+    if (DBListStyle* style = DBListStyle::shared())
+        mSearchEdit->setStyle(style);
     mSearchEdit->setPlaceholderText(tr("Search"));
     mSearchEdit->setClearButtonEnabled(true);
     mSearchEdit->setMinimumWidth(200);

@@ -67,6 +67,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -238,6 +239,16 @@ long long createProduct(const ProductSeed& seed)
     return id;
 }
 
+// Saves `name` as the product's name in the current language.
+bool renameListedProduct(long long id, const QString& name)
+{
+    DocumentProduct product(db(), currentLang());
+    if (!product.load(id))
+        return false;
+    product.setValue(FormProduct::F_LOC_NAME, name);
+    return product.saveAndMarkAsUpdated();
+}
+
 long long createNamedProduct(const QString& name)
 {
     ProductSeed seed;
@@ -353,9 +364,19 @@ private slots:
     void searchPaintsTheRowsWithTheirScrollBar();
     void cellsPaintedAsTheStyleDrawsThem_data();
     void cellsPaintedAsTheStyleDrawsThem();
+    void cellsOfTwoListsPaintedAsTheStyleDrawsThem_data();
+    void cellsOfTwoListsPaintedAsTheStyleDrawsThem();
+    void sameTextInTwoColumnsPaintedAtEachWidth();
+    void defaultPictureShownAtTheThumbnailSize();
+    void thumbnailsDrawnAsThePainterScalesThem_data();
+    void thumbnailsDrawnAsThePainterScalesThem();
     void columnTitlesMeasuredAsTheirFontChanges();
     void columnHeaderPaintedAsTheStyleDrawsIt_data();
     void columnHeaderPaintedAsTheStyleDrawsIt();
+    void tableFramePaintedAsTheStyleDrawsIt_data();
+    void tableFramePaintedAsTheStyleDrawsIt();
+    void searchBoxPaintedAsTheStyleDrawsIt_data();
+    void searchBoxPaintedAsTheStyleDrawsIt();
     void cellWidthsMeasuredAsTheStyleMeasures();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
@@ -1293,8 +1314,173 @@ void TestProductsList::cellsPaintedAsTheStyleDrawsThem()
     list->setColumnsSizedByUser(false);
 }
 
+// Two lists showing the same products share the texts their delegates keep: each list,
+// painted in turn with its own font and column widths, is drawn as Qt's delegate draws it.
+void TestProductsList::cellsOfTwoListsPaintedAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<int>("pointSizeAdded");
+    QTest::addColumn<int>("nameWidth");
+    QTest::newRow("same font, names elided in one") << 0 << 40;
+    QTest::newRow("larger font") << 3 << 0;
+    QTest::newRow("larger font, names elided") << 3 << 40;
+}
+
+void TestProductsList::cellsOfTwoListsPaintedAsTheStyleDrawsThem()
+{
+    QFETCH(int, pointSizeAdded);
+    QFETCH(int, nameWidth);
+    mView->setSearchText(QString());
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new DBViewProducts(&window);
+    layout->addWidget(other);
+    other->initializeDocView();
+    window.resize(mWindow->size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableView* second = other->dbView()->tableView();
+    if (pointSizeAdded > 0) {
+        QFont font = second->font();
+        font.setPointSize(font.pointSize() + pointSizeAdded);
+        second->setFont(font);
+    }
+    if (nameWidth > 0)
+        second->setColumnWidth(1, nameWidth);
+    QStyledItemDelegate qts;
+    const auto grab = [](QTableView* table, QAbstractItemDelegate* delegate) {
+        table->setItemDelegate(delegate);
+        return table->viewport()->grab().toImage();
+    };
+    QTableView* first = mView->dbView()->tableView();
+    QAbstractItemDelegate* firstOurs = first->itemDelegate();
+    QAbstractItemDelegate* secondOurs = second->itemDelegate();
+    QVERIFY(qobject_cast<DBViewItemDelegate*>(firstOurs) && qobject_cast<DBViewItemDelegate*>(secondOurs));
+    const QImage firstDrawn = grab(first, &qts);
+    const QImage secondDrawn = grab(second, &qts);
+    for (int turn = 0; turn < 2; ++turn) {
+        QCOMPARE(grab(first, firstOurs), firstDrawn);
+        QCOMPARE(grab(second, secondOurs), secondDrawn);
+    }
+    QVERIFY(firstDrawn != secondDrawn);
+}
+
+// A text shown in two columns of other widths (a name equal to the reference, elided in the
+// narrower column) keeps a layout at each width: the cells are drawn as Qt's delegate draws
+// them, painted again in turn.
+void TestProductsList::sameTextInTwoColumnsPaintedAtEachWidth()
+{
+    const long long mug = mIds.value(QStringLiteral("Mug"));
+    const auto rename = [&](const QString& name) { QVERIFY(renameListedProduct(mug, name)); };
+    rename(QStringLiteral("M-1"));
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    const int width = table->columnWidth(1);
+    table->setColumnWidth(1, 24);
+    QAbstractItemDelegate* ours = table->itemDelegate();
+    QStyledItemDelegate qts;
+    const auto grab = [table](QAbstractItemDelegate* delegate) {
+        table->setItemDelegate(delegate);
+        return table->viewport()->grab().toImage();
+    };
+    const QImage drawn = grab(&qts);
+    for (int turn = 0; turn < 3; ++turn)
+        QCOMPARE(grab(ours), drawn);
+    table->setItemDelegate(ours);
+    table->setColumnWidth(1, width);
+    mView->dbView()->setColumnsSizedByUser(false);
+    rename(QStringLiteral("Mug"));
+    mView->setSearchText(QString());
+}
+
+// A product without a picture shows the default one scaled to the thumbnails' size with its
+// proportions, in this list and in a list opened after it, and again once the size changes.
+void TestProductsList::defaultPictureShownAtTheThumbnailSize()
+{
+    mView->setSearchText(QString());
+    const QPixmap source(QStringLiteral(":/edition_products/default_product_image.png"));
+    QVERIFY(!source.isNull());
+    const auto expected = [&source](int size) {
+        return source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage();
+    };
+    const auto shown = [](DBView* list, int row) {
+        return list->model()->headerData(row, Qt::Vertical, Qt::DecorationRole).value<QPixmap>().toImage();
+    };
+    DBView* list = mView->dbView();
+    const int size = list->viewHeader()->effectiveThumbnailSize();
+    QVERIFY(list->model()->rowCount() > 1);
+    QCOMPARE(shown(list, 0), expected(size));
+    QCOMPARE(shown(list, 1), expected(size));
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new DBViewProducts(&window);
+    layout->addWidget(other);
+    other->initializeDocView();
+    QCOMPARE(shown(other->dbView(), 0), expected(size));
+    other->dbView()->viewHeader()->setThumbnailSize(size + 13);
+    QCOMPARE(shown(other->dbView(), 0), expected(size + 13));
+    QCOMPARE(shown(list, 0), expected(size));
+}
+
+// The row header draws each thumbnail scaled once to the size it is shown at: the same pixels
+// as the painter scaling the picture at each paint, for whole sections and for sections cut by
+// the top of the list, at the default size and a size the picture is scaled down to.
+void TestProductsList::thumbnailsDrawnAsThePainterScalesThem_data()
+{
+    QTest::addColumn<int>("thumbnailSize");
+    QTest::addColumn<int>("scrolled");
+    QTest::newRow("default size") << 0 << 0;
+    QTest::newRow("cut at the top") << 0 << 17;
+    QTest::newRow("smaller, cut") << 30 << 9;
+}
+
+void TestProductsList::thumbnailsDrawnAsThePainterScalesThem()
+{
+    QFETCH(int, thumbnailSize);
+    QFETCH(int, scrolled);
+    mView->setSearchText(QString());
+    DBView* list = mView->dbView();
+    DBViewHeader* rows = list->viewHeader();
+    const int size = rows->thumbnailSize();
+    rows->setThumbnailSize(thumbnailSize);
+    const QSize window = mWindow->size();
+    mWindow->resize(window.width(), 300);
+    QTRY_VERIFY(list->tableView()->verticalScrollBar()->maximum() > scrolled);
+    list->tableView()->verticalScrollBar()->setValue(scrolled);
+    QCoreApplication::processEvents();
+    for (int turn = 0; turn < 2; ++turn) {
+        const QImage shown = rows->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int compared = 0;
+        for (int row = rows->visualIndexAt(0); row >= 0 && rows->sectionViewportPosition(row) < shown.height(); ++row) {
+            const QRect section(0, rows->sectionViewportPosition(row), rows->width(), rows->sectionSize(row));
+            const QPixmap picture = list->model()->headerData(row, Qt::Vertical, Qt::DecorationRole).value<QPixmap>();
+            QVERIFY(!picture.isNull());
+            // As the painter draws the picture scaled into the section.
+            QImage expected(section.size(), QImage::Format_RGB32);
+            QPainter painter(&expected);
+            const QRect rect(QPoint(0, 0), section.size());
+            painter.fillRect(rect, rows->palette().base());
+            const QSize fitted = picture.size().scaled(rect.size() - QSize(2, 2), Qt::KeepAspectRatio);
+            painter.drawPixmap(QRect(rect.center().x() - fitted.width() / 2 + 1, rect.center().y() - fitted.height() / 2 + 1,
+                                     fitted.width(), fitted.height()),
+                               picture);
+            painter.end();
+            const QRect visible = section & shown.rect();
+            QCOMPARE(shown.copy(visible), expected.copy(visible.translated(0, -section.top())));
+            ++compared;
+            if (row + 1 >= rows->count())
+                break;
+        }
+        QVERIFY(compared > 2);
+    }
+    list->tableView()->verticalScrollBar()->setValue(0);
+    rows->setThumbnailSize(size);
+    mWindow->resize(window);
+}
+
 // The column header keeps the sizes of its titles: the same as a header that measures them,
-// also after its font changed.
+// also after its font changed, with or without the sort indicator, after a search and in
+// another list.
 void TestProductsList::columnTitlesMeasuredAsTheirFontChanges()
 {
     QHeaderView* header = mView->dbView()->tableView()->horizontalHeader();
@@ -1311,6 +1497,22 @@ void TestProductsList::columnTitlesMeasuredAsTheirFontChanges()
             QCOMPARE(header->sectionSizeHint(c), measured.sectionSizeHint(c));
     }
     QVERIFY(measured.sectionSizeHint(1) > 0);
+    // Kept for every list's header: also without the sort indicator, after a search, and in
+    // a list opened after this one.
+    for (const bool shown : {false, true}) {
+        header->setSortIndicatorShown(shown);
+        measured.setSortIndicatorShown(shown);
+        mView->setSearchText(QStringLiteral("Mug"));
+        for (int c = 0; c < header->count(); ++c)
+            QCOMPARE(header->sectionSizeHint(c), measured.sectionSizeHint(c));
+        mView->setSearchText(QString());
+    }
+    DBViewProducts other;
+    other.initializeDocView();
+    QHeaderView* otherHeader = other.dbView()->tableView()->horizontalHeader();
+    QCOMPARE(otherHeader->count(), header->count());
+    for (int c = 0; c < header->count(); ++c)
+        QCOMPARE(otherHeader->sectionSizeHint(c), measured.sectionSizeHint(c));
 }
 
 // The column header draws each section once and copies it at the next paints: the same
@@ -1366,18 +1568,141 @@ void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt()
     header->setSortIndicator(0, Qt::DescendingOrder);
 }
 
+// The table's frame, filled in the colour the style strokes it in, is the same to the pixel as
+// the application's style drawing it: as opened, with both scroll bars (and their corner),
+// from right to left, disabled (another colour group), and in a palette whose window is a
+// texture (a translucent outline, drawn by the style itself); painted twice (the colour read,
+// then kept).
+void TestProductsList::tableFramePaintedAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<bool>("scrolled");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("texture");
+    QTest::newRow("as opened") << false << Qt::LeftToRight << true << false;
+    QTest::newRow("both scroll bars") << true << Qt::LeftToRight << true << false;
+    QTest::newRow("right to left, scrolled") << true << Qt::RightToLeft << true << false;
+    QTest::newRow("disabled") << false << Qt::LeftToRight << false << false;
+    QTest::newRow("window texture") << false << Qt::LeftToRight << true << true;
+}
+
+void TestProductsList::tableFramePaintedAsTheStyleDrawsIt()
+{
+    QFETCH(bool, scrolled);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, enabled);
+    QFETCH(bool, texture);
+    mView->setSearchText(QString());
+    DBView* list = mView->dbView();
+    QTableView* table = list->tableView();
+    QStyle* ours = table->style();
+    QVERIFY(ours != QApplication::style());
+    const QSize size = mWindow->size();
+    const int width = table->columnWidth(1);
+    const QPalette palette = table->palette();
+    if (scrolled) {
+        mWindow->resize(300, 200);
+        table->setColumnWidth(1, 600);
+        QTRY_VERIFY(table->horizontalScrollBar()->isVisible() && table->verticalScrollBar()->isVisible());
+    }
+    table->setLayoutDirection(direction);
+    table->setEnabled(enabled);
+    if (texture) {
+        QPixmap tile(4, 4);
+        tile.fill(QColor(200, 180, 160));
+        QPalette textured = palette;
+        textured.setBrush(QPalette::Window, QBrush(tile));
+        table->setPalette(textured);
+    }
+    // The table laid out again in the style before it is grabbed.
+    const auto grab = [table](QStyle* style) {
+        table->setStyle(style);
+        QCoreApplication::processEvents();
+        return table->grab().toImage();
+    };
+    const QImage drawn = grab(QApplication::style());
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(grab(ours), drawn);
+    QCOMPARE(grab(ours), drawn);
+    table->setStyle(ours);
+    table->setPalette(palette);
+    table->setEnabled(true);
+    table->setLayoutDirection(Qt::LeftToRight);
+    table->setColumnWidth(1, width);
+    mWindow->resize(size);
+    list->setColumnsSizedByUser(false);
+}
+
+// The search box's panel, copied when it is drawn again over the same pixels, is the same to
+// the pixel as the application's style drawing it: empty (its placeholder), with a keyword
+// (its clear button), focused, disabled, right to left; drawn, then copied; its clear
+// button's icon is the style's.
+void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("empty") << QString() << false << true << Qt::LeftToRight;
+    QTest::newRow("keyword") << QStringLiteral("Mug") << false << true << Qt::LeftToRight;
+    QTest::newRow("focused") << QStringLiteral("Mug") << true << true << Qt::LeftToRight;
+    QTest::newRow("disabled") << QString() << false << false << Qt::LeftToRight;
+    QTest::newRow("right to left") << QStringLiteral("Mug") << true << true << Qt::RightToLeft;
+}
+
+void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, focused);
+    QFETCH(bool, enabled);
+    QFETCH(Qt::LayoutDirection, direction);
+    QLineEdit* search = mView->searchLineEdit();
+    QStyle* ours = search->style();
+    QVERIFY(ours != QApplication::style());
+    // A text cursor that does not blink between the drawings.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    mView->setSearchText(keyword);
+    search->setEnabled(enabled);
+    mView->setLayoutDirection(direction);
+    if (focused) {
+        mWindow->activateWindow();
+        search->setFocus();
+        QTRY_VERIFY(search->hasFocus());
+    }
+    // The clear button shown or hidden (it fades).
+    QTest::qWait(400);
+    const auto render = [this, search](QStyle* style) {
+        search->setStyle(style);
+        QCoreApplication::processEvents();
+        QImage image(mView->size(), QImage::Format_RGB32);
+        mView->render(&image);
+        return image;
+    };
+    const QImage drawn = render(QApplication::style());
+    QCOMPARE(render(ours), drawn);
+    QCOMPARE(render(ours), drawn);
+    // The clear button's icon (read once) is the style's in this direction.
+    QStyleOptionFrame option;
+    option.initFrom(search);
+    for (int twice = 0; twice < 2; ++twice)
+        QCOMPARE(ours->standardIcon(QStyle::SP_LineEditClearButton, &option, search).pixmap(16, 16).toImage(),
+                 QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton, &option, search).pixmap(16, 16).toImage());
+    search->setStyle(ours);
+    search->clearFocus();
+    mView->setLayoutDirection(Qt::LeftToRight);
+    search->setEnabled(true);
+    mView->setSearchText(QString());
+    QApplication::setCursorFlashTime(flashTime);
+}
+
 // The widths the columns are fitted to, measured from the delegate's kept texts, are those
 // Qt's delegate gives, for every cell (texts, numbers, icons, a name with spaces at its end,
 // a tab, accents and an emoji), from left to right and right to left, and again after a paint.
 void TestProductsList::cellWidthsMeasuredAsTheStyleMeasures()
 {
     const long long mug = mIds.value(QStringLiteral("Mug"));
-    const auto rename = [&](const QString& name) {
-        DocumentProduct product(db(), currentLang());
-        QVERIFY(product.load(mug));
-        product.setValue(FormProduct::F_LOC_NAME, name);
-        QVERIFY(product.saveAndMarkAsUpdated());
-    };
+    const auto rename = [&](const QString& name) { QVERIFY(renameListedProduct(mug, name)); };
     rename(QStringLiteral("Mug\tcaf\u00e9 \U0001F375  "));
     mView->setSearchText(QString());
     QTableView* table = mView->dbView()->tableView();

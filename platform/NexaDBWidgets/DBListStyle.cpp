@@ -1,0 +1,236 @@
+#include "DBListStyle.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
+
+DBListStyle* DBListStyle::shared()
+{
+    static QPointer<DBListStyle> style;
+    static bool made = false;
+    if (!made && QApplication::style()->inherits("QFusionStyle")) {
+        made = true;
+        if (QStyle* base = QStyleFactory::create(QApplication::style()->objectName())) {
+            style = new DBListStyle(base);
+            style->setParent(qApp);
+        }
+    }
+    return style;
+}
+
+QImage::Format DBListStyle::exactFormat(const QPalette& palette, const QRect& rect, QPainter* painter)
+{
+    if (!painter->isActive() || !painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster
+        || palette.button().color().alpha() != 255 || palette.window().gradient() || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || rect.isEmpty())
+        return QImage::Format_Invalid;
+    const QTransform transform = painter->deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != qRound(transform.dx())
+        || transform.dy() != qRound(transform.dy()))
+        return QImage::Format_Invalid;
+    const QPaintDevice* device = painter->paintEngine()->paintDevice();
+    if (!device || device->devicePixelRatioF() != 1.0)
+        return QImage::Format_Invalid;
+    QImage::Format format = QImage::Format_Invalid;
+    if (device->devType() == QInternal::Image)
+        format = static_cast<const QImage*>(device)->format();
+    else if (device->devType() == QInternal::Pixmap)
+        format = static_cast<const QPixmap*>(device)->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                         : QImage::Format_RGB32;
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ? format
+                                                                                             : QImage::Format_Invalid;
+}
+
+namespace {
+template <typename Key>
+Key frameKey(const QStyleOptionFrame& frame, const QPainter* painter, const QWidget* widget)
+{
+    const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    return Key {frame.palette,
+                {qintptr(frame.state), qintptr(frame.frameShape), qintptr(frame.lineWidth), qintptr(frame.midLineWidth),
+                 qintptr(frame.features), qintptr(frame.direction), qintptr(painter->renderHints()),
+                 reinterpret_cast<qintptr>(widget ? widget->metaObject() : nullptr),
+                 reinterpret_cast<qintptr>(parent ? parent->metaObject() : nullptr), qintptr(frame.rect.width()),
+                 qintptr(frame.rect.height())}};
+}
+} // namespace
+
+void DBListStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
+{
+    if (element == PE_PanelLineEdit && drawKeptPanel(option, painter, widget))
+        return;
+    const QRect& rect = option ? option->rect : QRect();
+    if (element != PE_Frame || !qstyleoption_cast<const QStyleOptionFrame*>(option) || rect.width() < 3
+        || rect.height() < 3 || exactFormat(option->palette, rect, painter) == QImage::Format_Invalid) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const QColor colour = frameColour(*option, painter, widget);
+    if (!colour.isValid()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // The outline's pixels, each filled once. Under a paint region of several rectangles (the
+    // table's own region is the frame around its opaque children), the raster engine fills a
+    // band line by line (a tenth of a millisecond for each side of a list): each band is then
+    // filled clipped to itself, which the engine fills as one rectangle.
+    const QRect bands[] {QRect(rect.left(), rect.top(), rect.width(), 1), QRect(rect.left(), rect.bottom(), rect.width(), 1),
+                         QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2),
+                         QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2)};
+    const bool clipped = painter->paintEngine()->systemClip().rectCount() > 1;
+    for (const QRect& band : bands) {
+        if (clipped) {
+            painter->save();
+            painter->setClipRect(band, Qt::IntersectClip);
+        }
+        painter->fillRect(band, colour);
+        if (clipped)
+            painter->restore();
+    }
+}
+
+QColor DBListStyle::frameColour(const QStyleOption& option, QPainter* painter, const QWidget* widget) const
+{
+    const auto& frame = static_cast<const QStyleOptionFrame&>(option);
+    const FrameKey key = frameKey<FrameKey>(frame, painter, widget);
+    for (int i = 0; i < mFrames.size(); ++i) {
+        if (mFrames.at(i).key == key) {
+            if (i > 0)
+                mFrames.move(i, 0);
+            return mFrames.first().colour;
+        }
+    }
+    // The style's drawing of a small frame in the same state: a plain outline is one opaque
+    // colour all around, nothing inside.
+    const int side = 5;
+    QImage probe(side, side, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QPainter drawn(&probe);
+    drawn.setRenderHints(painter->renderHints());
+    drawn.setBrush(painter->brush());
+    drawn.setPen(painter->pen());
+    QStyleOptionFrame small = frame;
+    small.rect = QRect(0, 0, side, side);
+    QProxyStyle::drawPrimitive(PE_Frame, &small, &drawn, widget);
+    drawn.end();
+    const QRgb outline = probe.pixel(0, 0);
+    bool plain = qAlpha(outline) == 255;
+    for (int y = 0; y < side && plain; ++y) {
+        for (int x = 0; x < side && plain; ++x) {
+            const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+            plain = probe.pixel(x, y) == (edge ? outline : QRgb(0));
+        }
+    }
+    if (mFrames.size() >= KEPT_FRAMES_MAX)
+        mFrames.removeLast();
+    mFrames.prepend({key, plain ? QColor::fromRgba(outline) : QColor()});
+    return mFrames.first().colour;
+}
+
+bool DBListStyle::drawKeptPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (!frame || frame->palette.base().style() != Qt::SolidPattern
+        || exactFormat(frame->palette, frame->rect, painter) == QImage::Format_Invalid
+        || painter->paintEngine()->paintDevice()->devType() != QInternal::Image)
+        return false;
+    auto* device = static_cast<QImage*>(painter->paintEngine()->paintDevice());
+    const QTransform transform = painter->deviceTransform();
+    const QRect onDevice = frame->rect.translated(qRound(transform.dx()), qRound(transform.dy()));
+    if (!device->rect().contains(onDevice))
+        return false;
+    const FrameKey key = frameKey<FrameKey>(*frame, painter, widget);
+    const QImage before = device->copy(onDevice);
+    for (int i = 0; i < mPanels.size(); ++i) {
+        if (mPanels.at(i).key == key && mPanels.at(i).before == before) {
+            if (i > 0)
+                mPanels.move(i, 0);
+            // Replaces the pixels (inside the paint region), as the drawing over them did.
+            painter->save();
+            painter->setCompositionMode(QPainter::CompositionMode_Source);
+            painter->drawImage(frame->rect.topLeft(), mPanels.first().after);
+            painter->restore();
+            return true;
+        }
+    }
+    QProxyStyle::drawPrimitive(PE_PanelLineEdit, option, painter, widget);
+    // Kept only when drawn whole: a panel cut by the paint region left older pixels around.
+    const QRegion region = painter->paintEngine()->systemClip();
+    const bool whole = (region.isEmpty() || QRegion(onDevice).subtracted(region).isEmpty())
+        && (!painter->hasClipping() || QRegion(frame->rect).subtracted(painter->clipRegion()).isEmpty());
+    if (whole) {
+        if (mPanels.size() >= KEPT_PANELS_MAX)
+            mPanels.removeLast();
+        mPanels.prepend({key, before, device->copy(onDevice)});
+    }
+    return true;
+}
+
+QIcon DBListStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (standardIcon != SP_LineEditClearButton)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    // What the style chooses the icon by: the icon theme and the direction.
+    const bool rightToLeft = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+    const QString key = QIcon::themeName() + (rightToLeft ? QStringLiteral("/rtl") : QStringLiteral("/ltr"));
+    auto found = mClearIcons.constFind(key);
+    if (found == mClearIcons.constEnd())
+        found = mClearIcons.insert(key, QProxyStyle::standardIcon(standardIcon, option, widget));
+    return *found;
+}
+
+void DBListStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const
+{
+    const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+    const QImage::Format format = header && element == CE_Header ? exactFormat(header->palette, header->rect, painter)
+                                                                 : QImage::Format_Invalid;
+    if (format == QImage::Format_Invalid) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const SectionKey key {header->text,
+                          header->rect.size(),
+                          header->palette,
+                          header->icon.isNull() ? 0 : header->icon.cacheKey(),
+                          painter->font(),
+                          painter->pen().color().rgba(),
+                          {painter->device()->logicalDpiX(), painter->device()->logicalDpiY(), int(header->textAlignment),
+                           int(header->iconAlignment), int(header->position), int(header->selectedPosition),
+                           int(header->sortIndicator), int(header->orientation), int(header->state),
+                           int(header->direction), int(format), int(painter->renderHints())}};
+    auto found = mSections.constFind(key);
+    if (found == mSections.constEnd()) {
+        if (mSections.size() >= KEPT_SECTIONS_MAX)
+            mSections.clear();
+        QImage image(header->rect.size(), format);
+        // The text is laid out at the resolution of the painted device (a point size).
+        image.setDotsPerMeterX(qRound(key.flags[0] / 0.0254));
+        image.setDotsPerMeterY(qRound(key.flags[1] / 0.0254));
+        if (image.logicalDpiX() != key.flags[0] || image.logicalDpiY() != key.flags[1]) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        image.fill(Qt::black);
+        QPainter drawn(&image);
+        drawn.setFont(painter->font());
+        drawn.setPen(painter->pen());
+        drawn.setBrush(painter->brush());
+        drawn.setRenderHints(painter->renderHints());
+        drawn.setLayoutDirection(painter->layoutDirection());
+        drawn.setBrushOrigin(painter->brushOrigin() - header->rect.topLeft());
+        QStyleOptionHeader moved = *header;
+        moved.rect.moveTo(0, 0);
+        QProxyStyle::drawControl(element, &moved, &drawn, widget);
+        drawn.end();
+        found = mSections.insert(key, image);
+    }
+    painter->drawImage(header->rect.topLeft(), *found);
+}
