@@ -193,7 +193,8 @@ void DBListStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
                                      const QWidget* widget) const
 {
     const auto* bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
-    if (bar) {
+    // A transient bar fades in and out through the style's animations: drawn each time.
+    if (bar && !proxy()->styleHint(SH_ScrollBar_Transient, option, widget)) {
         // Everything the style draws a scroll bar by, its place on the device included (its
         // gradients are computed from device coordinates).
         const QWidget* parent = widget ? widget->parentWidget() : nullptr;
