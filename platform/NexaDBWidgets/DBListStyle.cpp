@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
+#include <QStyleOptionSlider>
 
 DBListStyle* DBListStyle::shared()
 {
@@ -134,43 +135,86 @@ QColor DBListStyle::frameColour(const QStyleOption& option, QPainter* painter, c
     return mFrames.first().colour;
 }
 
-bool DBListStyle::drawKeptPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+template <typename Draw>
+bool DBListStyle::drawKept(QVector<KeptDrawing>& kept, int keptMax, const DrawingKey& key, const QRect& rect,
+                           QPainter* painter, const Draw& draw) const
 {
-    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-    if (!frame || frame->palette.base().style() != Qt::SolidPattern
-        || exactFormat(frame->palette, frame->rect, painter) == QImage::Format_Invalid
+    if (exactFormat(key.palette, rect, painter) == QImage::Format_Invalid
         || painter->paintEngine()->paintDevice()->devType() != QInternal::Image)
         return false;
     auto* device = static_cast<QImage*>(painter->paintEngine()->paintDevice());
     const QTransform transform = painter->deviceTransform();
-    const QRect onDevice = frame->rect.translated(qRound(transform.dx()), qRound(transform.dy()));
+    const QRect onDevice = rect.translated(qRound(transform.dx()), qRound(transform.dy()));
     if (!device->rect().contains(onDevice))
         return false;
-    const FrameKey key = frameKey<FrameKey>(*frame, painter, widget);
+    // The style may draw a little outside the rectangle (a scroll bar's handle, a pixel to the
+    // side): kept only where the painting is clipped to it, as a widget's own painting is.
+    const QRegion region = painter->paintEngine()->systemClip();
+    if (!(!region.isEmpty() && region.subtracted(onDevice).isEmpty())
+        && !(painter->hasClipping() && painter->clipRegion().subtracted(rect).isEmpty()))
+        return false;
     const QImage before = device->copy(onDevice);
-    for (int i = 0; i < mPanels.size(); ++i) {
-        if (mPanels.at(i).key == key && mPanels.at(i).before == before) {
+    for (int i = 0; i < kept.size(); ++i) {
+        if (kept.at(i).key == key && kept.at(i).before == before) {
             if (i > 0)
-                mPanels.move(i, 0);
+                kept.move(i, 0);
             // Replaces the pixels (inside the paint region), as the drawing over them did.
             painter->save();
             painter->setCompositionMode(QPainter::CompositionMode_Source);
-            painter->drawImage(frame->rect.topLeft(), mPanels.first().after);
+            painter->drawImage(rect.topLeft(), kept.first().after);
             painter->restore();
             return true;
         }
     }
-    QProxyStyle::drawPrimitive(PE_PanelLineEdit, option, painter, widget);
-    // Kept only when drawn whole: a panel cut by the paint region left older pixels around.
-    const QRegion region = painter->paintEngine()->systemClip();
+    draw();
+    // Kept only when drawn whole: a drawing cut by the paint region left older pixels around.
     const bool whole = (region.isEmpty() || QRegion(onDevice).subtracted(region).isEmpty())
-        && (!painter->hasClipping() || QRegion(frame->rect).subtracted(painter->clipRegion()).isEmpty());
+        && (!painter->hasClipping() || QRegion(rect).subtracted(painter->clipRegion()).isEmpty());
     if (whole) {
-        if (mPanels.size() >= KEPT_PANELS_MAX)
-            mPanels.removeLast();
-        mPanels.prepend({key, before, device->copy(onDevice)});
+        if (kept.size() >= keptMax)
+            kept.removeLast();
+        kept.prepend({key, before, device->copy(onDevice)});
     }
     return true;
+}
+
+bool DBListStyle::drawKeptPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (!frame || frame->palette.base().style() != Qt::SolidPattern)
+        return false;
+    const FrameKey frameFlags = frameKey<FrameKey>(*frame, painter, widget);
+    const DrawingKey key {frame->palette, QVector<qintptr>(frameFlags.flags.begin(), frameFlags.flags.end())};
+    return drawKept(mPanels, KEPT_PANELS_MAX, key, frame->rect, painter,
+                    [&]() { QProxyStyle::drawPrimitive(PE_PanelLineEdit, option, painter, widget); });
+}
+
+void DBListStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                     const QWidget* widget) const
+{
+    const auto* bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
+    // A transient bar fades in and out through the style's animations: drawn each time.
+    if (bar && !proxy()->styleHint(SH_ScrollBar_Transient, option, widget)) {
+        // Everything the style draws a scroll bar by, its place on the device included (its
+        // gradients are computed from device coordinates).
+        const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+        const QTransform transform = painter->deviceTransform();
+        const DrawingKey key {
+            bar->palette,
+            {qintptr(bar->state), qintptr(bar->direction), qintptr(painter->renderHints()),
+             reinterpret_cast<qintptr>(widget ? widget->metaObject() : nullptr),
+             reinterpret_cast<qintptr>(parent ? parent->metaObject() : nullptr), qintptr(bar->rect.x()),
+             qintptr(bar->rect.y()), qintptr(bar->rect.width()), qintptr(bar->rect.height()), qRound(transform.dx()),
+             qRound(transform.dy()), qintptr(bar->orientation), qintptr(bar->minimum), qintptr(bar->maximum),
+             qintptr(bar->sliderPosition), qintptr(bar->sliderValue), qintptr(bar->singleStep),
+             qintptr(bar->pageStep), qintptr(bar->upsideDown), qintptr(bar->subControls),
+             qintptr(bar->activeSubControls), qintptr(bar->tickPosition), qintptr(bar->tickInterval),
+             qintptr(bar->notchTarget * 1000), qintptr(bar->dialWrapping)}};
+        if (drawKept(mScrollBars, KEPT_SCROLL_BARS_MAX, key, bar->rect, painter,
+                     [&]() { QProxyStyle::drawComplexControl(control, option, painter, widget); }))
+            return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 QIcon DBListStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const

@@ -22,7 +22,10 @@
 // - a line edit's panel (the search box's rounded, antialiased frame, which the raster engine
 //   strokes pixel by pixel at every change of its text) is kept with the pixels it was drawn
 //   over: drawn again over the same pixels, in the same state, it is copied; its clear
-//   button's icon is read from its files once.
+//   button's icon is read from its files once;
+// - a scroll bar (its groove, arrows and handle, drawn with gradients at each paint of a list)
+//   is kept the same way, by everything its drawing depends on, and copied when drawn again
+//   over the same pixels in the same state and position.
 // Anything that may not copy or fill exactly (a translucent or gradient palette, a painter
 // that is scaled, translucent or not painting into an image of a common format) is drawn by
 // the style itself.
@@ -39,6 +42,8 @@ public:
                        const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 
@@ -89,17 +94,30 @@ private:
     // when its frame is something else.
     QColor frameColour(const QStyleOption& option, QPainter* painter, const QWidget* widget) const;
 
-    // A line edit's panel as the style drew it over `before`, by what the drawing depends on.
-    struct KeptPanel
+    // What a kept drawing depends on besides the pixels it is drawn over.
+    struct DrawingKey
     {
-        FrameKey key;
+        QPalette palette;
+        QVector<qintptr> flags;
+        bool operator==(const DrawingKey& other) const { return flags == other.flags && palette == other.palette; }
+    };
+    // A drawing of the style (a line edit's panel, a scroll bar) as it was drawn over `before`.
+    struct KeptDrawing
+    {
+        DrawingKey key;
         QImage before;
         QImage after;
     };
-    // Copies the kept panel of `option` when it was drawn over the same pixels; else draws it
-    // and keeps it when it is painted whole. False when it can't be copied exactly (the style
+    // Copies the drawing kept in `kept` for `key` when it was drawn over the same pixels as
+    // `rect` holds; else draws it with `draw` and keeps it (up to `keptMax`) when it is painted
+    // whole. False when it can't be copied exactly (nothing drawn): the painter not clipped to
+    // `rect`, or not painting into an image of a common format.
+    // Draws a line edit's panel through the kept drawings; false when it can't (the style
     // draws it).
     bool drawKeptPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    template <typename Draw>
+    bool drawKept(QVector<KeptDrawing>& kept, int keptMax, const DrawingKey& key, const QRect& rect,
+                  QPainter* painter, const Draw& draw) const;
 
     // Kept sections beyond this number are dropped all at once (a header shows a few dozen).
     static const int KEPT_SECTIONS_MAX = 512;
@@ -109,7 +127,10 @@ private:
     mutable QVector<FrameColour> mFrames;
     // Panels kept, the last one drawn first (a list's search box in a few states).
     static const int KEPT_PANELS_MAX = 8;
-    mutable QVector<KeptPanel> mPanels;
+    mutable QVector<KeptDrawing> mPanels;
+    // Scroll bars kept, the last one drawn first (a few lists' bars at a few positions).
+    static const int KEPT_SCROLL_BARS_MAX = 8;
+    mutable QVector<KeptDrawing> mScrollBars;
     // The line edits' clear button icons, by icon theme and direction.
     mutable QHash<QString, QIcon> mClearIcons;
 };

@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -318,9 +319,13 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     mTable = new DBTableView(this);
-    // Its frame filled rather than stroked (see DBListStyle).
-    if (DBListStyle* style = DBListStyle::shared())
+    // Its frame filled rather than stroked, its scroll bars copied when drawn again in the
+    // same state (see DBListStyle).
+    if (DBListStyle* style = DBListStyle::shared()) {
         mTable->setStyle(style);
+        mTable->verticalScrollBar()->setStyle(style);
+        mTable->horizontalScrollBar()->setStyle(style);
+    }
     mTable->setHorizontalHeader(new DBColumnHeader(mTable));
     mHeader = new DBViewHeader(mTable);
     mTable->setVerticalHeader(mHeader);

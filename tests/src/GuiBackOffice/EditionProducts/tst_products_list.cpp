@@ -68,6 +68,7 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -377,6 +378,8 @@ private slots:
     void tableFramePaintedAsTheStyleDrawsIt();
     void searchBoxPaintedAsTheStyleDrawsIt_data();
     void searchBoxPaintedAsTheStyleDrawsIt();
+    void scrollBarPaintedAsTheStyleDrawsIt_data();
+    void scrollBarPaintedAsTheStyleDrawsIt();
     void cellWidthsMeasuredAsTheStyleMeasures();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
@@ -1694,6 +1697,105 @@ void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt()
     search->setEnabled(true);
     mView->setSearchText(QString());
     QApplication::setCursorFlashTime(flashTime);
+}
+
+// The list's scroll bars, copied when drawn again over the same pixels in the same state, are
+// the same to the pixel as the application's style drawing them: each orientation, at the
+// start, in the middle and at the end, the handle hovered, an arrow and the groove pressed,
+// disabled, right to left; drawn, then copied, then drawn over other pixels; and the table's
+// own bar as it paints itself.
+void TestProductsList::scrollBarPaintedAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    const int enabled = QStyle::State_Enabled;
+    const int none = QStyle::SC_None;
+    QTest::newRow("vertical, start") << Qt::Vertical << 0 << enabled << none << Qt::LeftToRight;
+    QTest::newRow("vertical, middle") << Qt::Vertical << 500 << enabled << none << Qt::LeftToRight;
+    QTest::newRow("vertical, end") << Qt::Vertical << 1000 << enabled << none << Qt::LeftToRight;
+    QTest::newRow("handle hovered") << Qt::Vertical << 300 << (enabled | QStyle::State_MouseOver)
+                                    << int(QStyle::SC_ScrollBarSlider) << Qt::LeftToRight;
+    QTest::newRow("handle pressed") << Qt::Vertical << 300 << (enabled | QStyle::State_Sunken)
+                                    << int(QStyle::SC_ScrollBarSlider) << Qt::LeftToRight;
+    QTest::newRow("arrow pressed") << Qt::Vertical << 300 << (enabled | QStyle::State_Sunken)
+                                   << int(QStyle::SC_ScrollBarSubLine) << Qt::LeftToRight;
+    QTest::newRow("groove pressed") << Qt::Vertical << 300 << (enabled | QStyle::State_Sunken)
+                                    << int(QStyle::SC_ScrollBarAddPage) << Qt::LeftToRight;
+    QTest::newRow("disabled") << Qt::Vertical << 300 << int(QStyle::State_None) << none << Qt::LeftToRight;
+    QTest::newRow("horizontal") << Qt::Horizontal << 200 << enabled << none << Qt::LeftToRight;
+    QTest::newRow("horizontal, arrow hovered") << Qt::Horizontal << 200 << (enabled | QStyle::State_MouseOver)
+                                               << int(QStyle::SC_ScrollBarAddLine) << Qt::LeftToRight;
+    QTest::newRow("horizontal, right to left") << Qt::Horizontal << 200 << enabled << none << Qt::RightToLeft;
+}
+
+void TestProductsList::scrollBarPaintedAsTheStyleDrawsIt()
+{
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(int, value);
+    QFETCH(int, state);
+    QFETCH(int, active);
+    QFETCH(Qt::LayoutDirection, direction);
+    QTableView* table = mView->dbView()->tableView();
+    QScrollBar* bar = orientation == Qt::Vertical ? table->verticalScrollBar() : table->horizontalScrollBar();
+    QStyle* ours = bar->style();
+    QVERIFY(ours != QApplication::style());
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.rect = orientation == Qt::Vertical ? QRect(0, 0, 16, 300) : QRect(0, 0, 300, 16);
+    option.state = QStyle::State(state) | (orientation == Qt::Horizontal ? QStyle::State_Horizontal : QStyle::State_None);
+    option.direction = direction;
+    option.orientation = orientation;
+    option.minimum = 0;
+    option.maximum = 1000;
+    option.sliderPosition = value;
+    option.sliderValue = value;
+    option.singleStep = 1;
+    option.pageStep = 250;
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SubControls(active);
+    // Drawn at a place of an image holding `background`, as a window's backing store does,
+    // clipped to the bar as its widget is, or not (the style draws its handle's side a pixel
+    // beyond the bar).
+    const auto draw = [&](QStyle* style, const QColor& background, bool clipped) {
+        QImage image(340, 340, QImage::Format_RGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        painter.translate(11, 7);
+        if (clipped)
+            painter.setClipRect(option.rect);
+        style->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, bar);
+        painter.end();
+        return image;
+    };
+    const QColor window = bar->palette().color(QPalette::Window);
+    for (const bool clipped : {true, false}) {
+        const QImage drawn = draw(QApplication::style(), window, clipped);
+        QCOMPARE(draw(ours, window, clipped), drawn);
+        QCOMPARE(draw(ours, window, clipped), drawn);
+        QCOMPARE(draw(ours, Qt::red, clipped), draw(QApplication::style(), Qt::red, clipped));
+    }
+    // The table's own bar, scrolled there, painting itself (twice: drawn, then copied).
+    QTRY_VERIFY(table->verticalScrollBar()->maximum() >= 0);
+    mWindow->setLayoutDirection(direction);
+    QCoreApplication::processEvents();
+    bar->setValue(bar->minimum() + (bar->maximum() - bar->minimum()) * value / 1000);
+    const auto grab = [bar](QStyle* style) {
+        bar->setStyle(style);
+        QCoreApplication::processEvents();
+        QImage image(bar->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        bar->render(&image);
+        return image;
+    };
+    const QImage painted = grab(QApplication::style());
+    QCOMPARE(grab(ours), painted);
+    QCOMPARE(grab(ours), painted);
+    bar->setStyle(ours);
+    bar->setValue(bar->minimum());
+    mWindow->setLayoutDirection(Qt::LeftToRight);
 }
 
 // The widths the columns are fitted to, measured from the delegate's kept texts, are those
