@@ -6,6 +6,7 @@
 #include "DBViewModel.h"
 #include "ModelViewIndexDef.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -132,6 +134,16 @@ public:
             ++processed;
         }
         return showGrid() ? hint + 1 : hint;
+    }
+
+    // The vertical header and the scroll bars take their room now rather than at the next
+    // layout pass (each changes the viewport's width): the headers' sizes and the scroll
+    // ranges first, then the scroll bars shown or hidden for those ranges.
+    void settleGeometries()
+    {
+        updateGeometries();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
     }
 
     void selectAll() override
@@ -319,12 +331,14 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     mTable = new DBTableView(this);
-    // Its frame filled rather than stroked, its scroll bars copied when drawn again in the
-    // same state (see DBListStyle).
+    // Its frame filled rather than stroked, its scroll bars and corner button (a header
+    // section) copied when drawn again in the same state (see DBListStyle).
     if (DBListStyle* style = DBListStyle::shared()) {
         mTable->setStyle(style);
         mTable->verticalScrollBar()->setStyle(style);
         mTable->horizontalScrollBar()->setStyle(style);
+        for (QAbstractButton* corner : mTable->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+            corner->setStyle(style);
     }
     mTable->setHorizontalHeader(new DBColumnHeader(mTable));
     mHeader = new DBViewHeader(mTable);
@@ -399,7 +413,7 @@ bool DBView::eventFilter(QObject* watched, QEvent* event)
 
 void DBView::fitColumnsUnlessSized()
 {
-    if (mColumnsSizedByUser)
+    if (mColumnsSizedByUser || mSettlingGeometries)
         return;
     // A hidden list has not its width yet: it is fitted once shown (and at each resize).
     if (!mTable->isVisible()) {
@@ -407,6 +421,13 @@ void DBView::fitColumnsUnlessSized()
         return;
     }
     mFitPending = false;
+    // The viewport first takes the width the vertical header and the scroll bars leave it:
+    // a list fitted before, as it shows, was fitted again at each of those resizes (and a
+    // horizontal scroll bar came and went between them). Those resizes fit nothing.
+    {
+        const QScopedValueRollback<bool> settling(mSettlingGeometries, true);
+        static_cast<DBTableView*>(mTable)->settleGeometries();
+    }
     fitColumnsToContents();
 }
 

@@ -99,4 +99,6 @@ private:
     bool mFitPending = false;
     // Viewport width of the last fit.
     int mFittedWidth = -1;
+    // The table's geometry being settled before a fit.
+    bool mSettlingGeometries = false;
 };

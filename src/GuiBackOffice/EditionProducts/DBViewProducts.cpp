@@ -11,7 +11,6 @@
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentProductRequester.h"
 #include "FormProduct.h"
-#include "FormField.h"
 #include "FrameEditOneProduct.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
@@ -35,6 +34,7 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 
 namespace {
@@ -67,16 +67,27 @@ QString sqlCombinationCount()
 // shop's default tax rule (the first rule when none is set) when it names none or one that no
 // longer exists; NULL when that rate is not known. Empty when no tax rule gives any rate. Only ids and rates computed here
 // enter the text.
-QString sqlPriceWithTax(const LocalSqlDatabase* database)
+// The online / offline mark, read from its file once (each list showed it read again).
+QPixmap checkIcon(bool checked)
+{
+    const QString key = QStringLiteral("tm_list_check_%1").arg(checked);
+    QPixmap icon;
+    if (!QPixmapCache::find(key, &icon)) {
+        icon = QPixmap(WidgetKitFileResources::iconCheck(checked));
+        if (!icon.isNull())
+            QPixmapCache::insert(key, icon);
+    }
+    return icon;
+}
+
+// The shop's tax rules are `rules`, as read for the list's columns.
+QString sqlPriceWithTax(const LocalSqlDatabase* database, const QList<Document>& rules)
 {
     const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
     const DocumentDef* definition = model ? model->documentDef(MarketDatabaseModel::DOCUMENT_PRODUCT) : nullptr;
     const auto* table = definition ? dynamic_cast<const TableProduct*>(definition->mainTable()) : nullptr;
     const Field* price = table ? table->getField(FormProduct::F_PRICE) : nullptr;
     if (!price || !table->fieldTaxRule() || !table->fieldId())
-        return QString();
-    QList<Document> rules;
-    if (!ModuleTaxRule::getAllTaxRules(database, rules))
         return QString();
     const auto rateText = [](bool known, double rate) {
         return known && rate >= 0 ? QString::number(rate, 'g', 17) : QStringLiteral("NULL");
@@ -95,7 +106,9 @@ QString sqlPriceWithTax(const LocalSqlDatabase* database)
     double defaultRate = -1;
     const bool knownDefault = (DocumentGlobalShopParameters(database, -1).idDefaultTaxRule() > 0
                                    ? ModuleTaxRule::getTaxRateForShopZone(database, defaultName, defaultRate, -1)
-                                   : ModuleTaxRule::computeTaxRateForCurrentShopZone(database, -1, defaultRate))
+                                   : !rules.isEmpty()
+                                       && ModuleTaxRule::computeTaxRateForCurrentShopZone(database, rules.first().sqlId(),
+                                                                                          defaultRate))
         && defaultRate >= 0;
     if (!anyRate && !knownDefault)
         return QString();
@@ -170,9 +183,8 @@ void DBViewProducts::onRequestThreadFinished()
 void DBViewProducts::initViewColumns()
 {
     const DocumentID::TypeDocument type = typeDocument();
-    FormProduct form(nullptr, nullptr);
-    const QPixmap offline(WidgetKitFileResources::iconCheck(false));
-    const QPixmap online(WidgetKitFileResources::iconCheck(true));
+    const QPixmap offline = checkIcon(false);
+    const QPixmap online = checkIcon(true);
 
     auto* model = new ModelViewIndexDef();
     model->setDisplayThumbnail(true);
@@ -192,11 +204,12 @@ void DBViewProducts::initViewColumns()
                           }));
 
     // A language added after the product has no name for it yet: said, never another language's.
-    appendColumn(QString(), FieldRef(type, FormProduct::F_LOC_NAME, QString(), 1, nullptr, [](const QVariant& value) -> QVariant {
+    appendColumn(FormProduct::labelNameShort(),
+                 FieldRef(type, FormProduct::F_LOC_NAME, QString(), 1, nullptr, [](const QVariant& value) -> QVariant {
                      return value.toString().isEmpty() ? FormProduct::labelNameMissing() : value;
                  }));
     auto* reference = new ColumnDef();
-    reference->addField(type, QString(), TableProduct::F_REFERENCE, 1);
+    reference->addField(type, FormProduct::labelReferenceShort(), TableProduct::F_REFERENCE, 1);
     model->appendColumn(reference);
 
     appendColumn(FormProduct::labelAmountHT(),
@@ -206,9 +219,12 @@ void DBViewProducts::initViewColumns()
     // Once the shop has tax rules, the same column also shows the price with tax; while the
     // shop's country is unknown, it says that the price with tax is unknown.
     QList<Document> taxRules;
-    const bool countryUnknown = ModuleTaxRule::getAllTaxRules(database(), taxRules) && !taxRules.isEmpty()
+    const bool rulesRead = ModuleTaxRule::getAllTaxRules(database(), taxRules);
+    const bool countryUnknown = rulesRead && !taxRules.isEmpty()
         && !DocumentGlobalShopParameters(database(), -1).hasFiscalCountry();
-    const QString priceWithTax = countryUnknown ? QStringLiteral("select NULL") : sqlPriceWithTax(database());
+    const QString priceWithTax = countryUnknown ? QStringLiteral("select NULL")
+        : rulesRead                             ? sqlPriceWithTax(database(), taxRules)
+                                                : QString();
     if (!priceWithTax.isEmpty()) {
         auto* withTax = new ColumnDefForField(FormProduct::labelAmountTTC());
         withTax->appendFieldRef(
@@ -236,16 +252,6 @@ void DBViewProducts::initViewColumns()
                      const long long count = value.toLongLong(&ok);
                      return ok && count >= 1 ? QString::number(count) : QString();
                  }));
-
-    for (ColumnDef* column : model->columns()) {
-        for (ColumnDefForField* fieldDef : column->fieldDefs()) {
-            if (!fieldDef->headerText().isEmpty())
-                continue;
-            const FormField* field = form.field(fieldDef->fieldName());
-            if (field && !field->labelShort().isEmpty())
-                fieldDef->setHeaderText(field->labelShort());
-        }
-    }
 
     dbView()->setModelViewIndexDef(model);
 }

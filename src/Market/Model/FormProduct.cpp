@@ -36,7 +36,7 @@ FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(prod
 
     FormField* f = field(F_LOC_NAME);
     f->setLabelLong(tr("Product name long label"));
-    f->setLabelShort(tr("Product name short label"));
+    f->setLabelShort(labelNameShort());
     f->setFieldValidator(InputValidator::lengthValidator(128, QString()));
 
     field(F_LABEL_WHEN_PRICE_IS_NULL)->setFieldValidator(InputValidator::lengthValidator(64, QString()));
@@ -98,7 +98,7 @@ void FormProduct::decorateProductCommonFields(Form* form)
     if (!field)
         return;
     field->setLabelLong(tr("Reference long label"));
-    field->setLabelShort(tr("Reference short label"));
+    field->setLabelShort(labelReferenceShort());
     field->setFieldValidator(InputValidator::alphaNumValidator(0, 32, QStringLiteral(" :._-#/")));
 }
 
@@ -110,6 +110,16 @@ QString FormProduct::labelAmount()
 QString FormProduct::labelAmountHT()
 {
     return tr("label Amount HT");
+}
+
+QString FormProduct::labelNameShort()
+{
+    return tr("Product name short label");
+}
+
+QString FormProduct::labelReferenceShort()
+{
+    return tr("Reference short label");
 }
 
 QString FormProduct::labelNameMissing()

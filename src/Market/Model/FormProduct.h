@@ -43,6 +43,9 @@ public:
     static QString labelAmountHT();
     // Shown for a product without a name in the editing language.
     static QString labelNameMissing();
+    // The short labels of the name and reference fields (list column titles).
+    static QString labelNameShort();
+    static QString labelReferenceShort();
     static QString labelAmountTTC();
 
     // The rate in percent of the edited product's tax rule in the shop's fiscal zone; 0 when

@@ -51,6 +51,7 @@
 #include "ProductsListCell.h"
 #include "DanglingRows.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -362,6 +363,7 @@ private slots:
     void selectAllTakesEveryRowOfTheList();
     void gridPaintedAsTheTableDrawsIt();
     void columnsFollowTheTextsOnScreen();
+    void shownListFitsTheWidthItIsLeft();
     void searchPaintsTheRowsWithTheirScrollBar();
     void cellsPaintedAsTheStyleDrawsThem_data();
     void cellsPaintedAsTheStyleDrawsThem();
@@ -376,6 +378,8 @@ private slots:
     void columnHeaderPaintedAsTheStyleDrawsIt();
     void tableFramePaintedAsTheStyleDrawsIt_data();
     void tableFramePaintedAsTheStyleDrawsIt();
+    void cornerButtonPaintedAsTheStyleDrawsIt_data();
+    void cornerButtonPaintedAsTheStyleDrawsIt();
     void searchBoxPaintedAsTheStyleDrawsIt_data();
     void searchBoxPaintedAsTheStyleDrawsIt();
     void scrollBarPaintedAsTheStyleDrawsIt_data();
@@ -1576,6 +1580,82 @@ void TestProductsList::columnHeaderPaintedAsTheStyleDrawsIt()
 // from right to left, disabled (another colour group), and in a palette whose window is a
 // texture (a translucent outline, drawn by the style itself); painted twice (the colour read,
 // then kept).
+// A list shown in a window too low for its rows fits its columns to the width its vertical
+// header and scroll bar leave it: no horizontal scroll bar, no room left, each column at
+// least as wide as its content, as when the window is resized to the same size later.
+void TestProductsList::shownListFitsTheWidthItIsLeft()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new DBViewProducts(&window);
+    layout->addWidget(list);
+    list->initializeDocView();
+    window.resize(1100, 160);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableView* table = list->dbView()->tableView();
+    QVERIFY(table->model()->rowCount() > 1);
+    QVERIFY(table->verticalHeader()->isVisible());
+    QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    QHeaderView* header = table->horizontalHeader();
+    QCOMPARE(header->length(), table->viewport()->width());
+    QList<int> shown;
+    for (int c = 0; c < header->count(); ++c) {
+        shown << header->sectionSize(c);
+        QVERIFY(header->sectionSize(c) >= header->sectionSizeHint(c));
+    }
+    // Fitted again at another width and back, the columns come back to the same widths.
+    window.resize(1300, 160);
+    QTRY_COMPARE(header->length(), table->viewport()->width());
+    window.resize(1100, 160);
+    QTRY_COMPARE(header->length(), table->viewport()->width());
+    QList<int> again;
+    for (int c = 0; c < header->count(); ++c)
+        again << header->sectionSize(c);
+    QCOMPARE(again, shown);
+    verifyNoDanglingRows();
+}
+
+// The table's corner button (a header section where the two headers meet) is drawn as the
+// application's style draws it, drawn first and then copied.
+void TestProductsList::cornerButtonPaintedAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("as opened") << true << Qt::LeftToRight;
+    QTest::newRow("disabled") << false << Qt::LeftToRight;
+    QTest::newRow("right to left") << true << Qt::RightToLeft;
+}
+
+void TestProductsList::cornerButtonPaintedAsTheStyleDrawsIt()
+{
+    QFETCH(bool, enabled);
+    QFETCH(Qt::LayoutDirection, direction);
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    QAbstractButton* corner = nullptr;
+    for (QAbstractButton* button : table->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->isVisible())
+            corner = button;
+    }
+    QVERIFY(corner);
+    QStyle* ours = corner->style();
+    QVERIFY(ours != QApplication::style());
+    table->setEnabled(enabled);
+    table->setLayoutDirection(direction);
+    const auto grab = [corner](QStyle* style) {
+        corner->setStyle(style);
+        return corner->grab().toImage();
+    };
+    const QImage drawn = grab(QApplication::style());
+    QVERIFY(!drawn.isNull() && drawn.width() > 2 && drawn.height() > 2);
+    QCOMPARE(grab(ours), drawn);
+    QCOMPARE(grab(ours), drawn);
+    table->setEnabled(true);
+    table->setLayoutDirection(Qt::LeftToRight);
+}
+
 void TestProductsList::tableFramePaintedAsTheStyleDrawsIt_data()
 {
     QTest::addColumn<bool>("scrolled");
