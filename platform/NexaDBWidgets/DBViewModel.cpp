@@ -1,3 +1,4 @@
+#include <QSet>
 #include "DBViewModel.h"
 
 #include "AdvancedSearchProperties.h"
@@ -350,15 +351,33 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
         idValues << id;
     const int slotCount = idSlots(ids.size());
 
-    // Columns: main fields, localized fields, then the requester's computed columns.
+    // Columns: the id, the main and localized fields the list's columns show (a page never
+    // reads the texts no column shows, such as descriptions), then the requester's computed
+    // columns.
+    QSet<QString> shown;
+    if (mDef) {
+        for (const ColumnDef* column : mDef->columns()) {
+            for (const ColumnDefForField* fieldDef : column->fieldDefs()) {
+                for (const FieldRef& ref : fieldDef->fieldRefs()) {
+                    if (!ref.fieldName().isEmpty())
+                        shown.insert(ref.fieldName());
+                }
+            }
+        }
+    }
     QStringList select;
     QList<const Field*> fields;
     for (const Field* field : main->fields()) {
+        if (!fields.isEmpty() && !shown.contains(field->name()))
+            continue;
         select << field->sqlNameWithTable();
         fields << field;
     }
+    const int mainCount = fields.size();
     if (localized) {
         for (const Field* field : localized->fields()) {
+            if (!shown.contains(field->name()))
+                continue;
             select << field->sqlNameWithTable();
             fields << field;
         }
@@ -413,7 +432,7 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
     if (!mValueNames || names != mValueNameList) {
         QSharedPointer<ValueNames> table(new ValueNames);
         for (int i = 0; i < names.size(); ++i) {
-            if (i < main->fields().size() || i >= customStart || !table->contains(names.at(i)))
+            if (i < mainCount || i >= customStart || !table->contains(names.at(i)))
                 table->insert(names.at(i), i);
         }
         mValueNameList = names;

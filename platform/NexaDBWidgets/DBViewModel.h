@@ -69,7 +69,8 @@ public:
     DocumentID documentId(int row) const;
     // Row of a fetched document (-1 when not fetched).
     int rowOfDocument(const DocumentID& id) const;
-    // A value of a fetched row by logical field name or custom select alias.
+    // A value of a fetched row by logical field name (a field one of the columns shows, or
+    // the id) or custom select alias.
     QVariant rowValue(int row, const QString& name) const;
     // Number of sub-requests run since the model was made (for tests and benchmarks).
     int subRequestCount() const { return mSubRequestCount; }

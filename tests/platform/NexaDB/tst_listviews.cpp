@@ -315,10 +315,20 @@ void TestListViews::loadsOnePageAndSubRequestsOnlyFetchedRows()
 
 void TestListViews::columnValuesFromSubRequests()
 {
+    // A page reads the fields its columns show, not a text no column shows.
+    const Field* note = mModel.getNsTable("item")->getField("note");
+    QVERIFY(note);
+    QSqlQuery write(mDb->database());
+    QVERIFY(write.exec(QString("UPDATE item SET %1 = 'a long text' WHERE sqlid_reserved_id = %2")
+                           .arg(note->sqlName())
+                           .arg(mIds.value("H-QUOTE"))));
     auto view = makeView(false);
     view->setSearchText("H-");
     DBViewModel* model = view->dbView()->model();
     QCOMPARE(model->totalRowCount(), 9);
+    const int quote = model->rowOfDocument(DocumentID(DOC_LISTED_ITEM, mIds.value("H-QUOTE")));
+    QCOMPARE(model->rowValue(quote, "reference").toString(), QString("H-QUOTE"));
+    QVERIFY(!model->rowValue(quote, "note").isValid());
     auto cell = [&](const QString& reference, int column) {
         const int row = model->rowOfDocument(DocumentID(DOC_LISTED_ITEM, mIds.value(reference)));
         return row < 0 ? QString("<missing>") : model->index(row, column).data().toString();
