@@ -14,11 +14,30 @@
 #include <cstdio>
 
 // Before the application object: offscreen unless a platform is chosen, no user files touched.
+inline QtMessageHandler& benchPreviousMessageHandler()
+{
+    static QtMessageHandler previous = nullptr;
+    return previous;
+}
+
+// Qt's messages, less the offscreen platform's note that it ignores a window's size hints:
+// written at every window shown, it is no part of what a real display does.
+inline void benchMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    if (QtMessageHandler previous = benchPreviousMessageHandler())
+        previous(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 inline void prepareBenchRun()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    benchPreviousMessageHandler() = qInstallMessageHandler(benchMessageHandler);
 }
 
 // A new project in `dir`, open, its languages loaded and the first one current; null (said on

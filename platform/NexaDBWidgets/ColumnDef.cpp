@@ -24,6 +24,8 @@ void ColumnDef::appendFieldDef(ColumnDefForField* fieldDef)
 
 QString ColumnDef::headerText() const
 {
+    if (mFieldDefs.size() == 1)
+        return mFieldDefs.first()->headerText();
     QStringList texts;
     for (const ColumnDefForField* fieldDef : mFieldDefs) {
         if (!fieldDef->headerText().isEmpty())

@@ -4,6 +4,7 @@
 #include "DBViewHeader.h"
 #include "DBViewItemDelegate.h"
 #include "DBViewModel.h"
+#include "KeptForProgram.h"
 #include "ModelViewIndexDef.h"
 
 #include <QAbstractButton>
@@ -265,21 +266,6 @@ uint qHash(const ColumnTitleKey& key, uint seed)
     return ::qHash(key.title, seed) ^ ::qHash(key.font, seed) ^ ::qHash(quintptr(key.style), seed) ^ uint(key.sortShown);
 }
 
-// The column titles' sizes, kept for every list's header; freed with the application object
-// (the keys hold its fonts).
-QHash<ColumnTitleKey, QSize>& keptColumnTitleSizes()
-{
-    static QHash<ColumnTitleKey, QSize>* sizes = nullptr;
-    if (!sizes) {
-        sizes = new QHash<ColumnTitleKey, QSize>;
-        qAddPostRoutine([]() {
-            delete sizes;
-            sizes = nullptr;
-        });
-    }
-    return *sizes;
-}
-
 // The column header keeps the size each section's title asks for: the table asks for it at
 // each layout of its rows, the list at each fit and after each reload or search, and the
 // style measures the title in bold each time. The sizes are kept by title, sort indicator,
@@ -309,15 +295,8 @@ protected:
         ensurePolished();
         const ColumnTitleKey key {titles->headerData(logicalIndex, along).toString(), font(), style(), isSortIndicatorShown(),
                                   logicalDpiX(), logicalDpiY()};
-        QHash<ColumnTitleKey, QSize>& sizes = keptColumnTitleSizes();
-        const auto found = sizes.constFind(key);
-        if (found != sizes.constEnd())
-            return *found;
-        if (sizes.size() >= KEPT_TITLES_MAX)
-            sizes.clear();
-        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        sizes.insert(key, size);
-        return size;
+        return keptOrMade<ColumnTitleKey, QSize>(key, KEPT_TITLES_MAX,
+                                                 [this, logicalIndex]() { return QHeaderView::sectionSizeFromContents(logicalIndex); });
     }
 
 private:

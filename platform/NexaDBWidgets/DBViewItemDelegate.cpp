@@ -1,6 +1,7 @@
 #include "DBViewItemDelegate.h"
 
 #include "DBListStyle.h"
+#include "KeptForProgram.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,16 +32,7 @@ DBViewItemDelegate::~DBViewItemDelegate() = default;
 
 QHash<DBViewItemDelegate::TextKey, QVector<DBViewItemDelegate::KeptText>>& DBViewItemDelegate::keptTexts()
 {
-    // Freed with the application object (the layouts hold its fonts).
-    static QHash<TextKey, QVector<KeptText>>* texts = nullptr;
-    if (!texts) {
-        texts = new QHash<TextKey, QVector<KeptText>>;
-        qAddPostRoutine([]() {
-            delete texts;
-            texts = nullptr;
-        });
-    }
-    return *texts;
+    return keptForProgram<TextKey, QVector<KeptText>>();
 }
 
 bool DBViewItemDelegate::drawsItself(const QStyleOptionViewItem& option) const

@@ -565,42 +565,76 @@ void DBViewModel::computeCells(QList<Row>& rows)
         return result;
     };
 
+    // Each reference's place among the values, found once for the rows read with the same
+    // names (a page's rows share theirs).
+    struct PlacedRef
+    {
+        const FieldRef* ref;
+        int at;
+        bool hasField;
+        bool hasRequest;
+    };
+    const ValueNames* names = rows.isEmpty() ? nullptr : rows.first().names.data();
+    QVector<QVector<PlacedRef>> placed(columns.size());
+    for (int c = 0; c < columns.size(); ++c) {
+        for (const ColumnDefForField* fieldDef : columns.at(c)->fieldDefs()) {
+            for (const FieldRef& ref : fieldDef->fieldRefs()) {
+                const QString name = ref.fieldName();
+                placed[c].append({&ref, names && !name.isEmpty() ? names->value(name, -1) : -1, !name.isEmpty(),
+                                  !ref.sqlRequest().isEmpty()});
+            }
+        }
+    }
+
     for (int r = 0; r < rows.size(); ++r) {
         Row& row = rows[r];
+        const bool samePlaces = row.names.data() == names;
         row.cells.resize(columns.size());
         for (int c = 0; c < columns.size(); ++c) {
-            Cell cell;
-            QStringList texts;
+            Cell& cell = row.cells[c];
+            cell = Cell();
+            QString display;
+            bool hasText = false;
             bool firstValue = true;
-            for (const ColumnDefForField* fieldDef : columns.at(c)->fieldDefs()) {
-                for (const FieldRef& ref : fieldDef->fieldRefs()) {
-                    const QVariant raw = rawValue(ref, row);
-                    QVariant value = ref.firstConversion() ? ref.firstConversion()(raw) : raw;
-                    if (runsRequest(ref, value)) {
-                        const auto page = pageResults.constFind(&ref);
-                        value = page != pageResults.constEnd() ? page->value(r) : subRequest(ref, row, raw);
-                    }
-                    const QVariant shown = ref.secondConversion() ? ref.secondConversion()(value)
-                                                                  : QVariant(formatValue(value, ref.valueKind()));
+            for (const PlacedRef& place : qAsConst(placed.at(c))) {
+                const FieldRef& ref = *place.ref;
+                const QVariant raw = !place.hasField ? QVariant()
+                    : samePlaces                     ? (place.at >= 0 ? row.values.at(place.at) : QVariant())
+                                                     : rawValue(ref, row);
+                QVariant value = ref.firstConversion() ? ref.firstConversion()(raw) : raw;
+                if (place.hasRequest && (!place.hasField || isTrue(value))) {
+                    const auto page = pageResults.constFind(&ref);
+                    value = page != pageResults.constEnd() ? page->value(r) : subRequest(ref, row, raw);
+                }
+                QString text;
+                if (ref.secondConversion()) {
+                    const QVariant shown = ref.secondConversion()(value);
                     if (isPicture(shown)) {
                         if (!cell.decoration.isValid())
                             cell.decoration = shown;
-                    } else if (!shown.toString().isEmpty()) {
-                        texts << shown.toString();
+                    } else {
+                        text = shown.toString();
                     }
-                    if (firstValue) {
-                        cell.value = value;
-                        if (ref.colorFunction()) {
-                            const QColor color = ref.colorFunction()(value);
-                            if (color.isValid())
-                                cell.foreground = color;
-                        }
-                        firstValue = false;
+                } else {
+                    text = formatValue(value, ref.valueKind());
+                }
+                if (!text.isEmpty()) {
+                    if (hasText)
+                        display += QLatin1Char(' ');
+                    display += text;
+                    hasText = true;
+                }
+                if (firstValue) {
+                    if (ref.colorFunction()) {
+                        const QColor color = ref.colorFunction()(value);
+                        if (color.isValid())
+                            cell.foreground = color;
                     }
+                    cell.value = std::move(value);
+                    firstValue = false;
                 }
             }
-            cell.display = texts.join(QLatin1Char(' '));
-            row.cells[c] = cell;
+            cell.display = display;
         }
     }
 }

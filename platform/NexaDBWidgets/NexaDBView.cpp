@@ -9,14 +9,18 @@
 #include "DocumentFilteringRequester.h"
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "KeptForProgram.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "TransactionSqlToken.h"
 
+#include <QFont>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -24,7 +28,50 @@
 
 namespace {
 const int SEARCH_DELAY_MS = 300;
+
+struct ButtonSizeKey
+{
+    QString text;
+    QFont font;
+    const QStyle* style;
+    Qt::ToolButtonStyle buttonStyle;
+    QSize iconSize;
+    bool autoRaise;
+    int dpiX;
+    int dpiY;
+    bool operator==(const ButtonSizeKey& other) const
+    {
+        return style == other.style && buttonStyle == other.buttonStyle && iconSize == other.iconSize
+            && autoRaise == other.autoRaise && dpiX == other.dpiX && dpiY == other.dpiY && text == other.text
+            && font == other.font;
+    }
+};
+uint qHash(const ButtonSizeKey& key, uint seed)
+{
+    return ::qHash(key.text, seed) ^ ::qHash(key.font, seed) ^ ::qHash(quintptr(key.style), seed);
 }
+
+// A tool button of the list's bar. Its size is measured from its text (shaped each time) once
+// per text, font, style, icon size and resolution, and kept for the buttons of every list; a
+// button with an icon, a menu or an arrow is measured as usual.
+class ListBarButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override
+    {
+        if (!icon().isNull() || menu() || arrowType() != Qt::NoArrow || popupMode() != QToolButton::DelayedPopup)
+            return QToolButton::sizeHint();
+        ensurePolished();
+        const ButtonSizeKey key {text(), font(), style(), toolButtonStyle(), iconSize(), autoRaise(), logicalDpiX(), logicalDpiY()};
+        return keptOrMade<ButtonSizeKey, QSize>(key, KEPT_SIZES_MAX, [this]() { return QToolButton::sizeHint(); });
+    }
+
+private:
+    static const int KEPT_SIZES_MAX = 256;
+};
+} // namespace
 
 NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedSearchProperties* properties)
     : QWidget(parent), mType(type), mProperties(properties)
@@ -40,7 +87,7 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mFilterLabel->setFont(bold);
     mFilterLabel->hide();
     mTopLayout->addWidget(mFilterLabel);
-    mClearFilterButton = new QToolButton(this);
+    mClearFilterButton = new ListBarButton(this);
     mClearFilterButton->setText(tr("Clear filter"));
     mClearFilterButton->hide();
     mTopLayout->addWidget(mClearFilterButton);
@@ -53,7 +100,7 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mSearchEdit->setClearButtonEnabled(true);
     mSearchEdit->setMinimumWidth(200);
     mTopLayout->addWidget(mSearchEdit);
-    mAdvancedButton = new QToolButton(this);
+    mAdvancedButton = new ListBarButton(this);
     mAdvancedButton->setText(tr("Advanced search"));
     mAdvancedButton->setVisible(mProperties != nullptr);
     mTopLayout->addWidget(mAdvancedButton);
@@ -212,7 +259,9 @@ void NexaDBView::placeCentralAddButton()
 void NexaDBView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeCentralAddButton();
+    // A hidden button is placed when it is shown.
+    if (!mCentralAddButton->isHidden())
+        placeCentralAddButton();
 }
 
 void NexaDBView::setColor(const QColor& color)

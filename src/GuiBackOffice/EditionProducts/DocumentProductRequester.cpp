@@ -24,6 +24,8 @@
 #include "TableResourceFile.h"
 #include "SystemTables.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -167,6 +169,35 @@ QList<long long> DocumentProductRequester::withSubCategories(const QList<long lo
 }
 
 QStringList DocumentProductRequester::customSelectFields(DocumentID::TypeDocument type)
+{
+    // Without a synchronisation context the text depends only on the model, the dialect and
+    // the type: built once for each, for every list (a list asks at each page it reads).
+    const NetSqlDatabase* owner = database() && !synchroContext() ? database()->base_modele() : nullptr;
+    if (!owner)
+        return buildCustomSelectFields(type);
+    static QMutex mutex;
+    static QHash<const NetSqlDatabase*, QHash<int, QStringList>> built;
+    const int key = int(sqlFormat()) * 1000 + int(type);
+    {
+        const QMutexLocker locker(&mutex);
+        const auto model = built.constFind(owner);
+        if (model != built.constEnd() && model->contains(key))
+            return model->value(key);
+    }
+    const QStringList fields = buildCustomSelectFields(type);
+    if (fields.isEmpty())
+        return fields;
+    const QMutexLocker locker(&mutex);
+    if (!built.contains(owner))
+        QObject::connect(owner, &QObject::destroyed, owner, [owner]() {
+            const QMutexLocker dropping(&mutex);
+            built.remove(owner);
+        }, Qt::DirectConnection);
+    built[owner].insert(key, fields);
+    return fields;
+}
+
+QStringList DocumentProductRequester::buildCustomSelectFields(DocumentID::TypeDocument type) const
 {
     const DocumentDef* definition = documentDef(type);
     const NetSqlTable* product = definition ? definition->mainTable() : nullptr;

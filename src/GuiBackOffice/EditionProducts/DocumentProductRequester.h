@@ -96,4 +96,5 @@ private:
     const NetSqlTable* table(const QString& name) const;
     QString name(const Table* table) const;
     QString nameWithTable(const Field* field) const;
+    QStringList buildCustomSelectFields(DocumentID::TypeDocument type) const;
 };

@@ -374,6 +374,7 @@ private slots:
     void thumbnailsDrawnAsThePainterScalesThem_data();
     void thumbnailsDrawnAsThePainterScalesThem();
     void columnTitlesMeasuredAsTheirFontChanges();
+    void barButtonsMeasuredAsTheirTextAndFontChange();
     void columnHeaderPaintedAsTheStyleDrawsIt_data();
     void columnHeaderPaintedAsTheStyleDrawsIt();
     void tableFramePaintedAsTheStyleDrawsIt_data();
@@ -946,6 +947,14 @@ void TestProductsList::requesterCustomFields()
         + QString::number(mIds.value(QStringLiteral("Shirt")));
     QVERIFY2(query.exec(sql) && query.next(), qPrintable(query.lastError().text()));
     QVERIFY2(query.value(2).toString().contains(QLatin1Char('|')), qPrintable(query.value(2).toString()));
+
+    // Built once for the model, dialect and type: a second list's requester is given the same
+    // text; a requester of another type none.
+    DocumentProductRequester second(SynchroConstant::SQL_FORMAT_LOCAL);
+    second.initRequest(db(), nullptr, nullptr, {});
+    QCOMPARE(second.customSelectFields(PRODUCT), fields);
+    QVERIFY(second.customSelectFields(PRODUCT + 1000).isEmpty());
+    QCOMPARE(requester.customSelectFields(PRODUCT), fields);
 }
 
 void TestProductsList::requesterCategoryClause()
@@ -1520,6 +1529,45 @@ void TestProductsList::columnTitlesMeasuredAsTheirFontChanges()
     QCOMPARE(otherHeader->count(), header->count());
     for (int c = 0; c < header->count(); ++c)
         QCOMPARE(otherHeader->sectionSizeHint(c), measured.sectionSizeHint(c));
+}
+
+// The list bar's text buttons ask for the size a plain tool button of the same text, font and
+// style asks for: as opened, in a larger font and back, with another text, and in a second list.
+void TestProductsList::barButtonsMeasuredAsTheirTextAndFontChange()
+{
+    QToolButton* advanced = nullptr;
+    for (QToolButton* button : mView->findChildren<QToolButton*>()) {
+        if (button->text() == NexaDBView::tr("Advanced search"))
+            advanced = button;
+    }
+    QVERIFY(advanced);
+    QVERIFY(advanced->isVisible());
+    QToolButton measured;
+    measured.setStyle(advanced->style());
+    const auto sameSize = [&measured](QToolButton* button) {
+        measured.setText(button->text());
+        measured.setFont(button->font());
+        return button->sizeHint() == measured.sizeHint();
+    };
+    const QFont font = advanced->font();
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() * 2);
+    for (const QFont& each : {font, larger, font}) {
+        advanced->setFont(each);
+        QVERIFY(sameSize(advanced));
+    }
+    advanced->setText(QStringLiteral("Recherche avancée"));
+    QVERIFY(sameSize(advanced));
+    QVERIFY(advanced->sizeHint().width() > 0);
+    advanced->setText(NexaDBView::tr("Advanced search"));
+    QVERIFY(sameSize(advanced));
+
+    DBViewProducts other;
+    other.initializeDocView();
+    for (QToolButton* button : other.findChildren<QToolButton*>()) {
+        if (!button->text().isEmpty())
+            QVERIFY2(sameSize(button), qPrintable(button->text()));
+    }
 }
 
 // The column header draws each section once and copies it at the next paints: the same
