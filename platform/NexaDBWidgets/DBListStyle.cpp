@@ -67,6 +67,8 @@ void DBListStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
 {
     if (element == PE_PanelLineEdit && drawKeptPanel(option, painter, widget))
         return;
+    if ((element == PE_PanelItemViewRow || element == PE_PanelItemViewItem) && drawItemPanel(element, option, painter, widget))
+        return;
     const QRect& rect = option ? option->rect : QRect();
     if (element != PE_Frame || !qstyleoption_cast<const QStyleOptionFrame*>(option) || rect.width() < 3
         || rect.height() < 3 || exactFormat(option->palette, rect, painter) == QImage::Format_Invalid) {
@@ -95,6 +97,38 @@ void DBListStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         if (clipped)
             painter->restore();
     }
+}
+
+bool DBListStyle::drawItemPanel(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+    if (!item)
+        return false;
+    const bool selected = item->state & State_Selected;
+    QPalette::ColorGroup group = (widget ? widget->isEnabled() : bool(item->state & State_Enabled)) ? QPalette::Normal
+                                                                                                 : QPalette::Disabled;
+    if (group == QPalette::Normal && !(item->state & State_Active))
+        group = QPalette::Inactive;
+    if (selected && proxy()->styleHint(SH_ItemView_ShowDecorationSelected, option, widget)) {
+        painter->fillRect(item->rect, item->palette.brush(group, QPalette::Highlight));
+        return true;
+    }
+    if (element == PE_PanelItemViewRow) {
+        if (item->features & QStyleOptionViewItem::Alternate)
+            painter->fillRect(item->rect, item->palette.brush(group, QPalette::AlternateBase));
+        return true;
+    }
+    // An item selected behind its text only is left to the style.
+    if (selected)
+        return false;
+    if (item->backgroundBrush.style() != Qt::NoBrush) {
+        const QPointF origin = painter->brushOrigin();
+        painter->setBrushOrigin(item->rect.topLeft());
+        painter->fillRect(item->rect, item->backgroundBrush);
+        painter->setBrushOrigin(origin);
+    }
+    return true;
 }
 
 QColor DBListStyle::frameColour(const QStyleOption& option, QPainter* painter, const QWidget* widget) const

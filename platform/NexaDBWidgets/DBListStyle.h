@@ -25,7 +25,9 @@
 //   button's icon is read from its files once;
 // - a scroll bar (its groove, arrows and handle, drawn with gradients at each paint of a list)
 //   is kept the same way, by everything its drawing depends on, and copied when drawn again
-//   over the same pixels in the same state and position.
+//   over the same pixels in the same state and position;
+// - a cell's row and item panels, plain fills (or nothing), are filled without the style
+//   working out its outline and shadow colours at each cell.
 // Anything that may not copy or fill exactly (a translucent or gradient palette, a painter
 // that is scaled, translucent or not painting into an image of a common format) is drawn by
 // the style itself.
@@ -48,6 +50,12 @@ public:
                        const QWidget* widget = nullptr) const override;
 
 private:
+    // A view's row or item panel: a plain fill of the selection, the alternate row colour or
+    // the item's own background, or nothing, as the style draws it, without the style working
+    // out its frame colours at each of a list's cells. False when left to the style.
+    bool drawItemPanel(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const;
+
     struct SectionKey
     {
         QString text;

@@ -9,6 +9,7 @@
 #include "AdvancedSearchPropertiesProducts.h"
 #include "Button.h"
 #include "CurrencyUtils.h"
+#include "DBListStyle.h"
 #include "DBView.h"
 #include "DBViewHeader.h"
 #include "DBViewItemDelegate.h"
@@ -377,6 +378,8 @@ private slots:
     void barButtonsMeasuredAsTheirTextAndFontChange();
     void columnHeaderPaintedAsTheStyleDrawsIt_data();
     void columnHeaderPaintedAsTheStyleDrawsIt();
+    void rowPanelsPaintedAsTheStyleDrawsThem_data();
+    void rowPanelsPaintedAsTheStyleDrawsThem();
     void tableFramePaintedAsTheStyleDrawsIt_data();
     void tableFramePaintedAsTheStyleDrawsIt();
     void cornerButtonPaintedAsTheStyleDrawsIt_data();
@@ -1702,6 +1705,72 @@ void TestProductsList::cornerButtonPaintedAsTheStyleDrawsIt()
     QCOMPARE(grab(ours), drawn);
     table->setEnabled(true);
     table->setLayoutDirection(Qt::LeftToRight);
+}
+
+// The row and item panels of a view's cells, filled by the lists' style, are the same to the
+// pixel as the application's style drawing them: alternate rows, rows selected in an active
+// and in an inactive window, disabled, items with a background of their own.
+void TestProductsList::rowPanelsPaintedAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("backgrounds");
+    QTest::newRow("alternate rows") << false << true << true << false;
+    QTest::newRow("selected, active") << true << true << true << false;
+    QTest::newRow("selected, inactive") << true << false << true << false;
+    QTest::newRow("selected, disabled") << true << true << false << false;
+    QTest::newRow("item backgrounds") << false << true << true << true;
+    QTest::newRow("item backgrounds, selected") << true << false << true << true;
+}
+
+void TestProductsList::rowPanelsPaintedAsTheStyleDrawsThem()
+{
+    QFETCH(bool, selected);
+    QFETCH(bool, active);
+    QFETCH(bool, enabled);
+    QFETCH(bool, backgrounds);
+    DBListStyle* ours = DBListStyle::shared();
+    QVERIFY(ours);
+    QStandardItemModel model(7, 3);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        for (int c = 0; c < model.columnCount(); ++c) {
+            auto* item = new QStandardItem(QStringLiteral("Item %1.%2").arg(r).arg(c));
+            if (backgrounds && (r + c) % 2)
+                item->setBackground(QColor(200, 230, 200));
+            model.setItem(r, c, item);
+        }
+    }
+    QTableView view;
+    view.setModel(&model);
+    view.setAlternatingRowColors(true);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.resize(320, 240);
+    view.setEnabled(enabled);
+    if (selected) {
+        view.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.selectionModel()->select(model.index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QWidget other;
+    if (active) {
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+    } else {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    QCOMPARE(view.isActiveWindow(), active);
+    const auto grab = [&view](QStyle* style) {
+        view.setStyle(style);
+        QCoreApplication::processEvents();
+        return view.viewport()->grab().toImage();
+    };
+    const QImage drawn = grab(QApplication::style());
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(grab(ours), drawn);
 }
 
 void TestProductsList::tableFramePaintedAsTheStyleDrawsIt_data()
