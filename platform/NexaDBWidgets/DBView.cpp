@@ -7,6 +7,8 @@
 #include "KeptForProgram.h"
 #include "ModelViewIndexDef.h"
 
+#include <climits>
+
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -59,6 +61,7 @@ public:
     {
         setGridStyle(Qt::NoPen);
         connect(this, &QAbstractItemView::iconSizeChanged, this, [this]() { mCellWidths.clear(); });
+        updateViewportFill();
     }
 
     void setModel(QAbstractItemModel* model) override
@@ -166,14 +169,88 @@ protected:
         QTableView::changeEvent(event);
     }
 
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            updateViewportFill();
+        return QTableView::viewportEvent(event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
+        if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent))
+            fillBehindCells(event->region());
         QTableView::paintEvent(event);
         if (showGrid() && gridStyle() == Qt::NoPen)
             paintGrid(event->region());
     }
 
 private:
+    // The viewport's background is filled here rather than by Qt when it is one opaque colour
+    // in every state: then each pixel of an alternate row is filled once, by its cells' panels,
+    // instead of first with the background.
+    void updateViewportFill()
+    {
+        QWidget* area = viewport();
+        const QPalette& palette = area->palette();
+        bool plain = area->autoFillBackground();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QBrush& brush = palette.brush(group, area->backgroundRole());
+            plain = plain && brush.style() == Qt::SolidPattern && brush.color().alpha() == 255;
+        }
+        area->setAttribute(Qt::WA_OpaquePaintEvent, plain);
+    }
+
+    // The background of `region`, but for the cells of the alternate rows with no selected
+    // cell: their panels fill them whole in an opaque colour, and the grid, of an opaque
+    // colour too, is drawn over their edges.
+    void fillBehindCells(const QRegion& region)
+    {
+        QPainter painter(viewport());
+        const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+        QRegion behind = region;
+        const QHeaderView* rows = verticalHeader();
+        const QHeaderView* columns = horizontalHeader();
+        const QStyleOptionViewItem option = viewOptions();
+        bool opaque = !showGrid()
+            || (gridStyle() == Qt::NoPen
+                && qAlpha(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))) == 255);
+        QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const QBrush alternate = option.palette.brush(group, QPalette::AlternateBase);
+        opaque = opaque && alternate.style() == Qt::SolidPattern && alternate.color().alpha() == 255;
+        // (A list's table spans no cells.)
+        if (alternatingRowColors() && opaque && model() && !rows->sectionsHidden() && rows->count() > 0
+            && columns->count() > 0) {
+            int left = INT_MAX;
+            int right = INT_MIN;
+            for (int column = 0; column < columns->count(); ++column) {
+                if (columns->isSectionHidden(column) || columnWidth(column) <= 0)
+                    continue;
+                left = qMin(left, columnViewportPosition(column));
+                right = qMax(right, columnViewportPosition(column) + columnWidth(column));
+            }
+            const QRect bounds = region.boundingRect();
+            int first = rows->visualIndexAt(bounds.top());
+            int last = rows->visualIndexAt(bounds.bottom());
+            if (first == -1)
+                first = 0;
+            if (last == -1)
+                last = rows->count() - 1;
+            QRegion cells;
+            const QItemSelectionModel* selection = selectionModel();
+            for (int visual = first | 1; left < right && visual <= last; visual += 2) {
+                const int row = rows->logicalIndex(visual);
+                if (!selection || !selection->rowIntersectsSelection(row, rootIndex()))
+                    cells += QRect(left, rowViewportPosition(row), right - left, rowHeight(row));
+            }
+            behind -= cells;
+        }
+        for (const QRect& rect : behind)
+            painter.fillRect(rect, background);
+    }
+
     int cellWidth(const QStyleOptionViewItem& option, int row, int column)
     {
         if (row >= mCellWidths.size())

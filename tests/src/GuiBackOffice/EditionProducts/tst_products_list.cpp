@@ -363,6 +363,8 @@ private slots:
     void listStaysConsistentOverManyPages();
     void selectAllTakesEveryRowOfTheList();
     void gridPaintedAsTheTableDrawsIt();
+    void backgroundFilledOnceAsQtFillsIt_data();
+    void backgroundFilledOnceAsQtFillsIt();
     void columnsFollowTheTextsOnScreen();
     void shownListFitsTheWidthItIsLeft();
     void searchPaintsTheRowsWithTheirScrollBar();
@@ -1168,6 +1170,75 @@ void TestProductsList::gridPaintedAsTheTableDrawsIt()
     QCOMPARE(pair.first, pair.second);
     table->verticalHeader()->setVisible(header);
     table->clearSelection();
+}
+
+// The list fills its rows' background itself, the alternate rows' cells once (by their
+// panels): the rows are the same to the pixel as Qt filling the whole background first, as
+// opened, scrolled by a few pixels, with a row selected, disabled, right to left, with a
+// translucent alternate colour, and with a textured background Qt fills.
+void TestProductsList::backgroundFilledOnceAsQtFillsIt_data()
+{
+    QTest::addColumn<int>("scrolled");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<int>("palette");
+    QTest::newRow("as opened") << 0 << false << true << Qt::LeftToRight << 0;
+    QTest::newRow("scrolled by pixels") << 7 << false << true << Qt::LeftToRight << 0;
+    QTest::newRow("row selected") << 0 << true << true << Qt::LeftToRight << 0;
+    QTest::newRow("disabled") << 0 << true << false << Qt::LeftToRight << 0;
+    QTest::newRow("right to left") << 7 << true << true << Qt::RightToLeft << 0;
+    QTest::newRow("translucent alternate colour") << 0 << false << true << Qt::LeftToRight << 1;
+    QTest::newRow("textured background") << 0 << true << true << Qt::LeftToRight << 2;
+}
+
+void TestProductsList::backgroundFilledOnceAsQtFillsIt()
+{
+    QFETCH(int, scrolled);
+    QFETCH(bool, selected);
+    QFETCH(bool, enabled);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(int, palette);
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    QWidget* rows = table->viewport();
+    QVERIFY(table->alternatingRowColors());
+    QVERIFY(table->model()->rowCount() > 3);
+    const QPalette original = table->palette();
+    QPalette changed = original;
+    if (palette == 1)
+        changed.setColor(QPalette::AlternateBase, QColor(40, 90, 160, 120));
+    if (palette == 2) {
+        QPixmap tile(5, 5);
+        tile.fill(QColor(230, 240, 220));
+        changed.setBrush(QPalette::Base, QBrush(tile));
+    }
+    table->setPalette(changed);
+    QCOMPARE(rows->testAttribute(Qt::WA_OpaquePaintEvent), palette != 2);
+    table->setLayoutDirection(direction);
+    table->setEnabled(enabled);
+    if (selected)
+        table->selectRow(1);
+    table->verticalScrollBar()->setValue(scrolled);
+    QCoreApplication::processEvents();
+    // Drawn over a colour no list shows: a pixel left unfilled shows it.
+    const auto render = [rows]() {
+        QImage image(rows->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        rows->render(&image);
+        return image;
+    };
+    const QImage ours = render();
+    const bool opaque = rows->testAttribute(Qt::WA_OpaquePaintEvent);
+    rows->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QImage filledByQt = render();
+    rows->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    QCOMPARE(ours, filledByQt);
+    table->setPalette(original);
+    table->verticalScrollBar()->setValue(0);
+    table->clearSelection();
+    table->setEnabled(true);
+    table->setLayoutDirection(Qt::LeftToRight);
 }
 
 // The columns are fitted from the widths of the cells kept between fits: a name made longer
