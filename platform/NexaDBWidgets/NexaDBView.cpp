@@ -81,16 +81,6 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mLayout->setContentsMargins(0, 0, 0, 0);
     mTopLayout = new QHBoxLayout();
     mTopLayout->addStretch(1);
-    mFilterLabel = new QLabel(tr("Advanced search filter on"), this);
-    QFont bold = mFilterLabel->font();
-    bold.setBold(true);
-    mFilterLabel->setFont(bold);
-    mFilterLabel->hide();
-    mTopLayout->addWidget(mFilterLabel);
-    mClearFilterButton = new ListBarButton(this);
-    mClearFilterButton->setText(tr("Clear filter"));
-    mClearFilterButton->hide();
-    mTopLayout->addWidget(mClearFilterButton);
     mSearchEdit = new QLineEdit(this);
     // Its panel copied when drawn again over the same pixels, its clear button's icon read
     // once (see DBListStyle).
@@ -125,7 +115,6 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
         onSearchEdited();
     });
     connect(mAdvancedButton, &QToolButton::clicked, this, &NexaDBView::openAdvancedSearch);
-    connect(mClearFilterButton, &QToolButton::clicked, this, &NexaDBView::clearAdvancedSearch);
     connect(mDBView, &DBView::selectionCountChanged, this, &NexaDBView::selectionCountChanged);
     connect(mDBView, &DBView::rowActivated, this, [this]() { editSelectedDocuments(); });
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, this, [this]() {
@@ -222,8 +211,42 @@ void NexaDBView::clearAdvancedSearch()
 void NexaDBView::updateFilterIndicator()
 {
     const bool filtered = mProperties && !mProperties->isEmpty();
+    if (!filtered && !mFilterLabel)
+        return;
+    makeFilterIndicator();
     mFilterLabel->setVisible(filtered);
     mClearFilterButton->setVisible(filtered);
+}
+
+void NexaDBView::makeFilterIndicator()
+{
+    if (mFilterLabel)
+        return;
+    // Before the search box, hidden until a filter is on.
+    const int at = mTopLayout->indexOf(mSearchEdit);
+    mFilterLabel = new QLabel(tr("Advanced search filter on"), this);
+    QFont bold = mFilterLabel->font();
+    bold.setBold(true);
+    mFilterLabel->setFont(bold);
+    mFilterLabel->hide();
+    mTopLayout->insertWidget(at, mFilterLabel);
+    mClearFilterButton = new ListBarButton(this);
+    mClearFilterButton->setText(tr("Clear filter"));
+    mClearFilterButton->hide();
+    mTopLayout->insertWidget(at + 1, mClearFilterButton);
+    connect(mClearFilterButton, &QToolButton::clicked, this, &NexaDBView::clearAdvancedSearch);
+}
+
+QLabel* NexaDBView::filterIndicator() const
+{
+    const_cast<NexaDBView*>(this)->makeFilterIndicator();
+    return mFilterLabel;
+}
+
+QToolButton* NexaDBView::clearFilterButton() const
+{
+    const_cast<NexaDBView*>(this)->makeFilterIndicator();
+    return mClearFilterButton;
 }
 
 void NexaDBView::initViewColumns()

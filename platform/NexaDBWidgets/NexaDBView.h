@@ -85,9 +85,10 @@ public:
     int rowCount() const;
 
     QLineEdit* searchLineEdit() const { return mSearchEdit; }
-    // Shown while the advanced search filter has criteria (updated at each reload).
-    QLabel* filterIndicator() const { return mFilterLabel; }
-    QToolButton* clearFilterButton() const { return mClearFilterButton; }
+    // Shown while the advanced search filter has criteria (updated at each reload); made the
+    // first time a filter is on or they are asked for.
+    QLabel* filterIndicator() const;
+    QToolButton* clearFilterButton() const;
     // Runs a keyword search (empty: the whole list).
     void setSearchText(const QString& text);
     QString searchText() const;
@@ -140,6 +141,7 @@ private:
     void applyRestriction();
     void placeCentralAddButton();
     void updateFilterIndicator();
+    void makeFilterIndicator();
     void resizeEvent(QResizeEvent* event) override;
 
     const LocalSqlDatabase* mDatabase = nullptr;
@@ -149,8 +151,8 @@ private:
     QWidget* mToolbar = nullptr;
     QLineEdit* mSearchEdit;
     QToolButton* mAdvancedButton;
-    QLabel* mFilterLabel;
-    QToolButton* mClearFilterButton;
+    QLabel* mFilterLabel = nullptr;
+    QToolButton* mClearFilterButton = nullptr;
     QPushButton* mCentralAddButton;
     bool mCentralAddEnabled = false;
     int mEditingRow = -1;
