@@ -1,7 +1,10 @@
 #include "DBListStyle.h"
 
+#include "KeptForProgram.h"
+
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -97,6 +100,51 @@ void DBListStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         if (clipped)
             painter->restore();
     }
+}
+
+namespace {
+// What a header section's size is kept by.
+struct SectionSizeKey
+{
+    QString title;
+    QFont font;
+    QSize contents;
+    bool sortShown;
+    Qt::Orientation orientation;
+    int dpiX;
+    int dpiY;
+    bool operator==(const SectionSizeKey& other) const
+    {
+        return sortShown == other.sortShown && orientation == other.orientation && dpiX == other.dpiX && dpiY == other.dpiY
+            && contents == other.contents && title == other.title && font == other.font;
+    }
+};
+uint qHash(const SectionSizeKey& key, uint seed)
+{
+    return ::qHash(key.title, seed) ^ ::qHash(key.font, seed) ^ uint(key.sortShown) ^ (uint(key.orientation) << 1);
+}
+// Kept sizes beyond this number are dropped all at once (a list has a few dozen columns).
+const int KEPT_SECTION_SIZES_MAX = 1024;
+} // namespace
+
+QSize DBListStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                                    const QWidget* widget) const
+{
+    const auto* section = type == CT_HeaderSection ? qstyleoption_cast<const QStyleOptionHeader*>(option) : nullptr;
+    const auto* header = qobject_cast<const QHeaderView*>(widget);
+    if (!section || !header || !header->model() || !section->icon.isNull()
+        || header->model()->headerData(section->section, section->orientation, Qt::FontRole).isValid())
+        return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+    const SectionSizeKey key {section->text,
+                              header->font(),
+                              contentsSize,
+                              section->sortIndicator != QStyleOptionHeader::None,
+                              section->orientation,
+                              header->logicalDpiX(),
+                              header->logicalDpiY()};
+    return keptOrMade<SectionSizeKey, QSize>(key, KEPT_SECTION_SIZES_MAX, [&]() {
+        return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+    });
 }
 
 bool DBListStyle::drawItemPanel(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

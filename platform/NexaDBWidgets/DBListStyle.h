@@ -27,7 +27,11 @@
 //   is kept the same way, by everything its drawing depends on, and copied when drawn again
 //   over the same pixels in the same state and position;
 // - a cell's row and item panels, plain fills (or nothing), are filled without the style
-//   working out its outline and shadow colours at each cell.
+//   working out its outline and shadow colours at each cell;
+// - a header section's size is measured once per title, font, sort arrow, orientation and
+//   resolution and kept for every list: a table asks for it at each layout of its rows, a
+//   list at each fit and after each reload or search, and the style measures the title each
+//   time. A section given a font or a picture by its model is measured each time.
 // Anything that may not copy or fill exactly (a translucent or gradient palette, a painter
 // that is scaled, translucent or not painting into an image of a common format) is drawn by
 // the style itself.
@@ -48,6 +52,8 @@ public:
                             const QWidget* widget) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                           const QWidget* widget) const override;
 
 private:
     // A view's row or item panel: a plain fill of the selection, the alternate row colour or

@@ -323,63 +323,6 @@ private:
     QVector<QVector<int>> mCellWidths;
 };
 
-// What a column title's size is kept by.
-struct ColumnTitleKey
-{
-    QString title;
-    QFont font;
-    const QStyle* style;
-    bool sortShown;
-    int dpiX;
-    int dpiY;
-    bool operator==(const ColumnTitleKey& other) const
-    {
-        return style == other.style && sortShown == other.sortShown && dpiX == other.dpiX && dpiY == other.dpiY
-            && title == other.title && font == other.font;
-    }
-};
-uint qHash(const ColumnTitleKey& key, uint seed)
-{
-    return ::qHash(key.title, seed) ^ ::qHash(key.font, seed) ^ ::qHash(quintptr(key.style), seed) ^ uint(key.sortShown);
-}
-
-// The column header keeps the size each section's title asks for: the table asks for it at
-// each layout of its rows, the list at each fit and after each reload or search, and the
-// style measures the title in bold each time. The sizes are kept by title, sort indicator,
-// font, style and resolution for every list's header (a list opened again measures none); a
-// section whose model gives it a font, a decoration or a size of its own is measured each time.
-class DBColumnHeader : public QHeaderView
-{
-public:
-    // Clickable (a click sorts) and highlighted with the selection, as the table's own header.
-    explicit DBColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
-    {
-        setSectionsClickable(true);
-        setHighlightSections(true);
-        if (DBListStyle* style = DBListStyle::shared())
-            setStyle(style);
-    }
-
-protected:
-    QSize sectionSizeFromContents(int logicalIndex) const override
-    {
-        const QAbstractItemModel* titles = model();
-        const Qt::Orientation along = orientation();
-        if (!titles || titles->headerData(logicalIndex, along, Qt::SizeHintRole).isValid()
-            || titles->headerData(logicalIndex, along, Qt::FontRole).isValid()
-            || titles->headerData(logicalIndex, along, Qt::DecorationRole).isValid())
-            return QHeaderView::sectionSizeFromContents(logicalIndex);
-        ensurePolished();
-        const ColumnTitleKey key {titles->headerData(logicalIndex, along).toString(), font(), style(), isSortIndicatorShown(),
-                                  logicalDpiX(), logicalDpiY()};
-        return keptOrMade<ColumnTitleKey, QSize>(key, KEPT_TITLES_MAX,
-                                                 [this, logicalIndex]() { return QHeaderView::sectionSizeFromContents(logicalIndex); });
-    }
-
-private:
-    // Kept sizes beyond this number are dropped all at once (a list has a few dozen columns).
-    static const int KEPT_TITLES_MAX = 1024;
-};
 } // namespace
 
 DBView::DBView(QWidget* parent) : QWidget(parent)
@@ -389,14 +332,16 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     mTable = new DBTableView(this);
     // Its frame filled rather than stroked, its scroll bars and corner button (a header
     // section) copied when drawn again in the same state (see DBListStyle).
+    // The table's own column header (clickable, highlighted with the selection) takes the
+    // lists' style too: its sections are copied and their titles' sizes kept.
     if (DBListStyle* style = DBListStyle::shared()) {
         mTable->setStyle(style);
         mTable->verticalScrollBar()->setStyle(style);
         mTable->horizontalScrollBar()->setStyle(style);
         for (QAbstractButton* corner : mTable->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
             corner->setStyle(style);
+        mTable->horizontalHeader()->setStyle(style);
     }
-    mTable->setHorizontalHeader(new DBColumnHeader(mTable));
     mHeader = new DBViewHeader(mTable);
     mTable->setVerticalHeader(mHeader);
     mTable->setItemDelegate(new DBViewItemDelegate(mTable));

@@ -626,11 +626,11 @@ void DBViewModel::computeCells(QList<Row>& rows)
                 }
                 if (firstValue) {
                     if (ref.colorFunction()) {
-                        const QColor color = ref.colorFunction()(value);
-                        if (color.isValid())
+                        const QVariant color = ref.colorFunction()(value);
+                        if (color.value<QColor>().isValid())
                             cell.foreground = color;
                     }
-                    cell.value = std::move(value);
+                    cell.value = value;
                     firstValue = false;
                 }
             }
