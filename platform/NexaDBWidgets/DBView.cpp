@@ -330,10 +330,9 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     mTable = new DBTableView(this);
-    // Its frame filled rather than stroked, its scroll bars and corner button (a header
-    // section) copied when drawn again in the same state (see DBListStyle).
-    // The table's own column header (clickable, highlighted with the selection) takes the
-    // lists' style too: its sections are copied and their titles' sizes kept.
+    // The lists' style (see DBListStyle): the frame filled rather than stroked; the scroll
+    // bars, the corner button and the table's own column header (clickable, highlighted with
+    // the selection) copied when drawn again in the same state, the titles' sizes kept.
     if (DBListStyle* style = DBListStyle::shared()) {
         mTable->setStyle(style);
         mTable->verticalScrollBar()->setStyle(style);
