@@ -126,11 +126,18 @@ QString repeated(const QString& item, int count)
     return items.join(QStringLiteral(", "));
 }
 
-// Binds `values` from `first` on, then NULL up to `slotCount` values.
+// Binds `values` from `first` on, then NULL up to `slotCount` values (a slot left NULL by the
+// statement's last run is not bound again).
 void bindPadded(QSqlQuery* query, int first, const QVariantList& values, int slotCount)
 {
-    for (int i = 0; i < slotCount; ++i)
-        query->bindValue(first + i, i < values.size() ? values.at(i) : QVariant(QVariant::LongLong));
+    static const QVariant noId(QVariant::LongLong);
+    for (int i = 0; i < values.size() && i < slotCount; ++i)
+        query->bindValue(first + i, values.at(i));
+    for (int i = values.size(); i < slotCount; ++i) {
+        const QVariant bound = query->boundValue(first + i);
+        if (bound.userType() != QMetaType::LongLong || !bound.isNull())
+            query->bindValue(first + i, noId);
+    }
 }
 
 } // namespace
@@ -145,6 +152,8 @@ void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
 {
     beginResetModel();
     mDef = def;
+    mPlaced.clear();
+    mPlacedFor.reset();
     mRows.clear();
     mTotal = 0;
     mBaseValid = false;
@@ -458,7 +467,7 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
         if (read.contains(id))
             rows << read.value(id);
     }
-    computeCells(rows);
+    runRequests(rows);
     if (mDef && mDef->displayThumbnail())
         loadThumbnails(rows);
 
@@ -504,46 +513,33 @@ bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt
     return true;
 }
 
-void DBViewModel::computeCells(QList<Row>& rows)
+void DBViewModel::runRequests(QList<Row>& rows)
 {
-    if (!mDef)
+    if (!mDef || rows.isEmpty())
         return;
-    const QList<ColumnDef*>& columns = mDef->columns();
     const auto rawValue = [](const FieldRef& ref, const Row& row) {
         return ref.fieldName().isEmpty() ? QVariant() : row.value(ref.fieldName());
     };
     const auto runsRequest = [](const FieldRef& ref, const QVariant& value) {
         return !ref.sqlRequest().isEmpty() && (ref.fieldName().isEmpty() || isTrue(value));
     };
-
-    // The columns' requests, one statement each for the rows of the page that run it; a
-    // request given a field's value ("%result%") or that can't run so runs row by row.
-    QHash<const FieldRef*, QHash<int, QVariant>> pageResults;
-    for (const ColumnDef* column : columns) {
+    QList<const FieldRef*> requests;
+    for (const ColumnDef* column : mDef->columns()) {
         for (const ColumnDefForField* fieldDef : column->fieldDefs()) {
             for (const FieldRef& ref : fieldDef->fieldRefs()) {
-                if (ref.sqlRequest().isEmpty())
-                    continue;
-                QVector<int> rowsAt;
-                QVariantList ids;
-                for (int r = 0; r < rows.size(); ++r) {
-                    const QVariant raw = rawValue(ref, rows.at(r));
-                    if (!runsRequest(ref, ref.firstConversion() ? ref.firstConversion()(raw) : raw))
-                        continue;
-                    rowsAt << r;
-                    ids << rows.at(r).id.sqlId();
-                }
-                QHash<int, QVariant> results;
-                if (rowsAt.isEmpty() || runPageRequest(ref, rowsAt, ids, results))
-                    pageResults.insert(&ref, results);
+                if (!ref.sqlRequest().isEmpty())
+                    requests << &ref;
             }
         }
     }
+    if (requests.isEmpty())
+        return;
+    for (Row& row : rows)
+        row.requested.resize(requests.size());
 
-    QHash<const FieldRef*, QSharedPointer<QSqlQuery>> prepared;
-    QHash<const FieldRef*, QList<bool>> parameterOrder;
+    QSharedPointer<QSqlQuery> query;
+    QList<bool> order;
     auto subRequest = [&](const FieldRef& ref, const Row& row, const QVariant& raw) -> QVariant {
-        QSharedPointer<QSqlQuery> query = prepared.value(&ref);
         if (!query) {
             const SubRequest parsed = parseSubRequest(ref.sqlRequest());
             query.reset(new QSqlQuery);
@@ -551,10 +547,8 @@ void DBViewModel::computeCells(QList<Row>& rows)
             query->setForwardOnly(true);
             if (!query->prepare(parsed.sql))
                 LOG_STREAM(2) << "list column request: " << query->lastError().text() << " in " << parsed.sql;
-            prepared.insert(&ref, query);
-            parameterOrder.insert(&ref, parsed.order);
+            order = parsed.order;
         }
-        const QList<bool> order = parameterOrder.value(&ref);
         for (int i = 0; i < order.size(); ++i)
             query->bindValue(i, order.at(i) ? resultParameter(raw) : QVariant(row.id.sqlId()));
         ++mSubRequestCount;
@@ -565,77 +559,98 @@ void DBViewModel::computeCells(QList<Row>& rows)
         return result;
     };
 
-    // Each reference's place among the values, found once for the rows read with the same
-    // names (a page's rows share theirs).
-    struct PlacedRef
-    {
-        const FieldRef* ref;
-        int at;
-        bool hasField;
-        bool hasRequest;
-    };
-    const ValueNames* names = rows.isEmpty() ? nullptr : rows.first().names.data();
-    QVector<QVector<PlacedRef>> placed(columns.size());
-    for (int c = 0; c < columns.size(); ++c) {
-        for (const ColumnDefForField* fieldDef : columns.at(c)->fieldDefs()) {
-            for (const FieldRef& ref : fieldDef->fieldRefs()) {
-                const QString name = ref.fieldName();
-                placed[c].append({&ref, names && !name.isEmpty() ? names->value(name, -1) : -1, !name.isEmpty(),
-                                  !ref.sqlRequest().isEmpty()});
-            }
+    // A request runs once for the page's rows that run it; one given a field's value
+    // ("%result%") or that can't run so runs row by row.
+    for (int at = 0; at < requests.size(); ++at) {
+        const FieldRef& ref = *requests.at(at);
+        QVector<int> rowsAt;
+        QVariantList ids;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariant raw = rawValue(ref, rows.at(r));
+            if (!runsRequest(ref, ref.firstConversion() ? ref.firstConversion()(raw) : raw))
+                continue;
+            rowsAt << r;
+            ids << rows.at(r).id.sqlId();
+        }
+        QHash<int, QVariant> results;
+        if (rowsAt.isEmpty() || runPageRequest(ref, rowsAt, ids, results)) {
+            for (auto result = results.cbegin(); result != results.cend(); ++result)
+                rows[result.key()].requested[at] = result.value();
+            continue;
+        }
+        query.reset();
+        for (int r : qAsConst(rowsAt)) {
+            Row& row = rows[r];
+            row.requested[at] = subRequest(ref, row, rawValue(ref, row));
         }
     }
+}
 
-    for (int r = 0; r < rows.size(); ++r) {
-        Row& row = rows[r];
-        const bool samePlaces = row.names.data() == names;
-        row.cells.resize(columns.size());
+void DBViewModel::makeCells(const Row& row) const
+{
+    row.cellsMade = true;
+    if (!mDef)
+        return;
+    const QList<ColumnDef*>& columns = mDef->columns();
+    // Where each reference's value is, found once for the rows read with the same names (a
+    // page's rows share theirs).
+    if (mPlacedFor != row.names || mPlaced.size() != columns.size()) {
+        mPlaced = QVector<QVector<PlacedRef>>(columns.size());
+        int request = 0;
         for (int c = 0; c < columns.size(); ++c) {
-            Cell& cell = row.cells[c];
-            cell = Cell();
-            QString display;
-            bool hasText = false;
-            bool firstValue = true;
-            for (const PlacedRef& place : qAsConst(placed.at(c))) {
-                const FieldRef& ref = *place.ref;
-                const QVariant raw = !place.hasField ? QVariant()
-                    : samePlaces                     ? (place.at >= 0 ? row.values.at(place.at) : QVariant())
-                                                     : rawValue(ref, row);
-                QVariant value = ref.firstConversion() ? ref.firstConversion()(raw) : raw;
-                if (place.hasRequest && (!place.hasField || isTrue(value))) {
-                    const auto page = pageResults.constFind(&ref);
-                    value = page != pageResults.constEnd() ? page->value(r) : subRequest(ref, row, raw);
-                }
-                QString text;
-                if (ref.secondConversion()) {
-                    const QVariant shown = ref.secondConversion()(value);
-                    if (isPicture(shown)) {
-                        if (!cell.decoration.isValid())
-                            cell.decoration = shown;
-                    } else {
-                        text = shown.toString();
-                    }
-                } else {
-                    text = formatValue(value, ref.valueKind());
-                }
-                if (!text.isEmpty()) {
-                    if (hasText)
-                        display += QLatin1Char(' ');
-                    display += text;
-                    hasText = true;
-                }
-                if (firstValue) {
-                    if (ref.colorFunction()) {
-                        const QVariant color = ref.colorFunction()(value);
-                        if (color.value<QColor>().isValid())
-                            cell.foreground = color;
-                    }
-                    cell.value = value;
-                    firstValue = false;
+            for (const ColumnDefForField* fieldDef : columns.at(c)->fieldDefs()) {
+                for (const FieldRef& ref : fieldDef->fieldRefs()) {
+                    const QString name = ref.fieldName();
+                    mPlaced[c].append({&ref, row.names && !name.isEmpty() ? row.names->value(name, -1) : -1,
+                                       ref.sqlRequest().isEmpty() ? -1 : request++, !name.isEmpty()});
                 }
             }
-            cell.display = display;
         }
+        mPlacedFor = row.names;
+    }
+
+    row.cells.resize(columns.size());
+    for (int c = 0; c < columns.size(); ++c) {
+        Cell& cell = row.cells[c];
+        cell = Cell();
+        QString display;
+        bool hasText = false;
+        bool firstValue = true;
+        for (const PlacedRef& place : qAsConst(mPlaced.at(c))) {
+            const FieldRef& ref = *place.ref;
+            const QVariant raw = place.at >= 0 ? row.values.at(place.at) : QVariant();
+            QVariant value = ref.firstConversion() ? ref.firstConversion()(raw) : raw;
+            if (place.request >= 0 && (!place.hasField || isTrue(value)))
+                value = place.request < row.requested.size() ? row.requested.at(place.request) : QVariant();
+            QString text;
+            if (ref.secondConversion()) {
+                const QVariant shown = ref.secondConversion()(value);
+                if (isPicture(shown)) {
+                    if (!cell.decoration.isValid())
+                        cell.decoration = shown;
+                } else {
+                    text = shown.toString();
+                }
+            } else {
+                text = formatValue(value, ref.valueKind());
+            }
+            if (!text.isEmpty()) {
+                if (hasText)
+                    display += QLatin1Char(' ');
+                display += text;
+                hasText = true;
+            }
+            if (firstValue) {
+                if (ref.colorFunction()) {
+                    const QVariant color = ref.colorFunction()(value);
+                    if (color.value<QColor>().isValid())
+                        cell.foreground = color;
+                }
+                cell.value = value;
+                firstValue = false;
+            }
+        }
+        cell.display = display;
     }
 }
 
@@ -701,7 +716,7 @@ void DBViewModel::loadThumbnails(QList<Row>& rows)
         const QString file = paths.value(row.id.sqlId());
         if (!file.isEmpty())
             picture = thumbnail(QDir::isAbsolutePath(file) ? file : projectDir.filePath(file));
-        row.thumbnail = picture.isNull() ? QVariant(fallback) : QVariant(picture);
+        row.thumbnail = picture.isNull() ? fallback : picture;
     }
 }
 
@@ -779,6 +794,8 @@ QVariant DBViewModel::data(const QModelIndex& index, int role) const
     const Row& row = mRows.at(index.row());
     if (role == DocumentIdRole)
         return QVariant::fromValue(row.id);
+    if (!row.cellsMade)
+        makeCells(row);
     if (index.column() >= row.cells.size())
         return QVariant();
     const Cell& cell = row.cells.at(index.column());
@@ -818,7 +835,7 @@ QVariant DBViewModel::headerData(int section, Qt::Orientation orientation, int r
     }
     const bool thumbnails = mDef && mDef->displayThumbnail();
     if (role == Qt::DecorationRole && thumbnails && section >= 0 && section < mRows.size())
-        return mRows.at(section).thumbnail;
+        return QVariant(mRows.at(section).thumbnail);
     if (role == Qt::DisplayRole)
         return thumbnails ? QVariant(QString()) : QVariant(section + 1);
     return QVariant();

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPixmap>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QVector>
@@ -104,8 +105,13 @@ private:
         DocumentID id;
         QSharedPointer<const ValueNames> names;
         QVector<QVariant> values;
-        QVector<Cell> cells;
-        QVariant thumbnail;
+        // The columns' requests' results, by request (in the order of the columns' references
+        // that have one); invalid where the request did not run for the row.
+        QVector<QVariant> requested;
+        // Made from the values the first time the row is shown (makeCells).
+        mutable QVector<Cell> cells;
+        mutable bool cellsMade = false;
+        QPixmap thumbnail;
 
         QVariant value(const QString& name) const
         {
@@ -124,7 +130,10 @@ private:
     // Reads the next page (after the fetched rows) into `out`.
     bool fetchPage(QList<Row>& out);
     bool loadRows(const QList<long long>& ids, QList<Row>& out);
-    void computeCells(QList<Row>& rows);
+    // Runs the columns' requests for `rows` (Row::requested).
+    void runRequests(QList<Row>& rows);
+    // The texts, pictures and colours shown for `row`, from its values and requests' results.
+    void makeCells(const Row& row) const;
     // Runs a column's request for the rows at `rowsAt` of a page in one statement (their ids
     // given in the same order); the values by row. False when it can't.
     bool runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt, const QVariantList& ids,
@@ -149,6 +158,17 @@ private:
     DocumentFilteringRequester::ListSql mBase;
     bool mBaseValid = false;
     QList<Row> mRows;
+    // Each column's references, with where their values are among rows read with `mPlacedFor`'s
+    // names, and their request's place among Row::requested (-1: none).
+    struct PlacedRef
+    {
+        const FieldRef* ref;
+        int at;
+        int request;
+        bool hasField;
+    };
+    mutable QVector<QVector<PlacedRef>> mPlaced;
+    mutable QSharedPointer<const ValueNames> mPlacedFor;
     // The names of the columns last read, with their table.
     QStringList mValueNameList;
     QSharedPointer<const ValueNames> mValueNames;

@@ -100,7 +100,8 @@ public:
         auto* parts = new ColumnDef;
         auto* partsValue = new ColumnDefForField("Parts");
         partsValue->appendFieldRef(FieldRef(DOC_LISTED_ITEM, QString(), COUNT_PARTS, FormatingValueProperty::DISPLAY_INTEGER,
-                                            nullptr, [](const QVariant& v) {
+                                            nullptr, [this](const QVariant& v) {
+                                                ++partsShown;
                                                 return v.toInt() >= 1 ? QVariant(QString::number(v.toInt())) : QVariant(QString());
                                             }));
         parts->appendFieldDef(partsValue);
@@ -145,6 +146,8 @@ public:
     QList<DocumentID> editedIds;
     QList<int> moves;
     QString newName = "Brand new";
+    // Times the parts column's text was made.
+    int partsShown = 0;
 };
 
 enum Column { COL_NAME, COL_REFERENCE, COL_STOCK, COL_PARTS, COL_PROBE, COL_SELF };
@@ -161,6 +164,7 @@ private slots:
     void cleanupTestCase();
     void loadsOnePageAndSubRequestsOnlyFetchedRows();
     void columnValuesFromSubRequests();
+    void cellsMadeForRowsShown();
     void sortingRequeriesStably();
     void selectionKeepsOrderAndCount();
     void restrictionListsOnlyItsDocuments();
@@ -354,6 +358,39 @@ void TestListViews::columnValuesFromSubRequests()
     GlobalNexaDBEventDispatcher::setCurrentIdLang(mLang1);
     GlobalNexaDBEventDispatcher::instance()->emit_currentLangChange();
     QCOMPARE(cell("H-QUOTE", COL_NAME), QString("O'Brien chair"));
+}
+
+void TestListViews::cellsMadeForRowsShown()
+{
+    // A page's rows are read at once, their texts made when a row is first shown.
+    auto hidden = makeView(false);
+    DBViewModel* model = hidden->dbView()->model();
+    QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+    QCOMPARE(hidden->partsShown, 0);
+    const int quote = model->rowOfDocument(DocumentID(DOC_LISTED_ITEM, mIds.value("H-QUOTE")));
+    QVERIFY(quote >= 0);
+    QCOMPARE(model->index(quote, COL_PARTS).data().toString(), QString("2"));
+    QCOMPARE(model->index(quote, COL_STOCK).data().toString(), QString("5"));
+    QCOMPARE(hidden->partsShown, 1);
+
+    // A row read again shows its new values.
+    NetSqlRecord part(mModel.getNsTable("part"), mDb.get());
+    part.setValue("fk_item_id", mIds.value("H-QUOTE"));
+    part.setValue("stock_physical", 4);
+    QVERIFY(part.saveAndMarkAsUpdated());
+    model->refreshDocuments({DocumentID(DOC_LISTED_ITEM, mIds.value("H-QUOTE"))});
+    QCOMPARE(model->index(quote, COL_PARTS).data().toString(), QString("3"));
+    QCOMPARE(model->index(quote, COL_STOCK).data().toString(), QString("9"));
+    QCOMPARE(hidden->partsShown, 2);
+    QVERIFY(part.removeAndMarkAsTrashed());
+
+    // A shown list makes the rows on screen (and the few it measures), not the whole page.
+    auto shown = makeView();
+    QTableView* table = shown->dbView()->tableView();
+    const int onScreen = table->rowAt(table->viewport()->height() - 1) + 1;
+    QVERIFY(onScreen > 0);
+    QVERIFY2(shown->partsShown >= onScreen && shown->partsShown < DBViewModel::PAGE_SIZE / 2,
+             qPrintable(QString::number(shown->partsShown)));
 }
 
 void TestListViews::sortingRequeriesStably()
