@@ -11,6 +11,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlResult>
 
 #include <sqlite3.h>
@@ -231,6 +232,133 @@ bool SqlSession::exec(QSqlQuery* query, Errorable* error, const QString& context
         return true;
     reportError(error, context + QStringLiteral(": ") + query->lastError().text());
     return false;
+}
+
+namespace {
+
+// The statement behind a query of Qt's SQLite driver; null for another driver.
+sqlite3_stmt* sqliteStatement(const QSqlQuery* query)
+{
+    const QVariant handle = query->result() ? query->result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// Binds as Qt's SQLite driver does: reals as reals, bytes as a blob, other numbers and
+// booleans as integers, anything else as its text.
+int bindSqlite(sqlite3_stmt* statement, int at, const QVariant& value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, at);
+    const int type = value.userType();
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return sqlite3_bind_double(statement, at, value.toDouble());
+    if (type == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, at, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+    }
+    if (type != QMetaType::QString && value.canConvert<qlonglong>()) {
+        bool integer = false;
+        const qlonglong number = value.toLongLong(&integer);
+        if (integer)
+            return sqlite3_bind_int64(statement, at, number);
+    }
+    const QString text = value.toString();
+    return sqlite3_bind_text16(statement, at, text.utf16(), text.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+bool SqlSession::readRows(QSqlQuery* query, const QVariantList& values,
+                          const std::function<void(const QVector<QVariant>&)>& onRow, Errorable* error,
+                          QStringList* names)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i).userType() == QMetaType::QString && !values.at(i).toString().isValidUtf16()) {
+            reportError(error, QStringLiteral("value %1 is text with an unpaired UTF-16 surrogate").arg(i + 1));
+            return false;
+        }
+    }
+    query->finish();
+    sqlite3_stmt* statement = sqliteStatement(query);
+    if (!statement) {
+        const int count = boundCount(query);
+        for (int i = 0; i < count; ++i)
+            query->bindValue(i, i < values.size() ? values.at(i) : QVariant(QVariant::LongLong));
+        if (!query->exec()) {
+            reportError(error, query->lastError().text());
+            return false;
+        }
+        if (names) {
+            names->clear();
+            const QSqlRecord record = query->record();
+            for (int i = 0; i < record.count(); ++i)
+                *names << record.fieldName(i);
+        }
+        QVector<QVariant> row(query->record().count());
+        while (query->next()) {
+            for (int i = 0; i < row.size(); ++i)
+                row[i] = query->value(i);
+            onRow(row);
+        }
+        query->finish();
+        return true;
+    }
+
+    // Reset whatever happens, so that the statement holds no read lock once done.
+    struct Reset
+    {
+        sqlite3_stmt* statement;
+        ~Reset() { sqlite3_reset(statement); }
+    } reset {statement};
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    const int parameters = sqlite3_bind_parameter_count(statement);
+    for (int i = 0; i < values.size() && i < parameters; ++i) {
+        if (bindSqlite(statement, i + 1, values.at(i)) != SQLITE_OK) {
+            reportError(error, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))));
+            return false;
+        }
+    }
+    const int columns = sqlite3_column_count(statement);
+    if (names) {
+        names->clear();
+        for (int i = 0; i < columns; ++i)
+            *names << QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(statement, i))).remove(QLatin1Char('"'));
+    }
+    QVector<QVariant> row(columns);
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER:
+                row[i] = qlonglong(sqlite3_column_int64(statement, i));
+                break;
+            case SQLITE_FLOAT:
+                row[i] = sqlite3_column_double(statement, i);
+                break;
+            case SQLITE_NULL:
+                row[i] = QVariant(QVariant::String);
+                break;
+            case SQLITE_BLOB:
+                row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
+                                    sqlite3_column_bytes(statement, i));
+                break;
+            default: {
+                const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement, i));
+                row[i] = QString(text, sqlite3_column_bytes16(statement, i) / int(sizeof(QChar)));
+                break;
+            }
+            }
+        }
+        onRow(row);
+    }
+    if (result != SQLITE_DONE) {
+        reportError(error, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))));
+        return false;
+    }
+    return true;
 }
 
 TableSqlInfo* SqlSession::tableInfo(const Table* table)

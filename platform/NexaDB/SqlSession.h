@@ -81,6 +81,15 @@ public:
     QSqlQuery* preparedRecent(const QString& sql, Errorable* error = nullptr);
     // Runs a prepared statement; on failure records the driver's message and returns false.
     static bool exec(QSqlQuery* query, Errorable* error, const QString& context);
+    // Runs a prepared statement that reads rows, `values` bound by position (parameters past
+    // them NULL), and gives `onRow` each row's values as Qt's SQLite driver reads them
+    // (integers as qlonglong, reals as double, texts as QString, blobs as QByteArray, NULL as
+    // a null QString) and `names` its columns' names. On SQLite the statement runs through its
+    // handle, without Qt copying each value bound and read, and is reset after (no lock kept).
+    // False with the error recorded when it fails.
+    static bool readRows(QSqlQuery* query, const QVariantList& values,
+                         const std::function<void(const QVector<QVariant>&)>& onRow, Errorable* error,
+                         QStringList* names = nullptr);
     TableSqlInfo* tableInfo(const Table* table);
     // The model's change-log table (null when the model has none).
     const Table* changeLogTable(const Table* anyTable);

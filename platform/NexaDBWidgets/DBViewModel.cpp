@@ -126,20 +126,6 @@ QString repeated(const QString& item, int count)
     return items.join(QStringLiteral(", "));
 }
 
-// Binds `values` from `first` on, then NULL up to `slotCount` values (a slot left NULL by the
-// statement's last run is not bound again).
-void bindPadded(QSqlQuery* query, int first, const QVariantList& values, int slotCount)
-{
-    static const QVariant noId(QVariant::LongLong);
-    for (int i = 0; i < values.size() && i < slotCount; ++i)
-        query->bindValue(first + i, values.at(i));
-    for (int i = values.size(); i < slotCount; ++i) {
-        const QVariant bound = query->boundValue(first + i);
-        if (bound.userType() != QMetaType::LongLong || !bound.isNull())
-            query->bindValue(first + i, noId);
-    }
-}
-
 } // namespace
 
 DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
@@ -403,20 +389,58 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
             + repeated(QStringLiteral("?"), slotCount) + QStringLiteral(")");
         return sql;
     };
-    QSqlQuery* query = nullptr;
     bool withCustom = !custom.isEmpty();
+    // The names of the values, once for every row; a localized column never hides the main
+    // table's own (nor an earlier one of the same name); a custom column hides a field of its name.
+    const int customStart = fields.size();
+    QStringList columnNames;
+    QStringList names;
+    const auto nameValues = [&]() {
+        names.clear();
+        for (const Field* field : qAsConst(fields))
+            names << field->name();
+        for (int i = customStart; withCustom && i < columnNames.size(); ++i)
+            names << columnNames.at(i);
+        if (!mValueNames || names != mValueNameList) {
+            QSharedPointer<ValueNames> table(new ValueNames);
+            for (int i = 0; i < names.size(); ++i) {
+                if (i < mainCount || i >= customStart || !table->contains(names.at(i)))
+                    table->insert(names.at(i), i);
+            }
+            mValueNameList = names;
+            mValueNames = table;
+        }
+    };
+    QHash<long long, Row> read;
+    read.reserve(ids.size());
+    const auto readRow = [&](const QVector<QVariant>& values) {
+        if (names.isEmpty())
+            nameValues();
+        Row row;
+        row.id = DocumentID(mType, values.at(0).toLongLong());
+        row.names = mValueNames;
+        row.values.resize(names.size());
+        for (int i = 0; i < customStart; ++i)
+            row.values[i] = FieldTypeDef::fromSqlValue(fields.at(i)->type(), values.at(i));
+        for (int i = customStart; i < names.size() && i < values.size(); ++i)
+            row.values[i] = values.at(i);
+        read.insert(row.id.sqlId(), row);
+    };
     auto run = [&]() {
-        query = statement(buildSql(withCustom));
+        names.clear();
+        read.clear();
+        QSqlQuery* query = statement(buildSql(withCustom));
         if (!query)
             return false;
-        int bound = 0;
+        QVariantList values;
+        values.reserve(idValues.size() + 1);
         if (localized)
-            query->bindValue(bound++, effectiveLangId());
-        bindPadded(query, bound, idValues, slotCount);
-        if (query->exec())
+            values << effectiveLangId();
+        values << idValues;
+        Errorable error;
+        if (SqlSession::readRows(query, values, readRow, &error, &columnNames))
             return true;
-        mLastError = query->lastError().text();
-        query->finish();
+        mLastError = error.errorMessage();
         return false;
     };
     if (!run()) {
@@ -427,40 +451,6 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
         if (!run())
             return fail(mLastError);
     }
-    // The names of the values, once for every row; a localized column never hides the main
-    // table's own (nor an earlier one of the same name); a custom column hides a field of its name.
-    QStringList names;
-    for (const Field* field : qAsConst(fields))
-        names << field->name();
-    const int customStart = fields.size();
-    if (withCustom) {
-        const QSqlRecord record = query->record();
-        for (int i = customStart; i < record.count(); ++i)
-            names << record.fieldName(i);
-    }
-    if (!mValueNames || names != mValueNameList) {
-        QSharedPointer<ValueNames> table(new ValueNames);
-        for (int i = 0; i < names.size(); ++i) {
-            if (i < mainCount || i >= customStart || !table->contains(names.at(i)))
-                table->insert(names.at(i), i);
-        }
-        mValueNameList = names;
-        mValueNames = table;
-    }
-    QHash<long long, Row> read;
-    read.reserve(ids.size());
-    while (query->next()) {
-        Row row;
-        row.id = DocumentID(mType, query->value(0).toLongLong());
-        row.names = mValueNames;
-        row.values.resize(names.size());
-        for (int i = 0; i < customStart; ++i)
-            row.values[i] = FieldTypeDef::fromSqlValue(fields.at(i)->type(), query->value(i));
-        for (int i = customStart; i < names.size(); ++i)
-            row.values[i] = query->value(i);
-        read.insert(row.id.sqlId(), row);
-    }
-    query->finish();
 
     QList<Row> rows;
     for (long long id : ids) {
@@ -498,15 +488,13 @@ bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt
         mLastError = earlierError;
         return false;
     }
-    const QueryFinisher finisher(query);
-    bindPadded(query, 0, ids, slotCount);
-    if (!query->exec()) {
-        LOG_STREAM(4) << "list column request run row by row: " << query->lastError().text();
+    QHash<long long, QVariant> byId;
+    Errorable error;
+    if (!SqlSession::readRows(
+            query, ids, [&byId](const QVector<QVariant>& row) { byId.insert(row.at(0).toLongLong(), row.at(1)); }, &error)) {
+        LOG_STREAM(4) << "list column request run row by row: " << error.errorMessage();
         return false;
     }
-    QHash<long long, QVariant> byId;
-    while (query->next())
-        byId.insert(query->value(0).toLongLong(), query->value(1));
     for (int i = 0; i < rowsAt.size(); ++i)
         results.insert(rowsAt.at(i), byId.value(ids.at(i).toLongLong()));
     mSubRequestCount += rowsAt.size();
@@ -682,19 +670,21 @@ void DBViewModel::loadThumbnails(QList<Row>& rows)
         const QString earlierError = mLastError;
         QSqlQuery* query = statement(sql);
         mLastError = earlierError;
-        const QueryFinisher finisher(query);
-        if (query)
-            bindPadded(query, 0, ids, slotCount);
-        if (query && query->exec()) {
-            while (query->next()) {
-                const long long id = query->value(0).toLongLong();
-                const QString file = query->value(1).toString();
-                const QString suffix = QFileInfo(file).suffix().toLower();
-                const bool image = suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
-                    || suffix == QLatin1String("jpeg") || suffix == QLatin1String("gif") || suffix == QLatin1String("webp");
-                if (image && !paths.contains(id))
-                    paths.insert(id, file);
-            }
+        Errorable error;
+        if (query) {
+            SqlSession::readRows(
+                query, ids,
+                [&paths](const QVector<QVariant>& row) {
+                    const long long id = row.at(0).toLongLong();
+                    const QString file = row.at(1).toString();
+                    const QString suffix = QFileInfo(file).suffix().toLower();
+                    const bool image = suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
+                        || suffix == QLatin1String("jpeg") || suffix == QLatin1String("gif")
+                        || suffix == QLatin1String("webp");
+                    if (image && !paths.contains(id))
+                        paths.insert(id, file);
+                },
+                &error);
         }
     }
     // A picture read and scaled once for every list showing it at this size (the default

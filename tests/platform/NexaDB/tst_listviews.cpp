@@ -16,6 +16,7 @@
 #include "NetSqlTableLocalized.h"
 #include "NexaDBView.h"
 #include "SqlHelper.h"
+#include "SqlSession.h"
 #include "SystemTables.h"
 #include "TransactionSqlToken.h"
 
@@ -165,6 +166,7 @@ private slots:
     void loadsOnePageAndSubRequestsOnlyFetchedRows();
     void columnValuesFromSubRequests();
     void cellsMadeForRowsShown();
+    void readRowsGivesWhatTheDriverGives();
     void sortingRequeriesStably();
     void selectionKeepsOrderAndCount();
     void restrictionListsOnlyItsDocuments();
@@ -391,6 +393,69 @@ void TestListViews::cellsMadeForRowsShown()
     QVERIFY(onScreen > 0);
     QVERIFY2(shown->partsShown >= onScreen && shown->partsShown < DBViewModel::PAGE_SIZE / 2,
              qPrintable(QString::number(shown->partsShown)));
+}
+
+void TestListViews::readRowsGivesWhatTheDriverGives()
+{
+    SqlSession* session = SqlSession::get(mDb.get());
+    QVERIFY(session);
+    const QString sql = "SELECT ? AS \"quoted\", ? * 1.5, ?, x'00ff', NULL, ? UNION ALL SELECT 2, 3.25, 'b', NULL, 7, ?";
+    QSqlQuery* query = session->preparedRecent(sql);
+    QVERIFY(query);
+    const QVariantList values {qlonglong(1), 3, QString("d\u00e9j\u00e0 \U0001F600")};
+
+    // What Qt's driver reads from the same statement, the parameters past the values NULL.
+    for (int i = 0; i < 5; ++i)
+        query->bindValue(i, i < values.size() ? values.at(i) : QVariant(QVariant::LongLong));
+    QVERIFY(query->exec());
+    QList<QVector<QVariant>> expected;
+    while (query->next()) {
+        QVector<QVariant> row;
+        for (int i = 0; i < 6; ++i)
+            row << query->value(i);
+        expected << row;
+    }
+    query->finish();
+
+    QList<QVector<QVariant>> rows;
+    QStringList names;
+    Errorable error;
+    QVERIFY2(SqlSession::readRows(query, values, [&rows](const QVector<QVariant>& row) { rows << row; }, &error, &names),
+             qPrintable(error.errorMessage()));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(names.first(), QString("quoted"));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(rows.at(r).at(c).userType(), expected.at(r).at(c).userType());
+            QCOMPARE(rows.at(r).at(c).isNull(), expected.at(r).at(c).isNull());
+            QCOMPARE(rows.at(r).at(c), expected.at(r).at(c));
+        }
+    }
+    QCOMPARE(rows.at(0).at(2).toString(), values.at(2).toString());
+
+    // Done, the statement keeps no lock: another connection writes at once.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "readRowsWriter");
+        other.setDatabaseName(mDb->filePath());
+        other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        QVERIFY(other.open());
+        QSqlQuery write(other);
+        QVERIFY2(write.exec("INSERT INTO x (a) VALUES (1)"), qPrintable(write.lastError().text()));
+        QVERIFY(write.exec("DELETE FROM x"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("readRowsWriter");
+
+    // A failure while stepping is reported, and the statement runs again after it.
+    QSqlQuery* overflow = session->preparedRecent("SELECT abs(?)");
+    QVERIFY(overflow);
+    QVERIFY(!SqlSession::readRows(overflow, {std::numeric_limits<qlonglong>::min()}, [](const QVector<QVariant>&) {}, &error));
+    QVERIFY(error.errorMessage().contains("overflow"));
+    QVariant value;
+    QVERIFY(SqlSession::readRows(overflow, {qlonglong(-4)}, [&value](const QVector<QVariant>& row) { value = row.at(0); }, &error));
+    QCOMPARE(value, QVariant(qlonglong(4)));
+    // Text that is not valid UTF-16 is refused before the statement runs.
+    QVERIFY(!SqlSession::readRows(overflow, {QString(QChar(0xD800))}, [](const QVector<QVariant>&) {}, &error));
 }
 
 void TestListViews::sortingRequeriesStably()
