@@ -184,14 +184,14 @@ QSqlQuery* DBViewModel::statement(const QString& sql)
     return query;
 }
 
-int DBViewModel::bindFilter(QSqlQuery* query, bool withLocalized) const
+QVariantList DBViewModel::filterValues(bool withLocalized) const
 {
-    int bound = 0;
+    QVariantList values;
+    values.reserve(mBase.whereValues.size() + 3);
     if (withLocalized)
-        query->bindValue(bound++, effectiveLangId());
-    for (const QVariant& value : qAsConst(mBase.whereValues))
-        query->bindValue(bound++, value);
-    return bound;
+        values << effectiveLangId();
+    values << mBase.whereValues;
+    return values;
 }
 
 bool DBViewModel::buildBase()
@@ -243,12 +243,14 @@ bool DBViewModel::reload()
         if (!query)
             ok = fail(mLastError);
         else {
-            const QueryFinisher finisher(query);
-            bindFilter(query, localizedInFilter);
-            if (!query->exec() || !query->next())
-                ok = fail(query->lastError().text() + QStringLiteral(" in ") + sql);
-            else
-                mTotal = query->value(0).toInt();
+            Errorable error;
+            bool counted = false;
+            const auto count = [this, &counted](const QVector<QVariant>& row) {
+                mTotal = row.at(0).toInt();
+                counted = true;
+            };
+            if (!SqlSession::readRows(query, filterValues(localizedInFilter), count, &error) || !counted)
+                ok = fail(error.errorMessage() + QStringLiteral(" in ") + sql);
         }
     }
     if (ok && mTotal > 0)
@@ -319,17 +321,13 @@ bool DBViewModel::fetchPage(QList<Row>& out)
     QSqlQuery* query = statement(sql);
     if (!query)
         return fail(mLastError);
+    QVariantList values = filterValues(withLocalized);
+    values << limit << offset;
     QList<long long> ids;
-    {
-        const QueryFinisher finisher(query);
-        int bound = bindFilter(query, withLocalized);
-        query->bindValue(bound++, limit);
-        query->bindValue(bound++, offset);
-        if (!query->exec())
-            return fail(query->lastError().text() + QStringLiteral(" in ") + sql);
-        while (query->next())
-            ids << query->value(0).toLongLong();
-    }
+    Errorable error;
+    if (!SqlSession::readRows(
+            query, values, [&ids](const QVector<QVariant>& row) { ids << row.at(0).toLongLong(); }, &error))
+        return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
     return loadRows(ids, out);
 }
 

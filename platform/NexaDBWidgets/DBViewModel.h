@@ -123,9 +123,8 @@ private:
     // The connection's kept statement for `sql` (SqlSession::preparedRecent); null with
     // lastError() set when it can't be prepared.
     QSqlQuery* statement(const QString& sql);
-    // Binds the language of the localized join (when joined) and the filter's values; the
-    // number of values bound.
-    int bindFilter(QSqlQuery* query, bool withLocalized) const;
+    // The language of the localized join (when joined), then the filter's values.
+    QVariantList filterValues(bool withLocalized) const;
     bool buildBase();
     // Reads the next page (after the fetched rows) into `out`.
     bool fetchPage(QList<Row>& out);
