@@ -129,6 +129,11 @@ SqlSession* SqlSession::get(const LocalSqlDatabase* database, Errorable* error)
         reportError(error, QStringLiteral("no database"));
         return nullptr;
     }
+    // The thread's session while its connection stays open, without looking the connection up
+    // by name (a connection closed or removed closes or deletes its driver).
+    SqlSession* open = tlsRegistry.sessions.value(database);
+    if (open && open->mDriver && open->mDriver->isOpen() && !open->mDriver->isOpenError() && database->isOpen())
+        return open;
     QSqlDatabase connection = SqliteQueryMultiThread::connection(database);
     if (!connection.isValid() || !connection.isOpen()) {
         reportError(error, QStringLiteral("no open connection to ") + database->filePath());

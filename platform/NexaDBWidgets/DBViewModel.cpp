@@ -117,13 +117,18 @@ int idSlots(int count)
     return slotCount;
 }
 
-QString repeated(const QString& item, int count)
+// "?, ?, ..." for `count` values; made once per count (a power of two, see idSlots).
+QString placeholders(int count)
 {
-    QStringList items;
-    items.reserve(count);
+    thread_local QHash<int, QString> made;
+    auto found = made.constFind(count);
+    if (found != made.constEnd())
+        return *found;
+    QString text;
+    text.reserve(3 * count);
     for (int i = 0; i < count; ++i)
-        items << item;
-    return items.join(QStringLiteral(", "));
+        text += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return *made.insert(count, text);
 }
 
 } // namespace
@@ -384,7 +389,7 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
         if (localized)
             sql += mBase.localizedJoin;
         sql += QStringLiteral(" WHERE ") + mBase.mainIdColumn + QStringLiteral(" IN (")
-            + repeated(QStringLiteral("?"), slotCount) + QStringLiteral(")");
+            + placeholders(slotCount) + QStringLiteral(")");
         return sql;
     };
     bool withCustom = !custom.isEmpty();
@@ -478,7 +483,7 @@ bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt
     const int slotCount = idSlots(rowsAt.size());
     const QString sql = QStringLiteral("SELECT ") + id + QStringLiteral(", (") + request + QStringLiteral(") FROM ")
         + main->sqlName() + QStringLiteral(" AS ") + ROW + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (")
-        + repeated(QStringLiteral("?"), slotCount) + QStringLiteral(")");
+        + placeholders(slotCount) + QStringLiteral(")");
     const QString earlierError = mLastError;
     QSqlQuery* query = statement(sql);
     if (!query) {
@@ -663,7 +668,7 @@ void DBViewModel::loadThumbnails(QList<Row>& rows)
         const Field* path = files->getField(TableResourceFile::F_PATH);
         const QString sql = QStringLiteral("SELECT ") + owner->sqlNameWithTable() + QStringLiteral(", ")
             + path->sqlNameWithTable() + QStringLiteral(" FROM ") + files->sqlName() + QStringLiteral(" WHERE ")
-            + owner->sqlNameWithTable() + QStringLiteral(" IN (") + repeated(QStringLiteral("?"), slotCount)
+            + owner->sqlNameWithTable() + QStringLiteral(" IN (") + placeholders(slotCount)
             + QStringLiteral(") ORDER BY ") + files->syncId()->sqlNameWithTable();
         const QString earlierError = mLastError;
         QSqlQuery* query = statement(sql);

@@ -297,7 +297,12 @@ void NexaDBView::setColor(const QColor& color)
     palette.setColor(QPalette::Inactive, QPalette::Highlight, color);
     palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
-    mDBView->tableView()->setPalette(palette);
+    // Set again (the view being initialized): nothing to give the table's children.
+    QWidget* table = mDBView->tableView();
+    if (table->testAttribute(Qt::WA_SetPalette) && palette == table->palette()
+        && palette.resolve() == table->palette().resolve())
+        return;
+    table->setPalette(palette);
 }
 
 void NexaDBView::setDefaultImagePath(const QString& path)

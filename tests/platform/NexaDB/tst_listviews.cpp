@@ -17,6 +17,7 @@
 #include "NexaDBView.h"
 #include "SqlHelper.h"
 #include "SqlSession.h"
+#include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 #include "TransactionSqlToken.h"
 
@@ -456,6 +457,17 @@ void TestListViews::readRowsGivesWhatTheDriverGives()
     QCOMPARE(value, QVariant(qlonglong(4)));
     // Text that is not valid UTF-16 is refused before the statement runs.
     QVERIFY(!SqlSession::readRows(overflow, {QString(QChar(0xD800))}, [](const QVector<QVariant>&) {}, &error));
+
+    // The thread's connection closed under the session: the next one opens it again, with
+    // statements of its own.
+    SqliteQueryMultiThread::connection(mDb.get()).close();
+    session = SqlSession::get(mDb.get(), &error);
+    QVERIFY2(session, qPrintable(error.errorMessage()));
+    QSqlQuery* again = session->preparedRecent("SELECT abs(?)");
+    QVERIFY(again);
+    QVERIFY(SqlSession::readRows(again, {qlonglong(-5)}, [&value](const QVector<QVariant>& row) { value = row.at(0); }, &error));
+    QCOMPARE(value, QVariant(qlonglong(5)));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM item"), SEEDED_ITEMS + 9);
 }
 
 void TestListViews::sortingRequeriesStably()
