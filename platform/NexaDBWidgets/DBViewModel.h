@@ -21,8 +21,9 @@ class LocalSqlDatabase;
 // page (ORDER BY the sort column, then the id; LIMIT/OFFSET), then the values of those
 // documents and the columns' sub-requests for them only (a sub-request without "%result%"
 // once for the page's rows, as a column of a SELECT on them; one that gives no row reads as
-// NULL). The statements stay prepared on the connection (SqlSession::preparedRecent), the
-// page's ids bound. sort() re-queries; text columns
+// NULL); a row's texts, pictures and colours are made the first time it is shown. The
+// statements stay prepared on the connection (SqlSession::preparedRecent) and run through
+// SqlSession::readRows, the page's ids bound. sort() re-queries; text columns
 // sort in the user's locale (SqliteQueryMultiThread::LOCALE_COLLATION). canFetchMore() is
 // false while a page is being read, so a fetch asked for meanwhile never reads it twice.
 //
