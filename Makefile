@@ -7,6 +7,8 @@ CTEST_TIMEOUT ?= 600
 CTEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 # Extra CMake options of a new build folder, e.g. CMAKE_ARGS=-DTM_DEBUG_INFO=lines
 CMAKE_ARGS ?=
+# Tests left out (a CTest regular expression), e.g. CTEST_EXCLUDE=^php_
+CTEST_EXCLUDE ?=
 
 .PHONY: run test deps test-deps configure build clean
 
@@ -30,7 +32,7 @@ run: deps
 
 test: test-deps
 	@$(MAKE) --no-print-directory build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(CTEST_JOBS) --timeout $(CTEST_TIMEOUT) \
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(CTEST_JOBS) --timeout $(CTEST_TIMEOUT) $(if $(CTEST_EXCLUDE),-E '$(CTEST_EXCLUDE)') \
 	    --output-junit $(abspath $(BUILD_DIR))/test-results.xml \
 	    --test-output-size-passed 100000000 --test-output-size-failed 10000000; \
 	    status=$$?; python3 $(CURDIR)/scripts/test-summary.py $(abspath $(BUILD_DIR))/test-results.xml; exit $$status

@@ -25,7 +25,6 @@
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
