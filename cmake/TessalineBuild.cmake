@@ -48,6 +48,36 @@ function(tm_use_qt target)
     target_link_libraries(${target} PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Sql Qt5::Xml Qt5::Network)
 endfunction()
 
+# CMake gives moc every include folder of a target, the compiler's implicit ones too, and moc
+# reads each header it can find: through Qt's headers, the whole C++ standard library, which
+# declares no class or macro moc looks for and takes about half its time. moc runs through a
+# wrapper that leaves the standard library's folders out (those the C compiler does not have);
+# its output is the same to the byte. Called once Qt is found.
+function(tm_moc_without_cxx_library)
+    set(dropped ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    if(CMAKE_C_IMPLICIT_INCLUDE_DIRECTORIES)
+        list(REMOVE_ITEM dropped ${CMAKE_C_IMPLICIT_INCLUDE_DIRECTORIES})
+    endif()
+    if(NOT CMAKE_HOST_UNIX OR NOT TARGET Qt5::moc OR NOT dropped)
+        return()
+    endif()
+    get_target_property(TM_REAL_MOC Qt5::moc IMPORTED_LOCATION)
+    if(NOT TM_REAL_MOC)
+        return()
+    endif()
+    set(patterns "")
+    foreach(dir IN LISTS dropped)
+        list(APPEND patterns "\"-I${dir}\"")
+    endforeach()
+    list(JOIN patterns "|" TM_MOC_DROPPED)
+    # Made executable by copying it (configure_file keeps the template's permissions).
+    set(folder "${CMAKE_BINARY_DIR}/CMakeFiles/moc-wrapper")
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/moc-wrapper.sh.in" "${folder}/moc.sh" @ONLY)
+    file(COPY "${folder}/moc.sh" DESTINATION "${folder}/bin"
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set_target_properties(Qt5::moc PROPERTIES IMPORTED_LOCATION "${folder}/bin/moc.sh")
+endfunction()
+
 # tm_add_test(NAME name SOURCES ... LIBS ...): one QtTest executable, run by CTest offscreen.
 function(tm_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
