@@ -78,6 +78,13 @@ function(tm_moc_without_cxx_library)
     set_target_properties(Qt5::moc PROPERTIES IMPORTED_LOCATION "${folder}/bin/moc.sh")
 endfunction()
 
+# Rough run times, in seconds, of the tests that wait longest on their servers. CTest runs the
+# costliest first when tests run in parallel, from what it measured in the build folder or else
+# from these: a fresh build (as in CI) would start them in the order they are declared and end
+# waiting on the last of them.
+set(TM_TEST_COSTS tst_nexadb_install=80 tst_nexadb_sync=75 tst_sync_thread=55 tst_edition_products=50
+    tst_market_app=45 tst_nexadb_sync_faults=45 tst_import_prestashop=25 tst_email_tester=20)
+
 # tm_add_test(NAME name SOURCES ... LIBS ...): one QtTest executable, run by CTest offscreen.
 function(tm_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -88,6 +95,11 @@ function(tm_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    foreach(entry IN LISTS TM_TEST_COSTS)
+        if(entry MATCHES "^${T_NAME}=([0-9]+)$")
+            set_tests_properties(${T_NAME} PROPERTIES COST ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
 endfunction()
 
 # tm_missing_test(name what): a test that fails, naming what the build could not find, in place of
