@@ -29,9 +29,11 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
-    // `pixmap` as `painter` draws it at `size`, scaled once (and kept) when the painter would
-    // draw the same pixels from a picture of that size; else `pixmap`.
-    static QPixmap shownAt(const QPixmap& pixmap, const QSize& size, const QPainter* painter);
+    // `pixmap` as `painter` draws it at `size` over a fill of `behind`: drawn once (and kept)
+    // into a picture of that size, laid over `behind` when that is one opaque colour (the
+    // picture is then copied, not blended), when the painter would draw the same pixels from
+    // it; else `pixmap`.
+    static QPixmap shownAt(const QPixmap& pixmap, const QSize& size, const QPainter* painter, const QBrush& behind);
 
     int mThumbnailSize = 0;
 };
