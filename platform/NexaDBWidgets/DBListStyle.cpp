@@ -30,9 +30,15 @@ DBListStyle* DBListStyle::shared()
 
 QImage::Format DBListStyle::exactFormat(const QPalette& palette, const QRect& rect, QPainter* painter)
 {
+    if (palette.button().color().alpha() != 255 || palette.window().gradient())
+        return QImage::Format_Invalid;
+    return exactFormat(rect, painter);
+}
+
+QImage::Format DBListStyle::exactFormat(const QRect& rect, QPainter* painter)
+{
     if (!painter->isActive() || !painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster
-        || palette.button().color().alpha() != 255 || palette.window().gradient() || painter->opacity() != 1.0
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || rect.isEmpty())
+        || painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver || rect.isEmpty())
         return QImage::Format_Invalid;
     const QTransform transform = painter->deviceTransform();
     if (transform.type() > QTransform::TxTranslate || transform.dx() != qRound(transform.dx())

@@ -55,6 +55,12 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
                            const QWidget* widget) const override;
 
+    // The format of the image `painter` paints into when what is drawn there can be copied
+    // or filled as the style draws it; invalid otherwise.
+    static QImage::Format exactFormat(const QPalette& palette, const QRect& rect, QPainter* painter);
+    // The same for what is drawn in its own colours, whatever the palette.
+    static QImage::Format exactFormat(const QRect& rect, QPainter* painter);
+
 private:
     // A view's row or item panel: a plain fill of the selection, the alternate row colour or
     // the item's own background, or nothing, as the style draws it, without the style working
@@ -101,9 +107,6 @@ private:
         QColor colour;
     };
 
-    // The format of the image `painter` paints into when what is drawn there can be copied
-    // or filled as the style draws it; invalid otherwise.
-    static QImage::Format exactFormat(const QPalette& palette, const QRect& rect, QPainter* painter);
     // The colour of the one-pixel outline the style draws as the frame `option`; invalid
     // when its frame is something else.
     QColor frameColour(const QStyleOption& option, QPainter* painter, const QWidget* widget) const;

@@ -1,6 +1,7 @@
 #include "DBViewItemDelegate.h"
 
 #include "DBListStyle.h"
+#include "DBViewModel.h"
 #include "KeptForProgram.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QtMath>
 
 #include <climits>
+#include <cstring>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -92,6 +94,7 @@ const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QStyleOpt
         layOut(*kept->whole, width);
         kept->elided.reset();
         kept->runsMade = false;
+        kept->id = 0;
         kept->paintedOnce = false;
     } else {
         if (layouts.size() >= KEPT_WIDTHS_MAX)
@@ -116,6 +119,166 @@ const DBViewItemDelegate::KeptText& DBViewItemDelegate::keptText(const QStyleOpt
         layOut(*kept->elided, kept->width);
     }
     return *kept;
+}
+
+void DBViewItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const DBViewModel*>(index.model());
+    DBViewModel::ShownCell cell;
+    if (!model || !model->shownCell(index, cell)) {
+        QStyledItemDelegate::initStyleOption(option, index);
+        return;
+    }
+    // The model gives no font, check state or background of its own.
+    option->displayAlignment = Qt::Alignment(cell.alignment);
+    if (cell.foreground->canConvert<QBrush>())
+        option->palette.setBrush(QPalette::Text, qvariant_cast<QBrush>(*cell.foreground));
+    option->index = index;
+    const QVariant& decoration = *cell.decoration;
+    if (decoration.isValid() && !decoration.isNull()) {
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        switch (decoration.userType()) {
+        case QMetaType::QIcon: {
+            option->icon = qvariant_cast<QIcon>(decoration);
+            QIcon::Mode mode = QIcon::Normal;
+            if (!(option->state & QStyle::State_Enabled))
+                mode = QIcon::Disabled;
+            else if (option->state & QStyle::State_Selected)
+                mode = QIcon::Selected;
+            const QIcon::State state = option->state & QStyle::State_Open ? QIcon::On : QIcon::Off;
+            const QSize actual = option->icon.actualSize(option->decorationSize, mode, state);
+            option->decorationSize = option->decorationSize.boundedTo(actual);
+            break;
+        }
+        case QMetaType::QColor: {
+            QPixmap pixmap(option->decorationSize);
+            pixmap.fill(qvariant_cast<QColor>(decoration));
+            option->icon = QIcon(pixmap);
+            break;
+        }
+        case QMetaType::QImage: {
+            const QImage image = qvariant_cast<QImage>(decoration);
+            option->icon = QIcon(QPixmap::fromImage(image));
+            option->decorationSize = image.size() / image.devicePixelRatio();
+            break;
+        }
+        case QMetaType::QPixmap: {
+            const QPixmap pixmap = qvariant_cast<QPixmap>(decoration);
+            option->icon = QIcon(pixmap);
+            option->decorationSize = pixmap.size() / pixmap.devicePixelRatio();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    const QVariant& display = *cell.display;
+    if (display.isValid() && !display.isNull()) {
+        option->features |= QStyleOptionViewItem::HasDisplay;
+        option->text = displayText(display, option->locale);
+    }
+    option->backgroundBrush = QBrush();
+    option->styleObject = nullptr;
+}
+
+namespace {
+// What a text's image is kept by: the text, the pen, the raw pixel under it, the image format
+// and the painter's hints.
+struct TextImageKey
+{
+    quint64 text;
+    QRgb pen;
+    QRgb behind;
+    int format;
+    int hints;
+    bool operator==(const TextImageKey& other) const
+    {
+        return text == other.text && pen == other.pen && behind == other.behind && format == other.format
+            && hints == other.hints;
+    }
+};
+uint qHash(const TextImageKey& key, uint seed)
+{
+    return ::qHash(key.text, seed) ^ key.pen ^ (key.behind * 31) ^ uint(key.format << 8) ^ uint(key.hints << 16);
+}
+// Bytes of the kept images beyond which they are all dropped (a list shows about a hundred
+// texts of a few kilobytes each, in a few states).
+const qint64 KEPT_IMAGE_BYTES_MAX = 16 * 1024 * 1024;
+qint64 gKeptImageBytes = 0;
+quint64 gLastTextId = 0;
+} // namespace
+
+bool DBViewItemDelegate::drawKeptImage(QPainter* painter, const KeptText& text, const QPoint& origin, const QRect& clip)
+{
+    const QPen& pen = painter->pen();
+    if (text.ink.isEmpty() || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern)
+        return false;
+    const QRect target = text.ink.translated(origin) & clip;
+    const QImage::Format format = DBListStyle::exactFormat(target, painter);
+    if (format == QImage::Format_Invalid || painter->paintEngine()->paintDevice()->devType() != QInternal::Image)
+        return false;
+    const auto* device = static_cast<const QImage*>(painter->paintEngine()->paintDevice());
+    const QTransform transform = painter->deviceTransform();
+    const QRect onDevice = target.translated(qRound(transform.dx()), qRound(transform.dy()));
+    if (!device->rect().contains(onDevice))
+        return false;
+    // Every pixel the glyphs may touch holds the same value (the cell's panel or the list's
+    // background under the text).
+    const QRgb behind = reinterpret_cast<const QRgb*>(device->constScanLine(onDevice.top()))[onDevice.left()];
+    static QVector<QRgb> plain;
+    if (plain.size() < onDevice.width() || plain.first() != behind)
+        plain.fill(behind, qMax(onDevice.width(), plain.size()));
+    const size_t lineBytes = size_t(onDevice.width()) * sizeof(QRgb);
+    for (int y = onDevice.top(); y <= onDevice.bottom(); ++y) {
+        if (std::memcmp(reinterpret_cast<const QRgb*>(device->constScanLine(y)) + onDevice.left(), plain.constData(), lineBytes) != 0)
+            return false;
+    }
+    if (!text.id)
+        text.id = ++gLastTextId;
+    QHash<TextImageKey, QImage>& images = keptForProgram<TextImageKey, QImage>();
+    const TextImageKey key {text.id, pen.color().rgba(), behind, int(format), int(painter->renderHints())};
+    auto found = images.constFind(key);
+    if (found == images.constEnd()) {
+        // The glyphs drawn over that value as the painter draws them: at the same fraction of
+        // a pixel (whole pixels apart), with its pen and hints.
+        QImage image(text.ink.size(), format);
+        image.fill(uint(behind));
+        QPainter drawn(&image);
+        drawn.setRenderHints(~painter->renderHints(), false);
+        drawn.setRenderHints(painter->renderHints());
+        drawn.setPen(pen);
+        for (const QGlyphRun& run : text.runs)
+            drawn.drawGlyphRun(-text.ink.topLeft(), run);
+        drawn.end();
+        // A glyph reaching the image's edge may have been cut: that text is drawn as glyphs.
+        const auto untouched = [&image, behind](int x, int y) {
+            return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] == behind;
+        };
+        for (int x = 0; x < image.width(); ++x) {
+            if (!untouched(x, 0) || !untouched(x, image.height() - 1)) {
+                text.ink = QRect();
+                return false;
+            }
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            if (!untouched(0, y) || !untouched(image.width() - 1, y)) {
+                text.ink = QRect();
+                return false;
+            }
+        }
+        const qint64 bytes = image.sizeInBytes();
+        if (gKeptImageBytes + bytes > KEPT_IMAGE_BYTES_MAX) {
+            images.clear();
+            gKeptImageBytes = 0;
+        }
+        gKeptImageBytes += bytes;
+        found = images.insert(key, image);
+    }
+    // Replaces the pixels (inside the paint region), as the glyphs drawn over them did.
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(target.topLeft(), *found, target.translated(-origin - text.ink.topLeft()));
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return true;
 }
 
 int DBViewItemDelegate::widthHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -210,9 +373,16 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                 if (!text->runsMade) {
                     text->runs = text->drawn().glyphRuns();
                     text->runsMade = true;
+                    QRectF ink;
+                    for (const QGlyphRun& run : qAsConst(text->runs))
+                        ink |= run.boundingRect();
+                    // Antialiasing and hinting may reach a pixel or two past the glyphs' boxes.
+                    text->ink = ink.toAlignedRect().adjusted(-2, -2, 2, 2);
                 }
-                for (const QGlyphRun& run : text->runs)
-                    painter->drawGlyphRun(origin, run);
+                if (!drawKeptImage(painter, *text, QPoint(textRect.x(), top), cell)) {
+                    for (const QGlyphRun& run : qAsConst(text->runs))
+                        painter->drawGlyphRun(origin, run);
+                }
             }
         }
     }

@@ -27,6 +27,11 @@ public:
     // delegate draws (the text is then shaped once for the measure and the paints).
     int widthHint(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
+protected:
+    // As QStyledItemDelegate fills it, from a list model's cell read at once rather than one
+    // data() call per role.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     // A cell's text, shaped once, laid out on one line at the width of its text area (and
     // elided to it when too wide).
@@ -48,6 +53,10 @@ private:
         mutable QList<QGlyphRun> runs;
         mutable bool runsMade = false;
         mutable bool paintedOnce = false;
+        // Made with the runs: the pixels the glyphs may touch, around the text's origin, and
+        // the number the text's images are kept by (see drawKeptImage).
+        mutable QRect ink;
+        mutable quint64 id = 0;
 
         const QTextLayout& drawn() const { return elided ? *elided : *whole; }
     };
@@ -70,6 +79,10 @@ private:
     friend uint qHash(const TextKey& key, uint seed) { return qHash(key.text, seed) ^ qHash(key.font, seed) ^ uint(key.alignment); }
 
     bool drawsItself(const QStyleOptionViewItem& option) const;
+    // Draws the text's glyphs at `origin` (a whole pixel) with the painter's pen by copying an
+    // image of them drawn once over the colour they are drawn over here, when every pixel
+    // they may touch inside `clip` is of one colour; false when it can't (nothing drawn).
+    static bool drawKeptImage(QPainter* painter, const KeptText& text, const QPoint& origin, const QRect& clip);
     // The cell's kept text, laid out at `width` (at any width it has when -1).
     const KeptText& keptText(const QStyleOptionViewItem& option, int width) const;
 

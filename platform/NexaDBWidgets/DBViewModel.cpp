@@ -779,18 +779,51 @@ int DBViewModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() || !mDef ? 0 : mDef->columnCount();
 }
 
+const DBViewModel::Cell* DBViewModel::cellAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= mRows.size())
+        return nullptr;
+    const Row& row = mRows.at(index.row());
+    if (!row.cellsMade)
+        makeCells(row);
+    return index.column() < row.cells.size() ? &row.cells.at(index.column()) : nullptr;
+}
+
+int DBViewModel::alignmentOf(int column, const Cell& cell) const
+{
+    const ColumnDef* def = mDef->columns().at(column);
+    int kind = 0;
+    if (!def->fieldDefs().isEmpty() && !def->fieldDefs().first()->fieldRefs().isEmpty())
+        kind = def->fieldDefs().first()->fieldRefs().first().valueKind();
+    if (kind == FormatingValueProperty::DISPLAY_INTEGER || kind == FormatingValueProperty::DISPLAY_AMOUNT)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (cell.display.toString().isEmpty() && cell.decoration.isValid())
+        return int(Qt::AlignCenter);
+    return int(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+bool DBViewModel::shownCell(const QModelIndex& index, ShownCell& shown) const
+{
+    const Cell* cell = cellAt(index);
+    if (!cell)
+        return false;
+    shown.display = &cell->display;
+    shown.decoration = &cell->decoration;
+    shown.foreground = &cell->foreground;
+    shown.alignment = alignmentOf(index.column(), *cell);
+    return true;
+}
+
 QVariant DBViewModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= mRows.size())
         return QVariant();
-    const Row& row = mRows.at(index.row());
     if (role == DocumentIdRole)
-        return QVariant::fromValue(row.id);
-    if (!row.cellsMade)
-        makeCells(row);
-    if (index.column() >= row.cells.size())
+        return QVariant::fromValue(mRows.at(index.row()).id);
+    const Cell* found = cellAt(index);
+    if (!found)
         return QVariant();
-    const Cell& cell = row.cells.at(index.column());
+    const Cell& cell = *found;
     switch (role) {
     case Qt::DisplayRole:
         return cell.display;
@@ -802,17 +835,8 @@ QVariant DBViewModel::data(const QModelIndex& index, int role) const
         return cell.foreground;
     case ValueRole:
         return cell.value;
-    case Qt::TextAlignmentRole: {
-        const ColumnDef* column = mDef->columns().at(index.column());
-        int kind = 0;
-        if (!column->fieldDefs().isEmpty() && !column->fieldDefs().first()->fieldRefs().isEmpty())
-            kind = column->fieldDefs().first()->fieldRefs().first().valueKind();
-        if (kind == FormatingValueProperty::DISPLAY_INTEGER || kind == FormatingValueProperty::DISPLAY_AMOUNT)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (cell.display.toString().isEmpty() && cell.decoration.isValid())
-            return int(Qt::AlignCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    case Qt::TextAlignmentRole:
+        return alignmentOf(index.column(), cell);
     default:
         return QVariant();
     }

@@ -78,6 +78,19 @@ public:
     int subRequestCount() const { return mSubRequestCount; }
     QString lastError() const { return mLastError; }
 
+    // What data() gives for a fetched cell's display, decoration and foreground roles and its
+    // text alignment, read at once (an item delegate asks for each role of each cell it
+    // measures or paints); the other roles give nothing. False when `index` is not a fetched
+    // cell of this model.
+    struct ShownCell
+    {
+        const QVariant* display = nullptr;
+        const QVariant* decoration = nullptr;
+        const QVariant* foreground = nullptr;
+        int alignment = 0;
+    };
+    bool shownCell(const QModelIndex& index, ShownCell& shown) const;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -134,6 +147,10 @@ private:
     void runRequests(QList<Row>& rows);
     // The texts, pictures and colours shown for `row`, from its values and requests' results.
     void makeCells(const Row& row) const;
+    // The fetched cell at `index` (its row's cells made), or null.
+    const Cell* cellAt(const QModelIndex& index) const;
+    // Qt::TextAlignmentRole of a cell of `column`.
+    int alignmentOf(int column, const Cell& cell) const;
     // Runs a column's request for the rows at `rowsAt` of a page in one statement (their ids
     // given in the same order); the values by row. False when it can't.
     bool runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt, const QVariantList& ids,

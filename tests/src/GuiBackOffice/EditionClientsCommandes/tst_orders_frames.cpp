@@ -17,6 +17,7 @@
 #include "DBViewCustomers.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
+#include "ListStyleOptions.h"
 #include "DateEdit.h"
 #include "FieldReportListWidget.h"
 #include "FrameEditionClientsCommandes.h"
@@ -110,6 +111,7 @@ private slots:
     void deleteKeyRemovesOnShownList();
     void openButtonShowsSheet();
     void columnLayoutsKept();
+    void orderStatusColouredAsQtColoursIt();
 
     void exportPageFirstOpening();
     void intervalLabel();
@@ -174,6 +176,21 @@ void TestOrdersFrames::framePages()
     QVERIFY(frameButton(frame, "Remove", FrameEditionClientsCommandes::VIEW_CUSTOMERS)->isVisible());
     QVERIFY(!frameButton(frame, "Remove", FrameEditionClientsCommandes::VIEW_ORDERS)->isVisible());
     QCOMPARE(frame.viewCustomers()->rowCount(), 1);
+}
+
+// The orders list's status column gives each status its colour: the list's delegate fills the
+// cells' style options (colours, amounts aligned right) as Qt's own delegate does.
+void TestOrdersFrames::orderStatusColouredAsQtColoursIt()
+{
+    FrameEditionClientsCommandes frame(nullptr);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTableView* table = frame.viewOrders()->dbView()->tableView();
+    QCOMPARE(table->model()->rowCount(), 3);
+    int pictures = 0;
+    int coloured = 0;
+    verifyListStyleOptions(table, &pictures, &coloured);
+    QVERIFY(coloured > 0);
 }
 
 // Delete acts on the list on show, with its own question.

@@ -13,6 +13,7 @@
 #include "DBView.h"
 #include "DBViewHeader.h"
 #include "DBViewItemDelegate.h"
+#include "ListStyleOptions.h"
 #include "DBViewModel.h"
 #include "DBViewProducts.h"
 #include "DocumentCategory.h"
@@ -391,6 +392,7 @@ private slots:
     void scrollBarPaintedAsTheStyleDrawsIt_data();
     void scrollBarPaintedAsTheStyleDrawsIt();
     void cellWidthsMeasuredAsTheStyleMeasures();
+    void styleOptionsFilledAsQtFillsThem();
     // Last: it adds tax rules to the project.
     void priceWithTaxOnceRulesExist();
 
@@ -1383,19 +1385,32 @@ void TestProductsList::cellsPaintedAsTheStyleDrawsThem()
         table->selectRow(2);
         table->setCurrentIndex(table->model()->index(2, 2));
     }
-    const auto grab = [table](QAbstractItemDelegate* delegate) {
+    // Into a picture, and into images as a window's backing store is (where the texts painted
+    // again are copied from images of their glyphs).
+    const auto grab = [table](QAbstractItemDelegate* delegate, QImage::Format format) {
         table->setItemDelegate(delegate);
-        return table->viewport()->grab().toImage();
+        if (format == QImage::Format_Invalid)
+            return table->viewport()->grab().toImage();
+        QImage image(table->viewport()->size(), format);
+        image.fill(Qt::transparent);
+        table->viewport()->render(&image);
+        return image;
     };
-    const QImage drawn = grab(&qts);
-    QVERIFY(!drawn.isNull());
-    QCOMPARE(grab(ours), drawn);
-    QCOMPARE(grab(ours), drawn);
+    for (const QImage::Format format : {QImage::Format_Invalid, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const QImage drawn = grab(&qts, format);
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(grab(ours, format), drawn);
+        QCOMPARE(grab(ours, format), drawn);
+        QCOMPARE(grab(ours, format), drawn);
+    }
     if (selected) {
         table->activateWindow();
         QTest::qWaitForWindowActive(table->window());
-        const QImage active = grab(&qts);
-        QCOMPARE(grab(ours), active);
+        for (const QImage::Format format : {QImage::Format_Invalid, QImage::Format_RGB32}) {
+            const QImage active = grab(&qts, format);
+            QCOMPARE(grab(ours, format), active);
+            QCOMPARE(grab(ours, format), active);
+        }
     }
     table->setItemDelegate(ours);
     table->setLayoutDirection(Qt::LeftToRight);
@@ -2108,6 +2123,20 @@ void TestProductsList::cellWidthsMeasuredAsTheStyleMeasures()
     table->setLayoutDirection(Qt::LeftToRight);
     rename(QStringLiteral("Mug"));
     mView->setSearchText(QString());
+}
+
+// The delegate reads a cell at once and fills its style option as Qt fills it from the
+// model's roles: texts, right-aligned amounts, the status pictures (centred, with their size),
+// for each cell of every product, selected or not, enabled or not.
+void TestProductsList::styleOptionsFilledAsQtFillsThem()
+{
+    mView->setSearchText(QString());
+    QTableView* table = mView->dbView()->tableView();
+    QVERIFY(table->model()->rowCount() >= 17);
+    int pictures = 0;
+    int coloured = 0;
+    verifyListStyleOptions(table, &pictures, &coloured);
+    QVERIFY(pictures > 0);
 }
 
 void TestProductsList::priceWithTaxOnceRulesExist()
