@@ -277,28 +277,50 @@ bool DBListStyle::drawKeptPanel(const QStyleOption* option, QPainter* painter, c
                     [&]() { QProxyStyle::drawPrimitive(PE_PanelLineEdit, option, painter, widget); });
 }
 
+namespace {
+// What the style draws any complex control by: its state, direction, place (on the device too:
+// its gradients are computed from device coordinates), parts, the painter's hints and the
+// classes of its widget and of the widget's parent.
+QVector<qintptr> complexKeyFlags(const QStyleOptionComplex& option, QPainter* painter, const QWidget* widget)
+{
+    const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    const QTransform transform = painter->deviceTransform();
+    return {qintptr(option.state), qintptr(option.direction), qintptr(painter->renderHints()),
+            reinterpret_cast<qintptr>(widget ? widget->metaObject() : nullptr),
+            reinterpret_cast<qintptr>(parent ? parent->metaObject() : nullptr), qintptr(option.rect.x()),
+            qintptr(option.rect.y()), qintptr(option.rect.width()), qintptr(option.rect.height()),
+            qRound(transform.dx()), qRound(transform.dy()), qintptr(option.subControls), qintptr(option.activeSubControls)};
+}
+} // namespace
+
 void DBListStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                      const QWidget* widget) const
 {
     const auto* bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
     // A transient bar fades in and out through the style's animations: drawn each time.
     if (bar && !proxy()->styleHint(SH_ScrollBar_Transient, option, widget)) {
-        // Everything the style draws a scroll bar by, its place on the device included (its
-        // gradients are computed from device coordinates).
-        const QWidget* parent = widget ? widget->parentWidget() : nullptr;
-        const QTransform transform = painter->deviceTransform();
         const DrawingKey key {
             bar->palette,
-            {qintptr(bar->state), qintptr(bar->direction), qintptr(painter->renderHints()),
-             reinterpret_cast<qintptr>(widget ? widget->metaObject() : nullptr),
-             reinterpret_cast<qintptr>(parent ? parent->metaObject() : nullptr), qintptr(bar->rect.x()),
-             qintptr(bar->rect.y()), qintptr(bar->rect.width()), qintptr(bar->rect.height()), qRound(transform.dx()),
-             qRound(transform.dy()), qintptr(bar->orientation), qintptr(bar->minimum), qintptr(bar->maximum),
-             qintptr(bar->sliderPosition), qintptr(bar->sliderValue), qintptr(bar->singleStep),
-             qintptr(bar->pageStep), qintptr(bar->upsideDown), qintptr(bar->subControls),
-             qintptr(bar->activeSubControls), qintptr(bar->tickPosition), qintptr(bar->tickInterval),
-             qintptr(bar->notchTarget * 1000), qintptr(bar->dialWrapping)}};
+            complexKeyFlags(*bar, painter, widget)
+                << qintptr(bar->orientation) << qintptr(bar->minimum) << qintptr(bar->maximum)
+                << qintptr(bar->sliderPosition) << qintptr(bar->sliderValue) << qintptr(bar->singleStep)
+                << qintptr(bar->pageStep) << qintptr(bar->upsideDown) << qintptr(bar->tickPosition)
+                << qintptr(bar->tickInterval) << qintptr(bar->notchTarget * 1000) << qintptr(bar->dialWrapping)};
         if (drawKept(mScrollBars, KEPT_SCROLL_BARS_MAX, key, bar->rect, painter,
+                     [&]() { QProxyStyle::drawComplexControl(control, option, painter, widget); }))
+            return;
+    }
+    const auto* button = control == CC_ToolButton ? qstyleoption_cast<const QStyleOptionToolButton*>(option) : nullptr;
+    if (button) {
+        const DrawingKey key {
+            button->palette,
+            complexKeyFlags(*button, painter, widget)
+                << qintptr(button->features) << qintptr(button->icon.cacheKey()) << qintptr(button->iconSize.width())
+                << qintptr(button->iconSize.height()) << qintptr(button->toolButtonStyle) << qintptr(button->arrowType)
+                << qintptr(button->pos.x()) << qintptr(button->pos.y()) << qintptr(widget ? widget->logicalDpiY() : 0),
+            button->text,
+            button->font};
+        if (drawKept(mButtons, KEPT_BUTTONS_MAX, key, button->rect, painter,
                      [&]() { QProxyStyle::drawComplexControl(control, option, painter, widget); }))
             return;
     }

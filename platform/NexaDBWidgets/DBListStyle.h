@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QImage>
@@ -25,7 +26,8 @@
 //   button's icon is read from its files once;
 // - a scroll bar (its groove, arrows and handle, drawn with gradients at each paint of a list)
 //   is kept the same way, by everything its drawing depends on, and copied when drawn again
-//   over the same pixels in the same state and position;
+//   over the same pixels in the same state and position; so is a tool button of a list's bar
+//   (its panel and its title, laid out again at each paint);
 // - a cell's row and item panels, plain fills (or nothing), are filled without the style
 //   working out its outline and shadow colours at each cell;
 // - a header section's size is measured once per title, font, sort arrow, orientation and
@@ -116,9 +118,16 @@ private:
     {
         QPalette palette;
         QVector<qintptr> flags;
-        bool operator==(const DrawingKey& other) const { return flags == other.flags && palette == other.palette; }
+        // A button's text and font.
+        QString text;
+        QFont font;
+        bool operator==(const DrawingKey& other) const
+        {
+            return flags == other.flags && palette == other.palette && text == other.text && font == other.font;
+        }
     };
-    // A drawing of the style (a line edit's panel, a scroll bar) as it was drawn over `before`.
+    // A drawing of the style (a line edit's panel, a scroll bar, a tool button) as it was drawn
+    // over `before`.
     struct KeptDrawing
     {
         DrawingKey key;
@@ -148,6 +157,9 @@ private:
     // Scroll bars kept, the last one drawn first (a few lists' bars at a few positions).
     static const int KEPT_SCROLL_BARS_MAX = 8;
     mutable QVector<KeptDrawing> mScrollBars;
+    // Tool buttons kept, the last one drawn first (a list's bar buttons in a few states).
+    static const int KEPT_BUTTONS_MAX = 8;
+    mutable QVector<KeptDrawing> mButtons;
     // The line edits' clear button icons, by icon theme and direction.
     mutable QHash<QString, QIcon> mClearIcons;
 };

@@ -53,11 +53,16 @@ uint qHash(const ButtonSizeKey& key, uint seed)
 
 // A tool button of the list's bar. Its size is measured from its text (shaped each time) once
 // per text, font, style, icon size and resolution, and kept for the buttons of every list; a
-// button with an icon, a menu or an arrow is measured as usual.
+// button with an icon, a menu or an arrow is measured as usual. Drawn in the lists' style (its
+// drawing kept, see DBListStyle).
 class ListBarButton : public QToolButton
 {
 public:
-    using QToolButton::QToolButton;
+    explicit ListBarButton(QWidget* parent) : QToolButton(parent)
+    {
+        if (DBListStyle* style = DBListStyle::shared())
+            setStyle(style);
+    }
 
     QSize sizeHint() const override
     {

@@ -391,6 +391,8 @@ private slots:
     void searchBoxPaintedAsTheStyleDrawsIt();
     void scrollBarPaintedAsTheStyleDrawsIt_data();
     void scrollBarPaintedAsTheStyleDrawsIt();
+    void barButtonPaintedAsTheStyleDrawsIt_data();
+    void barButtonPaintedAsTheStyleDrawsIt();
     void cellWidthsMeasuredAsTheStyleMeasures();
     void styleOptionsFilledAsQtFillsThem();
     // Last: it adds tax rules to the project.
@@ -2078,6 +2080,81 @@ void TestProductsList::scrollBarPaintedAsTheStyleDrawsIt()
     QCOMPARE(grab(ours), painted);
     bar->setStyle(ours);
     bar->setValue(bar->minimum());
+    mWindow->setLayoutDirection(Qt::LeftToRight);
+}
+
+// The list bar's tool button, kept by the lists' style once drawn, is drawn as the style draws
+// it in each state and with another title, twice (drawn, then copied), and drawn again over
+// other pixels; the button painting itself too.
+void TestProductsList::barButtonPaintedAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    const int enabled = int(QStyle::State_Enabled);
+    QTest::newRow("plain") << enabled << QString() << Qt::LeftToRight;
+    QTest::newRow("hovered") << (enabled | QStyle::State_MouseOver | QStyle::State_Raised) << QString() << Qt::LeftToRight;
+    QTest::newRow("pressed") << (enabled | QStyle::State_Sunken) << QString() << Qt::LeftToRight;
+    QTest::newRow("disabled") << int(QStyle::State_None) << QString() << Qt::LeftToRight;
+    QTest::newRow("another title") << enabled << QStringLiteral("Recherche avanc\u00e9e") << Qt::LeftToRight;
+    QTest::newRow("right to left") << enabled << QString() << Qt::RightToLeft;
+}
+
+void TestProductsList::barButtonPaintedAsTheStyleDrawsIt()
+{
+    QFETCH(int, state);
+    QFETCH(QString, title);
+    QFETCH(Qt::LayoutDirection, direction);
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate : mView->findChildren<QToolButton*>()) {
+        if (candidate->text() == QStringLiteral("Advanced search"))
+            button = candidate;
+    }
+    QVERIFY(button && button->isVisible());
+    QStyle* ours = button->style();
+    QVERIFY(ours != QApplication::style());
+    const QString shown = button->text();
+    if (!title.isEmpty())
+        button->setText(title);
+    mWindow->setLayoutDirection(direction);
+    QCoreApplication::processEvents();
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    // One size for every title: a kept drawing is told from another by its title too.
+    option.rect = QRect(0, 0, 180, 28);
+    option.state = QStyle::State(state);
+    option.text = button->text();
+    option.font = button->font();
+    option.toolButtonStyle = button->toolButtonStyle();
+    option.subControls = QStyle::SC_ToolButton;
+    // At a place of an image holding `background`, clipped to the button as its widget is.
+    const auto draw = [&](QStyle* style, const QColor& background) {
+        QImage image(260, 80, QImage::Format_RGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        painter.translate(13, 9);
+        painter.setClipRect(option.rect);
+        style->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, button);
+        painter.end();
+        return image;
+    };
+    const QColor window = button->palette().color(QPalette::Window);
+    const QImage drawn = draw(QApplication::style(), window);
+    QCOMPARE(draw(ours, window), drawn);
+    QCOMPARE(draw(ours, window), drawn);
+    QCOMPARE(draw(ours, Qt::red), draw(QApplication::style(), Qt::red));
+    const auto grab = [button](QStyle* style) {
+        button->setStyle(style);
+        QImage image(button->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        button->render(&image);
+        return image;
+    };
+    const QImage painted = grab(QApplication::style());
+    QCOMPARE(grab(ours), painted);
+    QCOMPARE(grab(ours), painted);
+    button->setStyle(ours);
+    button->setText(shown);
     mWindow->setLayoutDirection(Qt::LeftToRight);
 }
 
