@@ -119,23 +119,21 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
     QSqlQuery* query = session->prepared(sql, error);
     if (!query)
         return false;
-    QueryFinisher finisher(query);
-    query->bindValue(0, qMax(0, limit));
-    if (!SqlSession::exec(query, error, QStringLiteral("pending changes")))
-        return false;
     // One copy of each table's name, shared by its entries (a send reads every pending entry).
     QSet<QString> tables;
-    while (query->next()) {
-        Entry entry;
-        entry.table = *tables.insert(query->value(0).toString());
-        entry.rowId = query->value(1).toLongLong();
-        entry.operation = TableChangeLog::Operation(query->value(3).toInt());
-        if (!removalUnidsOnly || entry.operation == TableChangeLog::OPERATION_TRASH)
-            entry.unid = query->value(2).toString();
-        entry.sequence = query->value(4).toLongLong();
-        entries << std::move(entry);
-    }
-    return true;
+    return SqlSession::readRows(
+        query, {qMax(0, limit)},
+        [&](const QVector<QVariant>& row) {
+            Entry entry;
+            entry.table = *tables.insert(row.at(0).toString());
+            entry.rowId = row.at(1).toLongLong();
+            entry.operation = TableChangeLog::Operation(row.at(3).toInt());
+            if (!removalUnidsOnly || entry.operation == TableChangeLog::OPERATION_TRASH)
+                entry.unid = row.at(2).toString();
+            entry.sequence = row.at(4).toLongLong();
+            entries << std::move(entry);
+        },
+        error);
 }
 
 bool ChangeLogWriter::countPending(const LocalSqlDatabase* database, long long& count, Errorable* error)

@@ -395,16 +395,8 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
     if (!ChangeLogWriter::readPending(database(), INT_MAX, entries, this, true) || !orderEntries(entries)
         || !keepTextsAndLinksWithTheirRow(entries, units))
         return fail(infos, QString());
-    // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
-    // one, and one larger than a batch goes alone.
     units << entries.size();
-    QList<QPair<int, int>> batches; // first unit, end unit
-    for (int unit = 0; unit + 1 < units.size();) {
-        const int first = unit++;
-        while (unit + 1 < units.size() && units.at(unit + 1) - units.at(first) <= mOptions.sendBatchRows)
-            ++unit;
-        batches << qMakePair(first, unit);
-    }
+    QList<QPair<int, int>> batches = cutInBatches(units, mOptions.sendBatchRows);
     const auto entriesOf = [&entries, &units, &batches](int b) {
         const int first = units.at(batches.at(b).first);
         return entries.mid(first, units.at(batches.at(b).second) - first).toList();
@@ -456,6 +448,23 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
         return !stopped;
     return fail(infos, tr("The shop refused %n row(s), which stay to be sent:", nullptr, mRefused.size()) + QLatin1Char('\n')
                            + mRefused.join(QLatin1Char('\n')));
+}
+
+QList<QPair<int, int>> SqlSynchronizer::cutInBatches(const QList<int>& units, int batchRows)
+{
+    // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
+    // one, and one larger than a batch goes alone. The first batch of a large send holds a
+    // quarter of the rows of the others: nothing else is done while it is read, and the shop
+    // applies it while the next one is read.
+    QList<QPair<int, int>> batches;
+    for (int unit = 0; unit + 1 < units.size();) {
+        const int first = unit++;
+        const int limit = batches.isEmpty() && batchRows >= FIRST_BATCH_MIN_ROWS * 4 ? batchRows / 4 : batchRows;
+        while (unit + 1 < units.size() && units.at(unit + 1) - units.at(first) <= limit)
+            ++unit;
+        batches << qMakePair(first, unit);
+    }
+    return batches;
 }
 
 QByteArray SqlSynchronizer::sendParameters(const QByteArray& rows)

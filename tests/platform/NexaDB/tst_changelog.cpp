@@ -11,6 +11,7 @@
 #include "Errorable.h"
 #include "NetSqlTableLocalized.h"
 #include "RelationRecord.h"
+#include "SqlSynchronizer.h"
 #include "TableRelation.h"
 #include "TransactionSqlToken.h"
 #include "TrashLogManager.h"
@@ -148,6 +149,8 @@ private slots:
     void reopeningKeepsSequencesAndFixesIdentities();
     void copiedProjectIsSentAgain();
     void sequencesInOneTransactionFollowTheLog();
+    void sendCutInBatches_data();
+    void sendCutInBatches();
 };
 
 void TestChangeLog::writePaths_data()
@@ -448,6 +451,50 @@ void TestChangeLog::sequencesInOneTransactionFollowTheLog()
     }
     const long long fifth = f.insert("category", {{"title", "e"}});
     QCOMPARE(sequenceOf(fifth), 2LL);
+}
+
+// A send goes in batches of whole units (a row with its texts and links), the first one of a
+// large send a quarter of the others.
+void TestChangeLog::sendCutInBatches_data()
+{
+    QTest::addColumn<QList<int>>("unitSizes");
+    QTest::addColumn<int>("batchRows");
+    QTest::addColumn<QList<int>>("batchSizes");
+    const auto repeated = [](int count, int size) { return QVector<int>(count, size).toList(); };
+    QTest::newRow("nothing to send") << QList<int>() << 4000 << QList<int>();
+    QTest::newRow("large send, rows alone") << repeated(2600, 1) << 1000 << QList<int>{250, 1000, 1000, 350};
+    QTest::newRow("rows with two texts") << repeated(500, 3) << 1000 << QList<int>{249, 999, 252};
+    QTest::newRow("a unit over the first batch goes alone") << QList<int>{400, 1000, 5} << 1000
+                                                           << QList<int>{400, 1000, 5};
+    QTest::newRow("a unit over any batch goes alone") << QList<int>{1, 1500, 1} << 1000 << QList<int>{1, 1500, 1};
+    QTest::newRow("small batches: the first like the others") << repeated(10, 1) << 3 << QList<int>{3, 3, 3, 1};
+    QTest::newRow("batches just too small for a short first one") << repeated(2000, 1) << 999
+                                                                  << QList<int>{999, 999, 2};
+    QTest::newRow("one batch") << repeated(30, 1) << 4000 << QList<int>{30};
+}
+
+void TestChangeLog::sendCutInBatches()
+{
+    QFETCH(QList<int>, unitSizes);
+    QFETCH(int, batchRows);
+    QFETCH(QList<int>, batchSizes);
+    QList<int> units;
+    int rows = 0;
+    for (int size : unitSizes) {
+        units << rows;
+        rows += size;
+    }
+    units << rows;
+    QList<int> sizes;
+    int next = 0;
+    for (const QPair<int, int>& batch : SqlSynchronizer::cutInBatches(units, batchRows)) {
+        QCOMPARE(batch.first, next); // in order, each unit once
+        QVERIFY(batch.second > batch.first);
+        sizes << units.at(batch.second) - units.at(batch.first);
+        next = batch.second;
+    }
+    QCOMPARE(next, units.size() - 1);
+    QCOMPARE(sizes, batchSizes);
 }
 
 TM_REGISTER_TEST(TestChangeLog);
