@@ -82,8 +82,9 @@ final class DataExchange extends Handler
     // The batch being applied by send: its tables (addShape) and, for the listed form, the index
     // of each table and set of columns there; the last version it took (null before the first),
     // the rows known by table and unid ([id, version], or null: not on the server), the new rows
-    // waiting to be written by table of the batch, their unids, the answer's rows, and every
-    // unid the batch names by table.
+    // waiting to be written by table of the batch ([values, position, unid, version]), their
+    // unids, each row's result by its position in the batch ([id, version, applied]), the
+    // positions in the order the rows were applied, and every unid the batch names by table.
     private $shapes = [];
     private $shapeOf = [];
     private $version;
@@ -91,8 +92,7 @@ final class DataExchange extends Handler
     private $pending = [];
     private $pendingUnids = [];
     private $results = [];
-    // The position in the batch of the row of each result.
-    private $positions = [];
+    private $order = [];
     private $batchUnids = [];
 
     // Returns the table prefix of the shop (NXDB\Config::tablePrefix).
@@ -175,15 +175,17 @@ final class DataExchange extends Handler
                     $this->addShape($database, $shape);
                 }
             }
+            // Each row's [id, version, applied], in the order of the batch; for the listed form,
+            // objects in the order the rows were applied.
             $results = $this->applyRows($database, $rows);
-            if ($tables !== null) {
-                // Each row's [id, version, applied], in the order of the batch.
-                $lines = [];
-                foreach ($results as $i => $result) {
-                    $lines[$this->positions[$i]] = [$result['id'], $result['version'], $result['applied']];
+            if ($tables === null) {
+                $listed = [];
+                foreach ($this->order as $position) {
+                    $row = $rows[$position];
+                    $listed[] = ['t' => $this->shapes[$row[0]]['name'], 'u' => $row[1], 'id' => $results[$position][0],
+                                 'version' => $results[$position][1], 'applied' => $results[$position][2]];
                 }
-                ksort($lines);
-                $results = array_values($lines);
+                $results = $listed;
             }
             $answer = ['rows' => $results];
             $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
@@ -203,8 +205,11 @@ final class DataExchange extends Handler
 
     // Checks a table of the compact form ({"t", "c", "r", "so"}) and adds it to $this->shapes:
     // its table, the columns and types of its values, its keys ([key column, parent table]), the
-    // columns of its INSERT and UPDATE (keys, values, then the version; the unid last in the
-    // INSERT), and the length of its rows.
+    // columns of its INSERT and UPDATE (values, keys, then the version; the unid last in the
+    // INSERT), the length of its rows and where their keys start. For the check of each value,
+    // the largest length in bytes of a text that fits its column as it is (-1: none, a text
+    // column without a largest length or not a text column), and the range of a whole number
+    // that fits it as it is (empty when it is not an integer column).
     private function addShape(\PDO $database, $shape): void
     {
         $name = is_array($shape) ? ($shape['t'] ?? null) : null;
@@ -216,6 +221,18 @@ final class DataExchange extends Handler
             throw ApiError::badRequest("the columns of $name are not lists");
         }
         $written = [];
+        $types = [];
+        $textBytes = [];
+        $minimum = [];
+        $maximum = [];
+        foreach ($values as $column) {
+            $written[] = $this->column($database, $name, $column);
+            $type = $columns[$column];
+            $types[] = $type;
+            $textBytes[] = $type[5] ? $type[2] : -1;
+            $minimum[] = $type[6] ?? PHP_INT_MAX;
+            $maximum[] = $type[7] ?? PHP_INT_MIN;
+        }
         $parents = [];
         foreach ($keys as $key) {
             if (!is_array($key) || !is_string($key[1] ?? null)) {
@@ -224,17 +241,14 @@ final class DataExchange extends Handler
             $written[] = $this->column($database, $name, $key[0] ?? null);
             $parents[] = $key[1];
         }
-        $types = [];
-        foreach ($values as $column) {
-            $written[] = $this->column($database, $name, $column);
-            $types[] = $columns[$column];
-        }
         if (count(array_unique($written)) !== count($written)) {
             throw ApiError::badRequest("a column of $name is named twice");
         }
         $written[] = self::VERSION;
         $this->shapes[] = ['name' => $name, 'table' => $table, 'columns' => $values, 'types' => $types, 'parents' => $parents,
+                           'textBytes' => $textBytes, 'minimum' => $minimum, 'maximum' => $maximum,
                            'so' => !empty($shape['so']), 'length' => 4 + count($values) + count($parents),
+                           'keysAt' => 4 + count($values),
                            'update' => "UPDATE $table SET " . implode(' = ?, ', $written) . ' = ? WHERE ' . self::ID . ' = ?',
                            'insert' => array_merge($written, [self::UNID])];
     }
@@ -276,12 +290,13 @@ final class DataExchange extends Handler
     // stays locked until the transaction ends anyway.
     private function applyRows(\PDO $database, array $rows): array
     {
+        $rows = array_values($rows);
         $this->version = null;
         $this->known = [];
         $this->pending = [];
         $this->pendingUnids = [];
-        $this->results = [];
-        $this->positions = [];
+        $this->results = $rows ? array_fill(0, count($rows), null) : [];
+        $this->order = [];
         $this->batchUnids = [];
         foreach ($rows as $row) {
             $shape = is_array($row) && is_int($row[0] ?? null) ? ($this->shapes[$row[0]] ?? null) : null;
@@ -292,7 +307,7 @@ final class DataExchange extends Handler
                 $this->batchUnids[$shape['name']][$row[1]] = true;
             }
             if (count($row) === $shape['length']) {
-                $at = $shape['length'] - count($shape['parents']);
+                $at = $shape['keysAt'];
                 foreach ($shape['parents'] as $k => $parent) {
                     $unid = $row[$at + $k];
                     if (is_string($unid) && $unid !== '') {
@@ -322,8 +337,8 @@ final class DataExchange extends Handler
         return $this->results;
     }
 
-    // Applies one row, the $position-th of the batch (its result appended to $this->results);
-    // false when a parent is not on the server yet.
+    // Applies one row, the $position-th of the batch (its result in $this->results); false when
+    // a parent is not on the server yet.
     private function applyRow(\PDO $database, array $row, int $position): bool
     {
         $index = $row[0];
@@ -341,8 +356,8 @@ final class DataExchange extends Handler
                     ->execute([$version, $name, $unid]);
             }
             $this->known = []; // its dependants went with it, or lost their key
-            $this->positions[] = $position;
-            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
+            $this->order[] = $position;
+            $this->results[$position] = [null, $version, true];
             return true;
         }
         if (count($row) !== $shape['length']) {
@@ -350,35 +365,43 @@ final class DataExchange extends Handler
         }
         // The references first: a row whose parent is not written yet waits before its values
         // are checked (they are checked once, when it is applied).
-        $values = [];
-        $at = $shape['length'] - count($shape['parents']);
+        $keys = [];
+        $at = $shape['keysAt'];
         foreach ($shape['parents'] as $k => $parent) {
             $parentUnid = $row[$at + $k];
             if ($parentUnid === null || $parentUnid === '') {
-                $values[] = null;
+                $keys[] = null;
                 continue;
             }
             if (!is_string($parentUnid)) {
                 throw ApiError::badRequest("row $unid of $name: a parent's unid is not a text");
             }
-            // A parent written earlier in this pass waits in a multi-row INSERT: the row waits
-            // for the next pass rather than have it written alone (a product, then its texts).
-            if (isset($this->pendingUnids[$parent][$parentUnid])) {
-                return false;
-            }
-            $parentRow = $this->current($database, $parent, $parentUnid);
+            $parentRow = $this->known[$parent][$parentUnid] ?? null;
             if ($parentRow === null) {
-                return false;
+                // A parent written earlier in this pass waits in a multi-row INSERT: the row
+                // waits for the next pass rather than have it written alone (a product, then its
+                // texts).
+                if (isset($this->pendingUnids[$parent][$parentUnid])) {
+                    return false;
+                }
+                $parentRow = $this->current($database, $parent, $parentUnid);
+                if ($parentRow === null) {
+                    return false;
+                }
             }
-            $values[] = $parentRow[0];
+            $keys[] = $parentRow[0];
         }
-        foreach ($shape['types'] as $i => $type) {
-            $value = $row[4 + $i];
-            // Text that fits its column, or a whole number in its integer column's range, goes
-            // as it is.
-            $values[] = $value === null || (is_string($value) && $type[5] && strlen($value) <= $type[2])
-                        || (is_int($value) && $type[6] !== null && $value >= $type[6] && $value <= $type[7])
-                ? $value : $this->checkedValue($type, $name, $unid, $shape['columns'][$i], $value);
+        // Text that fits its column, or a whole number in its integer column's range, goes as it
+        // is.
+        $values = array_slice($row, 4, $at - 4);
+        $textBytes = $shape['textBytes'];
+        $minimum = $shape['minimum'];
+        $maximum = $shape['maximum'];
+        foreach ($values as $i => $value) {
+            if ($value !== null && (is_string($value) ? strlen($value) > $textBytes[$i]
+                                                      : !is_int($value) || $value < $minimum[$i] || $value > $maximum[$i])) {
+                $values[$i] = $this->checkedValue($shape['types'][$i], $name, $unid, $shape['columns'][$i], $value);
+            }
         }
         // A row the desktop never had from the shop (no base) is new there: it is not looked up,
         // unless this batch wrote it already. Should it be there after all (the answer to the
@@ -386,25 +409,27 @@ final class DataExchange extends Handler
         $current = $row[3] === null && !isset($this->pendingUnids[$name][$unid]) && !isset($this->known[$name][$unid])
             ? null : $this->current($database, $name, $unid);
         if ($current !== null && $shape['so'] && $row[3] !== null && $current[1] > (int) $row[3]) {
-            $this->positions[] = $position;
-            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $current[1], 'applied' => false];
+            $this->order[] = $position;
+            $this->results[$position] = [$current[0], $current[1], false];
             return true;
         }
-        $version = $this->takeVersion($database);
+        $version = $this->version === null ? $this->takeVersion($database) : ++$this->version;
+        foreach ($keys as $key) {
+            $values[] = $key;
+        }
         $values[] = $version;
+        $this->order[] = $position;
         if ($current !== null) {
             $values[] = $current[0];
             $this->statement($database, $shape['update'])->execute($values);
             $this->known[$name][$unid] = [$current[0], $version];
-            $this->positions[] = $position;
-            $this->results[] = ['t' => $name, 'u' => $unid, 'id' => $current[0], 'version' => $version, 'applied' => true];
+            $this->results[$position] = [$current[0], $version, true];
             return true;
         }
         $values[] = $unid;
-        $this->pending[$index][] = [$values, count($this->results), $unid];
+        $this->pending[$index][] = [$values, $position, $unid, $version];
         $this->pendingUnids[$name][$unid] = true;
-        $this->positions[] = $position;
-        $this->results[] = ['t' => $name, 'u' => $unid, 'id' => null, 'version' => $version, 'applied' => true];
+        $this->results[$position] = [null, $version, true]; // its id once written (flush)
         return true;
     }
 
@@ -514,29 +539,30 @@ final class DataExchange extends Handler
             $width = count($shape['insert']);
             $perStatement = max(1, min(self::INSERT_ROWS, intdiv(self::MAX_PLACEHOLDERS, $width)));
             $tuple = '(' . implode(', ', array_fill(0, $width, '?')) . ')';
-            $unids = [];
+            $unread = [];
             foreach (array_chunk($rows, $perStatement) as $chunk) {
-                $this->insertRows($database, $shape, $chunk, $tuple, $unids);
+                $this->insertRows($database, $shape, $chunk, $tuple, $unread);
             }
-            if ($unids) {
-                $this->lookUp($database, $name, $shape['table'], $unids);
-            }
-            foreach ($rows as $line) {
-                $written = $this->known[$name][$line[2]];
-                if ($written === null) {
-                    throw new \RuntimeException("row {$line[2]} of $name was not written");
+            if ($unread) {
+                $this->lookUp($database, $name, $shape['table'], array_column($unread, 2));
+                foreach ($unread as $line) {
+                    $written = $this->known[$name][$line[2]];
+                    if ($written === null) {
+                        throw new \RuntimeException("row {$line[2]} of $name was not written");
+                    }
+                    $this->results[$line[1]][0] = $written[0];
                 }
-                $this->results[$line[1]]['id'] = $written[0];
             }
         }
         $this->pending = [];
         $this->pendingUnids = [];
     }
 
-    // Writes $chunk, new rows of the table $shape waiting in $this->pending, in one INSERT; the
-    // unids of those whose ids must be read back are added to $unids. A row already on the shop
-    // (the INSERT finds its unid) is updated instead, and the others inserted.
-    private function insertRows(\PDO $database, array $shape, array $chunk, string $tuple, array &$unids): void
+    // Writes $chunk, new rows of the table $shape waiting in $this->pending, in one INSERT, and
+    // puts their ids in their results; those whose ids must be read back are added to $unread.
+    // A row already on the shop (the INSERT finds its unid) is updated instead, and the others
+    // inserted.
+    private function insertRows(\PDO $database, array $shape, array $chunk, string $tuple, array &$unread): void
     {
         $name = $shape['name'];
         $insert = $this->statement($database, "INSERT INTO {$shape['table']} (" . implode(', ', $shape['insert'])
@@ -558,13 +584,14 @@ final class DataExchange extends Handler
                 $values = $line[0];
                 $values[count($values) - 1] = $found[0];
                 $this->statement($database, $shape['update'])->execute($values);
-                $this->known[$name][$line[2]] = [$found[0], $this->results[$line[1]]['version']];
+                $this->known[$name][$line[2]] = [$found[0], $line[3]];
+                $this->results[$line[1]][0] = $found[0];
             }
             if (count($new) === count($chunk)) {
                 throw $e; // another key of the table
             }
             if ($new) {
-                $this->insertRows($database, $shape, $new, $tuple, $unids);
+                $this->insertRows($database, $shape, $new, $tuple, $unread);
             }
             return;
         }
@@ -573,11 +600,12 @@ final class DataExchange extends Handler
         $first = (int) $database->lastInsertId();
         if ($this->consecutiveIds($database) && $first > 0 && $insert->rowCount() === count($chunk)) {
             foreach ($chunk as $i => $line) {
-                $this->known[$name][$line[2]] = [$first + $i, $this->results[$line[1]]['version']];
+                $this->known[$name][$line[2]] = [$first + $i, $line[3]];
+                $this->results[$line[1]][0] = $first + $i;
             }
         } else {
             foreach ($chunk as $line) {
-                $unids[] = $line[2];
+                $unread[] = $line;
             }
         }
     }
