@@ -25,8 +25,10 @@
 #include <algorithm>
 #include <numeric>
 #include <climits>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 const QString SqlSynchronizer::API_CLASS = QStringLiteral("SyncData");
 const QString SqlSynchronizer::STATE_TABLE = QStringLiteral("reserved_sync_state");
@@ -78,38 +80,79 @@ public:
     RequestAhead& operator=(const RequestAhead&) = delete;
     ~RequestAhead()
     {
-        if (mThread)
+        if (mThread) {
+            release(false);
             mThread->wait();
+        }
     }
 
     // Runs `action` with `parameters` on a copy of `request` (its settings, session and, when
     // `cuttable`, the thread whose interruption cuts the call). A call that writes on the shop is
-    // not cut: it is applied there and its answer kept, so both sides agree.
-    void start(const WebServiceRequest& request, const QString& action, const QByteArray& parameters, bool cuttable)
+    // not cut: it is applied there and its answer kept, so both sides agree. A `held` call is
+    // built and signed at once but posted only once release(true) says so.
+    void start(const WebServiceRequest& request, const QString& action, const QByteArray& parameters, bool cuttable,
+               bool held = false)
     {
         mRequest = request;
         if (!cuttable)
             mRequest.setThreadForInterrupt(nullptr);
+        mHold = held ? Hold::Held : Hold::Posted;
+        if (held) {
+            mRequest.setBeforePost([this] {
+                std::unique_lock<std::mutex> lock(mMutex);
+                mReleased.wait(lock, [this] { return mHold != Hold::Held; });
+                return mHold == Hold::Posted;
+            });
+        }
         mThread.reset(QThread::create([this, action, parameters] {
             mAnswered = mRequest.exec(SqlSynchronizer::API_CLASS, action, parameters, true);
         }));
         mThread->start();
     }
-    // Waits for the call; `request` then holds its answer or its error, as if it had run there.
+    // Lets a held call be posted, or drops it unsent; nothing once it was let go.
+    void release(bool post)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (mHold == Hold::Held)
+                mHold = post ? Hold::Posted : Hold::Dropped;
+        }
+        mReleased.notify_all();
+    }
+    // Waits for the call (a held one not let go is dropped); `request` then holds its answer or
+    // its error, as if it had run there.
     bool finish(WebServiceRequest& request)
     {
-        mThread->wait();
-        mThread.reset();
+        release(false);
+        wait();
         QThread* const interrupting = request.threadForInterrupt();
         request = mRequest;
         request.setThreadForInterrupt(interrupting);
+        request.setBeforePost(nullptr);
         return mAnswered;
+    }
+    // Drops a held call unsent (or waits for it, when it was let go).
+    void drop()
+    {
+        release(false);
+        wait();
     }
 
 private:
+    enum class Hold { Posted, Held, Dropped };
+
+    void wait()
+    {
+        mThread->wait();
+        mThread.reset();
+    }
+
     WebServiceRequest mRequest;
     std::unique_ptr<QThread> mThread;
     bool mAnswered = false;
+    std::mutex mMutex;
+    std::condition_variable mReleased;
+    Hold mHold = Hold::Posted;
 };
 
 // The entries at the positions of `order`, moved out of `entries`.
@@ -416,9 +459,9 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
             batches.insert(b + 1, qMakePair(batches.at(b).second, end));
         }
     };
-    // Each next batch is read while the shop applies the one before, and sent while the answer
-    // to that one is stored, once the shop took it whole (a batch it refused is sent again in
-    // parts before anything after it).
+    // Each next batch is read and signed while the shop applies the one before, posted as soon
+    // as the shop took that one whole, and applied there while its answer is stored (a batch it
+    // refused is sent again in parts before anything after it).
     bool stopped = false;
     QByteArray rows;
     QList<ChangeLogWriter::Entry> next;
@@ -436,10 +479,15 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
         const QList<ChangeLogWriter::Entry> batch = next;
         const bool last = b + 1 == batches.size();
         const bool nextRead = last || readBatchAt(b + 1, next, rows);
+        RequestAhead& following = calls[(b + 1) % 2];
+        if (nextRead && !last)
+            following.start(request(), QStringLiteral("send"), sendParameters(rows), false, true);
         const bool answered = call.finish(request());
         started = answered && nextRead && !last && !isInterruptionRequested();
         if (started)
-            calls[(b + 1) % 2].start(request(), QStringLiteral("send"), sendParameters(rows), false);
+            following.release(true);
+        else if (nextRead && !last)
+            following.drop();
         stopped = !batchSent(batch, answered, infos);
         if (!stopped && !nextRead)
             return fail(infos, QString());

@@ -22,6 +22,8 @@ const QByteArray HEADER_NONCE = QByteArrayLiteral("X-Nxdb-Nonce");
 const QByteArray HEADER_SIGNATURE = QByteArrayLiteral("X-Nxdb-Signature");
 // Largest code the server answers with (ServerErrorCode); anything else is not its answer.
 const int MAX_SERVER_CODE = 31;
+// A call signed before it waited to be posted is signed again when the wait took longer.
+const qint64 SIGNATURE_AGE_SECONDS = 10;
 
 // Gives access to the transport's list of failures that may pass.
 class TransientFailure : public HTTPCurl
@@ -158,11 +160,29 @@ bool WebServiceRequest::exec(const QString& className, const QString& action, co
                 return false;
             fresh = true;
         }
-        const QByteArray timestamp = QByteArray::number(QDateTime::currentSecsSinceEpoch());
-        const QByteArray nonce = newNonce();
-        const QByteArray signature = QMessageAuthenticationCode::hash(timestamp + '\n' + nonce + '\n' + body, session.key,
-                                                                      QCryptographicHash::Sha256)
-                                         .toHex();
+        QByteArray timestamp;
+        QByteArray nonce;
+        QByteArray signature;
+        const auto sign = [&] {
+            timestamp = QByteArray::number(QDateTime::currentSecsSinceEpoch());
+            nonce = newNonce();
+            QMessageAuthenticationCode code(QCryptographicHash::Sha256, session.key);
+            code.addData(timestamp + '\n' + nonce + '\n');
+            code.addData(body);
+            signature = code.result().toHex();
+        };
+        sign();
+        if (mBeforePost) {
+            const std::function<bool()> gate = std::move(mBeforePost);
+            mBeforePost = nullptr;
+            if (!gate()) {
+                fail(ServerErrorCode::ERROR_COMMUNICATION, ErrorableCode(ERROR_INTERRUPTED, tr("The request was stopped.")));
+                return false;
+            }
+            // Signed again when the wait took the timestamp far from the server's clock.
+            if (QDateTime::currentSecsSinceEpoch() - timestamp.toLongLong() > SIGNATURE_AGE_SECONDS)
+                sign();
+        }
         http.clearHeaders();
         http.setHeader(HEADER_SESSION, session.id.toLatin1());
         http.setHeader(HEADER_TIMESTAMP, timestamp);

@@ -32,6 +32,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <functional>
+
 class HTTPCurl;
 
 class WebServiceRequest : public Errorable
@@ -70,6 +72,11 @@ public:
 
     // The parameters of the next calls whose jsonParameters is empty.
     void setParameters(const QJsonObject& parameters) { mParameters = parameters; }
+
+    // Called by the next exec once its body is built and signed, just before it is posted:
+    // false stops the call there, unsent (exec fails as stopped). A call is so made ready while
+    // the one before it is still answered.
+    void setBeforePost(std::function<bool()> gate) { mBeforePost = std::move(gate); }
 
     // Runs `action` of `className` with `jsonParameters` (a JSON object's text; empty: the
     // parameters set before). `repeatable`: running the action twice does what once does, so a
@@ -115,6 +122,7 @@ private:
     CurlClient::Options mOptions;
     QPointer<QThread> mThread;
     QJsonObject mParameters;
+    std::function<bool()> mBeforePost;
     QString mPassword;
     QJsonObject mResponse;
     ServerErrorCode::ErrorCode mServerCode = ServerErrorCode::NO_ERROR;

@@ -415,10 +415,19 @@ private slots:
     }
 
     // Rows the shop refuses (a reference longer than its column, stored by an older version)
-    // are found within their batch and named with their product; the other rows go. A shop
-    // that refuses everything is not asked row by row without end.
+    // are found within their batch and named with their product; the other rows go, in their
+    // order, a refused batch's parts before the batches after it. A shop that refuses
+    // everything is not asked row by row without end.
+    void refusedRowsStandAlone_data()
+    {
+        QTest::addColumn<int>("batchRows");
+        QTest::newRow("one batch") << 50;
+        QTest::newRow("two rows a batch") << 2;
+    }
+
     void refusedRowsStandAlone()
     {
+        QFETCH(int, batchRows);
         const LocalSqlDatabase* local = db();
         const NetSqlTable* table = dynamic_cast<const NetSqlTable*>(local->base_modele()->getTable("product"));
         const QList<long long> products = ids(local, "SELECT sqlid_reserved_id FROM product ORDER BY sqlid_reserved_id");
@@ -438,7 +447,7 @@ private slots:
                               {id}).toString();
         };
         SyncOptions oneBatch;
-        oneBatch.sendBatchRows = 50;
+        oneBatch.sendBatchRows = batchRows;
         SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, oneBatch, QString());
         SynchroDataInfos infos;
         QVERIFY(!synchronizer.sendDatas(&infos));
@@ -448,11 +457,17 @@ private slots:
         QVERIFY2(refused.at(0).startsWith("product \"" + name(products.at(2)) + "\" (a row of product)"), qPrintable(refused.at(0)));
         QVERIFY2(refused.at(1).startsWith("product \"" + name(products.at(6)) + "\" (a row of product)"), qPrintable(refused.at(1)));
         QVERIFY2(infos.string_error().contains(refused.at(1)), qPrintable(infos.string_error()));
+        long long lastVersion = 0;
         for (int i = 0; i < 9; ++i) {
             const QString unid = localValue(local, "SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = ?", {products.at(i)}).toString();
-            const bool sent = serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '" + unid + "'")
-                              == QStringList{QString::number(700 + i)};
+            const QStringList line = serverRows("SELECT CONCAT(CAST(dbl_price AS DOUBLE), ' ', int_reserved_version_server) FROM "
+                                                "shop_product WHERE vc_64_reserved_unid = '" + unid + "'");
+            const bool sent = line.value(0).section(' ', 0, 0) == QString::number(700 + i);
             QVERIFY2(sent == (i != 2 && i != 6), qPrintable(QString::number(i)));
+            if (sent) {
+                QVERIFY2(line.value(0).section(' ', 1).toLongLong() > lastVersion, qPrintable(QString::number(i)));
+                lastVersion = line.value(0).section(' ', 1).toLongLong();
+            }
         }
         QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 2);
 
@@ -462,7 +477,7 @@ private slots:
         for (long long id : products) {
             NetSqlRecord product(table, local);
             QVERIFY(product.load(id));
-            setColumn(product, "dbl_price", 900);
+            setColumn(product, "dbl_price", 900 + batchRows);
             QVERIFY(product.saveAndMarkAsUpdated());
         }
         SqlSynchronizer everything(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, oneBatch, QString());
