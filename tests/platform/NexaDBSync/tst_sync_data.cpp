@@ -35,6 +35,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 const QString ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-shop");
@@ -627,6 +629,75 @@ private slots:
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product"), before);
         QCOMPARE(serverRows("SELECT COUNT(*) FROM nxdb_sync_trash"), removals);
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product_loc WHERE vc_64_reserved_unid = 'h1'"), QStringList{"0"});
+    }
+
+    // The shop's pages of changes, rows of several tables and removals between them: each page
+    // holds `limit` of them in version order (the last one fewer) and says whether more come;
+    // read from page to page they are every change once.
+    void receivePagesCutAtTheirLimit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("one a page") << 1;
+        QTest::newRow("three a page") << 3;
+        QTest::newRow("all in one page") << 1000;
+    }
+
+    void receivePagesCutAtTheirLimit()
+    {
+        QFETCH(int, limit);
+        const long long since = serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'").value(0).toLongLong();
+        const QStringList products = serverRows("SELECT vc_64_reserved_unid FROM shop_product");
+        const QStringList texts = serverRows("SELECT vc_64_reserved_unid FROM shop_product_loc");
+        QVERIFY(products.size() >= 3 && texts.size() >= 2);
+        const auto touch = [](const QString& table, const QString& unid) {
+            return "UPDATE shop_" + table + " SET int_reserved_version_server = " + nextVersion()
+                   + " WHERE vc_64_reserved_unid = '" + unid + "'";
+        };
+        const auto removal = [](const QString& table, const QString& unid) {
+            return "INSERT INTO nxdb_sync_trash (version, table_name, unid) VALUES (" + nextVersion() + ", '" + table + "', '"
+                   + unid + "')";
+        };
+        QVERIFY(serverRun({touch("product", products.at(0)), removal("product", QString("page-gone-%1").arg(limit)),
+                           touch("product_loc", texts.at(0)), touch("product", products.at(1)),
+                           removal("product_loc", QString("page-gone-%1").arg(limit)), touch("product_loc", texts.at(1)),
+                           touch("product", products.at(2))}));
+        QList<QPair<long long, QString>> expected;
+        for (const QString& line : serverRows(QString("SELECT CONCAT(int_reserved_version_server, ' product ', vc_64_reserved_unid) "
+                                                      "FROM shop_product WHERE int_reserved_version_server > %1 UNION ALL "
+                                                      "SELECT CONCAT(int_reserved_version_server, ' product_loc ', vc_64_reserved_unid) "
+                                                      "FROM shop_product_loc WHERE int_reserved_version_server > %1 UNION ALL "
+                                                      "SELECT CONCAT(version, ' ', table_name, ' ', unid) FROM nxdb_sync_trash "
+                                                      "WHERE version > %1 AND table_name IN ('product', 'product_loc')")
+                                                  .arg(since)))
+            expected << qMakePair(line.section(' ', 0, 0).toLongLong(), line.section(' ', 1));
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(expected.size(), 7);
+
+        const QJsonArray tables{QJsonObject{{"t", "product"}, {"c", QJsonArray{"dbl_price"}}},
+                                QJsonObject{{"t", "product_loc"}, {"c", QJsonArray{}},
+                                            {"r", QJsonObject{{"sqlid_fk_product_id", "product"}}}}};
+        QList<QPair<long long, QString>> received;
+        for (long long from = since, pages = 0;; ++pages) {
+            QVERIFY(pages < 10);
+            WebServiceRequest request(mSettings);
+            const QJsonObject page{{"since", from}, {"limit", limit}, {"tables", tables}};
+            QVERIFY2(request.exec(SqlSynchronizer::API_CLASS, "receive", QJsonDocument(page).toJson(QJsonDocument::Compact), true),
+                     qPrintable(request.errorMessage() + mServers.apacheLog()));
+            const QJsonArray rows = request.response().value("rows").toArray();
+            const bool more = request.response().value("more").toBool();
+            for (const QJsonValue& value : rows) {
+                const QJsonObject row = value.toObject();
+                received << qMakePair(row.value("version").toVariant().toLongLong(),
+                                      row.value("t").toString() + ' ' + row.value("u").toString());
+            }
+            QCOMPARE(rows.size(), qMin(limit, expected.size() - (received.size() - rows.size())));
+            QCOMPARE(more, received.size() < expected.size());
+            if (!more)
+                break;
+            from = received.last().first;
+        }
+        QCOMPARE(received, expected);
+        QVERIFY(synchronise(db()));
     }
 
     // A second project joins the shop: its first receive, interrupted after a transaction on a

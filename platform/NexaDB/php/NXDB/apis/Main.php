@@ -39,6 +39,7 @@ final class Main
     const ACTION_LOGIN = 'login';
     // Largest body of a request without a session: a login or the first install.
     const MAX_UNSIGNED_BODY_BYTES = 16384;
+    const JSON_FLAGS = JSON_UNESCAPED_SLASHES | JSON_UNESCAPED_UNICODE;
 
     private $config;
     private $handlers;
@@ -85,9 +86,8 @@ final class Main
             return;
         }
         $headers = self::requestHeaders();
-        list($status, $answer) = $main->handle(self::readBody($main->bodyLimit($headers)), $headers,
-                                               (string) ($_SERVER['REMOTE_ADDR'] ?? ''));
-        self::send($status, $answer);
+        $reply = $main->handle(self::readBody($main->bodyLimit($headers)), $headers, (string) ($_SERVER['REMOTE_ADDR'] ?? ''));
+        self::send($reply[0], $reply[1], $reply[2] ?? null);
     }
 
     // The largest body read for a request with these headers: max_body_bytes for a live
@@ -100,7 +100,8 @@ final class Main
 
     /**
      * Answers one request: $body is null when it was over the size limit (bodyLimit), $headers
-     * have lower-case names. Returns [HTTP status, answer].
+     * have lower-case names. Returns [HTTP status, answer], and for a success the answer's JSON
+     * text as well (a large result is written once).
      */
     public function handle(?string $body, array $headers, string $client): array
     {
@@ -130,10 +131,11 @@ final class Main
             $result = $this->dispatch($request['class'], $request['action'], $request['parameters'] ?? [], $database, $session,
                                       $client, $requestId);
             $answer = ['code' => 0, 'request_id' => $requestId, 'result' => $result];
-            if (json_encode($answer) === false) {
+            $text = json_encode($answer, self::JSON_FLAGS);
+            if ($text === false) {
                 throw new \UnexpectedValueException('the result cannot be written as JSON');
             }
-            return [200, $answer];
+            return [200, $answer, $text];
         } catch (ApiError $e) {
             if ($e->getCode() !== ApiError::AUTHENTICATION) {
                 error_log("nxdb api $requestId $what: " . $e->getMessage());
@@ -266,11 +268,12 @@ final class Main
         return $headers;
     }
 
-    private static function send(int $status, array $answer): void
+    // $text: the answer's JSON text when it is written already.
+    private static function send(int $status, array $answer, ?string $text = null): void
     {
         http_response_code($status);
         header('Content-Type: application/json; charset=utf-8');
         header('Cache-Control: no-store');
-        echo json_encode($answer, JSON_UNESCAPED_SLASHES | JSON_UNESCAPED_UNICODE);
+        echo $text ?? json_encode($answer, self::JSON_FLAGS);
     }
 }

@@ -644,6 +644,7 @@ final class DataExchange extends Handler
         $database->beginTransaction(); // one snapshot for every table
         try {
             $names = [];
+            $reads = [];
             foreach ($tables as $wanted) {
                 $name = $wanted['t'] ?? null;
                 $table = $this->table($database, $name);
@@ -657,16 +658,43 @@ final class DataExchange extends Handler
                     $this->table($database, $parent);
                     $keys[$this->column($database, $name, $column)] = $parent;
                 }
+                $reads[] = [$name, $table, $columns, $keys];
+            }
+            // The version of the page's last row (the $limit-th lowest above "since" among the
+            // tables' rows and removals; none when there are fewer: they all go), and whether
+            // a row comes after it. Each table then reads only the rows of the page.
+            $upTo = null;
+            $more = false;
+            if ($names) {
+                $lowest = [];
+                foreach ($reads as $read) {
+                    $lowest[] = '(SELECT ' . self::VERSION . " AS version FROM {$read[1]} WHERE " . self::VERSION . ' > ? ORDER BY '
+                              . self::VERSION . ' LIMIT ' . ($limit + 1) . ')';
+                }
+                $lowest[] = '(SELECT version FROM nxdb_sync_trash WHERE version > ? AND table_name IN ('
+                          . implode(', ', array_fill(0, count($names), '?')) . ') ORDER BY version LIMIT ' . ($limit + 1) . ')';
+                $last = $database->prepare('SELECT version FROM (' . implode(' UNION ALL ', $lowest) . ') AS page ORDER BY version '
+                                           . 'LIMIT 2 OFFSET ' . ($limit - 1));
+                $last->execute(array_merge(array_fill(0, count($reads) + 1, $since), $names));
+                $versions = $last->fetchAll(\PDO::FETCH_COLUMN);
+                $upTo = $versions ? (int) $versions[0] : null;
+                $more = count($versions) > 1;
+            }
+            $range = function (string $column) use ($upTo): string {
+                return "$column > ?" . ($upTo === null ? '' : " AND $column <= ?");
+            };
+            $bounds = $upTo === null ? [$since] : [$since, $upTo];
+            foreach ($reads as list($name, $table, $columns, $keys)) {
                 $select = array_merge([self::ID, self::UNID, self::VERSION], $columns, array_keys($keys));
-                $statement = $database->prepare('SELECT ' . implode(', ', $select) . " FROM $table WHERE "
-                                                . self::VERSION . ' > ? ORDER BY ' . self::VERSION . ' LIMIT ' . ($limit + 1));
-                $statement->execute([$since]);
+                $statement = $database->prepare('SELECT ' . implode(', ', $select) . " FROM $table WHERE " . $range(self::VERSION)
+                                                . ' ORDER BY ' . self::VERSION . ' LIMIT ' . $limit);
+                $statement->execute($bounds);
                 while ($line = $statement->fetch(\PDO::FETCH_ASSOC)) {
                     $values = [];
                     foreach ($columns as $column) {
                         $values[$column] = $line[$column];
                     }
-                    // Parent ids for now: turned into unids once the page is cut.
+                    // Parent ids for now: turned into unids once the page is read.
                     $references = [];
                     foreach ($keys as $column => $parent) {
                         $references[$column] = $line[$column] === null ? null : [$parent, (int) $line[$column]];
@@ -676,18 +704,17 @@ final class DataExchange extends Handler
                 }
             }
             if ($names) {
-                $removed = $database->prepare('SELECT version, table_name, unid FROM nxdb_sync_trash WHERE version > ? '
-                                              . 'AND table_name IN (' . implode(', ', array_fill(0, count($names), '?'))
-                                              . ') ORDER BY version LIMIT ' . ($limit + 1));
-                $removed->execute(array_merge([$since], $names));
+                $removed = $database->prepare('SELECT version, table_name, unid FROM nxdb_sync_trash WHERE '
+                                              . $range('version') . ' AND table_name IN ('
+                                              . implode(', ', array_fill(0, count($names), '?')) . ') ORDER BY version LIMIT '
+                                              . $limit);
+                $removed->execute(array_merge($bounds, $names));
                 while ($line = $removed->fetch(\PDO::FETCH_NUM)) {
                     $found[] = ['t' => $line[1], 'u' => $line[2], 'version' => (int) $line[0], 'op' => self::OPERATION_TRASH];
                 }
             }
-            usort($found, function ($a, $b) {
-                return $a['version'] <=> $b['version'];
-            });
-            $more = count($found) > $limit;
+            $order = array_column($found, 'version');
+            array_multisort($order, SORT_ASC, SORT_NUMERIC, $found);
             $found = array_slice($found, 0, $limit);
             $this->resolveReferences($database, $found);
             $database->commit();
