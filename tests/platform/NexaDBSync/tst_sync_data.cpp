@@ -329,7 +329,8 @@ private slots:
     }
 
     // One batch holding a text before its product and the same product twice: applied whole,
-    // the answer giving each row the shop's id and version, versions in the order applied.
+    // parents first, the answer giving each row the shop's id and version; versions follow the
+    // batch's order, whatever order the rows were applied in.
     void batchOrderAndRepeatsApplied()
     {
         const QString lang = serverRows("SELECT vc_64_reserved_unid FROM shop_system_lang").value(0);
@@ -351,23 +352,31 @@ private slots:
                  QStringList{"edge-p"});
         const QJsonArray answer = request.response().value("rows").toArray();
         QStringList applied;
-        long long lastVersion = 0;
+        QList<long long> versions;
         for (const QJsonValue& value : answer) {
             const QJsonObject row = value.toObject();
             const QString unid = row.value("u").toString();
             applied << unid;
+            versions << row.value("version").toVariant().toLongLong();
             QVERIFY(row.value("applied").toBool());
             QCOMPARE(QString::number(row.value("id").toVariant().toLongLong()),
                      serverRows("SELECT sqlid_reserved_id FROM shop_" + row.value("t").toString()
                                 + " WHERE vc_64_reserved_unid = '" + unid + "'").value(0));
-            QVERIFY(row.value("version").toVariant().toLongLong() > lastVersion);
-            lastVersion = row.value("version").toVariant().toLongLong();
         }
         QCOMPARE(applied, (QStringList{"edge-p", "edge-p", "edge-q", "edge-loc"}));
-        QCOMPARE(serverRows("SELECT int_reserved_version_server FROM shop_product_loc WHERE vc_64_reserved_unid = 'edge-loc'"),
-                 QStringList{QString::number(lastVersion)});
-        QCOMPARE(serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'"), QStringList{QString::number(lastVersion)});
+        const long long first = versions.at(3);
+        QCOMPARE(versions, (QList<long long>{first + 1, first + 2, first + 3, first}));
+        QCOMPARE(serverRows("SELECT CONCAT(vc_64_reserved_unid, ' ', int_reserved_version_server) FROM shop_product WHERE "
+                            "vc_64_reserved_unid IN ('edge-p', 'edge-q') UNION ALL SELECT CONCAT(vc_64_reserved_unid, ' ', "
+                            "int_reserved_version_server) FROM shop_product_loc WHERE vc_64_reserved_unid = 'edge-loc'"),
+                 (QStringList{QString("edge-loc %1").arg(first), QString("edge-p %1").arg(first + 2),
+                              QString("edge-q %1").arg(first + 3)}));
+        QCOMPARE(serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'"), QStringList{QString::number(first + 3)});
+        // The project receives the text before its product, and links them.
         QVERIFY(synchronise(db()));
+        QCOMPARE(localValue(db(), "SELECT p.vc_64_reserved_unid FROM product_loc l JOIN product p ON p.sqlid_reserved_id = "
+                                  "l.sqlid_fk_product_id WHERE l.vc_64_reserved_unid = 'edge-loc'").toString(),
+                 QString("edge-p"));
     }
 
     // A batch of new rows longer than one INSERT (products, then a text of each, among them a

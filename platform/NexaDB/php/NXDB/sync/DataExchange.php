@@ -14,6 +14,9 @@ use NXDB\apis\RequestContext;
 // it to its own id. Every row written here gets a new server version (int_reserved_version_
 // server), taken from one counter (nxdb_state "sync_version") read with a locking read, so
 // versions are committed in increasing order and "changed since version N" misses nothing.
+// Within a batch, versions follow the rows' order in it (a row's place, whichever pass applies
+// it; a row that takes none leaves its number unused): a receiver gets a row with the rows sent
+// after it, a product with its texts.
 // Server code that writes a synchronised row (an order, a customer) takes its version the same
 // way: nextVersion() inside its own transaction.
 //
@@ -80,14 +83,14 @@ final class DataExchange extends Handler
     private $consecutiveIds;
 
     // The batch being applied by send: its tables (addShape) and, for the listed form, the index
-    // of each table and set of columns there; the last version it took (null before the first),
+    // of each table and set of columns there; the counter's value before it (null until read),
     // the rows known by table and unid ([id, version], or null: not on the server), the new rows
     // waiting to be written by table of the batch ([values, position, unid, version]), their
     // unids, each row's result by its position in the batch ([id, version, applied]), the
     // positions in the order the rows were applied, and every unid the batch names by table.
     private $shapes = [];
     private $shapeOf = [];
-    private $version;
+    private $versionBase;
     private $known = [];
     private $pending = [];
     private $pendingUnids = [];
@@ -286,12 +289,12 @@ final class DataExchange extends Handler
     // the rows themselves are looked up by unid one query per table (the batch's unids of that
     // table at once), new rows are written in multi-row INSERTs (flushed before anything reads
     // them: a removal, a row sent twice, the end of a pass; a child whose parent waits there
-    // waits for the next pass), and the version counter is read once and written once: its row
-    // stays locked until the transaction ends anyway.
+    // waits for the next pass), and the version counter is read once and written once (past
+    // every row of the batch): its row stays locked until the transaction ends anyway.
     private function applyRows(\PDO $database, array $rows): array
     {
         $rows = array_values($rows);
-        $this->version = null;
+        $this->versionBase = null;
         $this->known = [];
         $this->pending = [];
         $this->pendingUnids = [];
@@ -330,9 +333,9 @@ final class DataExchange extends Handler
             }
             $waiting = $later;
         }
-        if ($this->version !== null) {
+        if ($this->versionBase !== null) {
             $this->statement($database, "UPDATE nxdb_state SET value = ? WHERE name = 'sync_version'")
-                ->execute([(string) $this->version]);
+                ->execute([(string) ($this->versionBase + count($rows))]);
         }
         return $this->results;
     }
@@ -351,7 +354,7 @@ final class DataExchange extends Handler
             $delete->execute([$unid]);
             $version = null;
             if ($delete->rowCount() > 0) {
-                $version = $this->takeVersion($database);
+                $version = $this->versionAt($database, $position);
                 $this->statement($database, 'INSERT INTO nxdb_sync_trash (version, table_name, unid) VALUES (?, ?, ?)')
                     ->execute([$version, $name, $unid]);
             }
@@ -413,7 +416,7 @@ final class DataExchange extends Handler
             $this->results[$position] = [$current[0], $current[1], false];
             return true;
         }
-        $version = $this->version === null ? $this->takeVersion($database) : ++$this->version;
+        $version = $this->versionAt($database, $position);
         foreach ($keys as $key) {
             $values[] = $key;
         }
@@ -483,15 +486,18 @@ final class DataExchange extends Handler
                             ['table' => $table, 'unid' => $unid, 'column' => $column]);
     }
 
-    // The next server version of this batch: the counter is read (and its row locked) once.
-    private function takeVersion(\PDO $database): int
+    // The server version of the $position-th row of the batch.
+    private function versionAt(\PDO $database, int $position): int
     {
-        if ($this->version === null) {
-            $database->exec("INSERT IGNORE INTO nxdb_state (name, value) VALUES ('sync_version', '0')");
-            $this->version = (int) $database->query("SELECT value FROM nxdb_state WHERE name = 'sync_version' FOR UPDATE")
-                ->fetchColumn();
-        }
-        return ++$this->version;
+        return ($this->versionBase ?? $this->readVersionBase($database)) + $position + 1;
+    }
+
+    // The counter before this batch, read (and its row locked) once.
+    private function readVersionBase(\PDO $database): int
+    {
+        $database->exec("INSERT IGNORE INTO nxdb_state (name, value) VALUES ('sync_version', '0')");
+        return $this->versionBase = (int) $database->query("SELECT value FROM nxdb_state WHERE name = 'sync_version' FOR UPDATE")
+            ->fetchColumn();
     }
 
     // [id, version] of the row $unid of $table on the server; null when it has none. The first
