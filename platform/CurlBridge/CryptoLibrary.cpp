@@ -29,6 +29,15 @@ bool loadCrypto()
         gCryptoError = library.errorString();
         return false;
     }
+    // Initialised before anything else uses it, without its clean-up at exit: that clean-up frees
+    // its state while threads still running, or releasing their own state as they end, use it.
+    decltype(&::OPENSSL_init_crypto) initCrypto = nullptr;
+    if (!resolveCrypto(library, "OPENSSL_init_crypto", initCrypto))
+        return false;
+    if (initCrypto(OPENSSL_INIT_NO_ATEXIT, nullptr) != 1) {
+        gCryptoError = QStringLiteral("OPENSSL_init_crypto failed in %1").arg(library.fileName());
+        return false;
+    }
     if (!resolveCrypto(library, "RAND_bytes", gCrypto.rand_bytes)
         || !resolveCrypto(library, "EVP_CIPHER_CTX_new", gCrypto.cipher_ctx_new)
         || !resolveCrypto(library, "EVP_CIPHER_CTX_free", gCrypto.cipher_ctx_free)

@@ -1,7 +1,8 @@
 #pragma once
 // libcrypto (OpenSSL), loaded by the first use of SecretStore's sealing or random bytes rather
 // than with the program: the project manager shows without it being mapped and relocated. The
-// first load() opens it, once per process, from any thread.
+// first load() opens it, once per process, from any thread. libcrypto is left in place at exit:
+// threads may still be using it then.
 //
 //   if (!CryptoLibrary::load())
 //       fail(CryptoLibrary::errorString());
@@ -9,6 +10,7 @@
 
 #include <QString>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 

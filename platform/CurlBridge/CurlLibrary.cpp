@@ -1,5 +1,6 @@
 #include "CurlLibrary.h"
 
+#include "CryptoLibrary.h"
 #include "LogUtils.h"
 
 #include <QLibrary>
@@ -44,6 +45,9 @@ bool loadCurl()
         || !resolveCurl(library, "curl_share_init", gCurl.share_init)
         || !resolveCurl(library, "curl_share_setopt", gCurl.share_setopt))
         return false;
+    // libcurl's TLS initialises libcrypto too; its own initialisation, left in place at exit,
+    // comes first.
+    CryptoLibrary::load();
     const CURLcode code = gCurl.global_init(CURL_GLOBAL_DEFAULT);
     if (code != CURLE_OK) {
         gCurlError = QString::fromUtf8(gCurl.easy_strerror(code));

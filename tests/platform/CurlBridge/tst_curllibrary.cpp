@@ -13,8 +13,10 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -103,6 +105,24 @@ int runFirstSeals(int, char**)
         : 5;
 }
 
+// In a process of its own: a thread still sealing secrets when the program exits, as a worker
+// thread may be when the merchant quits. Exiting must not tear libcrypto down under it.
+int runSealingAtExit(int, char**)
+{
+    static std::atomic<int> sealed { 0 };
+    std::thread([] {
+        const QByteArray key = SecretStore::randomBytes(SecretStore::KEY_SIZE);
+        for (;;) {
+            QByteArray plain;
+            if (SecretStore::open(key, SecretStore::seal(key, QByteArray("secret")), plain))
+                ++sealed;
+        }
+    }).detach();
+    while (sealed < 100)
+        QThread::usleep(100);
+    return 0;
+}
+
 // Runs the child entry name in a process of its own; empty when it ended with 0, else why not.
 QString runLoadingChild(const QString& name)
 {
@@ -123,6 +143,7 @@ QString runLoadingChild(const QString& name)
 
 TM_REGISTER_CHILD(curlFirstTransfers, runFirstTransfers);
 TM_REGISTER_CHILD(cryptoFirstSeals, runFirstSeals);
+TM_REGISTER_CHILD(sealingAtExit, runSealingAtExit);
 
 // libcurl and libcrypto are loaded by their first use, not with the program.
 class TestCurlLibrary : public QObject
@@ -143,6 +164,16 @@ private slots:
     {
         const QString failure = runLoadingChild(QStringLiteral("cryptoFirstSeals"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // The program exits cleanly while another thread is still using libcrypto, or has just ended
+    // and is releasing its share of it.
+    void exitWhileSealing()
+    {
+        for (int run = 0; run < 20; ++run) {
+            const QString failure = runLoadingChild(QStringLiteral("sealingAtExit"));
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
     }
 };
 
