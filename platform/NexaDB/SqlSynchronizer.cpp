@@ -459,36 +459,68 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
             batches.insert(b + 1, qMakePair(batches.at(b).second, end));
         }
     };
-    // Each next batch is read and signed while the shop applies the one before, posted as soon
-    // as the shop took that one whole, and applied there while its answer is stored (a batch it
-    // refused is sent again in parts before anything after it).
+    // Each next batch is read and signed while the shop applies the one before, and posted
+    // behind it at once: the shop reads and checks it meanwhile, then applies it once that one
+    // is committed, or answers that it comes later (that one was not applied: refused, or
+    // reached the shop after it), and it is sent again in turn under its id. Behind such a
+    // batch, the next one waits for its answer before it is posted.
     bool stopped = false;
     QByteArray rows;
     QList<ChangeLogWriter::Entry> next;
     RequestAhead calls[2];
+    QString ids[2];
     bool started = false;
+    // Whether the batch in flight was posted behind another (`behind`), and whether the shop will
+    // apply it in turn (it was posted after the one before it was applied, or behind one the shop
+    // applied as it came).
+    bool behind = false;
+    bool inTurn = true;
     if (!batches.isEmpty() && !readBatchAt(0, next, rows))
         return fail(infos, QString());
     for (int b = 0; b < batches.size() && !stopped; ++b) {
         RequestAhead& call = calls[b % 2];
+        const QString id = started ? ids[b % 2] : newBatchId();
         if (!started) {
             if (interrupted(infos))
                 return false;
-            call.start(request(), QStringLiteral("send"), sendParameters(rows), false);
+            ids[b % 2] = id;
+            behind = false;
+            inTurn = true;
+            call.start(request(), QStringLiteral("send"), sendParameters(rows, id), false);
         }
         const QList<ChangeLogWriter::Entry> batch = next;
         const bool last = b + 1 == batches.size();
         const bool nextRead = last || readBatchAt(b + 1, next, rows);
-        RequestAhead& following = calls[(b + 1) % 2];
-        if (nextRead && !last)
-            following.start(request(), QStringLiteral("send"), sendParameters(rows), false, true);
+        const bool following = nextRead && !last;
+        RequestAhead& followingCall = calls[(b + 1) % 2];
+        // Behind one that will come out of turn, the next batch would too: it is held until that
+        // one is answered (and sent again) instead.
+        const bool followingBehind = inTurn;
+        if (following) {
+            ids[(b + 1) % 2] = newBatchId();
+            followingCall.start(request(), QStringLiteral("send"),
+                                sendParameters(rows, ids[(b + 1) % 2], followingBehind ? id : QString()), false,
+                                !followingBehind);
+        }
         const bool answered = call.finish(request());
-        started = answered && nextRead && !last && !isInterruptionRequested();
-        if (started)
-            following.release(true);
-        else if (nextRead && !last)
-            following.drop();
-        stopped = !batchSent(batch, answered, infos);
+        const bool applied = answered && !comesLater(request());
+        if (following && !followingBehind && applied && !isInterruptionRequested())
+            followingCall.release(true);
+        stopped = !batchSent(batch, answered, infos, id, behind);
+        started = following && !stopped && !isInterruptionRequested();
+        if (started) {
+            followingCall.release(true);
+            behind = followingBehind;
+            inTurn = !followingBehind || applied;
+        } else if (following && !followingBehind) {
+            followingCall.drop();
+        } else if (following) {
+            // Posted behind this one, it may have been applied all the same (this one was, and
+            // its answer was lost): its answer is kept.
+            WebServiceRequest answer = request();
+            if (followingCall.finish(answer) && !comesLater(answer))
+                keepAnswer(next, answer);
+        }
         if (!stopped && !nextRead)
             return fail(infos, QString());
     }
@@ -515,12 +547,23 @@ QList<QPair<int, int>> SqlSynchronizer::cutInBatches(const QList<int>& units, in
     return batches;
 }
 
-QByteArray SqlSynchronizer::sendParameters(const QByteArray& rows)
+QString SqlSynchronizer::newBatchId()
 {
-    return "{\"batch\":" + jsonString(QUuid::createUuid().toString(QUuid::WithoutBraces)) + ',' + rows + '}';
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos)
+QByteArray SqlSynchronizer::sendParameters(const QByteArray& rows, const QString& id, const QString& after)
+{
+    return "{\"batch\":" + jsonString(id) + (after.isEmpty() ? QByteArray() : ",\"after\":" + jsonString(after)) + ','
+        + rows + '}';
+}
+
+bool SqlSynchronizer::comesLater(const WebServiceRequest& answered)
+{
+    return answered.response().value(QStringLiteral("later")).toBool();
+}
+
+bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos, const QString& id)
 {
     if (interrupted(infos))
         return false;
@@ -529,11 +572,27 @@ bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, Sync
     if (!readBatch(read, rows))
         return fail(infos, QString());
     // Repeatable: the server answers a batch it applied already with its first answer.
-    return batchSent(read, request().exec(API_CLASS, QStringLiteral("send"), sendParameters(rows), true), infos);
+    const QString batchId = id.isEmpty() ? newBatchId() : id;
+    return batchSent(read, request().exec(API_CLASS, QStringLiteral("send"), sendParameters(rows, batchId), true), infos,
+                     batchId, false);
 }
 
-bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos)
+void SqlSynchronizer::keepAnswer(const QList<ChangeLogWriter::Entry>& batch, const WebServiceRequest& answer)
 {
+    QSet<QString> tables;
+    if (storeAnswer(batch, answer.response().value(QStringLiteral("rows")).toArray(), tables) && !tables.isEmpty())
+        emit datasChanged(tables.values());
+}
+
+bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos,
+                                const QString& id, bool sentBehind)
+{
+    if (answered && comesLater(request())) {
+        // Posted behind a batch the shop had not applied: sent again in turn, under its id.
+        if (!sentBehind)
+            return fail(infos, tr("The shop answered a batch out of turn."));
+        return sendBatch(batch, infos, id);
+    }
     if (!answered) {
         // The shop answered but would not store the batch (it applied none of it): a row of it
         // is at fault, unless the shop refuses everything, which the cap ends.

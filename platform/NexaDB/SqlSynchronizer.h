@@ -17,7 +17,9 @@
 // again after a lost answer is applied once), then, in one short write transaction, the server
 // ids and versions of its rows are written (NetSqlRecord::writeServerStates) and exactly its
 // entries are acknowledged; an entry changed while its batch was in flight stays pending. The
-// next batch is read while the shop applies one (the call runs on a thread of its own).
+// next batch is read while the shop applies one (the call runs on a thread of its own) and
+// posted behind it at once: the shop applies it after that one, or, that one not applied (refused,
+// or reached later), answers that it comes later, and it is sent again in turn.
 // No batch separates a row from its texts (localized rows) and links (relation rows, by their
 // first side), written or removed with it: a send cut between them (killed there) would leave
 // the shop a product without its names or its categories. A group larger than a batch goes
@@ -216,12 +218,20 @@ private:
     // Reorders `entries` so that a row's texts and links follow it, and gives in `units` where
     // each run that no batch may cut starts.
     bool keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Entry>& entries, QList<int>& units);
-    static QByteArray sendParameters(const QByteArray& rows);
-    // Reads and sends `batch`, then batchSent().
-    bool sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos);
-    // What follows the call sending `batch` (request() holds its answer): the server state
-    // stored, or a refused batch sent again in halves.
-    bool batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos);
+    static QString newBatchId();
+    // A send's parameters: the batch's id, the batch it is posted behind (none: empty), its rows.
+    static QByteArray sendParameters(const QByteArray& rows, const QString& id, const QString& after = QString());
+    // Whether the shop answered that a batch posted behind another comes after it (not applied).
+    static bool comesLater(const WebServiceRequest& answered);
+    // Reads and sends `batch` (under `id`, a new one when empty), then batchSent().
+    bool sendBatch(const QList<ChangeLogWriter::Entry>& batch, SynchroDataInfos* infos, const QString& id = QString());
+    // What follows the call sending `batch` under `id` (request() holds its answer): the server
+    // state stored, a batch posted behind another (`sentBehind`) that comes later sent again in
+    // turn, or a refused batch sent again in halves.
+    bool batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos, const QString& id,
+                   bool sentBehind);
+    // Stores the shop's `answer` to `batch`, when the send stops after it.
+    void keepAnswer(const QList<ChangeLogWriter::Entry>& batch, const WebServiceRequest& answer);
     // The row of `entry` for a message: the document it belongs to and its label, and its table.
     QString describeRow(const ChangeLogWriter::Entry& entry);
     QString documentLabel(SqlSession* session, const DocumentDef* def, long long owner);

@@ -4019,6 +4019,10 @@ Remove it anyway?</translation>
         </translation>
     </message>
     <message>
+        <source>The shop answered a batch out of turn.</source>
+        <translation>The shop answered a batch out of turn.</translation>
+    </message>
+    <message>
         <source>a row of %1 (%2)</source>
         <translation>a row of %1 (%2)</translation>
     </message>

@@ -34,8 +34,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -425,6 +427,81 @@ private slots:
         QVERIFY(synchronise(db()));
     }
 
+    // A batch posted behind another waits for it: applied after it (a text whose product that
+    // one brings), or, when that one never comes or is refused, answered that it comes later and
+    // not applied, to be sent again.
+    void batchPostedBehindAnother()
+    {
+        const QString lang = serverRows("SELECT vc_64_reserved_unid FROM shop_system_lang").value(0);
+        const auto parameters = [](const QString& batch, const QString& after, const QJsonArray& rows) {
+            QJsonObject object{{"batch", batch}, {"rows", rows}};
+            if (!after.isEmpty())
+                object.insert("after", after);
+            return QJsonDocument(object).toJson(QJsonDocument::Compact);
+        };
+        const auto product = [](const QString& unid, double price) {
+            return QJsonObject{{"t", "product"}, {"u", unid}, {"op", 1}, {"v", QJsonObject{{"dbl_price", price}}}};
+        };
+        const auto text = [&lang](const QString& unid, const QString& productUnid) {
+            return QJsonObject{{"t", "product_loc"}, {"u", unid}, {"op", 1}, {"v", QJsonObject{{"vc_128_loc_name", unid}}},
+                               {"r", QJsonObject{{"sqlid_fk_product_id", QJsonArray{"product", productUnid}},
+                                                 {"sqlid_fk_system_lang_id", QJsonArray{"system_lang", lang}}}}};
+        };
+        const QString counter = "SELECT value FROM nxdb_state WHERE name = 'sync_version'";
+
+        // Behind a batch that never came, and behind one the shop refused.
+        for (const QString& before : {QString("behind-never-0001"), QString("behind-refused-01")}) {
+            if (before.contains("refused")) {
+                WebServiceRequest refused(mSettings);
+                QVERIFY(!refused.exec(SqlSynchronizer::API_CLASS, "send",
+                                      parameters(before, QString(), {text("behind-orphan", "no-such-product")}), false));
+            }
+            const QString version = serverRows(counter).value(0);
+            WebServiceRequest request(mSettings);
+            QVERIFY2(request.exec(SqlSynchronizer::API_CLASS, "send",
+                                  parameters("behind-late-0001", before, {product("behind-late", 5)}), true),
+                     qPrintable(request.errorMessage() + mServers.apacheLog()));
+            QCOMPARE(request.response(), (QJsonObject{{"later", true}}));
+            QCOMPARE(serverRows(counter).value(0), version);
+            QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = 'behind-late'"), QStringList{"0"});
+        }
+
+        // Posted while the one before is still on its way: applied after it, its text finding the
+        // product that one brings. The batch sent again after "later" goes under the same id.
+        QJsonArray first;
+        for (int i = 0; i < 2000; ++i)
+            first.append(product(QString("behind-p%1").arg(i), i));
+        WebServiceRequest firstRequest(mSettings);
+        bool firstSent = false;
+        std::unique_ptr<QThread> sending(QThread::create([&] {
+            firstSent = firstRequest.exec(SqlSynchronizer::API_CLASS, "send", parameters("behind-first-0001", QString(), first), true);
+        }));
+        sending->start();
+        WebServiceRequest second(mSettings);
+        QVERIFY2(second.exec(SqlSynchronizer::API_CLASS, "send",
+                             parameters("behind-late-0001", "behind-first-0001",
+                                        {text("behind-text", "behind-p1999"), product("behind-late", 6)}),
+                             true),
+                 qPrintable(second.errorMessage() + mServers.apacheLog()));
+        sending->wait();
+        QVERIFY2(firstSent, qPrintable(firstRequest.errorMessage()));
+        const QJsonArray firstAnswer = firstRequest.response().value("rows").toArray();
+        const QJsonArray secondAnswer = second.response().value("rows").toArray();
+        QCOMPARE(firstAnswer.size(), 2000);
+        QCOMPARE(secondAnswer.size(), 2);
+        QVERIFY(secondAnswer.at(0).toObject().value("version").toVariant().toLongLong()
+                > firstAnswer.last().toObject().value("version").toVariant().toLongLong());
+        QCOMPARE(serverRows("SELECT CAST(p.dbl_price AS DOUBLE) FROM shop_product_loc l JOIN shop_product p ON "
+                            "p.sqlid_reserved_id = l.sqlid_fk_product_id WHERE l.vc_64_reserved_unid = 'behind-text'"),
+                 QStringList{"1999"});
+        QCOMPARE(serverRows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = 'behind-late'"),
+                 QStringList{"6"});
+        // The next cases count the project's products: these never reach it.
+        QVERIFY(serverRun({"DELETE FROM shop_product_loc WHERE vc_64_reserved_unid LIKE 'behind-%'",
+                           "DELETE FROM shop_product WHERE vc_64_reserved_unid LIKE 'behind-%'"}));
+        QVERIFY(synchronise(db()));
+    }
+
     // Rows the shop refuses (a reference longer than its column, stored by an older version)
     // are found within their batch and named with their product; the other rows go, in their
     // order, a refused batch's parts before the batches after it. A shop that refuses
@@ -625,6 +702,7 @@ private slots:
         QTest::newRow("compact: value too many") << "send" << QByteArray(R"({"batch":"hostile-0108","tables":[{"t":"product","c":["dbl_price"],"r":[]}],"rows":[[0,"h2",1,null,1],[0,"h1",1,null,1,"x"]]})");
         QTest::newRow("compact: list as a value") << "send" << QByteArray(R"({"batch":"hostile-0109","tables":[{"t":"product","c":["vc_32_reference"],"r":[]}],"rows":[[0,"h2",1,null,"x"],[0,"h1",1,null,["x"]]]})");
         QTest::newRow("compact: list as a parent") << "send" << QByteArray(R"({"batch":"hostile-0110","tables":[{"t":"product","c":[],"r":[]},{"t":"product_loc","c":[],"r":[["sqlid_fk_product_id","product"]]}],"rows":[[0,"h2",1,null],[1,"h1",1,null,["h2"]]]})");
+        QTest::newRow("behind a batch id with SQL") << "send" << QByteArray(R"({"batch":"hostile-0111","after":"x; DROP TABLE nxdb_sync_batch","rows":[{"t":"product","u":"h1","op":1,"v":{}}]})");
         QTest::newRow("receive unknown column") << "receive" << QByteArray(R"({"since":0,"tables":[{"t":"customer_account","c":["secret_column"]}]})");
     }
     void hostileExchangeRefused()

@@ -35,7 +35,10 @@ use NXDB\apis\RequestContext;
 //       that the server changed since "base" is not overwritten ("applied" false: the server's
 //       row wins). A removal is answered with no id, and the version of its tombstone (none
 //       when the row was not there). The answer is kept under the batch id: the same batch sent
-//       again is answered without being applied twice.
+//       again is answered without being applied twice. With "after": the id of the batch sent
+//       before it, still being applied: the batch waits for that one's commit, at the counter's
+//       lock, and is applied only if that one was; else it is answered {"later": true}, not
+//       applied, to be sent again once that one is answered.
 //   "receive" {"since": version, "limit": rows, "tables": [{"t": table, "c": [columns],
 //           "r": {key column: parent table}}]}
 //       The rows of those tables whose version is above "since", lowest version first, at most
@@ -61,6 +64,15 @@ final class DataExchange extends Handler
     const VERSION = 'int_reserved_version_server';
     const SERVER_ID = 'int_reserved_sync_id';
     const MAX_ROWS = 5000;
+    const BATCH_ID = '/\A[A-Za-z0-9-]{8,64}\z/';
+    // How long a batch posted behind another waits for it: to come when it is not in progress
+    // yet (seconds), to be applied (seconds), and between two looks (microseconds).
+    const ARRIVAL_WAIT = 0.5;
+    const AFTER_WAIT = 60;
+    const AFTER_POLL_MICROSECONDS = 5000;
+    // MariaDB's errors for a lock waited for too long and for a transaction chosen to end a deadlock.
+    const LOCK_WAIT_TIMEOUT = 1205;
+    const DEADLOCK = 1213;
     // Rows per IN list and per multi-row INSERT; placeholders per statement (MariaDB takes 65535).
     // An INSERT is prepared once per request and size: preparing one of 500 rows cost more than
     // running it.
@@ -152,15 +164,26 @@ final class DataExchange extends Handler
     private function send(\PDO $database, array $parameters): array
     {
         $batch = $parameters['batch'] ?? null;
+        $after = $parameters['after'] ?? null;
         $rows = $parameters['rows'] ?? null;
         $tables = $parameters['tables'] ?? null;
-        if (!is_string($batch) || preg_match('/\A[A-Za-z0-9-]{8,64}\z/', $batch) !== 1 || !is_array($rows)
-            || count($rows) > self::MAX_ROWS || ($tables !== null && (!is_array($tables) || count($tables) > self::MAX_ROWS))) {
+        if (!is_string($batch) || preg_match(self::BATCH_ID, $batch) !== 1 || !is_array($rows)
+            || count($rows) > self::MAX_ROWS || ($tables !== null && (!is_array($tables) || count($tables) > self::MAX_ROWS))
+            || ($after !== null && (!is_string($after) || preg_match(self::BATCH_ID, $after) !== 1))) {
             throw ApiError::badRequest('a batch needs an id and at most ' . self::MAX_ROWS . ' rows');
         }
         self::createTables($database);
+        // The batch is in progress for as long as the request holds its lock (to its end).
+        $lock = $database->prepare('SELECT GET_LOCK(?, 0)');
+        $lock->execute([self::batchLock($batch)]);
+        $lock->closeCursor();
+        $this->versionBase = null;
         $database->beginTransaction();
         try {
+            if ($after !== null && !$this->waitFor($database, $after)) {
+                $database->rollBack();
+                return ['later' => true];
+            }
             $done = $database->prepare('SELECT answer FROM nxdb_sync_batch WHERE batch_id = ? FOR UPDATE');
             $done->execute([$batch]);
             $answer = $done->fetchColumn();
@@ -197,12 +220,55 @@ final class DataExchange extends Handler
             return $answer;
         } catch (\Throwable $e) {
             $database->rollBack();
+            // Waited too long for the batch before, or chosen to give way to another writer:
+            // sent again in turn.
+            if ($after !== null && $e instanceof \PDOException
+                && in_array($e->errorInfo[1] ?? null, [self::LOCK_WAIT_TIMEOUT, self::DEADLOCK], true)) {
+                return ['later' => true];
+            }
             // A value the database can't take into its column (a date, a number it reads
             // otherwise): its message names the column.
             if ($e instanceof \PDOException && strncmp((string) $e->getCode(), '22', 2) === 0) {
                 throw ApiError::badRequest('a value does not fit its column: ' . ($e->errorInfo[2] ?? $e->getMessage()));
             }
             throw $e;
+        }
+    }
+
+    // The name of the lock a request sending $batch holds (MariaDB's locks are named server-wide).
+    private static function batchLock(string $batch): string
+    {
+        return 'nxdb_batch_' . md5($batch);
+    }
+
+    // Waits, inside the caller's transaction, until the batch $after is applied; false when it
+    // was not: it ended without being applied, or was still not there after a moment. Returns
+    // holding the counter's lock, before any other read: a batch in flight holds that lock until
+    // its commit, and what is read here is read after it.
+    private function waitFor(\PDO $database, string $after): bool
+    {
+        $start = microtime(true);
+        $applied = $database->prepare('SELECT 1 FROM nxdb_sync_batch WHERE batch_id = ?');
+        $inProgress = $database->prepare('SELECT IS_USED_LOCK(?) IS NOT NULL');
+        for (;;) {
+            $this->readVersionBase($database);
+            $applied->execute([$after]);
+            if ($applied->fetchColumn() !== false) {
+                return true;
+            }
+            $applied->closeCursor();
+            $inProgress->execute([self::batchLock($after)]);
+            $waiting = (bool) $inProgress->fetchColumn();
+            $inProgress->closeCursor();
+            $waited = microtime(true) - $start;
+            if ((!$waiting && $waited >= self::ARRIVAL_WAIT) || $waited >= self::AFTER_WAIT) {
+                return false;
+            }
+            // Let it take the counter, then look again.
+            $database->rollBack();
+            usleep(self::AFTER_POLL_MICROSECONDS);
+            $this->versionBase = null;
+            $database->beginTransaction();
         }
     }
 
@@ -294,7 +360,6 @@ final class DataExchange extends Handler
     private function applyRows(\PDO $database, array $rows): array
     {
         $rows = array_values($rows);
-        $this->versionBase = null;
         $this->known = [];
         $this->pending = [];
         $this->pendingUnids = [];
