@@ -67,7 +67,7 @@ final class DataExchange extends Handler
     const BATCH_ID = '/\A[A-Za-z0-9-]{8,64}\z/';
     // How long a batch posted behind another waits for it: to come when it is not in progress
     // yet (seconds), to be applied (seconds), and between two looks (microseconds).
-    const ARRIVAL_WAIT = 0.5;
+    const ARRIVAL_WAIT = 3;
     const AFTER_WAIT = 60;
     const AFTER_POLL_MICROSECONDS = 5000;
     // MariaDB's errors for a lock waited for too long and for a transaction chosen to end a deadlock.
@@ -137,11 +137,23 @@ final class DataExchange extends Handler
     // until it ends).
     public static function nextVersion(\PDO $database): int
     {
-        $database->exec("INSERT IGNORE INTO nxdb_state (name, value) VALUES ('sync_version', '0')");
-        $statement = $database->query("SELECT value FROM nxdb_state WHERE name = 'sync_version' FOR UPDATE");
-        $version = (int) $statement->fetchColumn() + 1;
+        $version = self::lockCounter($database) + 1;
         $database->prepare("UPDATE nxdb_state SET value = ? WHERE name = 'sync_version'")->execute([(string) $version]);
         return $version;
+    }
+
+    // The counter's value, its row locked for writing until the caller's transaction ends. The
+    // row is locked for writing at once: a shared lock first (an INSERT IGNORE meeting the row)
+    // then raised would deadlock with another transaction doing the same.
+    private static function lockCounter(\PDO $database): int
+    {
+        for ($attempt = 0;; ++$attempt) {
+            $value = $database->query("SELECT value FROM nxdb_state WHERE name = 'sync_version' FOR UPDATE")->fetchColumn();
+            if ($value !== false || $attempt > 0) {
+                return (int) $value;
+            }
+            $database->exec("INSERT IGNORE INTO nxdb_state (name, value) VALUES ('sync_version', '0')");
+        }
     }
 
     // Outside any transaction: DDL would end it. Also for server code that records removals.
@@ -242,7 +254,8 @@ final class DataExchange extends Handler
     }
 
     // Waits, inside the caller's transaction, until the batch $after is applied; false when it
-    // was not: it ended without being applied, or was still not there after a moment. Returns
+    // was not: it ended without being applied, or did not come for a while (the two look alike:
+    // nothing is kept of a batch not applied). Returns
     // holding the counter's lock, before any other read: a batch in flight holds that lock until
     // its commit, and what is read here is read after it.
     private function waitFor(\PDO $database, string $after): bool
@@ -253,10 +266,11 @@ final class DataExchange extends Handler
         for (;;) {
             $this->readVersionBase($database);
             $applied->execute([$after]);
-            if ($applied->fetchColumn() !== false) {
+            $found = $applied->fetchColumn() !== false;
+            $applied->closeCursor();
+            if ($found) {
                 return true;
             }
-            $applied->closeCursor();
             $inProgress->execute([self::batchLock($after)]);
             $waiting = (bool) $inProgress->fetchColumn();
             $inProgress->closeCursor();
@@ -560,9 +574,7 @@ final class DataExchange extends Handler
     // The counter before this batch, read (and its row locked) once.
     private function readVersionBase(\PDO $database): int
     {
-        $database->exec("INSERT IGNORE INTO nxdb_state (name, value) VALUES ('sync_version', '0')");
-        return $this->versionBase = (int) $database->query("SELECT value FROM nxdb_state WHERE name = 'sync_version' FOR UPDATE")
-            ->fetchColumn();
+        return $this->versionBase = self::lockCounter($database);
     }
 
     // [id, version] of the row $unid of $table on the server; null when it has none. The first
