@@ -255,9 +255,9 @@ final class DataExchange extends Handler
 
     // Waits, inside the caller's transaction, until the batch $after is applied; false when it
     // was not: it ended without being applied, or did not come for a while (the two look alike:
-    // nothing is kept of a batch not applied). Returns
-    // holding the counter's lock, before any other read: a batch in flight holds that lock until
-    // its commit, and what is read here is read after it.
+    // nothing is kept of a batch not applied). Returns holding the counter's lock, taken before
+    // any other read: a batch in flight holds that lock until its commit, and what is read here
+    // is read after it.
     private function waitFor(\PDO $database, string $after): bool
     {
         $start = microtime(true);
