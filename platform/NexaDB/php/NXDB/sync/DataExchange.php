@@ -67,7 +67,7 @@ final class DataExchange extends Handler
     const BATCH_ID = '/\A[A-Za-z0-9-]{8,64}\z/';
     // How long a batch posted behind another waits for it: to come when it is not in progress
     // yet (seconds), to be applied (seconds), and between two looks (microseconds).
-    const ARRIVAL_WAIT = 3;
+    const ARRIVAL_WAIT = 1;
     const AFTER_WAIT = 60;
     const AFTER_POLL_MICROSECONDS = 5000;
     // MariaDB's errors for a lock waited for too long and for a transaction chosen to end a deadlock.
