@@ -739,3 +739,11 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
     }
     return imported;
 }
+
+PrestaImportReport PrestaImporter::report() const
+{
+    PrestaImportReport report;
+    report.importedRows = mImportedRows;
+    report.droppedRows = mDroppedRows;
+    return report;
+}

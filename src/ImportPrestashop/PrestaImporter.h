@@ -18,10 +18,25 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QPair>
+#include <QStringList>
 
 class LocalSqlDatabase;
 class NetSqlTable;
 class PrestaDBRequester;
+
+// What an import brought and what it left behind, for the wizard's finish slide.
+struct PrestaImportReport
+{
+    // Rows imported by local table; rows skipped by remote table.
+    QMap<QString, int> importedRows;
+    QMap<QString, int> droppedRows;
+    // Each shop language ("<code> <name>") with the project language it went to.
+    QList<QPair<QString, QString>> languages;
+    // The shop's image files that were missing on the host, as the shop names them.
+    QStringList missingImages;
+    // The names of the categories the shop has switched off.
+    QStringList inactiveCategories;
+};
 
 class PrestaImporter : public Threadable
 {
@@ -68,6 +83,7 @@ public:
     QMap<QString, int> droppedRows() const { return mDroppedRows; }
     // Rows imported by local table.
     QMap<QString, int> importedRows() const { return mImportedRows; }
+    PrestaImportReport report() const;
 
     void setProgress(const QString& text) { emit progress(text); }
 

@@ -58,6 +58,7 @@ bool ThreadImportPresta::importShop()
             qOverload<const QString&>(&ThreadImportPresta::subProgress), Qt::DirectConnection);
     const bool imported = importer.importShop(install);
     mDroppedRows = importer.droppedRows();
+    mReport = importer.report();
     if (!imported) {
         mError = importer.errorString();
         return false;

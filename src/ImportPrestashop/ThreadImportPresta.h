@@ -3,6 +3,7 @@
 // hands the list over, waits for the user's choice (mainWake()) or an interruption, then
 // imports the chosen installation into the project. An interruption at any point ends the run
 // with the project as it was (the engine's transaction) and the host's scripts removed.
+#include "PrestaImporter.h"
 #include "PrestaInstallInfo.h"
 #include "Thread.h"
 
@@ -31,6 +32,8 @@ public:
     QString errorText() const { return mError; }
     // The rows the last import skipped, by remote table.
     QMap<QString, int> droppedRows() const { return mDroppedRows; }
+    // What the last import brought and left behind.
+    PrestaImportReport report() const { return mReport; }
 
 signals:
     void displayPrestaInstallsInfos(const QList<PrestaInstallInfo>& list, const QStringList& unreadable);
@@ -48,6 +51,7 @@ private:
     const ImportWizardInfos* mInfos;
     QString mError;
     QMap<QString, int> mDroppedRows;
+    PrestaImportReport mReport;
 };
 
 Q_DECLARE_METATYPE(QList<PrestaInstallInfo>)
