@@ -45,6 +45,12 @@ const READABLE_TABLES = [
     'product_attribute_combination' => ['id_attribute', 'id_product_attribute'],
     'product_attribute_image' => ['id_product_attribute', 'id_image'],
     'image' => ['id_image'],
+    'configuration' => ['id_configuration'],
+];
+// Tables of which only some rows are served: the shop's configuration holds secrets of its
+// modules, the import needs two settings of it.
+const TABLE_FILTERS = [
+    'configuration' => "`name` IN ('PS_LANG_DEFAULT', 'PS_STOCK_MANAGEMENT')",
 ];
 
 function answer($success, $data)
@@ -122,7 +128,8 @@ if ($cmd === 'sql') {
         fail('Database connection failed');
     }
     $order = '`' . implode('`, `', READABLE_TABLES[$table]) . '`';
-    $statement = 'SELECT * FROM `' . $prefix . $table . '` ORDER BY ' . $order
+    $where = isset(TABLE_FILTERS[$table]) ? ' WHERE ' . TABLE_FILTERS[$table] : '';
+    $statement = 'SELECT * FROM `' . $prefix . $table . '`' . $where . ' ORDER BY ' . $order
         . ' LIMIT ' . (int) $offset . ', ' . (int) $limit;
     try {
         $rows = $pdo->query($statement)->fetchAll(PDO::FETCH_ASSOC);

@@ -3177,6 +3177,14 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The combination images come before the images.</source>
         <translation>The combination images come before the images.</translation>
     </message>
+    <message>
+        <source>No temporary folder for the images: %1</source>
+        <translation>No temporary folder for the images: %1</translation>
+    </message>
+    <message>
+        <source>Category %1</source>
+        <translation>Category %1</translation>
+    </message>
 </context>
 <context>
     <name>PriceFieldSynchronizerAccordingTax</name>

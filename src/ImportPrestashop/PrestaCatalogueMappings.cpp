@@ -97,6 +97,14 @@ bool ImportCategory::preTraitment(PrestaImporter* importer, const ServerSettings
             importer->mIdCategoryHomePresta = id;
         importer->mCategoryParents.insert(id, parent);
     }
+    importer->mInactiveCategories.clear();
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const qint64 id = PrestaImporter::prestaNumber(row, QStringLiteral("id_category"));
+        if (row.value(QStringLiteral("active")).toString() == QLatin1String("0") && id > 0
+            && id != importer->mIdCategoryTopPresta && id != importer->mIdCategoryHomePresta)
+            importer->mInactiveCategories.insert(id, QString());
+    }
     QJsonArray links;
     if (!importer->readWholeTable(QStringLiteral("category_product"), links))
         return false;
@@ -119,4 +127,14 @@ ImportCategoryLang::ImportCategoryLang()
     mMapFields.insert(TableCategoryLocalized::F_META_DESCRIPTION, QStringLiteral("meta_description"));
     mFieldsIdPresta = QStringLiteral("id_category,id_lang");
     mTablesParentPresta = QStringLiteral("category,lang");
+}
+
+bool ImportCategoryLang::postTraitment(PrestaImporter* importer, const QJsonObject& row, NetSqlRecord&) const
+{
+    const qint64 category = PrestaImporter::prestaNumber(row, QStringLiteral("id_category"));
+    auto inactive = importer->mInactiveCategories.find(category);
+    if (inactive != importer->mInactiveCategories.end()
+        && (inactive->isEmpty() || PrestaImporter::prestaNumber(row, QStringLiteral("id_lang")) == importer->mShopDefaultLang))
+        *inactive = row.value(QStringLiteral("name")).toString();
+    return true;
 }

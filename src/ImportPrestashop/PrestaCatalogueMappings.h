@@ -31,8 +31,9 @@ public:
     bool preTraitment(PrestaImporter* importer, const ServerSettings& server, const PrestaInstallInfo& install) override;
 };
 
-// Categories: reads the whole tree first (top and home categories, the products' category
-// links); parents are set once every category is imported (PrestaImporter::importCategories).
+// Categories: reads the whole tree first (top and home categories, the inactive ones, the
+// products' category links); parents are set once every category is imported
+// (PrestaImporter::importCategories).
 class ImportCategory : public MappingTableShopMysql
 {
 public:
@@ -46,4 +47,6 @@ class ImportCategoryLang : public MappingTableShopMysql
 {
 public:
     ImportCategoryLang();
+    // Names the inactive categories for the report.
+    bool postTraitment(PrestaImporter* importer, const QJsonObject& row, NetSqlRecord& record) const override;
 };

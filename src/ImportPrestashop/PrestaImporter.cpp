@@ -28,8 +28,11 @@
 #include "TableRelation.h"
 #include "NetSqlRecordFile.h"
 #include "TableResourceFile.h"
-#include <QImage>
-#include <QTemporaryFile>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
 #include "TableRelationProductCaracteristic.h"
 #include "PrestaProductMappings.h"
 #include "StockDataRecord.h"
@@ -40,6 +43,7 @@
 #include "TransactionSqlToken.h"
 #include "TrashLogManager.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -357,6 +361,42 @@ bool PrestaImporter::createRelation(const QString& tableSqlite1, const QString& 
     return true;
 }
 
+namespace {
+
+// The language of a code without its region: "fr" for "fr-FR", "fr_fr" or "FR".
+QString languageOfCode(const QString& code)
+{
+    return LangManager::normalizedCode(code).section(QLatin1Char('-'), 0, 0);
+}
+
+} // namespace
+
+bool PrestaImporter::readShopConfiguration()
+{
+    QJsonArray rows;
+    if (!readWholeTable(QStringLiteral("configuration"), rows))
+        return false;
+    // A setting may be given for the whole installation and again per shop group or shop: the
+    // first shop's own value wins, then its group's, then the installation's.
+    QMap<QString, QPair<int, QString>> settings;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const qint64 shop = prestaNumber(row, QStringLiteral("id_shop"));
+        const qint64 group = prestaNumber(row, QStringLiteral("id_shop_group"));
+        const int rank = shop == 1 ? 3 : (shop <= 0 && group == 1) ? 2 : (shop <= 0 && group <= 0) ? 1 : 0;
+        const QString name = row.value(QStringLiteral("name")).toString();
+        if (rank > 0 && rank > settings.value(name).first)
+            settings.insert(name, qMakePair(rank, row.value(QStringLiteral("value")).toString()));
+    }
+    bool ok = false;
+    const qint64 lang = settings.value(QStringLiteral("PS_LANG_DEFAULT")).second.toLongLong(&ok);
+    mShopDefaultLang = ok ? lang : -1;
+    // PrestaShop installs itself with stock management on.
+    const QString stock = settings.value(QStringLiteral("PS_STOCK_MANAGEMENT"), qMakePair(0, QStringLiteral("1"))).second;
+    mShopManagesStock = stock.trimmed() != QLatin1String("0") && !stock.trimmed().isEmpty();
+    return true;
+}
+
 bool PrestaImporter::importLanguages()
 {
     setProgress(tr("Import languages"));
@@ -371,39 +411,109 @@ bool PrestaImporter::importLanguages()
         log->mFieldsIdPresta = QStringList{QStringLiteral("id_lang")};
         insertLogInfos(log);
     }
-    LangManager languages(mDatabase);
+    struct ShopLanguage
+    {
+        qint64 id;
+        QString code;
+        QString label;
+    };
+    // The shop's active languages, its default one first so that it wins a project language
+    // that two of them could share.
+    QList<ShopLanguage> shopLanguages;
     for (const QJsonValue& value : rows) {
-        if (interrupted())
-            return false;
         const QJsonObject row = value.toObject();
         if (row.contains(QStringLiteral("active")) && row.value(QStringLiteral("active")).toString() == QLatin1String("0"))
             continue;
         const qint64 idLang = prestaNumber(row, QStringLiteral("id_lang"));
-        const QString code = (row.contains(QStringLiteral("locale")) ? row.value(QStringLiteral("locale"))
-                                                                     : row.value(QStringLiteral("language_code")))
-                                 .toString()
-                                 .toLower();
-        if (idLang < 1 || LangManager::normalizedCode(code).isEmpty()) {
+        // 1.7 names the language by its locale ("fr-FR"), 1.6 by its code ("fr", "en-us").
+        QString code = LangManager::normalizedCode(row.value(QStringLiteral("locale")).toString());
+        if (code.isEmpty())
+            code = LangManager::normalizedCode(row.value(QStringLiteral("language_code")).toString());
+        if (code.isEmpty())
+            code = LangManager::normalizedCode(row.value(QStringLiteral("iso_code")).toString());
+        if (idLang < 1 || code.isEmpty()) {
             drop(QStringLiteral("lang"), QStringLiteral("no id or code"));
             continue;
         }
-        bool exists = false;
-        LangRecord found(mDatabase);
-        Errorable error;
-        if (!languages.checkIsoExists(code, exists, &found, &error))
-            return fail(tr("The project's languages could not be read: %1").arg(error.errorMessage()));
-        qint64 local = found.sqlId();
-        if (!exists) {
-            LangRecord added(mDatabase);
-            added.setLangCode(code);
-            added.setImportID(idLang);
-            if (!added.saveAndMarkAsUpdated(&error))
-                return fail(tr("The language %1 could not be added: %2").arg(code, error.errorMessage()));
-            local = added.sqlId();
+        const ShopLanguage language{idLang, code, code + QLatin1Char(' ') + row.value(QStringLiteral("name")).toString()};
+        if (idLang == mShopDefaultLang)
+            shopLanguages.prepend(language);
+        else
+            shopLanguages.append(language);
+    }
+
+    LangManager languages(mDatabase);
+    QList<LangRecord> projectLanguages;
+    Errorable error;
+    if (!languages.getLangRecords(projectLanguages, &error))
+        return fail(tr("The project's languages could not be read: %1").arg(error.errorMessage()));
+    QStringList shopCodes;
+    for (const ShopLanguage& shop : qAsConst(shopLanguages))
+        shopCodes << shop.code;
+    QStringList projectCodes;
+    for (const LangRecord& project : qAsConst(projectLanguages))
+        projectCodes << project.langCode();
+    const QList<int> chosen = matchLanguages(shopCodes, projectCodes);
+    mLanguagePairs.clear();
+    for (int i = 0; i < shopLanguages.size(); ++i) {
+        if (interrupted())
+            return false;
+        const ShopLanguage& shop = shopLanguages.at(i);
+        if (chosen.at(i) == LANGUAGE_TAKEN) {
+            // Its texts would stand beside those of the shop language that took it.
+            drop(QStringLiteral("lang"), QStringLiteral("%1 shares its project language").arg(shop.code));
+            mLanguagePairs << qMakePair(shop.label, QString());
+            continue;
         }
-        log->setIdPresta(idLang, local);
+        LangRecord project(mDatabase);
+        if (chosen.at(i) == LANGUAGE_NEW) {
+            project.setLangCode(shop.code);
+            project.setImportID(shop.id);
+            if (!project.saveAndMarkAsUpdated(&error))
+                return fail(tr("The language %1 could not be added: %2").arg(shop.code, error.errorMessage()));
+        } else {
+            project = projectLanguages.at(chosen.at(i));
+        }
+        log->setIdPresta(shop.id, project.sqlId());
+        mLanguagePairs << qMakePair(shop.label, project.langCode());
     }
     return true;
+}
+
+QList<int> PrestaImporter::matchLanguages(const QStringList& shopCodes, const QStringList& projectCodes)
+{
+    QList<int> chosen;
+    for (int i = 0; i < shopCodes.size(); ++i)
+        chosen << LANGUAGE_NEW;
+    QSet<int> taken;
+    // The same code first, then the same language whatever the region; the project's order
+    // (its default language first) decides between two of the same language.
+    for (const bool sameCode : {true, false}) {
+        for (int i = 0; i < shopCodes.size(); ++i) {
+            const QString shop = LangManager::normalizedCode(shopCodes.at(i));
+            for (int p = 0; chosen.at(i) == LANGUAGE_NEW && p < projectCodes.size(); ++p) {
+                const QString project = LangManager::normalizedCode(projectCodes.at(p));
+                const bool match = sameCode ? project == shop : languageOfCode(project) == languageOfCode(shop);
+                if (match && !taken.contains(p)) {
+                    chosen[i] = p;
+                    taken.insert(p);
+                }
+            }
+        }
+    }
+    // A language the project has, or gets from an earlier shop language, is never made twice.
+    QSet<QString> present;
+    for (const QString& project : projectCodes)
+        present.insert(languageOfCode(project));
+    for (int i = 0; i < shopCodes.size(); ++i) {
+        if (chosen.at(i) != LANGUAGE_NEW)
+            continue;
+        const QString language = languageOfCode(shopCodes.at(i));
+        if (present.contains(language))
+            chosen[i] = LANGUAGE_TAKEN;
+        present.insert(language);
+    }
+    return chosen;
 }
 
 bool PrestaImporter::importLocalizedStep(MappingTableShopMysql& main, const QString& tablePresta, const QString& localField,
@@ -645,6 +755,9 @@ bool PrestaImporter::importImages()
         return fail(tr("The project can't hold product images."));
     if (!removeImportedRecords(imageTable))
         return false;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return fail(tr("No temporary folder for the images: %1").arg(folder.errorString()));
     auto* log = new RecortImportedLog;
     log->mTablePresta = QStringLiteral("image");
     log->mTableSqlite = imageTable->name();
@@ -667,15 +780,19 @@ bool PrestaImporter::importImages()
         }
         QByteArray bytes;
         if (!mDBRequester->getImage(bytes, id)) {
+            if (mDBRequester->error().contains(QLatin1String("Wrong image path")))
+                mMissingImages << PrestaDBRequester::imagePath(id);
             drop(QStringLiteral("image"), QStringLiteral("image %1: %2").arg(id).arg(mDBRequester->error()));
             continue;
         }
-        if (QImage::fromData(bytes).isNull()) {
+        QBuffer buffer(&bytes);
+        if (!QImageReader(&buffer).canRead()) {
             drop(QStringLiteral("image"), QStringLiteral("image %1 is no image").arg(id));
             continue;
         }
-        QTemporaryFile file;
-        if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        // Under the shop's own name, which the stored copy keeps as its original name.
+        QFile file(QDir(folder.path()).filePath(QFileInfo(PrestaDBRequester::imagePath(id)).fileName()));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
             return fail(tr("The image %1 could not be stored for the import: %2").arg(id).arg(file.errorString()));
         file.close();
         NetSqlRecordFile record(imageTable, mDatabase);
@@ -685,7 +802,9 @@ bool PrestaImporter::importImages()
         record.setAttachedFile(file.fileName());
         record.setImportID(id);
         Errorable error;
-        if (!record.saveAndMarkAsUpdated(&error))
+        const bool stored = record.save(&error);
+        file.remove();
+        if (!stored)
             return fail(tr("The image %1 could not be saved: %2").arg(id).arg(error.errorMessage()));
         log->setIdPresta(id, record.sqlId());
         ++saved;
@@ -710,6 +829,9 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
     mCleanupError.clear();
     mDroppedRows.clear();
     mImportedRows.clear();
+    mLanguagePairs.clear();
+    mMissingImages.clear();
+    mInactiveCategories.clear();
     mInstallInfo = install;
     mDBRequester = new PrestaDBRequester(mServerSettings, install, this);
     mDBRequester->setThreadForInterrupt(threadForInterrupt());
@@ -721,7 +843,7 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
         if (!token.isActive()) {
             fail(tr("The project's database could not start the import."));
         } else {
-            imported = importLanguages() && importGroupAttributs() && importAttributs() && importCaracteristics()
+            imported = readShopConfiguration() && importLanguages() && importGroupAttributs() && importAttributs() && importCaracteristics()
                 && importCaracteristicsValues() && importCategories() && importProducts()
                 && importDeclinaisons() && createRelationProduct_AttributeGroups() && createRelationDeclinaisons_Attributes()
                 && createRelationProduct_Categories() && createRelationProduct_Caracteristiques() && importImages()
@@ -745,5 +867,9 @@ PrestaImportReport PrestaImporter::report() const
     PrestaImportReport report;
     report.importedRows = mImportedRows;
     report.droppedRows = mDroppedRows;
+    report.languages = mLanguagePairs;
+    report.missingImages = mMissingImages;
+    for (auto category = mInactiveCategories.cbegin(); category != mInactiveCategories.cend(); ++category)
+        report.inactiveCategories << (category->isEmpty() ? tr("Category %1").arg(category.key()) : category.value());
     return report;
 }

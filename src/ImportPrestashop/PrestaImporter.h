@@ -30,9 +30,12 @@ struct PrestaImportReport
     // Rows imported by local table; rows skipped by remote table.
     QMap<QString, int> importedRows;
     QMap<QString, int> droppedRows;
-    // Each shop language ("<code> <name>") with the project language it went to.
+    // Each shop language ("<code> <name>") with the code of the project language it went to;
+    // an empty project language when another shop language of the same language took it
+    // (its texts are left out).
     QList<QPair<QString, QString>> languages;
-    // The shop's image files that were missing on the host, as the shop names them.
+    // The shop's image files that were missing on the host, as the shop names them
+    // ("img/p/1/2/12.jpg").
     QStringList missingImages;
     // The names of the categories the shop has switched off.
     QStringList inactiveCategories;
@@ -99,7 +102,11 @@ public:
     bool importCategories();
     // Removes the local copies of PrestaShop's top and home categories.
     bool removeObsoleteCategories();
-    // Products with their texts, default category and stock.
+    // Reads the shop's settings the import follows: its default language and whether it
+    // manages stock (PrestaShop's own defaults when a setting is absent).
+    bool readShopConfiguration();
+    // Products with their texts, default category and stock; inactive ones come in offline,
+    // with stock management as the shop has it.
     bool importProducts();
     // Combinations with their impacts and stock.
     bool importDeclinaisons();
@@ -107,11 +114,20 @@ public:
     bool createRelationDeclinaisons_Attributes();
     bool createRelationProduct_Categories();
     bool createRelationProduct_Caracteristiques();
-    // The product images: each fetched from the shop, kept only when its bytes are an image,
-    // at position 0 for the cover and the shop's position + 1 for the others; an image that
-    // can't be fetched or is no image is skipped and counted.
+    // The product images: each fetched from the shop and stored as a file of the project, kept
+    // only when its bytes are an image, at position 0 for the cover and the shop's position + 1
+    // for the others; an image that can't be fetched or is no image is skipped and counted,
+    // one whose file the host lacks is also listed (report().missingImages).
     bool importImages();
     bool createRelationDeclinaison_Images();
+
+    // For each shop language code, the index of the project language (of `projectCodes`, the
+    // project's default first) that it goes to: the one of the same code, else one of the same
+    // language whatever the region or case ("fr" and "fr-FR" go to "fr-fr") that no shop
+    // language took before; LANGUAGE_NEW when the project has none of its language,
+    // LANGUAGE_TAKEN when the project's ones of its language are taken.
+    enum { LANGUAGE_NEW = -1, LANGUAGE_TAKEN = -2 };
+    static QList<int> matchLanguages(const QStringList& shopCodes, const QStringList& projectCodes);
 
     // The plain text of an HTML description.
     static QString htmlToPlainText(const QString& html);
@@ -122,6 +138,12 @@ public:
     QMultiMap<qint64, qint64> mMapProductCategories;
     // Remote category id to its remote parent id.
     QMap<qint64, qint64> mCategoryParents;
+    // The categories the shop has switched off, remote id to their name (the shop's default
+    // language first).
+    QMap<qint64, QString> mInactiveCategories;
+    // The shop's settings (readShopConfiguration).
+    qint64 mShopDefaultLang = -1;
+    bool mShopManagesStock = true;
     qint64 mIdCategoryTopPresta = -1;
     qint64 mIdCategoryHomePresta = -1;
     qint64 mIdCategoryRootLocal = -1;
@@ -163,4 +185,6 @@ private:
     QMap<QString, int> mImportedRows;
     QMap<qint64, qint64> mStockProducts;
     QMap<qint64, qint64> mStockDeclinaisons;
+    QList<QPair<QString, QString>> mLanguagePairs;
+    QStringList mMissingImages;
 };

@@ -18,11 +18,14 @@ ImportProducts::ImportProducts()
     mMapFields.insert(QStringLiteral("dim_width"), QStringLiteral("width"));
     mMapFields.insert(QStringLiteral("dim_height"), QStringLiteral("height"));
     mMapFields.insert(QStringLiteral("dim_depth"), QStringLiteral("depth"));
+    mMapFields.insert(QStringLiteral("weight"), QStringLiteral("weight"));
     mMapFields.insert(FormProduct::F_PRICE, QStringLiteral("price"));
 }
 
 bool ImportProducts::postTraitment(PrestaImporter* importer, const QJsonObject& row, NetSqlRecord& record) const
 {
+    record.setValue(TableProduct::F_PRODUCT_OFFLINE, row.value(QStringLiteral("active")).toString() != QLatin1String("1"));
+    record.setValue(TableProduct::F_VAL_STOCK_ENABLED, importer->mShopManagesStock);
     const RecortImportedLog* categories = importer->importByTableSqlite(TableCategory::TABLE_NAME);
     if (!categories)
         return true;
@@ -42,6 +45,7 @@ ImportProductsLang::ImportProductsLang()
     mMapFields.insert(TableAttributeLocalized::FIELD_LOCAL_NAME, QStringLiteral("name"));
     mMapFields.insert(QStringLiteral("meta_title"), QStringLiteral("meta_title"));
     mMapFields.insert(QStringLiteral("meta_description"), QStringLiteral("meta_description"));
+    mMapFields.insert(TableProduct::F_URL_REWRITING, QStringLiteral("link_rewrite"));
     mFieldsIdPresta = QStringLiteral("id_product,id_lang");
     mTablesParentPresta = QStringLiteral("product,lang");
 }

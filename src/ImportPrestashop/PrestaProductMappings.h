@@ -6,7 +6,8 @@ class ImportProducts : public MappingTableShopMysql
 {
 public:
     ImportProducts();
-    // The default category, through the category log (PrestaShop's top and home: the root).
+    // The default category, through the category log (PrestaShop's top and home: the root);
+    // offline when inactive; stock managed when the shop manages stock.
     bool postTraitment(PrestaImporter* importer, const QJsonObject& row, NetSqlRecord& record) const override;
 };
 

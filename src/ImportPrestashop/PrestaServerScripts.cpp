@@ -99,7 +99,8 @@ QStringList PrestaServerScripts::importedTables()
             QStringLiteral("stock_available"),
             QStringLiteral("product_attribute_combination"),
             QStringLiteral("product_attribute_image"),
-            QStringLiteral("image")};
+            QStringLiteral("image"),
+            QStringLiteral("configuration")};
 }
 
 bool PrestaServerScripts::isValidPrefix(const QString& prefix)

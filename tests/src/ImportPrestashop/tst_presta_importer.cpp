@@ -5,6 +5,7 @@
 // be read fails the import with a message naming it and leaves the project as it was; the
 // requester script is gone from the host afterwards either way.
 #include "DanglingRows.h"
+#include "LocalRows.h"
 #include "MerchantClicks.h"
 #include "MissingPart.h"
 #include "PrestaHostFixture.h"
@@ -41,6 +42,8 @@
 #include "FormDeclinaison.h"
 #include "FormProduct.h"
 #include "NetSqlRecord.h"
+#include "NetSqlRecordFile.h"
+#include "PrestaDBRequester.h"
 #include "StockDataRecord.h"
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
@@ -131,6 +134,11 @@ private slots:
     void cleanupTestCase();
     void identifierPresta_data();
     void identifierPresta();
+    void matchLanguages_data();
+    void matchLanguages();
+    void newProjectGetsTheShopValueByValue();
+    void stockManagementFollowsTheShop_data();
+    void stockManagementFollowsTheShop();
     void importBringsTheCatalogueStructure();
     void categoriesKeepTheirTree();
     void categoriesKeepTheirMetaTexts();
@@ -157,6 +165,9 @@ private:
     int rowCount(const QString& tableName, bool importedOnly) const;
     QStringList localizedNames(const QString& mainTable) const;
     bool runImport(PrestaImporter& importer);
+    // Closes the shared project and opens a new one in `folder`, or the shared one again.
+    void openNewProject(const QString& folder);
+    void reopenSharedProject();
     QString requesterOnHost() const { return mHost.root() + QStringLiteral("/tm_api/presta_requester/DBImporter.php"); }
 
     PrestaHostFixture mHost;
@@ -169,8 +180,14 @@ void TestPrestaImporter::initTestCase()
     QString why;
     if (!mHost.start(&why))
         TM_MISSING(qPrintable("the PrestaShop host can't start here: " + why));
+    // PrestaShop 1.6's own language codes: "fr" for French, "en-us" for English.
     QVERIFY2(mHost.sql({"INSERT INTO tsh_lang (id_lang, name, active, iso_code, language_code) VALUES"
-                        " (1, 'Fran\u00e7ais', 1, 'fr', 'fr-fr'), (2, 'English', 1, 'en', 'en-us'), (3, 'Deutsch', 0, 'de', 'de-de')",
+                        " (1, 'Fran\u00e7ais (French)', 1, 'fr', 'fr'), (2, 'English (English)', 1, 'en', 'en-us'),"
+                        " (3, 'Deutsch (German)', 0, 'de', 'de')",
+                        // A module's secret beside the two settings the import reads.
+                        "INSERT INTO tsh_configuration (id_shop_group, id_shop, name, value, date_add, date_upd) VALUES"
+                        " (NULL, NULL, 'PS_LANG_DEFAULT', '1', NOW(), NOW()), (NULL, NULL, 'PS_STOCK_MANAGEMENT', '1', NOW(), NOW()),"
+                        " (NULL, NULL, 'PAYPAL_API_SIGNATURE', 'secret', NOW(), NOW())",
                         "INSERT INTO tsh_attribute_group (id_attribute_group, group_type, position) VALUES (1, 'color', 0), (2, 'select', 1)",
                         "INSERT INTO tsh_attribute_group_lang VALUES (1, 1, 'Couleur', 'Couleur'), (1, 2, 'Colour', 'Colour'),"
                         " (2, 1, 'Taille', 'Taille'), (2, 2, 'Size', 'Size')",
@@ -187,10 +204,11 @@ void TestPrestaImporter::initTestCase()
                         "INSERT INTO tsh_feature_value_lang VALUES (1, 1, 'Coton'), (1, 2, 'Cotton'), (2, 1, 'Lin'), (2, 2, 'Linen'),"
                         " (3, 1, 'Classique'), (3, 2, 'Classic')",
                         "INSERT INTO tsh_feature_product VALUES (1, 1, 1), (2, 1, 3), (1, 42, 2)",
-                        // PrestaShop's root (1) and home (2), and a shirt category whose parent has a higher id.
+                        // PrestaShop's root (1) and home (2), a shirt category whose parent has a higher id, and
+                        // that parent switched off.
                         "INSERT INTO tsh_category (id_category, id_parent, level_depth, nleft, nright, active, date_add, date_upd,"
                         " is_root_category) VALUES (1, 0, 0, 1, 10, 1, NOW(), NOW(), 0), (2, 1, 1, 2, 9, 1, NOW(), NOW(), 1),"
-                        " (3, 2, 2, 3, 8, 1, NOW(), NOW(), 0), (4, 5, 4, 5, 6, 1, NOW(), NOW(), 0), (5, 3, 3, 4, 7, 1, NOW(), NOW(), 0)",
+                        " (3, 2, 2, 3, 8, 1, NOW(), NOW(), 0), (4, 5, 4, 5, 6, 1, NOW(), NOW(), 0), (5, 3, 3, 4, 7, 0, NOW(), NOW(), 0)",
                         "INSERT INTO tsh_category_lang (id_category, id_shop, id_lang, name, link_rewrite) VALUES"
                         " (1, 1, 1, 'Racine', 'racine'), (2, 1, 1, 'Accueil', 'accueil'),"
                         " (4, 1, 1, 'Chemises', 'chemises'), (4, 1, 2, 'Shirts', 'shirts'),"
@@ -202,14 +220,15 @@ void TestPrestaImporter::initTestCase()
                         " (3, 1, 2, 'Clothes', '<p>Clothes</p>', 'clothes', NULL, 'Our summer clothes')",
                         "INSERT INTO tsh_category_product VALUES (3, 1, 0), (2, 1, 1), (4, 2, 0)",
                         // Shirt in Chemises, a product in the home category, one in a category the shop lacks.
+                        // The home product is switched off.
                         "INSERT INTO tsh_product (id_product, id_category_default, id_tax_rules_group, price, reference, width,"
-                        " date_add, date_upd) VALUES (1, 4, 1, 12.5, 'CH-1', 30, NOW(), NOW()), (2, 2, 1, 3, 'HM-2', 0, NOW(), NOW()),"
-                        " (3, 77, 1, 4, 'LOST-3', 0, NOW(), NOW())",
+                        " weight, active, date_add, date_upd) VALUES (1, 4, 1, 12.5, 'CH-1', 30, 0.35, 1, NOW(), NOW()),"
+                        " (2, 2, 1, 3, 'HM-2', 0, 1.2, 0, NOW(), NOW()), (3, 77, 1, 4, 'LOST-3', 0, 0, 1, NOW(), NOW())",
                         // The shirt's texts for two shops: the first shop's are kept.
                         "INSERT INTO tsh_product_lang (id_product, id_shop, id_lang, name, link_rewrite, description,"
                         " description_short) VALUES (1, 1, 1, 'Chemise', 'chemise', '<p>Belle <b>chemise</b> &amp; col</p>', '<p>Lin</p>'),"
-                        " (1, 1, 2, 'Shirt', 'shirt', '<p>Nice shirt</p>', ''), (1, 2, 1, 'Autre boutique', 'x', '', ''),"
-                        " (2, 1, 1, 'Maison', 'maison', '', ''), (3, 1, 1, 'Perdu', 'perdu', '', '')",
+                        " (1, 1, 2, 'Shirt', 'linen-shirt', '<p>Nice shirt</p>', ''), (1, 2, 1, 'Autre boutique', 'x', '', ''),"
+                        " (2, 1, 1, 'Maison', 'maison-lin', '', ''), (3, 1, 1, 'Perdu', 'perdu', '', '')",
                         "INSERT INTO tsh_product_attribute (id_product_attribute, id_product, reference, price, weight, default_on)"
                         " VALUES (1, 1, 'CH-1-RS', 2.5, 0.1, 1), (2, 1, 'CH-1-BM', 0, 0, NULL), (3, 99, 'NONE', 0, 0, NULL)",
                         "INSERT INTO tsh_product_attribute_combination VALUES (1, 1), (3, 1), (2, 2), (4, 2), (1, 3)",
@@ -221,9 +240,13 @@ void TestPrestaImporter::initTestCase()
                         "INSERT INTO tsh_product_attribute_image VALUES (1, 11), (2, 10), (2, 12)"},
                        &why),
              qPrintable(why));
+    // Real photos' size: the bytes must come through whole.
     for (const QString& path : {QStringLiteral("img/p/1/0/10.jpg"), QStringLiteral("img/p/1/1/11.jpg")}) {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(path.contains(QLatin1String("10")) ? Qt::red : Qt::blue);
+        QImage image(640, 480, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * y % 256, path.contains(QLatin1String("10")) ? 200 : 40, (x + y) % 256));
+        }
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -270,6 +293,183 @@ void TestPrestaImporter::identifierPresta()
     RecortImportedLog log;
     log.mFieldsIdPresta = columns.split(QLatin1Char(','));
     QCOMPARE(PrestaImporter::identifierPresta(&log, QJsonDocument::fromJson(row.toUtf8()).object()), key);
+}
+
+void TestPrestaImporter::matchLanguages_data()
+{
+    QTest::addColumn<QStringList>("shop");
+    QTest::addColumn<QStringList>("project");
+    QTest::addColumn<QList<int>>("chosen");
+    const int NEW = PrestaImporter::LANGUAGE_NEW;
+    const int TAKEN = PrestaImporter::LANGUAGE_TAKEN;
+    QTest::newRow("1.6 code to the project's region") << QStringList{"fr"} << QStringList{"fr-fr"} << QList<int>{0};
+    QTest::newRow("region to the project's plain code") << QStringList{"en-us"} << QStringList{"fr-fr", "en"} << QList<int>{1};
+    QTest::newRow("1.7 locale, another case") << QStringList{"fr-FR"} << QStringList{"FR-fr"} << QList<int>{0};
+    QTest::newRow("underscore") << QStringList{"pt_BR"} << QStringList{"pt-br"} << QList<int>{0};
+    QTest::newRow("the same code before the same language")
+        << QStringList{"en-gb", "en-us"} << QStringList{"en-us", "en-gb"} << QList<int>{1, 0};
+    QTest::newRow("the project's default of two") << QStringList{"fr-be"} << QStringList{"fr-fr", "fr-ca"} << QList<int>{0};
+    QTest::newRow("none of the language") << QStringList{"es-mx"} << QStringList{"fr-fr"} << QList<int>{NEW};
+    QTest::newRow("not a prefix of another language") << QStringList{"e"} << QStringList{"en"} << QList<int>{NEW};
+    QTest::newRow("two for one project language") << QStringList{"en-us", "en-gb"} << QStringList{"en"} << QList<int>{0, TAKEN};
+    QTest::newRow("two of a new language") << QStringList{"de-de", "de-at"} << QStringList{"fr-fr"} << QList<int>{NEW, TAKEN};
+}
+
+void TestPrestaImporter::matchLanguages()
+{
+    QFETCH(QStringList, shop);
+    QFETCH(QStringList, project);
+    QFETCH(QList<int>, chosen);
+    QCOMPARE(PrestaImporter::matchLanguages(shop, project), chosen);
+}
+
+void TestPrestaImporter::openNewProject(const QString& folder)
+{
+    const QString project = mDir.filePath(folder + QLatin1Char('/'));
+    QVERIFY(QDir().mkpath(project));
+    QVERIFY(ProjectShop::instance()->closeProject());
+    QVERIFY2(ProjectShop::instance()->openProject(project, true, nullptr), qPrintable(ProjectShop::instance()->errorMessage()));
+}
+
+void TestPrestaImporter::reopenSharedProject()
+{
+    QVERIFY(ProjectShop::instance()->closeProject());
+    QVERIFY(ProjectShop::instance()->openProject(mDir.filePath(QStringLiteral("project/")), false, nullptr));
+}
+
+// The shop as PrestaShop 1.6 keeps it, imported into a new project (French "fr-fr" its
+// default), compared value by value with the shop's rows and files.
+void TestPrestaImporter::newProjectGetsTheShopValueByValue()
+{
+    openNewProject(QStringLiteral("fresh"));
+    QList<LangRecord> before;
+    QVERIFY(LangManager(db()).getLangRecords(before));
+    QCOMPARE(before.size(), 1);
+    QCOMPARE(before.first().langCode(), QStringLiteral("fr-fr"));
+    PrestaImporter importer(db(), mHost.settings());
+    QVERIFY2(runImport(importer), qPrintable(importer.errorString()));
+    const PrestaImportReport report = importer.report();
+
+    // Shop "fr" is the project's French; English is added once.
+    QList<LangRecord> languages;
+    QVERIFY(LangManager(db()).getLangRecords(languages));
+    QStringList codes;
+    for (const LangRecord& language : languages)
+        codes << language.langCode();
+    QCOMPARE(codes, QStringList({"fr-fr", "en-us"}));
+    const RecortImportedLog* langLog = importer.importByTablePresta(QStringLiteral("lang"));
+    QCOMPARE(langLog->idFromIdPresta(1), qint64(languages.at(0).sqlId()));
+    QCOMPARE(langLog->idFromIdPresta(2), qint64(languages.at(1).sqlId()));
+    const QList<QPair<QString, QString>> pairs = {{QStringLiteral("fr Fran\u00e7ais (French)"), QStringLiteral("fr-fr")},
+                                                  {QStringLiteral("en-us English (English)"), QStringLiteral("en-us")}};
+    QCOMPARE(report.languages, pairs);
+
+    // Every text of the first shop: name and slug in the language it was written in.
+    const NetSqlTable* texts = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME));
+    const Field* textLang = texts->foreignKeyOnTable(TableLang::TABLE_NAME);
+    const Field* textProduct = texts->foreignKeyOnTable(TableProduct::TABLE_NAME);
+    const RecortImportedLog* productLog = importer.importByTablePresta(QStringLiteral("product"));
+    const QStringList shopTexts = mHost.rows(QStringLiteral(
+        "SELECT id_product, id_lang, name, link_rewrite FROM tsh_product_lang WHERE id_shop = 1 ORDER BY id_product, id_lang"));
+    QCOMPARE(shopTexts.size(), 4);
+    for (const QString& line : shopTexts) {
+        const QStringList shop = line.split(QLatin1Char('\t'));
+        const QStringList local = localRows(db(), QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = %5 AND %6 = %7")
+                                                      .arg(texts->getField(TableProduct::F_LOC_NAME)->sqlName(),
+                                                           texts->getField(TableProduct::F_URL_REWRITING)->sqlName(), texts->sqlName(),
+                                                           textProduct->sqlName())
+                                                      .arg(productLog->idFromIdPresta(shop.at(0).toLongLong()))
+                                                      .arg(textLang->sqlName())
+                                                      .arg(langLog->idFromIdPresta(shop.at(1).toLongLong())));
+        QCOMPARE(local, QStringList{shop.at(2) + QLatin1Char('\t') + shop.at(3)});
+    }
+
+    // Offline where the shop has the product switched off; weights; stock managed.
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QStringList shopProducts = mHost.rows(QStringLiteral("SELECT id_product, active, weight FROM tsh_product ORDER BY id_product"));
+    QCOMPARE(shopProducts.size(), 3);
+    for (const QString& line : shopProducts) {
+        const QStringList shop = line.split(QLatin1Char('\t'));
+        NetSqlRecord product(products, db());
+        QVERIFY(product.load(productLog->idFromIdPresta(shop.at(0).toLongLong())));
+        QCOMPARE(product.value(TableProduct::F_PRODUCT_OFFLINE).toBool(), shop.at(1) == QLatin1String("0"));
+        QCOMPARE(product.value(QStringLiteral("weight")).toDouble(), shop.at(2).toDouble());
+        QCOMPARE(product.value(TableProduct::F_VAL_STOCK_ENABLED).toBool(), true);
+    }
+
+    // Every image the host has, as the product editor lists them: its bytes are the host's file.
+    const NetSqlTable* imageTable = TableResourceFile::tableAttachFile(products);
+    const RecortImportedLog* imageLog = importer.importByTablePresta(QStringLiteral("image"));
+    QList<NetSqlRecordFile*> files;
+    QVERIFY(NetSqlRecordFile::loadFiles(imageTable, db(), productLog->idFromIdPresta(1), QString(), files));
+    QStringList stored;
+    for (NetSqlRecordFile* file : qAsConst(files)) {
+        const qint64 remote = imageLog->mMapIds.key(file->sqlId()).toLongLong();
+        QFile copy(file->absoluteAttachFilepath());
+        QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
+        QFile original(mHost.root() + QLatin1Char('/') + PrestaDBRequester::imagePath(remote));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY(original.size() > 10000);
+        QVERIFY2(copy.readAll() == original.readAll(), qPrintable(original.fileName()));
+        QCOMPARE(file->fileName(), QStringLiteral("%1.jpg").arg(remote));
+        stored << QString::number(remote);
+    }
+    qDeleteAll(files);
+    // The cover first, then the shop's order; 12 has no file on the host.
+    QCOMPARE(stored, QStringList({"11", "10"}));
+    QCOMPARE(report.missingImages, QStringList{"img/p/1/2/12.jpg"});
+    // The combinations show their images: the red small one the cover, the blue medium one 10.
+    const TableRelation* links = GenericDocumentManager::searchTableRelation(
+        db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME), imageTable);
+    const RecortImportedLog* combinationLog = importer.importByTablePresta(QStringLiteral("product_attribute"));
+    QStringList expectedLinks{QStringLiteral("%1\t%2").arg(combinationLog->idFromIdPresta(1)).arg(imageLog->idFromIdPresta(11)),
+                              QStringLiteral("%1\t%2").arg(combinationLog->idFromIdPresta(2)).arg(imageLog->idFromIdPresta(10))};
+    expectedLinks.sort();
+    QCOMPARE(localRows(db(), QStringLiteral("SELECT %1, %2 FROM %3")
+                                 .arg(links->fieldLinkTable1()->sqlName(), links->fieldLinkTable2()->sqlName(), links->sqlName())),
+             expectedLinks);
+
+    // The switched-off category came in and is named, in the shop's default language.
+    QCOMPARE(report.inactiveCategories, QStringList{"Hauts"});
+    verifyNoDanglingRows();
+    reopenSharedProject();
+}
+
+void TestPrestaImporter::stockManagementFollowsTheShop_data()
+{
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<bool>("managed");
+    QTest::newRow("on") << QStringList{"(NULL, NULL, '1')"} << true;
+    QTest::newRow("off") << QStringList{"(NULL, NULL, '0')"} << false;
+    QTest::newRow("off for the shop, on for the installation") << QStringList{"(NULL, NULL, '1')", "(1, 1, '0')"} << false;
+    QTest::newRow("off for another shop") << QStringList{"(NULL, NULL, '1')", "(1, 2, '0')"} << true;
+    QTest::newRow("absent: PrestaShop's default") << QStringList() << true;
+}
+
+void TestPrestaImporter::stockManagementFollowsTheShop()
+{
+    QFETCH(QStringList, settings);
+    QFETCH(bool, managed);
+    QString why;
+    QStringList statements{"DELETE FROM tsh_configuration WHERE name = 'PS_STOCK_MANAGEMENT'"};
+    for (const QString& setting : settings)
+        statements << "INSERT INTO tsh_configuration (id_shop_group, id_shop, value, name, date_add, date_upd) VALUES "
+                          + QString(setting).replace(QStringLiteral("')"), QStringLiteral("', 'PS_STOCK_MANAGEMENT', NOW(), NOW())"));
+    QVERIFY2(mHost.sql(statements, &why), qPrintable(why));
+    PrestaImporter importer(db(), mHost.settings());
+    const bool imported = runImport(importer);
+    QVERIFY2(mHost.sql({"DELETE FROM tsh_configuration WHERE name = 'PS_STOCK_MANAGEMENT'",
+                        "INSERT INTO tsh_configuration (id_shop_group, id_shop, name, value, date_add, date_upd) VALUES"
+                        " (NULL, NULL, 'PS_STOCK_MANAGEMENT', '1', NOW(), NOW())"},
+                       &why),
+             qPrintable(why));
+    QVERIFY2(imported, qPrintable(importer.errorString()));
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const QStringList values = localRows(db(), QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 IS NOT NULL")
+                                                    .arg(products->getField(TableProduct::F_VAL_STOCK_ENABLED)->sqlName(),
+                                                         products->sqlName(),
+                                                         products->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID)->sqlName()));
+    QCOMPARE(values, QStringList{managed ? "1" : "0"});
 }
 
 int TestPrestaImporter::rowCount(const QString& tableName, bool importedOnly) const
@@ -532,6 +732,9 @@ void TestPrestaImporter::imagesKeepTheirPlaces()
     QVERIFY2(runImport(again), qPrintable(again.errorString()));
     QCOMPARE(rowCount(images->name(), false), 2);
     QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, images->name()), 2);
+    // and their files: the project keeps those of the last import only.
+    const QDir resources(NetSqlRecordFile::projectDir(db()) + QStringLiteral("resources"));
+    QCOMPARE(resources.entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 void TestPrestaImporter::htmlToPlainText_data()
@@ -806,25 +1009,41 @@ void TestPrestaImporter::killedImportLeavesAWholeProject()
     QVERIFY(ProjectShop::instance()->openProject(project, false, nullptr));
 }
 
-// A 1.7 shop's "lang" table has a "locale" column beside "language_code": the project's
-// language is matched on the locale (lower case), even where the two differ.
+// A 1.7 shop: its "lang" table has a "locale" column beside "language_code", which names the
+// language (a project language of the same language whatever its region or case, else a new
+// one); its tables are utf8mb4, and a text with a 4-byte character comes through whole.
 void TestPrestaImporter::languagesOf17ShopComeFromLocale()
 {
     QString why;
     const QString prefix17 = QStringLiteral("tsh17_");
     QVERIFY2(mHost.loadTables(prefix17, &why), qPrintable(why));
-    QVERIFY2(mHost.sql({"ALTER TABLE tsh17_lang ADD `locale` varchar(5) NOT NULL AFTER `language_code`",
-                        "INSERT INTO tsh17_lang (id_lang, name, active, iso_code, language_code, locale) VALUES"
-                        " (1, 'Fran\u00e7ais', 1, 'fr', 'fr-fr', 'fr-FR'), (2, 'English GB', 1, 'en', 'en-gb', 'en-GB'),"
-                        " (3, 'Espa\u00f1ol', 1, 'es', 'es-es', 'es-MX'), (4, 'Deutsch', 0, 'de', 'de-de', 'de-DE')"},
-                       &why),
-             qPrintable(why));
+    QFile changes(qEnvironmentVariable("TM_SOURCE_DIR") + QStringLiteral("/tests/src/ImportPrestashop/data/prestashop17_changes.sql"));
+    QVERIFY(changes.open(QIODevice::ReadOnly));
+    QStringList statements;
+    for (const QString& statement : QString::fromUtf8(changes.readAll()).replace(QStringLiteral("PREFIX_"), prefix17).split(QLatin1Char(';'))) {
+        QStringList lines = statement.split(QLatin1Char('\n'));
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(QLatin1String("--")); }),
+                    lines.end());
+        if (!lines.join(QString()).trimmed().isEmpty())
+            statements << lines.join(QLatin1Char('\n'));
+    }
+    QCOMPARE(statements.size(), 7);
+    const QString cake = QStringLiteral("G\u00e2teau \U0001F382 anniversaire");
+    statements << "SET NAMES utf8mb4"
+               << "INSERT INTO tsh17_lang (id_lang, name, active, iso_code, language_code, locale) VALUES"
+                  " (1, 'Fran\u00e7ais (French)', 1, 'fr', 'fr-fr', 'fr-FR'), (2, 'English GB (English)', 1, 'gb', 'en-gb', 'en-GB'),"
+                  " (3, 'Espa\u00f1ol AR (Spanish)', 1, 'ag', 'es-ar', 'es-AR'), (4, 'Deutsch (German)', 0, 'de', 'de-de', 'de-DE')"
+               << "INSERT INTO tsh17_configuration (name, value, date_add, date_upd) VALUES ('PS_LANG_DEFAULT', '1', NOW(), NOW()),"
+                  " ('PS_STOCK_MANAGEMENT', '0', NOW(), NOW())"
+               << "INSERT INTO tsh17_category (id_category, id_parent, active, date_add, date_upd, is_root_category) VALUES"
+                  " (1, 0, 1, NOW(), NOW(), 0), (2, 1, 1, NOW(), NOW(), 1)"
+               << "INSERT INTO tsh17_product (id_product, id_category_default, id_tax_rules_group, price, weight, active,"
+                  " date_add, date_upd) VALUES (1, 2, 1, 20, 0.5, 1, NOW(), NOW())"
+               << "INSERT INTO tsh17_product_lang (id_product, id_shop, id_lang, name, link_rewrite) VALUES"
+                  " (1, 1, 1, '" + cake + "', 'gateau-anniversaire')";
+    QVERIFY2(mHost.sql(statements, &why), qPrintable(why));
     // A project of its own: the shop has nothing else, and its import would empty the catalogue.
-    const QString shared = mDir.filePath(QStringLiteral("project/"));
-    const QString project = mDir.filePath(QStringLiteral("project17/"));
-    QVERIFY(QDir().mkpath(project));
-    QVERIFY(ProjectShop::instance()->closeProject());
-    QVERIFY2(ProjectShop::instance()->openProject(project, true, nullptr), qPrintable(ProjectShop::instance()->errorMessage()));
+    openNewProject(QStringLiteral("project17"));
     PrestaImporter importer(db(), mHost.settings());
     PrestaInstallInfo install;
     install.setPrefix(prefix17);
@@ -834,7 +1053,7 @@ void TestPrestaImporter::languagesOf17ShopComeFromLocale()
     QVERIFY2(imported, qPrintable(importer.errorString()));
     const RecortImportedLog* log = importer.importByTablePresta(QStringLiteral("lang"));
     QVERIFY(log);
-    const QList<QPair<qint64, QString>> expected = {{1, "fr-fr"}, {2, "en-gb"}, {3, "es-mx"}};
+    const QList<QPair<qint64, QString>> expected = {{1, "fr-fr"}, {2, "en-gb"}, {3, "es-ar"}};
     for (const auto& language : expected) {
         LangRecord record(db());
         QVERIFY(record.load(log->idFromIdPresta(language.first)));
@@ -844,9 +1063,19 @@ void TestPrestaImporter::languagesOf17ShopComeFromLocale()
     bool exists = true;
     QVERIFY(LangManager(db()).checkIsoExists(QStringLiteral("es-es"), exists, nullptr));
     QVERIFY(!exists);
+    // The shop manages no stock; the cake's name keeps its emoji.
+    const NetSqlTable* products = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    NetSqlRecord product(products, db());
+    QVERIFY(product.load(importer.importByTablePresta(QStringLiteral("product"))->idFromIdPresta(1)));
+    QCOMPARE(product.value(TableProduct::F_VAL_STOCK_ENABLED).toBool(), false);
+    QCOMPARE(product.value(QStringLiteral("weight")).toDouble(), 0.5);
+    const NetSqlTable* texts = db()->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(TableProduct::TABLE_NAME));
+    NetSqlRecord text(texts, db());
+    QVERIFY(text.load(importer.importByTablePresta(QStringLiteral("product_lang"))->idFromIdPresta(QStringLiteral("1|1"))));
+    QCOMPARE(text.value(TableProduct::F_URL_REWRITING).toString(), QStringLiteral("gateau-anniversaire"));
+    QCOMPARE(text.value(TableProduct::F_LOC_NAME).toString(), cake);
     verifyNoDanglingRows();
-    QVERIFY(ProjectShop::instance()->closeProject());
-    QVERIFY(ProjectShop::instance()->openProject(shared, false, nullptr));
+    reopenSharedProject();
 }
 
 TM_REGISTER_TEST(TestPrestaImporter);

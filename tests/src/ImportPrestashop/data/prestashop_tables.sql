@@ -282,3 +282,17 @@ CREATE TABLE `PREFIX_stock_available` (
   KEY `id_product_attribute` (`id_product_attribute`),
   UNIQUE `product_sqlstock` (`id_product` , `id_product_attribute` , `id_shop`, `id_shop_group`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8;
+
+CREATE TABLE `PREFIX_configuration` (
+  `id_configuration` int(10) unsigned NOT NULL auto_increment,
+  `id_shop_group` INT(11) UNSIGNED DEFAULT NULL,
+  `id_shop` INT(11) UNSIGNED DEFAULT NULL,
+  `name` varchar(254) NOT NULL,
+  `value` text,
+  `date_add` datetime NOT NULL,
+  `date_upd` datetime NOT NULL,
+  PRIMARY KEY (`id_configuration`),
+  KEY `name` (`name`),
+  KEY `id_shop` (`id_shop`),
+  KEY `id_shop_group` (`id_shop_group`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8;
