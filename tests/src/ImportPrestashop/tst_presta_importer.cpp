@@ -1073,9 +1073,10 @@ void TestPrestaImporter::languagesOf17ShopComeFromLocale()
     NetSqlRecord text(texts, db());
     QVERIFY(text.load(importer.importByTablePresta(QStringLiteral("product_lang"))->idFromIdPresta(QStringLiteral("1|1"))));
     QCOMPARE(text.value(TableProduct::F_URL_REWRITING).toString(), QStringLiteral("gateau-anniversaire"));
-    QCOMPARE(text.value(TableProduct::F_LOC_NAME).toString(), cake);
+    const QString name = text.value(TableProduct::F_LOC_NAME).toString();
     verifyNoDanglingRows();
     reopenSharedProject();
+    QCOMPARE(name, cake);
 }
 
 TM_REGISTER_TEST(TestPrestaImporter);
