@@ -3185,6 +3185,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Category %1</source>
         <translation>Category %1</translation>
     </message>
+    <message>
+        <source>not an image</source>
+        <translation>not an image</translation>
+    </message>
 </context>
 <context>
     <name>PriceFieldSynchronizerAccordingTax</name>

@@ -778,20 +778,24 @@ bool PrestaImporter::importImages()
             drop(QStringLiteral("image"), QStringLiteral("image %1 of no imported product").arg(id));
             continue;
         }
+        const QString path = PrestaDBRequester::imagePath(id);
         QByteArray bytes;
         if (!mDBRequester->getImage(bytes, id)) {
             if (mDBRequester->error().contains(QLatin1String("Wrong image path")))
-                mMissingImages << PrestaDBRequester::imagePath(id);
+                mMissingImages << path;
+            else
+                mUnreadableImages << path + QStringLiteral(": ") + mDBRequester->error();
             drop(QStringLiteral("image"), QStringLiteral("image %1: %2").arg(id).arg(mDBRequester->error()));
             continue;
         }
         QBuffer buffer(&bytes);
         if (!QImageReader(&buffer).canRead()) {
+            mUnreadableImages << path + QStringLiteral(": ") + tr("not an image");
             drop(QStringLiteral("image"), QStringLiteral("image %1 is no image").arg(id));
             continue;
         }
         // Under the shop's own name, which the stored copy keeps as its original name.
-        QFile file(QDir(folder.path()).filePath(QFileInfo(PrestaDBRequester::imagePath(id)).fileName()));
+        QFile file(QDir(folder.path()).filePath(QFileInfo(path).fileName()));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
             return fail(tr("The image %1 could not be stored for the import: %2").arg(id).arg(file.errorString()));
         file.close();
@@ -831,6 +835,7 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
     mImportedRows.clear();
     mLanguagePairs.clear();
     mMissingImages.clear();
+    mUnreadableImages.clear();
     mInactiveCategories.clear();
     mInstallInfo = install;
     mDBRequester = new PrestaDBRequester(mServerSettings, install, this);
@@ -869,6 +874,7 @@ PrestaImportReport PrestaImporter::report() const
     report.droppedRows = mDroppedRows;
     report.languages = mLanguagePairs;
     report.missingImages = mMissingImages;
+    report.unreadableImages = mUnreadableImages;
     for (auto category = mInactiveCategories.cbegin(); category != mInactiveCategories.cend(); ++category)
         report.inactiveCategories << (category->isEmpty() ? tr("Category %1").arg(category.key()) : category.value());
     return report;

@@ -37,6 +37,8 @@ struct PrestaImportReport
     // The shop's image files that were missing on the host, as the shop names them
     // ("img/p/1/2/12.jpg").
     QStringList missingImages;
+    // The shop's other images left out, each with why ("img/p/1/3/13.jpg: not an image").
+    QStringList unreadableImages;
     // The names of the categories the shop has switched off.
     QStringList inactiveCategories;
 };
@@ -187,4 +189,5 @@ private:
     QMap<qint64, qint64> mStockDeclinaisons;
     QList<QPair<QString, QString>> mLanguagePairs;
     QStringList mMissingImages;
+    QStringList mUnreadableImages;
 };

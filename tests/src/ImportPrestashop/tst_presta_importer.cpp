@@ -418,6 +418,9 @@ void TestPrestaImporter::newProjectGetsTheShopValueByValue()
     // The cover first, then the shop's order; 12 has no file on the host.
     QCOMPARE(stored, QStringList({"11", "10"}));
     QCOMPARE(report.missingImages, QStringList{"img/p/1/2/12.jpg"});
+    // 13 is a file of the host that is no image.
+    QCOMPARE(report.unreadableImages.size(), 1);
+    QVERIFY2(report.unreadableImages.first().startsWith(QLatin1String("img/p/1/3/13.jpg: ")), qPrintable(report.unreadableImages.first()));
     // The combinations show their images: the red small one the cover, the blue medium one 10.
     const TableRelation* links = GenericDocumentManager::searchTableRelation(
         db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME), imageTable);
