@@ -412,6 +412,8 @@ void TestPrestaImporter::newProjectGetsTheShopValueByValue()
         QVERIFY(original.size() > 10000);
         QVERIFY2(copy.readAll() == original.readAll(), qPrintable(original.fileName()));
         QCOMPARE(file->fileName(), QStringLiteral("%1.jpg").arg(remote));
+        // What the editor's image button draws.
+        QVERIFY(!QImage(file->currentValidAbsoluteAttachFile()).isNull());
         stored << QString::number(remote);
     }
     qDeleteAll(files);
