@@ -139,6 +139,7 @@ private slots:
     void newProjectGetsTheShopValueByValue();
     void stockManagementFollowsTheShop_data();
     void stockManagementFollowsTheShop();
+    void configurationGivesOnlyTheSettingsRead();
     void importBringsTheCatalogueStructure();
     void categoriesKeepTheirTree();
     void categoriesKeepTheirMetaTexts();
@@ -475,6 +476,25 @@ void TestPrestaImporter::stockManagementFollowsTheShop()
                                                          products->sqlName(),
                                                          products->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID)->sqlName()));
     QCOMPARE(values, QStringList{managed ? "1" : "0"});
+}
+
+// The shop's configuration holds its modules' secrets: the requester gives only the two
+// settings the import reads.
+void TestPrestaImporter::configurationGivesOnlyTheSettingsRead()
+{
+    PrestaInstallInfo install;
+    install.setPrefix(PrestaHostFixture::prefix());
+    install.setSqlSettings(mHost.sqlSettings());
+    PrestaDBRequester requester(mHost.settings(), install);
+    QJsonArray rows;
+    const bool read = requester.sendRequest(rows, QStringLiteral("configuration"), 0, 100);
+    QVERIFY(requester.removeFromServer());
+    QVERIFY2(read, qPrintable(requester.error()));
+    QStringList names;
+    for (const QJsonValue& row : rows)
+        names << row.toObject().value(QStringLiteral("name")).toString();
+    names.sort();
+    QCOMPARE(names, QStringList({"PS_LANG_DEFAULT", "PS_STOCK_MANAGEMENT"}));
 }
 
 int TestPrestaImporter::rowCount(const QString& tableName, bool importedOnly) const
