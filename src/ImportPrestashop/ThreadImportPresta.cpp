@@ -3,6 +3,8 @@
 #include "PrestaDiscoverer.h"
 #include "PrestaImporter.h"
 
+#include <QElapsedTimer>
+
 ThreadImportPresta::ThreadImportPresta(const ImportWizardInfos* infos)
     : Thread(nullptr)
     , mInfos(infos)
@@ -56,6 +58,19 @@ bool ThreadImportPresta::importShop()
             qOverload<qreal>(&ThreadImportPresta::subProgress), Qt::DirectConnection);
     connect(&importer, qOverload<const QString&>(&PrestaImporter::subProgress), this,
             qOverload<const QString&>(&ThreadImportPresta::subProgress), Qt::DirectConnection);
+    // Row by row texts come by the thousand: the screen gets one a tenth of a second, and each
+    // new step's first.
+    QElapsedTimer shown;
+    QString shownTitle;
+    connect(&importer, &PrestaImporter::threadProgress, this,
+            [this, &shown, &shownTitle](const QString& title, const QString& detail) {
+                if (title == shownTitle && shown.isValid() && shown.elapsed() < 100)
+                    return;
+                shownTitle = title;
+                shown.start();
+                emitThreadProgress(title, detail);
+            },
+            Qt::DirectConnection);
     const bool imported = importer.importShop(install);
     mDroppedRows = importer.droppedRows();
     mReport = importer.report();
