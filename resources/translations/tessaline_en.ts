@@ -4699,6 +4699,10 @@ Drag and drop an image to make it the main one.</translation>
         <source>The import was cancelled: the project is as it was.</source>
         <translation>The import was cancelled: the project is as it was.</translation>
     </message>
+    <message>
+        <source>Open or create a project to import a shop into.</source>
+        <translation>Open or create a project to import a shop into.</translation>
+    </message>
 </context>
 <context>
     <name>ThreadSynchroGlobal</name>

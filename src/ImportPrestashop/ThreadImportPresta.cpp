@@ -46,6 +46,10 @@ bool ThreadImportPresta::importShop()
     mainWaitForCondition();
     if (isInterruptionRequested())
         return false;
+    if (!mInfos->mDatabase) {
+        mError = tr("Open or create a project to import a shop into.");
+        return false;
+    }
     const PrestaInstallInfo install = mInfos->mChosenInstall;
     PrestaImporter importer(mInfos->mDatabase, install.serverSettings());
     addThreadableChild(&importer);

@@ -141,7 +141,9 @@ void WizardImportPrestashopDialog::reject()
         Wizard::accept();
         return;
     }
-    if (mInfos.mServerSettings.isValidConnexion()
+    // With no installation found there is nothing to lose: the waiting thread just stops.
+    const bool nothingFound = currentIndex() == SLIDE_INSTALLS && mInfos.mInstalls.isEmpty();
+    if (mInfos.mServerSettings.isValidConnexion() && !nothingFound
         && MessageBoxDravo::question(this, QString(), tr("Import in progress !,Are you sure you want to quit ?"),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)

@@ -159,6 +159,7 @@ private slots:
     void importAddingTheConnectionInTheWallet();
     void cancelAnsweredYesLeavesTheProjectAsBefore();
     void failureShowsWhatFailed();
+    void noInstallationFoundClosesWithoutAQuestion();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -168,6 +169,8 @@ private:
     // Shows the wizard, chooses the wallet's only connection and the first installation found,
     // and starts the import: the wizard is on its import slide, the thread held by the gate.
     std::shared_ptr<ImportGate> startImport(WizardImportPrestashopDialog& wizard);
+    // Shows the wizard, chooses the wallet's connection and waits for the installations found.
+    bool discover(WizardImportPrestashopDialog& wizard);
 
     PrestaHostFixture mHost;
     QTemporaryDir mDir;
@@ -411,24 +414,65 @@ void TestPrestaWizard::failureShowsWhatFailed()
     QVERIFY(!wizard.isVisible());
 }
 
-std::shared_ptr<ImportGate> TestPrestaWizard::startImport(WizardImportPrestashopDialog& wizard)
+bool TestPrestaWizard::discover(WizardImportPrestashopDialog& wizard)
 {
+    // The connection the whole course adds, for a test run on its own.
+    ConnexionWalletManager wallet;
+    bool saved = false;
+    for (const QString& id : wallet.connexionIds()) {
+        ServerSettings settings;
+        saved = saved || (wallet.loadWithoutPasswords(id, settings) && settings.name() == mConnexionName);
+    }
+    if (!saved) {
+        ServerSettings settings = mHost.settings();
+        settings.setName(mConnexionName);
+        if (!wallet.save(settings))
+            return false;
+    }
     if (!showOnScreen(&wizard))
-        return nullptr;
+        return false;
     onNextModal<ConnexionWalletDialog>([this](ConnexionWalletDialog* wallet) {
         const ModalInHand hand(wallet);
         auto* list = wallet->findChild<QListWidget*>(QStringLiteral("connexions"));
-        QVERIFY(!list->findItems(mConnexionName, Qt::MatchStartsWith).isEmpty());
-        clickRow(list, list->row(list->findItems(mConnexionName, Qt::MatchStartsWith).first()));
+        const QList<QListWidgetItem*> items = list->findItems(mConnexionName, Qt::MatchStartsWith);
+        QVERIFY(!items.isEmpty());
+        clickRow(list, list->row(items.first()));
         merchantClick(wallet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
     });
     merchantClick(wizard.findChild<QPushButton*>(QStringLiteral("bt_choose_cloud")));
     merchantClick(wizard.buttonNext());
-    if (!QTest::qWaitFor([&wizard] { return wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_INSTALLS; }, 60000))
+    return QTest::qWaitFor([&wizard] { return wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_INSTALLS; }, 60000);
+}
+
+std::shared_ptr<ImportGate> TestPrestaWizard::startImport(WizardImportPrestashopDialog& wizard)
+{
+    if (!discover(wizard))
         return nullptr;
     clickRow(wizard.findChild<QListWidget*>(QStringLiteral("listWidget")), 0);
     merchantClick(wizard.buttonNext());
     return wizard.thread() ? ImportGate::on(wizard.thread()) : nullptr;
+}
+
+// A server without PrestaShop: the choice says so and offers nothing; closing asks nothing and
+// stops the waiting thread.
+void TestPrestaWizard::noInstallationFoundClosesWithoutAQuestion()
+{
+    const QString config = mHost.root() + QStringLiteral("/config/settings.inc.php");
+    const QByteArray kept = readFile(config);
+    QVERIFY(QFile::remove(config));
+    WizardImportPrestashopDialog wizard;
+    const bool found = discover(wizard);
+    mHost.put(QStringLiteral("config/settings.inc.php"), kept);
+    QVERIFY(found);
+    QCOMPARE(wizard.findChild<QLabel*>(QStringLiteral("label_install_detected"))->text(),
+             Slide03PrestaInstallsInfos::tr("%1 prestashop install detected on server !").arg(0));
+    QCOMPARE(wizard.findChild<QListWidget*>(QStringLiteral("listWidget"))->count(), 0);
+    QVERIFY(!wizard.buttonNext()->isEnabled());
+    QPointer<ThreadImportPresta> waiting = wizard.thread();
+    QVERIFY(waiting && waiting->isRunning());
+    QVERIFY(!clickAsksAQuestion(wizard.buttonCancel()));
+    QVERIFY(!wizard.isVisible());
+    QVERIFY(!waiting || waiting->isFinished());
 }
 
 TM_REGISTER_TEST(TestPrestaWizard);
