@@ -9,6 +9,12 @@ Slide04PrestaInstallProgress::Slide04PrestaInstallProgress(QWidget* parent)
 
 void Slide04PrestaInstallProgress::onSlideShow()
 {
-    if (auto* wizard = qobject_cast<WizardImportPrestashopDialog*>(parentWizard()))
-        connectProgressThread(wizard->thread());
+    auto* wizard = qobject_cast<WizardImportPrestashopDialog*>(parentWizard());
+    if (!wizard)
+        return;
+    // A new import after an error: nothing of the last one shows.
+    setProgress(0);
+    setSubProgress(0);
+    setSubProgress(QString());
+    connectProgressThread(wizard->thread());
 }
