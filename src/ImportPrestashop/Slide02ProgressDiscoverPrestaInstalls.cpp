@@ -16,6 +16,7 @@ void Slide02ProgressDiscoverPrestaInstalls::onSlideShow()
     setSubProgress(0);
     setSubProgress(QString());
     ThreadImportPresta* thread = wizard->newThread();
-    thread->start();
+    // Followed before it starts: its first progress is not lost.
     connectProgressThread(thread);
+    thread->start();
 }
