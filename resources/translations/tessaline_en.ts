@@ -3998,6 +3998,110 @@ Remove it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>Slide01PrestashopChoiceServerSettings</name>
+    <message>
+        <source>Set existing Prestashop install</source>
+        <translation>Choose the server where your PrestaShop shop runs: the program reaches it through its FTP access and its web address, and needs PHP 5.4 or later there.</translation>
+    </message>
+    <message>
+        <source>Choose existing shop settings</source>
+        <translation>Choose the server...</translation>
+    </message>
+    <message>
+        <source>No shop location</source>
+        <translation>no server chosen</translation>
+    </message>
+    <message>
+        <source>Your connection wallet has no server yet. Click &quot;%1&quot;, then &quot;%2&quot; in the window that opens: give the address of your shop and its FTP access, and save. Select the new connection, click &quot;%3&quot; to check that the server can run the import, then OK.</source>
+        <translation>Your connection wallet has no server yet. Click &quot;%1&quot;, then &quot;%2&quot; in the window that opens: give the address of your shop and its FTP access, and save. Select the new connection, click &quot;%3&quot; to check that the server can run the import, then OK.</translation>
+    </message>
+</context>
+<context>
+    <name>Slide02ProgressDiscoverPrestaInstalls</name>
+    <message>
+        <source>Discover presta installs</source>
+        <translation>Searching the server for PrestaShop shops</translation>
+    </message>
+</context>
+<context>
+    <name>Slide03PrestaInstallsInfos</name>
+    <message>
+        <source>%1 prestashop install detected on server !</source>
+        <translation>PrestaShop shops found on the server: %1</translation>
+    </message>
+    <message>
+        <source>its database does not answer</source>
+        <translation>its database does not answer</translation>
+    </message>
+    <message>
+        <source>These shops could not be read:
+%1</source>
+        <translation>These shops could not be read:
+%1</translation>
+    </message>
+    <message>
+        <source>Select a valid prestashop install to import</source>
+        <translation>Select the PrestaShop shop to import</translation>
+    </message>
+</context>
+<context>
+    <name>Slide04PrestaInstallProgress</name>
+    <message>
+        <source>Shop import progress</source>
+        <translation>Importing the shop&apos;s catalogue</translation>
+    </message>
+</context>
+<context>
+    <name>Slide05ShopImportFinish</name>
+    <message>
+        <source>Import finished !</source>
+        <translation>The shop&apos;s catalogue was imported into the project.</translation>
+    </message>
+    <message>
+        <source>Products: %1</source>
+        <translation>Products: %1</translation>
+    </message>
+    <message>
+        <source>Combinations: %1</source>
+        <translation>Combinations: %1</translation>
+    </message>
+    <message>
+        <source>Categories: %1</source>
+        <translation>Categories: %1</translation>
+    </message>
+    <message>
+        <source>Images: %1</source>
+        <translation>Images: %1</translation>
+    </message>
+    <message>
+        <source>Languages of the shop and of the project:</source>
+        <translation>The shop&apos;s languages and the project&apos;s languages they went to:</translation>
+    </message>
+    <message>
+        <source>%1 went to %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1 images are missing on the shop&apos;s server and were not imported:</source>
+        <translation>%1 images are missing on the shop&apos;s server and were not imported:</translation>
+    </message>
+    <message>
+        <source>%1 categories are switched off in the shop:</source>
+        <translation>%1 categories are switched off in the shop:</translation>
+    </message>
+    <message>
+        <source>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</source>
+        <translation>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</translation>
+    </message>
+</context>
+<context>
+    <name>SlideImportError</name>
+    <message>
+        <source>The import stopped.</source>
+        <translation>The import stopped.</translation>
+    </message>
+</context>
+<context>
     <name>SqlSynchronizer</name>
     <message>
         <source>The data exchange with the shop was interrupted.</source>
@@ -4606,6 +4710,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>The import was cancelled: the project is as it was.</source>
         <translation>The import was cancelled: the project is as it was.</translation>
+    </message>
+    <message>
+        <source>Open or create a project to import a shop into.</source>
+        <translation>Open or create a project to import a shop into.</translation>
     </message>
 </context>
 <context>
@@ -5646,54 +5754,16 @@ Drag and drop an image to make it the main one.</translation>
 <context>
     <name>WizardImportPrestashopDialog</name>
     <message>
-        <source>The server where the PrestaShop shop runs (FTP and web access, PHP 5.4 at least):</source>
-        <translation>The server where the PrestaShop shop runs (FTP and web access, PHP 5.4 at least):</translation>
-    </message>
-    <message>
-        <source>Searching the server for PrestaShop shops</source>
-        <translation>Searching the server for PrestaShop shops</translation>
-    </message>
-    <message>
-        <source>Choose the shop to import:</source>
-        <translation>Choose the shop to import:</translation>
-    </message>
-    <message>
-        <source>Importing the shop&apos;s catalogue</source>
-        <translation>Importing the shop&apos;s catalogue</translation>
-    </message>
-    <message>
-        <source>Import a Prestashop shop</source>
-        <translation>Import a Prestashop shop</translation>
-    </message>
-    <message>
-        <source>its database does not answer</source>
-        <translation>its database does not answer</translation>
-    </message>
-    <message>
-        <source>No PrestaShop shop was found on this server.</source>
-        <translation>No PrestaShop shop was found on this server.</translation>
-    </message>
-    <message>
-        <source>These shops could not be read:
-%1</source>
-        <translation>These shops could not be read:
-%1</translation>
-    </message>
-    <message>
-        <source>The catalogue of the shop was imported into the project.</source>
-        <translation>The catalogue of the shop was imported into the project.</translation>
-    </message>
-    <message>
-        <source>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</source>
-        <translation>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</translation>
-    </message>
-    <message>
-        <source>The import stopped.</source>
-        <translation>The import stopped.</translation>
-    </message>
-    <message>
         <source>Stopping the import: the project is put back as it was...</source>
         <translation>Stopping the import: the project is put back as it was...</translation>
+    </message>
+    <message>
+        <source>3dr party shop importation %1</source>
+        <translation>Import a %1 shop</translation>
+    </message>
+    <message>
+        <source>Import in progress !,Are you sure you want to quit ?</source>
+        <translation>The import is in progress. Stop it? The project is then left as it was before the import.</translation>
     </message>
 </context>
 <context>

@@ -117,7 +117,7 @@ void MainWindow::importPrestashop()
         QMessageBox::information(this, tr("Import a Prestashop shop"), tr("Open or create a project to import a shop into."));
         return;
     }
-    WizardImportPrestashopDialog wizard(database, this);
+    WizardImportPrestashopDialog wizard(this);
     wizard.exec();
 }
 

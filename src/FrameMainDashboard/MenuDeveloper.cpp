@@ -8,7 +8,6 @@
 #include "FrameTraductionMessages.h"
 #include "FrontTranslator.h"
 #include "HTTPCurl.h"
-#include "LangParser.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LocalizedMessage.h"
 #include "LocalizerToolWidget.h"
@@ -29,6 +28,7 @@
 #include "Tester.h"
 #include "WebServiceSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
@@ -146,38 +146,49 @@ void MenuDeveloper::clearLocalDatabase()
         DEV_LOG(2) << "can't clear the local database: " << error.errorMessage();
 }
 
+QString MenuDeveloper::newKeysFolder()
+{
+    const QString base = QDir(ApplicationUtils::pathDatas()).filePath(QStringLiteral("UP_TR/"));
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString folder = base + stamp + QLatin1Char('/');
+    for (int again = 2; QFileInfo::exists(folder); ++again)
+        folder = base + stamp + QStringLiteral("-%1/").arg(again);
+    return folder;
+}
+
 void MenuDeveloper::UP_TR()
 {
-    const LangParser parser(ApplicationUtils::pathDatas() + QStringLiteral("/webapp"));
     DEV_LOG(1) << "Developer KEYS";
     QMap<QString, bool> keys; // sorted, each once
-    for (const ItemLocalizable& item : parser.parse(QString())) {
+    for (const ItemLocalizable& item : FrontTranslator::webAppItems()) {
         DEV_LOG(1) << item.key();
         keys.insert(item.key(), true);
     }
     const LocalizerToolInput input = LocalizedMessage::localizerConfig();
-    const QString target = input.writableFolder.isEmpty() ? input.messagesFolder : input.writableFolder;
+    // Never where the program reads messages: a copy there would hide the newer texts of a
+    // later version of the program.
+    const QString target = newKeysFolder();
     if (!QDir().mkpath(target)) {
         DEV_LOG(2) << "can't make " << target;
         return;
     }
+    DEV_LOG(1) << "UP_TR writes to " << target;
     for (const QFileInfo& info : LocalizerToolWidget::listTranslationFiles(input.messagesFolder, input.filePrefix)) {
         const QString path = input.messagesFolder + info.fileName();
         if (LocalizerToolWidget::langFromFilename(path).isEmpty())
             return;
-        // The writable copy is the one the message tools read: the new keys go beside its texts.
-        const QString copy = target + info.fileName();
         MessagesLocalizerFile file;
         QString why;
         // A file that can't be read is left alone rather than replaced by the keys only.
-        if (!file.load(QFile::exists(copy) ? copy : path, &why)) {
+        if (!file.load(path, &why)) {
             DEV_LOG(2) << "can't load " << path << " " << why;
             continue;
         }
         for (auto key = keys.cbegin(); key != keys.cend(); ++key)
             file.addItem(key.key());
-        if (!file.write(copy, &why))
-            DEV_LOG(2) << "can't save " << copy << " " << why;
+        const QString written = target + info.fileName();
+        if (!file.write(written, &why))
+            DEV_LOG(2) << "can't save " << written << " " << why;
     }
 }
 

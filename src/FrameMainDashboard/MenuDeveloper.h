@@ -30,6 +30,8 @@ public:
     bool loadTestServerSettings(ServerSettings& settings);
     // Opens the project at `path` and closes the panel.
     void openProject(const QString& path);
+    // Where UP_TR() writes: "UP_TR/<date>-<time>/" in the data folder, a new folder each run.
+    static QString newKeysFolder();
 
 public slots:
     // Discovers the PrestaShop installations of the developer's connection and imports the
@@ -39,10 +41,11 @@ public slots:
     void test();
     // Removes the data of every table of the open project (the tables stay), in one transaction.
     void clearLocalDatabase();
-    // Adds every message key that the web-app sources use to each language's message file
-    // (LocalizedMessage::localizerConfig()), with no text. A file is read from the writable
-    // folder when it has a copy there, else from the messages folder, and written to the
-    // writable folder; the walk stops at the first file whose name gives no language.
+    // Adds every message key that the web-app sources use (FrontTranslator::webAppItems())
+    // to each language's message file of the program (LocalizedMessage::localizerConfig()),
+    // with no text, and writes the files to a new folder of their own, newKeysFolder(), for
+    // the developer to bring into the sources: never where the program reads its messages.
+    // The walk stops at the first file whose name gives no language.
     void UP_TR();
     // Re-encodes every stored image of the project as JPEG within 800 x 800 (quality 80),
     // each through a new stored file so that a failure leaves the old one in place.

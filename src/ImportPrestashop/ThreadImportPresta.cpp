@@ -3,6 +3,8 @@
 #include "PrestaDiscoverer.h"
 #include "PrestaImporter.h"
 
+#include <QElapsedTimer>
+
 ThreadImportPresta::ThreadImportPresta(const ImportWizardInfos* infos)
     : Thread(nullptr)
     , mInfos(infos)
@@ -44,6 +46,10 @@ bool ThreadImportPresta::importShop()
     mainWaitForCondition();
     if (isInterruptionRequested())
         return false;
+    if (!mInfos->mDatabase) {
+        mError = tr("Open or create a project to import a shop into.");
+        return false;
+    }
     const PrestaInstallInfo install = mInfos->mChosenInstall;
     PrestaImporter importer(mInfos->mDatabase, install.serverSettings());
     addThreadableChild(&importer);
@@ -56,6 +62,19 @@ bool ThreadImportPresta::importShop()
             qOverload<qreal>(&ThreadImportPresta::subProgress), Qt::DirectConnection);
     connect(&importer, qOverload<const QString&>(&PrestaImporter::subProgress), this,
             qOverload<const QString&>(&ThreadImportPresta::subProgress), Qt::DirectConnection);
+    // Row by row texts come by the thousand: the screen gets one a tenth of a second, and each
+    // new step's first.
+    QElapsedTimer shown;
+    QString shownTitle;
+    connect(&importer, &PrestaImporter::threadProgress, this,
+            [this, &shown, &shownTitle](const QString& title, const QString& detail) {
+                if (title == shownTitle && shown.isValid() && shown.elapsed() < 100)
+                    return;
+                shownTitle = title;
+                shown.start();
+                emitThreadProgress(title, detail);
+            },
+            Qt::DirectConnection);
     const bool imported = importer.importShop(install);
     mDroppedRows = importer.droppedRows();
     mReport = importer.report();

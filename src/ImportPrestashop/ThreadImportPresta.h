@@ -3,6 +3,10 @@
 // hands the list over, waits for the user's choice (mainWake()) or an interruption, then
 // imports the chosen installation into the project. An interruption at any point ends the run
 // with the project as it was (the engine's transaction) and the host's scripts removed.
+//
+// Progress is relayed as it comes: the discoverer's and the engine's progress signals, and the
+// engine's row by row texts ("record 12 / 300") as this thread's threadProgress, at most ten
+// a second.
 #include "PrestaImporter.h"
 #include "PrestaInstallInfo.h"
 #include "Thread.h"
@@ -13,11 +17,14 @@
 
 class LocalSqlDatabase;
 
-// What the wizard and its thread share: written by the GUI before the thread reads it.
+// What the wizard and its thread share: written by the GUI before the thread reads it (the
+// connection before discovery starts, the chosen installation before mainWake()).
 struct ImportWizardInfos
 {
     ServerSettings mServerSettings;
     PrestaInstallInfo mChosenInstall;
+    QList<PrestaInstallInfo> mInstalls;
+    QString mError;
     const LocalSqlDatabase* mDatabase = nullptr;
 };
 
@@ -36,6 +43,7 @@ public:
     PrestaImportReport report() const { return mReport; }
 
 signals:
+    // `unreadable`: the configuration files found that could not be read.
     void displayPrestaInstallsInfos(const QList<PrestaInstallInfo>& list, const QStringList& unreadable);
     void importFinished();
     void errorOccured(const QString& error);

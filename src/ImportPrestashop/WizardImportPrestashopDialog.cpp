@@ -1,143 +1,40 @@
 #include "WizardImportPrestashopDialog.h"
 
-#include "ConnexionWalletManager.h"
-#include "WizardSlideError.h"
-#include "WizardSlideFinish.h"
-#include "WizardSlideProgress.h"
+#include "MessageBoxDravo.h"
+#include "Project.h"
+#include "Slide01PrestashopChoiceServerSettings.h"
+#include "Slide02ProgressDiscoverPrestaInstalls.h"
+#include "Slide03PrestaInstallsInfos.h"
+#include "Slide04PrestaInstallProgress.h"
+#include "Slide05ShopImportFinish.h"
+#include "SlideImportError.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QListWidget>
 #include <QProgressDialog>
-#include <QVBoxLayout>
 
-// The server to search, from the connection wallet.
-class SlideImportServer : public WizardSlide
-{
-public:
-    explicit SlideImportServer(WizardImportPrestashopDialog* wizard)
-        : WizardSlide(wizard)
-        , mWizard(wizard)
-    {
-        auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(WizardImportPrestashopDialog::tr("The server where the PrestaShop shop runs "
-                                                                  "(FTP and web access, PHP 5.4 at least):"),
-                                 this);
-        label->setWordWrap(true);
-        layout->addWidget(label);
-        wizard->mServers = new QComboBox(this);
-        wizard->mServers->setObjectName(QStringLiteral("servers"));
-        layout->addWidget(wizard->mServers);
-        layout->addStretch();
-        ConnexionWalletManager wallet;
-        for (const QString& id : wallet.connexionIds()) {
-            ServerSettings settings;
-            if (wallet.loadWithoutPasswords(id, settings))
-                wizard->mServers->addItem(settings.name().isEmpty() ? settings.publicFullAdress() : settings.name(), id);
-        }
-        connect(wizard->mServers, qOverload<int>(&QComboBox::currentIndexChanged), wizard, [wizard] { wizard->refreshButtonNext(); });
-        setIdNextSlide(WizardImportPrestashopDialog::SLIDE_DISCOVERY);
-    }
-    bool readyToGoNext() override { return mWizard->mServers->currentIndex() >= 0; }
-    bool confirmGoNext() override
-    {
-        ConnexionWalletManager wallet;
-        ServerSettings settings;
-        if (!wallet.load(mWizard->mServers->currentData().toString(), settings)) {
-            setErrorOccured(true);
-            return false;
-        }
-        mWizard->mInfos.mServerSettings = settings;
-        return true;
-    }
-
-private:
-    WizardImportPrestashopDialog* mWizard;
-};
-
-class SlideImportDiscovery : public WizardSlideProgress
-{
-public:
-    explicit SlideImportDiscovery(WizardImportPrestashopDialog* wizard)
-        : WizardSlideProgress(wizard, WizardImportPrestashopDialog::tr("Searching the server for PrestaShop shops"))
-        , mWizard(wizard)
-    {
-    }
-    void onSlideShow() override { mWizard->startDiscovery(); }
-
-private:
-    WizardImportPrestashopDialog* mWizard;
-};
-
-// The installations found; the one chosen is imported.
-class SlideImportInstalls : public WizardSlide
-{
-public:
-    explicit SlideImportInstalls(WizardImportPrestashopDialog* wizard)
-        : WizardSlide(wizard)
-        , mWizard(wizard)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(WizardImportPrestashopDialog::tr("Choose the shop to import:"), this));
-        wizard->mInstallList = new QListWidget(this);
-        wizard->mInstallList->setObjectName(QStringLiteral("installs"));
-        layout->addWidget(wizard->mInstallList);
-        wizard->mUnreadableLabel = new QLabel(this);
-        wizard->mUnreadableLabel->setObjectName(QStringLiteral("unreadable"));
-        wizard->mUnreadableLabel->setWordWrap(true);
-        layout->addWidget(wizard->mUnreadableLabel);
-        connect(wizard->mInstallList, &QListWidget::currentRowChanged, wizard, [wizard] { wizard->refreshButtonNext(); });
-        setIdNextSlide(WizardImportPrestashopDialog::SLIDE_IMPORT);
-    }
-    bool readyToGoNext() override { return mWizard->mInstallList->currentRow() >= 0; }
-    bool canGoBack() const override { return false; }
-    void onSlideGoNext() override { mWizard->mInfos.mChosenInstall = mWizard->mInstalls.value(mWizard->mInstallList->currentRow()); }
-
-private:
-    WizardImportPrestashopDialog* mWizard;
-};
-
-class SlideImportRun : public WizardSlideProgress
-{
-public:
-    explicit SlideImportRun(WizardImportPrestashopDialog* wizard)
-        : WizardSlideProgress(wizard, WizardImportPrestashopDialog::tr("Importing the shop's catalogue"))
-        , mWizard(wizard)
-    {
-    }
-    void onSlideShow() override
-    {
-        if (mWizard->mThread) {
-            connectProgressThread(mWizard->mThread);
-            mWizard->mThread->mainWake();
-        }
-    }
-
-private:
-    WizardImportPrestashopDialog* mWizard;
-};
-
-WizardImportPrestashopDialog::WizardImportPrestashopDialog(const LocalSqlDatabase* database, QWidget* parent)
+WizardImportPrestashopDialog::WizardImportPrestashopDialog(QWidget* parent)
     : Wizard(parent)
 {
-    qRegisterMetaType<QList<PrestaInstallInfo>>("QList<PrestaInstallInfo>");
-    mInfos.mDatabase = database;
-    setSlideTitle(tr("Import a Prestashop shop"));
-    addSlide(SLIDE_SERVER, new SlideImportServer(this));
-    mDiscoverySlide = new SlideImportDiscovery(this);
-    addSlide(SLIDE_DISCOVERY, mDiscoverySlide);
-    addSlide(SLIDE_INSTALLS, new SlideImportInstalls(this));
-    mImportSlide = new SlideImportRun(this);
-    addSlide(SLIDE_IMPORT, mImportSlide);
-    mFinishSlide = new WizardSlideFinish(this);
-    addSlide(SLIDE_FINISH, mFinishSlide);
-    mErrorSlide = new WizardSlideError(this);
-    addSlide(SLIDE_ERROR, mErrorSlide);
+    mInfos.mDatabase = Project::instance() ? Project::instance()->activeLocalDB() : nullptr;
+    setSlideTitle(tr("3dr party shop importation %1").arg(QStringLiteral("Prestashop")));
+    setColorBackground(Qt::white);
+    setPixmapBgLeftPanel(QStringLiteral(":/illustrations_panel/portrait/reunion_working.jpg"));
+
+    auto* server = new Slide01PrestashopChoiceServerSettings(this);
+    server->setIdNextSlide(SLIDE_DISCOVERY);
+    addSlide(SLIDE_SERVER, server);
+    addSlide(SLIDE_DISCOVERY, new Slide02ProgressDiscoverPrestaInstalls(this));
+    auto* installs = new Slide03PrestaInstallsInfos(this);
+    installs->setIdNextSlide(SLIDE_IMPORT);
+    addSlide(SLIDE_INSTALLS, installs);
+    addSlide(SLIDE_IMPORT, new Slide04PrestaInstallProgress(this));
+    addSlide(SLIDE_FINISH, new Slide05ShopImportFinish(this));
+    addSlide(SLIDE_ERROR, new SlideImportError(this));
 }
 
 WizardImportPrestashopDialog::~WizardImportPrestashopDialog()
 {
+    // The thread reads the shared state, which goes with the wizard.
     stopThread();
 }
 
@@ -146,68 +43,116 @@ bool WizardImportPrestashopDialog::isWorking() const
     return mThread && mThread->isRunning();
 }
 
-void WizardImportPrestashopDialog::startDiscovery()
+ThreadImportPresta* WizardImportPrestashopDialog::newThread()
 {
-    stopThread();
-    mThread = new ThreadImportPresta(&mInfos);
-    mDiscoverySlide->connectProgressThread(mThread);
-    connect(mThread, &ThreadImportPresta::displayPrestaInstallsInfos, this, &WizardImportPrestashopDialog::onInstallsFound);
-    connect(mThread, &ThreadImportPresta::importFinished, this, &WizardImportPrestashopDialog::onFinished);
-    connect(mThread, &ThreadImportPresta::errorOccured, this, &WizardImportPrestashopDialog::onError);
-    mThread->start();
-}
-
-void WizardImportPrestashopDialog::onInstallsFound(const QList<PrestaInstallInfo>& installs, const QStringList& unreadable)
-{
-    mInstalls = installs;
-    mUnreadable = unreadable;
-    mInstallList->clear();
-    for (const PrestaInstallInfo& install : installs) {
-        QString text = install.friendlyLabel() + QStringLiteral(" - /") + install.folder();
-        if (!install.sqlSettingsValidated())
-            text += QStringLiteral(" - ") + tr("its database does not answer");
-        mInstallList->addItem(text);
+    qRegisterMetaType<QList<PrestaInstallInfo>>("QList<PrestaInstallInfo>");
+    if (mThread) {
+        // A thread left waiting for a choice: it ends without importing and deletes itself.
+        disconnect(mThread, nullptr, this, nullptr);
+        mThread->requestInterruption();
     }
-    mUnreadableLabel->setText(unreadable.isEmpty() ? (installs.isEmpty() ? tr("No PrestaShop shop was found on this server.")
-                                                                        : QString())
-                                                   : tr("These shops could not be read:\n%1").arg(unreadable.join(QLatin1Char('\n'))));
-    requestChangeIndex(SLIDE_INSTALLS, false);
+    auto* thread = new ThreadImportPresta(&mInfos);
+    thread->enableThreadDeleteOnFinished(true);
+    mThread = thread;
+    connect(thread, &ThreadImportPresta::displayPrestaInstallsInfos, this, &WizardImportPrestashopDialog::onDisplayPrestaInstallsInfos);
+    connect(thread, &ThreadImportPresta::importFinished, this, &WizardImportPrestashopDialog::onImportFinished);
+    connect(thread, &ThreadImportPresta::errorOccured, this, &WizardImportPrestashopDialog::onErrorOccured);
+    connect(thread, qOverload<qreal>(&ThreadImportPresta::progress), this, qOverload<qreal>(&WizardImportPrestashopDialog::onProgressChanged));
+    connect(thread, qOverload<const QString&>(&ThreadImportPresta::progress), this,
+            qOverload<const QString&>(&WizardImportPrestashopDialog::onProgressChanged));
+    connect(thread, qOverload<qreal>(&ThreadImportPresta::subProgress), this,
+            qOverload<qreal>(&WizardImportPrestashopDialog::onSubProgressChanged));
+    connect(thread, qOverload<const QString&>(&ThreadImportPresta::subProgress), this,
+            qOverload<const QString&>(&WizardImportPrestashopDialog::onSubProgressChanged));
+    return thread;
 }
 
-void WizardImportPrestashopDialog::onFinished()
+void WizardImportPrestashopDialog::onProgressChanged(qreal value)
 {
-    QStringList lines{tr("The catalogue of the shop was imported into the project.")};
-    const QMap<QString, int> dropped = mThread ? mThread->droppedRows() : QMap<QString, int>();
-    for (auto entry = dropped.cbegin(); entry != dropped.cend(); ++entry)
-        lines << tr("%1 rows of \"%2\" were left out: they name something the shop does not have.").arg(entry.value()).arg(entry.key());
-    mFinishSlide->setText(lines.join(QLatin1Char('\n')));
-    requestChangeIndex(SLIDE_FINISH, false);
+    if (auto* slide = qobject_cast<WizardSlideProgress*>(currentSlide()))
+        slide->setProgress(value);
 }
 
-void WizardImportPrestashopDialog::onError(const QString& error)
+void WizardImportPrestashopDialog::onProgressChanged(const QString& text)
 {
-    mErrorSlide->setErrorString(error.isEmpty() ? tr("The import stopped.") : error);
-    requestChangeIndex(SLIDE_ERROR, false);
+    if (auto* slide = qobject_cast<WizardSlideProgress*>(currentSlide()))
+        slide->setSubProgress(text);
+}
+
+void WizardImportPrestashopDialog::onSubProgressChanged(qreal value)
+{
+    if (auto* slide = qobject_cast<WizardSlideProgress*>(currentSlide()))
+        slide->setSubProgress(value);
+}
+
+void WizardImportPrestashopDialog::onSubProgressChanged(const QString& text)
+{
+    if (auto* slide = qobject_cast<WizardSlideProgress*>(currentSlide()))
+        slide->setSubProgress(text);
+}
+
+void WizardImportPrestashopDialog::onDisplayPrestaInstallsInfos(const QList<PrestaInstallInfo>& list, const QStringList& unreadable)
+{
+    mInfos.mInstalls = list;
+    mUnreadable = unreadable;
+    requestChangeIndex(SLIDE_INSTALLS, true);
+}
+
+void WizardImportPrestashopDialog::onErrorOccured(const QString& error)
+{
+    mInfos.mError = error;
+    if (mThread)
+        mThread->mainWake();
+    requestChangeIndex(SLIDE_ERROR, true);
+}
+
+void WizardImportPrestashopDialog::onImportFinished()
+{
+    if (mThread)
+        mReport = mThread->report();
+    emit finishedSuccessfully();
+    mSuccess = true;
+    requestChangeIndex(SLIDE_FINISH, true);
 }
 
 void WizardImportPrestashopDialog::stopThread()
 {
     if (!mThread)
         return;
-    if (mThread->isRunning()) {
-        disconnect(mThread, nullptr, this, nullptr);
-        mThread->requestInterruption();
-        QProgressDialog waiting(tr("Stopping the import: the project is put back as it was..."), QString(), 0, 0, this);
-        waiting.setWindowModality(Qt::WindowModal);
-        waiting.setMinimumDuration(300);
-        while (!mThread->wait(50))
-            QApplication::processEvents();
-    }
-    delete mThread;
+    disconnect(mThread, nullptr, this, nullptr);
+    mThread->requestInterruption();
+    if (!mThread->isRunning())
+        return;
+    QProgressDialog waiting(tr("Stopping the import: the project is put back as it was..."), QString(), 0, 0, this);
+    waiting.setWindowModality(Qt::WindowModal);
+    waiting.setMinimumDuration(300);
+    while (mThread && !mThread->wait(50))
+        QApplication::processEvents();
 }
 
 void WizardImportPrestashopDialog::reject()
 {
+    if (canCloseWizardWithoutAnyQuestions()) {
+        stopThread();
+        Wizard::reject();
+        return;
+    }
+    if (mSuccess) {
+        Wizard::accept();
+        return;
+    }
+    // With no installation found there is nothing to lose: the waiting thread just stops.
+    const bool nothingFound = currentIndex() == SLIDE_INSTALLS && mInfos.mInstalls.isEmpty();
+    if (mInfos.mServerSettings.isValidConnexion() && !nothingFound
+        && MessageBoxDravo::question(this, QString(), tr("Import in progress !,Are you sure you want to quit ?"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    // The import may have ended while the question was asked: what it committed stays.
+    if (mSuccess) {
+        Wizard::accept();
+        return;
+    }
     stopThread();
     Wizard::reject();
 }

@@ -1,19 +1,17 @@
 #pragma once
-// Tools > "Import a Prestashop shop": choose a server of the connection wallet, let the
-// program find the PrestaShop installations there, choose one, and import its catalogue into
-// the open project. Closing the wizard while it works stops the work and waits for it: the
-// project is then as it was before.
+// Tools > "Import a Prestashop shop": the merchant chooses (or adds) the shop's server
+// connection in the connection wallet, the program finds the PrestaShop installations there,
+// the merchant chooses one and its catalogue is imported into the open project.
+//
+// The work runs in a ThreadImportPresta that the discovery slide starts; the thread's signals
+// move the wizard on (to the choice, then to the finish or the error slide). Closing the wizard
+// while a server is set and nothing has succeeded asks first; Yes stops the thread and waits
+// for it, so the wizard closes with the project as it was (the engine's transaction).
 #include "ThreadImportPresta.h"
 #include "Wizard.h"
 
 #include <QPointer>
-
-class QComboBox;
-class QLabel;
-class QListWidget;
-class WizardSlideError;
-class WizardSlideFinish;
-class WizardSlideProgress;
+#include <QStringList>
 
 class WizardImportPrestashopDialog : public Wizard
 {
@@ -21,38 +19,42 @@ class WizardImportPrestashopDialog : public Wizard
 public:
     enum Slides { SLIDE_SERVER = 0, SLIDE_DISCOVERY, SLIDE_INSTALLS, SLIDE_IMPORT, SLIDE_FINISH, SLIDE_ERROR };
 
-    WizardImportPrestashopDialog(const LocalSqlDatabase* database, QWidget* parent = nullptr);
+    // Imports into the open project's database.
+    explicit WizardImportPrestashopDialog(QWidget* parent = nullptr);
     ~WizardImportPrestashopDialog() override;
 
-    const ImportWizardInfos& infos() const { return mInfos; }
+    // A new thread on the shared state, wired to this wizard, not started. A thread made
+    // before is let go (asked to stop when it still runs); each thread deletes itself when done.
+    ThreadImportPresta* newThread();
+    ThreadImportPresta* thread() const { return mThread; }
+    ImportWizardInfos& wizardInfos() { return mInfos; }
+    // The configuration files of the last discovery that could not be read.
+    QStringList unreadableInstalls() const { return mUnreadable; }
+    // What the finished import brought and left behind.
+    const PrestaImportReport& importReport() const { return mReport; }
     // True while the import thread runs.
     bool isWorking() const;
 
+signals:
+    void finishedSuccessfully();
+
 public slots:
+    void onProgressChanged(qreal value);
+    void onProgressChanged(const QString& text);
+    void onSubProgressChanged(qreal value);
+    void onSubProgressChanged(const QString& text);
+    void onDisplayPrestaInstallsInfos(const QList<PrestaInstallInfo>& list, const QStringList& unreadable);
+    void onErrorOccured(const QString& error);
+    void onImportFinished();
     void reject() override;
 
 private:
-    friend class SlideImportServer;
-    friend class SlideImportInstalls;
-    friend class SlideImportDiscovery;
-    friend class SlideImportRun;
-
-    void startDiscovery();
-    void onInstallsFound(const QList<PrestaInstallInfo>& installs, const QStringList& unreadable);
-    void onFinished();
-    void onError(const QString& error);
-    // Asks the thread to stop and waits for it, showing that it is stopping.
+    // Asks the thread to stop and waits for it, showing that the project is being put back.
     void stopThread();
 
     ImportWizardInfos mInfos;
-    QList<PrestaInstallInfo> mInstalls;
-    QStringList mUnreadable;
     QPointer<ThreadImportPresta> mThread;
-    WizardSlideProgress* mDiscoverySlide = nullptr;
-    WizardSlideProgress* mImportSlide = nullptr;
-    WizardSlideFinish* mFinishSlide = nullptr;
-    WizardSlideError* mErrorSlide = nullptr;
-    QListWidget* mInstallList = nullptr;
-    QLabel* mUnreadableLabel = nullptr;
-    QComboBox* mServers = nullptr;
+    bool mSuccess = false;
+    QStringList mUnreadable;
+    PrestaImportReport mReport;
 };

@@ -9,6 +9,34 @@
 
 #include <QMap>
 
+namespace {
+QStringList& webAppFoldersSet()
+{
+    static QStringList folders;
+    return folders;
+}
+} // namespace
+
+QStringList FrontTranslator::webAppFolders()
+{
+    if (!webAppFoldersSet().isEmpty())
+        return webAppFoldersSet();
+    return {QStringLiteral(":/server_packs/app/"), QStringLiteral(":/webapp/"), QStringLiteral(":/shop_webapp/")};
+}
+
+void FrontTranslator::setWebAppFolders(const QStringList& folders)
+{
+    webAppFoldersSet() = folders;
+}
+
+QList<ItemLocalizable> FrontTranslator::webAppItems()
+{
+    QList<ItemLocalizable> items;
+    for (const QString& folder : webAppFolders())
+        items += LangParser(folder).parse(QString());
+    return items;
+}
+
 FrontTranslator::FrontTranslator()
     : mPrestaFolder(ApplicationUtils::pathDocuments() + QStringLiteral("prestashop_translations/"))
 {
@@ -16,10 +44,8 @@ FrontTranslator::FrontTranslator()
 
 void FrontTranslator::importTranslationPresta()
 {
-    const QString webapp = ApplicationUtils::pathDatas() + QStringLiteral("/webapp");
     QMap<QString, ItemLocalizable> parsed;
-    const LangParser parser(webapp);
-    for (const ItemLocalizable& item : parser.parse(QString())) {
+    for (const ItemLocalizable& item : webAppItems()) {
         if (!parsed.contains(item.key()))
             parsed.insert(item.key(), item);
     }

@@ -22,6 +22,7 @@
 #include "ConnexionWalletManager.h"
 #include "DashboardWidget.h"
 #include "DataLocalizer.h"
+#include "FrontTranslator.h"
 #include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "LocalizedMessage.h"
@@ -201,19 +202,22 @@ void TestDeveloperMenu::translationToolsWorkOnTheMessageFiles()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     useTestFolders(dir.path());
-    const QString webapp = ApplicationUtils::pathDatas() + QStringLiteral("/webapp/");
-    writeDeveloperSource(webapp + QStringLiteral("templates/cart.php"),
+    // The web-app sources, in two folders.
+    const QString sources = dir.filePath(QStringLiteral("sources/"));
+    writeDeveloperSource(sources + QStringLiteral("app/templates/cart.php"),
                          "<?php echo tr('cart:title'); echo __t(\"menu:home\"); echo tr('cart:title');");
-    writeDeveloperSource(webapp + QStringLiteral("js/app.js"), "alert(tr('zeta:last'));");
+    writeDeveloperSource(sources + QStringLiteral("entry/app.js"), "alert(tr('zeta:last'));");
+    FrontTranslator::setWebAppFolders({sources + QStringLiteral("app/"), sources + QStringLiteral("entry/")});
     const QString base = dir.filePath(QStringLiteral("base/"));
     const QString writable = dir.filePath(QStringLiteral("writable/"));
-    // Listed by name: da (with a copy in the writable folder), de, e1 (no language), en.
+    // Listed by name: da (with a changed copy in the writable folder), de, e1 (no language), en.
     writeDeveloperMessages(base + QStringLiteral("messages_da.xml"), {{"cart:title", "Kurv"}});
     writeDeveloperMessages(writable + QStringLiteral("messages_da.xml"), {{"cart:title", "Indk\u00f8bskurv"}, {"old:key", "Gammel"}});
     writeDeveloperMessages(base + QStringLiteral("messages_de.xml"), {{"old:key", "Alt"}, {"cart:title", "Warenkorb"}});
     writeDeveloperMessages(base + QStringLiteral("messages_e1.xml"), {{"cart:title", "?"}});
     writeDeveloperMessages(base + QStringLiteral("messages_en.xml"), {{"cart:title", "Cart"}});
     const QByteArray baseDe = readFile(base + QStringLiteral("messages_de.xml"));
+    const QByteArray copyDa = readFile(writable + QStringLiteral("messages_da.xml"));
     const LocalizerToolInput input{base, QStringLiteral("messages"), writable};
     LocalizedMessage::setLocalizerConfig(input);
 
@@ -221,27 +225,36 @@ void TestDeveloperMenu::translationToolsWorkOnTheMessageFiles()
     menu.show();
     merchantClick(developerPanelButton(&menu, QStringLiteral("UP_TR")), Qt::LeftButton);
 
-    // The copy keeps its texts and gains the missing keys, once each, in key order, with no text.
+    // The program's files gain the missing keys, once each, in key order, with no text, in a
+    // folder of their own.
+    const QDir output(ApplicationUtils::pathDatas() + QStringLiteral("UP_TR"));
+    const QStringList runs = output.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(runs.size(), 1);
+    const QString written = output.filePath(runs.first()) + QLatin1Char('/');
     MessagesLocalizerFile da;
-    QVERIFY(da.load(writable + QStringLiteral("messages_da.xml")));
-    QCOMPARE(da.keys(), QStringList({"cart:title", "old:key", "menu:home", "zeta:last"}));
-    QCOMPARE(da.translation(QStringLiteral("cart:title")), QStringLiteral("Indk\u00f8bskurv"));
+    QVERIFY(da.load(written + QStringLiteral("messages_da.xml")));
+    QCOMPARE(da.keys(), QStringList({"cart:title", "menu:home", "zeta:last"}));
+    QCOMPARE(da.translation(QStringLiteral("cart:title")), QStringLiteral("Kurv"));
     QVERIFY(da.item(QStringLiteral("menu:home")) && da.translation(QStringLiteral("menu:home")).isEmpty());
-    // A file without a copy gets one, made from the messages folder's, which stays as it was.
     MessagesLocalizerFile de;
-    QVERIFY(de.load(writable + QStringLiteral("messages_de.xml")));
+    QVERIFY(de.load(written + QStringLiteral("messages_de.xml")));
     QCOMPARE(de.keys(), QStringList({"old:key", "cart:title", "menu:home", "zeta:last"}));
     QCOMPARE(de.translation(QStringLiteral("old:key")), QStringLiteral("Alt"));
-    QCOMPARE(readFile(base + QStringLiteral("messages_de.xml")), baseDe);
     // The walk ended at the file without a language: nothing for it nor for the files after it.
-    QVERIFY(!QFile::exists(writable + QStringLiteral("messages_e1.xml")));
-    QVERIFY(!QFile::exists(writable + QStringLiteral("messages_en.xml")));
-    // The administration messages read the new keys.
+    QCOMPARE(QDir(written).entryList(QDir::Files), QStringList({"messages_da.xml", "messages_de.xml"}));
+    // Nothing where the program reads its messages: no copy to hide a later version's texts.
+    QCOMPARE(readFile(base + QStringLiteral("messages_de.xml")), baseDe);
+    QCOMPARE(readFile(writable + QStringLiteral("messages_da.xml")), copyDa);
+    QCOMPARE(QDir(writable).entryList(QDir::Files), QStringList({"messages_da.xml"}));
     DataLocalizer admin(DataLocalizer::MODE_ADMIN, input);
     QVERIFY(admin.loadBase({}));
-    QVERIFY(admin.keys().contains(QStringLiteral("zeta:last")));
+    QVERIFY(!admin.keys().contains(QStringLiteral("zeta:last")));
+    // A second run writes beside the first, which stays.
+    merchantClick(developerPanelButton(&menu, QStringLiteral("UP_TR")), Qt::LeftButton);
+    QCOMPARE(output.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    QVERIFY(QFile::exists(written + QStringLiteral("messages_de.xml")));
 
-    // The scan reads the same files, up to the same stop.
+    // The scan reads the same sources and files, up to the same stop.
     const QString mark = QStringLiteral("developer scan %1").arg(QDateTime::currentMSecsSinceEpoch());
     LOG_STREAM(1) << mark;
     merchantClick(developerPanelButton(&menu, QStringLiteral("IMPORT TRADUC PRESTA PRESTASHOP")), Qt::LeftButton);
@@ -249,6 +262,7 @@ void TestDeveloperMenu::translationToolsWorkOnTheMessageFiles()
     QVERIFY2(scanned.filter(QStringLiteral("# messages_")).size() == 2 && scanned.filter(QStringLiteral("# messages_de.xml")).size() == 1,
              qPrintable(scanned.join(QLatin1Char('\n'))));
     LocalizedMessage::setLocalizerConfig({});
+    FrontTranslator::setWebAppFolders({});
 }
 
 void TestDeveloperMenu::dummyImportBringsTheTestShop()

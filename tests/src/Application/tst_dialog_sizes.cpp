@@ -64,6 +64,7 @@
 #include "WidgetListingEditModule.h"
 #include "WidgetManagementAttributes.h"
 #include "WidgetManagementCaracteristiques.h"
+#include "WizardImportPrestashopDialog.h"
 #include "WizardInstallDialog.h"
 #include "WizardJoinDialog.h"
 
@@ -246,6 +247,7 @@ const QList<DialogCase>& dialogCases()
          [](DialogFixture&) { return new ServerManagementDialog(nullptr, ProjectShop::instance()); }},
         {"install wizard", false, [](DialogFixture&) { return new WizardInstallDialog(nullptr, ProjectShop::instance()); }},
         {"join wizard", false, [](DialogFixture&) { return new WizardJoinDialog(nullptr, ProjectShop::instance()); }},
+        {"PrestaShop import wizard", false, [](DialogFixture&) { return new WizardImportPrestashopDialog; }},
         {"work in progress", false, [](DialogFixture&) { return new ThreadWorkerDialog(nullptr, QStringLiteral("Duplication")); }},
         {"frame: products", true, [](DialogFixture&) { return new FrameEditionProducts(nullptr); }},
         {"frame: product", true,

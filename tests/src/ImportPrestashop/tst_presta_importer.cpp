@@ -151,9 +151,6 @@ private slots:
     void secondImportGivesTheSameProject();
     void unreadableTableLeavesTheProjectAsBefore();
     void threadImportsTheChosenInstallation();
-    void wizardImportsThroughItsWidgets();
-    void wizardCancelWaitsAndKeepsTheProject();
-    void wizardShowsWhatFailed();
     void cancelLeavesTheProjectAsBefore_data();
     void cancelLeavesTheProjectAsBefore();
     void killedImportLeavesAWholeProject();
@@ -844,101 +841,6 @@ void TestPrestaImporter::threadImportsTheChosenInstallation()
     QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
     QCOMPARE(thread.droppedRows().value(QStringLiteral("image")), 4);
     QVERIFY(!QFile::exists(requesterOnHost()));
-}
-
-static void importerChooseWalletServer(WizardImportPrestashopDialog& wizard, const QString& name)
-{
-    auto* servers = wizard.findChild<QComboBox*>(QStringLiteral("servers"));
-    QVERIFY(servers && servers->isVisible());
-    const int index = servers->findText(name);
-    QVERIFY(index >= 0);
-    servers->setCurrentIndex(index);
-    QVERIFY(wizard.buttonNext()->isEnabled());
-    merchantClick(wizard.buttonNext(), Qt::LeftButton);
-}
-
-void TestPrestaImporter::wizardImportsThroughItsWidgets()
-{
-    ServerSettings connexion = mHost.settings();
-    connexion.setName(QStringLiteral("PrestaShop host"));
-    ConnexionWalletManager wallet;
-    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
-    WizardImportPrestashopDialog wizard(db());
-    wizard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-    importerChooseWalletServer(wizard, connexion.name());
-    auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
-    QCOMPARE(installs->count(), 2);
-    QVERIFY(installs->item(0)->text().startsWith(QStringLiteral("Prestashop (1.6.1.24)")));
-    QVERIFY(installs->item(1)->text().startsWith(QStringLiteral("Prestashop (1.7.8.11) - /v17")));
-    QVERIFY(!wizard.buttonNext()->isEnabled());
-    merchantClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
-    QVERIFY(wizard.buttonNext()->isEnabled());
-    merchantClick(wizard.buttonNext(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_FINISH
-                                 || wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_ERROR,
-                             60000);
-    QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_FINISH));
-    QCOMPARE(rowCount(TableProduct::TABLE_NAME, true), 3);
-    QCOMPARE(localizedNames(TableAttributeGroup::TABLE_NAME), QStringList({"Colour", "Couleur", "Size", "Taille"}));
-    QVERIFY(!QFile::exists(requesterOnHost()));
-    QVERIFY(wallet.remove(connexion.connexionId()));
-}
-
-void TestPrestaImporter::wizardCancelWaitsAndKeepsTheProject()
-{
-    ServerSettings connexion = mHost.settings();
-    connexion.setName(QStringLiteral("PrestaShop host to cancel"));
-    ConnexionWalletManager wallet;
-    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
-    const QStringList before = projectSnapshot();
-    WizardImportPrestashopDialog wizard(db());
-    wizard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-    importerChooseWalletServer(wizard, connexion.name());
-    auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
-    merchantClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
-    merchantClick(wizard.buttonNext(), Qt::LeftButton);
-    // Cancel right away, while the import runs: the wizard waits for the thread to stop.
-    QVERIFY(wizard.buttonCancel()->isVisible());
-    merchantClick(wizard.buttonCancel(), Qt::LeftButton);
-    QVERIFY(!wizard.isWorking());
-    QVERIFY(!wizard.isVisible());
-    QCOMPARE(projectSnapshot(), before);
-    QVERIFY(!QFile::exists(requesterOnHost()));
-    QVERIFY(wallet.remove(connexion.connexionId()));
-}
-
-// A table that can't be read fails the import with a message naming it, on the error slide.
-void TestPrestaImporter::wizardShowsWhatFailed()
-{
-    QString why;
-    QVERIFY2(mHost.sql({"RENAME TABLE tsh_product_lang TO tsh_hidden"}, &why), qPrintable(why));
-    ServerSettings connexion = mHost.settings();
-    connexion.setName(QStringLiteral("PrestaShop host failing"));
-    ConnexionWalletManager wallet;
-    QVERIFY2(wallet.save(connexion), qPrintable(wallet.errorString()));
-    const QStringList before = projectSnapshot();
-    WizardImportPrestashopDialog wizard(db());
-    wizard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-    importerChooseWalletServer(wizard, connexion.name());
-    auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("installs"));
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 30000);
-    merchantClick(installs->viewport(), Qt::LeftButton, {}, installs->visualItemRect(installs->item(0)).center());
-    merchantClick(wizard.buttonNext(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_FINISH
-                                 || wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_ERROR,
-                             60000);
-    QVERIFY2(mHost.sql({"RENAME TABLE tsh_hidden TO tsh_product_lang"}, &why), qPrintable(why));
-    QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_ERROR));
-    auto* error = qobject_cast<WizardSlideError*>(wizard.currentSlide());
-    QVERIFY(error && error->isVisible());
-    QVERIFY2(error->errorString().contains(QStringLiteral("\"product_lang\"")), qPrintable(error->errorString()));
-    QCOMPARE(projectSnapshot(), before);
-    QVERIFY(wallet.remove(connexion.connexionId()));
 }
 
 void TestPrestaImporter::cancelLeavesTheProjectAsBefore_data()

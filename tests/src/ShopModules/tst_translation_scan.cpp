@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +60,7 @@ private slots:
     void cleanup();
     void usedKeysInKeyOrderAndStopRule();
     void noFileLogsNothing();
+    void webAppSourcesAreThoseTheProgramCarries();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -71,7 +73,8 @@ void TstTranslationScan::init()
     QVERIFY(mDir->isValid());
     mDataDir = qgetenv("TM_DATA_DIR");
     qputenv("TM_DATA_DIR", QFile::encodeName(mDir->filePath(QStringLiteral("data"))));
-    QVERIFY(QDir().mkpath(mDir->filePath(QStringLiteral("data/webapp/app"))));
+    QVERIFY(QDir().mkpath(mDir->filePath(QStringLiteral("webapp/app"))));
+    FrontTranslator::setWebAppFolders({mDir->filePath(QStringLiteral("webapp/"))});
     QVERIFY(QDir().mkpath(mDir->filePath(QStringLiteral("messages"))));
     LocalizedMessage::setLocalizerConfig({mDir->filePath(QStringLiteral("messages/")), QStringLiteral("messages"), QString()});
 }
@@ -79,16 +82,17 @@ void TstTranslationScan::init()
 void TstTranslationScan::cleanup()
 {
     LocalizedMessage::setLocalizerConfig({});
+    FrontTranslator::setWebAppFolders({});
     qputenv("TM_DATA_DIR", mDataDir);
 }
 
 void TstTranslationScan::usedKeysInKeyOrderAndStopRule()
 {
     // Sources: keys in no order, one used twice, one in a twig template.
-    writeFile(mDir->filePath(QStringLiteral("data/webapp/app/Page.php")),
+    writeFile(mDir->filePath(QStringLiteral("webapp/app/Page.php")),
               "<?php echo tr('front:b'); echo $t->tr(\"front:a\"); echo tr('front:no comment'); "
               "echo tr('front:b'); echo tr('front:plain comment'); echo retr('front:not a call');\n");
-    writeFile(mDir->filePath(QStringLiteral("data/webapp/app/cart.twig")), "{{ __t('cart:title') }}\n");
+    writeFile(mDir->filePath(QStringLiteral("webapp/app/cart.twig")), "{{ __t('cart:title') }}\n");
 
     const QString messages = mDir->filePath(QStringLiteral("messages/"));
     writeMessages(messages + QStringLiteral("messages_de.xml"),
@@ -113,10 +117,46 @@ void TstTranslationScan::usedKeysInKeyOrderAndStopRule()
 
 void TstTranslationScan::noFileLogsNothing()
 {
-    writeFile(mDir->filePath(QStringLiteral("data/webapp/app/Page.php")), "<?php echo tr('front:a');\n");
+    writeFile(mDir->filePath(QStringLiteral("webapp/app/Page.php")), "<?php echo tr('front:a');\n");
     const QString mark = markScanStart();
     FrontTranslator().importTranslationPresta();
     QCOMPARE(scanLines(mark), QStringList());
+}
+
+// By default the scan reads the web-app sources as the program carries them, whatever the data
+// folder holds: every source file of the server classes and of the server entry files.
+void TstTranslationScan::webAppSourcesAreThoseTheProgramCarries()
+{
+    FrontTranslator::setWebAppFolders({});
+    const QString resources = qEnvironmentVariable("TM_SOURCE_DIR") + QStringLiteral("/resources/");
+    const QList<QPair<QString, QString>> places = {{QStringLiteral("shop_webapp/app/"), QStringLiteral("app")},
+                                                   {QStringLiteral("server_entry/webapp/"), QStringLiteral("webapp")},
+                                                   {QStringLiteral("server_entry/shop_webapp/"), QStringLiteral("shop_webapp")}};
+    const auto filesUnder = [](const QString& folder, const QString& name) {
+        QStringList files;
+        QDirIterator found(folder, {QStringLiteral("*.php"), QStringLiteral("*.twig"), QStringLiteral("*.js"), QStringLiteral("*.html")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files << name + QLatin1Char('/') + QDir(folder).relativeFilePath(found.next());
+        return files;
+    };
+    QStringList expected;
+    for (const auto& place : places)
+        expected += filesUnder(resources + place.first, place.second);
+    QStringList carried;
+    const QStringList folders = FrontTranslator::webAppFolders();
+    QCOMPARE(folders.size(), places.size());
+    for (int index = 0; index < folders.size(); ++index)
+        carried += filesUnder(folders.at(index), places.at(index).second);
+    QVERIFY(expected.size() > 3);
+    // The build adds the third-party libraries the server classes use.
+    for (const QString& file : qAsConst(expected))
+        QVERIFY2(carried.contains(file), qPrintable(file));
+    // A data folder's "webapp" plays no part.
+    QVERIFY(QDir().mkpath(mDir->filePath(QStringLiteral("data/webapp/app"))));
+    writeFile(mDir->filePath(QStringLiteral("data/webapp/app/Page.php")), "<?php echo tr('front:a');\n");
+    for (const ItemLocalizable& item : FrontTranslator::webAppItems())
+        QVERIFY2(item.key() != QLatin1String("front:a"), qPrintable(item.filePath()));
 }
 
 TM_REGISTER_TEST(TstTranslationScan);

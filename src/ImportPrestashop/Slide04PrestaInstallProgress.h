@@ -1,0 +1,12 @@
+#pragma once
+// Fourth slide of the import wizard: the import's progress, step by step and row by row.
+#include "WizardSlideProgress.h"
+
+class Slide04PrestaInstallProgress : public WizardSlideProgress
+{
+    Q_OBJECT
+public:
+    explicit Slide04PrestaInstallProgress(QWidget* parent = nullptr);
+
+    void onSlideShow() override;
+};

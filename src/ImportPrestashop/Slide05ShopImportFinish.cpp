@@ -1,0 +1,67 @@
+#include "Slide05ShopImportFinish.h"
+
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "TableCategory.h"
+#include "TableDeclinaison.h"
+#include "TableProduct.h"
+#include "TableResourceFile.h"
+#include "WizardImportPrestashopDialog.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+Slide05ShopImportFinish::Slide05ShopImportFinish(QWidget* parent)
+    : WizardSlideFinish(parent)
+    , mReport(new QPlainTextEdit(this))
+{
+    setText(tr("Import finished !"));
+    mReport->setObjectName(QStringLiteral("report"));
+    mReport->setReadOnly(true);
+    mReport->setFrameShape(QFrame::NoFrame);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        column->addWidget(mReport, 3);
+}
+
+QString Slide05ShopImportFinish::reportText() const
+{
+    return mReport->toPlainText();
+}
+
+void Slide05ShopImportFinish::onSlideShow()
+{
+    auto* wizard = qobject_cast<WizardImportPrestashopDialog*>(parentWizard());
+    if (!wizard)
+        return;
+    const PrestaImportReport& report = wizard->importReport();
+    QString imagesTable;
+    if (const LocalSqlDatabase* database = wizard->wizardInfos().mDatabase) {
+        const NetSqlTable* products = database->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+        if (const NetSqlTable* images = products ? TableResourceFile::tableAttachFile(products) : nullptr)
+            imagesTable = images->name();
+    }
+    const auto count = [&report](const QString& table) { return report.importedRows.value(table); };
+    QStringList lines{tr("Products: %1").arg(count(TableProduct::TABLE_NAME)),
+                      tr("Combinations: %1").arg(count(TableDeclinaison::TABLE_NAME)),
+                      tr("Categories: %1").arg(count(TableCategory::TABLE_NAME)),
+                      tr("Images: %1").arg(imagesTable.isEmpty() ? 0 : count(imagesTable))};
+    if (!report.languages.isEmpty()) {
+        lines << QString() << tr("Languages of the shop and of the project:");
+        for (const auto& language : report.languages)
+            lines << tr("%1 went to %2").arg(language.first, language.second);
+    }
+    if (!report.missingImages.isEmpty()) {
+        lines << QString() << tr("%1 images are missing on the shop's server and were not imported:").arg(report.missingImages.size());
+        lines << report.missingImages;
+    }
+    if (!report.inactiveCategories.isEmpty()) {
+        lines << QString() << tr("%1 categories are switched off in the shop:").arg(report.inactiveCategories.size());
+        lines << report.inactiveCategories;
+    }
+    if (!report.droppedRows.isEmpty()) {
+        lines << QString();
+        for (auto entry = report.droppedRows.cbegin(); entry != report.droppedRows.cend(); ++entry)
+            lines << tr("%1 rows of \"%2\" were left out: they name something the shop does not have.").arg(entry.value()).arg(entry.key());
+    }
+    mReport->setPlainText(lines.join(QLatin1Char('\n')));
+}
