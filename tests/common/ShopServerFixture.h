@@ -6,7 +6,10 @@
 // port. Started by start(), stopped (each server by its own process) by stop() or the
 // destructor. Works as root too: Apache then serves as www-data, so the served folders are
 // made reachable by it. startStockApache() adds a second Apache over the same folder,
-// configured as Debian's packages configure it (stockUrl()).
+// configured as Debian's packages configure it (stockUrl()). setPhpOptions() before start()
+// runs PHP as a merchant's host does instead (opcode cache at its defaults, PHP's temporary
+// folder); startOtherApache() adds one more Apache over the same folder with other PHP
+// options (otherUrl()). Every request is written to an access log (accessLog()).
 #include "../platform/CurlBridge/LoopbackServers.h"
 #include "HTTPCurl.h"
 #include "MariaDbServer.h"
@@ -22,7 +25,21 @@
 class ShopServerFixture
 {
 public:
+    struct PhpOptions
+    {
+        // PHP's opcode cache as Debian ships it for mod_php: a cached script's file time is
+        // checked every 2 seconds at most. Off: checked at each request.
+        bool opcacheAsShipped = false;
+        // The cache never checks file times (opcache.validate_timestamps=0), as many hosts run.
+        bool opcacheNeverRevalidates = false;
+        // PHP's temporary folder is phpTempFolder(), writable by PHP, instead of the system's.
+        bool ownTempFolder = false;
+    };
+
     ~ShopServerFixture() { stop(); }
+
+    // PHP as the main Apache runs it; before start().
+    void setPhpOptions(const PhpOptions& options) { mPhpOptions = options; }
 
     // False with the reason when a server can't start.
     bool start(QString* why)
@@ -93,11 +110,25 @@ public:
         return launchApache(QStringLiteral("stock.conf"), config, 0, &mStockApachePort, why);
     }
 
+    // Another Apache over the same folder with `options`, at otherUrl().
+    bool startOtherApache(const PhpOptions& options, QString* why)
+    {
+        return launchApache(QStringLiteral("other.conf"), apacheConfig(options, QStringLiteral("other")), 0, &mOtherApachePort, why);
+    }
+    QString otherUrl(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(mOtherApachePort).arg(path);
+    }
+
     void stop()
     {
         if (mApachePort) {
             stopApache(QStringLiteral("httpd.conf"), pidFile());
             mApachePort = 0;
+        }
+        if (mOtherApachePort) {
+            stopApache(QStringLiteral("other.conf"), mDir.filePath(QStringLiteral("run/other.pid")));
+            mOtherApachePort = 0;
         }
         if (mStockApachePort) {
             stopApache(QStringLiteral("stock.conf"), stockPidFile());
@@ -141,6 +172,20 @@ public:
         return QStringLiteral("http://127.0.0.1:%1/%2").arg(mStockApachePort).arg(path);
     }
     MariaDbServer& database() { return mDatabase; }
+    // Every request the Apaches served, one line each ("%h %t \"%r\" %>s %b": the request
+    // line holds the address with its query).
+    QString accessLog() const
+    {
+        QString text;
+        for (const QString& name : {QStringLiteral("run/access.log"), QStringLiteral("run/other-access.log")}) {
+            QFile log(mDir.filePath(name));
+            if (log.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(log.readAll());
+        }
+        return text;
+    }
+    // PHP's temporary folder with PhpOptions::ownTempFolder.
+    QString phpTempFolder() const { return mDir.filePath(QStringLiteral("phptmp")); }
     QString apacheLog() const
     {
         QFile log(mDir.filePath(QStringLiteral("run/error.log")));
@@ -269,36 +314,57 @@ private:
     // On `fixedPort`, or a free port when 0.
     bool startApache(QString* why, quint16 fixedPort = 0)
     {
-        const QString config = QStringLiteral(
-            "ServerRoot /etc/apache2\n"
-            "ServerName 127.0.0.1\n"
-            "Listen 127.0.0.1:%PORT%\n"
-            "PidFile %1\n"
-            "ErrorLog %2/run/error.log\n"
-            "DefaultRuntimeDir %2/run\n"
-            "LoadModule mpm_prefork_module /usr/lib/apache2/modules/mod_mpm_prefork.so\n"
-            "LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so\n"
-            "LoadModule dir_module /usr/lib/apache2/modules/mod_dir.so\n"
-            "LoadModule mime_module /usr/lib/apache2/modules/mod_mime.so\n"
-            "LoadModule rewrite_module /usr/lib/apache2/modules/mod_rewrite.so\n"
-            "LoadModule php_module /usr/lib/apache2/modules/libphp8.2.so\n"
-            "TypesConfig /etc/mime.types\n"
-            "StartServers 2\n"
-            "DocumentRoot %3\n"
-            "<Directory %3>\n"
-            "  AllowOverride All\n"
-            "  Require all granted\n"
-            "</Directory>\n"
-            "<FilesMatch \"\\.php$\">\n"
-            "  SetHandler application/x-httpd-php\n"
-            "</FilesMatch>\n"
+        return launchApache(QStringLiteral("httpd.conf"), apacheConfig(mPhpOptions, QString()), fixedPort, &mApachePort, why);
+    }
+
+    // The main Apache's configuration (`name` empty), or another's with its own pid and logs.
+    QString apacheConfig(const PhpOptions& options, const QString& name)
+    {
+        QString php;
+        if (options.opcacheAsShipped || options.opcacheNeverRevalidates) {
+            php = QStringLiteral("php_admin_flag opcache.enable On\n");
+            if (options.opcacheNeverRevalidates)
+                php += QStringLiteral("php_admin_flag opcache.validate_timestamps Off\n");
+        } else {
             // Compiled PHP cached, as hosts run it; files are replaced while it runs, so each
             // request checks their times (a file younger than two seconds is never cached).
-            "php_admin_flag opcache.enable On\n"
-            "php_admin_value opcache.revalidate_freq 0\n"
-            "php_admin_value opcache.file_update_protection 2\n")
-                                   .arg(pidFile(), mDir.path(), root());
-        return launchApache(QStringLiteral("httpd.conf"), config, fixedPort, &mApachePort, why);
+            php = QStringLiteral("php_admin_flag opcache.enable On\n"
+                                 "php_admin_value opcache.revalidate_freq 0\n"
+                                 "php_admin_value opcache.file_update_protection 2\n");
+        }
+        if (options.ownTempFolder) {
+            QDir().mkpath(phpTempFolder());
+            chmod(QFile::encodeName(phpTempFolder()).constData(), 01777);
+            php += QStringLiteral("php_admin_value sys_temp_dir %1\n").arg(phpTempFolder());
+        }
+        const QString prefix = name.isEmpty() ? QString() : name + QLatin1Char('-');
+        return QStringLiteral(
+                   "ServerRoot /etc/apache2\n"
+                   "ServerName 127.0.0.1\n"
+                   "Listen 127.0.0.1:%PORT%\n"
+                   "PidFile %1\n"
+                   "ErrorLog %2/run/%4error.log\n"
+                   "CustomLog %2/run/%4access.log \"%h %t \\\"%r\\\" %>s %b\"\n"
+                   "DefaultRuntimeDir %2/run\n"
+                   "LoadModule mpm_prefork_module /usr/lib/apache2/modules/mod_mpm_prefork.so\n"
+                   "LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so\n"
+                   "LoadModule dir_module /usr/lib/apache2/modules/mod_dir.so\n"
+                   "LoadModule mime_module /usr/lib/apache2/modules/mod_mime.so\n"
+                   "LoadModule rewrite_module /usr/lib/apache2/modules/mod_rewrite.so\n"
+                   "LoadModule php_module /usr/lib/apache2/modules/libphp8.2.so\n"
+                   "TypesConfig /etc/mime.types\n"
+                   "StartServers 2\n"
+                   "DocumentRoot %3\n"
+                   "<Directory %3>\n"
+                   "  AllowOverride All\n"
+                   "  Require all granted\n"
+                   "</Directory>\n"
+                   "<FilesMatch \"\\.php$\">\n"
+                   "  SetHandler application/x-httpd-php\n"
+                   "</FilesMatch>\n")
+                   .arg(name.isEmpty() ? pidFile() : mDir.filePath(QStringLiteral("run/") + name + QStringLiteral(".pid")), mDir.path(),
+                        root(), prefix)
+            + php;
     }
 
     QTemporaryDir mDir;
@@ -307,4 +373,6 @@ private:
     MariaDbServer mDatabase;
     quint16 mApachePort = 0;
     quint16 mStockApachePort = 0;
+    quint16 mOtherApachePort = 0;
+    PhpOptions mPhpOptions;
 };
