@@ -8,7 +8,7 @@
 // made reachable by it. startStockApache() adds a second Apache over the same folder,
 // configured as Debian's packages configure it (stockUrl()). setPhpOptions() before start()
 // runs PHP as a merchant's host does instead (opcode cache at its defaults, PHP's temporary
-// folder); startOtherApache() adds one more Apache over the same folder with other PHP
+// folder); startOtherApache() adds more Apaches over the same folder, each with other PHP
 // options (otherUrl()). Every request is written to an access log (accessLog()).
 #include "../platform/CurlBridge/LoopbackServers.h"
 #include "HTTPCurl.h"
@@ -16,6 +16,7 @@
 #include "ServerSettings.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -34,6 +35,9 @@ public:
         bool opcacheNeverRevalidates = false;
         // PHP's temporary folder is phpTempFolder(), writable by PHP, instead of the system's.
         bool ownTempFolder = false;
+        // PHP's temporary, upload and session folders are a folder it may not write (only
+        // when the tests run as root: PHP is then another user).
+        bool writesNowhere = false;
     };
 
     ~ShopServerFixture() { stop(); }
@@ -110,14 +114,19 @@ public:
         return launchApache(QStringLiteral("stock.conf"), config, 0, &mStockApachePort, why);
     }
 
-    // Another Apache over the same folder with `options`, at otherUrl().
-    bool startOtherApache(const PhpOptions& options, QString* why)
+    // Another Apache named `name` (a plain word) over the same folder with `options`, at
+    // otherUrl(name, ...).
+    bool startOtherApache(const QString& name, const PhpOptions& options, QString* why)
     {
-        return launchApache(QStringLiteral("other.conf"), apacheConfig(options, QStringLiteral("other")), 0, &mOtherApachePort, why);
+        quint16 port = 0;
+        if (!launchApache(name + QStringLiteral(".conf"), apacheConfig(options, name), 0, &port, why))
+            return false;
+        mOtherApachePorts.insert(name, port);
+        return true;
     }
-    QString otherUrl(const QString& path) const
+    QString otherUrl(const QString& name, const QString& path) const
     {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(mOtherApachePort).arg(path);
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(mOtherApachePorts.value(name)).arg(path);
     }
 
     void stop()
@@ -126,10 +135,9 @@ public:
             stopApache(QStringLiteral("httpd.conf"), pidFile());
             mApachePort = 0;
         }
-        if (mOtherApachePort) {
-            stopApache(QStringLiteral("other.conf"), mDir.filePath(QStringLiteral("run/other.pid")));
-            mOtherApachePort = 0;
-        }
+        for (const QString& name : mOtherApachePorts.keys())
+            stopApache(name + QStringLiteral(".conf"), mDir.filePath(QStringLiteral("run/") + name + QStringLiteral(".pid")));
+        mOtherApachePorts.clear();
         if (mStockApachePort) {
             stopApache(QStringLiteral("stock.conf"), stockPidFile());
             mStockApachePort = 0;
@@ -177,8 +185,8 @@ public:
     QString accessLog() const
     {
         QString text;
-        for (const QString& name : {QStringLiteral("run/access.log"), QStringLiteral("run/other-access.log")}) {
-            QFile log(mDir.filePath(name));
+        for (const QString& name : QDir(mDir.filePath(QStringLiteral("run"))).entryList({QStringLiteral("*access.log")})) {
+            QFile log(mDir.filePath(QStringLiteral("run/") + name));
             if (log.open(QIODevice::ReadOnly))
                 text += QString::fromUtf8(log.readAll());
         }
@@ -337,6 +345,14 @@ private:
             chmod(QFile::encodeName(phpTempFolder()).constData(), 01777);
             php += QStringLiteral("php_admin_value sys_temp_dir %1\n").arg(phpTempFolder());
         }
+        if (options.writesNowhere) {
+            const QString closed = mDir.filePath(QStringLiteral("closed"));
+            QDir().mkpath(closed);
+            chmod(QFile::encodeName(closed).constData(), 0755);
+            php += QStringLiteral("php_admin_value sys_temp_dir %1\nphp_admin_value upload_tmp_dir %1\n"
+                                  "php_admin_value session.save_path %1\n")
+                       .arg(closed);
+        }
         const QString prefix = name.isEmpty() ? QString() : name + QLatin1Char('-');
         return QStringLiteral(
                    "ServerRoot /etc/apache2\n"
@@ -373,6 +389,6 @@ private:
     MariaDbServer mDatabase;
     quint16 mApachePort = 0;
     quint16 mStockApachePort = 0;
-    quint16 mOtherApachePort = 0;
+    QMap<QString, quint16> mOtherApachePorts;
     PhpOptions mPhpOptions;
 };

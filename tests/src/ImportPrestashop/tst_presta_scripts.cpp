@@ -47,14 +47,8 @@ QByteArray prestaJpeg(const QColor& color)
     if (!PrestaHostFixture::phpIsAnotherUser())                                                                          \
     TM_MISSING("PHP as another user than the FTP server: run the tests as root (Apache's PHP is then www-data)")
 
-// PHP's opcode cache as many hosts run it: never checking whether a file changed.
-ShopServerFixture::PhpOptions noRevalidation()
-{
-    ShopServerFixture::PhpOptions options;
-    options.opcacheNeverRevalidates = true;
-    options.ownTempFolder = true;
-    return options;
-}
+const QString NO_REVALIDATION = QStringLiteral("norevalidation");
+const QString WRITES_NOWHERE = QStringLiteral("writesnowhere");
 
 // The import's files on the host: its two API folders' contents.
 QStringList prestaHostFiles(const QString& root)
@@ -117,6 +111,7 @@ private slots:
     void imagePaths_data();
     void imagePaths();
     void requesterClientReadsAndLeaves();
+    void requesterClientOutlivesIdleLimit_data();
     void requesterClientOutlivesIdleLimit();
     void hostsServeEachUploadAfresh_data();
     void hostsServeEachUploadAfresh();
@@ -169,7 +164,17 @@ void TestPrestaScripts::initTestCase()
                  "INSERT INTO tsh_customer VALUES (1, 'client@example.com', '$2y$10$secrethash')"},
                         &why),
              qPrintable(why));
-    QVERIFY2(mHost.servers().startOtherApache(noRevalidation(), &why), qPrintable(why));
+    // PHP's opcode cache as many hosts run it, never checking whether a file changed; and a PHP
+    // that may write nowhere.
+    ShopServerFixture::PhpOptions noRevalidation;
+    noRevalidation.opcacheNeverRevalidates = true;
+    noRevalidation.ownTempFolder = true;
+    ShopServerFixture::PhpOptions writesNowhere;
+    writesNowhere.opcacheAsShipped = true;
+    writesNowhere.writesNowhere = true;
+    QVERIFY2(mHost.servers().startOtherApache(NO_REVALIDATION, noRevalidation, &why)
+                 && mHost.servers().startOtherApache(WRITES_NOWHERE, writesNowhere, &why),
+             qPrintable(why));
     useTestFolders(mFolders.path());
     qputenv("TM_SECRET_STORE", "file");
     uploadRequester();
@@ -361,13 +366,13 @@ void TestPrestaScripts::requesterIdleLimitCountsFromLastCall()
     // PHP can't renew the time of a file the FTP server wrote: the last call's time is kept
     // where PHP may write.
     REQUIRE_PHP_AS_ANOTHER_USER();
-    uploadRequester(3);
+    uploadRequester(2);
     for (int call = 0; call < 4; ++call) {
         QVERIFY(requesterJson(sqlItems(QStringLiteral("lang"), 0, 10)).value(QStringLiteral("success")).toBool());
-        QTest::qSleep(1500);
+        QTest::qSleep(1000);
     }
-    // Idle five seconds: refused with its token, and calls do not revive it.
-    QTest::qSleep(3500);
+    // Idle four seconds: refused with its token, and calls do not revive it.
+    QTest::qSleep(3000);
     for (int call = 0; call < 2; ++call) {
         const QJsonObject answer = requesterJson(sqlItems(QStringLiteral("lang"), 0, 10));
         QCOMPARE(answer.value(QStringLiteral("success")), QJsonValue(false));
@@ -475,29 +480,45 @@ void TestPrestaScripts::requesterClientReadsAndLeaves()
     QVERIFY(QDir(PrestaUploadRecord::folder()).entryList({QStringLiteral("*.json")}).isEmpty());
 }
 
+void TestPrestaScripts::requesterClientOutlivesIdleLimit_data()
+{
+    QTest::addColumn<bool>("phpWritesNowhere");
+    QTest::newRow("PHP writes its temporary folder") << false;
+    QTest::newRow("PHP writes nowhere") << true;
+}
+
 void TestPrestaScripts::requesterClientOutlivesIdleLimit()
 {
+    QFETCH(bool, phpWritesNowhere);
     REQUIRE_PHP_AS_ANOTHER_USER();
     PrestaInstallInfo install;
     install.setPrefix(PrestaHostFixture::prefix());
     install.setSqlSettings(mHost.sqlSettings());
-    PrestaDBRequester requester(mHost.settings(), install);
-    requester.setIdleLimit(3);
+    ServerSettings settings = mHost.settings();
+    if (phpWritesNowhere)
+        settings.setPublicFullAdress(mHost.servers().otherUrl(WRITES_NOWHERE, QString()));
+    PrestaDBRequester requester(settings, install);
+    requester.setIdleLimit(2);
     QJsonArray rows;
     QVERIFY2(requester.sendRequest(rows, QStringLiteral("lang"), 0, 10), qPrintable(requester.error()));
     const QString first = requester.scriptPath();
-    // A session longer than the limit, each call within it of the last: one upload serves it.
+    // A session longer than the limit, each call within it of the last: one upload serves it,
+    // or, where PHP can keep no time, the limit counts from the upload and a fresh upload
+    // takes over the expired one.
     for (int call = 0; call < 4; ++call) {
-        QTest::qSleep(1500);
+        QTest::qSleep(1000);
         QVERIFY2(requester.sendRequest(rows, QStringLiteral("product"), 0, 10), qPrintable(requester.error()));
         QCOMPARE(rows.size(), 7);
     }
-    QCOMPARE(requester.scriptPath(), first);
+    QCOMPARE(requester.scriptPath() != first, phpWritesNowhere);
+    QVERIFY(QFile::exists(mHost.root() + QLatin1Char('/') + first) != phpWritesNowhere);
     // Idle past the limit: the expired copy gives way to a fresh one under a new name.
-    QTest::qSleep(5000);
-    QVERIFY2(requester.sendRequest(rows, QStringLiteral("lang"), 0, 10), qPrintable(requester.error()));
-    QVERIFY(requester.scriptPath() != first);
-    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + first));
+    if (!phpWritesNowhere) {
+        QTest::qSleep(4000);
+        QVERIFY2(requester.sendRequest(rows, QStringLiteral("lang"), 0, 10), qPrintable(requester.error()));
+        QVERIFY(requester.scriptPath() != first);
+        QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + first));
+    }
     QVERIFY2(requester.removeFromServer(), qPrintable(requester.error()));
     QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + requester.scriptPath()));
 }
@@ -517,7 +538,7 @@ void TestPrestaScripts::hostsServeEachUploadAfresh()
     REQUIRE_PHP_AS_ANOTHER_USER();
     ServerSettings settings = mHost.settings();
     if (neverRevalidates)
-        settings.setPublicFullAdress(mHost.servers().otherUrl(QString()));
+        settings.setPublicFullAdress(mHost.servers().otherUrl(NO_REVALIDATION, QString()));
     mHost.putInstall17(QStringLiteral("v17"));
     PrestaInstallInfo install;
     install.setPrefix(PrestaHostFixture::prefix());
