@@ -3240,6 +3240,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The host&apos;s web server answered with the error %1: %2</source>
         <translation>The host&apos;s web server answered with the error %1: %2</translation>
     </message>
+    <message>
+        <source>The host does not run PHP at the shop&apos;s web address: it sent the program&apos;s script back as text.</source>
+        <translation>The host does not run PHP at the shop&apos;s web address: it sent the program&apos;s script back as text.</translation>
+    </message>
 </context>
 <context>
     <name>PrestaUploadRecord</name>

@@ -109,6 +109,9 @@ QString PrestaServerScripts::explainRefusal(const QByteArray& body)
 {
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     if (!answer.contains(QStringLiteral("success"))) {
+        // The script's own text: never shown, the requester's holds the database password.
+        if (body.trimmed().startsWith("<?php"))
+            return tr("The host does not run PHP at the shop's web address: it sent the program's script back as text.");
         const int nul = body.indexOf('\0');
         QString text = QString::fromUtf8(nul < 0 ? body.left(2000) : body.left(qMin(nul, 2000)));
         static const QRegularExpression tags(QStringLiteral("<[^>]*>"));

@@ -110,6 +110,8 @@ private slots:
     void discovererTokenServesOnce();
     void imagePaths_data();
     void imagePaths();
+    void refusalsReadClearly_data();
+    void refusalsReadClearly();
     void requesterClientReadsAndLeaves();
     void requesterClientOutlivesIdleLimit_data();
     void requesterClientOutlivesIdleLimit();
@@ -447,6 +449,29 @@ void TestPrestaScripts::imagePaths()
     QFETCH(qint64, id);
     QFETCH(QString, path);
     QCOMPARE(PrestaDBRequester::imagePath(id), path);
+}
+
+void TestPrestaScripts::refusalsReadClearly_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("refused token") << QByteArray(R"({"success":false,"data":"Token"})") << "refused its key";
+    QTest::newRow("unreadable table") << QByteArray(R"({"success":false,"data":"Wrong request: the table product_lang can't be read"})")
+                                      << "table \"product_lang\"";
+    QTest::newRow("error page") << QByteArray("<html><body><h1>500 Internal Server Error</h1></body></html>")
+                                << "It answered: 500 Internal Server Error";
+    // PHP not run: the script's text comes back, the password in it is not shown.
+    QTest::newRow("script as text") << QByteArray("<?php const SQL_PWD = 'secret-of-the-shop';") << "does not run PHP";
+}
+
+void TestPrestaScripts::refusalsReadClearly()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shown);
+    const QString text = PrestaServerScripts::explainRefusal(body);
+    QVERIFY2(text.contains(shown), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('<')) && !text.contains(QStringLiteral("secret")),
+             qPrintable(text));
 }
 
 void TestPrestaScripts::requesterClientReadsAndLeaves()
