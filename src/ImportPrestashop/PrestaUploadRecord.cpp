@@ -38,6 +38,20 @@ std::unique_ptr<QLockFile> recordLock(const QString& id)
     return lock;
 }
 
+// True when `path` is known to be gone from the host: its folder, or a folder above it, lists
+// without it.
+bool isGoneFromHost(FTPCurl& ftp, const QString& path)
+{
+    QString entry = path;
+    for (QString folder = QFileInfo(path).path(); folder != QLatin1String("."); folder = QFileInfo(folder).path()) {
+        QStringList names;
+        if (ftp.list(folder, names))
+            return !names.contains(QFileInfo(entry).fileName());
+        entry = folder;
+    }
+    return false;
+}
+
 } // namespace
 
 struct PrestaUploadRecord::Leftover
@@ -159,9 +173,8 @@ bool PrestaUploadRecord::removeLeftover(Leftover& leftover, QString* problem)
                 left << path;
                 continue;
             }
-            QStringList present;
-            // A file already gone is no failure.
-            if (ftp.list(QFileInfo(path).path(), present) && !present.contains(QFileInfo(path).fileName()))
+            // A file already gone, or its folder, is no failure.
+            if (isGoneFromHost(ftp, path))
                 continue;
             if (!ftp.remove(path))
                 left << path + QStringLiteral(" (") + ftp.errorMessage() + QLatin1Char(')');

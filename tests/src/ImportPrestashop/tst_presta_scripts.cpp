@@ -118,6 +118,7 @@ private slots:
     void hostsServeEachUploadAfresh_data();
     void hostsServeEachUploadAfresh();
     void killedImportLeavesNothingAtNextStart();
+    void leftoversOnlyGoOnceGone();
     void configValues_data();
     void configValues();
     void discoveryListsEveryReadableInstallation();
@@ -621,6 +622,33 @@ void TestPrestaScripts::killedImportLeavesNothingAtNextStart()
     QCOMPARE(prestaHostFiles(mHost.root()), before);
     QVERIFY(QDir(PrestaUploadRecord::folder()).entryList({QStringLiteral("*.json")}).isEmpty());
     QVERIFY(!PrestaUploadRecord::removeLeftoversInBackground());
+}
+
+// Records of a program that ended without removing its files: one whose files are already
+// gone (the file, or its whole folder) goes at the next start; one whose connection is no
+// longer saved stays, said why.
+void TestPrestaScripts::leftoversOnlyGoOnceGone()
+{
+    ServerSettings saved = mHost.settings();
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(saved), qPrintable(wallet.errorString()));
+    ServerSettings forgotten = saved;
+    forgotten.setConnexionId(QStringLiteral("connexion-removed-since"));
+    QString why;
+    {
+        PrestaUploadRecord gone;
+        QVERIFY2(gone.note(saved, QStringLiteral("tm_api/presta_requester/DBImporter_gone.php"), &why), qPrintable(why));
+        QVERIFY2(gone.note(saved, QStringLiteral("tm_api/presta_removed_folder/token_gone.php"), &why), qPrintable(why));
+        PrestaUploadRecord unsaved;
+        QVERIFY2(unsaved.note(forgotten, QStringLiteral("tm_api/presta_requester/DBImporter_unsaved.php"), &why), qPrintable(why));
+    }
+    QStringList problems;
+    QCOMPARE(PrestaUploadRecord::removeLeftovers(&problems), 1);
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains(QStringLiteral("connexion-removed-since")), qPrintable(problems.first()));
+    const QStringList left = QDir(PrestaUploadRecord::folder()).entryList({QStringLiteral("*.json")});
+    QCOMPARE(left.size(), 1);
+    QVERIFY(QFile::remove(PrestaUploadRecord::folder() + left.first()));
 }
 
 void TestPrestaScripts::configValues_data()
