@@ -40,7 +40,7 @@ public:
     bool init();
     // Removes the script and the files written with putFile() from the host; false with
     // error() naming what stayed.
-    bool removeFromServer();
+    virtual bool removeFromServer();
     // Writes `data` as `name` beside the script (remembered for removeFromServer()).
     bool putFile(const QString& name, const QByteArray& data);
 

@@ -1,11 +1,15 @@
 <?php
 // Read-only access to the catalogue tables of one PrestaShop shop, for the program that
 // uploaded this file. Filled in by the program before upload: the shop's database connection,
-// the installation folder and a random token that every call must carry. The program removes
-// this file when its import ends; until then it refuses to serve once left idle too long.
+// the installation folder, the idle limit and a random token that every call must carry in its
+// POST body (never in the address, which the web server logs). Each import uploads this file
+// under a new random name, so that no opcode cache can serve an earlier upload. The program
+// removes this file when its import ends; until then it refuses everyone once left idle too
+// long.
 //
-//   ?token=T&cmd=sql&table=product_lang&prefix=ps_&offset=0&limit=500   rows as JSON
-//   ?token=T&cmd=img&path=img/p/1/2/12.jpg                              one product image
+//   POST token=T&cmd=sql&table=product_lang&prefix=ps_&offset=0&limit=500   rows as JSON
+//   POST token=T&cmd=img&path=img/p/1/2/12.jpg                              one product image
+//   POST token=T&cmd=end                                                    refuse from now on
 // JSON answers: {"success": bool, "data": rows or message}.
 
 ini_set('html_errors', '0');
@@ -21,7 +25,7 @@ const SQL_PWD = $$SQL_PWD$$;
 // The installation's folder below the scan root ("" at the root).
 const INSTALL_FOLDER = $$INSTALL_FOLDER$$;
 
-const MAX_IDLE_SECONDS = 900;
+const MAX_IDLE_SECONDS = $$MAX_IDLE_SECONDS$$;
 const MAX_LIMIT = 10000;
 // The tables the import reads, each with the columns that order its pages.
 const READABLE_TABLES = [
@@ -72,7 +76,7 @@ function fail($message)
 
 function param($name)
 {
-    return isset($_GET[$name]) && is_string($_GET[$name]) ? $_GET[$name] : null;
+    return isset($_POST[$name]) && is_string($_POST[$name]) ? $_POST[$name] : null;
 }
 
 function isWholeNumber($text)
@@ -80,20 +84,57 @@ function isWholeNumber($text)
     return $text !== null && $text !== '' && strlen($text) <= 9 && ctype_digit($text);
 }
 
-// Expiry comes first, whatever the call: the file's time is renewed only by authorised calls.
-$modified = @filemtime(__FILE__);
-if ($modified === false || time() - $modified > MAX_IDLE_SECONDS) {
+// The time of the last call, kept in a file named after this script's token and path in the
+// first folder PHP may write: the uploaded file belongs to the FTP account on many hosts, so
+// PHP can't renew its time. Null when no folder is writable; the idle time then counts from
+// the upload.
+function idleStateFile()
+{
+    $name = 'tm_presta_' . hash('sha256', REQUESTER_TOKEN . '|' . __FILE__);
+    // session.save_path may read "N;MODE;/path".
+    $sessions = (string) ini_get('session.save_path');
+    $semicolon = strrpos($sessions, ';');
+    if ($semicolon !== false) {
+        $sessions = substr($sessions, $semicolon + 1);
+    }
+    foreach ([sys_get_temp_dir(), (string) ini_get('upload_tmp_dir'), $sessions, __DIR__] as $dir) {
+        if ($dir === '' || !@is_dir($dir)) {
+            continue;
+        }
+        $file = rtrim($dir, '/\\') . '/' . $name;
+        if (@is_file($file) || @is_writable($dir)) {
+            return $file;
+        }
+    }
+    return null;
+}
+
+// Expiry comes first, whatever the call: only authorised calls renew the time.
+$state = idleStateFile();
+$stateText = $state !== null && @is_file($state) ? @file_get_contents($state) : false;
+$lastCall = $stateText !== false && ctype_digit($stateText) ? (int) $stateText : @filemtime(__FILE__);
+if ($stateText === 'ended' || $lastCall === false || time() - $lastCall > MAX_IDLE_SECONDS) {
     fail('API Timeout');
 }
 $token = param('token');
 if (strlen(REQUESTER_TOKEN) < 32 || $token === null || !hash_equals(REQUESTER_TOKEN, $token)) {
     fail('Token');
 }
-@touch(__FILE__);
+if ($state !== null) {
+    @file_put_contents($state, (string) time(), LOCK_EX);
+}
 
 $cmd = param('cmd');
 if ($cmd === null) {
     fail('cmd not set');
+}
+
+// The import is over: refused from now on, even if the program can't remove this file.
+if ($cmd === 'end') {
+    if ($state !== null) {
+        @file_put_contents($state, 'ended', LOCK_EX);
+    }
+    answer(true, []);
 }
 
 if ($cmd === 'sql') {
@@ -116,15 +157,25 @@ if ($cmd === 'sql') {
     if (!extension_loaded('pdo_mysql')) {
         fail('ko - PDO extension not activated');
     }
-    try {
-        $pdo = new PDO('mysql:host=' . SQL_HOST . ';port=' . SQL_PORT . ';dbname=' . SQL_DATABASE . ';charset=utf8',
-                       SQL_USER, SQL_PWD, [
-                           PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
-                           // Every value as text, ids included (PHP 8.1 gives integers otherwise).
-                           PDO::ATTR_STRINGIFY_FETCHES => true,
-                           PDO::ATTR_EMULATE_PREPARES => true,
-                       ]);
-    } catch (Exception $e) {
+    // utf8mb4 first, so that 4-byte characters come through; utf8 for servers older than it.
+    $pdo = null;
+    foreach (['utf8mb4', 'utf8'] as $charset) {
+        try {
+            $pdo = new PDO('mysql:host=' . SQL_HOST . ';port=' . SQL_PORT . ';dbname=' . SQL_DATABASE . ';charset=' . $charset,
+                           SQL_USER, SQL_PWD, [
+                               PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
+                               // Every value as text, ids included (PHP 8.1 gives integers otherwise).
+                               PDO::ATTR_STRINGIFY_FETCHES => true,
+                               PDO::ATTR_EMULATE_PREPARES => true,
+                           ]);
+            break;
+        } catch (Exception $e) {
+            if (stripos($e->getMessage(), 'character set') === false) {
+                break;
+            }
+        }
+    }
+    if ($pdo === null) {
         fail('Database connection failed');
     }
     $order = '`' . implode('`, `', READABLE_TABLES[$table]) . '`';

@@ -1,26 +1,56 @@
 <?php
 // Lists the PrestaShop configuration files below the scan root (two folders above this one),
-// for the program that uploaded this file. Every call must carry the one-time token that the
-// program writes beside it in token.php; the token is removed after each answer, and a token
-// that can't be removed makes the answer a failure. The program removes this file when its
-// discovery ends; until then it refuses to serve once left idle too long.
+// for the program that uploaded this file. Every call must carry, in its POST body (never in
+// the address, which the web server logs), the one-time token that the program writes beside
+// it: "token.php" beside "discoverer.php", "token_X.php" beside "discoverer_X.php" (each
+// discovery uploads both under a new random name). The token file is read as text, never run,
+// so no opcode cache serves an old one. A token serves once: this script removes it when PHP
+// may, or remembers it as used, and the program removes it with this file when its discovery
+// ends. Until then this script refuses everyone once too old.
 //
-//   ?token=T&cmd=get_presta_installs
+//   POST token=T&cmd=get_presta_installs
 // JSON answers: {"success": bool, "data": paths or message}.
 
 ini_set('html_errors', '0');
 ini_set('display_errors', '0');
 error_reporting(E_ALL);
 
-const MAX_IDLE_SECONDS = 900;
-const TOKEN_FILE = __DIR__ . '/token.php';
+const MAX_AGE_SECONDS = 900;
+define('TOKEN_FILE', __DIR__ . '/token' . substr(basename(__FILE__, '.php'), strlen('discoverer')) . '.php');
+
+// Where a token that PHP can't remove is remembered as used: the first folder PHP may write.
+function usedTokenMark($token)
+{
+    $name = 'tm_presta_used_' . hash('sha256', $token . '|' . __FILE__);
+    // session.save_path may read "N;MODE;/path".
+    $sessions = (string) ini_get('session.save_path');
+    $semicolon = strrpos($sessions, ';');
+    if ($semicolon !== false) {
+        $sessions = substr($sessions, $semicolon + 1);
+    }
+    foreach ([sys_get_temp_dir(), (string) ini_get('upload_tmp_dir'), $sessions, __DIR__] as $dir) {
+        if ($dir !== '' && @is_dir($dir) && @is_writable($dir)) {
+            return rtrim($dir, '/\\') . '/' . $name;
+        }
+    }
+    return null;
+}
+
+// The token written in the token file, which holds exactly <?php $token="hex";
+function readToken()
+{
+    $text = @file_get_contents(TOKEN_FILE);
+    return $text !== false && preg_match('/^<\?php \$token="([0-9a-f]{32,256})";$/D', $text, $match) ? $match[1] : null;
+}
 
 function answer($success, $data)
 {
-    clearstatcache();
-    if (file_exists(TOKEN_FILE) && !@unlink(TOKEN_FILE)) {
-        $success = false;
-        $data = 'token.php could not be removed';
+    global $token;
+    if ($token !== null && !@unlink(TOKEN_FILE)) {
+        $mark = usedTokenMark($token);
+        if ($mark !== null) {
+            @file_put_contents($mark, '1');
+        }
     }
     header('Content-Type: application/json; charset=utf-8');
     $flags = defined('JSON_INVALID_UTF8_SUBSTITUTE') ? JSON_INVALID_UTF8_SUBSTITUTE : 0;
@@ -69,23 +99,22 @@ function scanInstalls($dir, $skippedName, array &$found)
     }
 }
 
-$modified = @filemtime(__FILE__);
-if ($modified === false || time() - $modified > MAX_IDLE_SECONDS) {
+$token = null;
+$uploaded = @filemtime(__FILE__);
+if ($uploaded === false || time() - $uploaded > MAX_AGE_SECONDS) {
     fail('API Timeout');
 }
-$token = null;
-if (is_file(TOKEN_FILE)) {
-    include TOKEN_FILE;
-}
-$given = isset($_GET['token']) && is_string($_GET['token']) ? $_GET['token'] : null;
-if (!is_string($token) || strlen($token) < 32 || $given === null || !hash_equals($token, $given)) {
+clearstatcache();
+$token = readToken();
+$given = isset($_POST['token']) && is_string($_POST['token']) ? $_POST['token'] : null;
+$usedMark = $token === null ? null : usedTokenMark($token);
+if ($token === null || $given === null || !hash_equals($token, $given) || ($usedMark !== null && @is_file($usedMark))) {
     fail('Token');
 }
-@touch(__FILE__);
-if (!isset($_GET['cmd']) || !is_string($_GET['cmd'])) {
+if (!isset($_POST['cmd']) || !is_string($_POST['cmd'])) {
     fail('no cmd');
 }
-if ($_GET['cmd'] !== 'get_presta_installs') {
+if ($_POST['cmd'] !== 'get_presta_installs') {
     fail('cmd not valid');
 }
 chdir(__DIR__);

@@ -2971,6 +2971,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The request for the table &quot;%1&quot; is not valid.</source>
         <translation>The request for the table &quot;%1&quot; is not valid.</translation>
     </message>
+    <message>
+        <source>The image file is missing on the host.</source>
+        <translation>The image file is missing on the host.</translation>
+    </message>
 </context>
 <context>
     <name>PrestaDiscoverer</name>
@@ -3188,6 +3192,88 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>not an image</source>
         <translation>not an image</translation>
+    </message>
+</context>
+<context>
+    <name>PrestaServerScripts</name>
+    <message>
+        <source>The host did not run the program&apos;s script: it answered nothing (is PHP active at this address?).</source>
+        <translation>The host did not run the program&apos;s script: it answered nothing (is PHP active at this address?).</translation>
+    </message>
+    <message>
+        <source>The host did not run the program&apos;s script (is PHP active at this address?). It answered: %1</source>
+        <translation>The host did not run the program&apos;s script (is PHP active at this address?). It answered: %1</translation>
+    </message>
+    <message>
+        <source>The program&apos;s script on the host refused its key. Try again; if this goes on, the host may be serving an older copy of the script.</source>
+        <translation>The program&apos;s script on the host refused its key. Try again; if this goes on, the host may be serving an older copy of the script.</translation>
+    </message>
+    <message>
+        <source>The program&apos;s script on the host has expired. Start again.</source>
+        <translation>The program&apos;s script on the host has expired. Start again.</translation>
+    </message>
+    <message>
+        <source>PHP on the host can&apos;t reach MySQL databases: its PDO MySQL extension is not active.</source>
+        <translation>PHP on the host can&apos;t reach MySQL databases: its PDO MySQL extension is not active.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database refused the connection from its host: check the database settings in the shop&apos;s configuration file.</source>
+        <translation>The shop&apos;s database refused the connection from its host: check the database settings in the shop&apos;s configuration file.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s database could not read its table &quot;%1&quot;: the shop may be damaged, or of a version the import does not know.</source>
+        <translation>The shop&apos;s database could not read its table &quot;%1&quot;: the shop may be damaged, or of a version the import does not know.</translation>
+    </message>
+    <message>
+        <source>The image file is missing on the host.</source>
+        <translation>The image file is missing on the host.</translation>
+    </message>
+    <message>
+        <source>The file on the host is not an image.</source>
+        <translation>The file on the host is not an image.</translation>
+    </message>
+    <message>
+        <source>The host&apos;s folders could not be searched.</source>
+        <translation>The host&apos;s folders could not be searched.</translation>
+    </message>
+    <message>
+        <source>The program&apos;s script on the host refused the request: %1</source>
+        <translation>The program&apos;s script on the host refused the request: %1</translation>
+    </message>
+    <message>
+        <source>The program&apos;s script was not found at the shop&apos;s web address: check the connection&apos;s web address and FTP folder (they must show the same folder).</source>
+        <translation>The program&apos;s script was not found at the shop&apos;s web address: check the connection&apos;s web address and FTP folder (they must show the same folder).</translation>
+    </message>
+    <message>
+        <source>The host&apos;s web server does not answer: %1</source>
+        <translation>The host&apos;s web server does not answer: %1</translation>
+    </message>
+    <message>
+        <source>The host&apos;s web server answered with the error %1: %2</source>
+        <translation>The host&apos;s web server answered with the error %1: %2</translation>
+    </message>
+    <message>
+        <source>The host does not run PHP at the shop&apos;s web address: it sent the program&apos;s script back as text.</source>
+        <translation>The host does not run PHP at the shop&apos;s web address: it sent the program&apos;s script back as text.</translation>
+    </message>
+</context>
+<context>
+    <name>PrestaUploadRecord</name>
+    <message>
+        <source>The program can&apos;t note in its settings folder (%1) what it puts on the host.</source>
+        <translation>The program can&apos;t note in its settings folder (%1) what it puts on the host.</translation>
+    </message>
+    <message>
+        <source>The program can&apos;t note in its settings folder (%1) what it puts on the host: %2</source>
+        <translation>The program can&apos;t note in its settings folder (%1) what it puts on the host: %2</translation>
+    </message>
+    <message>
+        <source>The connection &quot;%1&quot; is no longer saved: the program&apos;s files on its host stay (%2).</source>
+        <translation>The connection &quot;%1&quot; is no longer saved: the program&apos;s files on its host stay (%2).</translation>
+    </message>
+    <message>
+        <source>These files of an interrupted import stay on the host: %1</source>
+        <translation>These files of an interrupted import stay on the host: %1</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "MarketDatabaseModel.h"
 #include "NewProjectDialog.h"
 #include "ProjectManagerDialog.h"
+#include "PrestaUploadRecord.h"
 #include "ProjectShop.h"
 #include "QtCurlInitializer.h"
 #include "ServerPasswordProvider.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
         ServerPasswordProvider::install();
         StartupFolders::emptyModulesWebFolder();
         NewProjectDialog::removeAbandonedCopies();
+        // What an import killed with the program left on a host (its database password within).
+        PrestaUploadRecord::removeLeftoversInBackground();
         ProjectShop::instance();
         // The main window registers the fonts that only it uses.
         ApplicationFonts::registerProjectManagerFonts();

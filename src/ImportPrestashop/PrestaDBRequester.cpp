@@ -4,29 +4,43 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrl>
 
 namespace {
 
-QString requesterBodyText(const QByteArray& body)
+bool isRefusal(const QByteArray& body, const char* message = nullptr)
 {
-    const int nul = body.indexOf('\0');
-    return QString::fromUtf8(nul < 0 ? body.left(2000) : body.left(qMin(nul, 2000)));
+    const QJsonObject answer = QJsonDocument::fromJson(body).object();
+    if (!answer.contains(QStringLiteral("success")) || answer.value(QStringLiteral("success")).toBool(false))
+        return false;
+    return !message || answer.value(QStringLiteral("data")).toString() == QLatin1String(message);
 }
 
 } // namespace
 
 PrestaDBRequester::PrestaDBRequester(const ServerSettings& settings, const PrestaInstallInfo& install, QObject* parent)
-    : WebServerAPI(settings, parent)
+    : PrestaHostScript(settings, QString::fromLatin1(PrestaServerScripts::REQUESTER_FOLDER), parent)
     , mInstall(install)
-    , mToken(PrestaServerScripts::newToken())
+    , mIdleSeconds(PrestaServerScripts::REQUESTER_IDLE_SECONDS)
 {
     ServerSettings withSql = settings;
     withSql.setSqlSettings(install.sqlSettings());
     setServerSettings(withSql);
-    setAPIFolderBase(QString::fromLatin1(PrestaServerScripts::REQUESTER_FOLDER));
-    setScriptName(QString::fromLatin1(PrestaServerScripts::REQUESTER_FILE));
-    setResourceArray(PrestaServerScripts::requesterScript(install.sqlSettings(), install.folder(), mToken, &mFillError));
+    prepareUpload();
+}
+
+void PrestaDBRequester::setIdleLimit(int seconds)
+{
+    mIdleSeconds = seconds;
+    prepareUpload();
+}
+
+void PrestaDBRequester::prepareUpload()
+{
+    mToken = PrestaServerScripts::newToken();
+    mFillError.clear();
+    setUploadName(PrestaServerScripts::uploadName(PrestaServerScripts::REQUESTER_FILE));
+    setResourceArray(PrestaServerScripts::requesterScript(mInstall.sqlSettings(), mInstall.folder(), mToken, &mFillError,
+                                                          mIdleSeconds));
 }
 
 QString PrestaDBRequester::imagePath(qint64 imageId)
@@ -38,24 +52,27 @@ QString PrestaDBRequester::imagePath(qint64 imageId)
     return path + QLatin1Char('/') + id + QStringLiteral(".jpg");
 }
 
-bool PrestaDBRequester::get(const QString& query, QByteArray& body)
+bool PrestaDBRequester::call(const QList<QPair<QString, QString>>& fields, QByteArray& body)
 {
-    if (!mFillError.isEmpty()) {
-        onError(mFillError);
-        return false;
+    for (bool renewed = false;; renewed = true) {
+        if (!mFillError.isEmpty()) {
+            onError(mFillError);
+            return false;
+        }
+        if (!upload())
+            return false;
+        if (isInterruptionRequested()) {
+            onError(tr("The import was interrupted."));
+            return false;
+        }
+        if (!post(mToken, fields, body))
+            return false;
+        if (renewed || !isRefusal(body, "API Timeout"))
+            return true;
+        // Expired: the copy goes, a fresh one under a new name takes its place.
+        WebServerAPI::removeFromServer();
+        prepareUpload();
     }
-    if (!init())
-        return false;
-    if (isInterruptionRequested()) {
-        onError(tr("The import was interrupted."));
-        return false;
-    }
-    body.clear();
-    if (!http().getData(apiURL() + QStringLiteral("?token=") + mToken + query, body)) {
-        onError(http().errorMessage() + QLatin1Char(' ') + QString::number(http().HTTPResponseCode()));
-        return false;
-    }
-    return true;
 }
 
 bool PrestaDBRequester::sendRequest(QJsonArray& rows, const QString& table, int offset, int limit)
@@ -66,19 +83,16 @@ bool PrestaDBRequester::sendRequest(QJsonArray& rows, const QString& table, int 
         return false;
     }
     QByteArray body;
-    const QString query = QStringLiteral("&cmd=sql&table=%1&prefix=%2&offset=%3&limit=%4")
-                              .arg(table, mInstall.prefix())
-                              .arg(offset)
-                              .arg(limit);
-    if (!get(query, body))
+    if (!call({{QStringLiteral("cmd"), QStringLiteral("sql")},
+               {QStringLiteral("table"), table},
+               {QStringLiteral("prefix"), mInstall.prefix()},
+               {QStringLiteral("offset"), QString::number(offset)},
+               {QStringLiteral("limit"), QString::number(limit)}},
+              body))
         return false;
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
-    if (answer.isEmpty()) {
-        onError(QStringLiteral("Response not json") + requesterBodyText(body));
-        return false;
-    }
     if (!answer.value(QStringLiteral("success")).toBool(false)) {
-        onError(QStringLiteral("command failed ") + answer.value(QStringLiteral("data")).toString());
+        onError(PrestaServerScripts::explainRefusal(body));
         return false;
     }
     rows = answer.value(QStringLiteral("data")).toArray();
@@ -88,19 +102,26 @@ bool PrestaDBRequester::sendRequest(QJsonArray& rows, const QString& table, int 
 bool PrestaDBRequester::getImage(QByteArray& bytes, qint64 imageId)
 {
     if (imageId <= 0) {
-        onError(QStringLiteral("Wrong image path"));
+        onError(tr("The image file is missing on the host."));
         return false;
     }
     QByteArray body;
-    const QString query = QStringLiteral("&cmd=img&path=") + QString::fromLatin1(QUrl::toPercentEncoding(imagePath(imageId), "/"));
-    if (!get(query, body))
+    if (!call({{QStringLiteral("cmd"), QStringLiteral("img")}, {QStringLiteral("path"), imagePath(imageId)}}, body))
         return false;
-    const QJsonObject refusal = QJsonDocument::fromJson(body).object();
-    if (body.isEmpty() || refusal.contains(QStringLiteral("success"))) {
-        onError(refusal.isEmpty() ? QStringLiteral("Wrong image path")
-                                  : QStringLiteral("command failed ") + refusal.value(QStringLiteral("data")).toString());
+    if (body.isEmpty() || isRefusal(body)) {
+        onError(body.isEmpty() ? tr("The image file is missing on the host.") : PrestaServerScripts::explainRefusal(body));
         return false;
     }
     bytes = body;
     return true;
+}
+
+bool PrestaDBRequester::removeFromServer()
+{
+    // Refused from now on, even where its file can't be removed.
+    if (isUploaded()) {
+        QByteArray body;
+        post(mToken, {{QStringLiteral("cmd"), QStringLiteral("end")}}, body);
+    }
+    return PrestaHostScript::removeFromServer();
 }

@@ -1,15 +1,17 @@
 #pragma once
 // Reads one PrestaShop installation's catalogue tables and product images through the
-// requester script that it uploads into "presta_requester" (filled with the installation's
-// database connection and a token of its own, see PrestaServerScripts). One requester serves
-// one import; removeFromServer() takes the script off the host when the import ends, however
-// it ends.
+// requester script that it uploads into "presta_requester", filled with the installation's
+// database connection and a token of its own (see PrestaServerScripts), under a name used
+// once. One requester serves one import; removeFromServer() tells the script to refuse from
+// then on and takes it off the host when the import ends, however it ends. A script that has
+// expired meanwhile (idle past its limit, or on a host where PHP can write nowhere, past its
+// limit since the upload) is replaced by a fresh upload once.
+#include "PrestaHostScript.h"
 #include "PrestaInstallInfo.h"
-#include "WebServerAPI.h"
 
 #include <QJsonArray>
 
-class PrestaDBRequester : public WebServerAPI
+class PrestaDBRequester : public PrestaHostScript
 {
     Q_OBJECT
 public:
@@ -22,13 +24,23 @@ public:
     // when there is none or it is no image.
     bool getImage(QByteArray& bytes, qint64 imageId);
 
+    bool removeFromServer() override;
+
+    // How long the script serves after its last call before refusing everyone
+    // (PrestaServerScripts::REQUESTER_IDLE_SECONDS); set before the first call.
+    void setIdleLimit(int seconds);
+
     // The image's path in its installation, "img/p/" + one folder per digit + id + ".jpg".
     static QString imagePath(qint64 imageId);
 
 private:
-    bool get(const QString& query, QByteArray& body);
+    // A new name, token and script for the next upload.
+    void prepareUpload();
+    // One call to the script, uploaded first when needed, again once when it has expired.
+    bool call(const QList<QPair<QString, QString>>& fields, QByteArray& body);
 
     PrestaInstallInfo mInstall;
+    int mIdleSeconds;
     QString mToken;
     QString mFillError;
 };

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace {
 
@@ -54,10 +53,9 @@ QString quotedKey(const QString& key)
 } // namespace
 
 PrestaDiscoverer::PrestaDiscoverer(const ServerSettings& settings, QObject* parent)
-    : WebServerAPI(settings, parent)
+    : PrestaHostScript(settings, QString::fromLatin1(PrestaServerScripts::DISCOVERER_FOLDER), parent)
 {
-    setAPIFolderBase(QString::fromLatin1(PrestaServerScripts::DISCOVERER_FOLDER));
-    setScriptName(QString::fromLatin1(PrestaServerScripts::DISCOVERER_FILE));
+    setUploadName(PrestaServerScripts::uploadName(PrestaServerScripts::DISCOVERER_FILE));
     setResourceArray(PrestaServerScripts::discovererScript());
 }
 
@@ -73,21 +71,18 @@ QString PrestaDiscoverer::parseVarPHPDefine(const QString& content, const QStrin
 
 bool PrestaDiscoverer::sendCommand(QByteArray& reply, const QString& command, const QString& argument)
 {
-    const QString token = PrestaServerScripts::newToken();
-    if (!putFile(QString::fromLatin1(PrestaServerScripts::TOKEN_FILE), PrestaServerScripts::discovererTokenFile(token)))
-        return false;
-    QString url = apiURL() + QStringLiteral("?token=") + token + QStringLiteral("&cmd=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(command));
-    if (!argument.isEmpty())
-        url += QStringLiteral("&arg=") + QString::fromLatin1(QUrl::toPercentEncoding(argument));
     reply.clear();
-    if (!http().getData(url, reply)) {
-        onError(http().errorMessage() + QLatin1Char(' ') + QString::number(http().HTTPResponseCode()));
+    const QString token = PrestaServerScripts::newToken();
+    if (!upload()
+        || !putNotedFile(PrestaServerScripts::discovererTokenName(scriptName()), PrestaServerScripts::discovererTokenFile(token)))
         return false;
-    }
-    const QJsonObject answer = QJsonDocument::fromJson(reply).object();
-    if (!answer.value(QStringLiteral("success")).toBool(false)) {
-        onError(QStringLiteral("command failed ") + discovererText(reply.left(2000)));
+    QList<QPair<QString, QString>> fields = {{QStringLiteral("cmd"), command}};
+    if (!argument.isEmpty())
+        fields.append({QStringLiteral("arg"), argument});
+    if (!post(token, fields, reply))
+        return false;
+    if (!QJsonDocument::fromJson(reply).object().value(QStringLiteral("success")).toBool(false)) {
+        onError(PrestaServerScripts::explainRefusal(reply));
         return false;
     }
     return true;
@@ -142,9 +137,9 @@ bool PrestaDiscoverer::listPrestaInstalls(QList<PrestaInstallInfo>& installs)
 {
     mUnreadable.clear();
     QByteArray reply;
-    const bool asked = init() && sendCommand(reply, QStringLiteral("get_presta_installs"), QString());
+    const bool asked = sendCommand(reply, QStringLiteral("get_presta_installs"), QString());
     const QString askError = error();
-    // The script goes whatever the answer; the token went with the answer.
+    // The script and its token go whatever the answer.
     const bool removed = removeFromServer();
     if (!asked) {
         onError(askError);

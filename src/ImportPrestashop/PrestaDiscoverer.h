@@ -1,17 +1,18 @@
 #pragma once
 // Finds the PrestaShop installations on a host: uploads the discoverer script into
-// "presta_discover" with a one-time token beside it, asks it for the configuration files
+// "presta_discover" with a one-time token beside it (both under names used once), asks it for
+// the configuration files
 // below the FTP folder, reads each by FTP and parses it (PrestaShop 1.6's
 // config/settings.inc.php, 1.7's app/config/parameters.php with the version from
 // app/AppKernel.php), then tests each database connection. An installation that can't be read
-// is reported (unreadableInstalls()) and the others are listed. The script is removed from
-// the host when the discovery ends.
+// is reported (unreadableInstalls()) and the others are listed. The program removes the script
+// and its token from the host itself when the discovery ends, so PHP needs no right to.
 #include "PrestaInstallInfo.h"
-#include "WebServerAPI.h"
+#include "PrestaHostScript.h"
 
 #include <QList>
 
-class PrestaDiscoverer : public WebServerAPI
+class PrestaDiscoverer : public PrestaHostScript
 {
     Q_OBJECT
 public:

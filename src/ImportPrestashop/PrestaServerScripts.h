@@ -3,14 +3,18 @@
 // ":/prestashop/discoverer.php" and ":/prestashop/DBImporter.php") and what the client puts in
 // or beside them.
 //
-// The discoverer needs a one-time token written beside it as token.php (discovererTokenFile),
-// removed by the script after each answer. The database requester is a template: its
-// placeholders become PHP literals (texts escaped, UTF-8), so no credential can break or
-// inject into the script; it answers only calls that carry its token, reads only the tables
-// of importedTables(), and serves only image files below the installation's img/ folder.
+// Each discovery and each import uploads its script under a new random name (uploadName()),
+// so that no opcode cache on the host can serve an earlier upload. Every call carries its
+// token in the POST body, never in the address. The discoverer needs a one-time token written
+// beside it (discovererTokenName(), discovererTokenFile()), which it reads as text and serves
+// once. The database requester is a template: its placeholders become PHP literals (texts
+// escaped, UTF-8), so no credential can break or inject into the script; it answers only calls
+// that carry its token, reads only the tables of importedTables(), serves only image files
+// below the installation's img/ folder, and refuses everyone once idle longer than its limit.
 // Neither the filled script nor the password is ever logged.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -18,30 +22,50 @@ class SQLSettings;
 
 class PrestaServerScripts
 {
+    Q_DECLARE_TR_FUNCTIONS(PrestaServerScripts)
+
 public:
     static constexpr const char* DISCOVERER_RESOURCE = ":/prestashop/discoverer.php";
     static constexpr const char* REQUESTER_RESOURCE = ":/prestashop/DBImporter.php";
     static constexpr const char* DISCOVERER_FOLDER = "presta_discover";
     static constexpr const char* REQUESTER_FOLDER = "presta_requester";
-    static constexpr const char* DISCOVERER_FILE = "discoverer.php";
-    static constexpr const char* REQUESTER_FILE = "DBImporter.php";
-    static constexpr const char* TOKEN_FILE = "token.php";
+    static constexpr const char* DISCOVERER_FILE = "discoverer";
+    static constexpr const char* REQUESTER_FILE = "DBImporter";
+    static constexpr const char* TOKEN_FILE = "token";
+    // How long the requester serves after its last call (or its upload) before refusing
+    // everyone.
+    static constexpr int REQUESTER_IDLE_SECONDS = 900;
 
     // A fresh random token: 64 lower-case hexadecimal characters (32 bytes of the system's
     // random source).
     static QString newToken();
 
+    // A file name used once: `base` + "_" + 32 random hexadecimal characters + ".php".
+    static QString uploadName(const char* base);
+
     // The discoverer script as uploaded.
     static QByteArray discovererScript();
-    // The text of token.php for `token` (hexadecimal text only; anything else gives "").
+    // The token file read by the discoverer uploaded as `discovererName`: "token_X.php" for
+    // "discoverer_X.php".
+    static QString discovererTokenName(const QString& discovererName);
+    // The token file's text for `token` (hexadecimal text only; anything else gives "").
     static QByteArray discovererTokenFile(const QString& token);
 
     // The requester script filled with the installation's database connection, its folder
-    // below the scan root ("" at the root) and the token its calls must carry. Empty, with
-    // the reason in `error`, when the token is not a fresh one, the folder leaves the scan root
-    // or a value can't be written.
+    // below the scan root ("" at the root), the token its calls must carry and its idle limit.
+    // Empty, with the reason in `error`, when the token is not a fresh one, the folder leaves
+    // the scan root or a value can't be written.
     static QByteArray requesterScript(const SQLSettings& sql, const QString& installFolder, const QString& token,
-                                      QString* error = nullptr);
+                                      QString* error = nullptr, int idleSeconds = REQUESTER_IDLE_SECONDS);
+
+    // The POST body of a call: `fields` form-encoded, the token first.
+    static QByteArray callBody(const QString& token, const QList<QPair<QString, QString>>& fields);
+
+    // What the merchant reads for a script's answer that is no success: its refusal
+    // (`body` a JSON answer) or a body that is no answer at all (PHP not run, an error page).
+    static QString explainRefusal(const QByteArray& body);
+    // What the merchant reads when the script can't be reached over HTTP.
+    static QString explainHttpFailure(const QString& message, int status);
 
     // The PrestaShop tables (named without prefix) that the import reads, the only ones the
     // requester serves.

@@ -3,7 +3,9 @@
 // host of ShopServerFixture (FTP root = Apache's folder, a private MariaDB) with the database
 // "presta" holding PrestaShop's own definitions of the tables the import reads, under the
 // prefix "tsh_", and a database user whose password holds every character that breaks a PHP or
-// SQL literal.
+// SQL literal. PHP runs as on a merchant's host: its opcode cache at Debian's defaults, and,
+// when the tests run as root, as another user than the FTP server (Apache's PHP as www-data,
+// the FTP server's files and folders root's, not writable by PHP).
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 
@@ -19,6 +21,7 @@
 #include <QUrl>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class PrestaHostFixture
 {
@@ -30,6 +33,10 @@ public:
 
     bool start(QString* why)
     {
+        ShopServerFixture::PhpOptions php;
+        php.opcacheAsShipped = true;
+        php.ownTempFolder = true;
+        mServers.setPhpOptions(php);
         if (!mServers.start(why) || !mServers.makeShop(QString(), databaseName(), &mSettings, why))
             return false;
         QString escaped = hostilePassword();
@@ -72,35 +79,44 @@ public:
         return const_cast<ShopServerFixture&>(mServers).database().rows(query, databaseName());
     }
 
+    // PHP runs as another user than the FTP server (only when the tests run as root).
+    static bool phpIsAnotherUser() { return geteuid() == 0; }
+
     QString root() const { return mServers.root(); }
     QString url(const QString& path) const { return mServers.url(path); }
+    ShopServerFixture& servers() { return mServers; }
     const ServerSettings& settings() const { return mSettings; }
     SQLSettings sqlSettings() const { return mSettings.sqlSettings(); }
 
-    // Writes a file below the served folder, reachable and writable by the web server's user
-    // (as the FTP user's files are on a host).
+    // Writes a file below the served folder as the FTP server does: owned by the tests' user,
+    // readable by the web server's user, and (when the tests run as root) neither the file nor
+    // its folders writable by it.
     void put(const QString& path, const QByteArray& data) const
     {
         const QString full = root() + QLatin1Char('/') + path;
         QDir().mkpath(QFileInfo(full).path());
         writeFile(full, data);
-        chmod(QFile::encodeName(full).constData(), 0666);
+        chmod(QFile::encodeName(full).constData(), 0644);
         QString folder = QFileInfo(full).path();
         while (folder.startsWith(root()) && folder != root()) {
-            chmod(QFile::encodeName(folder).constData(), 0777);
+            chmod(QFile::encodeName(folder).constData(), 0755);
             folder = QFileInfo(folder).path();
         }
     }
 
-    // GET of `path` with the query items; the body, and the status in `status`.
-    QByteArray get(const QString& path, const QList<QPair<QString, QString>>& items, int* status = nullptr) const
+    // POST of the form `items` to `path` (`base` the address of the served folder, url("")
+    // when empty); the body, and the status in `status`.
+    QByteArray post(const QString& path, const QList<QPair<QString, QString>>& items, int* status = nullptr,
+                    const QString& base = QString()) const
     {
-        QStringList query;
+        QStringList form;
         for (const auto& item : items)
-            query << item.first + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(item.second));
+            form << QString::fromLatin1(QUrl::toPercentEncoding(item.first)) + QLatin1Char('=')
+                    + QString::fromLatin1(QUrl::toPercentEncoding(item.second));
         HTTPCurl http;
         QByteArray body;
-        http.getData(url(path) + QLatin1Char('?') + query.join(QLatin1Char('&')), body);
+        http.postData((base.isEmpty() ? url(QString()) : base) + path, form.join(QLatin1Char('&')).toLatin1(), body,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
         if (status)
             *status = http.HTTPResponseCode();
         return body;

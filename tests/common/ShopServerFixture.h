@@ -6,13 +6,17 @@
 // port. Started by start(), stopped (each server by its own process) by stop() or the
 // destructor. Works as root too: Apache then serves as www-data, so the served folders are
 // made reachable by it. startStockApache() adds a second Apache over the same folder,
-// configured as Debian's packages configure it (stockUrl()).
+// configured as Debian's packages configure it (stockUrl()). setPhpOptions() before start()
+// runs PHP as a merchant's host does instead (opcode cache at its defaults, PHP's temporary
+// folder); startOtherApache() adds more Apaches over the same folder, each with other PHP
+// options (otherUrl()). Every request is written to an access log (accessLog()).
 #include "../platform/CurlBridge/LoopbackServers.h"
 #include "HTTPCurl.h"
 #include "MariaDbServer.h"
 #include "ServerSettings.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -22,7 +26,24 @@
 class ShopServerFixture
 {
 public:
+    struct PhpOptions
+    {
+        // PHP's opcode cache as Debian ships it for mod_php: a cached script's file time is
+        // checked every 2 seconds at most. Off: checked at each request.
+        bool opcacheAsShipped = false;
+        // The cache never checks file times (opcache.validate_timestamps=0), as many hosts run.
+        bool opcacheNeverRevalidates = false;
+        // PHP's temporary folder is phpTempFolder(), writable by PHP, instead of the system's.
+        bool ownTempFolder = false;
+        // PHP's temporary, upload and session folders are a folder it may not write (only
+        // when the tests run as root: PHP is then another user).
+        bool writesNowhere = false;
+    };
+
     ~ShopServerFixture() { stop(); }
+
+    // PHP as the main Apache runs it; before start().
+    void setPhpOptions(const PhpOptions& options) { mPhpOptions = options; }
 
     // False with the reason when a server can't start.
     bool start(QString* why)
@@ -93,12 +114,30 @@ public:
         return launchApache(QStringLiteral("stock.conf"), config, 0, &mStockApachePort, why);
     }
 
+    // Another Apache named `name` (a plain word) over the same folder with `options`, at
+    // otherUrl(name, ...).
+    bool startOtherApache(const QString& name, const PhpOptions& options, QString* why)
+    {
+        quint16 port = 0;
+        if (!launchApache(name + QStringLiteral(".conf"), apacheConfig(options, name), 0, &port, why))
+            return false;
+        mOtherApachePorts.insert(name, port);
+        return true;
+    }
+    QString otherUrl(const QString& name, const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(mOtherApachePorts.value(name)).arg(path);
+    }
+
     void stop()
     {
         if (mApachePort) {
             stopApache(QStringLiteral("httpd.conf"), pidFile());
             mApachePort = 0;
         }
+        for (const QString& name : mOtherApachePorts.keys())
+            stopApache(name + QStringLiteral(".conf"), mDir.filePath(QStringLiteral("run/") + name + QStringLiteral(".pid")));
+        mOtherApachePorts.clear();
         if (mStockApachePort) {
             stopApache(QStringLiteral("stock.conf"), stockPidFile());
             mStockApachePort = 0;
@@ -141,6 +180,20 @@ public:
         return QStringLiteral("http://127.0.0.1:%1/%2").arg(mStockApachePort).arg(path);
     }
     MariaDbServer& database() { return mDatabase; }
+    // Every request the Apaches served, one line each ("%h %t \"%r\" %>s %b": the request
+    // line holds the address with its query).
+    QString accessLog() const
+    {
+        QString text;
+        for (const QString& name : QDir(mDir.filePath(QStringLiteral("run"))).entryList({QStringLiteral("*access.log")})) {
+            QFile log(mDir.filePath(QStringLiteral("run/") + name));
+            if (log.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(log.readAll());
+        }
+        return text;
+    }
+    // PHP's temporary folder with PhpOptions::ownTempFolder.
+    QString phpTempFolder() const { return mDir.filePath(QStringLiteral("phptmp")); }
     QString apacheLog() const
     {
         QFile log(mDir.filePath(QStringLiteral("run/error.log")));
@@ -269,36 +322,65 @@ private:
     // On `fixedPort`, or a free port when 0.
     bool startApache(QString* why, quint16 fixedPort = 0)
     {
-        const QString config = QStringLiteral(
-            "ServerRoot /etc/apache2\n"
-            "ServerName 127.0.0.1\n"
-            "Listen 127.0.0.1:%PORT%\n"
-            "PidFile %1\n"
-            "ErrorLog %2/run/error.log\n"
-            "DefaultRuntimeDir %2/run\n"
-            "LoadModule mpm_prefork_module /usr/lib/apache2/modules/mod_mpm_prefork.so\n"
-            "LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so\n"
-            "LoadModule dir_module /usr/lib/apache2/modules/mod_dir.so\n"
-            "LoadModule mime_module /usr/lib/apache2/modules/mod_mime.so\n"
-            "LoadModule rewrite_module /usr/lib/apache2/modules/mod_rewrite.so\n"
-            "LoadModule php_module /usr/lib/apache2/modules/libphp8.2.so\n"
-            "TypesConfig /etc/mime.types\n"
-            "StartServers 2\n"
-            "DocumentRoot %3\n"
-            "<Directory %3>\n"
-            "  AllowOverride All\n"
-            "  Require all granted\n"
-            "</Directory>\n"
-            "<FilesMatch \"\\.php$\">\n"
-            "  SetHandler application/x-httpd-php\n"
-            "</FilesMatch>\n"
+        return launchApache(QStringLiteral("httpd.conf"), apacheConfig(mPhpOptions, QString()), fixedPort, &mApachePort, why);
+    }
+
+    // The main Apache's configuration (`name` empty), or another's with its own pid and logs.
+    QString apacheConfig(const PhpOptions& options, const QString& name)
+    {
+        QString php;
+        if (options.opcacheAsShipped || options.opcacheNeverRevalidates) {
+            php = QStringLiteral("php_admin_flag opcache.enable On\n");
+            if (options.opcacheNeverRevalidates)
+                php += QStringLiteral("php_admin_flag opcache.validate_timestamps Off\n");
+        } else {
             // Compiled PHP cached, as hosts run it; files are replaced while it runs, so each
             // request checks their times (a file younger than two seconds is never cached).
-            "php_admin_flag opcache.enable On\n"
-            "php_admin_value opcache.revalidate_freq 0\n"
-            "php_admin_value opcache.file_update_protection 2\n")
-                                   .arg(pidFile(), mDir.path(), root());
-        return launchApache(QStringLiteral("httpd.conf"), config, fixedPort, &mApachePort, why);
+            php = QStringLiteral("php_admin_flag opcache.enable On\n"
+                                 "php_admin_value opcache.revalidate_freq 0\n"
+                                 "php_admin_value opcache.file_update_protection 2\n");
+        }
+        if (options.ownTempFolder) {
+            QDir().mkpath(phpTempFolder());
+            chmod(QFile::encodeName(phpTempFolder()).constData(), 01777);
+            php += QStringLiteral("php_admin_value sys_temp_dir %1\n").arg(phpTempFolder());
+        }
+        if (options.writesNowhere) {
+            const QString closed = mDir.filePath(QStringLiteral("closed"));
+            QDir().mkpath(closed);
+            chmod(QFile::encodeName(closed).constData(), 0755);
+            php += QStringLiteral("php_admin_value sys_temp_dir %1\nphp_admin_value upload_tmp_dir %1\n"
+                                  "php_admin_value session.save_path %1\n")
+                       .arg(closed);
+        }
+        const QString prefix = name.isEmpty() ? QString() : name + QLatin1Char('-');
+        return QStringLiteral(
+                   "ServerRoot /etc/apache2\n"
+                   "ServerName 127.0.0.1\n"
+                   "Listen 127.0.0.1:%PORT%\n"
+                   "PidFile %1\n"
+                   "ErrorLog %2/run/%4error.log\n"
+                   "CustomLog %2/run/%4access.log \"%h %t \\\"%r\\\" %>s %b\"\n"
+                   "DefaultRuntimeDir %2/run\n"
+                   "LoadModule mpm_prefork_module /usr/lib/apache2/modules/mod_mpm_prefork.so\n"
+                   "LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so\n"
+                   "LoadModule dir_module /usr/lib/apache2/modules/mod_dir.so\n"
+                   "LoadModule mime_module /usr/lib/apache2/modules/mod_mime.so\n"
+                   "LoadModule rewrite_module /usr/lib/apache2/modules/mod_rewrite.so\n"
+                   "LoadModule php_module /usr/lib/apache2/modules/libphp8.2.so\n"
+                   "TypesConfig /etc/mime.types\n"
+                   "StartServers 2\n"
+                   "DocumentRoot %3\n"
+                   "<Directory %3>\n"
+                   "  AllowOverride All\n"
+                   "  Require all granted\n"
+                   "</Directory>\n"
+                   "<FilesMatch \"\\.php$\">\n"
+                   "  SetHandler application/x-httpd-php\n"
+                   "</FilesMatch>\n")
+                   .arg(name.isEmpty() ? pidFile() : mDir.filePath(QStringLiteral("run/") + name + QStringLiteral(".pid")), mDir.path(),
+                        root(), prefix)
+            + php;
     }
 
     QTemporaryDir mDir;
@@ -307,4 +389,6 @@ private:
     MariaDbServer mDatabase;
     quint16 mApachePort = 0;
     quint16 mStockApachePort = 0;
+    QMap<QString, quint16> mOtherApachePorts;
+    PhpOptions mPhpOptions;
 };

@@ -1,28 +1,33 @@
-// The two scripts the import uploads, run by the host's PHP (Apache with mod_php) against a
-// MariaDB holding PrestaShop's own table definitions: the requester serves rows of the
-// imported tables and product images only to calls carrying its token, pages through a table,
-// refuses every other table, prefix, number or path without running anything, and stops
-// serving once idle; the discoverer lists both configuration forms and serves a token once.
+// The two scripts the import uploads, run by the host's PHP (Apache with mod_php, its opcode
+// cache at its defaults, as another user than the FTP server) against a MariaDB holding
+// PrestaShop's own table definitions: the requester serves rows of the imported tables and
+// product images only to calls carrying its token, pages through a table, refuses every other
+// table, prefix, number or path without running anything, and stops serving once idle; the
+// discoverer lists both configuration forms and serves a token once. No token reaches the web
+// server's access log, and what a killed program left on the host goes at the next start.
 #include "MissingPart.h"
 #include "PhpCli.h"
 #include "PrestaHostFixture.h"
 #include "TestRegistry.h"
 
+#include "ConnexionWalletManager.h"
 #include "PrestaDBRequester.h"
 #include "PrestaDiscoverer.h"
 #include "PrestaServerScripts.h"
+#include "PrestaUploadRecord.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
+#include <QProcess>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <utime.h>
 
 namespace {
 
-const QString PRESTA_REQUESTER_PATH = QStringLiteral("tm_api/presta_requester/DBImporter.php");
+const QString PRESTA_REQUESTER_FOLDER = QStringLiteral("tm_api/presta_requester/");
 const QString PRESTA_DISCOVERER_PATH = QStringLiteral("tm_api/presta_discover/discoverer.php");
 const QString PRESTA_TOKEN_PATH = QStringLiteral("tm_api/presta_discover/token.php");
 
@@ -36,6 +41,52 @@ QByteArray prestaJpeg(const QColor& color)
     image.save(&buffer, "JPG");
     return bytes;
 }
+
+// A check that needs PHP to run as another user than the FTP server.
+#define REQUIRE_PHP_AS_ANOTHER_USER()                                                                                     \
+    if (!PrestaHostFixture::phpIsAnotherUser())                                                                          \
+    TM_MISSING("PHP as another user than the FTP server: run the tests as root (Apache's PHP is then www-data)")
+
+const QString NO_REVALIDATION = QStringLiteral("norevalidation");
+const QString WRITES_NOWHERE = QStringLiteral("writesnowhere");
+
+// The import's files on the host: its two API folders' contents.
+QStringList prestaHostFiles(const QString& root)
+{
+    QStringList files;
+    for (const QString& folder : {QStringLiteral("tm_api/presta_requester"), QStringLiteral("tm_api/presta_discover")}) {
+        for (const QString& name : QDir(root + QLatin1Char('/') + folder).entryList(QDir::Files))
+            files << folder + QLatin1Char('/') + name;
+    }
+    return files;
+}
+
+// A program killed during an import: uploads a requester and asks a discoverer (whose token
+// PHP can't remove) on the saved connection TM_PRESTA_CONNEXION, says "uploaded", then waits
+// to be killed.
+int prestaUploadThenHang(int, char**)
+{
+    ServerSettings settings;
+    ConnexionWalletManager wallet;
+    if (!wallet.load(qEnvironmentVariable("TM_PRESTA_CONNEXION"), settings))
+        return 3;
+    PrestaInstallInfo install;
+    install.setPrefix(PrestaHostFixture::prefix());
+    install.setSqlSettings(settings.sqlSettings());
+    PrestaDBRequester requester(settings, install);
+    QJsonArray rows;
+    PrestaDiscoverer discoverer(settings);
+    QByteArray reply;
+    if (!requester.sendRequest(rows, QStringLiteral("lang"), 0, 10)
+        || !discoverer.sendCommand(reply, QStringLiteral("get_presta_installs"), QString()))
+        return 4;
+    fputs("uploaded\n", stdout);
+    fflush(stdout);
+    QThread::sleep(600);
+    return 5;
+}
+
+TM_REGISTER_CHILD(prestaUploadThenHang, prestaUploadThenHang);
 
 } // namespace
 
@@ -54,15 +105,24 @@ private slots:
     void requesterRefusesHostileRequests_data();
     void requesterRefusesHostileRequests();
     void requesterServesImagesOnly();
-    void requesterStopsWhenIdle();
+    void requesterIdleLimitCountsFromLastCall();
     void discovererListsBothForms();
     void discovererTokenServesOnce();
     void imagePaths_data();
     void imagePaths();
+    void refusalsReadClearly_data();
+    void refusalsReadClearly();
     void requesterClientReadsAndLeaves();
+    void requesterClientOutlivesIdleLimit_data();
+    void requesterClientOutlivesIdleLimit();
+    void hostsServeEachUploadAfresh_data();
+    void hostsServeEachUploadAfresh();
+    void killedImportLeavesNothingAtNextStart();
+    void leftoversOnlyGoOnceGone();
     void configValues_data();
     void configValues();
     void discoveryListsEveryReadableInstallation();
+    void accessLogHoldsNoToken();
 
 private:
     QByteArray requester(QList<QPair<QString, QString>> items, bool withToken = true) const;
@@ -76,9 +136,11 @@ private:
                 {QStringLiteral("prefix"), PrestaHostFixture::prefix()},
                 {QStringLiteral("offset"), QString::number(offset)}, {QStringLiteral("limit"), QString::number(limit)}};
     }
-    void uploadRequester();
+    void uploadRequester(int idleSeconds = PrestaServerScripts::REQUESTER_IDLE_SECONDS);
 
     PrestaHostFixture mHost;
+    QTemporaryDir mFolders;
+    QString mRequesterPath;
     QString mToken;
     QByteArray mCoverImage;
 };
@@ -95,13 +157,29 @@ void TestPrestaScripts::initTestCase()
                  " date_add, date_upd) VALUES (1, 2, 1, 12.5, 'REF-1', NOW(), NOW()), (2, 2, 1, 3, 'REF-2', NOW(), NOW()),"
                  " (3, 2, 1, 4, 'REF-3', NOW(), NOW()), (4, 2, 1, 5, 'REF-4', NOW(), NOW()),"
                  " (5, 2, 1, 6, 'REF-5', NOW(), NOW()), (6, 2, 1, 7, 'REF-6', NOW(), NOW()), (7, 2, 1, 8, 'REF-7', NOW(), NOW())",
+                 // A 1.7 shop's texts are utf8mb4: 4-byte characters.
+                 "ALTER TABLE tsh_product_lang CONVERT TO CHARACTER SET utf8mb4", "SET NAMES utf8mb4",
                  "INSERT INTO tsh_product_lang (id_product, id_lang, name, link_rewrite, description) VALUES"
-                 " (1, 1, 'Chemise', 'chemise', '<p>Belle <b>chemise</b></p>'), (1, 2, 'Shirt', 'shirt', '<p>Nice</p>')",
+                 " (1, 1, 'Chemise', 'chemise', '<p>Belle <b>chemise</b></p>'), (1, 2, 'Shirt', 'shirt', '<p>Nice</p>'),"
+                 " (2, 1, 'Tasse \U0001F600', 'tasse', '\U0001F3B8')",
                  // Not a table the import reads: customers and their password hashes.
                  "CREATE TABLE tsh_customer (id_customer int PRIMARY KEY, email varchar(128), passwd varchar(60))",
                  "INSERT INTO tsh_customer VALUES (1, 'client@example.com', '$2y$10$secrethash')"},
                         &why),
              qPrintable(why));
+    // PHP's opcode cache as many hosts run it, never checking whether a file changed; and a PHP
+    // that may write nowhere.
+    ShopServerFixture::PhpOptions noRevalidation;
+    noRevalidation.opcacheNeverRevalidates = true;
+    noRevalidation.ownTempFolder = true;
+    ShopServerFixture::PhpOptions writesNowhere;
+    writesNowhere.opcacheAsShipped = true;
+    writesNowhere.writesNowhere = true;
+    QVERIFY2(mHost.servers().startOtherApache(NO_REVALIDATION, noRevalidation, &why)
+                 && mHost.servers().startOtherApache(WRITES_NOWHERE, writesNowhere, &why),
+             qPrintable(why));
+    useTestFolders(mFolders.path());
+    qputenv("TM_SECRET_STORE", "file");
     uploadRequester();
     mCoverImage = prestaJpeg(Qt::red);
     mHost.put(QStringLiteral("img/p/1/2/12.jpg"), mCoverImage);
@@ -119,20 +197,24 @@ void TestPrestaScripts::cleanupTestCase()
     mHost.stop();
 }
 
-void TestPrestaScripts::uploadRequester()
+// Put as the FTP server puts it, under a new name: the opcode cache may still serve the last.
+void TestPrestaScripts::uploadRequester(int idleSeconds)
 {
     mToken = PrestaServerScripts::newToken();
     QString why;
-    const QByteArray script = PrestaServerScripts::requesterScript(mHost.sqlSettings(), QString(), mToken, &why);
+    const QByteArray script = PrestaServerScripts::requesterScript(mHost.sqlSettings(), QString(), mToken, &why, idleSeconds);
     QVERIFY2(!script.isEmpty(), qPrintable(why));
-    mHost.put(PRESTA_REQUESTER_PATH, script);
+    mRequesterPath = PRESTA_REQUESTER_FOLDER + PrestaServerScripts::uploadName(PrestaServerScripts::REQUESTER_FILE);
+    mHost.put(mRequesterPath, script);
 }
+
+
 
 QByteArray TestPrestaScripts::requester(QList<QPair<QString, QString>> items, bool withToken) const
 {
     if (withToken)
         items.prepend({QStringLiteral("token"), mToken});
-    return mHost.get(PRESTA_REQUESTER_PATH, items);
+    return mHost.post(mRequesterPath, items);
 }
 
 void TestPrestaScripts::filledScriptIsValidPhp()
@@ -186,9 +268,12 @@ void TestPrestaScripts::requesterServesEveryImportedTable()
     QCOMPARE(langs.at(0).toObject().value(QStringLiteral("id_lang")), QJsonValue(QStringLiteral("1")));
     QCOMPARE(langs.at(0).toObject().value(QStringLiteral("name")), QJsonValue(QStringLiteral("Fran\u00e7ais")));
     const QJsonArray texts = requesterJson(sqlItems(QStringLiteral("product_lang"), 0, 100)).value(QStringLiteral("data")).toArray();
-    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.size(), 3);
     QCOMPARE(texts.at(0).toObject().value(QStringLiteral("description")),
              QJsonValue(QStringLiteral("<p>Belle <b>chemise</b></p>")));
+    // 4-byte characters of a utf8mb4 table come through.
+    QCOMPARE(texts.at(2).toObject().value(QStringLiteral("name")), QJsonValue(QStringLiteral("Tasse \U0001F600")));
+    QCOMPARE(texts.at(2).toObject().value(QStringLiteral("description")), QJsonValue(QStringLiteral("\U0001F3B8")));
     const QJsonObject product = requesterJson(sqlItems(QStringLiteral("product"), 0, 1)).value(QStringLiteral("data")).toArray().at(0).toObject();
     QCOMPARE(product.value(QStringLiteral("price")), QJsonValue(QStringLiteral("12.500000")));
     QCOMPARE(product.value(QStringLiteral("reference")), QJsonValue(QStringLiteral("REF-1")));
@@ -279,19 +364,27 @@ void TestPrestaScripts::requesterServesImagesOnly()
              QJsonValue(QStringLiteral("Token")));
 }
 
-void TestPrestaScripts::requesterStopsWhenIdle()
+void TestPrestaScripts::requesterIdleLimitCountsFromLastCall()
 {
-    const QByteArray script = QFile::encodeName(mHost.root() + QLatin1Char('/') + PRESTA_REQUESTER_PATH);
-    struct utimbuf old;
-    old.actime = old.modtime = time(nullptr) - 901;
-    QCOMPARE(utime(script.constData(), &old), 0);
-    // Refused with its token, and calls do not revive it.
+    // PHP can't renew the time of a file the FTP server wrote: the last call's time is kept
+    // where PHP may write.
+    REQUIRE_PHP_AS_ANOTHER_USER();
+    uploadRequester(2);
+    for (int call = 0; call < 4; ++call) {
+        QVERIFY(requesterJson(sqlItems(QStringLiteral("lang"), 0, 10)).value(QStringLiteral("success")).toBool());
+        QTest::qSleep(1000);
+    }
+    // Idle four seconds: refused with its token, and calls do not revive it.
+    QTest::qSleep(3000);
     for (int call = 0; call < 2; ++call) {
         const QJsonObject answer = requesterJson(sqlItems(QStringLiteral("lang"), 0, 10));
         QCOMPARE(answer.value(QStringLiteral("success")), QJsonValue(false));
         QCOMPARE(answer.value(QStringLiteral("data")), QJsonValue(QStringLiteral("API Timeout")));
     }
-    // Freshly uploaded, it serves again.
+    // Once told that the import ended, it refuses at once.
+    uploadRequester();
+    QVERIFY(requesterJson({{QStringLiteral("cmd"), QStringLiteral("end")}}).value(QStringLiteral("success")).toBool());
+    QCOMPARE(requesterJson(sqlItems(QStringLiteral("lang"), 0, 10)).value(QStringLiteral("data")), QJsonValue(QStringLiteral("API Timeout")));
     uploadRequester();
     QVERIFY(requesterJson(sqlItems(QStringLiteral("lang"), 0, 10)).value(QStringLiteral("success")).toBool());
 }
@@ -307,7 +400,7 @@ void TestPrestaScripts::discovererListsBothForms()
     mHost.put(PRESTA_DISCOVERER_PATH, PrestaServerScripts::discovererScript());
     const QString token = PrestaServerScripts::newToken();
     mHost.put(PRESTA_TOKEN_PATH, PrestaServerScripts::discovererTokenFile(token));
-    const QByteArray body = mHost.get(PRESTA_DISCOVERER_PATH, {{QStringLiteral("token"), token},
+    const QByteArray body = mHost.post(PRESTA_DISCOVERER_PATH, {{QStringLiteral("token"), token},
                                                                {QStringLiteral("cmd"), QStringLiteral("get_presta_installs")}});
     const QJsonObject answer = PrestaHostFixture::json(body);
     QVERIFY2(answer.value(QStringLiteral("success")).toBool(), body.constData());
@@ -316,36 +409,31 @@ void TestPrestaScripts::discovererListsBothForms()
         paths << path.toString();
     QCOMPARE(paths, QStringList({"../../boutique16/config/settings.inc.php", "../../config/settings.inc.php",
                                  "../../v17/config/../app/config/parameters.php"}));
-    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH));
+    QFile::remove(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH);
 }
 
 void TestPrestaScripts::discovererTokenServesOnce()
 {
+    // The token is the FTP server's file, which PHP may not be able to remove: it still serves once.
     mHost.put(PRESTA_DISCOVERER_PATH, PrestaServerScripts::discovererScript());
-    const QString token = PrestaServerScripts::newToken();
-    const QList<QPair<QString, QString>> call = {{QStringLiteral("token"), token},
+    const QList<QPair<QString, QString>> call = {{QStringLiteral("token"), PrestaServerScripts::newToken()},
                                                  {QStringLiteral("cmd"), QStringLiteral("get_presta_installs")}};
-    // A wrong token costs the token: it is removed, and the right one then fails too.
-    mHost.put(PRESTA_TOKEN_PATH, PrestaServerScripts::discovererTokenFile(token));
-    QCOMPARE(PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, {{QStringLiteral("token"), QString(64, 'a')}, call.at(1)}))
-                 .value(QStringLiteral("data")),
-             QJsonValue(QStringLiteral("Token")));
-    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH));
-    QCOMPARE(PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, call)).value(QStringLiteral("data")),
-             QJsonValue(QStringLiteral("Token")));
+    auto answer = [&](const QString& token) {
+        return PrestaHostFixture::json(mHost.post(PRESTA_DISCOVERER_PATH, {{QStringLiteral("token"), token}, call.at(1)}));
+    };
+    // A wrong token costs the token: the right one then fails too.
+    mHost.put(PRESTA_TOKEN_PATH, PrestaServerScripts::discovererTokenFile(call.at(0).second));
+    QCOMPARE(answer(QString(64, 'a')).value(QStringLiteral("data")), QJsonValue(QStringLiteral("Token")));
+    QCOMPARE(answer(call.at(0).second).value(QStringLiteral("data")), QJsonValue(QStringLiteral("Token")));
     // The right token serves once.
+    const QString token = PrestaServerScripts::newToken();
     mHost.put(PRESTA_TOKEN_PATH, PrestaServerScripts::discovererTokenFile(token));
-    QVERIFY(PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, call)).value(QStringLiteral("success")).toBool());
-    QCOMPARE(PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, call)).value(QStringLiteral("data")),
-             QJsonValue(QStringLiteral("Token")));
-    // A token the script can't remove makes the answer a failure.
-    mHost.put(PRESTA_TOKEN_PATH, PrestaServerScripts::discovererTokenFile(token));
-    const QByteArray folder = QFile::encodeName(QFileInfo(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH).path());
-    chmod(folder.constData(), 0555);
-    const QJsonObject stuck = PrestaHostFixture::json(mHost.get(PRESTA_DISCOVERER_PATH, call));
-    chmod(folder.constData(), 0777);
-    QCOMPARE(stuck.value(QStringLiteral("success")), QJsonValue(false));
-    QCOMPARE(stuck.value(QStringLiteral("data")), QJsonValue(QStringLiteral("token.php could not be removed")));
+    QVERIFY(answer(token).value(QStringLiteral("success")).toBool());
+    QCOMPARE(answer(token).value(QStringLiteral("data")), QJsonValue(QStringLiteral("Token")));
+    // A token file that holds anything but a token serves nobody.
+    mHost.put(PRESTA_TOKEN_PATH, "<?php $token=\"" + token.toLatin1() + "\"; echo 1;");
+    QCOMPARE(answer(token).value(QStringLiteral("data")), QJsonValue(QStringLiteral("Token")));
+    QVERIFY(QFile::remove(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH));
 }
 
 void TestPrestaScripts::imagePaths_data()
@@ -364,6 +452,29 @@ void TestPrestaScripts::imagePaths()
     QCOMPARE(PrestaDBRequester::imagePath(id), path);
 }
 
+void TestPrestaScripts::refusalsReadClearly_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("refused token") << QByteArray(R"({"success":false,"data":"Token"})") << "refused its key";
+    QTest::newRow("unreadable table") << QByteArray(R"({"success":false,"data":"Wrong request: the table product_lang can't be read"})")
+                                      << "table \"product_lang\"";
+    QTest::newRow("error page") << QByteArray("<html><body><h1>500 Internal Server Error</h1></body></html>")
+                                << "It answered: 500 Internal Server Error";
+    // PHP not run: the script's text comes back, the password in it is not shown.
+    QTest::newRow("script as text") << QByteArray("<?php const SQL_PWD = 'secret-of-the-shop';") << "does not run PHP";
+}
+
+void TestPrestaScripts::refusalsReadClearly()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shown);
+    const QString text = PrestaServerScripts::explainRefusal(body);
+    QVERIFY2(text.contains(shown), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('<')) && !text.contains(QStringLiteral("secret")),
+             qPrintable(text));
+}
+
 void TestPrestaScripts::requesterClientReadsAndLeaves()
 {
     PrestaInstallInfo install;
@@ -379,17 +490,165 @@ void TestPrestaScripts::requesterClientReadsAndLeaves()
     QByteArray image;
     QVERIFY2(requester.getImage(image, 12), qPrintable(requester.error()));
     QCOMPARE(image, mCoverImage);
+    // Clear texts for the merchant, no raw answer.
     QVERIFY(!requester.getImage(image, 4));
-    QVERIFY2(requester.error().contains(QStringLiteral("Wrong image path")), qPrintable(requester.error()));
+    QCOMPARE(requester.error(), PrestaServerScripts::tr("The image file is missing on the host."));
     QVERIFY(!requester.getImage(image, 9));
-    QVERIFY2(requester.error().contains(QStringLiteral("Not an image")), qPrintable(requester.error()));
+    QCOMPARE(requester.error(), PrestaServerScripts::tr("The file on the host is not an image."));
     // A table the import does not read is not even asked for.
     QVERIFY(!requester.sendRequest(rows, QStringLiteral("customer"), 0, 5));
-    // Afterwards the script is gone from the host.
-    const QString script = mHost.root() + QLatin1Char('/') + PRESTA_REQUESTER_PATH;
+    // Afterwards the script is gone from the host, and so is the program's note of it.
+    const QString script = mHost.root() + QLatin1Char('/') + requester.scriptPath();
     QVERIFY(QFile::exists(script));
+    QCOMPARE(QDir(PrestaUploadRecord::folder()).entryList({QStringLiteral("*.json")}).size(), 1);
     QVERIFY2(requester.removeFromServer(), qPrintable(requester.error()));
     QVERIFY(!QFile::exists(script));
+    QVERIFY(QDir(PrestaUploadRecord::folder()).entryList({QStringLiteral("*.json")}).isEmpty());
+}
+
+void TestPrestaScripts::requesterClientOutlivesIdleLimit_data()
+{
+    QTest::addColumn<bool>("phpWritesNowhere");
+    QTest::newRow("PHP writes its temporary folder") << false;
+    QTest::newRow("PHP writes nowhere") << true;
+}
+
+void TestPrestaScripts::requesterClientOutlivesIdleLimit()
+{
+    QFETCH(bool, phpWritesNowhere);
+    REQUIRE_PHP_AS_ANOTHER_USER();
+    PrestaInstallInfo install;
+    install.setPrefix(PrestaHostFixture::prefix());
+    install.setSqlSettings(mHost.sqlSettings());
+    ServerSettings settings = mHost.settings();
+    if (phpWritesNowhere)
+        settings.setPublicFullAdress(mHost.servers().otherUrl(WRITES_NOWHERE, QString()));
+    PrestaDBRequester requester(settings, install);
+    requester.setIdleLimit(2);
+    QJsonArray rows;
+    QVERIFY2(requester.sendRequest(rows, QStringLiteral("lang"), 0, 10), qPrintable(requester.error()));
+    const QString first = requester.scriptPath();
+    // A session longer than the limit, each call within it of the last: one upload serves it,
+    // or, where PHP can keep no time, the limit counts from the upload and a fresh upload
+    // takes over the expired one.
+    for (int call = 0; call < 4; ++call) {
+        QTest::qSleep(1000);
+        QVERIFY2(requester.sendRequest(rows, QStringLiteral("product"), 0, 10), qPrintable(requester.error()));
+        QCOMPARE(rows.size(), 7);
+    }
+    QCOMPARE(requester.scriptPath() != first, phpWritesNowhere);
+    QVERIFY(QFile::exists(mHost.root() + QLatin1Char('/') + first) != phpWritesNowhere);
+    // Idle past the limit: the expired copy gives way to a fresh one under a new name.
+    if (!phpWritesNowhere) {
+        QTest::qSleep(4000);
+        QVERIFY2(requester.sendRequest(rows, QStringLiteral("lang"), 0, 10), qPrintable(requester.error()));
+        QVERIFY(requester.scriptPath() != first);
+        QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + first));
+    }
+    QVERIFY2(requester.removeFromServer(), qPrintable(requester.error()));
+    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + requester.scriptPath()));
+}
+
+void TestPrestaScripts::hostsServeEachUploadAfresh_data()
+{
+    QTest::addColumn<bool>("neverRevalidates");
+    QTest::newRow("opcode cache as shipped") << false;
+    QTest::newRow("opcode cache never checking times") << true;
+}
+
+// Each discovery and each import within a second of the last, as a merchant trying again does:
+// whatever the opcode cache still holds, each upload's script serves its own token.
+void TestPrestaScripts::hostsServeEachUploadAfresh()
+{
+    QFETCH(bool, neverRevalidates);
+    REQUIRE_PHP_AS_ANOTHER_USER();
+    ServerSettings settings = mHost.settings();
+    if (neverRevalidates)
+        settings.setPublicFullAdress(mHost.servers().otherUrl(NO_REVALIDATION, QString()));
+    mHost.putInstall17(QStringLiteral("v17"));
+    PrestaInstallInfo install;
+    install.setPrefix(PrestaHostFixture::prefix());
+    install.setSqlSettings(mHost.sqlSettings());
+    const QStringList before = prestaHostFiles(mHost.root());
+    for (int session = 0; session < 2; ++session) {
+        PrestaDiscoverer discoverer(settings);
+        QList<PrestaInstallInfo> installs;
+        QVERIFY2(discoverer.listPrestaInstalls(installs), qPrintable(discoverer.error()));
+        QVERIFY(!installs.isEmpty());
+        PrestaDBRequester requester(settings, install);
+        QJsonArray rows;
+        QVERIFY2(requester.sendRequest(rows, QStringLiteral("lang"), 0, 10), qPrintable(requester.error()));
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(requester.removeFromServer(), qPrintable(requester.error()));
+        QTest::qSleep(1000);
+    }
+    QCOMPARE(prestaHostFiles(mHost.root()), before);
+}
+
+// A program killed during an import, then started again: nothing of it stays on the host.
+void TestPrestaScripts::killedImportLeavesNothingAtNextStart()
+{
+    REQUIRE_PHP_AS_ANOTHER_USER();
+    ServerSettings saved = mHost.settings();
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(saved), qPrintable(wallet.errorString()));
+    const QStringList before = prestaHostFiles(mHost.root());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("prestaUploadThenHang"));
+    environment.insert(QStringLiteral("TM_PRESTA_CONNEXION"), saved.connexionId());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QByteArray output;
+    while (!output.contains("uploaded\n")) {
+        QVERIFY2(child.waitForReadyRead(60000), qPrintable(QStringLiteral("the child stopped, exit code %1").arg(child.exitCode())));
+        output += child.readAllStandardOutput();
+    }
+    // The requester, the discoverer and its token, which PHP could not remove.
+    QStringList uploaded = prestaHostFiles(mHost.root());
+    for (const QString& file : before)
+        uploaded.removeOne(file);
+    QCOMPARE(uploaded.size(), 3);
+    // While it runs, another program's start leaves its files alone (its two records).
+    QCOMPARE(PrestaUploadRecord::removeLeftovers(), 2);
+    QCOMPARE(prestaHostFiles(mHost.root()).size(), before.size() + 3);
+    child.kill(); // SIGKILL
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QPointer<QThread> cleanup = PrestaUploadRecord::removeLeftoversInBackground();
+    QVERIFY(cleanup);
+    QTRY_VERIFY_WITH_TIMEOUT(!cleanup, 60000);
+    QCOMPARE(prestaHostFiles(mHost.root()), before);
+    QVERIFY(QDir(PrestaUploadRecord::folder()).entryList({QStringLiteral("*.json")}).isEmpty());
+    QVERIFY(!PrestaUploadRecord::removeLeftoversInBackground());
+}
+
+// Records of a program that ended without removing its files: one whose files are already
+// gone (the file, or its whole folder) goes at the next start; one whose connection is no
+// longer saved stays, said why.
+void TestPrestaScripts::leftoversOnlyGoOnceGone()
+{
+    ServerSettings saved = mHost.settings();
+    ConnexionWalletManager wallet;
+    QVERIFY2(wallet.save(saved), qPrintable(wallet.errorString()));
+    ServerSettings forgotten = saved;
+    forgotten.setConnexionId(QStringLiteral("connexion-removed-since"));
+    QString why;
+    {
+        PrestaUploadRecord gone;
+        QVERIFY2(gone.note(saved, QStringLiteral("tm_api/presta_requester/DBImporter_gone.php"), &why), qPrintable(why));
+        QVERIFY2(gone.note(saved, QStringLiteral("tm_api/presta_removed_folder/token_gone.php"), &why), qPrintable(why));
+        PrestaUploadRecord unsaved;
+        QVERIFY2(unsaved.note(forgotten, QStringLiteral("tm_api/presta_requester/DBImporter_unsaved.php"), &why), qPrintable(why));
+    }
+    QStringList problems;
+    QCOMPARE(PrestaUploadRecord::removeLeftovers(&problems), 1);
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains(QStringLiteral("connexion-removed-since")), qPrintable(problems.first()));
+    const QStringList left = QDir(PrestaUploadRecord::folder()).entryList({QStringLiteral("*.json")});
+    QCOMPARE(left.size(), 1);
+    QVERIFY(QFile::remove(PrestaUploadRecord::folder() + left.first()));
 }
 
 void TestPrestaScripts::configValues_data()
@@ -432,6 +691,7 @@ void TestPrestaScripts::discoveryListsEveryReadableInstallation()
     // A 1.7 shop whose AppKernel.php is missing: reported, the others still listed.
     mHost.put(QStringLiteral("cassee/app/config/parameters.php"), "<?php return array();");
     mHost.put(QStringLiteral("cassee/config/settings.inc.php"), "<?php ");
+    const QStringList before = prestaHostFiles(mHost.root());
     PrestaDiscoverer discoverer(mHost.settings());
     QList<PrestaInstallInfo> installs;
     QVERIFY2(discoverer.listPrestaInstalls(installs), qPrintable(discoverer.error()));
@@ -453,9 +713,17 @@ void TestPrestaScripts::discoveryListsEveryReadableInstallation()
     QCOMPARE(discoverer.unreadableInstalls().size(), 1);
     QVERIFY2(discoverer.unreadableInstalls().first().startsWith(QStringLiteral("cassee/")),
              qPrintable(discoverer.unreadableInstalls().first()));
-    // The script and its token are gone from the host.
-    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_DISCOVERER_PATH));
-    QVERIFY(!QFile::exists(mHost.root() + QLatin1Char('/') + PRESTA_TOKEN_PATH));
+    // The script and its token are gone from the host, though PHP could remove neither.
+    QCOMPARE(prestaHostFiles(mHost.root()), before);
+}
+
+void TestPrestaScripts::accessLogHoldsNoToken()
+{
+    const QString log = mHost.servers().accessLog();
+    QVERIFY2(log.contains(QStringLiteral("/tm_api/presta_requester/DBImporter_")), qPrintable(log.right(2000)));
+    QVERIFY(log.contains(QStringLiteral("/tm_api/presta_discover/discoverer_")));
+    QVERIFY2(!log.contains(QStringLiteral("token"), Qt::CaseInsensitive) && !log.contains(QLatin1Char('?')), qPrintable(log.right(2000)));
+    QVERIFY(!log.contains(mToken));
 }
 
 TM_REGISTER_TEST(TestPrestaScripts);
