@@ -101,7 +101,9 @@ bool PrestaDBRequester::sendRequest(QJsonArray& rows, const QString& table, int 
 
 bool PrestaDBRequester::getImage(QByteArray& bytes, qint64 imageId)
 {
+    mImageMissing = false;
     if (imageId <= 0) {
+        mImageMissing = true;
         onError(tr("The image file is missing on the host."));
         return false;
     }
@@ -109,6 +111,7 @@ bool PrestaDBRequester::getImage(QByteArray& bytes, qint64 imageId)
     if (!call({{QStringLiteral("cmd"), QStringLiteral("img")}, {QStringLiteral("path"), imagePath(imageId)}}, body))
         return false;
     if (body.isEmpty() || isRefusal(body)) {
+        mImageMissing = body.isEmpty() || isRefusal(body, "Wrong image path");
         onError(body.isEmpty() ? tr("The image file is missing on the host.") : PrestaServerScripts::explainRefusal(body));
         return false;
     }

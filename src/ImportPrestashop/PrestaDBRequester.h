@@ -23,6 +23,8 @@ public:
     // The file of the product image `imageId` (img/p/1/2/12.jpg for 12); false with error()
     // when there is none or it is no image.
     bool getImage(QByteArray& bytes, qint64 imageId);
+    // Whether the last getImage() failed because the host has no such file.
+    bool imageMissing() const { return mImageMissing; }
 
     bool removeFromServer() override;
 
@@ -34,6 +36,7 @@ public:
     static QString imagePath(qint64 imageId);
 
 private:
+    bool mImageMissing = false;
     // A new name, token and script for the next upload.
     void prepareUpload();
     // One call to the script, uploaded first when needed, again once when it has expired.

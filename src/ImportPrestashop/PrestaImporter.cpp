@@ -781,7 +781,7 @@ bool PrestaImporter::importImages()
         const QString path = PrestaDBRequester::imagePath(id);
         QByteArray bytes;
         if (!mDBRequester->getImage(bytes, id)) {
-            if (mDBRequester->error().contains(QLatin1String("Wrong image path")))
+            if (mDBRequester->imageMissing())
                 mMissingImages << path;
             else
                 mUnreadableImages << path + QStringLiteral(": ") + mDBRequester->error();
