@@ -775,6 +775,20 @@
             <numerusform>Are you sure you want to remove these %n customers?</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Their account and addresses are removed, here and on the shop at the next synchronisation.</source>
+        <translation>
+            <numerusform>Their account and addresses are removed, here and on the shop at the next synchronisation.</numerusform>
+            <numerusform>Their accounts and addresses are removed, here and on the shop at the next synchronisation.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Their %n order(s) stay, no longer linked to a customer account.</source>
+        <translation>
+            <numerusform>Their order stays, no longer linked to a customer account.</numerusform>
+            <numerusform>Their %n orders stay, no longer linked to a customer account.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DBViewOrders</name>
@@ -783,6 +797,13 @@
         <translation>
             <numerusform>Are you sure you want to remove this order?</numerusform>
             <numerusform>Are you sure you want to remove these %n orders?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Its cart and addresses are removed with it, here and on the shop at the next synchronisation.</source>
+        <translation>
+            <numerusform>Its cart and addresses are removed with it, here and on the shop at the next synchronisation.</numerusform>
+            <numerusform>Their carts and addresses are removed with them, here and on the shop at the next synchronisation.</numerusform>
         </translation>
     </message>
 </context>

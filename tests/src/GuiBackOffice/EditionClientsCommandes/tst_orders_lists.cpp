@@ -494,8 +494,11 @@ void TestOrdersLists::removalQuestion()
     MessageBoxAnswer answers{QMessageBox::StandardButton(answer)};
     view->removeSelectedDocuments();
     QCOMPARE(answers.count, 1);
-    QCOMPARE(answers.texts.first(), orders ? QStringLiteral("Are you sure you want to remove these 3 orders?")
-                                           : QStringLiteral("Are you sure you want to remove these 3 customers?"));
+    QCOMPARE(answers.texts.first(),
+             orders ? QStringLiteral("Are you sure you want to remove these 3 orders?\n\nTheir carts and addresses are "
+                                     "removed with them, here and on the shop at the next synchronisation.")
+                    : QStringLiteral("Are you sure you want to remove these 3 customers?\n\nTheir accounts and addresses "
+                                     "are removed, here and on the shop at the next synchronisation."));
     QCOMPARE(view->rowCount(), answer == QMessageBox::Yes ? before - 3 : before);
     for (const DocumentID& id : ids) {
         Document document(db(), id.typeDocument(), -1);

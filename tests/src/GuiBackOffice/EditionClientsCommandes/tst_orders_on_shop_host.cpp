@@ -89,6 +89,23 @@ bool selectRow(NexaDBView* view, const QString& field, const QString& value)
     return false;
 }
 
+// The rows of the keyword index that hold `text`.
+int indexRowsHolding(const QString& text)
+{
+    QSqlQuery query(db()->database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM system_fts_index WHERE instr(doc_text, ?) > 0"));
+    query.addBindValue(text);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
+int localRows(const QString& table, const QString& unid)
+{
+    QSqlQuery query(db()->database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE vc_64_reserved_unid = ?"));
+    query.addBindValue(unid);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
 } // namespace
 
 class TestOrdersOnShopHost : public QObject
@@ -104,6 +121,7 @@ private slots:
     void statusChangeReachesShop();
     void addressChangeReachesShop();
     void changeOnBothSidesGoesTheShopsWay();
+    void removalsTakeWhatBelongsToThem();
 
 private:
     bool synchronise() { return mShop.synchronise(db(), mSettings); }
@@ -375,6 +393,53 @@ void TestOrdersOnShopHost::changeOnBothSidesGoesTheShopsWay()
     mFrame->showOrders();
     mFrame->viewOrders()->reload();
     QCOMPARE(shownOrderCells(mFrame->viewOrders(), 2).at(2), "SH-C=" + TableOrder::orderStatusTranlation(TableOrder::CANCELED));
+}
+
+// Order SH-A goes with its cart row and address; Bob goes with his address and leaves his two
+// orders without a customer; the index forgets their texts and the shop loses the same rows.
+void TestOrdersOnShopHost::removalsTakeWhatBelongsToThem()
+{
+    QVERIFY(mFrame);
+    QVERIFY(indexRowsHolding(QStringLiteral("orsay")) > 0 && indexRowsHolding(QStringLiteral("o'hara")) > 0);
+    merchantClick(qobject_cast<QAbstractButton*>(mFrame->toggles()->button(FrameEditionClientsCommandes::VIEW_ORDERS)),
+                  Qt::LeftButton);
+    mFrame->viewOrders()->reload();
+    QVERIFY(selectRow(mFrame->viewOrders(), TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("SH-A")));
+    MessageBoxAnswer answers{QMessageBox::Yes};
+    merchantClick(listButton(*mFrame, FrameEditionClientsCommandes::VIEW_ORDERS, QStringLiteral("Remove")), Qt::LeftButton);
+    merchantClick(qobject_cast<QAbstractButton*>(mFrame->toggles()->button(FrameEditionClientsCommandes::VIEW_CUSTOMERS)),
+                  Qt::LeftButton);
+    QVERIFY(selectRow(mFrame->viewCustomers(), TableCustomer::F_EMAIL, QStringLiteral("bob@example.com")));
+    merchantClick(listButton(*mFrame, FrameEditionClientsCommandes::VIEW_CUSTOMERS, QStringLiteral("Remove")),
+                  Qt::LeftButton);
+    QCOMPARE(answers.texts,
+             (QStringList{"Are you sure you want to remove this order?\n\nIts cart and addresses are removed with it, here "
+                          "and on the shop at the next synchronisation.",
+                          "Are you sure you want to remove this customer?\n\nTheir account and addresses are removed, "
+                          "here and on the shop at the next synchronisation. Their 2 orders stay, no longer linked to a "
+                          "customer account."}));
+
+    for (const auto& row : {qMakePair(QStringLiteral("shop_order"), QStringLiteral("order-a")),
+                            qMakePair(QStringLiteral("order_address"), QStringLiteral("oaddr-order-a")),
+                            qMakePair(QStringLiteral("shop_order_cart_row"), QStringLiteral("row-order-a")),
+                            qMakePair(QStringLiteral("customer_account"), QStringLiteral("cust-bob")),
+                            qMakePair(QStringLiteral("customer_address"), QStringLiteral("caddr-bob"))})
+        QVERIFY2(localRows(row.first, row.second) == 0, qPrintable(row.second));
+    QCOMPARE(localRows(QStringLiteral("shop_order"), QStringLiteral("order-b")), 1);
+    QCOMPARE(indexRowsHolding(QStringLiteral("orsay")), 0);
+    QCOMPARE(indexRowsHolding(QStringLiteral("o'hara")), 0);
+    verifyNoDanglingRows();
+
+    QVERIFY(synchronise());
+    QCOMPARE(mShop.rows("SELECT vc_64_reserved_unid FROM shop_shop_order WHERE vc_64_reserved_unid = 'order-a' "
+                        "UNION ALL SELECT vc_64_reserved_unid FROM shop_order_address WHERE vc_64_reserved_unid = 'oaddr-order-a' "
+                        "UNION ALL SELECT vc_64_reserved_unid FROM shop_shop_order_cart_row WHERE vc_64_reserved_unid = 'row-order-a' "
+                        "UNION ALL SELECT vc_64_reserved_unid FROM shop_customer_account WHERE vc_64_reserved_unid = 'cust-bob' "
+                        "UNION ALL SELECT vc_64_reserved_unid FROM shop_customer_address WHERE vc_64_reserved_unid = 'caddr-bob'"),
+             QStringList{});
+    QCOMPARE(mShop.rows("SELECT vc_64_reserved_unid, IFNULL(sqlid_fk_customer_account_id, 'none') FROM shop_shop_order "
+                        "WHERE vc_64_reserved_unid IN ('order-b', 'order-c') ORDER BY 1"),
+             (QStringList{"order-b\tnone", "order-c\tnone"}));
 }
 
 TM_REGISTER_TEST(TestOrdersOnShopHost);
