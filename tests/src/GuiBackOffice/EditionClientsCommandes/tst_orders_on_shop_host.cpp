@@ -182,7 +182,7 @@ void TestOrdersOnShopHost::shopOrdersListed()
         "('cust-bob', " + v + ", " + shopTime(may, QTime(9, 30)) + ", '$2y$10$hash', 'bob@example.com', 'Bob O''Hara')",
         "INSERT INTO shop_customer_address (vc_64_reserved_unid, int_reserved_version_server, int_type_address, "
         "vc_64_fullname, vc_128_street1, vc_64_city, vc_16_zipcode, vc_10_country, sqlid_fk_customer_account_id) "
-        "SELECT 'caddr-bob', " + v + ", 1, 'Bob O''Hara', '12 Rue des Lilas', 'Lyon', '69001', 'FR', sqlid_reserved_id "
+        "SELECT 'caddr-bob', " + v + ", 1, 'Bob O''Hara', '12 Rue des Lilas\\nBat. B', 'Lyon', '69001', 'FR', sqlid_reserved_id "
         "FROM shop_customer_account WHERE vc_64_reserved_unid = 'cust-bob'"};
     struct ShopOrder
     {
@@ -328,7 +328,8 @@ void TestOrdersOnShopHost::statusChangeReachesShop()
              QStringList{"7\t2024_05_12_0002"});
 }
 
-// Bob's delivery address: a zip code too long is refused, a right one reaches the shop.
+// Bob's delivery address: a zip code too long is refused, a right one reaches the shop, and
+// the street keeps the line break the shop wrote.
 void TestOrdersOnShopHost::addressChangeReachesShop()
 {
     QVERIFY(mFrame);
@@ -364,8 +365,9 @@ void TestOrdersOnShopHost::addressChangeReachesShop()
     QVERIFY2(shown.contains(QStringLiteral("69003\nLyon")), qPrintable(shown));
 
     QVERIFY(synchronise());
-    QCOMPARE(mShop.rows("SELECT vc_16_zipcode, vc_64_city FROM shop_customer_address WHERE vc_64_reserved_unid = 'caddr-bob'"),
-             QStringList{"69003\tLyon"});
+    QCOMPARE(mShop.rows("SELECT vc_16_zipcode, vc_64_city, REPLACE(vc_128_street1, '\\n', '|') FROM shop_customer_address "
+                        "WHERE vc_64_reserved_unid = 'caddr-bob'"),
+             QStringList{"69003\tLyon\t12 Rue des Lilas|Bat. B"});
 }
 
 // Orders belong to the shop: changed on both sides, the shop's status wins, and the list shows it.
