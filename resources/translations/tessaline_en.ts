@@ -4800,6 +4800,10 @@ Drag and drop an image to make it the main one.</translation>
         <source>The languages could not be saved: the database refused the change. The languages shown are those stored.</source>
         <translation>The languages could not be saved: the database refused the change. The languages shown are those stored.</translation>
     </message>
+    <message>
+        <source>The storefront has no texts in %1: its pages and e-mails are written in %2 only. Write them in Application messages before customers use the shop in this language.</source>
+        <translation>The storefront has no texts in %1: its pages and e-mails are written in %2 only. Write them in Application messages before customers use the shop in this language.</translation>
+    </message>
 </context>
 <context>
     <name>ViewModules</name>
@@ -5432,6 +5436,14 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>The currency could not be changed: the database refused it.</source>
         <translation>The currency could not be changed: the database refused it.</translation>
+    </message>
+    <message>
+        <source>Change the shop&apos;s currency from %1 to %2?</source>
+        <translation>Change the shop&apos;s currency from %1 to %2?</translation>
+    </message>
+    <message>
+        <source>Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).</source>
+        <translation>Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).</translation>
     </message>
 </context>
 <context>
