@@ -5,6 +5,7 @@
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "FreshShop.h"
+#include "MerchantTyping.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
 #include "ShopOrders.h"
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -96,6 +98,8 @@ private slots:
     void searchDialogs();
     void removalQuestion_data();
     void removalQuestion();
+    void quickSearchByCustomerName();
+    void toTakesTheWholeLastSecond();
 
 private:
     QTemporaryDir mDir;
@@ -290,7 +294,7 @@ void TestOrdersLists::keywordSearch_data()
     QTest::newRow("percent") << "100%" << QStringList{"C-3"};
     QTest::newRow("underscore") << "_lane" << QStringList{"C-3"};
     QTest::newRow("quote") << "O'Neil" << QStringList{"C-3"};
-    QTest::newRow("quote alone") << "'" << QStringList{"A-1", "C-3"};
+    QTest::newRow("quote alone") << "'" << QStringList{"A-1", "B-2", "C-3"};
     QTest::newRow("always true") << "' OR '1'='1" << QStringList{};
     QTest::newRow("injection") << "'); DELETE FROM shop_order; --" << QStringList{};
     QTest::newRow("full-text OR is text") << "Paris OR Lyon" << QStringList{};
@@ -504,6 +508,66 @@ void TestOrdersLists::removalQuestion()
         Document document(db(), id.typeDocument(), -1);
         QCOMPARE(document.load(id.sqlId()), answer != QMessageBox::Yes);
     }
+}
+
+// The name the "Fullname" column shows finds the order, also one that has no order address;
+// typed in the list's search field and confirmed with Return.
+void TestOrdersLists::quickSearchByCustomerName()
+{
+    const long long bare = saveOrder(mIds.value(QStringLiteral("ann")), {{TableOrder::F_ORDER_IDENTIFIER, "NO-ADDRESS"}});
+    QVERIFY(bare > 0);
+    mOrders->reload();
+    QLineEdit* search = mOrders->searchLineEdit();
+    const auto find = [&](const QString& text) {
+        merchantType(search, text, true);
+        merchantKey(search, Qt::Key_Return);
+        return listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER);
+    };
+    QCOMPARE(find(QStringLiteral("Ann Martin")), (QStringList{"A-1", "NO-ADDRESS"}));
+    QCOMPARE(find(QStringLiteral("o'hara")), QStringList{"B-2"});
+    // A customer's own address still finds none of their orders.
+    QCOMPARE(find(QStringLiteral("Impasse")), QStringList{});
+    mOrders->setSearchText(QString());
+    Document order(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);
+    QVERIFY(order.load(bare) && order.removeAndMarkAsTrashed());
+    mOrders->reload();
+}
+
+// "To" as the dialog shows it (today, 23:59:59) takes orders of its last second's fractions,
+// and none of the next day.
+void TestOrdersLists::toTakesTheWholeLastSecond()
+{
+    QList<long long> made;
+    bool missed = false;
+    onNextModal<AdvancedSearchDialogOrders>(
+        [&](AdvancedSearchDialogOrders* dialog) {
+            AdvancedSearchIntervalWidget* created = dialog->intervalWidget(NetSqlTable::RESERVED_TIME_CREATION);
+            const QDateTime to = created->maximumDateTime()->dateTime();
+            QCOMPARE(to.time(), QTime(23, 59, 59));
+            for (const auto& order : {qMakePair(QStringLiteral("LAST-MS"), to.addMSecs(999)),
+                                      qMakePair(QStringLiteral("NEXT-DAY"), to.addMSecs(1000))}) {
+                const long long id = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, order.first}});
+                QVERIFY(id > 0 && setCreationTime(TableOrder::TABLE_NAME, id, order.second));
+                made << id;
+            }
+            merchantClick(created->maximumCheck(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        },
+        &missed);
+    for (QToolButton* button : mOrders->findChildren<QToolButton*>()) {
+        if (button->text() == NexaDBView::tr("Advanced search"))
+            merchantClick(button, Qt::LeftButton);
+    }
+    QVERIFY(!missed);
+    const QStringList listed = listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER);
+    QVERIFY2(listed.contains(QStringLiteral("LAST-MS")) && !listed.contains(QStringLiteral("NEXT-DAY")),
+             qPrintable(listed.join(", ")));
+    merchantClick(mOrders->clearFilterButton(), Qt::LeftButton);
+    for (long long id : made) {
+        Document order(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);
+        QVERIFY(order.load(id) && order.removeAndMarkAsTrashed());
+    }
+    mOrders->reload();
 }
 
 TM_REGISTER_TEST(TestOrdersLists);
