@@ -4503,8 +4503,8 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The promotion rule on line %1 can&apos;t be read: remove it.</translation>
     </message>
     <message>
-        <source>Are you sure you want to remove this rule ?</source>
-        <translation>Remove this rule?</translation>
+        <source>Remove the rule &quot;%1&quot;?</source>
+        <translation>Remove the rule &quot;%1&quot;?</translation>
     </message>
 </context>
 <context>
@@ -5521,6 +5521,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Edit the selected rule</source>
         <translation>Edit the selected rule</translation>
+    </message>
+    <message>
+        <source>A product counts as new for 1 to 9999 days.</source>
+        <translation>A product counts as new for 1 to 9999 days.</translation>
     </message>
 </context>
 <context>
