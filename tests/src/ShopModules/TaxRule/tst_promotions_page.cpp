@@ -111,6 +111,20 @@ void promoClickRow(QTableView* view, int row, Qt::KeyboardModifiers modifiers = 
     merchantClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
+// How much a button shows over its background: the grey-level distance of each pixel from the
+// corner's, summed.
+double buttonInk(QWidget* button)
+{
+    const QImage image = button->grab().toImage();
+    const int background = qGray(image.pixel(0, 0));
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += qAbs(qGray(image.pixel(x, y)) - background);
+    }
+    return ink;
+}
+
 QToolButton* promoPageButton(WidgetGlobalPromotion* page, const char* rules, int role)
 {
     return page->findChild<QToolButton*>(QStringLiteral("button_%1_%2").arg(QLatin1String(rules)).arg(role));
@@ -538,8 +552,8 @@ void TestPromotionsPage::promoCodes()
     QCOMPARE(rule.codePromo(), generated);
 }
 
-// Remove and Edit act on a selected rule only: disabled on a page just opened, after a removal
-// and after the selection is cleared; the removal question names the rule.
+// Remove and Edit act on a selected rule only: disabled, and looking it, on a page just opened,
+// after a removal and after the selection is cleared; the removal question names the rule.
 void TestPromotionsPage::ruleControlsFollowTheSelection()
 {
     std::unique_ptr<DocumentPromotionSerializableWrapper> stored = promoStored();
@@ -567,8 +581,12 @@ void TestPromotionsPage::ruleControlsFollowTheSelection()
     };
     QCOMPARE(carts->rowCount(), 2);
     QCOMPARE(enabledState(), QStringLiteral("0 selected, remove 0, edit 0"));
+    const double disabledInk = buttonInk(remove);
     merchantClick(carts->viewport(), Qt::LeftButton, Qt::NoModifier, carts->visualItemRect(carts->item(1, 0)).center());
     QCOMPARE(enabledState(), QStringLiteral("1 selected, remove 1, edit 1"));
+    // And it shows: a disabled button is clearly fainter than an enabled one.
+    QVERIFY2(disabledInk < buttonInk(remove) / 2,
+             qPrintable(QStringLiteral("disabled %1, enabled %2").arg(disabledInk).arg(buttonInk(remove))));
     // Ctrl+click on the selected row clears the selection.
     merchantClick(carts->viewport(), Qt::LeftButton, Qt::ControlModifier, carts->visualItemRect(carts->item(1, 0)).center());
     QCOMPARE(enabledState(), QStringLiteral("0 selected, remove 0, edit 0"));
