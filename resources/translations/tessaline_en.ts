@@ -2753,6 +2753,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Total stock</source>
         <translation>Total stock</translation>
     </message>
+    <message>
+        <source>Nothing was removed: %1</source>
+        <translation>Nothing was removed: %1</translation>
+    </message>
 </context>
 <context>
     <name>NumericValueFacetSettingsDialog</name>

@@ -16,6 +16,7 @@
 #include "AdvancedSearchDialogOrders.h"
 #include "AdvancedSearchPropertiesCustomers.h"
 #include "AdvancedSearchPropertiesOrders.h"
+#include "CommonMessages.h"
 #include "CurrencyUtils.h"
 #include "DBView.h"
 #include "DBViewCustomers.h"
@@ -24,6 +25,7 @@
 #include "DocumentDef.h"
 #include "DocumentOrdersRequester.h"
 #include "EditionAddressDialog.h"
+#include "FrameEditionClientsCommandes.h"
 #include "ModuleShop.h"
 #include "ModuleShopManager.h"
 #include "WidgetEditionCustomer.h"
@@ -100,6 +102,7 @@ private slots:
     void removalQuestion();
     void quickSearchByCustomerName();
     void toTakesTheWholeLastSecond();
+    void refusedRemovalRemovesNothing();
 
 private:
     QTemporaryDir mDir;
@@ -567,6 +570,47 @@ void TestOrdersLists::toTakesTheWholeLastSecond()
         Document order(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);
         QVERIFY(order.load(id) && order.removeAndMarkAsTrashed());
     }
+    mOrders->reload();
+}
+
+// A removal the database refuses halfway (a cart row) removes nothing, not even the rows
+// removed before it, and says so.
+void TestOrdersLists::refusedRemovalRemovesNothing()
+{
+    const long long order = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, "REFUSED"}});
+    QVERIFY(order > 0);
+    QVERIFY(saveAddress(MarketDatabaseModel::DOCUMENT_ORDER, order, TablePostalAddress::TYPE_ADRESS_DELIVERY,
+                        {{TablePostalAddress::F_STREET1, "1 Refused Road"}}) > 0);
+    QVERIFY(saveCartRow(order, {{TableOrderCartRow::F_DESCRIPTION, "Kept"}}) > 0);
+    const QStringList tables = {TableOrder::TABLE_NAME, QStringLiteral("order_address"), TableOrderCartRow::TABLE_NAME,
+                                QStringLiteral("system_change_log")};
+    QStringList before;
+    for (const QString& table : tables)
+        before << QString::number(tableRows(table));
+    QVERIFY(sqlExec(QStringLiteral("CREATE TEMP TRIGGER refuse_cart_removal BEFORE DELETE ON shop_order_cart_row "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+    {
+        FrameEditionClientsCommandes frame(nullptr);
+        QVERIFY(showOnScreen(&frame));
+        frame.viewOrders()->dbView()->setSelectedDocIds({DocumentID(MarketDatabaseModel::DOCUMENT_ORDER, order)});
+        QAbstractButton* remove = nullptr;
+        for (QWidget* item : frame.toolbarItems(FrameEditionClientsCommandes::VIEW_ORDERS)) {
+            auto* button = qobject_cast<QAbstractButton*>(item);
+            if (button && button->text() == CommonMessages::labelButtonRemove())
+                remove = button;
+        }
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        merchantClick(remove, Qt::LeftButton);
+        QCOMPARE(answers.count, 2);
+        QVERIFY2(answers.texts.last().startsWith(QStringLiteral("Nothing was removed: ")), qPrintable(answers.texts.last()));
+    }
+    QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER refuse_cart_removal")));
+    QStringList after;
+    for (const QString& table : tables)
+        after << QString::number(tableRows(table));
+    QCOMPARE(after, before);
+    Document kept(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);
+    QVERIFY(kept.load(order) && kept.removeAndMarkAsTrashed());
     mOrders->reload();
 }
 
