@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QMetaObject>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 ViewButtonBox::ViewButtonBox(QWidget* parent) : QWidget(parent)
@@ -58,10 +60,28 @@ void ViewButtonBox::addButton(int role, QAbstractButton* button)
     button->setEnabled(isRoleEnabled(role));
 }
 
+QIcon ViewButtonBox::iconFadedWhenDisabled(const QString& path)
+{
+    // The style's own disabled look greys the icon, which leaves a grey icon as it was.
+    QIcon icon(path);
+    const QPixmap normal(path);
+    if (!normal.isNull()) {
+        QPixmap faded(normal.size());
+        faded.setDevicePixelRatio(normal.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(0.3);
+        painter.drawPixmap(0, 0, normal);
+        painter.end();
+        icon.addPixmap(faded, QIcon::Disabled);
+    }
+    return icon;
+}
+
 QToolButton* ViewButtonBox::addToolButton(int role, const QString& iconFile, const QString& toolTip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(QIcon(WidgetKitFileResources::iconMiscPath() + iconFile));
+    button->setIcon(iconFadedWhenDisabled(WidgetKitFileResources::iconMiscPath() + iconFile));
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
     addButton(role, button);

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QIcon>
 #include <QWidget>
 
 class QAbstractButton;
@@ -35,8 +36,11 @@ public:
     void addButton(int role, QAbstractButton* button);
     QList<QAbstractButton*> buttons(int role) const;
     // A flat tool button showing `iconFile` (a file of the widget kit's icon folder) with
-    // `toolTip`, registered under `role`; a child of `parent`, which places it.
+    // `toolTip`, registered under `role`; a child of `parent`, which places it. Disabled, its
+    // icon is faded, so that a button with nothing to act on looks it.
     QToolButton* addToolButton(int role, const QString& iconFile, const QString& toolTip, QWidget* parent);
+    // The icon of `path` with a faded copy for the disabled state.
+    static QIcon iconFadedWhenDisabled(const QString& path);
 
     int selectionCount() const { return mSelectionCount; }
     bool isRoleEnabled(int role) const;

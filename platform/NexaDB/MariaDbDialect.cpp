@@ -157,7 +157,8 @@ QJsonObject MariaDbDialect::structurePlan(const Database* model, const SqlSynchr
             const QString sql = foreignKeySql(key, context);
             if (!sql.isEmpty()) {
                 keys.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("foreign_key")}, {QStringLiteral("table"), name},
-                                        {QStringLiteral("name"), foreignKeyName(key, context)}, {QStringLiteral("sql"), sql}});
+                                        {QStringLiteral("name"), foreignKeyName(key, context)}, {QStringLiteral("sql"), sql},
+                                        {QStringLiteral("orphans"), orphanRowsSql(key, context)}});
             }
         }
     });
@@ -182,6 +183,24 @@ QString MariaDbDialect::foreignKeySql(const Field* key, const SqlSynchroContext*
         .arg(quoted(tableName(key->table(), context)), quoted(foreignKeyName(key, context)), quoted(columnName(key)),
              quoted(tableName(parent, context)), quoted(columnName(parent->fieldId())),
              ForeignKey::sqlClause(ForeignKey::ON_DELETE(onDelete)));
+}
+
+QString MariaDbDialect::orphanRowsSql(const Field* key, const SqlSynchroContext* context) const
+{
+    const ForeignKey::FKeyOption onDelete = ForeignKey::onDelete(key->foreignKeyOptions());
+    const Database* model = key->table()->database();
+    const Table* parent = model ? model->getTable(key->foreignTableName()) : nullptr;
+    if ((onDelete != ForeignKey::CASCADE && onDelete != ForeignKey::SET_NULL) || !holdsTable(parent) || !parent->fieldId())
+        return QString();
+    const QString table = quoted(tableName(key->table(), context));
+    const QString column = quoted(columnName(key));
+    // The parent's ids through a derived table: a key to its own table (a category's parent)
+    // may not read the table that the statement changes.
+    const QString orphan = QStringLiteral(" WHERE %1 IS NOT NULL AND %1 NOT IN (SELECT id FROM (SELECT %3 AS id FROM %2) AS parent_ids)")
+                               .arg(column, quoted(tableName(parent, context)), quoted(columnName(parent->fieldId())));
+    return onDelete == ForeignKey::CASCADE ? QStringLiteral("DELETE FROM ") + table + orphan
+                                           : QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column
+                                                 + QStringLiteral(" = NULL") + orphan;
 }
 
 QString MariaDbDialect::indexName(const Table* table, const Table::Index& index)

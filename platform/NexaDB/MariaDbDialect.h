@@ -52,7 +52,10 @@ public:
     QStringList schemaStatements(const Database* model, const SqlSynchroContext* context = nullptr) const override;
     // The same schema as a plan that the server compares with its own and applies additively
     // (NXDB\db\StructureUpdate): {"prefix": "<id>_", "tables": [{"name", "create", "columns":
-    // [{"name", "type", "add"}]}], "keys": [{"kind": "index" | "foreign_key", "table", "name", "sql"}]}.
+    // [{"name", "type", "add"}]}], "keys": [{"kind": "index" | "foreign_key", "table", "name", "sql"}]};
+    // a foreign key also carries "orphans", run before it is made: the rows it would refuse
+    // (their key names no row, left by a shop made before the key) are removed or cleared as
+    // its delete rule would have done.
     QJsonObject structurePlan(const Database* model, const SqlSynchroContext* context = nullptr) const;
 
     // indexesOf(), and one on the server version column of a table that has one: the receive
@@ -73,6 +76,9 @@ protected:
 
 private:
     QString foreignKeySql(const Field* key, const SqlSynchroContext* context) const;
+    // DELETE (cascading key) or UPDATE ... SET key = NULL (key set to null) of the rows whose
+    // key names no row of its table; empty for a key the server does not make.
+    QString orphanRowsSql(const Field* key, const SqlSynchroContext* context) const;
     // The tables of the server's schema: the model's, then the keyword search's match table.
     template <typename Call> void forEachServerTable(const Database* model, Call call) const;
 };

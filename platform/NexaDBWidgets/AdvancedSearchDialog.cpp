@@ -70,10 +70,39 @@ void AdvancedSearchIntervalWidget::readCriteria(const AdvancedSearchProperties* 
     }
 }
 
+namespace {
+
+// The first and the last millisecond of what a date editor shows: "To 23:59:59" takes the whole
+// last second (23:59:59.999), "To 23:59" the whole minute, a date alone the whole day.
+QDateTime shownInstant(const QDateTimeEdit* edit, bool first)
+{
+    const QDateTime shown = edit->dateTime();
+    const QDateTimeEdit::Sections sections = edit->displayedSections();
+    qint64 unit = 24 * 3600 * 1000LL;
+    if (sections & QDateTimeEdit::MSecSection)
+        unit = 1;
+    else if (sections & QDateTimeEdit::SecondSection)
+        unit = 1000;
+    else if (sections & QDateTimeEdit::MinuteSection)
+        unit = 60 * 1000;
+    else if (sections & QDateTimeEdit::HourSection)
+        unit = 3600 * 1000;
+    QDateTime start = shown;
+    if (unit == 24 * 3600 * 1000LL) {
+        start = QDateTime(shown.date(), QTime(0, 0), shown.timeSpec());
+    } else {
+        const qint64 inDay = shown.time().msecsSinceStartOfDay();
+        start = QDateTime(shown.date(), QTime::fromMSecsSinceStartOfDay(int(inDay - inDay % unit)), shown.timeSpec());
+    }
+    return first ? start : start.addMSecs(unit - 1);
+}
+
+} // namespace
+
 double AdvancedSearchIntervalWidget::boundValue(bool minimum) const
 {
     if (mKind == AdvancedSearchCriteria::KIND_DATE_TIME)
-        return double((minimum ? mMinimumDate : mMaximumDate)->dateTime().toMSecsSinceEpoch());
+        return double(shownInstant(minimum ? mMinimumDate : mMaximumDate, minimum).toMSecsSinceEpoch());
     return (minimum ? mMinimumNumber : mMaximumNumber)->value();
 }
 

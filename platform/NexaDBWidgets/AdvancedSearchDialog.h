@@ -37,6 +37,7 @@ public:
     void saveCriteria(AdvancedSearchProperties* filter) const;
 
 private:
+    // A date bound is the first (From) or the last (To) millisecond of what its editor shows.
     double boundValue(bool minimum) const;
 
     QString mFieldName;

@@ -12,6 +12,7 @@
 #include "KeptForProgram.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
+#include "MessageBoxDravo.h"
 #include "TransactionSqlToken.h"
 
 #include <QFont>
@@ -442,12 +443,15 @@ void NexaDBView::removeSelectedDocuments()
             if (!doc.load(id.sqlId(), &error) || !doc.removeAndMarkAsTrashed(&error)) {
                 LOG_STREAM(2) << "list of type " << mType << ": removal of " << id.sqlId()
                               << " failed, nothing removed: " << error.errorMessage();
-                return;  // the token rolls back every removal
+                token.rollback();
+                MessageBoxDravo::warning(this, QString(), tr("Nothing was removed: %1").arg(error.errorMessage()));
+                return;
             }
         }
         Errorable error;
         if (!token.commit(&error)) {
             LOG_STREAM(2) << "list of type " << mType << ": removal failed: " << error.errorMessage();
+            MessageBoxDravo::warning(this, QString(), tr("Nothing was removed: %1").arg(error.errorMessage()));
             return;
         }
     }

@@ -775,6 +775,20 @@
             <numerusform>Are you sure you want to remove these %n customers?</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Their account and addresses are removed, here and on the shop at the next synchronisation.</source>
+        <translation>
+            <numerusform>Their account and addresses are removed, here and on the shop at the next synchronisation.</numerusform>
+            <numerusform>Their accounts and addresses are removed, here and on the shop at the next synchronisation.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Their %n order(s) stay, no longer linked to a customer account.</source>
+        <translation>
+            <numerusform>Their order stays, no longer linked to a customer account.</numerusform>
+            <numerusform>Their %n orders stay, no longer linked to a customer account.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DBViewOrders</name>
@@ -783,6 +797,13 @@
         <translation>
             <numerusform>Are you sure you want to remove this order?</numerusform>
             <numerusform>Are you sure you want to remove these %n orders?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Its cart and addresses are removed with it, here and on the shop at the next synchronisation.</source>
+        <translation>
+            <numerusform>Its cart and addresses are removed with it, here and on the shop at the next synchronisation.</numerusform>
+            <numerusform>Their carts and addresses are removed with them, here and on the shop at the next synchronisation.</numerusform>
         </translation>
     </message>
 </context>
@@ -2731,6 +2752,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>Total stock</source>
         <translation>Total stock</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: %1</source>
+        <translation>Nothing was removed: %1</translation>
     </message>
 </context>
 <context>
@@ -4684,8 +4709,8 @@ Drag and drop an image to make it the main one.</translation>
         <translation>The promotion rule on line %1 can&apos;t be read: remove it.</translation>
     </message>
     <message>
-        <source>Are you sure you want to remove this rule ?</source>
-        <translation>Remove this rule?</translation>
+        <source>Remove the rule &quot;%1&quot;?</source>
+        <translation>Remove the rule &quot;%1&quot;?</translation>
     </message>
 </context>
 <context>
@@ -4984,6 +5009,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>The languages could not be saved: the database refused the change. The languages shown are those stored.</source>
         <translation>The languages could not be saved: the database refused the change. The languages shown are those stored.</translation>
+    </message>
+    <message>
+        <source>The storefront has no texts in %1: its pages and e-mails are written in %2 only. Write them in Application messages before customers use the shop in this language.</source>
+        <translation>The storefront has no texts in %1: its pages and e-mails are written in %2 only. Write them in Application messages before customers use the shop in this language.</translation>
     </message>
 </context>
 <context>
@@ -5618,6 +5647,14 @@ Drag and drop an image to make it the main one.</translation>
         <source>The currency could not be changed: the database refused it.</source>
         <translation>The currency could not be changed: the database refused it.</translation>
     </message>
+    <message>
+        <source>Change the shop&apos;s currency from %1 to %2?</source>
+        <translation>Change the shop&apos;s currency from %1 to %2?</translation>
+    </message>
+    <message>
+        <source>Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).</source>
+        <translation>Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).</translation>
+    </message>
 </context>
 <context>
     <name>WidgetGestionLangues</name>
@@ -5694,6 +5731,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Edit the selected rule</source>
         <translation>Edit the selected rule</translation>
+    </message>
+    <message>
+        <source>A product counts as new for 1 to 9999 days.</source>
+        <translation>A product counts as new for 1 to 9999 days.</translation>
     </message>
 </context>
 <context>

@@ -57,8 +57,8 @@ inline std::unique_ptr<QTemporaryDir> ownTestLogFile()
     return folder;
 }
 
-// Runs the registered tests, or the child entry named by TM_TEST_CHILD, under an application
-// object of class App.
+// Runs the registered tests (only the class TM_TEST_CLASS names, when set), or the child entry
+// named by TM_TEST_CHILD, under an application object of class App.
 template <typename App>
 int runRegisteredTests(int argc, char** argv)
 {
@@ -67,8 +67,12 @@ int runRegisteredTests(int argc, char** argv)
     const std::string child = qgetenv("TM_TEST_CHILD").toStdString();
     if (!child.empty())
         return registeredChildren().count(child) ? registeredChildren()[child](argc, argv) : 2;
+    // TM_TEST_CLASS names the one class to run (its functions then given as arguments).
+    const std::string only = qgetenv("TM_TEST_CLASS").toStdString();
     int status = 0;
     for (const auto& entry : registeredTests()) {
+        if (!only.empty() && entry.first != only)
+            continue;
         std::unique_ptr<QObject> test = entry.second();
         status |= QTest::qExec(test.get(), argc, argv);
     }

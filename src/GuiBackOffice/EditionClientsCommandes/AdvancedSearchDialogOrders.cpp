@@ -1,17 +1,16 @@
 #include "AdvancedSearchDialogOrders.h"
 
+#include "AdvancedSearchPropertiesOrders.h"
 #include "ModuleShop.h"
 #include "ModuleShopManager.h"
-#include "NetSqlTable.h"
 #include "TableOrder.h"
 #include "WidgetEditionOrder.h"
 
 #include <QVBoxLayout>
 
 AdvancedSearchDialogOrders::AdvancedSearchDialogOrders(QWidget* parent, AdvancedSearchProperties* filter)
-    : AdvancedSearchDialog(parent, filter)
+    : AdvancedSearchDialogShopRecords(parent, filter, new AdvancedSearchPropertiesOrders())
 {
-    addCriteriaDateTimeInterval(NetSqlTable::RESERVED_TIME_CREATION, label_dateCreation());
     QList<QPair<QString, QVariant>> statuses;
     for (int status = TableOrder::CANCELED; status <= TableOrder::READY_IN_PICKUP_POINT; ++status)
         statuses << qMakePair(TableOrder::orderStatusTranlation(TableOrder::OrderStatus(status)), QVariant(status));
@@ -22,19 +21,4 @@ AdvancedSearchDialogOrders::AdvancedSearchDialogOrders(QWidget* parent, Advanced
     addListeChoice(TableOrder::F_TYPE_PAYMENT, WidgetEditionOrder::label_OrderTypePayment(), payments);
     criteriaLayout()->addStretch(0);
     readProperties(filter);
-}
-
-AdvancedSearchDialogOrders::~AdvancedSearchDialogOrders() = default;
-
-void AdvancedSearchDialogOrders::readProperties(AdvancedSearchProperties* filter)
-{
-    mWorkingFilter.copy(filter);
-    restoreSearchGuiCriterias(filter);
-}
-
-void AdvancedSearchDialogOrders::saveProperties(AdvancedSearchProperties* filter)
-{
-    saveSearchGuiCriterias(&mWorkingFilter);
-    if (filter)
-        filter->copy(&mWorkingFilter);
 }

@@ -12,9 +12,13 @@
 #include "MessageBoxDravo.h"
 #include "ModelViewIndexDef.h"
 #include "NetSqlDatabase.h"
+#include "SqlSession.h"
 #include "TableCustomer.h"
 #include "TableCustomerAddress.h"
+#include "TableOrder.h"
 #include "WidgetEditionCustomer.h"
+
+#include <QSqlQuery>
 
 DBViewCustomers::DBViewCustomers(QWidget* parent)
     : NexaDBView(parent, MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, new AdvancedSearchPropertiesCustomers())
@@ -74,12 +78,43 @@ void DBViewCustomers::initViewColumns()
     dbView()->setModelViewIndexDef(model);
 }
 
+int DBViewCustomers::countOrdersOf(const QList<DocumentID>& customers) const
+{
+    const LocalSqlDatabase* db = database();
+    const auto* orders = dynamic_cast<const TableOrder*>(
+        db && db->base_modele() ? db->base_modele()->getNsTable(TableOrder::TABLE_NAME) : nullptr);
+    SqlSession* session = orders ? SqlSession::get(db) : nullptr;
+    QSqlQuery* query = session ? session->prepared(QStringLiteral("SELECT COUNT(*) FROM ") + orders->sqlName()
+                                                   + QStringLiteral(" WHERE ") + orders->fieldFkCustomer()->sqlName()
+                                                   + QStringLiteral(" = ?"))
+                               : nullptr;
+    if (!query)
+        return -1;
+    int count = 0;
+    for (const DocumentID& customer : customers) {
+        QueryFinisher finisher(query);
+        query->bindValue(0, customer.sqlId());
+        if (!SqlSession::exec(query, nullptr, QStringLiteral("orders of a customer")) || !query->next())
+            return -1;
+        count += query->value(0).toInt();
+    }
+    return count;
+}
+
 void DBViewCustomers::removeSelectedDocuments()
 {
-    const int count = dbView()->selectedDocIds().size();
-    const auto answer = MessageBoxDravo::question(this, QString(),
-                                                  tr("Are you sure you want to remove this customer ?", nullptr, count),
-                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const QList<DocumentID> selected = dbView()->selectedDocIds();
+    const int count = selected.size();
+    if (count == 0)
+        return;
+    QString question = tr("Are you sure you want to remove this customer ?", nullptr, count) + QStringLiteral("\n\n")
+        + tr("Their account and addresses are removed, here and on the shop at the next synchronisation.", nullptr,
+             count);
+    const int orders = countOrdersOf(selected);
+    if (orders > 0)
+        question += QLatin1Char(' ') + tr("Their %n order(s) stay, no longer linked to a customer account.", nullptr, orders);
+    const auto answer = MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::No);
     if (answer == QMessageBox::Yes)
         NexaDBView::removeSelectedDocuments();
 }

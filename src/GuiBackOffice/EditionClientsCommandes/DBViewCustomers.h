@@ -24,9 +24,14 @@ public:
     QString sqlRequestAddress(int typeAddress) const;
 
 public slots:
-    // Asks first (naming how many customers); removes only on an explicit Yes.
+    // Asks first (naming how many customers, what goes with them and what becomes of their
+    // orders); removes only on an explicit Yes.
     void removeSelectedDocuments() override;
 
 protected:
     AdvancedSearchDialog* newAdvancedSearchDialog() override;
+
+private:
+    // The orders of these customers; -1 when they can't be counted.
+    int countOrdersOf(const QList<DocumentID>& customers) const;
 };

@@ -94,9 +94,13 @@ void DBViewOrders::initViewColumns()
 void DBViewOrders::removeSelectedDocuments()
 {
     const int count = dbView()->selectedDocIds().size();
-    const auto answer = MessageBoxDravo::question(this, QString(),
-                                                  tr("Are you sure you want to remove this order ?", nullptr, count),
-                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (count == 0)
+        return;
+    const QString question = tr("Are you sure you want to remove this order ?", nullptr, count) + QStringLiteral("\n\n")
+        + tr("Its cart and addresses are removed with it, here and on the shop at the next synchronisation.", nullptr,
+             count);
+    const auto answer = MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::No);
     if (answer == QMessageBox::Yes)
         NexaDBView::removeSelectedDocuments();
 }

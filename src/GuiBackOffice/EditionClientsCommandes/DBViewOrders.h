@@ -23,7 +23,7 @@ public:
     QString sqlRequestFullname() const;
 
 public slots:
-    // Asks first (naming how many orders); removes only on an explicit Yes.
+    // Asks first (naming how many orders and what goes with them); removes only on an explicit Yes.
     void removeSelectedDocuments() override;
 
 protected:

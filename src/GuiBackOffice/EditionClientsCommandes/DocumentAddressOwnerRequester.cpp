@@ -5,8 +5,9 @@
 #include "SqlHelper.h"
 
 DocumentAddressOwnerRequester::DocumentAddressOwnerRequester(DocumentID::TypeDocument addressType,
-                                                             SynchroConstant::SqlFormat format, QObject* parent)
-    : DocumentFilteringRequester(nullptr, format, nullptr), mAddressType(addressType)
+                                                             SynchroConstant::SqlFormat format, QObject* parent,
+                                                             DocumentID::TypeDocument ownerType)
+    : DocumentFilteringRequester(nullptr, format, nullptr), mAddressType(addressType), mOwnerType(ownerType)
 {
     setParent(parent);
 }
@@ -15,7 +16,10 @@ DocumentAddressOwnerRequester::~DocumentAddressOwnerRequester() = default;
 
 QList<DocumentID::TypeDocument> DocumentAddressOwnerRequester::keywordSearchTypes(const DocumentDef* definition) const
 {
-    return {definition->typeObject(), mAddressType};
+    QList<DocumentID::TypeDocument> types = {definition->typeObject(), mAddressType};
+    if (mOwnerType >= 0)
+        types << mOwnerType;
+    return types;
 }
 
 QString DocumentAddressOwnerRequester::buildSubRequestSql2(const DocumentDef* definition, const QString& clause, int mode)
@@ -40,7 +44,18 @@ QString DocumentAddressOwnerRequester::buildSubRequestSql2(const DocumentDef* de
         + QStringLiteral(" ON ") + address->syncId()->sqlNameWithTable(mFormat, mContext) + QStringLiteral(" = ")
         + idDoc + QStringLiteral(" WHERE ") + clause + QStringLiteral(" AND ") + typeDoc + QStringLiteral(" = ")
         + SqlHelper::formatValue(mAddressType);
-    return QStringLiteral("\n INNER JOIN (") + ownHits + QStringLiteral(" UNION ") + addressHits
-        + QStringLiteral(") AS keyword_hits ON (keyword_hits.hit = ") + main->syncId()->sqlNameWithTable(mFormat, mContext)
-        + QStringLiteral(") \n");
+    QString hits = ownHits + QStringLiteral(" UNION ") + addressHits;
+    const DocumentDef* ownerDef = mOwnerType >= 0 ? documentDef(mOwnerType) : nullptr;
+    const Field* toOwner = ownerDef && ownerDef->mainTable() ? main->foreignKeyOnTable(ownerDef->mainTable()->name()) : nullptr;
+    if (toOwner) {
+        // Another alias of the listed table: the outer query names the table itself.
+        const QString listed = QStringLiteral("keyword_owned");
+        hits += QStringLiteral(" UNION SELECT ") + listed + QLatin1Char('.') + main->syncId()->sqlName()
+            + QStringLiteral(" FROM ") + matchName + QStringLiteral(" INNER JOIN ") + main->sqlName(mFormat, mContext)
+            + QStringLiteral(" AS ") + listed + QStringLiteral(" ON ") + listed + QLatin1Char('.') + toOwner->sqlName()
+            + QStringLiteral(" = ") + idDoc + QStringLiteral(" WHERE ") + clause + QStringLiteral(" AND ") + typeDoc
+            + QStringLiteral(" = ") + SqlHelper::formatValue(mOwnerType);
+    }
+    return QStringLiteral("\n INNER JOIN (") + hits + QStringLiteral(") AS keyword_hits ON (keyword_hits.hit = ")
+        + main->syncId()->sqlNameWithTable(mFormat, mContext) + QStringLiteral(") \n");
 }

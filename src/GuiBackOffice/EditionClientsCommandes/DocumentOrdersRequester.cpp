@@ -3,6 +3,7 @@
 #include "MarketDatabaseModel.h"
 
 DocumentOrdersRequester::DocumentOrdersRequester(SynchroConstant::SqlFormat format, QObject* parent)
-    : DocumentAddressOwnerRequester(MarketDatabaseModel::DOCUMENT_ORDER_ADDRESS, format, parent)
+    : DocumentAddressOwnerRequester(MarketDatabaseModel::DOCUMENT_ORDER_ADDRESS, format, parent,
+                                    MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT)
 {
 }

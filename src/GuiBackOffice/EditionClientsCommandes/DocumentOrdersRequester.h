@@ -1,5 +1,6 @@
 #pragma once
-// The SQL of the orders list: a keyword search finds the order itself or one of its order addresses.
+// The SQL of the orders list: a keyword search finds the order itself, one of its order
+// addresses, or its customer account (the name the list shows).
 
 #include "DocumentAddressOwnerRequester.h"
 

@@ -14,8 +14,10 @@ EditionAddressDialog::EditionAddressDialog(QWidget* parent, Document* address)
     enableAutoSaveGeometry(QString());
     if (address)
         mAddress.copyDoc(*address);
-    for (const AddressLine& line : lines())
+    for (const AddressLine& line : lines()) {
         line.edit->setText(mAddress.valueString(line.field));
+        mShownTexts.insert(line.field, line.edit->text());
+    }
     connectDialogBox_OkCancel(mUi->buttonBox);
     setMinimumSize(350, 450);
 }
@@ -53,10 +55,17 @@ QLineEdit* EditionAddressDialog::lineEdit(const QString& fieldName) const
 
 void EditionAddressDialog::accept()
 {
-    const QList<AddressLine> all = lines();
-    // Every text fits its column before anything is written.
+    // Only the lines the merchant changed are written: the others keep their stored text as
+    // it is (a line break the shop wrote included), and the address goes to the shop only
+    // when something changed.
+    QList<AddressLine> all;
+    for (const AddressLine& line : lines()) {
+        if (line.edit->text() != mShownTexts.value(line.field))
+            all << line;
+    }
+    // Every changed text fits its column before anything is written.
     const NetSqlTable* table = mAddress.mainTable();
-    for (const AddressLine& line : all) {
+    for (const AddressLine& line : qAsConst(all)) {
         const Field* field = table ? table->getField(line.field) : nullptr;
         const int length = field && field->type() == FieldTypeDef::TypeVarchar ? field->size() : -1;
         if (length > 0 && line.edit->text().simplified().size() > length) {
@@ -66,7 +75,7 @@ void EditionAddressDialog::accept()
             return;
         }
     }
-    for (const AddressLine& line : all)
+    for (const AddressLine& line : qAsConst(all))
         mAddress.setValue(line.field, line.edit->text().simplified());
     if (mCallerAddress)
         mCallerAddress->copyDoc(mAddress);

@@ -1,13 +1,16 @@
 #pragma once
 // The editor of one postal address (an order's or a customer's): full name, two street lines,
-// city, state, zip code and phone. It works on a copy of the address: OK checks each text
-// (blanks simplified) against its column's length, refusing with a message that names the
-// field, and only then copies the texts into the caller's address; Cancel leaves it untouched.
+// city, state, zip code and phone. It works on a copy of the address: OK checks each changed
+// text (blanks simplified) against its column's length, refusing with a message that names the
+// field, and only then copies the changed texts into the caller's address (an untouched line
+// keeps its stored text); Cancel leaves it untouched.
 // The dialog saves nothing: editAndSave() loads, edits and saves an address in one go.
 
 #include "Dialog.h"
 #include "Document.h"
 #include "DocumentID.h"
+
+#include <QMap>
 
 class LocalSqlDatabase;
 class QLineEdit;
@@ -50,4 +53,6 @@ private:
     Ui::EditionAddressDialog* mUi;
     Document mAddress;
     Document* mCallerAddress;
+    // The text each line showed when the dialog opened, by field.
+    QMap<QString, QString> mShownTexts;
 };

@@ -16,6 +16,7 @@ EditionStatusDialog::EditionStatusDialog(QWidget* parent, TableOrder::OrderStatu
 {
     mUi->setupUi(this);
     mUi->edit_extra_infos->setPlainText(order->valueString(TableOrder::F_ORDER_EXTRA_INFOS_VENDOR));
+    mShownExtraInfos = mUi->edit_extra_infos->toPlainText();
     mUi->label_extra_info_description->setText(
         QCoreApplication::translate("WidgetEditionOrder", "Extra information description"));
 
@@ -33,18 +34,21 @@ EditionStatusDialog::EditionStatusDialog(QWidget* parent, TableOrder::OrderStatu
     mUi->edit_tva_number->setMaxLength(TableCustomer::TVA_NUMBER_MAX_LENGTH);
     mUi->edit_tva_number->setPlaceholderText(QStringLiteral("FR40123456824"));
     mUi->edit_tva_number->setText(order->valueString(TableOrder::F_ORDER_INVOICE_TVA_NUMBER));
+    mShownTvaNumber = mUi->edit_tva_number->text().simplified();
     mUi->edit_tva_number->setAttribute(Qt::WA_MacShowFocusRect, false);
 
     mUi->label_num_invoice->setText(tr("Invoice number : sample = %1").arg(sampleInvoiceNumber(QDate::currentDate())));
     mUi->edit_num_invoice->setMaxLength(64);
     mUi->edit_num_invoice->setText(order->valueString(TableOrder::F_ORDER_INVOICE_REF));
+    mShownInvoiceNumber = mUi->edit_num_invoice->text().simplified();
     mUi->edit_num_invoice->setAttribute(Qt::WA_MacShowFocusRect, false);
 
     connectDialogBox_OkCancel(mUi->buttonBox);
 
     // Developers only; for everyone else OK writes the flag back unchanged.
     mUi->cb_enabled_invoice->setVisible(ApplicationUtils::detectDeveloperMachine());
-    mUi->cb_enabled_invoice->setChecked(order->boolValue(TableOrder::F_ORDER_INVOICE_AVAILABLE, false));
+    mShownInvoiceAvailable = order->boolValue(TableOrder::F_ORDER_INVOICE_AVAILABLE, false);
+    mUi->cb_enabled_invoice->setChecked(mShownInvoiceAvailable);
 }
 
 EditionStatusDialog::~EditionStatusDialog()
@@ -75,21 +79,33 @@ void EditionStatusDialog::accept()
             status = mStatus;
     }
 
-    const QStringList fields = {TableOrder::F_ORDER_INVOICE_TVA_NUMBER, TableOrder::F_ORDER_INVOICE_REF,
-                                TableOrder::F_STATUT_ORDER, TableOrder::F_ORDER_INVOICE_AVAILABLE,
-                                TableOrder::F_ORDER_EXTRA_INFOS_VENDOR};
+    // Only what the merchant changed is written: an untouched field keeps its stored value,
+    // NULL included, and a dialog left as it opened writes and sends nothing.
+    QList<QPair<QString, QVariant>> changes;
+    const auto changedText = [&](const QString& field, const QString& shown, const QString& typed) {
+        if (typed != shown)
+            changes << qMakePair(field, QVariant(typed));
+    };
+    changedText(TableOrder::F_ORDER_INVOICE_TVA_NUMBER, mShownTvaNumber, mUi->edit_tva_number->text().simplified());
+    changedText(TableOrder::F_ORDER_INVOICE_REF, mShownInvoiceNumber, mUi->edit_num_invoice->text().simplified());
+    if (status != mStatus)
+        changes << qMakePair(TableOrder::F_STATUT_ORDER, QVariant(int(status)));
+    if (mUi->cb_enabled_invoice->isChecked() != mShownInvoiceAvailable)
+        changes << qMakePair(TableOrder::F_ORDER_INVOICE_AVAILABLE, QVariant(mUi->cb_enabled_invoice->isChecked()));
+    changedText(TableOrder::F_ORDER_EXTRA_INFOS_VENDOR, mShownExtraInfos, mUi->edit_extra_infos->toPlainText());
+    if (changes.isEmpty()) {
+        Dialog::accept();
+        return;
+    }
     QVariantList stored;
-    for (const QString& field : fields)
-        stored << mOrder->value(field);
-    const QVariantList written = {mUi->edit_tva_number->text().simplified(),
-                                  mUi->edit_num_invoice->text().simplified(), int(status),
-                                  mUi->cb_enabled_invoice->isChecked(), mUi->edit_extra_infos->toPlainText()};
-    for (int i = 0; i < fields.size(); ++i)
-        mOrder->setValue(fields.at(i), written.at(i));
+    for (const auto& change : qAsConst(changes)) {
+        stored << mOrder->value(change.first);
+        mOrder->setValue(change.first, change.second);
+    }
     Errorable error;
     if (!mOrder->saveAndMarkAsUpdated(&error)) {
-        for (int i = 0; i < fields.size(); ++i)
-            mOrder->setValue(fields.at(i), stored.at(i));
+        for (int i = 0; i < changes.size(); ++i)
+            mOrder->setValue(changes.at(i).first, stored.at(i));
         MessageBoxDravo::warning(this, QString(), tr("The order could not be saved: %1").arg(error.errorMessage()));
         return;
     }

@@ -3,8 +3,9 @@
 // with it: the extra information for the customer, the invoice number and the VAT number.
 // OK confirms a status change (a question), writes the order and saves it for the next
 // synchronisation. Only a status of the workflow offered from the current one is ever
-// written: with no entry chosen the status stays. A refused save is shown, the order keeps
-// its stored values and the dialog stays open.
+// written: with no entry chosen the status stays. Only the fields the merchant changed are
+// written; with none changed nothing is saved. A refused save is shown, the order keeps its
+// stored values and the dialog stays open.
 
 #include "Dialog.h"
 #include "TableOrder.h"
@@ -33,4 +34,9 @@ private:
     Ui::EditionStatusDialog* mUi;
     TableOrder::OrderStatus mStatus;
     Document* mOrder;
+    // What the fields showed when the dialog opened, as OK would read them.
+    QString mShownExtraInfos;
+    QString mShownTvaNumber;
+    QString mShownInvoiceNumber;
+    bool mShownInvoiceAvailable = false;
 };

@@ -1,10 +1,12 @@
 #include "ViewLanguages.h"
 
+#include "DataLocalizer.h"
 #include "DocumentInfos.h"
 #include "EditLanguageDialog.h"
 #include "LangChooserDialog.h"
 #include "LanguageWidgetItem.h"
 #include "LocalSqlDatabase.h"
+#include "LocalizedMessage.h"
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
 #include "NetSqlDatabase.h"
@@ -12,6 +14,7 @@
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -71,7 +74,46 @@ MainIconItem* ViewLanguages::addDocument()
     item->load();
     selectNewItem(item);
     MoveableIconView::emitModified();
+    const QStringList withTexts = storefrontTextLanguages();
+    if (!hasStorefrontTexts(chooser.selectedCode(), withTexts)) {
+        QStringList names;
+        for (const QString& code : withTexts)
+            names << LangChooserDialog::languageLabel(code);
+        MessageBoxDravo::information(
+            this, QString(),
+            tr("The storefront has no texts in %1: its pages and e-mails are written in %2 only. Write them in "
+               "Application messages before customers use the shop in this language.")
+                .arg(LangChooserDialog::languageLabel(chooser.selectedCode()), names.join(QStringLiteral(", "))));
+    }
     return item;
+}
+
+QStringList ViewLanguages::storefrontTextLanguages()
+{
+    const LocalizerToolInput input = LocalizedMessage::localizerConfig();
+    QStringList languages;
+    for (const QString& folder : {input.messagesFolder, input.writableFolder}) {
+        if (folder.isEmpty())
+            continue;
+        for (const QFileInfo& file : DataLocalizer::listTranslationFiles(folder, input.filePrefix)) {
+            const QString language = DataLocalizer::langFromFilename(file.fileName());
+            if (!language.isEmpty() && !languages.contains(language))
+                languages << language;
+        }
+    }
+    return languages;
+}
+
+bool ViewLanguages::hasStorefrontTexts(const QString& code, const QStringList& withTexts)
+{
+    // "fr-fr" or "fr_CA" is written in the texts of "fr".
+    const QString language = code.toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
+    const QString base = language.section(QLatin1Char('-'), 0, 0);
+    for (const QString& available : withTexts) {
+        if (available == language || available == base)
+            return true;
+    }
+    return false;
 }
 
 bool ViewLanguages::editItem(MainIconItem* item)

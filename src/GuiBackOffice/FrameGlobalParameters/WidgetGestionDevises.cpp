@@ -1,6 +1,7 @@
 #include "WidgetGestionDevises.h"
 
 #include "CurrencyChooserDialog.h"
+#include "CurrencyUtils.h"
 #include "DeviseDisplayWidget.h"
 #include "FormProduct.h"
 #include "MessageBoxDravo.h"
@@ -33,6 +34,16 @@ void WidgetGestionDevises::onChangeDevise()
     if (chooser.exec() != QDialog::Accepted || chooser.selectedCode().isEmpty())
         return;
     const QString former = mParameters.currency();
+    if (chooser.selectedCode() == former)
+        return;
+    // Amounts are stored as plain numbers: a new currency relabels them, it converts nothing.
+    const QString question =
+        tr("Change the shop's currency from %1 to %2?").arg(former, chooser.selectedCode()) + QStringLiteral("\n\n")
+        + tr("Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).")
+              .arg(CurrencyUtils::formatPrice(75.5, former), CurrencyUtils::formatPrice(75.5, chooser.selectedCode()));
+    if (MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
     mParameters.setCurrency(chooser.selectedCode());
     if (mParameters.saveAndMarkAsUpdated()) {
         FormProduct::setDefaultCurrency(chooser.selectedCode());

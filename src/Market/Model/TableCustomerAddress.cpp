@@ -1,11 +1,14 @@
 #include "TableCustomerAddress.h"
 #include "TableCustomer.h"
 
+#include "ForeignKey.h"
+
 const QString TableCustomerAddress::TABLE_NAME = QStringLiteral("customer_address");
 
 TableCustomerAddress::TableCustomerAddress(Database* db)
     : TablePostalAddress(TABLE_NAME, db)
-    , mFieldFkOwner(addFieldForeignKeyOnTable(TableCustomer::TABLE_NAME, 0, QString()))
+    // A customer's addresses go with the account.
+    , mFieldFkOwner(addFieldForeignKeyOnTable(TableCustomer::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString()))
 {
 }
 

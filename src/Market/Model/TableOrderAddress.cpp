@@ -1,11 +1,14 @@
 #include "TableOrderAddress.h"
 #include "TableOrder.h"
 
+#include "ForeignKey.h"
+
 const QString TableOrderAddress::TABLE_NAME = QStringLiteral("order_address");
 
 TableOrderAddress::TableOrderAddress(Database* db)
     : TablePostalAddress(TABLE_NAME, db)
-    , mFieldFkOwner(addFieldForeignKeyOnTable(TableOrder::TABLE_NAME, 0, QString()))
+    // An order's addresses go with it.
+    , mFieldFkOwner(addFieldForeignKeyOnTable(TableOrder::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString()))
 {
 }
 

@@ -13,9 +13,10 @@ const QString TableOrderCartRow::F_SHIPPING_LABEL = QStringLiteral("shipping_lab
 TableOrderCartRow::TableOrderCartRow(Database* db)
     : NetSqlTable(TABLE_NAME, db)
 {
-    // A removed product or combination leaves the rows of past orders in place.
+    // The rows go with their order; a removed product or combination leaves the rows of past
+    // orders in place.
     const int onDeleteSetNull = ForeignKey::ON_DELETE(ForeignKey::SET_NULL);
-    mFieldFkOrder = addFieldForeignKeyOnTable(TableOrder::TABLE_NAME, 0, QString());
+    mFieldFkOrder = addFieldForeignKeyOnTable(TableOrder::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::CASCADE), QString());
     mFieldFkProduct = addFieldForeignKeyOnTable(TableProduct::TABLE_NAME, onDeleteSetNull, QString());
     mFieldFkDeclinaison = addFieldForeignKeyOnTable(TableDeclinaison::TABLE_NAME, onDeleteSetNull, QString());
     new Field(this, F_QUANTITY, FieldTypeDef::TypeInt, -1);

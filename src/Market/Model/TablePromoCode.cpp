@@ -1,6 +1,8 @@
 #include "TablePromoCode.h"
 #include "TableCustomer.h"
 
+#include "ForeignKey.h"
+
 const QString TablePromoCode::TABLE_NAME = QStringLiteral("promo_code_accepted");
 const QString TablePromoCode::F_UNID_DISCOUNT_RULE = QStringLiteral("unid_discount_rule");
 const QString TablePromoCode::F_PROMO_CODE = QStringLiteral("promo_code");
@@ -10,7 +12,8 @@ const QString TablePromoCode::F_COUNT_USAGE = QStringLiteral("count_usage");
 
 TablePromoCode::TablePromoCode(Database* db)
     : NetSqlTable(TABLE_NAME, db)
-    , mFieldFkCustomer(addFieldForeignKeyOnTable(TableCustomer::TABLE_NAME, 0, QString()))
+    // A removed customer's uses of a code still count for the code, under no customer.
+    , mFieldFkCustomer(addFieldForeignKeyOnTable(TableCustomer::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::SET_NULL), QString()))
 {
     new Field(this, F_UNID_DISCOUNT_RULE, FieldTypeDef::TypeVarchar, 32);
     new Field(this, F_PROMO_CODE, FieldTypeDef::TypeVarchar, PROMO_CODE_MAX_LENGTH);

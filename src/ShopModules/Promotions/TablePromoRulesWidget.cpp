@@ -241,14 +241,19 @@ void TablePromoRulesWidget::editSelectedElements()
 
 void TablePromoRulesWidget::removeSelectedElements()
 {
-    if (MessageBoxDravo::question(this, QString(), tr("Are you sure you want to remove this rule ?"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::No)
-        return;
     const int row = selectedRow();
     if (row < 0)
         return;
+    // Named as the list shows it: its description and discount.
+    const QString rule = item(row, 0)->text() + QStringLiteral(" (") + item(row, 1)->text() + QLatin1Char(')');
+    if (MessageBoxDravo::question(this, QString(), tr("Remove the rule \"%1\"?").arg(rule),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
     removeRow(row);
+    // The selection would pass to a neighbour the merchant did not choose.
+    clearSelection();
+    setCurrentIndex(QModelIndex());
     emit modified();
 }
 

@@ -10,8 +10,9 @@
 #include "ViewButtonBox.h"
 
 #include <QHBoxLayout>
-#include <QIntValidator>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 WidgetGlobalPromotion::WidgetGlobalPromotion(QWidget* parent)
@@ -23,7 +24,14 @@ WidgetGlobalPromotion::WidgetGlobalPromotion(QWidget* parent)
     mWrapper.initializeSingle(project ? project->activeLocalDB() : nullptr);
     ModulePromotionSerializableSettings* settings = mWrapper.settings();
 
-    ui->edit_duration_new_product->setValidator(new QIntValidator(1, 9999, this));
+    // 1 to 9999 days: a key that would make 0 (or a leading zero) is refused as it is typed,
+    // and the refusal is said at the field.
+    ui->edit_duration_new_product->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9][0-9]{0,3}")), this));
+    connect(ui->edit_duration_new_product, &QLineEdit::inputRejected, this, [this] {
+        QLineEdit* edit = ui->edit_duration_new_product;
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), messageDurationRange(), edit);
+    });
     ui->edit_duration_new_product->setPlaceholderText(QStringLiteral("%1").arg(defaultDurationNewProduct()));
     ui->edit_duration_new_product->setFixedWidth(Form::preferedMaximumWidthNumericLineEditInteger());
     mTableCart = new TablePromoRulesWidget(this, PromotionRule::TYPE_RULE_CART);
@@ -51,6 +59,11 @@ WidgetGlobalPromotion::WidgetGlobalPromotion(QWidget* parent)
 WidgetGlobalPromotion::~WidgetGlobalPromotion()
 {
     delete ui;
+}
+
+QString WidgetGlobalPromotion::messageDurationRange()
+{
+    return tr("A product counts as new for 1 to 9999 days.");
 }
 
 QString WidgetGlobalPromotion::messageSaveFailed()
@@ -100,7 +113,7 @@ bool WidgetGlobalPromotion::saveProperties()
         return false;
     bool isNumber = false;
     const int duration = ui->edit_duration_new_product->text().toInt(&isNumber);
-    settings->setDurationForNewProducts(isNumber ? duration : defaultDurationNewProduct());
+    settings->setDurationForNewProducts(isNumber && duration >= 1 ? duration : defaultDurationNewProduct());
     settings->setDisplayPromoCodeBox(ui->cb_display_promo_code_input->isChecked());
     QString error;
     if (!mTableCart->saveDatas(settings, &error) || !mTableCatalog->saveDatas(settings, &error)) {

@@ -32,6 +32,8 @@ public:
     bool hasUnsavedChanges() const { return mUnsaved; }
 
     static QString messageSaveFailed();
+    // Said when a duration outside 1 to 9999 days is typed.
+    static QString messageDurationRange();
 
 public slots:
     // Saves, and tells the merchant when that fails.

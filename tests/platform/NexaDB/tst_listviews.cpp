@@ -10,6 +10,7 @@
 #include "ListPaging.h"
 #include "LocalSqlDatabase.h"
 #include "ModelDatabase.h"
+#include "ModalWidgets.h"
 #include "ModelViewIndexDef.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
@@ -23,6 +24,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -635,7 +637,14 @@ void TestListViews::removeSelectedInOneTransaction()
     view->dbView()->setSelectedDocIds({DocumentID(DOC_LISTED_ITEM, b), DocumentID(DOC_LISTED_ITEM, e)});
     QSqlQuery query(mDb->database());
     QVERIFY(query.exec(QString("DELETE FROM item WHERE sqlid_reserved_id = %1").arg(e)));
+    // ... and says so.
+    QString warning;
+    onNextModal<QMessageBox>([&warning](QMessageBox* box) {
+        warning = box->text();
+        box->accept();
+    });
     view->removeSelectedDocuments();
+    QVERIFY2(warning.startsWith("Nothing was removed: "), qPrintable(warning));
     QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id = %1").arg(b)), 1);
     QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id = %1").arg(b)), 2);
     for (const QString& reference : {"RM-A", "RM-C", "RM-E"})

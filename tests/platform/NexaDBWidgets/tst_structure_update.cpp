@@ -213,6 +213,57 @@ private slots:
         QCOMPARE(mServers.database().rows("SELECT id FROM shop_legacy", database), QStringList{"7"});
     }
 
+    // A shop made before an order's addresses and a customer's promo-code uses had their keys:
+    // an address whose order is gone goes, and a use whose customer is gone stays under no
+    // customer, as the keys' delete rules would have done; then the keys are made. The other
+    // rows stay.
+    void rowsANewKeyWouldRefuseGoFirst()
+    {
+        ServerSettings settings;
+        QVERIFY(installedShop(&settings));
+        const QString database = settings.sqlSettings().database();
+        const SqlSynchroContext context("shop");
+        const MariaDbDialect dialect;
+        const auto* orders = static_cast<const NetSqlTable*>(model()->getTable("shop_order"));
+        const auto* addresses = static_cast<const NetSqlTable*>(model()->getTable("order_address"));
+        const auto* uses = static_cast<const NetSqlTable*>(model()->getTable("promo_code_accepted"));
+        const Field* addressKey = addresses->foreignKeyOnTable(orders->name());
+        const Field* useKey = uses->foreignKeyOnTable("customer_account");
+        QVERIFY(addressKey && useKey);
+        const QString order = serverName(orders), address = serverName(addresses), use = serverName(uses);
+        const QString orderId = dialect.columnName(orders->fieldId()), orderUnid = dialect.columnName(orders->fieldUnid());
+        const QString addressUnid = dialect.columnName(addresses->fieldUnid()), addressOrder = dialect.columnName(addressKey);
+        const QString useUnid = dialect.columnName(uses->fieldUnid()), useCustomer = dialect.columnName(useKey);
+        QString problem;
+        QVERIFY2(mServers.database().runStatements(
+                     {QStringLiteral("ALTER TABLE `%1` DROP FOREIGN KEY `%2`")
+                          .arg(address, MariaDbDialect::foreignKeyName(addressKey, &context)),
+                      QStringLiteral("ALTER TABLE `%1` DROP FOREIGN KEY `%2`").arg(use, MariaDbDialect::foreignKeyName(useKey, &context)),
+                      QStringLiteral("INSERT INTO `%1` (`%2`) VALUES ('order-kept')").arg(order, orderUnid),
+                      QStringLiteral("INSERT INTO `%1` (`%2`, `%3`) VALUES ('address-orphan', 999999)").arg(address, addressUnid, addressOrder),
+                      QStringLiteral("INSERT INTO `%1` (`%2`, `%3`) SELECT 'address-kept', `%4` FROM `%5` WHERE `%6` = 'order-kept'")
+                          .arg(address, addressUnid, addressOrder, orderId, order, orderUnid),
+                      QStringLiteral("INSERT INTO `%1` (`%2`, `%3`) VALUES ('use-orphan', 999999)").arg(use, useUnid, useCustomer)},
+                     database, &problem),
+                 qPrintable(problem));
+
+        ServerInstallOperation update(settings, ProjectShop::instance(), UPDATE_ADMIN_PASSWORD);
+        QVERIFY2(update.run(), qPrintable(update.errorMessage()));
+        const QList<StructureDifference> differences = update.structureDifferences();
+        QVERIFY2(hasDifference(differences, StructureDifference::MissingForeignKey, address,
+                               MariaDbDialect::foreignKeyName(addressKey, &context), true),
+                 qPrintable(describe(differences)));
+        QVERIFY2(hasDifference(differences, StructureDifference::MissingForeignKey, use,
+                               MariaDbDialect::foreignKeyName(useKey, &context), true),
+                 qPrintable(describe(differences)));
+        QCOMPARE(mServers.database().rows(QStringLiteral("SELECT `%2` FROM `%1`").arg(address, addressUnid), database),
+                 QStringList{"address-kept"});
+        QCOMPARE(mServers.database().rows(QStringLiteral("SELECT `%2`, IFNULL(`%3`, 'none') FROM `%1`").arg(use, useUnid, useCustomer),
+                                          database),
+                 QStringList{"use-orphan\tnone"});
+        QCOMPARE(structureLeft(settings), QString());
+    }
+
     // The framework's older test model brought up to today's tables: every missing column is
     // added, nothing differs afterwards, and the scratch tables are gone; the shop's own tables
     // are not touched.

@@ -20,6 +20,7 @@
 #include "LangManager.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LocalSqlDatabase.h"
+#include "ForeignKey.h"
 #include "MarketDatabaseModel.h"
 #include "ModuleGlobalSerializableSettings.h"
 #include "ModulePayment.h"
@@ -369,6 +370,29 @@ void TstModel::tableOrderAndDocumentTypes()
     QCOMPARE(orderDef->fields().size(), 2);
     QCOMPARE(orderDef->fields().at(1).fieldName(), QStringLiteral("order_identifier"));
     QCOMPARE(model->documentInfos().documentDef(DocumentInfos::DOCUMENT_CATEGORY)->mainTable()->name(), QStringLiteral("category"));
+}
+
+// A removed row takes or frees what hangs on it: each key of the model says how (a delete
+// rule), except the keys below, whose rows the program removes itself: an attribute group's
+// attributes and a characteristic's values go with it as children of the removal, and the
+// product lines that name them are removed first, after a question that counts the products
+// (PropertyUsage). A new key without a rule fails here until it is given one or joins them.
+void TstModel::everyKeyHasItsDeleteRule()
+{
+    createProject(QStringLiteral("keys"));
+    QVERIFY(db());
+    QStringList withoutRule;
+    for (const Table* table : db()->base_modele()->tables()) {
+        for (const Field* key : table->foreignKeys()) {
+            if (ForeignKey::onDelete(key->foreignKeyOptions()) == ForeignKey::NO_ACTION)
+                withoutRule << table->name() + QLatin1Char('.') + key->name() + QStringLiteral(" -> ") + key->foreignTableName();
+        }
+    }
+    withoutRule.sort();
+    QCOMPARE(withoutRule, (QStringList{QStringLiteral("attribute.fk_attribute_group_id -> attribute_group"),
+                                       QStringLiteral("feature_value.fk_feature_id -> feature"),
+                                       QStringLiteral("product_feature.fk_feature_id -> feature"),
+                                       QStringLiteral("product_feature.fk_feature_value_id -> feature_value")}));
 }
 
 void TstModel::tableIdentifiers()

@@ -19,6 +19,7 @@ private slots:
     void schemaOfNewProject_data();
     void schemaOfNewProject();
     void tableOrderAndDocumentTypes();
+    void everyKeyHasItsDeleteRule();
     void tableIdentifiers();
     void hardCodedSqlOnSeededProject_data();
     void hardCodedSqlOnSeededProject();

@@ -425,24 +425,24 @@ void TstTables::columns_data()
                        "auto_remove_private_datetime:7:-1", "consent_version:2:-1"}
         << QStringList{"email:u"};
     QTest::newRow("TableCustomerAddress") << "TableCustomerAddress" << "customer_address"
-                                          << address + QStringList{"fk_customer_account_id->customer_account/0"}
+                                          << address + QStringList{"fk_customer_account_id->customer_account/3"}
                                           << none;
     QTest::newRow("TableOrderAddress") << "TableOrderAddress" << "order_address"
-                                       << address + QStringList{"fk_shop_order_id->shop_order/0"} << none;
+                                       << address + QStringList{"fk_shop_order_id->shop_order/3"} << none;
     QTest::newRow("TableOrderCartRow")
         << "TableOrderCartRow" << "shop_order_cart_row"
-        << QStringList{"fk_shop_order_id->shop_order/0", "fk_product_id->product/2", "fk_combination_id->combination/2",
+        << QStringList{"fk_shop_order_id->shop_order/3", "fk_product_id->product/2", "fk_combination_id->combination/2",
                        "quantity:2:-1", "description:8:128", "price:6:-1", "reference:8:32", "shipping_label:5:-1"}
         << none;
     QTest::newRow("TableCustomerPasswordReset")
         << "TableCustomerPasswordReset" << "customer_pwd_reset"
-        << QStringList{"fk_customer_account_id->customer_account/0", "random_code:8:64", "time_expiration:3:-1"}
+        << QStringList{"fk_customer_account_id->customer_account/3", "random_code:8:64", "time_expiration:3:-1"}
         << none;
 
     QTest::newRow("TablePayment") << "TablePayment" << "payment" << QStringList{"name:8:15", "<position>"} << none;
     QTest::newRow("TablePromoCode")
         << "TablePromoCode" << "promo_code_accepted"
-        << QStringList{"fk_customer_account_id->customer_account/0", "unid_discount_rule:8:32", "promo_code:8:20",
+        << QStringList{"fk_customer_account_id->customer_account/2", "unid_discount_rule:8:32", "promo_code:8:20",
                        "interval_start:7:-1", "interval_end:7:-1", "count_usage:2:-1"}
         << none;
     QTest::newRow("TableProductDemat") << "TableProductDemat" << "product_demat"

@@ -7,6 +7,7 @@
 #include "MerchantClicks.h"
 #include "FreshShop.h"
 #include "MessageBoxAnswer.h"
+#include "MerchantTyping.h"
 #include "ModalWidgets.h"
 #include "ShopOrders.h"
 #include "TestMain.h"
@@ -35,6 +36,20 @@
 #include <QTranslator>
 
 namespace {
+
+// The stored columns of a row, NULL shown as "NULL", for comparing before and after.
+QStringList storedColumns(const QString& table, long long id, const QStringList& columns)
+{
+    QSqlQuery query(db()->database());
+    QStringList values;
+    if (!query.exec(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+                    + QStringLiteral(" WHERE sqlid_reserved_id = ") + QString::number(id))
+        || !query.next())
+        return {QStringLiteral("no row")};
+    for (int i = 0; i < columns.size(); ++i)
+        values << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
+    return values;
+}
 
 Document loadedDocument(DocumentID::TypeDocument type, long long id)
 {
@@ -95,11 +110,14 @@ private slots:
     void statusChange_data();
     void statusChange();
     void refusedStatusSave();
+    void statusDialogWritesOnlyWhatChanged_data();
+    void statusDialogWritesOnlyWhatChanged();
     void sheetShowsOrder();
     void orderAddressBoxes();
     void addressEditor_data();
     void addressEditor();
     void refusedAddressSave();
+    void addressEditWritesOnlyWhatChanged();
     void customerSheet();
     void labelsAgree();
 
@@ -382,6 +400,45 @@ void TestOrderSheets::refusedStatusSave()
              int(TableOrder::SHIPPED));
 }
 
+void TestOrderSheets::statusDialogWritesOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("invoice"); // typed into the invoice number, empty for none
+    QTest::addColumn<QStringList>("stored"); // status, invoice, VAT number, extra information
+    QTest::newRow("OK alone writes nothing") << "" << QStringList{"NULL", "NULL", "NULL", "NULL"};
+    QTest::newRow("an invoice number alone") << "INV-7" << QStringList{"NULL", "INV-7", "NULL", "NULL"};
+}
+
+// An order the shop sent without status or texts: OK with no status chosen leaves the NULLs,
+// and writes (and sends) only what was typed.
+void TestOrderSheets::statusDialogWritesOnlyWhatChanged()
+{
+    QFETCH(QString, invoice);
+    QFETCH(QStringList, stored);
+    const QStringList columns = {"int_statut", "vc_64_invoice_identifier", "vc_16_tva_number", "txt_extra_infos_vendor"};
+    const long long id = saveOrder(mCustomer, {{TableOrder::F_ORDER_IDENTIFIER, "NULLS"}});
+    QCOMPARE(storedColumns(QStringLiteral("shop_order"), id, columns), (QStringList{"NULL", "NULL", "NULL", "NULL"}));
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
+    FrameEditionOrder frame(nullptr, &order);
+    QVERIFY(showOnScreen(&frame));
+    const QString before = databaseWrites();
+    MessageBoxAnswer answers{QMessageBox::Yes};
+    bool missed = false;
+    onNextModal<EditionStatusDialog>(
+        [&](EditionStatusDialog* dialog) {
+            QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("cb_status"))->currentIndex(), -1);
+            if (!invoice.isEmpty())
+                merchantType(dialog->findChild<QLineEdit*>(QStringLiteral("edit_num_invoice")), invoice);
+            clickOk(dialog);
+        },
+        &missed);
+    merchantClick(frame.sheet()->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
+    QVERIFY(!missed);
+    QCOMPARE(answers.count, 0);
+    QCOMPARE(storedColumns(QStringLiteral("shop_order"), id, columns), stored);
+    if (invoice.isEmpty())
+        QCOMPARE(databaseWrites(), before);
+}
+
 void TestOrderSheets::sheetShowsOrder()
 {
     const long long id = saveOrder(mCustomer, {{TableOrder::F_ORDER_IDENTIFIER, ""}, {TableOrder::F_EMAIL, "ann@example.com"},
@@ -534,6 +591,37 @@ void TestOrderSheets::refusedAddressSave()
 }
 
 // The customer's own addresses (type 110), from the customers list's frame or inside an order.
+// Only the zip code is typed: the street's line break, as the shop wrote it, stays, and the
+// other lines are not rewritten.
+void TestOrderSheets::addressEditWritesOnlyWhatChanged()
+{
+    const long long id = newOrder(QStringLiteral("ZIP ONLY"), 2);
+    const long long address = saveAddress(MarketDatabaseModel::DOCUMENT_ORDER, id, TablePostalAddress::TYPE_ADRESS_DELIVERY,
+                                          {{TablePostalAddress::F_FULLNAME, "Ann  Martin"},
+                                           {TablePostalAddress::F_STREET1, "12 Rue des Lilas\nBat. B"},
+                                           {TablePostalAddress::F_CITY, "Lyon"},
+                                           {TablePostalAddress::F_ZIPCODE, "69001"}});
+    const QStringList columns = {"vc_64_fullname", "vc_128_street1", "vc_128_street2", "vc_64_city", "vc_32_state",
+                                 "vc_16_zipcode", "vc_20_phone"};
+    QStringList expected = storedColumns(QStringLiteral("order_address"), address, columns);
+    QCOMPARE(expected, (QStringList{"Ann  Martin", "12 Rue des Lilas\nBat. B", "NULL", "Lyon", "NULL", "69001", "NULL"}));
+    expected[5] = QStringLiteral("69003");
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
+    WidgetEditionOrder sheet(nullptr, &order);
+    QVERIFY(showOnScreen(&sheet));
+    bool missed = false;
+    onNextModal<EditionAddressDialog>(
+        [&](EditionAddressDialog* dialog) {
+            merchantType(dialog->lineEdit(TablePostalAddress::F_ZIPCODE), QStringLiteral("69003"), true);
+            merchantKey(dialog, Qt::Key_Return);
+        },
+        &missed);
+    merchantClick(sheet.deliveryBox()->modifyButton(), Qt::LeftButton);
+    QVERIFY(!missed);
+    QVERIFY(!shownModal<EditionAddressDialog>());
+    QCOMPARE(storedColumns(QStringLiteral("order_address"), address, columns), expected);
+}
+
 void TestOrderSheets::customerSheet()
 {
     Document customer = loadedDocument(MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, mCustomer);

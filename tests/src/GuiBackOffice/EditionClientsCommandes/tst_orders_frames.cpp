@@ -205,13 +205,14 @@ void TestOrdersFrames::deleteKeyRemovesOnShownList()
     MessageBoxAnswer answers{QMessageBox::No};
     QTest::keyClick(frame.viewOrders()->dbView()->tableView(), Qt::Key_Delete);
     QTRY_COMPARE(answers.count, 1);
-    QCOMPARE(answers.texts.first(), QStringLiteral("Are you sure you want to remove this order?"));
+    QCOMPARE(answers.texts.first().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Are you sure you want to remove this order?"));
     frame.showCustomers();
     frame.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&frame));
     QTest::keyClick(frame.viewCustomers()->dbView()->tableView(), Qt::Key_Delete);
     QTRY_COMPARE(answers.count, 2);
-    QCOMPARE(answers.texts.last(), QStringLiteral("Are you sure you want to remove this customer?"));
+    QCOMPARE(answers.texts.last().section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Are you sure you want to remove this customer?"));
     QCOMPARE(frame.viewOrders()->rowCount(), 3);
 }
 

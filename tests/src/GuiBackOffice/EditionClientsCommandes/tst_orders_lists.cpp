@@ -5,6 +5,7 @@
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "FreshShop.h"
+#include "MerchantTyping.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
 #include "ShopOrders.h"
@@ -15,6 +16,7 @@
 #include "AdvancedSearchDialogOrders.h"
 #include "AdvancedSearchPropertiesCustomers.h"
 #include "AdvancedSearchPropertiesOrders.h"
+#include "CommonMessages.h"
 #include "CurrencyUtils.h"
 #include "DBView.h"
 #include "DBViewCustomers.h"
@@ -23,6 +25,7 @@
 #include "DocumentDef.h"
 #include "DocumentOrdersRequester.h"
 #include "EditionAddressDialog.h"
+#include "FrameEditionClientsCommandes.h"
 #include "ModuleShop.h"
 #include "ModuleShopManager.h"
 #include "WidgetEditionCustomer.h"
@@ -32,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -96,6 +100,9 @@ private slots:
     void searchDialogs();
     void removalQuestion_data();
     void removalQuestion();
+    void quickSearchByCustomerName();
+    void toTakesTheWholeLastSecond();
+    void refusedRemovalRemovesNothing();
 
 private:
     QTemporaryDir mDir;
@@ -290,7 +297,7 @@ void TestOrdersLists::keywordSearch_data()
     QTest::newRow("percent") << "100%" << QStringList{"C-3"};
     QTest::newRow("underscore") << "_lane" << QStringList{"C-3"};
     QTest::newRow("quote") << "O'Neil" << QStringList{"C-3"};
-    QTest::newRow("quote alone") << "'" << QStringList{"A-1", "C-3"};
+    QTest::newRow("quote alone") << "'" << QStringList{"A-1", "B-2", "C-3"};
     QTest::newRow("always true") << "' OR '1'='1" << QStringList{};
     QTest::newRow("injection") << "'); DELETE FROM shop_order; --" << QStringList{};
     QTest::newRow("full-text OR is text") << "Paris OR Lyon" << QStringList{};
@@ -494,13 +501,117 @@ void TestOrdersLists::removalQuestion()
     MessageBoxAnswer answers{QMessageBox::StandardButton(answer)};
     view->removeSelectedDocuments();
     QCOMPARE(answers.count, 1);
-    QCOMPARE(answers.texts.first(), orders ? QStringLiteral("Are you sure you want to remove these 3 orders?")
-                                           : QStringLiteral("Are you sure you want to remove these 3 customers?"));
+    QCOMPARE(answers.texts.first(),
+             orders ? QStringLiteral("Are you sure you want to remove these 3 orders?\n\nTheir carts and addresses are "
+                                     "removed with them, here and on the shop at the next synchronisation.")
+                    : QStringLiteral("Are you sure you want to remove these 3 customers?\n\nTheir accounts and addresses "
+                                     "are removed, here and on the shop at the next synchronisation."));
     QCOMPARE(view->rowCount(), answer == QMessageBox::Yes ? before - 3 : before);
     for (const DocumentID& id : ids) {
         Document document(db(), id.typeDocument(), -1);
         QCOMPARE(document.load(id.sqlId()), answer != QMessageBox::Yes);
     }
+}
+
+// The name the "Fullname" column shows finds the order, also one that has no order address;
+// typed in the list's search field and confirmed with Return.
+void TestOrdersLists::quickSearchByCustomerName()
+{
+    const long long bare = saveOrder(mIds.value(QStringLiteral("ann")), {{TableOrder::F_ORDER_IDENTIFIER, "NO-ADDRESS"}});
+    QVERIFY(bare > 0);
+    mOrders->reload();
+    QLineEdit* search = mOrders->searchLineEdit();
+    const auto find = [&](const QString& text) {
+        merchantType(search, text, true);
+        merchantKey(search, Qt::Key_Return);
+        return listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER);
+    };
+    QCOMPARE(find(QStringLiteral("Ann Martin")), (QStringList{"A-1", "NO-ADDRESS"}));
+    QCOMPARE(find(QStringLiteral("o'hara")), QStringList{"B-2"});
+    // A customer's own address still finds none of their orders.
+    QCOMPARE(find(QStringLiteral("Impasse")), QStringList{});
+    mOrders->setSearchText(QString());
+    Document order(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);
+    QVERIFY(order.load(bare) && order.removeAndMarkAsTrashed());
+    mOrders->reload();
+}
+
+// "To" as the dialog shows it (today, 23:59:59) takes orders of its last second's fractions,
+// and none of the next day.
+void TestOrdersLists::toTakesTheWholeLastSecond()
+{
+    QList<long long> made;
+    bool missed = false;
+    onNextModal<AdvancedSearchDialogOrders>(
+        [&](AdvancedSearchDialogOrders* dialog) {
+            AdvancedSearchIntervalWidget* created = dialog->intervalWidget(NetSqlTable::RESERVED_TIME_CREATION);
+            const QDateTime to = created->maximumDateTime()->dateTime();
+            QCOMPARE(to.time(), QTime(23, 59, 59));
+            for (const auto& order : {qMakePair(QStringLiteral("LAST-MS"), to.addMSecs(999)),
+                                      qMakePair(QStringLiteral("NEXT-DAY"), to.addMSecs(1000))}) {
+                const long long id = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, order.first}});
+                QVERIFY(id > 0 && setCreationTime(TableOrder::TABLE_NAME, id, order.second));
+                made << id;
+            }
+            merchantClick(created->maximumCheck(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        },
+        &missed);
+    for (QToolButton* button : mOrders->findChildren<QToolButton*>()) {
+        if (button->text() == NexaDBView::tr("Advanced search"))
+            merchantClick(button, Qt::LeftButton);
+    }
+    QVERIFY(!missed);
+    const QStringList listed = listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER);
+    QVERIFY2(listed.contains(QStringLiteral("LAST-MS")) && !listed.contains(QStringLiteral("NEXT-DAY")),
+             qPrintable(listed.join(", ")));
+    merchantClick(mOrders->clearFilterButton(), Qt::LeftButton);
+    for (long long id : made) {
+        Document order(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);
+        QVERIFY(order.load(id) && order.removeAndMarkAsTrashed());
+    }
+    mOrders->reload();
+}
+
+// A removal the database refuses halfway (a cart row) removes nothing, not even the rows
+// removed before it, and says so.
+void TestOrdersLists::refusedRemovalRemovesNothing()
+{
+    const long long order = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, "REFUSED"}});
+    QVERIFY(order > 0);
+    QVERIFY(saveAddress(MarketDatabaseModel::DOCUMENT_ORDER, order, TablePostalAddress::TYPE_ADRESS_DELIVERY,
+                        {{TablePostalAddress::F_STREET1, "1 Refused Road"}}) > 0);
+    QVERIFY(saveCartRow(order, {{TableOrderCartRow::F_DESCRIPTION, "Kept"}}) > 0);
+    const QStringList tables = {TableOrder::TABLE_NAME, QStringLiteral("order_address"), TableOrderCartRow::TABLE_NAME,
+                                QStringLiteral("system_change_log")};
+    QStringList before;
+    for (const QString& table : tables)
+        before << QString::number(tableRows(table));
+    QVERIFY(sqlExec(QStringLiteral("CREATE TEMP TRIGGER refuse_cart_removal BEFORE DELETE ON shop_order_cart_row "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+    {
+        FrameEditionClientsCommandes frame(nullptr);
+        QVERIFY(showOnScreen(&frame));
+        frame.viewOrders()->dbView()->setSelectedDocIds({DocumentID(MarketDatabaseModel::DOCUMENT_ORDER, order)});
+        QAbstractButton* remove = nullptr;
+        for (QWidget* item : frame.toolbarItems(FrameEditionClientsCommandes::VIEW_ORDERS)) {
+            auto* button = qobject_cast<QAbstractButton*>(item);
+            if (button && button->text() == CommonMessages::labelButtonRemove())
+                remove = button;
+        }
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        merchantClick(remove, Qt::LeftButton);
+        QCOMPARE(answers.count, 2);
+        QVERIFY2(answers.texts.last().startsWith(QStringLiteral("Nothing was removed: ")), qPrintable(answers.texts.last()));
+    }
+    QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER refuse_cart_removal")));
+    QStringList after;
+    for (const QString& table : tables)
+        after << QString::number(tableRows(table));
+    QCOMPARE(after, before);
+    Document kept(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);
+    QVERIFY(kept.load(order) && kept.removeAndMarkAsTrashed());
+    mOrders->reload();
 }
 
 TM_REGISTER_TEST(TestOrdersLists);

@@ -89,6 +89,23 @@ bool selectRow(NexaDBView* view, const QString& field, const QString& value)
     return false;
 }
 
+// The rows of the keyword index that hold `text`.
+int indexRowsHolding(const QString& text)
+{
+    QSqlQuery query(db()->database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM system_fts_index WHERE instr(doc_text, ?) > 0"));
+    query.addBindValue(text);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
+int localRows(const QString& table, const QString& unid)
+{
+    QSqlQuery query(db()->database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE vc_64_reserved_unid = ?"));
+    query.addBindValue(unid);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
 } // namespace
 
 class TestOrdersOnShopHost : public QObject
@@ -104,6 +121,7 @@ private slots:
     void statusChangeReachesShop();
     void addressChangeReachesShop();
     void changeOnBothSidesGoesTheShopsWay();
+    void removalsTakeWhatBelongsToThem();
 
 private:
     bool synchronise() { return mShop.synchronise(db(), mSettings); }
@@ -164,7 +182,7 @@ void TestOrdersOnShopHost::shopOrdersListed()
         "('cust-bob', " + v + ", " + shopTime(may, QTime(9, 30)) + ", '$2y$10$hash', 'bob@example.com', 'Bob O''Hara')",
         "INSERT INTO shop_customer_address (vc_64_reserved_unid, int_reserved_version_server, int_type_address, "
         "vc_64_fullname, vc_128_street1, vc_64_city, vc_16_zipcode, vc_10_country, sqlid_fk_customer_account_id) "
-        "SELECT 'caddr-bob', " + v + ", 1, 'Bob O''Hara', '12 Rue des Lilas', 'Lyon', '69001', 'FR', sqlid_reserved_id "
+        "SELECT 'caddr-bob', " + v + ", 1, 'Bob O''Hara', '12 Rue des Lilas\\nBat. B', 'Lyon', '69001', 'FR', sqlid_reserved_id "
         "FROM shop_customer_account WHERE vc_64_reserved_unid = 'cust-bob'"};
     struct ShopOrder
     {
@@ -310,7 +328,8 @@ void TestOrdersOnShopHost::statusChangeReachesShop()
              QStringList{"7\t2024_05_12_0002"});
 }
 
-// Bob's delivery address: a zip code too long is refused, a right one reaches the shop.
+// Bob's delivery address: a zip code too long is refused, a right one reaches the shop, and
+// the street keeps the line break the shop wrote.
 void TestOrdersOnShopHost::addressChangeReachesShop()
 {
     QVERIFY(mFrame);
@@ -346,8 +365,9 @@ void TestOrdersOnShopHost::addressChangeReachesShop()
     QVERIFY2(shown.contains(QStringLiteral("69003\nLyon")), qPrintable(shown));
 
     QVERIFY(synchronise());
-    QCOMPARE(mShop.rows("SELECT vc_16_zipcode, vc_64_city FROM shop_customer_address WHERE vc_64_reserved_unid = 'caddr-bob'"),
-             QStringList{"69003\tLyon"});
+    QCOMPARE(mShop.rows("SELECT vc_16_zipcode, vc_64_city, REPLACE(vc_128_street1, '\\n', '|') FROM shop_customer_address "
+                        "WHERE vc_64_reserved_unid = 'caddr-bob'"),
+             QStringList{"69003\tLyon\t12 Rue des Lilas|Bat. B"});
 }
 
 // Orders belong to the shop: changed on both sides, the shop's status wins, and the list shows it.
@@ -375,6 +395,53 @@ void TestOrdersOnShopHost::changeOnBothSidesGoesTheShopsWay()
     mFrame->showOrders();
     mFrame->viewOrders()->reload();
     QCOMPARE(shownOrderCells(mFrame->viewOrders(), 2).at(2), "SH-C=" + TableOrder::orderStatusTranlation(TableOrder::CANCELED));
+}
+
+// Order SH-A goes with its cart row and address; Bob goes with his address and leaves his two
+// orders without a customer; the index forgets their texts and the shop loses the same rows.
+void TestOrdersOnShopHost::removalsTakeWhatBelongsToThem()
+{
+    QVERIFY(mFrame);
+    QVERIFY(indexRowsHolding(QStringLiteral("orsay")) > 0 && indexRowsHolding(QStringLiteral("o'hara")) > 0);
+    merchantClick(qobject_cast<QAbstractButton*>(mFrame->toggles()->button(FrameEditionClientsCommandes::VIEW_ORDERS)),
+                  Qt::LeftButton);
+    mFrame->viewOrders()->reload();
+    QVERIFY(selectRow(mFrame->viewOrders(), TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("SH-A")));
+    MessageBoxAnswer answers{QMessageBox::Yes};
+    merchantClick(listButton(*mFrame, FrameEditionClientsCommandes::VIEW_ORDERS, QStringLiteral("Remove")), Qt::LeftButton);
+    merchantClick(qobject_cast<QAbstractButton*>(mFrame->toggles()->button(FrameEditionClientsCommandes::VIEW_CUSTOMERS)),
+                  Qt::LeftButton);
+    QVERIFY(selectRow(mFrame->viewCustomers(), TableCustomer::F_EMAIL, QStringLiteral("bob@example.com")));
+    merchantClick(listButton(*mFrame, FrameEditionClientsCommandes::VIEW_CUSTOMERS, QStringLiteral("Remove")),
+                  Qt::LeftButton);
+    QCOMPARE(answers.texts,
+             (QStringList{"Are you sure you want to remove this order?\n\nIts cart and addresses are removed with it, here "
+                          "and on the shop at the next synchronisation.",
+                          "Are you sure you want to remove this customer?\n\nTheir account and addresses are removed, "
+                          "here and on the shop at the next synchronisation. Their 2 orders stay, no longer linked to a "
+                          "customer account."}));
+
+    for (const auto& row : {qMakePair(QStringLiteral("shop_order"), QStringLiteral("order-a")),
+                            qMakePair(QStringLiteral("order_address"), QStringLiteral("oaddr-order-a")),
+                            qMakePair(QStringLiteral("shop_order_cart_row"), QStringLiteral("row-order-a")),
+                            qMakePair(QStringLiteral("customer_account"), QStringLiteral("cust-bob")),
+                            qMakePair(QStringLiteral("customer_address"), QStringLiteral("caddr-bob"))})
+        QVERIFY2(localRows(row.first, row.second) == 0, qPrintable(row.second));
+    QCOMPARE(localRows(QStringLiteral("shop_order"), QStringLiteral("order-b")), 1);
+    QCOMPARE(indexRowsHolding(QStringLiteral("orsay")), 0);
+    QCOMPARE(indexRowsHolding(QStringLiteral("o'hara")), 0);
+    verifyNoDanglingRows();
+
+    QVERIFY(synchronise());
+    QCOMPARE(mShop.rows("SELECT vc_64_reserved_unid FROM shop_shop_order WHERE vc_64_reserved_unid = 'order-a' "
+                        "UNION ALL SELECT vc_64_reserved_unid FROM shop_order_address WHERE vc_64_reserved_unid = 'oaddr-order-a' "
+                        "UNION ALL SELECT vc_64_reserved_unid FROM shop_shop_order_cart_row WHERE vc_64_reserved_unid = 'row-order-a' "
+                        "UNION ALL SELECT vc_64_reserved_unid FROM shop_customer_account WHERE vc_64_reserved_unid = 'cust-bob' "
+                        "UNION ALL SELECT vc_64_reserved_unid FROM shop_customer_address WHERE vc_64_reserved_unid = 'caddr-bob'"),
+             QStringList{});
+    QCOMPARE(mShop.rows("SELECT vc_64_reserved_unid, IFNULL(sqlid_fk_customer_account_id, 'none') FROM shop_shop_order "
+                        "WHERE vc_64_reserved_unid IN ('order-b', 'order-c') ORDER BY 1"),
+             (QStringList{"order-b\tnone", "order-c\tnone"}));
 }
 
 TM_REGISTER_TEST(TestOrdersOnShopHost);

@@ -31,6 +31,7 @@
 #include "TableModificationCommonStock.h"
 #include "TableModificationDeclinaisonStock.h"
 #include "TableModificationProductStock.h"
+#include "TableOrder.h"
 #include "TableOrderCartRow.h"
 #include "TableProduct.h"
 #include "TableProductStock.h"
@@ -138,6 +139,14 @@ bool saveRecord(const QString& table, const QMap<QString, QVariant>& values)
     return record.saveAndMarkAsUpdated();
 }
 
+// A past order of the shop, for cart rows to belong to; its SQL id, -1 when the save fails.
+long long savePastOrder()
+{
+    NetSqlRecord order(shopModel()->getNsTable(TableOrder::TABLE_NAME), db());
+    order.setValue(TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("past order"));
+    return order.saveAndMarkAsUpdated() ? order.sqlId() : -1;
+}
+
 bool saveLink(const DocumentID& a, const DocumentID& b)
 {
     RelationRecord link(db());
@@ -227,6 +236,10 @@ long long TestProductRemoval::seedProduct(const QString& name)
         return -1;
     const QString productKey = QStringLiteral("fk_product_id");
     const QString combinationKey = QStringLiteral("fk_combination_id");
+    const QString orderKey = QStringLiteral("fk_shop_order_id");
+    const long long order = savePastOrder();
+    if (order < 0)
+        return -1;
     Document characteristic(db(), MarketDatabaseModel::DOCUMENT_PRODUCT_CARACTERISTIC, lang());
     characteristic.setIdToForeignKey(PRODUCT, id);
     characteristic.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC, mFeature);
@@ -235,7 +248,7 @@ long long TestProductRemoval::seedProduct(const QString& name)
     if (!saveRecord(TableProductStock::TABLE_NAME, {{productKey, id}, {TableCommonStock::F_VAL_STOCK_PHYSICAL, 9}})
         || !saveRecord(TableModificationProductStock::TABLE_NAME,
                        {{productKey, id}, {TableModificationCommonStock::F_VAL_STOCK_PHYSICAL, -2}})
-        || !saveRecord(TableOrderCartRow::TABLE_NAME, {{productKey, id}, {TableOrderCartRow::F_QUANTITY, 1}})
+        || !saveRecord(TableOrderCartRow::TABLE_NAME, {{orderKey, order}, {productKey, id}, {TableOrderCartRow::F_QUANTITY, 1}})
         || saveDocument(characteristic) < 0
         || !saveLink(DocumentID(DocumentInfos::DOCUMENT_CATEGORY, mCategory), DocumentID(PRODUCT, id))
         || !saveLink(DocumentID(PRODUCT, id), DocumentID(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE_GROUP, mAttributeGroup)))
@@ -269,7 +282,8 @@ long long TestProductRemoval::seedProduct(const QString& name)
                            {{combinationKey, combinationId}, {TableCommonStock::F_VAL_STOCK_PHYSICAL, 3}})
             || !saveRecord(TableModificationDeclinaisonStock::TABLE_NAME,
                            {{combinationKey, combinationId}, {TableModificationCommonStock::F_VAL_STOCK_PHYSICAL, 1}})
-            || !saveRecord(TableOrderCartRow::TABLE_NAME, {{combinationKey, combinationId}, {TableOrderCartRow::F_QUANTITY, 2}})
+            || !saveRecord(TableOrderCartRow::TABLE_NAME,
+                           {{orderKey, order}, {combinationKey, combinationId}, {TableOrderCartRow::F_QUANTITY, 2}})
             || !saveLink(DocumentID(MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON, combinationId),
                          DocumentID(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE, mAttribute))
             || !fileLink.saveAndMarkAsUpdated())

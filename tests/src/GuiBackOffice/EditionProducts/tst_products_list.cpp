@@ -40,6 +40,7 @@
 #include "StockDataRecord.h"
 #include "TableCommonStock.h"
 #include "TableDeclinaisonStock.h"
+#include "TableOrder.h"
 #include "TableOrderCartRow.h"
 #include "TableProduct.h"
 #include "TableProductStock.h"
@@ -714,7 +715,12 @@ void TestProductsList::duplicateThreeProducts()
     const QList<long long> ids {createNamedProduct(QStringLiteral("Dup Alpha")),
                                 createNamedProduct(QStringLiteral("Dup Beta")),
                                 createNamedProduct(QStringLiteral("Dup Gamma"))};
+    // A past order's row names the first one.
+    NetSqlRecord order(model()->getNsTable(TableOrder::TABLE_NAME), db());
+    order.setValue(TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("past order"));
+    QVERIFY(order.saveAndMarkAsUpdated());
     NetSqlRecord cartRow(model()->getNsTable(TableOrderCartRow::TABLE_NAME), db());
+    cartRow.setValue(QStringLiteral("fk_shop_order_id"), order.sqlId());
     cartRow.setValue(QStringLiteral("fk_product_id"), ids.first());
     cartRow.setValue(TableOrderCartRow::F_QUANTITY, 2);
     QVERIFY(cartRow.saveAndMarkAsUpdated());

@@ -5,11 +5,14 @@
 #include "ShopDb.h"
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
+#include "LocalRows.h"
+#include "MessageBoxAnswer.h"
 #include "TestRegistry.h"
 #include "TestShop.h"
 #include "ProductsListCell.h"
 
 #include "CurrencyChooserDialog.h"
+#include "CurrencyUtils.h"
 #include "DeviseDisplayWidget.h"
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentProduct.h"
@@ -146,10 +149,22 @@ void TstLanguagesPage::languagesAddedOrderedAndRemoved()
     auto* add = languages->findChild<QPushButton*>(QStringLiteral("bt_add_lang"));
     auto* remove = languages->findChild<QPushButton*>(QStringLiteral("bt_remove_lang"));
 
-    chooseCode<LangChooserDialog>(QStringLiteral("Engl"), QStringLiteral("en"));
-    merchantClick(add, Qt::LeftButton);
-    chooseCode<LangChooserDialog>(QStringLiteral("germ"), QStringLiteral("de"));
-    merchantClick(add, Qt::LeftButton);
+    // English has storefront texts; German has none, which is said when it is added.
+    {
+        MessageBoxAnswer notices{QMessageBox::Ok};
+        chooseCode<LangChooserDialog>(QStringLiteral("Engl"), QStringLiteral("en"));
+        merchantClick(add, Qt::LeftButton);
+        QCOMPARE(notices.count, 0);
+        chooseCode<LangChooserDialog>(QStringLiteral("germ"), QStringLiteral("de"));
+        merchantClick(add, Qt::LeftButton);
+        QCOMPARE(notices.texts,
+                 QStringList{QStringLiteral("The storefront has no texts in %1: its pages and e-mails are written in "
+                                            "%2, %3 only. Write them in Application messages before customers use the "
+                                            "shop in this language.")
+                                 .arg(LangChooserDialog::languageLabel(QStringLiteral("de")),
+                                      LangChooserDialog::languageLabel(QStringLiteral("en")),
+                                      LangChooserDialog::languageLabel(QStringLiteral("fr")))});
+    }
     QCOMPARE(storedLanguageCodes(), (QStringList{QStringLiteral("fr-fr"), QStringLiteral("en"), QStringLiteral("de")}));
     auto* german = qobject_cast<LanguageWidgetItem*>(tileOf(view, QStringLiteral("de")));
     QVERIFY(german->text().startsWith(QStringLiteral("<b>Deutsch</b><br>")));
@@ -201,8 +216,12 @@ void TstLanguagesPage::refusedRemovalRemovesNothing()
     FrameGlobalParameters frame;
     frame.show();
     ViewLanguages* view = frame.page()->languages()->view();
-    chooseCode<LangChooserDialog>(QStringLiteral("ital"), QStringLiteral("it"));
-    merchantClick(frame.page()->languages()->findChild<QPushButton*>(QStringLiteral("bt_add_lang")), Qt::LeftButton);
+    {
+        MessageBoxAnswer notices{QMessageBox::Ok};
+        chooseCode<LangChooserDialog>(QStringLiteral("ital"), QStringLiteral("it"));
+        merchantClick(frame.page()->languages()->findChild<QPushButton*>(QStringLiteral("bt_add_lang")), Qt::LeftButton);
+        QCOMPARE(notices.count, 1);
+    }
     // An Italian name of the product.
     QList<LangRecord> records;
     QVERIFY(LangManager(db()).getLangRecords(records));
@@ -235,8 +254,26 @@ void TstLanguagesPage::currencyChangedAndUsed()
     WidgetGestionDevises* currencies = frame.page()->currencies();
     QCOMPARE(currencies->display()->codeIso(), QStringLiteral("EUR"));
     QVERIFY(currencies->display()->text().startsWith(QStringLiteral("Euro : €")));
-    chooseCode<CurrencyChooserDialog>(QStringLiteral("swiss"), QStringLiteral("CHF"));
-    merchantClick(currencies->changeButton(), Qt::LeftButton);
+    // Asked first, saying that amounts keep their numbers; No changes nothing.
+    const QString question = QStringLiteral("Change the shop's currency from EUR to CHF?\n\nNothing is converted: prices "
+                                            "and promotion amounts keep their numbers (%1 becomes %2).")
+                                 .arg(CurrencyUtils::formatPrice(75.5, QStringLiteral("EUR")),
+                                      CurrencyUtils::formatPrice(75.5, QStringLiteral("CHF")));
+    const QString before = allDatabaseRows(db()).join(QLatin1Char('\n'));
+    {
+        MessageBoxAnswer answers{QMessageBox::No};
+        chooseCode<CurrencyChooserDialog>(QStringLiteral("swiss"), QStringLiteral("CHF"));
+        merchantClick(currencies->changeButton(), Qt::LeftButton);
+        QCOMPARE(answers.texts, QStringList{question});
+    }
+    QCOMPARE(currencies->display()->codeIso(), QStringLiteral("EUR"));
+    QCOMPARE(allDatabaseRows(db()).join(QLatin1Char('\n')), before);
+    {
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        chooseCode<CurrencyChooserDialog>(QStringLiteral("swiss"), QStringLiteral("CHF"));
+        merchantClick(currencies->changeButton(), Qt::LeftButton);
+        QCOMPARE(answers.texts, QStringList{question});
+    }
     QCOMPARE(currencies->display()->codeIso(), QStringLiteral("CHF"));
     QCOMPARE(DocumentGlobalShopParameters(db(), -1).currency(), QStringLiteral("CHF"));
     QCOMPARE(FormProduct::defaultCurrency(), QStringLiteral("CHF"));

@@ -8,6 +8,7 @@
 
 #include "FreshShop.h"
 #include "LocalRows.h"
+#include "MerchantTyping.h"
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
 #include "ShopDb.h"
@@ -29,6 +30,7 @@
 #include "ModulePromotionSerializableSettings.h"
 #include "ProductSelectionWidget.h"
 #include "ProductsSelectorDialog.h"
+#include "PromotionCart.h"
 #include "TabGeneralWidget.h"
 #include "TablePromoRulesWidget.h"
 #include "ToolbarFrame.h"
@@ -47,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -108,6 +111,20 @@ void promoClickRow(QTableView* view, int row, Qt::KeyboardModifiers modifiers = 
     merchantClick(view->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
+// How much a button shows over its background: the grey-level distance of each pixel from the
+// corner's, summed.
+double buttonInk(QWidget* button)
+{
+    const QImage image = button->grab().toImage();
+    const int background = qGray(image.pixel(0, 0));
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += qAbs(qGray(image.pixel(x, y)) - background);
+    }
+    return ink;
+}
+
 QToolButton* promoPageButton(WidgetGlobalPromotion* page, const char* rules, int role)
 {
     return page->findChild<QToolButton*>(QStringLiteral("button_%1_%2").arg(QLatin1String(rules)).arg(role));
@@ -165,6 +182,8 @@ private slots:
     void reopenedRuleShowsWhatWasStored();
     void intervalsChecksAndTint();
     void pickerChoice();
+    void ruleControlsFollowTheSelection();
+    void zeroDaysRefused();
 
 private:
     // The ids of the shop's products by name.
@@ -341,7 +360,8 @@ void TestPromotionsPage::rulesMadeEditedRemovedAndReopened()
     QCOMPARE(carts->rowCount(), 2);
     QCOMPARE(promoWrites(), 4);
     QCOMPARE(answers.count, 1);
-    QCOMPARE(answers.texts.first(), QStringLiteral("Are you sure you want to remove this rule ?"));
+    QCOMPARE(answers.texts.first(), QStringLiteral("Remove the rule \"%1 (%2)\"?").arg(carts->item(1, 0)->text(),
+                                                                                     carts->item(1, 1)->text()));
     answers.setButton(QMessageBox::Yes);
     promoClickRow(carts, 1);
     merchantClick(promoPageButton(page, "cart", 2), Qt::LeftButton);
@@ -530,6 +550,76 @@ void TestPromotionsPage::promoCodes()
     promoClickBox(&dialog, QDialogButtonBox::Ok);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(rule.codePromo(), generated);
+}
+
+// Remove and Edit act on a selected rule only: disabled, and looking it, on a page just opened,
+// after a removal and after the selection is cleared; the removal question names the rule.
+void TestPromotionsPage::ruleControlsFollowTheSelection()
+{
+    std::unique_ptr<DocumentPromotionSerializableWrapper> stored = promoStored();
+    for (double amount : {5.5, 8.0}) {
+        auto* rule = new PromotionCart;
+        rule->setTypeDiscount(PromotionRule::TYPE_DISCOUNT_AMOUNT);
+        rule->setDiscountAmount(amount);
+        rule->setDateStart(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        rule->setDateEnd(QDateTime(QDate(2024, 6, 1), QTime(0, 0)));
+        stored->settings()->cartRules.append(rule);
+    }
+    QVERIFY(stored->save());
+    MessageBoxAnswer answers(QMessageBox::No);
+    FrameEditionReglesPromotion frame;
+    QVERIFY(showOnScreen(&frame));
+    WidgetGlobalPromotion* page = frame.page();
+    TablePromoRulesWidget* carts = page->tableCartRules();
+    QToolButton* remove = promoPageButton(page, "cart", 2);
+    QToolButton* edit = promoPageButton(page, "cart", 3);
+    const auto enabledState = [&] {
+        return QStringLiteral("%1 selected, remove %2, edit %3")
+            .arg(carts->selectionModel()->selectedRows().size())
+            .arg(remove->isEnabled())
+            .arg(edit->isEnabled());
+    };
+    QCOMPARE(carts->rowCount(), 2);
+    QCOMPARE(enabledState(), QStringLiteral("0 selected, remove 0, edit 0"));
+    const double disabledInk = buttonInk(remove);
+    merchantClick(carts->viewport(), Qt::LeftButton, Qt::NoModifier, carts->visualItemRect(carts->item(1, 0)).center());
+    QCOMPARE(enabledState(), QStringLiteral("1 selected, remove 1, edit 1"));
+    // And it shows: a disabled button is clearly fainter than an enabled one.
+    QVERIFY2(disabledInk < buttonInk(remove) / 2,
+             qPrintable(QStringLiteral("disabled %1, enabled %2").arg(disabledInk).arg(buttonInk(remove))));
+    // Ctrl+click on the selected row clears the selection.
+    merchantClick(carts->viewport(), Qt::LeftButton, Qt::ControlModifier, carts->visualItemRect(carts->item(1, 0)).center());
+    QCOMPARE(enabledState(), QStringLiteral("0 selected, remove 0, edit 0"));
+
+    merchantClick(carts->viewport(), Qt::LeftButton, Qt::NoModifier, carts->visualItemRect(carts->item(1, 0)).center());
+    const QString named = carts->item(1, 0)->text() + QStringLiteral(" (") + carts->item(1, 1)->text() + QLatin1Char(')');
+    merchantClick(remove, Qt::LeftButton);
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("Remove the rule \"%1\"?").arg(named)});
+    QCOMPARE(carts->rowCount(), 2);
+    answers.setButton(QMessageBox::Yes);
+    merchantClick(remove, Qt::LeftButton);
+    QCOMPARE(carts->rowCount(), 1);
+    QCOMPARE(promoStored()->settings()->cartRules.size(), 1);
+    QCOMPARE(enabledState(), QStringLiteral("0 selected, remove 0, edit 0"));
+}
+
+// "New for" takes 1 to 9999 days: a 0 typed is refused at the field, never stored.
+void TestPromotionsPage::zeroDaysRefused()
+{
+    FrameEditionReglesPromotion frame;
+    QVERIFY(showOnScreen(&frame));
+    auto* duration = frame.page()->findChild<QLineEdit*>(QStringLiteral("edit_duration_new_product"));
+    merchantType(duration, QStringLiteral("30"), true);
+    QCOMPARE(promoStored()->settings()->durationForNewProducts(), 30);
+    merchantType(duration, QStringLiteral("0"), true);
+    QCOMPARE(duration->text(), QStringLiteral("30"));
+    QCOMPARE(QToolTip::text(), WidgetGlobalPromotion::messageDurationRange());
+    merchantKey(duration, Qt::Key_Backspace);
+    QCOMPARE(duration->text(), QString());
+    QCOMPARE(promoStored()->settings()->durationForNewProducts(), WidgetGlobalPromotion::defaultDurationNewProduct());
+    merchantType(duration, QStringLiteral("05"));
+    QCOMPARE(duration->text(), QStringLiteral("5"));
+    QCOMPARE(promoStored()->settings()->durationForNewProducts(), 5);
 }
 
 void TestPromotionsPage::reopenedRuleShowsWhatWasStored()

@@ -11,7 +11,8 @@ defined('NXDB_LOADED') || exit;
 //   ['prefix' => 'shop_',
 //    'tables' => [['name' => ..., 'create' => 'CREATE TABLE ...',
 //                  'columns' => [['name' => ..., 'type' => 'VARCHAR(64)', 'add' => 'ALTER TABLE ...'], ...]], ...],
-//    'keys' => [['kind' => 'index' | 'foreign_key', 'table' => ..., 'name' => ..., 'sql' => ...], ...]]
+//    'keys' => [['kind' => 'index' | 'foreign_key', 'table' => ..., 'name' => ..., 'sql' => ...,
+//                'orphans' => 'DELETE ...' | 'UPDATE ...' (foreign keys: run before 'sql')], ...]]
 //
 // Each difference: ['kind', 'table', 'name' (column, index or key; '' for a table), 'expected',
 // 'found', 'applied']. Kinds: missing_table, missing_column, missing_index, missing_foreign_key
@@ -86,6 +87,10 @@ final class StructureUpdate
             }
             $differences[] = $this->difference($foreign ? 'missing_foreign_key' : 'missing_index', $table, $name, '', '', $apply);
             if ($apply) {
+                // Rows the new key would refuse go first, as its delete rule would have taken them.
+                if ($foreign && (string) ($key['orphans'] ?? '') !== '') {
+                    $this->database->exec((string) $key['orphans']);
+                }
                 $this->database->exec((string) $key['sql']);
                 ++$executed;
             }
