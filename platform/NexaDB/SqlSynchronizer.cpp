@@ -1314,37 +1314,13 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         return FAILED;
     if (localId >= 0 && localVersion == incoming.version)
         return UNCHANGED; // the project's own row coming back, or a row applied before an interruption
-    // A pending local change of the row: the table's owner wins.
-    const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
-    if (changeLog && step.pendingChanges) {
-        const QString where = QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 = ?")
-                                  .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_TABLE),
-                                       changeLogColumn(changeLog, TableChangeLog::F_UNID));
-        QSqlQuery* pending = session->prepared(QStringLiteral("SELECT COUNT(*)") + where, this);
-        if (!pending)
-            return FAILED;
-        bool changedLocally = false;
-        {
-            QueryFinisher finisher(pending);
-            pending->bindValue(0, table->name());
-            pending->bindValue(1, unid);
-            if (!SqlSession::exec(pending, this, changeLog->name()) || !pending->next())
-                return FAILED;
-            changedLocally = pending->value(0).toInt() > 0;
-        }
-        if (changedLocally && !table->isOwnedByServer())
-            return KEPT_LOCAL; // sent by the next send
-        if (changedLocally) {
-            QSqlQuery* drop = session->prepared(QStringLiteral("DELETE") + where, this);
-            if (!drop)
-                return FAILED;
-            drop->bindValue(0, table->name());
-            drop->bindValue(1, unid);
-            if (!SqlSession::exec(drop, this, changeLog->name()))
-                return FAILED;
-        }
-    }
-    if (incoming.row.value(QStringLiteral("op")).toInt() == OPERATION_TRASH) {
+    const bool removal = incoming.row.value(QStringLiteral("op")).toInt() == OPERATION_TRASH;
+    const LocalChange local = settleLocalChange(session, table, unid, removal, step);
+    if (local == LOCAL_FAILED)
+        return FAILED;
+    if (local == LOCAL_KEPT)
+        return KEPT_LOCAL; // sent by the next send
+    if (removal) {
         // Removed on the server: its dependants come with removals of their own.
         if (localId < 0)
             return UNCHANGED;
@@ -1443,4 +1419,37 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         step.stateTables << table;
     step.states[table] << NetSqlRecord::ServerState{localId, fromJson(incoming.row.value(QStringLiteral("id"))), incoming.version};
     return noteDocument(session, table, localId, owner, step, wasInserted ? &inserted : nullptr) ? APPLIED : FAILED;
+}
+
+SqlSynchronizer::LocalChange SqlSynchronizer::settleLocalChange(SqlSession* session, const NetSqlTable* table, const QString& unid,
+                                                                bool removal, const ReceiveStep& step)
+{
+    // A pending local change of the row: the table's owner wins; a row the shop consumes (a stock
+    // change) goes with its removal, which says the shop applied it.
+    const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
+    if (!changeLog || !step.pendingChanges)
+        return NO_LOCAL_CHANGE;
+    const QString where = QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 = ?")
+                              .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_TABLE),
+                                   changeLogColumn(changeLog, TableChangeLog::F_UNID));
+    QSqlQuery* pending = session->prepared(QStringLiteral("SELECT COUNT(*)") + where, this);
+    if (!pending)
+        return LOCAL_FAILED;
+    {
+        QueryFinisher finisher(pending);
+        pending->bindValue(0, table->name());
+        pending->bindValue(1, unid);
+        if (!SqlSession::exec(pending, this, changeLog->name()) || !pending->next())
+            return LOCAL_FAILED;
+        if (pending->value(0).toInt() == 0)
+            return NO_LOCAL_CHANGE;
+    }
+    if (!table->isOwnedByServer() && !(removal && table->isConsumedByServer()))
+        return LOCAL_KEPT;
+    QSqlQuery* drop = session->prepared(QStringLiteral("DELETE") + where, this);
+    if (!drop)
+        return LOCAL_FAILED;
+    drop->bindValue(0, table->name());
+    drop->bindValue(1, unid);
+    return SqlSession::exec(drop, this, changeLog->name()) ? LOCAL_DROPPED : LOCAL_FAILED;
 }

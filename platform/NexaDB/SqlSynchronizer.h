@@ -46,6 +46,14 @@
 // local copy, which the next send writes over the server's. The server, for its part, refuses a
 // sent row of a table it owns that it changed since the version the desktop held.
 //
+// Stock changes (NetSqlTable::isConsumedByServer: modif_stock_product, modif_stock_declinaison)
+// are written once and never edited; the shop's stock push applies each and removes it, and the
+// record of that removal says it was applied. So each is applied at most once, whatever answer
+// is lost, whichever desktop pushes: a removal that comes for one drops it with its pending
+// entry (a desktop that never had the answer to the batch that brought it does not send it
+// again), and the push removes, without applying it, a change whose unid it recorded the removal
+// of (one sent again before that removal reached its desktop).
+//
 // After each commit datasChanged() names the tables written, so that the GUI refreshes its lists.
 // Between batches, an interruption request of the thread given to setThreadForInterrupt() (or
 // Thread::addThreadableChild) stops the exchange (false, ERROR_INTERRUPTED); what was committed
@@ -155,6 +163,8 @@ private:
         long long version = 0;
     };
     enum Applied { APPLIED, UNCHANGED, KEPT_LOCAL, WAITING, FAILED };
+    // What became of a row's pending local change when a row of the shop came for it.
+    enum LocalChange { NO_LOCAL_CHANGE, LOCAL_KEPT, LOCAL_DROPPED, LOCAL_FAILED };
     // A document whose main row the step inserted, with the written values of the searchable
     // columns of its rows (its localized rows in the order they were inserted, which is their id
     // order): its index text is made from them rather than read back. Dropped when a row of it is
@@ -245,6 +255,10 @@ private:
     // Receive.
     QJsonArray tablesToReceive() const;
     Applied applyIncoming(SqlSession* session, const Incoming& incoming, ReceiveStep& step);
+    // Settles the pending local change of the row `unid` of `table` (if any) against the shop's
+    // row or `removal` of it, by the rule of two edits of one row.
+    LocalChange settleLocalChange(SqlSession* session, const NetSqlTable* table, const QString& unid, bool removal,
+                                  const ReceiveStep& step);
     bool beginReceiveStep(SqlSession* session, ReceiveStep& step);
     bool endReceiveStep(SqlSession* session, ReceiveStep& step);
     // `inserted`: the text values of a row just inserted, by field name (none for another write).
