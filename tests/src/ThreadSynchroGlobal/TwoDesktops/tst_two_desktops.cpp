@@ -17,6 +17,7 @@
 #include "DocumentProduct.h"
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
+#include "NetSqlManager.h"
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
 #include "PhpShopHost.h"
@@ -37,10 +38,37 @@ namespace {
 
 const QString ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-shop");
 const QString SHOP_DB = QStringLiteral("shopdb");
+// The unique natural keys of the synchronised model, "table(columns)", each with its rule (see
+// SqlSynchronizer.h): a new key there must get a case and a rule.
+const QStringList NATURAL_KEYS{
+    QStringLiteral("attribute_group_loc(sqlid_fk_attribute_group_id, sqlid_fk_system_lang_id)"),
+    QStringLiteral("attribute_loc(sqlid_fk_attribute_id, sqlid_fk_system_lang_id)"),
+    QStringLiteral("category_loc(sqlid_fk_category_id, sqlid_fk_system_lang_id)"),
+    QStringLiteral("customer_account(vc_128_email)"),
+    QStringLiteral("feature_loc(sqlid_fk_feature_id, sqlid_fk_system_lang_id)"),
+    QStringLiteral("feature_value_loc(sqlid_fk_feature_value_id, sqlid_fk_system_lang_id)"),
+    QStringLiteral("product_feature_loc(sqlid_fk_product_feature_id, sqlid_fk_system_lang_id)"),
+    QStringLiteral("product_loc(sqlid_fk_product_id, sqlid_fk_system_lang_id)"),
+    QStringLiteral("rel_combination_attribute(sqlid_fk_combination_id, sqlid_fk_attribute_id)"),
+    QStringLiteral("rel_combination_product_res_file(sqlid_fk_combination_id, sqlid_fk_product_res_file_id)"),
+    QStringLiteral("rel_product_attribute_group(sqlid_fk_product_id, sqlid_fk_attribute_group_id)"),
+    QStringLiteral("rel_product_category(sqlid_fk_product_id, sqlid_fk_category_id)"),
+    QStringLiteral("rel_product_system_gencode(sqlid_fk_product_id, sqlid_fk_system_gencode_id)"),
+    QStringLiteral("system_gencode_loc(sqlid_fk_system_gencode_id, sqlid_fk_system_lang_id)"),
+};
+
 QVariant localValue(const LocalSqlDatabase* database, const QString& sql)
 {
     QSqlQuery query(database->database());
     return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+}
+
+QString keyName(const NetSqlTable* table, const QList<const Field*>& key)
+{
+    QStringList columns;
+    for (const Field* field : key)
+        columns << field->sqlName();
+    return table->name() + QLatin1Char('(') + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 struct StockOwner
@@ -62,6 +90,8 @@ private slots:
     void cleanup();
     void stockChangeAppliedOnce_data();
     void stockChangeAppliedOnce();
+    void sameNaturalKeyMerges_data();
+    void sameNaturalKeyMerges();
 
 private:
     const LocalSqlDatabase* a() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -96,11 +126,24 @@ private:
     StockOwner changeStock(StockDataRecord::TypeStock type, long long id, int delta);
     // While the flag exists, the shop applies every batch sent and its answer is lost.
     QString loseAnswersFlag() const { return mServers.root() + QStringLiteral("/hooks/lose-send-answers"); }
+    // The rows of `table` in `desktop` (null: the shop's), by unid, with their server id and
+    // version, their parents' unids and their carried values (`textOnly`: their texts only).
+    QStringList tableRows(const NetSqlTable* table, const LocalSqlDatabase* desktop, bool textOnly = false);
+    // A new row of `table` on `desktop` whose natural key `key` takes `values` (SQL column ->
+    // value; a key column given the unid of its parent row); its unid.
+    QString newRowWithKey(const LocalSqlDatabase* desktop, const NetSqlTable* table, const QList<const Field*>& key,
+                          const QVariantMap& values);
+
+    // A new row of `table` in A, pointing at the first row of each of its parents (a new one
+    // when there is none); its unid, empty when it can't be saved.
+    QString newParentRow(const NetSqlTable* table);
+
     QTemporaryDir mDir;
     ShopServerFixture mServers;
     WebServiceSettings mSettings;
     std::unique_ptr<LocalSqlDatabase> mB;
     ThreadSynchroGlobal mThreadB;
+    int mRound = 0;
 };
 
 void TestTwoDesktops::initTestCase()
@@ -313,6 +356,201 @@ void TestTwoDesktops::stockChangeAppliedOnce()
     QCOMPARE(serverRows(QStringLiteral("SELECT (SELECT COUNT(*) FROM shop_modif_stock_product) + "
                                        "(SELECT COUNT(*) FROM shop_modif_stock_declinaison)")),
              QStringList{"0"});
+}
+
+QStringList TestTwoDesktops::tableRows(const NetSqlTable* table, const LocalSqlDatabase* desktop, bool textOnly)
+{
+    const bool shop = desktop == nullptr;
+    const NetSqlDatabase* model = a()->base_modele();
+    const auto name = [shop](const Field* field) { return shop ? field->sqlName(NetSqlManager::SERVER_DB_FORMAT) : field->sqlName(); };
+    // Each value in brackets: an empty text at the end of a line stays there.
+    const auto bracketed = [shop](const QString& value) {
+        return shop ? QStringLiteral("CONCAT('<', COALESCE(%1, ''), '>')").arg(value) : QStringLiteral("'<' || COALESCE(%1, '') || '>'").arg(value);
+    };
+    const auto tableName = [shop](const Table* t) {
+        return shop ? QStringLiteral("shop_") + t->sqlName(NetSqlManager::SERVER_DB_FORMAT) : t->sqlName();
+    };
+    QStringList columns{QStringLiteral("t.") + name(table->fieldUnid()),
+                        QStringLiteral("t.") + (shop ? name(table->fieldId()) : name(table->fieldServerId())),
+                        QStringLiteral("t.") + name(table->fieldVersionServer())};
+    for (const Field* field : table->fields()) {
+        const FieldRole role = field->role();
+        if (role == FieldRole::RowId || role == FieldRole::Unid || FieldRoles::isServerState(role) || field->isSecret())
+            continue;
+        if (field->isForeignKey()) {
+            const auto* parent = dynamic_cast<const NetSqlTable*>(model->getTable(field->foreignTableName()));
+            if (!parent)
+                continue;
+            columns << bracketed(QStringLiteral("(SELECT p.%1 FROM %2 p WHERE p.%3 = t.%4)")
+                                     .arg(name(parent->fieldUnid()), tableName(parent), name(parent->fieldId()), name(field)));
+        } else if (!textOnly || field->type() == FieldTypeDef::TypeVarchar || field->type() == FieldTypeDef::TypeText) {
+            columns << bracketed(QStringLiteral("t.") + name(field));
+        }
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 t").arg(columns.join(QStringLiteral(", ")), tableName(table));
+    if (!shop && !textOnly)
+        return localRows(desktop, sql);
+    QStringList rows = shop ? serverRows(sql) : localRows(desktop, sql);
+    // As MariaDB's client writes them.
+    for (QString& row : rows) {
+        if (!shop)
+            row.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    }
+    rows.sort();
+    return rows;
+}
+
+QString TestTwoDesktops::newParentRow(const NetSqlTable* table)
+{
+    NetSqlRecord row(table, a());
+    for (const Field* field : table->foreignKeys()) {
+        const auto* parent = dynamic_cast<const NetSqlTable*>(a()->base_modele()->getTable(field->foreignTableName()));
+        if (!parent || parent == table)
+            continue;
+        QVariant id = localValue(a(), QStringLiteral("SELECT MIN(sqlid_reserved_id) FROM %1").arg(parent->sqlName()));
+        if (id.isNull()) {
+            const QString unid = newParentRow(parent);
+            id = localValue(a(), QStringLiteral("SELECT sqlid_reserved_id FROM %1 WHERE vc_64_reserved_unid = '%2'").arg(parent->sqlName(), unid));
+        }
+        row.setValue(field->name(), id);
+    }
+    return row.saveAndMarkAsUpdated() ? row.unid() : QString();
+}
+
+QString TestTwoDesktops::newRowWithKey(const LocalSqlDatabase* desktop, const NetSqlTable* table, const QList<const Field*>& key,
+                                       const QVariantMap& values)
+{
+    NetSqlRecord row(table, desktop);
+    for (const Field* field : key) {
+        QVariant value = values.value(field->sqlName());
+        if (field->isForeignKey()) {
+            value = localValue(desktop, QStringLiteral("SELECT sqlid_reserved_id FROM %1 WHERE vc_64_reserved_unid = '%2'")
+                                            .arg(a()->base_modele()->getTable(field->foreignTableName())->sqlName(), value.toString()));
+        }
+        row.setValue(field->name(), value);
+    }
+    // A text of its own on each desktop where the row has one: the merged row takes one of them.
+    for (const Field* field : table->fields()) {
+        if (field->type() == FieldTypeDef::TypeVarchar && field->role() == FieldRole::User && !key.contains(field)
+            && !field->isForeignKey()) {
+            row.setValue(field->name(), desktop == a() ? QStringLiteral("from A") : QStringLiteral("from B"));
+            break;
+        }
+    }
+    return row.saveAndMarkAsUpdated() ? row.unid() : QString();
+}
+
+// Both desktops create a row with the same natural key, for every unique natural key of the
+// model at once; they synchronise one after the other in either order, at once, or B sends to
+// a shop that holds A's rows already: every synchronisation succeeds, and both projects and the
+// shop end equal row by row, one row per key, nothing pending.
+void TestTwoDesktops::sameNaturalKeyMerges_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("A then B") << "A then B";
+    QTest::newRow("B then A") << "B then A";
+    QTest::newRow("at once") << "at once";
+    QTest::newRow("B sends before it receives") << "B sends first";
+}
+
+void TestTwoDesktops::sameNaturalKeyMerges()
+{
+    QFETCH(QString, order);
+    ++mRound;
+    QString why;
+    const NetSqlDatabase* model = a()->base_modele();
+    struct Key
+    {
+        const NetSqlTable* table;
+        QList<const Field*> fields;
+        QVariantMap values;
+    };
+    QList<Key> keys;
+    QStringList names;
+    for (const Table* t : model->tables()) {
+        const auto* table = dynamic_cast<const NetSqlTable*>(t);
+        if (!table || !table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+            continue;
+        for (const QList<const Field*>& fields : SqlSynchronizer::naturalKeysOf(table)) {
+            keys << Key{table, fields, {}};
+            names << keyName(table, fields);
+        }
+    }
+    names.sort();
+    QCOMPARE(names, NATURAL_KEYS);
+
+    // A key no row holds yet: its first column points at a new row of A's (a parent both
+    // desktops have once synchronised), its other columns at the first row of their parent (a
+    // new one when there is none), or take a value of their own.
+    for (Key& key : keys) {
+        for (int i = 0; i < key.fields.size(); ++i) {
+            const Field* field = key.fields.at(i);
+            if (!field->isForeignKey()) {
+                key.values.insert(field->sqlName(), field->type() == FieldTypeDef::TypeVarchar || field->type() == FieldTypeDef::TypeText
+                                                        ? QVariant(QStringLiteral("same-%1@example.test").arg(mRound))
+                                                        : QVariant(mRound));
+                continue;
+            }
+            const auto* parent = dynamic_cast<const NetSqlTable*>(model->getTable(field->foreignTableName()));
+            QVERIFY(parent);
+            QString unid;
+            if (i > 0) {
+                unid = localValue(a(), QStringLiteral("SELECT vc_64_reserved_unid FROM %1 ORDER BY sqlid_reserved_id LIMIT 1")
+                                           .arg(parent->sqlName())).toString();
+            }
+            if (unid.isEmpty())
+                unid = newParentRow(parent);
+            QVERIFY2(!unid.isEmpty(), qPrintable(parent->name()));
+            key.values.insert(field->sqlName(), unid);
+        }
+    }
+    QVERIFY2(synchronise(a(), &why), qPrintable(why));
+    QVERIFY2(synchronise(b(), &why), qPrintable(why));
+
+    for (const Key& key : qAsConst(keys)) {
+        QVERIFY2(!newRowWithKey(a(), key.table, key.fields, key.values).isEmpty(), qPrintable(keyName(key.table, key.fields)));
+        QVERIFY2(!newRowWithKey(b(), key.table, key.fields, key.values).isEmpty(), qPrintable(keyName(key.table, key.fields)));
+    }
+    if (order == QLatin1String("at once")) {
+        start(a());
+        start(b());
+        QVERIFY2(finish(a(), &why), qPrintable(why));
+        QVERIFY2(finish(b(), &why), qPrintable(why));
+    } else if (order == QLatin1String("B sends first")) {
+        // The shop holds A's rows when B's come: B's take their place there.
+        QVERIFY2(synchronise(a(), &why), qPrintable(why));
+        SqlSynchronizer sender(b(), SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, SyncOptions(), QString());
+        SynchroDataInfos infos;
+        QVERIFY2(sender.sendDatas(&infos), qPrintable(infos.string_error()));
+    } else {
+        const bool aFirst = order == QLatin1String("A then B");
+        QVERIFY2(synchronise(aFirst ? a() : b(), &why), qPrintable(why));
+        QVERIFY2(synchronise(aFirst ? b() : a(), &why), qPrintable(why));
+    }
+    // Each learns what the other sent.
+    QVERIFY2(synchronise(a(), &why), qPrintable(why));
+    QVERIFY2(synchronise(b(), &why), qPrintable(why));
+    QVERIFY2(synchronise(a(), &why), qPrintable(why));
+
+    QCOMPARE(pending(a()), 0);
+    QCOMPARE(pending(b()), 0);
+    for (const Key& key : qAsConst(keys)) {
+        const QStringList rowsOfA = tableRows(key.table, a());
+        QCOMPARE(tableRows(key.table, b()), rowsOfA);
+        // The shop's rows: the same unids, ids, versions, parents and texts.
+        QCOMPARE(tableRows(key.table, nullptr, true), tableRows(key.table, a(), true));
+        QStringList where;
+        for (auto it = key.values.constBegin(); it != key.values.constEnd(); ++it)
+            where << QLatin1Char('<') + it.value().toString() + QLatin1Char('>');
+        int holding = 0;
+        for (const QString& row : rowsOfA) {
+            bool all = true;
+            for (const QString& value : qAsConst(where))
+                all = all && row.split(QLatin1Char('\t')).contains(value);
+            holding += all ? 1 : 0;
+        }
+        QVERIFY2(holding == 1, qPrintable(keyName(key.table, key.fields) + QStringLiteral(": %1 rows").arg(holding)));
+    }
 }
 
 TM_REGISTER_TEST(TestTwoDesktops);
