@@ -1,8 +1,10 @@
 // Two desktops on one shop: the demo project installed on its host (FTP, Apache with mod_php,
-// MariaDB on 127.0.0.1) is desktop A; a second project joined to the same shop, with its own
-// database, is desktop B. Each synchronises with its own synchronisation thread (the data steps:
-// receive, send, stock push, receive again). One shop for the whole class; the tests run in
-// order on it, each leaving both projects and the shop in step.
+// MariaDB on 127.0.0.1) is desktop A, open here; desktop B is another computer: a project joined
+// to the same shop by sync_desktop_child, with data and settings folders of its own, which
+// synchronises it there (and can be killed there). Each synchronises with its project's
+// synchronisation thread (the data steps: receive, send, stock push, receive again); this test
+// writes B's rows into B's database while B's program is not running. One shop for the whole
+// class; the tests run in order on it, each leaving both projects and the shop in step.
 #include "MissingPart.h"
 #include "DanglingRows.h"
 #include "DemoShopOnHost.h"
@@ -26,8 +28,9 @@
 #include "SqlSynchronizer.h"
 #include "StockDataRecord.h"
 #include "SynchroDataInfos.h"
-#include "ThreadSynchroGlobal.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,12 +99,9 @@ private slots:
 private:
     const LocalSqlDatabase* a() const { return ProjectShop::instance()->activeLocalDB(); }
     const LocalSqlDatabase* b() const { return mB.get(); }
-    BaseThreadSynchroGlobal* threadOf(const LocalSqlDatabase* desktop)
-    {
-        return desktop == a() ? ProjectShop::instance()->threadSync() : &mThreadB;
-    }
-    // Starts a synchronisation of the data of `desktop` on its thread.
-    void start(const LocalSqlDatabase* desktop);
+    // Starts a synchronisation of the data of `desktop` on its thread (B's: `mode` of its
+    // program, sync_desktop_child).
+    void start(const LocalSqlDatabase* desktop, const QString& mode = QStringLiteral("sync"));
     // Waits for it: whether it succeeded with no step failing (the errors in `why`).
     bool finish(const LocalSqlDatabase* desktop, QString* why);
     bool synchronise(const LocalSqlDatabase* desktop, QString* why)
@@ -122,10 +122,13 @@ private:
     // The stock `desktop` shows for the owner `unid`, and the shop's.
     int shownStock(const LocalSqlDatabase* desktop, StockDataRecord::TypeStock type, const QString& unid) const;
     QString serverStock(StockDataRecord::TypeStock type, const QString& unid);
-    // A stock change of `delta` on A for the owner `id`: the owner, and the stock it should end with.
+    // A stock change of `delta` on B for the owner `id`: the owner, and the stock it should end with.
     StockOwner changeStock(StockDataRecord::TypeStock type, long long id, int delta);
     // While the flag exists, the shop applies every batch sent and its answer is lost.
     QString loseAnswersFlag() const { return mServers.root() + QStringLiteral("/hooks/lose-send-answers"); }
+    // While the flag exists, the shop holds the answer of every batch sent for seconds after
+    // committing it.
+    QString holdAnswersFlag() const { return mServers.root() + QStringLiteral("/hooks/hold-send-answers"); }
     // The rows of `table` in `desktop` (null: the shop's), by unid, with their server id and
     // version, their parents' unids and their carried values (`textOnly`: their texts only).
     QStringList tableRows(const NetSqlTable* table, const LocalSqlDatabase* desktop, bool textOnly = false);
@@ -142,7 +145,8 @@ private:
     ShopServerFixture mServers;
     WebServiceSettings mSettings;
     std::unique_ptr<LocalSqlDatabase> mB;
-    ThreadSynchroGlobal mThreadB;
+    QString mFolderB;
+    QProcess mDesktopB;
     int mRound = 0;
 };
 
@@ -164,18 +168,24 @@ void TestTwoDesktops::initTestCase()
         return true;
     });
 
-    // An answer lost on its way back: a file prepended to every request of the shop empties the
-    // answer of a send while the flag exists (the batch is applied and committed all the same).
+    // An answer lost on its way back, or held while its desktop is killed: a file prepended to
+    // every request of the shop empties the answer of a send, or holds it, while a flag exists
+    // (the batch is applied and committed all the same).
     const QString hooks = mServers.root() + QStringLiteral("/hooks");
     QVERIFY(QDir().mkpath(hooks));
     QVERIFY(QFile::setPermissions(hooks, QFileDevice::Permissions(0x7777)));
     const QString prepend = hooks + QStringLiteral("/lose.php");
     QVERIFY(PhpShopHost::writeFile(prepend, QStringLiteral("<?php\n$tmCall = json_decode((string) file_get_contents('php://input'), true);\n"
-                                                           "if (is_file('%1') && is_array($tmCall) && ($tmCall['class'] ?? '') === 'SyncData'\n"
+                                                           "if ((is_file('%1') || is_file('%2')) && is_array($tmCall) && ($tmCall['class'] ?? '') === 'SyncData'\n"
                                                            "    && ($tmCall['action'] ?? '') === 'send') {\n"
-                                                           "    ob_start(function () { return ''; });\n"
+                                                           "    if (is_file('%2')) {\n"
+                                                           "        ob_start();\n"
+                                                           "        register_shutdown_function(function () { sleep(5); });\n"
+                                                           "    } else {\n"
+                                                           "        ob_start(function () { return ''; });\n"
+                                                           "    }\n"
                                                            "}\nunset($tmCall);\n")
-                                                .arg(loseAnswersFlag())
+                                                .arg(loseAnswersFlag(), holdAnswersFlag())
                                                 .toUtf8()));
     QFile htaccess(mServers.root() + QStringLiteral("/shop/.htaccess"));
     QVERIFY(htaccess.open(QIODevice::Append));
@@ -185,12 +195,15 @@ void TestTwoDesktops::initTestCase()
     QVERIFY2(synchronise(a(), &why), qPrintable(why));
     QCOMPARE(pending(a()), 0);
 
-    // B joins: a project of its own, emptied for the shop's data, which its first receive brings.
-    mB.reset(new LocalSqlDatabase(mDir.filePath(QStringLiteral("desktop-b.sqlite")), a()->base_modele()));
+    // B joins: a new project of its own, emptied for the shop's data, which its first
+    // synchronisation brings.
+    mFolderB = mDir.filePath(QStringLiteral("computer-b/project"));
+    QVERIFY(QDir().mkpath(mDir.filePath(QStringLiteral("computer-b"))));
+    start(nullptr, QStringLiteral("join"));
+    QVERIFY2(finish(nullptr, &why), qPrintable(why));
+    mB.reset(new LocalSqlDatabase(mFolderB + QLatin1Char('/') + Project::DATABASE_FILE_NAME, a()->base_modele()));
     Errorable error;
-    QVERIFY2(mB->open(true, &error) && mB->updateSchema(&error), qPrintable(error.errorMessages()));
-    QVERIFY2(SqlSynchronizer::prepareToJoin(b(), &error), qPrintable(error.errorMessages()));
-    QVERIFY2(synchronise(b(), &why), qPrintable(why));
+    QVERIFY2(mB->open(false, &error), qPrintable(error.errorMessages()));
     QCOMPARE(pending(b()), 0);
     QCOMPARE(localValue(b(), QStringLiteral("SELECT COUNT(*) FROM product")), localValue(a(), QStringLiteral("SELECT COUNT(*) FROM product")));
 #endif
@@ -198,7 +211,10 @@ void TestTwoDesktops::initTestCase()
 
 void TestTwoDesktops::cleanupTestCase()
 {
-    mThreadB.wait();
+    if (mDesktopB.state() != QProcess::NotRunning) {
+        mDesktopB.kill();
+        mDesktopB.waitForFinished();
+    }
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     if (mB) {
         mB->close();
@@ -218,26 +234,49 @@ void TestTwoDesktops::cleanup()
     }
 }
 
-void TestTwoDesktops::start(const LocalSqlDatabase* desktop)
+void TestTwoDesktops::start(const LocalSqlDatabase* desktop, const QString& mode)
 {
-    BaseThreadSynchroGlobal* thread = threadOf(desktop);
-    SyncOptions options;
-    options.sendBatchRows = 50;
-    thread->setContext(desktop, mSettings, options);
-    thread->setSyncFlags(BaseThreadSynchroGlobal::SYNC_DATAS);
-    thread->start();
+    if (desktop && desktop == a()) {
+        BaseThreadSynchroGlobal* thread = ProjectShop::instance()->threadSync();
+        SyncOptions options;
+        options.sendBatchRows = 50;
+        thread->setContext(desktop, mSettings, options);
+        thread->setSyncFlags(BaseThreadSynchroGlobal::SYNC_DATAS);
+        thread->start();
+        return;
+    }
+    mDesktopB.setProgram(QStringLiteral(TM_DESKTOP_CHILD));
+    mDesktopB.setArguments({mode, mFolderB, mDir.filePath(QStringLiteral("computer-b")), mSettings.url(), mSettings.connexionId()});
+    // Its log (the program's output) for the reason of a failure.
+    mDesktopB.setProcessChannelMode(QProcess::MergedChannels);
+    mDesktopB.setStandardOutputFile(mDir.filePath(QStringLiteral("computer-b/output.txt")), QIODevice::Truncate);
+    mDesktopB.start();
+    // Written at once: the test may wait for the shop meanwhile, not for B.
+    mDesktopB.waitForStarted();
+    mDesktopB.write(ADMIN_PASSWORD.toUtf8() + '\n');
+    mDesktopB.waitForBytesWritten();
+    mDesktopB.closeWriteChannel();
 }
 
 bool TestTwoDesktops::finish(const LocalSqlDatabase* desktop, QString* why)
 {
-    BaseThreadSynchroGlobal* thread = threadOf(desktop);
-    if (!thread->wait(300000)) {
-        *why = QStringLiteral("the synchronisation did not end in 5 minutes");
+    if (desktop && desktop == a()) {
+        BaseThreadSynchroGlobal* thread = ProjectShop::instance()->threadSync();
+        if (!thread->wait(300000)) {
+            *why = QStringLiteral("the synchronisation did not end in 5 minutes");
+            return false;
+        }
+        QCoreApplication::processEvents();
+        *why = thread->errorMessages() + QLatin1Char('\n') + thread->runFailedSteps().join(QLatin1Char('\n'));
+        return thread->lastRunSucceeded() && thread->runFailedSteps().isEmpty();
+    }
+    if (!mDesktopB.waitForFinished(300000)) {
+        *why = QStringLiteral("B's synchronisation did not end in 5 minutes: ") + mDesktopB.errorString();
         return false;
     }
-    QCoreApplication::processEvents();
-    *why = thread->errorMessages() + QLatin1Char('\n') + thread->runFailedSteps().join(QLatin1Char('\n'));
-    return thread->lastRunSucceeded() && thread->runFailedSteps().isEmpty();
+    QFile output(mDir.filePath(QStringLiteral("computer-b/output.txt")));
+    *why = output.open(QIODevice::ReadOnly) ? QString::fromUtf8(output.readAll().right(4000)) : QString();
+    return mDesktopB.exitStatus() == QProcess::NormalExit && mDesktopB.exitCode() == 0;
 }
 
 int TestTwoDesktops::shownStock(const LocalSqlDatabase* desktop, StockDataRecord::TypeStock type, const QString& unid) const
@@ -262,87 +301,102 @@ QString TestTwoDesktops::serverStock(StockDataRecord::TypeStock type, const QStr
 StockOwner TestTwoDesktops::changeStock(StockDataRecord::TypeStock type, long long id, int delta)
 {
     StockDataRecord stock;
-    stock.init(a(), type);
+    stock.init(b(), type);
     stock.retrieveValues(NetSqlId(id));
     const int expected = stock.initialStock() + delta;
     const bool saved = stock.computeDeltaStock(expected) && stock.saveAndMarkAsUpdated(NetSqlId(id));
     const QString table = type == StockDataRecord::TYPE_STOCK_PRODUCT ? QStringLiteral("product") : QStringLiteral("combination");
-    const QString unid = localValue(a(), QStringLiteral("SELECT vc_64_reserved_unid FROM %1 WHERE sqlid_reserved_id = %2").arg(table).arg(id)).toString();
+    const QString unid = localValue(b(), QStringLiteral("SELECT vc_64_reserved_unid FROM %1 WHERE sqlid_reserved_id = %2").arg(table).arg(id)).toString();
     return StockOwner{type, saved ? unid : QString(), expected};
 }
 
-// A's batch of stock changes (a demo product, a combination, a new product and a copy of a
-// product) is applied by the shop, but A never learns it (the answer lost, as when A is killed
-// right after the shop committed). B synchronises, its stock push applying A's changes; then A
+// B's batch of stock changes (a product, a combination, a new product and a copy of a product)
+// is applied by the shop, but B never learns it: B is killed while the shop's answer is on its
+// way, or the answer is lost. A synchronises, its stock push applying B's changes; then B
 // synchronises: each change counts once, and both projects show the shop's stock with nothing
-// pending. Once A learns of the push before it sends again (its receive drops the changes the
-// shop applied); once B's push comes between A's receive and A's send (the shop, finding them
+// pending. Either B's receive brings the removals of its applied changes before it sends again
+// (it drops them), or A's push comes between B's receive and B's send (the shop, finding them
 // applied already, removes them again without applying them).
 void TestTwoDesktops::stockChangeAppliedOnce_data()
 {
+    QTest::addColumn<bool>("killed");
     QTest::addColumn<bool>("pushBetweenReceiveAndSend");
-    QTest::newRow("A learns of the push first") << false;
-    QTest::newRow("push between A's receive and send") << true;
+    QTest::newRow("killed, push before its receive") << true << false;
+    QTest::newRow("killed, push between its receive and send") << true << true;
+    QTest::newRow("answer lost, push before its receive") << false << false;
+    QTest::newRow("answer lost, push between its receive and send") << false << true;
 }
 
 void TestTwoDesktops::stockChangeAppliedOnce()
 {
+    QFETCH(bool, killed);
     QFETCH(bool, pushBetweenReceiveAndSend);
     QString why;
-    const long long demoProduct = localValue(a(), QStringLiteral("SELECT MIN(sqlid_reserved_id) FROM product")).toLongLong();
-    DocumentProduct product(a(), -1);
-    QVERIFY(product.saveAndMarkAsUpdated());
-    DocumentDeclinaison combination(a(), -1);
-    combination.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT, demoProduct);
+    const long long product = localValue(b(), QStringLiteral("SELECT MIN(sqlid_reserved_id) FROM product")).toLongLong();
+    DocumentDeclinaison combination(b(), -1);
+    combination.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT, product);
     QVERIFY(combination.saveAndMarkAsUpdated());
-    QVERIFY2(synchronise(a(), &why), qPrintable(why));
+    QVERIFY2(synchronise(b(), &why), qPrintable(why));
     QMap<QString, QVariant> args;
-    args.insert(QStringLiteral("ids"), QVariantList{DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, demoProduct).toString(QString())});
-    DBViewProducts::staticRunTaskDuplicationProcess(a(), args, nullptr);
+    args.insert(QStringLiteral("ids"), QVariantList{DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, product).toString(QString())});
+    DBViewProducts::staticRunTaskDuplicationProcess(b(), args, nullptr);
     DocumentID copy;
     QVERIFY(copy.fromString(args.value(QStringLiteral("result")).toList().value(0).toString()));
-    DocumentProduct created(a(), -1);
+    DocumentProduct created(b(), -1);
     QVERIFY(created.saveAndMarkAsUpdated());
 
-    const QList<StockOwner> owners{changeStock(StockDataRecord::TYPE_STOCK_PRODUCT, demoProduct, 1),
+    const QList<StockOwner> owners{changeStock(StockDataRecord::TYPE_STOCK_PRODUCT, product, 1),
                                    changeStock(StockDataRecord::TYPE_STOCK_DECLINAISON, combination.sqlId(), 2),
                                    changeStock(StockDataRecord::TYPE_STOCK_PRODUCT, created.sqlId(), 3),
                                    changeStock(StockDataRecord::TYPE_STOCK_PRODUCT, copy.sqlId(), 4)};
     for (const StockOwner& owner : owners)
         QVERIFY(!owner.unid.isEmpty());
-    QCOMPARE(stockChanges(a()), 4);
+    QCOMPARE(stockChanges(b()), 4);
 
-    QVERIFY(PhpShopHost::writeFile(loseAnswersFlag(), QByteArray("lost")));
-    QVERIFY(!synchronise(a(), &why));
-    QVERIFY(QFile::remove(loseAnswersFlag()));
-    QCOMPARE(serverRows(QStringLiteral("SELECT (SELECT COUNT(*) FROM shop_modif_stock_product) + "
-                                       "(SELECT COUNT(*) FROM shop_modif_stock_declinaison)")),
-             QStringList{"4"});
-    QCOMPARE(stockChanges(a()), 4);
-    QVERIFY(pending(a()) >= 4);
+    const QString shopChanges = QStringLiteral("SELECT (SELECT COUNT(*) FROM shop_modif_stock_product) + "
+                                               "(SELECT COUNT(*) FROM shop_modif_stock_declinaison)");
+    const QString flag = killed ? holdAnswersFlag() : loseAnswersFlag();
+    QVERIFY(PhpShopHost::writeFile(flag, QByteArray("on")));
+    start(b());
+    if (killed) {
+        // Killed once the shop committed its batch, its answer held.
+        QElapsedTimer clock;
+        clock.start();
+        while (serverRows(shopChanges) != QStringList{"4"} && clock.elapsed() < 15000)
+            QThread::msleep(20);
+        mDesktopB.kill();
+    }
+    QVERIFY(!finish(b(), &why));
+    QCOMPARE(mDesktopB.exitStatus(), killed ? QProcess::CrashExit : QProcess::NormalExit);
+    QVERIFY(QFile::remove(flag));
+    QCOMPARE(serverRows(shopChanges), QStringList{"4"});
+    QCOMPARE(stockChanges(b()), 4);
+    QVERIFY(pending(b()) >= 4);
 
-    SqlSynchronizer receivedFirst(a(), SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, SyncOptions(), QString());
-    SynchroDataInfos infos;
-    if (pushBetweenReceiveAndSend)
-        QVERIFY2(receivedFirst.receiveDatas(&infos), qPrintable(infos.string_error()));
-    QVERIFY2(synchronise(b(), &why), qPrintable(why));
+    if (pushBetweenReceiveAndSend) {
+        start(b(), QStringLiteral("receive"));
+        QVERIFY2(finish(b(), &why), qPrintable(why));
+    }
+    QVERIFY2(synchronise(a(), &why), qPrintable(why));
     for (const StockOwner& owner : owners)
         QCOMPARE(serverStock(owner.type, owner.unid), QString::number(owner.expected));
     if (pushBetweenReceiveAndSend) {
-        // A sends its changes again, not knowing they were applied.
-        QVERIFY2(receivedFirst.sendDatas(&infos), qPrintable(infos.string_error()));
+        // B sends its changes again, not knowing they were applied.
+        start(b(), QStringLiteral("send"));
+        QVERIFY2(finish(b(), &why), qPrintable(why));
     } else {
-        // The removals of the applied changes reach A: its changes go with them (the rest of
-        // the lost batch stays pending, sent again).
-        QVERIFY2(receivedFirst.receiveDatas(&infos), qPrintable(infos.string_error()));
-        QCOMPARE(stockChanges(a()), 0);
-        QCOMPARE(localValue(a(), QStringLiteral("SELECT COUNT(*) FROM system_change_log WHERE table_name LIKE 'modif_stock_%'")).toInt(), 0);
+        // The removals of the applied changes reach B: its changes go with them (the rest of
+        // the batch stays pending, sent again).
+        start(b(), QStringLiteral("receive"));
+        QVERIFY2(finish(b(), &why), qPrintable(why));
+        QCOMPARE(stockChanges(b()), 0);
+        QCOMPARE(localValue(b(), QStringLiteral("SELECT COUNT(*) FROM system_change_log WHERE table_name LIKE 'modif_stock_%'")).toInt(), 0);
         for (const StockOwner& owner : owners)
-            QCOMPARE(shownStock(a(), owner.type, owner.unid), owner.expected);
+            QCOMPARE(shownStock(b(), owner.type, owner.unid), owner.expected);
     }
-    QVERIFY2(synchronise(a(), &why), qPrintable(why));
     QVERIFY2(synchronise(b(), &why), qPrintable(why));
     QVERIFY2(synchronise(a(), &why), qPrintable(why));
+    QVERIFY2(synchronise(b(), &why), qPrintable(why));
 
     for (const StockOwner& owner : owners) {
         QCOMPARE(serverStock(owner.type, owner.unid), QString::number(owner.expected));
@@ -353,9 +407,7 @@ void TestTwoDesktops::stockChangeAppliedOnce()
         QCOMPARE(stockChanges(desktop), 0);
         QCOMPARE(pending(desktop), 0);
     }
-    QCOMPARE(serverRows(QStringLiteral("SELECT (SELECT COUNT(*) FROM shop_modif_stock_product) + "
-                                       "(SELECT COUNT(*) FROM shop_modif_stock_declinaison)")),
-             QStringList{"0"});
+    QCOMPARE(serverRows(shopChanges), QStringList{"0"});
 }
 
 QStringList TestTwoDesktops::tableRows(const NetSqlTable* table, const LocalSqlDatabase* desktop, bool textOnly)
@@ -519,9 +571,8 @@ void TestTwoDesktops::sameNaturalKeyMerges()
     } else if (order == QLatin1String("B sends first")) {
         // The shop holds A's rows when B's come: B's take their place there.
         QVERIFY2(synchronise(a(), &why), qPrintable(why));
-        SqlSynchronizer sender(b(), SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, SyncOptions(), QString());
-        SynchroDataInfos infos;
-        QVERIFY2(sender.sendDatas(&infos), qPrintable(infos.string_error()));
+        start(b(), QStringLiteral("send"));
+        QVERIFY2(finish(b(), &why), qPrintable(why));
     } else {
         const bool aFirst = order == QLatin1String("A then B");
         QVERIFY2(synchronise(aFirst ? a() : b(), &why), qPrintable(why));
