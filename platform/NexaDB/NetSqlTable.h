@@ -45,6 +45,10 @@ public:
     // the desktop's otherwise (catalogue, settings, design, texts). See SqlSynchronizer.
     bool isOwnedByServer() const { return mOwnedByServer; }
     void setOwnedByServer(bool owned) { mOwnedByServer = owned; }
+    // Rows the shop applies once and then removes (stock changes): never edited once written, so
+    // the shop's removal of one wins over its pending local entry, which is dropped with it.
+    bool isConsumedByServer() const { return mConsumedByServer; }
+    void setConsumedByServer(bool consumed) { mConsumedByServer = consumed; }
     // Null unless addFieldIndexForOrderedElement() was called.
     Field* fieldPosition() const { return mFieldPosition; }
 
@@ -68,4 +72,5 @@ private:
     Field* mFieldTimeModification;
     Field* mFieldPosition = nullptr;
     bool mOwnedByServer = false;
+    bool mConsumedByServer = false;
 };

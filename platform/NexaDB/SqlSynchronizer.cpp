@@ -958,8 +958,10 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
     SqlSession* session = token.isActive() ? SqlSession::get(database(), this) : nullptr;
     if (!session)
         return false;
-    // The answer holds [id, version, applied] for each row sent, in the batch's order; the
-    // server state of each table is written in one go.
+    // The answer holds [id, version, applied] for each row sent, in the batch's order, and the
+    // unid of the shop's row it merged into for a row that took the place of one holding its
+    // natural key: the local row takes that unid. The server state of each table is written in
+    // one go.
     QList<const NetSqlTable*> written;
     QHash<const NetSqlTable*, QVector<NetSqlRecord::ServerState>> states;
     int line = 0;
@@ -967,16 +969,20 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
         if (!inBatch(entry))
             continue;
         const QJsonArray row = answer.at(line++).toArray();
-        if (row.size() != 3) {
+        if (row.size() != 3 && row.size() != 4) {
             setError(tr("The shop's answer does not match the rows sent."));
             return false;
         }
+        const NetSqlTable* table = synchronisedTable(entry.table);
+        const QString mergedInto = row.at(3).toString();
+        if (!mergedInto.isEmpty() && mergedInto != entry.unid && entry.operation != OPERATION_TRASH
+            && !rekeyRow(session, table, entry.rowId, entry.unid, mergedInto))
+            return false;
         if (!row.at(2).toBool())
             continue; // the server kept its own copy: the next receive brings it
         ++mSent;
         if (row.at(0).isNull())
             continue; // a removal
-        const NetSqlTable* table = synchronisedTable(entry.table);
         if (!states.contains(table))
             written << table;
         // A row removed locally since is no longer written: its removal is pending.
@@ -1048,6 +1054,15 @@ SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* table)
             columns << field->sqlName();
             shape.sent << column;
         }
+    }
+    shape.naturalKeys = naturalKeysOf(table);
+    for (const QList<const Field*>& key : qAsConst(shape.naturalKeys)) {
+        QStringList equal;
+        for (const Field* field : key)
+            equal << field->sqlName() + QStringLiteral(" = ?");
+        shape.naturalKeySql << QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 AND %5 IS NULL")
+                                   .arg(table->fieldId()->sqlName(), table->fieldUnid()->sqlName(), table->sqlName(),
+                                        equal.join(QStringLiteral(" AND ")), table->fieldServerId()->sqlName());
     }
     shape.sendSelect = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (")
                            .arg(columns.join(QStringLiteral(", ")), table->sqlName(), table->fieldId()->sqlName());
@@ -1314,37 +1329,13 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         return FAILED;
     if (localId >= 0 && localVersion == incoming.version)
         return UNCHANGED; // the project's own row coming back, or a row applied before an interruption
-    // A pending local change of the row: the table's owner wins.
-    const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
-    if (changeLog && step.pendingChanges) {
-        const QString where = QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 = ?")
-                                  .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_TABLE),
-                                       changeLogColumn(changeLog, TableChangeLog::F_UNID));
-        QSqlQuery* pending = session->prepared(QStringLiteral("SELECT COUNT(*)") + where, this);
-        if (!pending)
-            return FAILED;
-        bool changedLocally = false;
-        {
-            QueryFinisher finisher(pending);
-            pending->bindValue(0, table->name());
-            pending->bindValue(1, unid);
-            if (!SqlSession::exec(pending, this, changeLog->name()) || !pending->next())
-                return FAILED;
-            changedLocally = pending->value(0).toInt() > 0;
-        }
-        if (changedLocally && !table->isOwnedByServer())
-            return KEPT_LOCAL; // sent by the next send
-        if (changedLocally) {
-            QSqlQuery* drop = session->prepared(QStringLiteral("DELETE") + where, this);
-            if (!drop)
-                return FAILED;
-            drop->bindValue(0, table->name());
-            drop->bindValue(1, unid);
-            if (!SqlSession::exec(drop, this, changeLog->name()))
-                return FAILED;
-        }
-    }
-    if (incoming.row.value(QStringLiteral("op")).toInt() == OPERATION_TRASH) {
+    const bool removal = incoming.row.value(QStringLiteral("op")).toInt() == OPERATION_TRASH;
+    const LocalChange local = settleLocalChange(session, table, unid, removal, step);
+    if (local == LOCAL_FAILED)
+        return FAILED;
+    if (local == LOCAL_KEPT)
+        return KEPT_LOCAL; // sent by the next send
+    if (removal) {
         // Removed on the server: its dependants come with removals of their own.
         if (localId < 0)
             return UNCHANGED;
@@ -1396,6 +1387,26 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         columns << field;
         values << parentId;
     }
+    // A new row of the shop holding the natural key of a local row the shop does not have yet
+    // takes that row's place: the local row takes its unid (what points at it stays), and its
+    // pending change is settled as the change of one row edited on both sides.
+    if (localId < 0 && !shapeOf(table).naturalKeys.isEmpty()) {
+        QString localUnid;
+        if (!localRowWithKey(session, table, columns, values, localId, localUnid))
+            return FAILED;
+        if (localId >= 0) {
+            step.localIds[table].remove(localUnid);
+            if (!rekeyRow(session, table, localId, localUnid, unid))
+                return FAILED;
+            const LocalChange merged = settleLocalChange(session, table, unid, false, step);
+            if (merged == LOCAL_FAILED)
+                return FAILED;
+            if (merged == LOCAL_KEPT) {
+                step.localIds[table].insert(unid, localId);
+                return KEPT_LOCAL;
+            }
+        }
+    }
     QMap<QString, QVariant> inserted;
     bool wasInserted = false;
     if (localId < 0 || !columns.isEmpty()) {
@@ -1443,4 +1454,116 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         step.stateTables << table;
     step.states[table] << NetSqlRecord::ServerState{localId, fromJson(incoming.row.value(QStringLiteral("id"))), incoming.version};
     return noteDocument(session, table, localId, owner, step, wasInserted ? &inserted : nullptr) ? APPLIED : FAILED;
+}
+
+SqlSynchronizer::LocalChange SqlSynchronizer::settleLocalChange(SqlSession* session, const NetSqlTable* table, const QString& unid,
+                                                                bool removal, const ReceiveStep& step)
+{
+    // A pending local change of the row: the table's owner wins; a row the shop consumes (a stock
+    // change) goes with its removal, which says the shop applied it.
+    const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
+    if (!changeLog || !step.pendingChanges)
+        return NO_LOCAL_CHANGE;
+    const QString where = QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 = ?")
+                              .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_TABLE),
+                                   changeLogColumn(changeLog, TableChangeLog::F_UNID));
+    QSqlQuery* pending = session->prepared(QStringLiteral("SELECT COUNT(*)") + where, this);
+    if (!pending)
+        return LOCAL_FAILED;
+    {
+        QueryFinisher finisher(pending);
+        pending->bindValue(0, table->name());
+        pending->bindValue(1, unid);
+        if (!SqlSession::exec(pending, this, changeLog->name()) || !pending->next())
+            return LOCAL_FAILED;
+        if (pending->value(0).toInt() == 0)
+            return NO_LOCAL_CHANGE;
+    }
+    if (!table->isOwnedByServer() && !(removal && table->isConsumedByServer()))
+        return LOCAL_KEPT;
+    QSqlQuery* drop = session->prepared(QStringLiteral("DELETE") + where, this);
+    if (!drop)
+        return LOCAL_FAILED;
+    drop->bindValue(0, table->name());
+    drop->bindValue(1, unid);
+    return SqlSession::exec(drop, this, changeLog->name()) ? LOCAL_DROPPED : LOCAL_FAILED;
+}
+
+QList<QList<const Field*>> SqlSynchronizer::naturalKeysOf(const NetSqlTable* table)
+{
+    QList<QList<const Field*>> keys;
+    for (const Table::Index& index : table->indexes()) {
+        if (!index.unique)
+            continue;
+        QList<const Field*> fields;
+        for (const Field* field : index.fields) {
+            if (field->role() == FieldRole::RowId || field->role() == FieldRole::Unid) {
+                fields.clear();
+                break;
+            }
+            fields << field;
+        }
+        if (!fields.isEmpty())
+            keys << fields;
+    }
+    return keys;
+}
+
+bool SqlSynchronizer::localRowWithKey(SqlSession* session, const NetSqlTable* table, const QVector<const Field*>& columns,
+                                      const QVariantList& values, long long& id, QString& unid)
+{
+    id = -1;
+    const TableShape& shape = shapeOf(table);
+    for (int k = 0; k < shape.naturalKeys.size(); ++k) {
+        // A key with a null column holds no row's place (SQL's UNIQUE lets nulls repeat).
+        QVariantList bound;
+        for (const Field* field : shape.naturalKeys.at(k)) {
+            const int at = columns.indexOf(field);
+            if (at < 0 || values.at(at).isNull())
+                break;
+            bound << values.at(at);
+        }
+        if (bound.size() != shape.naturalKeys.at(k).size())
+            continue;
+        QSqlQuery* query = session->prepared(shape.naturalKeySql.at(k), this);
+        if (!query)
+            return false;
+        QueryFinisher finisher(query);
+        for (int i = 0; i < bound.size(); ++i)
+            query->bindValue(i, bound.at(i));
+        if (!SqlSession::exec(query, this, table->name()))
+            return false;
+        if (query->next()) {
+            id = query->value(0).toLongLong();
+            unid = query->value(1).toString();
+            return true;
+        }
+    }
+    return true;
+}
+
+bool SqlSynchronizer::rekeyRow(SqlSession* session, const NetSqlTable* table, long long id, const QString& from, const QString& to)
+{
+    QSqlQuery* row = session->prepared(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                           .arg(table->sqlName(), table->fieldUnid()->sqlName(), table->fieldId()->sqlName()),
+                                       this);
+    if (!row)
+        return false;
+    row->bindValue(0, to);
+    row->bindValue(1, id);
+    if (!SqlSession::exec(row, this, table->name()))
+        return false;
+    const Table* changeLog = database()->base_modele()->getTable(TableChangeLog::TABLE_NAME);
+    if (!changeLog)
+        return true;
+    QSqlQuery* entry = session->prepared(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
+                                             .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_UNID),
+                                                  changeLogColumn(changeLog, TableChangeLog::F_TABLE)),
+                                         this);
+    if (!entry)
+        return false;
+    entry->bindValue(0, to);
+    entry->bindValue(1, table->name());
+    entry->bindValue(2, from);
+    return SqlSession::exec(entry, this, changeLog->name());
 }

@@ -46,6 +46,38 @@
 // local copy, which the next send writes over the server's. The server, for its part, refuses a
 // sent row of a table it owns that it changed since the version the desktop held.
 //
+// Stock changes (NetSqlTable::isConsumedByServer: modif_stock_product, modif_stock_declinaison)
+// are written once and never edited; the shop's stock push applies each and removes it, and the
+// record of that removal says it was applied. So each is applied at most once, whatever answer
+// is lost, whichever desktop pushes: a removal that comes for one drops it with its pending
+// entry (a desktop that never had the answer to the batch that brought it does not send it
+// again), and the push removes, without applying it, a change whose unid it recorded the removal
+// of (one sent again before that removal reached its desktop).
+//
+// Natural keys (naturalKeysOf: each unique index without the row id or the unid). Two desktops
+// may each create a row with one key, each under a unid of its own; the first to reach the shop
+// holds the key there, and the other's row takes the place of the shop's row instead of failing
+// on the index:
+// - received, a new row of the shop holding the key of a local row the shop does not have yet
+//   gives that row its unid (its id stays, and so does every row pointing at it) and is then one
+//   row changed on both sides: the ownership rule above decides, the row's pending entry
+//   following it;
+// - sent, a new row whose key the shop holds writes over the shop's row (a table the shop owns
+//   keeps the shop's copy), and the answer names the unid of that row, which the local row takes.
+// The keys of the model, by their rule:
+// - a text per owner and language, (owner, system_lang): product_loc, category_loc,
+//   attribute_loc, attribute_group_loc, feature_loc, feature_value_loc, product_feature_loc,
+//   system_gencode_loc. The desktop's: the text sent last is the one kept everywhere.
+// - a link, (first, second): rel_product_category, rel_product_attribute_group,
+//   rel_product_system_gencode, rel_combination_attribute, rel_combination_product_res_file.
+//   The desktop's: one link, its values (a position) those sent last.
+// - a customer's e-mail, customer_account (vc_128_email). The shop's: a desktop's account with
+//   an e-mail the shop has becomes the shop's account (its addresses and orders with it) and
+//   takes the shop's values.
+// A key with a null column holds no place (a unique index lets nulls repeat). The other unique
+// indexes of the model hold the row id (stock rows and changes by owner, a combination's
+// default flag): no two rows share them.
+//
 // After each commit datasChanged() names the tables written, so that the GUI refreshes its lists.
 // Between batches, an interruption request of the thread given to setThreadForInterrupt() (or
 // Thread::addThreadableChild) stops the exchange (false, ERROR_INTERRUPTED); what was committed
@@ -133,6 +165,10 @@ public:
     // pending); when sendDatas() failed with none, it stopped on something else.
     QStringList refusedRows() const { return mRefused; }
 
+    // The unique natural keys of `table`: each unique index that holds neither the row id nor
+    // the unid (a relation's pair, a text's owner and language, a customer's e-mail).
+    static QList<QList<const Field*>> naturalKeysOf(const NetSqlTable* table);
+
     // The server version up to which `database` holds every row (0 before the first receive).
     static long long receivedVersion(const LocalSqlDatabase* database, Errorable* error = nullptr);
 
@@ -155,6 +191,8 @@ private:
         long long version = 0;
     };
     enum Applied { APPLIED, UNCHANGED, KEPT_LOCAL, WAITING, FAILED };
+    // What became of a row's pending local change when a row of the shop came for it.
+    enum LocalChange { NO_LOCAL_CHANGE, LOCAL_KEPT, LOCAL_DROPPED, LOCAL_FAILED };
     // A document whose main row the step inserted, with the written values of the searchable
     // columns of its rows (its localized rows in the order they were inserted, which is their id
     // order): its index text is made from them rather than read back. Dropped when a row of it is
@@ -205,6 +243,9 @@ private:
         // belongs to an indexed document).
         bool searchableKnown = false;
         QList<const Field*> searchable;
+        // The natural keys (naturalKeysOf) and the statements finding the row holding one.
+        QList<QList<const Field*>> naturalKeys;
+        QStringList naturalKeySql;
     };
 
     bool fail(SynchroDataInfos* infos, const QString& message);
@@ -245,6 +286,16 @@ private:
     // Receive.
     QJsonArray tablesToReceive() const;
     Applied applyIncoming(SqlSession* session, const Incoming& incoming, ReceiveStep& step);
+    // Settles the pending local change of the row `unid` of `table` (if any) against the shop's
+    // row or `removal` of it, by the rule of two edits of one row.
+    LocalChange settleLocalChange(SqlSession* session, const NetSqlTable* table, const QString& unid, bool removal,
+                                  const ReceiveStep& step);
+    // The local row the shop does not have yet (no server id) holding the natural key that
+    // `columns` take in `values` (`id` -1 when none), with its unid.
+    bool localRowWithKey(SqlSession* session, const NetSqlTable* table, const QVector<const Field*>& columns,
+                         const QVariantList& values, long long& id, QString& unid);
+    // Gives the local row `id` of `table` the unid `to` in place of `from`, its pending change too.
+    bool rekeyRow(SqlSession* session, const NetSqlTable* table, long long id, const QString& from, const QString& to);
     bool beginReceiveStep(SqlSession* session, ReceiveStep& step);
     bool endReceiveStep(SqlSession* session, ReceiveStep& step);
     // `inserted`: the text values of a row just inserted, by field name (none for another write).

@@ -12,11 +12,10 @@
 #include <QStringList>
 #include <QtTest>
 
-// The rows of the open project that point at a missing row, one text each; the failure of the
-// read instead when it fails. Empty when no project is open.
-inline QStringList danglingRowsOfOpenProject()
+// The rows of `database` that point at a missing row, one text each; the failure of the read
+// instead when it fails. Empty when it is not open.
+inline QStringList danglingRowsOf(const LocalSqlDatabase* database)
 {
-    const LocalSqlDatabase* database = LocalDatabaseGuiThread::instance()->activeDatabase();
     if (!database || !database->isOpen())
         return {};
     Errorable error;
@@ -28,6 +27,12 @@ inline QStringList danglingRowsOfOpenProject()
     for (const ForeignKeyWalker::Dangling& row : qAsConst(found))
         texts << row.text();
     return texts;
+}
+
+// The same for the open project.
+inline QStringList danglingRowsOfOpenProject()
+{
+    return danglingRowsOf(LocalDatabaseGuiThread::instance()->activeDatabase());
 }
 
 // One check, so that a QEXPECT_FAIL written at the end of a test function applies to it.

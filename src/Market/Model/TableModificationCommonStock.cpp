@@ -9,6 +9,7 @@ TableModificationCommonStock::TableModificationCommonStock(const QString& tableN
     Field* delta = new Field(this, F_VAL_STOCK_PHYSICAL, FieldTypeDef::TypeInt, -1);
     new Field(this, F_FLAG_RESET_AVAILABLE_STOCK, FieldTypeDef::TypeBool, -1);
     addIndex(delta, false);
+    setConsumedByServer(true);
 }
 
 QMap<QString, QVariant> TableModificationCommonStock::toConstant()

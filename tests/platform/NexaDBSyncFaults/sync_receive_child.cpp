@@ -3,10 +3,8 @@
 // "commit" to its output after each transaction, so that the test can kill it in the middle.
 //   sync_receive_child <project folder> <test folder>   (the shop's password on standard input)
 // Exit code 0: the receive ended; 1: it failed; 2: the project did not open.
-#include "TestFiles.h"
+#include "ChildDesktop.h"
 
-#include "AuthenticationCacheManager.h"
-#include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
 #include "SqlSynchronizer.h"
 #include "SynchroDataInfos.h"
@@ -14,8 +12,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <iostream>
-#include <string>
 
 int main(int argc, char** argv)
 {
@@ -25,15 +21,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: sync_receive_child <project folder> <test folder>\n");
         return 2;
     }
-    useTestFolders(arguments.at(2));
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    std::string line;
-    std::getline(std::cin, line);
-    const QString password = QString::fromStdString(line);
-    AuthenticationCacheManager::setPasswordProvider([password](const WebServiceSettings&, QString& given) {
-        given = password;
-        return true;
-    });
+    startChildDesktop(arguments.at(2));
     ProjectShop* project = ProjectShop::instance();
     if (!project->openProject(arguments.at(1), false, nullptr)) {
         std::fprintf(stderr, "%s\n", qPrintable(project->errorMessage()));

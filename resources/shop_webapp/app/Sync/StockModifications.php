@@ -14,6 +14,10 @@ defined('NXDB_LOADED') || exit;
 // rows are read with a locking read, so two pushes at once wait for each other. Each deletion is
 // recorded as a removal of the synchronised row (DataExchange::recordRemoval), so that every
 // project drops its copy of a modification once it is applied.
+// That removal record is also what makes a modification applied once whatever happens around it:
+// a desktop that never had the answer to the batch that brought it (killed, or the answer lost)
+// and did not learn of the removal before it sent again sends it once more under the same unid;
+// the push finds its removal recorded and removes it without applying it a second time.
 //
 // A stock row changed here gets the shop's next sync version and a new modification time
 // (milliseconds), so that the next receive brings it back to the desktop. An owner without stock row gets one (its
@@ -50,6 +54,7 @@ final class StockModifications
     {
         if ($this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql') {
             \NXDB\sync\DataExchange::createTables($this->database); // the removals' record, outside the transaction
+            $this->indexRemovalsByUnid();
         }
         $this->database->beginTransaction();
         try {
@@ -74,10 +79,12 @@ final class StockModifications
         if (!$rows) {
             return 0;
         }
+        $recorded = $this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql';
+        $appliedBefore = $recorded ? $this->appliedBefore($modificationTable, array_column($rows, self::UNID)) : [];
         // One change per owner: the deltas summed, the reset asked by any of them.
         $changes = [];
         foreach ($rows as $row) {
-            if ($row['owner'] === null) {
+            if ($row['owner'] === null || isset($appliedBefore[(string) $row[self::UNID]])) {
                 continue;
             }
             $owner = (int) $row['owner'];
@@ -91,7 +98,6 @@ final class StockModifications
             $this->applyChange($stockTable, $ownerTable, $ownerKey, $owner, $change['delta'], $change['reset']);
         }
         $delete = $this->database->prepare("DELETE FROM $modifications WHERE " . self::ID . ' = ?');
-        $recorded = $this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql';
         foreach ($rows as $row) {
             $delete->execute([(int) $row[self::ID]]);
             if ($recorded && (string) $row[self::UNID] !== '') {
@@ -99,6 +105,32 @@ final class StockModifications
             }
         }
         return count($rows);
+    }
+
+    // The unids among $unids of modifications of $modificationTable whose removal is recorded:
+    // applied by an earlier push.
+    private function appliedBefore(string $modificationTable, array $unids): array
+    {
+        $found = [];
+        foreach (array_chunk(array_values(array_filter(array_map('strval', $unids), 'strlen')), 500) as $chunk) {
+            $select = $this->database->prepare('SELECT unid FROM nxdb_sync_trash WHERE table_name = ? AND unid IN ('
+                                               . implode(', ', array_fill(0, count($chunk), '?')) . ')');
+            $select->execute(array_merge([$modificationTable], $chunk));
+            foreach ($select->fetchAll(\PDO::FETCH_COLUMN) as $unid) {
+                $found[(string) $unid] = true;
+            }
+        }
+        return $found;
+    }
+
+    // The removals' record is looked up by unid (appliedBefore): its index, made once.
+    private function indexRemovalsByUnid(): void
+    {
+        $exists = $this->database->query("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                         . "AND TABLE_NAME = 'nxdb_sync_trash' AND INDEX_NAME = 'nxdb_sync_trash_unid'");
+        if ((int) $exists->fetchColumn() === 0) {
+            $this->database->exec('CREATE INDEX IF NOT EXISTS nxdb_sync_trash_unid ON nxdb_sync_trash (unid)');
+        }
     }
 
     private function applyChange(string $stockTable, string $ownerTable, string $ownerKey, int $owner, int $delta, bool $reset): void

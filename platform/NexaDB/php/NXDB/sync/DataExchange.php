@@ -31,7 +31,9 @@ use NXDB\apis\RequestContext;
 //       table, "u": unid, "op", "v": {column: value}, "r": {key column: [parent table, parent
 //       unid or null]}, "base", "so"}]; it is answered {"rows": [{"t", "u", "id", "version",
 //       "applied"}]}, in the order the rows were applied. A row whose parent is later in the
-//       batch waits for it; a parent found nowhere refuses the batch. A row owned by the server
+//       batch waits for it; a parent found nowhere refuses the batch. A new row holding the
+//       natural key of a row of the shop (a unique index other than the id's and the unid's)
+//       takes that row's place (mergeRow): its answer is [id, version, applied, that row's unid]. A row owned by the server
 //       that the server changed since "base" is not overwritten ("applied" false: the server's
 //       row wins). A removal is answered with no id, and the version of its tombstone (none
 //       when the row was not there). The answer is kept under the batch id: the same batch sent
@@ -109,6 +111,8 @@ final class DataExchange extends Handler
     private $results = [];
     private $order = [];
     private $batchUnids = [];
+    // The natural keys of each table met (naturalKeys), by SQL name.
+    private $naturalKeys = [];
 
     // Returns the table prefix of the shop (NXDB\Config::tablePrefix).
     private $loadPrefix;
@@ -661,7 +665,12 @@ final class DataExchange extends Handler
             foreach ($chunk as $line) {
                 $found = $this->known[$name][$line[2]];
                 if ($found === null) {
-                    $new[] = $line;
+                    $holder = $this->holderOfKey($database, $shape, $line);
+                    if ($holder === null) {
+                        $new[] = $line;
+                    } else {
+                        $this->mergeRow($database, $shape, $line, $holder);
+                    }
                     continue;
                 }
                 $values = $line[0];
@@ -691,6 +700,72 @@ final class DataExchange extends Handler
                 $unread[] = $line;
             }
         }
+    }
+
+    // [id, version, unid] of the shop's row that holds a natural key (a unique index without the
+    // id or the unid: a relation's pair, a text's owner and language, a customer's e-mail) of
+    // the new row $line of $shape; null when none does. A locking read: it sees a row another
+    // desktop's batch committed meanwhile.
+    private function holderOfKey(\PDO $database, array $shape, array $line): ?array
+    {
+        $values = array_combine($shape['insert'], $line[0]);
+        foreach ($this->naturalKeys($database, $shape['table']) as $columns) {
+            $bound = [];
+            foreach ($columns as $column) {
+                if (!isset($values[$column])) {
+                    continue 2; // a null repeats freely
+                }
+                $bound[] = $values[$column];
+            }
+            $select = $this->statement($database, 'SELECT ' . self::ID . ', ' . self::VERSION . ', ' . self::UNID
+                                                  . " FROM {$shape['table']} WHERE " . implode(' = ? AND ', $columns)
+                                                  . ' = ? LIMIT 1 FOR UPDATE');
+            $select->execute($bound);
+            $holder = $select->fetch(\PDO::FETCH_NUM);
+            $select->closeCursor();
+            if ($holder !== false) {
+                return [(int) $holder[0], (int) $holder[1], (string) $holder[2]];
+            }
+        }
+        return null;
+    }
+
+    // The natural keys of the shop's table $table (its SQL name), each its columns in order.
+    private function naturalKeys(\PDO $database, string $table): array
+    {
+        if (!isset($this->naturalKeys[$table])) {
+            $statement = $database->prepare('SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS WHERE '
+                                            . 'TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND NON_UNIQUE = 0 '
+                                            . 'ORDER BY INDEX_NAME, SEQ_IN_INDEX');
+            $statement->execute([$table]);
+            $keys = [];
+            foreach ($statement->fetchAll(\PDO::FETCH_NUM) as $column) {
+                $keys[$column[0]][] = (string) $column[1];
+            }
+            $this->naturalKeys[$table] = array_values(array_filter($keys, function (array $columns): bool {
+                return !in_array(self::ID, $columns, true) && !in_array(self::UNID, $columns, true);
+            }));
+        }
+        return $this->naturalKeys[$table];
+    }
+
+    // The new row $line of $shape takes the place of the shop's row $holder ([id, version, unid])
+    // that holds its natural key, as a second edit of that row: the row keeps its unid, which
+    // the answer gives the desktop as the row's fourth item, and takes the sent values, unless
+    // the server owns the table: its copy wins over a row the desktop never had from it.
+    private function mergeRow(\PDO $database, array $shape, array $line, array $holder): void
+    {
+        $name = $shape['name'];
+        $version = $holder[1];
+        if (!$shape['so']) {
+            $values = $line[0];
+            $values[count($values) - 1] = $holder[0];
+            $this->statement($database, $shape['update'])->execute($values);
+            $version = $line[3];
+        }
+        $this->known[$name][$line[2]] = [$holder[0], $version];
+        $this->known[$name][$holder[2]] = [$holder[0], $version];
+        $this->results[$line[1]] = [$holder[0], $version, !$shape['so'], $holder[2]];
     }
 
     // Whether a multi-row INSERT takes consecutive ids, the first one its LAST_INSERT_ID():

@@ -1,0 +1,3 @@
+#include "TestMain.h"
+
+TM_TEST_MAIN_REGISTERED()
