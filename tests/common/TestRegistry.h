@@ -67,8 +67,12 @@ int runRegisteredTests(int argc, char** argv)
     const std::string child = qgetenv("TM_TEST_CHILD").toStdString();
     if (!child.empty())
         return registeredChildren().count(child) ? registeredChildren()[child](argc, argv) : 2;
+    // TM_TEST_CLASS=Name runs that class only (its functions may then be named on the command line).
+    const std::string only = qgetenv("TM_TEST_CLASS").toStdString();
     int status = 0;
     for (const auto& entry : registeredTests()) {
+        if (!only.empty() && entry.first != only)
+            continue;
         std::unique_ptr<QObject> test = entry.second();
         status |= QTest::qExec(test.get(), argc, argv);
     }
