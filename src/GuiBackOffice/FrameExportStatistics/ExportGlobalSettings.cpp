@@ -2,6 +2,10 @@
 
 #include "ApplicationUtils.h"
 #include "Field.h"
+#include "Project.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
 
 #include <QDateTime>
 
@@ -49,7 +53,19 @@ const ExportDocumentSettings* ExportGlobalSettings::settings(int type) const
 
 QString ExportGlobalSettings::filePath()
 {
-    return ApplicationUtils::pathApplicationSettings() + FILE_NAME;
+    // Each project its own choices: a target file or separators chosen for one shop are not
+    // another shop's.
+    const QString project = Project::instance() ? Project::instance()->currentProjectDir() : QString();
+    if (project.isEmpty())
+        return ApplicationUtils::pathApplicationSettings() + FILE_NAME;
+    const QString canonical = QFileInfo(project).canonicalFilePath();
+    const QByteArray key = QCryptographicHash::hash((canonical.isEmpty() ? project : canonical).toUtf8(),
+                                                    QCryptographicHash::Sha1)
+                               .toHex()
+                               .left(16);
+    QString name = FILE_NAME;
+    name.insert(name.lastIndexOf(QLatin1Char('.')), QLatin1Char('_') + QString::fromLatin1(key));
+    return ApplicationUtils::pathApplicationSettings() + name;
 }
 
 QString ExportGlobalSettings::computeFilename(const QString& pattern, int type, const QDateTime& now)

@@ -122,6 +122,14 @@ QString TableOrder::labelField(const QString& fieldName) const
         return QCoreApplication::translate("WidgetEditionOrder", "F_ORDER_INVOICE_REF");
     if (fieldName == F_ORDER_INVOICE_TVA_NUMBER)
         return QCoreApplication::translate("TableCustomer", "F_VAT_NUMBER");
+    if (fieldName == F_TYPE_DELIVERY)
+        return QCoreApplication::translate("TableOrder", "Delivery type");
+    if (fieldName == F_ORDER_RECEIPT_AVAILABLE)
+        return QCoreApplication::translate("TableOrder", "Receipt available");
+    if (fieldName == F_ORDER_INVOICE_AVAILABLE)
+        return QCoreApplication::translate("TableOrder", "Invoice available");
+    if (fieldName == F_ORDER_EXTRA_INFOS_VENDOR)
+        return QCoreApplication::translate("TableOrder", "Information for the customer");
     return fieldName;
 }
 
