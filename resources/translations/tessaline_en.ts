@@ -4493,6 +4493,10 @@ Drag and drop an image to make it the main one.</translation>
         <source>Information for the customer</source>
         <translation>Information for the customer</translation>
     </message>
+    <message>
+        <source>Unknown status (%1)</source>
+        <translation>Unknown status (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TablePromoRulesWidget</name>
@@ -5085,6 +5089,13 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>This delivery grid has no price: give a price to at least one zone.</source>
         <translation>This delivery grid has no price: give a price to at least one zone.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDisplayAddress</name>
+    <message>
+        <source>No address</source>
+        <translation>No address</translation>
     </message>
 </context>
 <context>

@@ -183,7 +183,7 @@ QString TableOrder::orderStatusTranlation(OrderStatus status)
     const int value = int(status);
     if (value >= 1 && value <= 9)
         return QCoreApplication::translate("TableOrder", sources[value - 1]);
-    return QStringLiteral("Undefined OrderStatus %1").arg(value);
+    return QCoreApplication::translate("TableOrder", "Unknown status (%1)").arg(value);
 }
 
 QString TableOrder::orderTypePaymentTranlation(const QString& code)

@@ -102,6 +102,7 @@ private slots:
     void refusedAddressSave();
     void customerSheet();
     void labelsAgree();
+    void orderWithoutAddressesNorKnownStatus();
 
 private:
     long long newOrder(const QString& identifier, int status);
@@ -436,13 +437,10 @@ void TestOrderSheets::orderAddressBoxes()
     Document other = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, billingOnly);
     WidgetEditionOrder billed(nullptr, &other);
     billed.show();
-    QCOMPARE(billed.deliveryBox()->addressLabel()->text(), QString());
+    QCOMPARE(billed.deliveryBox()->addressLabel()->text(), QStringLiteral("No address"));
     QCOMPARE(billed.billingBox()->addressLabel()->text(), QStringLiteral("Nice"));
-    // A box without address: Modify does nothing.
-    const QString before = databaseWrites();
-    merchantClick(billed.deliveryBox()->modifyButton(), Qt::LeftButton);
-    QVERIFY(!shownModal<EditionAddressDialog>());
-    QCOMPARE(databaseWrites(), before);
+    // A box without address offers no Modify.
+    QVERIFY(!billed.deliveryBox()->modifyButton()->isEnabled());
 }
 
 void TestOrderSheets::addressEditor_data()
@@ -598,6 +596,22 @@ void TestOrderSheets::labelsAgree()
     // The English of the translation file, as a merchant reads it.
     QCOMPARE(WidgetEditionOrder::label_OrderIdentifier(), QStringLiteral("Order number"));
     QCOMPARE(EditionAddressDialog::label_Fullname(), QStringLiteral("Full name"));
+}
+
+// An order as a shop may write it: a status the program does not know, no address. The sheet
+// names the status for the merchant and offers no Modify that does nothing.
+void TestOrderSheets::orderWithoutAddressesNorKnownStatus()
+{
+    const long long id = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, "BARE"}, {TableOrder::F_STATUT_ORDER, -2}});
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
+    FrameEditionOrder frame(nullptr, &order);
+    frame.resize(1366, 768 - 40 - 30);
+    QVERIFY(showOnScreen(&frame));
+    QCOMPARE(frame.sheet()->statusLabel()->text(), QStringLiteral("Unknown status (-2)"));
+    for (WidgetDisplayAddress* box : {frame.sheet()->deliveryBox(), frame.sheet()->billingBox()}) {
+        QCOMPARE(box->addressLabel()->text(), QStringLiteral("No address"));
+        QVERIFY(!box->modifyButton()->isVisible() || !box->modifyButton()->isEnabled());
+    }
 }
 
 TM_REGISTER_TEST(TestOrderSheets);
