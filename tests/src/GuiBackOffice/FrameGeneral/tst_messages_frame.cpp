@@ -133,6 +133,7 @@ private slots:
     void baseMessagesOnly();
     void threeMessagesSavedAndReadBack();
     void mailBodyWrittenOnSeveralLines();
+    void saveButtonLooksAsItIs();
     void documentsRepairedOnOpening();
     void leavingWithChangesAsks_data();
     void leavingWithChangesAsks();
@@ -255,6 +256,22 @@ void TstMessagesFrame::mailBodyWrittenOnSeveralLines()
     FrameTraductionMessages again(nullptr, DataLocalizer::MODE_APPLICATION, LocalizedMessage::localizerConfig());
     again.show();
     QCOMPARE(shownText(again.tool(), key), written);
+}
+
+// Save disabled (nothing to save) and enabled (a change to save) do not look the same.
+void TstMessagesFrame::saveButtonLooksAsItIs()
+{
+    FrameTraductionMessages frame(nullptr, DataLocalizer::MODE_APPLICATION, LocalizedMessage::localizerConfig());
+    QVERIFY(showOnScreen(&frame));
+    QVERIFY(!frame.saveButton()->isEnabled());
+    const QImage disabled = frame.saveButton()->grab().toImage();
+    typeMessage(frame.tool(), QStringLiteral("cart:title"), QStringLiteral("Mon panier"));
+    QVERIFY(frame.saveButton()->isEnabled());
+    // The pointer away from the button, so that no hover is drawn.
+    QTest::mouseMove(frame.windowHandle(), QPoint(1, 1));
+    const QImage enabled = frame.saveButton()->grab().toImage();
+    QCOMPARE(enabled.size(), disabled.size());
+    QVERIFY(enabled != disabled);
 }
 
 void TstMessagesFrame::documentsRepairedOnOpening()
