@@ -52,10 +52,24 @@ void UserCustomSettingsFrameClientsCommandes::copy(const Serializable* other)
     clearSmartListParent();
 }
 
+void UserCustomSettingsFrameClientsCommandes::capColumnWidths(QTableView* table)
+{
+    QHeaderView* header = table ? table->horizontalHeader() : nullptr;
+    if (!header)
+        return;
+    header->setMaximumSectionSize(MAX_COLUMN_WIDTH);
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->sectionSize(i) > MAX_COLUMN_WIDTH)
+            header->resizeSection(i, MAX_COLUMN_WIDTH);
+    }
+}
+
 void UserCustomSettingsFrameClientsCommandes::restoreHeaderGeometry(QTableView* table, const QByteArray& state)
 {
-    if (table && table->horizontalHeader())
+    if (table && table->horizontalHeader()) {
         table->horizontalHeader()->restoreState(state);
+        capColumnWidths(table);
+    }
 }
 
 void UserCustomSettingsFrameClientsCommandes::saveHeaderGeometry(QTableView* table, QByteArray& state)

@@ -1,6 +1,6 @@
 #pragma once
-// Settings of the orders and customers frame kept between openings: the header state (column
-// order and widths) of the customers list and of the orders list.
+// Settings of the orders and customers frame kept between openings, per project: the header
+// state (column order and widths) of the customers list and of the orders list.
 
 #include "UserCustomPropertyDialog.h"
 
@@ -27,7 +27,12 @@ public:
     // Only for the orders and customers frame: keeps both lists' header states.
     void saveGeometry(QWidget* widget) override;
 
-    // One table's horizontal header state; nothing for a null table or header.
+    // The widest a column may be, by fitting, by the merchant or by a kept state: a long text
+    // never takes the whole list.
+    static const int MAX_COLUMN_WIDTH = 480;
+    static void capColumnWidths(QTableView* table);
+
+    // One table's horizontal header state (widths capped); nothing for a null table or header.
     static void restoreHeaderGeometry(QTableView* table, const QByteArray& state);
     static void saveHeaderGeometry(QTableView* table, QByteArray& state);
 

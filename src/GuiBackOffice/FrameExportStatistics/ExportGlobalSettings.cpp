@@ -4,8 +4,6 @@
 #include "Field.h"
 #include "Project.h"
 
-#include <QCryptographicHash>
-#include <QFileInfo>
 
 #include <QDateTime>
 
@@ -55,16 +53,11 @@ QString ExportGlobalSettings::filePath()
 {
     // Each project its own choices: a target file or separators chosen for one shop are not
     // another shop's.
-    const QString project = Project::instance() ? Project::instance()->currentProjectDir() : QString();
-    if (project.isEmpty())
+    const QString key = Project::instance() ? Project::instance()->settingsKey() : QString();
+    if (key.isEmpty())
         return ApplicationUtils::pathApplicationSettings() + FILE_NAME;
-    const QString canonical = QFileInfo(project).canonicalFilePath();
-    const QByteArray key = QCryptographicHash::hash((canonical.isEmpty() ? project : canonical).toUtf8(),
-                                                    QCryptographicHash::Sha1)
-                               .toHex()
-                               .left(16);
     QString name = FILE_NAME;
-    name.insert(name.lastIndexOf(QLatin1Char('.')), QLatin1Char('_') + QString::fromLatin1(key));
+    name.insert(name.lastIndexOf(QLatin1Char('.')), QLatin1Char('_') + key);
     return ApplicationUtils::pathApplicationSettings() + name;
 }
 

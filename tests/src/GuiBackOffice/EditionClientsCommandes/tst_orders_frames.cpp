@@ -28,6 +28,7 @@
 #include "WidgetExportStatistics.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -87,6 +88,25 @@ bool chooseTargetFile(WidgetExportStatistics& page, const QString& path)
     return !missed && page.currentExportFilePath() == path;
 }
 
+// Runs `action` with a second project open (a new shop on this computer, the same settings
+// folder), then opens the first one again.
+bool inOtherProject(const std::function<void()>& action)
+{
+    const QString first = ProjectShop::instance()->currentProjectDir();
+    QTemporaryDir other;
+    ProjectShop::instance()->closeProject();
+    if (!QDir().mkpath(other.filePath(QStringLiteral("shop/")))
+        || !ProjectShop::instance()->openProject(other.filePath(QStringLiteral("shop/")), true, nullptr))
+        return false;
+    ProjectShop::instance()->loadLangObjects();
+    action();
+    ProjectShop::instance()->closeProject();
+    if (!ProjectShop::instance()->openProject(first, false, nullptr))
+        return false;
+    ProjectShop::instance()->loadLangObjects();
+    return true;
+}
+
 // Picks the item of a page's combo whose data is `data`, with the keyboard.
 void pickComboData(QComboBox* combo, const QVariant& data)
 {
@@ -113,6 +133,7 @@ private slots:
     void deleteKeyRemovesOnShownList();
     void openButtonShowsSheet();
     void columnLayoutsKept();
+    void columnWidthsCappedAndPerProject();
     void orderStatusColouredAsQtColoursIt();
 
     void exportPageFirstOpening();
@@ -243,21 +264,54 @@ void TestOrdersFrames::openButtonShowsSheet()
     QCOMPARE(databaseWrites(), before);
 }
 
+// Opens the orders and customers frame as the dashboard does, runs `action` in it, leaves it.
+static bool runOrdersFrame(const std::function<void(FrameEditionClientsCommandes*)>& action)
+{
+    bool missed = false;
+    FrameEditionClientsCommandes frame(nullptr);
+    onNextModal<FrameEditionClientsCommandes>(
+        [&](FrameEditionClientsCommandes* shown) {
+            action(shown);
+            merchantClick(shown->toolbar()->backButton(), Qt::LeftButton);
+        },
+        &missed);
+    frame.exec();
+    return !missed;
+}
+
+// A 300-character name does not make a column wider than a list can show; the widths the
+// merchant gives are this project's, not another's.
+void TestOrdersFrames::columnWidthsCappedAndPerProject()
+{
+    const long long customer = saveCustomer(QString(300, QLatin1Char('N')), QStringLiteral("long@example.com"));
+    const long long order = saveOrder(customer, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("LONG")}});
+    QVERIFY(customer > 0 && order > 0);
+    int given = 0;
+    QVERIFY(runOrdersFrame([&](FrameEditionClientsCommandes* frame) {
+        QHeaderView* header = frame->viewOrders()->dbView()->tableView()->horizontalHeader();
+        for (int i = 0; i < header->count(); ++i)
+            QVERIFY2(header->sectionSize(i) <= 480, qPrintable(QString::number(header->sectionSize(i))));
+        given = header->sectionSize(3) + 61;
+        header->resizeSection(3, given);
+    }));
+    QVERIFY(runOrdersFrame([&](FrameEditionClientsCommandes* frame) {
+        QCOMPARE(frame->viewOrders()->dbView()->tableView()->horizontalHeader()->sectionSize(3), given);
+    }));
+    QVERIFY(inOtherProject([&] {
+        QVERIFY(runOrdersFrame([&](FrameEditionClientsCommandes* frame) {
+            QVERIFY(frame->viewOrders()->dbView()->tableView()->horizontalHeader()->sectionSize(3) != given);
+        }));
+    }));
+    const NetSqlTable* orders = db()->base_modele()->getNsTable(TableOrder::TABLE_NAME);
+    const NetSqlTable* customers = db()->base_modele()->getNsTable(TableCustomer::TABLE_NAME);
+    QVERIFY(sqlExec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(orders->sqlName(), orders->syncId()->sqlNameWithTable()).arg(order)));
+    QVERIFY(sqlExec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(customers->sqlName(), customers->syncId()->sqlNameWithTable()).arg(customer)));
+}
+
 // Column widths and order of both lists come back at the next opening.
 void TestOrdersFrames::columnLayoutsKept()
 {
-    const auto run = [](std::function<void(FrameEditionClientsCommandes*)> action) {
-        bool missed = false;
-        FrameEditionClientsCommandes frame(nullptr);
-        onNextModal<FrameEditionClientsCommandes>(
-            [&](FrameEditionClientsCommandes* shown) {
-                action(shown);
-                merchantClick(shown->toolbar()->backButton(), Qt::LeftButton);
-            },
-            &missed);
-        frame.exec();
-        return !missed;
-    };
+    const auto run = runOrdersFrame;
     int ordersDefault = 0;
     int customersDefault = 0;
     int movedSection = -1;
@@ -581,21 +635,13 @@ void TestOrdersFrames::exportSettingsPerReportAndProject()
     }
 
     // Another project on this computer: its own file, the defaults.
-    const QString first = ProjectShop::instance()->currentProjectDir();
     const QString firstFile = ExportGlobalSettings::filePath();
-    QTemporaryDir other;
-    ProjectShop::instance()->closeProject();
-    QVERIFY(QDir().mkpath(other.filePath(QStringLiteral("shop/"))));
-    QVERIFY(ProjectShop::instance()->openProject(other.filePath(QStringLiteral("shop/")), true, nullptr));
-    QVERIFY(ExportGlobalSettings::filePath() != firstFile);
-    {
+    QVERIFY(inOtherProject([&] {
+        QVERIFY(ExportGlobalSettings::filePath() != firstFile);
         WidgetExportStatistics page;
         QCOMPARE(page.findChild<QComboBox*>(QStringLiteral("cb_separator"))->currentData().toString(), QStringLiteral(","));
         QCOMPARE(page.startDate()->date(), QDate::currentDate().addDays(-7));
-    }
-    ProjectShop::instance()->closeProject();
-    QVERIFY(ProjectShop::instance()->openProject(first, false, nullptr));
-    ProjectShop::instance()->loadLangObjects();
+    }));
     QCOMPARE(ExportGlobalSettings::filePath(), firstFile);
 }
 
