@@ -5471,6 +5471,10 @@ Drag and drop an image to make it the main one.</translation>
         <source>the shop&apos;s settings can&apos;t be stored</source>
         <translation>the shop&apos;s settings can&apos;t be stored</translation>
     </message>
+    <message>
+        <source>Cut to %1 characters: the last %2 were left out.</source>
+        <translation>Cut to %1 characters: the last %2 were left out.</translation>
+    </message>
 </context>
 <context>
     <name>WidgetGestionDevises</name>
