@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTranslator>
@@ -103,6 +104,7 @@ private slots:
     void customerSheet();
     void labelsAgree();
     void orderWithoutAddressesNorKnownStatus();
+    void customerAddressTabsShownWhole();
 
 private:
     long long newOrder(const QString& identifier, int status);
@@ -612,6 +614,20 @@ void TestOrderSheets::orderWithoutAddressesNorKnownStatus()
         QCOMPARE(box->addressLabel()->text(), QStringLiteral("No address"));
         QVERIFY(!box->modifyButton()->isVisible() || !box->modifyButton()->isEnabled());
     }
+}
+
+// On a 1366 × 768 screen the customer's two address tabs show whole, side by side.
+void TestOrderSheets::customerAddressTabsShownWhole()
+{
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, newOrder(QStringLiteral("TABS"), 2));
+    FrameEditionOrder frame(nullptr, &order);
+    frame.resize(1366, 768 - 40 - 30);
+    QVERIFY(showOnScreen(&frame));
+    QVERIFY(frame.sheet()->customerSheet());
+    QTabBar* tabs = formChild<QTabWidget>(frame.sheet()->customerSheet(), "tabWidgetAddress")->tabBar();
+    settleScreen(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
 }
 
 TM_REGISTER_TEST(TestOrderSheets);
