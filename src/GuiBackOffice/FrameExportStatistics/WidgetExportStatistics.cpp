@@ -335,12 +335,20 @@ void WidgetExportStatistics::onGenerate()
         return;
     }
     const bool written = exporter.write();
+    // Why the file refused the text, read before cancelling (which gives its own reason).
+    QFileDevice::FileError failure = file.error();
+    QString failureText = file.errorString();
     if (!written)
         file.cancelWriting();
-    if (!written || !file.commit()) {
-        const QString reason = file.error() == QFileDevice::ResourceError ? tr("no space left on the device")
-            : !written && file.error() == QFileDevice::NoError        ? exporter.errorMessage()
-                                                                      : file.errorString();
+    if (written) {
+        const bool committed = file.commit();
+        failure = committed ? QFileDevice::NoError : file.error();
+        failureText = file.errorString();
+    }
+    if (!written || failure != QFileDevice::NoError) {
+        const QString reason = failure == QFileDevice::ResourceError ? tr("no space left on the device")
+            : failure == QFileDevice::NoError                        ? exporter.errorMessage()
+                                                                     : failureText;
         MessageBoxDravo::warning(this, QString(), tr("The report could not be written to %1: %2").arg(path, reason));
         return;
     }
