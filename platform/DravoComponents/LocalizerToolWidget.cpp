@@ -9,8 +9,72 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The text column's editor: a plain-text editor for the messages written on several lines
+// (e-mail bodies), the usual line edit for the others.
+class MessageTextDelegate : public QStyledItemDelegate
+{
+public:
+    explicit MessageTextDelegate(LocalizerToolWidget* tool) : QStyledItemDelegate(tool), mTool(tool) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!isMultiLine(index))
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* editor = new QPlainTextEdit(parent);
+        editor->setObjectName(QStringLiteral("edit_message_lines"));
+        editor->setTabChangesFocus(true);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(editor)) {
+            lines->setPlainText(index.data(Qt::EditRole).toString());
+            lines->moveCursor(QTextCursor::End);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(editor)) {
+            model->setData(index, lines->toPlainText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!qobject_cast<QPlainTextEdit*>(editor)) {
+            QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+            return;
+        }
+        // Room for a few lines more than the cell shows, over the rows below.
+        QRect rect = option.rect;
+        rect.setHeight(qMax(rect.height(), option.fontMetrics.lineSpacing() * 9 + 8));
+        editor->setGeometry(rect);
+    }
+
+private:
+    bool isMultiLine(const QModelIndex& index) const
+    {
+        const QTableWidgetItem* key = mTool->table()->item(index.row(), LocalizerToolWidget::COLUMN_KEY);
+        return key && mTool->isMultiLineMessage(key->text());
+    }
+
+    LocalizerToolWidget* mTool;
+};
+
+} // namespace
 
 LocalizerToolWidget::LocalizerToolWidget(QWidget* parent, DataLocalizer::ModeLocalizer mode,
                                          const LocalizerToolInput& input)
@@ -46,6 +110,7 @@ LocalizerToolWidget::LocalizerToolWidget(QWidget* parent, DataLocalizer::ModeLoc
     mTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     mTable->setSelectionMode(QAbstractItemView::SingleSelection);
     mTable->setWordWrap(true);
+    mTable->setItemDelegateForColumn(COLUMN_TEXT, new MessageTextDelegate(this));
     layout->addWidget(mTable, 1);
 
     mInfoBox = new QGroupBox(this);
@@ -90,6 +155,14 @@ void LocalizerToolWidget::loadLangDatas(const QString& lang)
 QList<FilteringMessageItemInfos> LocalizerToolWidget::searchMessageFiltering() const
 {
     return {};
+}
+
+bool LocalizerToolWidget::isMultiLineMessage(const QString& key) const
+{
+    const QString lang = currentLang();
+    const QString referenceLang = mode() == DataLocalizer::MODE_ADMIN ? QStringLiteral("en") : lang;
+    return mData.baseText(referenceLang, key).contains(QLatin1Char('\n'))
+        || mData.editedText(lang, key).contains(QLatin1Char('\n'));
 }
 
 QString LocalizerToolWidget::currentLang() const

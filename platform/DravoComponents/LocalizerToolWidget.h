@@ -63,6 +63,11 @@ public:
     // The filters offered besides "All messages"; none in the base.
     virtual QList<FilteringMessageItemInfos> searchMessageFiltering() const;
 
+    // Whether a message is edited on several lines (Return then starts a new line; the edit
+    // ends when the focus leaves the cell or on Tab): by default, a message whose reference or
+    // edited text holds a line break.
+    virtual bool isMultiLineMessage(const QString& key) const;
+
     QString currentLang() const;
     // The row of a key in the table, -1 when it has none.
     int rowOfKey(const QString& key) const;

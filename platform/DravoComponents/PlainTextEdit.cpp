@@ -32,4 +32,5 @@ void PlainTextEdit::onTextChanged()
     cursor.setPosition(position);
     setTextCursor(cursor);
     emit textChanged();
+    emit textCut(text.size() - mMaxLength);
 }

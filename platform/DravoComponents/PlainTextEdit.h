@@ -1,8 +1,8 @@
 #pragma once
 #include <QPlainTextEdit>
 
-// A plain-text editor with an optional length limit (-1: none): typing or pasting beyond it
-// is cut back to the limit.
+// A plain-text editor with an optional length limit (-1: none): typing, pasting or setting a
+// text beyond it is cut back to the limit, and textCut() says how much was left out.
 class PlainTextEdit : public QPlainTextEdit
 {
     Q_OBJECT
@@ -12,6 +12,9 @@ public:
 
     void setMaxLength(int maxLength);
     int maxLength() const { return mMaxLength; }
+
+signals:
+    void textCut(int removed);
 
 private slots:
     void onTextChanged();

@@ -1,5 +1,7 @@
 #include "CurrencyUtils.h"
 
+#include <QStringList>
+
 #include "StringUtils.h"
 
 #include <QHash>
@@ -50,4 +52,17 @@ QString CurrencyUtils::currencySymbol(const QString& code, QLocale::CurrencySymb
     }
     cache.insert(key, symbol);
     return symbol;
+}
+
+int CurrencyUtils::currencyDecimals(const QString& code)
+{
+    static const QStringList none = {"BIF", "CLP", "DJF", "GNF", "ISK", "JPY", "KMF", "KRW", "PYG",
+                                     "RWF", "UGX", "UYI", "VND", "VUV", "XAF", "XOF", "XPF"};
+    static const QStringList three = {"BHD", "IQD", "JOD", "KWD", "LYD", "OMR", "TND"};
+    const QString upper = code.trimmed().toUpper();
+    if (none.contains(upper))
+        return 0;
+    if (three.contains(upper))
+        return 3;
+    return 2;
 }

@@ -16,4 +16,7 @@ public:
     // the code itself for CurrencyIsoCode or when no locale knows it; empty for an empty code.
     // Among several symbols, one of a single character is preferred.
     static QString currencySymbol(const QString& code, QLocale::CurrencySymbolFormat format);
+    // The decimals of the currency of ISO code `code` (ISO 4217 minor unit): 0 for JPY, 3 for
+    // KWD, 2 for the others and for an empty or unknown code.
+    static int currencyDecimals(const QString& code);
 };

@@ -13,6 +13,7 @@
 #include "NetSqlRecordFile.h"
 #include "SystemTables.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -343,6 +344,17 @@ bool Project::closeProject()
         GlobalNexaDBEventDispatcher::instance()->emit_projectClosed();
     }
     return true;
+}
+
+QString Project::settingsKey() const
+{
+    if (mProjectDir.isEmpty())
+        return QString();
+    const QString canonical = QFileInfo(mProjectDir).canonicalFilePath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash((canonical.isEmpty() ? mProjectDir : canonical).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16));
 }
 
 QString Project::currentProjectName() const

@@ -104,6 +104,9 @@ public:
     QString currentProjectDir() const { return mProjectDir; }
     // The folder's name.
     QString currentProjectName() const;
+    // A short key of the open project's folder (16 hexadecimal digits; empty without a
+    // project), for the user's settings kept per project on this computer.
+    QString settingsKey() const;
 
     // The project's developer mode, stored in its descriptor, off unless switched on for this
     // project: the server files generated from it then carry the developer files and flags.

@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +78,22 @@ public:
 private:
     static const int KEPT_SIZES_MAX = 256;
 };
+
+// The list's search field: Return searches and goes no further, so that a list in a dialog
+// never accepts the dialog through its default button.
+class SearchLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
 } // namespace
 
 NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedSearchProperties* properties)
@@ -87,7 +104,7 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mLayout->setContentsMargins(0, 0, 0, 0);
     mTopLayout = new QHBoxLayout();
     mTopLayout->addStretch(1);
-    mSearchEdit = new QLineEdit(this);
+    mSearchEdit = new SearchLineEdit(this);
     // Its panel copied when drawn again over the same pixels, its clear button's icon read
     // once (see DBListStyle).
     if (DBListStyle* style = DBListStyle::shared())

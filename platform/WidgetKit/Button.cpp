@@ -36,6 +36,9 @@ void Button::applyStyle(const ButtonStyle& style)
     QString font = QStringLiteral("font-size: %1px;").arg(style.mFontPixelSize);
     if (!style.mFontFamily.isEmpty())
         font += QStringLiteral(" font-family: \"%1\";").arg(style.mFontFamily);
+    // A disabled button shows it: its text faded, no hover.
+    QColor faded = style.mColorText;
+    faded.setAlphaF(faded.alphaF() * 0.35);
     setStyleSheet(QStringLiteral("Button { color: %1; background-color: %2; border: none;"
                                  " border-radius: %3px; padding: %4px %5px; %6 %7 }"
                                  " Button:hover { background-color: %8; }"
@@ -44,7 +47,8 @@ void Button::applyStyle(const ButtonStyle& style)
                       .arg(style.mBorderRadius)
                       .arg(style.mPaddingVertical)
                       .arg(style.mPaddingHorizontal)
-                      .arg(font, style.mStyleSheet, cssColor(hover), cssColor(pressed)));
+                      .arg(font, style.mStyleSheet, cssColor(hover), cssColor(pressed))
+                  + QStringLiteral(" Button:disabled { color: %1; background-color: %2; }").arg(cssColor(faded), cssColor(rest)));
     if (!style.mIconPath.isEmpty())
         setIcon(QIcon(style.mIconPath));
 }

@@ -1,6 +1,9 @@
 #include "DateEdit.h"
 
+#include <QCalendarWidget>
 #include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
 {
@@ -11,6 +14,12 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
     setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     connect(this, &QDateEdit::dateChanged, this, &DateEdit::onDateChanged);
     clearDate(true);
+    calendarWidget()->installEventFilter(this);
+    // The base moves the cursor to the day, month or year field at each move, and puts back the
+    // text shown when the text is no date yet: the text is edited as a plain text instead.
+    // What is typed is taken whole, on Return or when the focus leaves.
+    setKeyboardTracking(false);
+    disconnect(lineEdit(), SIGNAL(cursorPositionChanged(int,int)), this, SLOT(_q_editorCursorPositionChanged(int,int)));
 }
 
 DateEdit::~DateEdit() = default;
@@ -56,6 +65,66 @@ void DateEdit::setBindableValue(const QVariant& value)
     else if (!value.isNull() && value.canConvert<qlonglong>())
         shown = QDateTime::fromMSecsSinceEpoch(value.toLongLong()).date();
     setDate(shown, true);
+}
+
+QDate DateEdit::dateFromText(const QString& text) const
+{
+    const QString trimmed = text.trimmed();
+    const QString format = displayFormat();
+    QDate date = QLocale().toDate(trimmed, format);
+    if (!date.isValid())
+        date = QDate::fromString(trimmed, format);
+    if (date.isValid() && !format.contains(QLatin1String("yyy")) && format.contains(QLatin1String("yy"))) {
+        // "yy" reads as 19yy: take the year of that ending nearest to today.
+        const int today = QDate::currentDate().year();
+        while (date.year() < today - 50)
+            date = date.addYears(100);
+    }
+    if (!date.isValid())
+        date = QDate::fromString(trimmed, Qt::ISODate);
+    return date;
+}
+
+QValidator::State DateEdit::validate(QString& input, int&) const
+{
+    // Any text may be on its way to a date; only a whole date (or none) is taken.
+    if (input.trimmed().isEmpty())
+        return QValidator::Acceptable;
+    const QDate date = dateFromText(input);
+    return date.isValid() && date > minimumDate() && date <= maximumDate() ? QValidator::Acceptable
+                                                                          : QValidator::Intermediate;
+}
+
+QDateTime DateEdit::dateTimeFromText(const QString& text) const
+{
+    const QDate date = dateFromText(text);
+    return QDateTime(date.isValid() && date > minimumDate() ? date : minimumDate(), QTime(0, 0));
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Characters and erasing go to the text as typed: the section editing of the base would
+    // spread them over the day, month and year fields of the text shown before.
+    const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint()
+        && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const bool erasing = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    if (typing || erasing) {
+        // Over the empty look of "no date", typing starts a new text.
+        if (lineEdit()->text() == specialValueText() && typing)
+            lineEdit()->clear();
+        QAbstractSpinBox::keyPressEvent(event);
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == calendarWidget() && event->type() == QEvent::Show && !hasDate()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void DateEdit::onDateChanged(const QDate&)

@@ -5,6 +5,9 @@
 
 // A date control that can also hold no date (shown empty; date() is invalid). setDate
 // changes it without signals when `silently` is true; modified() follows user changes.
+// The merchant types a date as free text in the shown format ("15 Dec 2026"), taken on Return
+// or when the field loses focus; an erased field holds no date, a text that is no date puts the
+// previous date back. The calendar opens on the shown date, or on today when there is none.
 // Bound to a form field, the value is the QDate (an invalid QVariant for no date); it shows
 // a QDate, a QDateTime, a date text (ISO) or milliseconds since the epoch.
 class DateEdit : public QDateEdit, public FormWidgetBindable
@@ -27,8 +30,18 @@ public:
     QObject* bindableObject() override { return this; }
     QWidget* bindableFocusWidget() override { return this; }
 
+    // The date of a text in the shown format (a two-digit year in the century around today),
+    // or in ISO form; invalid when it is neither.
+    QDate dateFromText(const QString& text) const;
+
 signals:
     void modified();
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void onDateChanged(const QDate& date);

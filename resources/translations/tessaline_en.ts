@@ -3574,6 +3574,21 @@ Remove it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>ReportDocumentExporter</name>
+    <message>
+        <source>Street (second line)</source>
+        <translation>Street (second line)</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>RuleTaxItem</name>
     <message>
         <source>Custom tax</source>
@@ -4618,6 +4633,26 @@ Drag and drop an image to make it the main one.</translation>
         <source>F_VAT_NUMBER</source>
         <translation>VAT number</translation>
     </message>
+    <message>
+        <source>Consent IP address</source>
+        <translation>Consent IP address</translation>
+    </message>
+    <message>
+        <source>Consent date</source>
+        <translation>Consent date</translation>
+    </message>
+    <message>
+        <source>Consent version</source>
+        <translation>Consent version</translation>
+    </message>
+    <message>
+        <source>Private data removal date</source>
+        <translation>Private data removal date</translation>
+    </message>
+    <message>
+        <source>Basket</source>
+        <translation>Basket</translation>
+    </message>
 </context>
 <context>
     <name>TableOrder</name>
@@ -4668,6 +4703,26 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Payment type PaymentWhenDelivery</source>
         <translation>Payment on delivery</translation>
+    </message>
+    <message>
+        <source>Delivery type</source>
+        <translation>Delivery type</translation>
+    </message>
+    <message>
+        <source>Receipt available</source>
+        <translation>Receipt available</translation>
+    </message>
+    <message>
+        <source>Invoice available</source>
+        <translation>Invoice available</translation>
+    </message>
+    <message>
+        <source>Information for the customer</source>
+        <translation>Information for the customer</translation>
+    </message>
+    <message>
+        <source>Unknown status (%1)</source>
+        <translation>Unknown status (%1)</translation>
     </message>
 </context>
 <context>
@@ -5272,6 +5327,13 @@ Drag and drop an image to make it the main one.</translation>
     </message>
 </context>
 <context>
+    <name>WidgetDisplayAddress</name>
+    <message>
+        <source>No address</source>
+        <translation>No address</translation>
+    </message>
+</context>
+<context>
     <name>WidgetEditionCustomer</name>
     <message>
         <source>Email</source>
@@ -5543,11 +5605,19 @@ Drag and drop an image to make it the main one.</translation>
     </message>
     <message>
         <source>Nothing generated !</source>
-        <translation>Nothing generated: no row in this period.</translation>
+        <translation>Nothing generated: no row in this period, no file written.</translation>
     </message>
     <message>
-        <source>%1 elem generated !</source>
-        <translation>%1 rows generated.</translation>
+        <source>%1 is not a regular file: choose another file for the report.</source>
+        <translation>%1 is not a regular file: choose another file for the report.</translation>
+    </message>
+    <message>
+        <source>no space left on the device</source>
+        <translation>no space left on the device</translation>
+    </message>
+    <message>
+        <source>%1 rows written to %2</source>
+        <translation>%1 rows written to %2.</translation>
     </message>
 </context>
 <context>
@@ -5635,6 +5705,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>the shop&apos;s settings can&apos;t be stored</source>
         <translation>the shop&apos;s settings can&apos;t be stored</translation>
+    </message>
+    <message>
+        <source>Cut to %1 characters: the last %2 were left out.</source>
+        <translation>Cut to %1 characters: the last %2 were left out.</translation>
     </message>
 </context>
 <context>

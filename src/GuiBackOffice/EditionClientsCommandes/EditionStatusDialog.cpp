@@ -7,6 +7,7 @@
 #include "MessageBoxDravo.h"
 #include "TableCustomer.h"
 
+#include <QStyledItemDelegate>
 #include <QCoreApplication>
 #include <QDate>
 #include <QPixmap>
@@ -27,6 +28,10 @@ EditionStatusDialog::EditionStatusDialog(QWidget* parent, TableOrder::OrderStatu
         mUi->cb_status->addItem(QIcon(color), status == current ? QStringLiteral("*") + name : name, int(status));
     }
     mUi->cb_status->setCurrentIndex(mUi->cb_status->findData(int(current)));
+    // Every status name whole, in the box and in its list: the style's menu-like entries keep a
+    // check column that the list's width does not count, and cut the longest names.
+    mUi->cb_status->setItemDelegate(new QStyledItemDelegate(mUi->cb_status));
+    mUi->cb_status->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     const NetSqlTable* table = order->mainTable();
     mUi->label_tva_number->setText(table ? table->labelField(TableOrder::F_ORDER_INVOICE_TVA_NUMBER)

@@ -3,7 +3,9 @@
 #include "Button.h"
 #include "CommonMessages.h"
 #include "DBViewCustomers.h"
+#include "DBView.h"
 #include "DBViewOrders.h"
+#include "Project.h"
 #include "UserCustomSettingsFrameClientsCommandes.h"
 #include "ViewButtonBox.h"
 #include "WidgetKitFileResources.h"
@@ -15,12 +17,16 @@
 FrameEditionClientsCommandes::FrameEditionClientsCommandes(QWidget* parent)
     : FrameMarketBaseDialog(parent, QString())
 {
-    mGeometryManager.enableAutoSaveGeometry(this, new UserCustomSettingsFrameClientsCommandes(), QString());
+    // The lists' columns are the project's: another shop has other texts to show.
+    mGeometryManager.enableAutoSaveGeometry(this, new UserCustomSettingsFrameClientsCommandes(),
+                                            Project::instance() ? Project::instance()->settingsKey() : QString());
     enableSecondaryToolbar();
     mStack = new QStackedLayout();
     mLayoutContent->addLayout(mStack, 0);
     buildViewCustomers();
     buildViewOrders();
+    for (DBView* list : {mViewCustomers->dbView(), mViewOrders->dbView()})
+        UserCustomSettingsFrameClientsCommandes::capColumnWidths(list->tableView());
     mToggles = new QButtonGroup(this);
     mToggles->setExclusive(true);
 

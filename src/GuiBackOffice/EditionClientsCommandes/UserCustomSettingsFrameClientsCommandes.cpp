@@ -10,7 +10,10 @@
 
 PERSIST_REGISTER_CLASS(UserCustomSettingsFrameClientsCommandes, "UserCustomSettingsFrameClientsCommandes");
 
-UserCustomSettingsFrameClientsCommandes::UserCustomSettingsFrameClientsCommandes() = default;
+UserCustomSettingsFrameClientsCommandes::UserCustomSettingsFrameClientsCommandes()
+    : UserCustomSettingsListFrame("UserCustomSettingsFrameClientsCommandes")
+{
+}
 
 UserCustomSettingsFrameClientsCommandes::~UserCustomSettingsFrameClientsCommandes() = default;
 
@@ -19,26 +22,11 @@ Serializable* UserCustomSettingsFrameClientsCommandes::newInstance()
     return new UserCustomSettingsFrameClientsCommandes();
 }
 
-QString UserCustomSettingsFrameClientsCommandes::className() const
-{
-    return QStringLiteral("UserCustomSettingsFrameClientsCommandes");
-}
-
-QString UserCustomSettingsFrameClientsCommandes::classNameForInstMap() const
-{
-    return className();
-}
-
 void UserCustomSettingsFrameClientsCommandes::sync()
 {
-    UserCustomPropertyDialog::sync();
+    UserCustomSettingsListFrame::sync();
     SContext::syncMember(context(), QStringLiteral("header_geometry_customers"), mHeaderGeometryCustomers);
     SContext::syncMember(context(), QStringLiteral("header_geometry_orders"), mHeaderGeometryOrders);
-}
-
-const char* UserCustomSettingsFrameClientsCommandes::classNameLowLevel() const
-{
-    return "UserCustomSettingsFrameClientsCommandes";
 }
 
 void UserCustomSettingsFrameClientsCommandes::copy(const Serializable* other)
@@ -46,22 +34,10 @@ void UserCustomSettingsFrameClientsCommandes::copy(const Serializable* other)
     const auto* source = dynamic_cast<const UserCustomSettingsFrameClientsCommandes*>(other);
     if (!source || source == this)
         return;
-    UserCustomPropertyDialog::copy(other);
+    UserCustomSettingsListFrame::copy(other);
     mHeaderGeometryCustomers = source->mHeaderGeometryCustomers;
     mHeaderGeometryOrders = source->mHeaderGeometryOrders;
     clearSmartListParent();
-}
-
-void UserCustomSettingsFrameClientsCommandes::restoreHeaderGeometry(QTableView* table, const QByteArray& state)
-{
-    if (table && table->horizontalHeader())
-        table->horizontalHeader()->restoreState(state);
-}
-
-void UserCustomSettingsFrameClientsCommandes::saveHeaderGeometry(QTableView* table, QByteArray& state)
-{
-    if (table && table->horizontalHeader())
-        state = table->horizontalHeader()->saveState();
 }
 
 void UserCustomSettingsFrameClientsCommandes::restoreGeometry(QWidget* widget)
@@ -69,8 +45,11 @@ void UserCustomSettingsFrameClientsCommandes::restoreGeometry(QWidget* widget)
     auto* frame = qobject_cast<FrameEditionClientsCommandes*>(widget);
     if (!frame || !frame->viewCustomers() || !frame->viewOrders())
         return;
-    restoreHeaderGeometry(frame->viewCustomers()->dbView()->tableView(), mHeaderGeometryCustomers);
-    restoreHeaderGeometry(frame->viewOrders()->dbView()->tableView(), mHeaderGeometryOrders);
+    for (auto list : {qMakePair(frame->viewCustomers()->dbView()->tableView(), mHeaderGeometryCustomers),
+                      qMakePair(frame->viewOrders()->dbView()->tableView(), mHeaderGeometryOrders)}) {
+        restoreHeaderGeometry(list.first, list.second);
+        capColumnWidths(list.first);
+    }
     // Widths the merchant gave are kept, not fitted to the rows again.
     if (!mHeaderGeometryCustomers.isEmpty())
         frame->viewCustomers()->dbView()->setColumnsSizedByUser(true);

@@ -1,12 +1,11 @@
 #pragma once
-// Settings of the orders and customers frame kept between openings: the header state (column
-// order and widths) of the customers list and of the orders list.
+// Settings of the orders and customers frame kept between openings, per project: the header
+// state (column order and widths, each column capped) of the customers list and of the orders
+// list.
 
-#include "UserCustomPropertyDialog.h"
+#include "UserCustomSettingsListFrame.h"
 
-class QTableView;
-
-class UserCustomSettingsFrameClientsCommandes : public UserCustomPropertyDialog
+class UserCustomSettingsFrameClientsCommandes : public UserCustomSettingsListFrame
 {
 public:
     UserCustomSettingsFrameClientsCommandes();
@@ -15,21 +14,13 @@ public:
     static Serializable* newInstance();
     static bool mClassCanBeDynamicalyLoaded;
 
-    QString className() const override;
-    QString classNameForInstMap() const override;
-    bool isPolyUse() const override { return true; }
     void sync() override;
-    const char* classNameLowLevel() const override;
     void copy(const Serializable* other) override;
 
     // Only for the orders and customers frame: restores both lists' header states.
     void restoreGeometry(QWidget* widget) override;
     // Only for the orders and customers frame: keeps both lists' header states.
     void saveGeometry(QWidget* widget) override;
-
-    // One table's horizontal header state; nothing for a null table or header.
-    static void restoreHeaderGeometry(QTableView* table, const QByteArray& state);
-    static void saveHeaderGeometry(QTableView* table, QByteArray& state);
 
     QByteArray headerGeometryCustomers() const { return mHeaderGeometryCustomers; }
     QByteArray headerGeometryOrders() const { return mHeaderGeometryOrders; }

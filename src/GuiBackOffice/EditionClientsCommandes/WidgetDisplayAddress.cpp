@@ -31,6 +31,7 @@ WidgetDisplayAddress::WidgetDisplayAddress(QWidget* parent, const LocalSqlDataba
     mAddressLabel->setTextInteractionFlags(Qt::TextInteractionFlags(13));
     layout->addWidget(mAddressLabel);
     connect(mModifyButton, &QToolButton::clicked, this, &WidgetDisplayAddress::editAddress);
+    updateAddress(nullptr, true);
 }
 
 void WidgetDisplayAddress::updateAddress(const Document* address, bool enabled)
@@ -38,7 +39,9 @@ void WidgetDisplayAddress::updateAddress(const Document* address, bool enabled)
     mSqlId = address ? address->sqlId() : -1;
     mEnabled = enabled;
     mModifyButton->setVisible(enabled);
-    mAddressLabel->setText(EditionAddressDialog::stringAddress(address));
+    // Nothing to modify without an address.
+    mModifyButton->setEnabled(mSqlId >= 0);
+    mAddressLabel->setText(mSqlId >= 0 ? EditionAddressDialog::stringAddress(address) : tr("No address"));
     mAddressLabel->setEnabled(enabled);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A titled box of the order sheet showing one order address, with a Modify button that edits
 // and saves it (EditionAddressDialog::editAndSave) and then emits addressChanged(); the box's
-// owner reloads what it shows. Until updateAddress() it shows nothing and Modify does nothing.
+// owner reloads what it shows. Without an address it says so and Modify is disabled.
 
 #include <QGroupBox>
 

@@ -52,6 +52,8 @@ WidgetEditionCustomer::WidgetEditionCustomer(QWidget* parent, Document* customer
     mUi->tab_billing->setFixedHeight(200);
 
     connect(mUi->bt_edit_delivery_address, &QToolButton::clicked, this, &WidgetEditionCustomer::editDeliveryAddress);
+    // Nothing to modify without an address.
+    mUi->bt_edit_delivery_address->setEnabled(mIdDeliveryAddress >= 0);
     if (mIdBillingAddress < 0)
         mUi->bt_edit_billing_address->hide();
     else

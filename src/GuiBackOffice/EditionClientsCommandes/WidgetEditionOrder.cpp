@@ -57,7 +57,8 @@ WidgetEditionOrder::WidgetEditionOrder(QWidget* parent, Document* order)
         undefined->setWordWrap(true);
         customerLayout->addWidget(undefined);
     }
-    mUi->groupBox_customer->setFixedWidth(280);
+    // Wide enough for the customer's two address tabs side by side.
+    mUi->groupBox_customer->setFixedWidth(340);
 
     mDeliveryBox = new WidgetDisplayAddress(this, order->activeSqlDatabase(), tr("Delivery address"));
     mUi->verticalLayout_addresses->addWidget(mDeliveryBox);

@@ -77,8 +77,9 @@ WidgetCustomLevel1::WidgetCustomLevel1(QWidget* parent, ShopDesignCustomization*
     else
         mStock->setEditText(QString::number(design->limitDisplayRemainingStock));
     connect(mStock, QOverload<int>::of(&QComboBox::activated), this, &WidgetCustomLevel1::onModified);
-    // Return on a typed number that the box has no entry for (eventFilter).
-    mStock->lineEdit()->installEventFilter(this);
+    // Return on a typed number that the box has no entry for (eventFilter). The box has the
+    // focus and hands key presses to its line edit directly, past that edit's event filters.
+    mStock->installEventFilter(this);
     stockRow->addWidget(new QLabel(tr("Display remaining stock before out of stock"), this));
     stockRow->addWidget(mStock);
     stockRow->addStretch();
@@ -114,7 +115,7 @@ WidgetCustomLevel1::WidgetCustomLevel1(QWidget* parent, ShopDesignCustomization*
 
 bool WidgetCustomLevel1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != mStock->lineEdit() || event->type() != QEvent::KeyPress)
+    if (watched != mStock || event->type() != QEvent::KeyPress)
         return QGroupBox::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter)

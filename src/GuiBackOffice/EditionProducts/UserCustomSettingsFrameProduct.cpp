@@ -26,7 +26,10 @@ DBView* listOfFrame(QWidget* widget)
 
 } // namespace
 
-UserCustomSettingsFrameProduct::UserCustomSettingsFrameProduct() = default;
+UserCustomSettingsFrameProduct::UserCustomSettingsFrameProduct()
+    : UserCustomSettingsListFrame("UserCustomSettingsFrameProduct")
+{
+}
 
 UserCustomSettingsFrameProduct::~UserCustomSettingsFrameProduct() = default;
 
@@ -35,19 +38,9 @@ Serializable* UserCustomSettingsFrameProduct::newInstance()
     return new UserCustomSettingsFrameProduct();
 }
 
-QString UserCustomSettingsFrameProduct::className() const
-{
-    return QStringLiteral("UserCustomSettingsFrameProduct");
-}
-
-QString UserCustomSettingsFrameProduct::classNameForInstMap() const
-{
-    return className();
-}
-
 void UserCustomSettingsFrameProduct::sync()
 {
-    UserCustomPropertyDialog::sync();
+    UserCustomSettingsListFrame::sync();
     SContext::syncMember(context(), QStringLiteral("type_display"), mTypeDisplay);
     SContext::syncMember(context(), QStringLiteral("thumb_size"), mThumbSize);
     SContext::syncMember(context(), QStringLiteral("header_geometry"), mHeaderGeometry);
@@ -55,17 +48,12 @@ void UserCustomSettingsFrameProduct::sync()
     SContext::syncMember(context(), QStringLiteral("search_filter"), mSearchFilter);
 }
 
-const char* UserCustomSettingsFrameProduct::classNameLowLevel() const
-{
-    return "UserCustomSettingsFrameProduct";
-}
-
 void UserCustomSettingsFrameProduct::copy(const Serializable* other)
 {
     const auto* source = dynamic_cast<const UserCustomSettingsFrameProduct*>(other);
     if (!source || source == this)
         return;
-    UserCustomPropertyDialog::copy(other);
+    UserCustomSettingsListFrame::copy(other);
     mTypeDisplay = source->mTypeDisplay;
     mThumbSize = source->mThumbSize;
     mHeaderGeometry = source->mHeaderGeometry;
@@ -83,7 +71,7 @@ void UserCustomSettingsFrameProduct::restoreGeometry(QWidget* widget)
         header->setThumbnailSize(mThumbSize);
     QTableView* table = view->tableView();
     if (table && table->horizontalHeader()) {
-        table->horizontalHeader()->restoreState(mHeaderGeometry);
+        restoreHeaderGeometry(table, mHeaderGeometry);
         table->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
         // States kept before the columns were fitted stretch the last one: not any more.
         table->horizontalHeader()->setStretchLastSection(false);
@@ -106,8 +94,7 @@ void UserCustomSettingsFrameProduct::saveGeometry(QWidget* widget)
     if (DBViewHeader* header = view->viewHeader())
         mThumbSize = header->thumbnailSize();
     QTableView* table = view->tableView();
-    if (table && table->horizontalHeader())
-        mHeaderGeometry = table->horizontalHeader()->saveState();
+    saveHeaderGeometry(table, mHeaderGeometry);
     mColumnsSizedByUser = view->columnsSizedByUser();
     if (const AdvancedSearchProperties* filter = productsOfFrame(widget)->searchProperties())
         mSearchFilter.copy(filter);

@@ -5,9 +5,9 @@
 // column; otherwise the list fits its columns to what it shows each time.
 
 #include "AdvancedSearchPropertiesProducts.h"
-#include "UserCustomPropertyDialog.h"
+#include "UserCustomSettingsListFrame.h"
 
-class UserCustomSettingsFrameProduct : public UserCustomPropertyDialog
+class UserCustomSettingsFrameProduct : public UserCustomSettingsListFrame
 {
 public:
     UserCustomSettingsFrameProduct();
@@ -16,11 +16,7 @@ public:
     static Serializable* newInstance();
     static bool mClassCanBeDynamicalyLoaded;
 
-    QString className() const override;
-    QString classNameForInstMap() const override;
-    bool isPolyUse() const override { return true; }
     void sync() override;
-    const char* classNameLowLevel() const override;
     void copy(const Serializable* other) override;
 
     // Only for the products frame: gives its list the kept thumbnail size, header state

@@ -2,6 +2,8 @@
 
 #include "ApplicationUtils.h"
 #include "Field.h"
+#include "Project.h"
+
 
 #include <QDateTime>
 
@@ -49,7 +51,14 @@ const ExportDocumentSettings* ExportGlobalSettings::settings(int type) const
 
 QString ExportGlobalSettings::filePath()
 {
-    return ApplicationUtils::pathApplicationSettings() + FILE_NAME;
+    // Each project its own choices: a target file or separators chosen for one shop are not
+    // another shop's.
+    const QString key = Project::instance() ? Project::instance()->settingsKey() : QString();
+    if (key.isEmpty())
+        return ApplicationUtils::pathApplicationSettings() + FILE_NAME;
+    QString name = FILE_NAME;
+    name.insert(name.lastIndexOf(QLatin1Char('.')), QLatin1Char('_') + key);
+    return ApplicationUtils::pathApplicationSettings() + name;
 }
 
 QString ExportGlobalSettings::computeFilename(const QString& pattern, int type, const QDateTime& now)

@@ -1,6 +1,7 @@
 #pragma once
-// The statistics export's settings, kept in the application settings folder as
-// "settings_export_datas.xml" (one file for every project): the report shown and, per report,
+// The statistics export's settings, kept in the application settings folder, one file per
+// project ("settings_export_datas_<project key>.xml"; "settings_export_datas.xml" without a
+// project): the report shown and, per report,
 // the fields offered in the merchant's order, the fields checked, the creation-date interval,
 // the chosen target file, the separators and the file-name pattern.
 //
@@ -61,7 +62,7 @@ public:
     // The settings of a report type; null for another type.
     ExportDocumentSettings* settings(int type);
     const ExportDocumentSettings* settings(int type) const;
-    // The file in the application settings folder.
+    // The file of the active project in the application settings folder.
     static QString filePath();
     // The pattern's file name at `now`: "{date}" as "yyyy-MM-dd hh_mm", "{type_report}" as
     // "orders" or "customers" (empty for another type), then ".csv".

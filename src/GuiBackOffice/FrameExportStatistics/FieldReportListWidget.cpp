@@ -2,6 +2,7 @@
 
 #include "Field.h"
 #include "NetSqlTable.h"
+#include "ReportDocumentExporter.h"
 #include "TableCustomer.h"
 #include "TableOrder.h"
 
@@ -28,7 +29,9 @@ void FieldReportListItem::setFieldInfos(const FieldItemWrapperSorting& wrapper, 
 {
     mWrapper = wrapper;
     const auto* table = wrapper.mField ? dynamic_cast<const NetSqlTable*>(wrapper.mField->table()) : nullptr;
-    const QString text = (table ? table->labelField(wrapper.mField->name()) : wrapper.nameSort()) + QLatin1Char(' ');
+    const QString text = (wrapper.mField ? ReportDocumentExporter::fieldTitle(table, wrapper.mField->name())
+                                         : ReportDocumentExporter::keywordTitle(wrapper.nameSort()))
+        + QLatin1Char(' ');
     mLabel->setText(text);
     setToolTip(text);
     const bool blocked = mCheck->blockSignals(true);

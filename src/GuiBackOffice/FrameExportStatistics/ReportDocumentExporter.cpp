@@ -1,5 +1,6 @@
 #include "ReportDocumentExporter.h"
 
+#include "CurrencyUtils.h"
 #include "Field.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
@@ -8,14 +9,18 @@
 #include "Project.h"
 #include "SqliteQueryMultiThread.h"
 #include "TableCustomerAddress.h"
+#include "TableOrder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -30,6 +35,50 @@ QString ItemFieldExport::name() const
 QString ItemFieldExport::friendLyName() const
 {
     return mField ? mField->name() : QString(mName).remove(QStringLiteral("@address_"));
+}
+
+QString ReportDocumentExporter::fieldTitle(const NetSqlTable* table, const QString& name)
+{
+    const QString label = table ? table->labelField(name) : name;
+    if (label != name)
+        return label;
+    QString readable = QString(name).replace(QLatin1Char('_'), QLatin1Char(' ')).simplified();
+    if (!readable.isEmpty())
+        readable[0] = readable.at(0).toUpper();
+    return readable;
+}
+
+QString ReportDocumentExporter::keywordTitle(const QString& keyword)
+{
+    if (keyword == KEYWORD_BILLING_ADDRESS)
+        return QCoreApplication::translate("WidgetEditionOrder", "Billing address");
+    if (keyword == KEYWORD_DELIVERY_ADDRESS)
+        return QCoreApplication::translate("WidgetEditionOrder", "Delivery address");
+    return fieldTitle(nullptr, QString(keyword).remove(QLatin1Char('@')));
+}
+
+QString ReportDocumentExporter::addressFieldTitle(const QString& keyword, const QString& field)
+{
+    // The address editor's own titles, where it has one.
+    static const struct
+    {
+        const char* field;
+        const char* context;
+        const char* text;
+    } titles[] = {{"fullname", "EditionAddressDialog", QT_TRANSLATE_NOOP("EditionAddressDialog", "Fullname")},
+                  {"street1", "EditionAddressDialog", QT_TRANSLATE_NOOP("EditionAddressDialog", "Street")},
+                  {"street2", "ReportDocumentExporter", QT_TRANSLATE_NOOP("ReportDocumentExporter", "Street (second line)")},
+                  {"city", "EditionAddressDialog", QT_TRANSLATE_NOOP("EditionAddressDialog", "City")},
+                  {"state", "EditionAddressDialog", QT_TRANSLATE_NOOP("EditionAddressDialog", "State")},
+                  {"zipcode", "EditionAddressDialog", QT_TRANSLATE_NOOP("EditionAddressDialog", "Zip code")},
+                  {"country", "ReportDocumentExporter", QT_TRANSLATE_NOOP("ReportDocumentExporter", "Country")},
+                  {"phone", "EditionAddressDialog", QT_TRANSLATE_NOOP("EditionAddressDialog", "Phone")}};
+    QString title = fieldTitle(nullptr, field);
+    for (const auto& known : titles) {
+        if (field == QLatin1String(known.field))
+            title = QCoreApplication::translate(known.context, known.text);
+    }
+    return QCoreApplication::translate("ReportDocumentExporter", "%1: %2").arg(keywordTitle(keyword), title);
 }
 
 ReportDocumentExporter::ReportDocumentExporter(QIODevice* device, const NetSqlDatabase* model,
@@ -94,6 +143,9 @@ QString ReportDocumentExporter::mainSql(bool count) const
         if (item.mField)
             columns << item.mField->sqlNameWithTable();
     }
+    // An order's currency, last, for the decimals of its amounts.
+    if (const Field* currency = mMainTable->getField(TableOrder::F_CURRENCY))
+        columns << currency->sqlNameWithTable();
     const QString created = mMainTable->fieldTimeCreation()->sqlNameWithTable();
     const QString id = mMainTable->syncId()->sqlNameWithTable();
     return QStringLiteral("SELECT ") + (count ? QStringLiteral("COUNT(*)") : id + QStringLiteral(", ") + columns.join(QStringLiteral(", ")))
@@ -132,7 +184,7 @@ bool ReportDocumentExporter::readRecords()
     return true;
 }
 
-QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef::FieldType type) const
+QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef::FieldType type, int decimals) const
 {
     static const QChar QUOTE = QLatin1Char('"');
     switch (type) {
@@ -158,7 +210,12 @@ QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef:
     case FieldTypeDef::TypeDouble: {
         if (value.isNull() || !value.isValid())
             return QString();
-        QString text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        double number = value.toDouble();
+        if (decimals >= 0) {
+            const double scale = std::pow(10.0, decimals);
+            number = std::round(number * scale) / scale;
+        }
+        QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
         return text.replace(QLatin1Char('.'), mDecimalSeparator);
     }
     default:
@@ -178,12 +235,11 @@ bool ReportDocumentExporter::write()
     QString line;
     for (const ItemFieldExport& item : qAsConst(mItems)) {
         if (item.mField) {
-            line += formatValue(mMainTable->labelField(item.name()), FieldTypeDef::TypeVarchar) + mSeparator;
+            line += formatValue(fieldTitle(mMainTable, item.name()), FieldTypeDef::TypeVarchar) + mSeparator;
             continue;
         }
         for (const Field* field : item.mAddressFields)
-            line += formatValue(item.friendLyName() + QLatin1Char(' ') + field->name(), FieldTypeDef::TypeVarchar)
-                + mSeparator;
+            line += formatValue(addressFieldTitle(item.mName, field->name()), FieldTypeDef::TypeVarchar) + mSeparator;
     }
     out << line << '\n';
 
@@ -223,11 +279,14 @@ bool ReportDocumentExporter::write()
     while (rows.next()) {
         line.clear();
         int column = 1;
+        const int decimals = mMainTable->getField(TableOrder::F_CURRENCY)
+            ? CurrencyUtils::currencyDecimals(rows.value(rows.record().count() - 1).toString())
+            : -1;
         for (int i = 0; i < mItems.size(); ++i) {
             const ItemFieldExport& item = mItems.at(i);
             if (item.mField) {
                 const QVariant value = FieldTypeDef::fromSqlValue(item.mField->type(), rows.value(column++));
-                line += formatValue(value, item.mField->type()) + mSeparator;
+                line += formatValue(value, item.mField->type(), decimals) + mSeparator;
                 continue;
             }
             QSqlQuery& address = *addressQueries.at(size_t(i));

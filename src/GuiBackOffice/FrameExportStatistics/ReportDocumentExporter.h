@@ -7,12 +7,14 @@
 // held; nothing in the database changes.
 //
 // The file (opened in a spreadsheet):
-// - UTF-8, lines ending in "\n", a header line of the fields' labels, every cell (the last
-//   included) followed by the value separator ("," or ";");
+// - UTF-8, lines ending in "\n", a header line of the columns' titles (the lists' titles of the
+//   fields, a readable one for the others; "Delivery address: City" for an address field),
+//   every cell (the last included) followed by the value separator ("," or ";");
 // - texts and date-times in double quotes, an inner double quote doubled (RFC 4180), line
 //   breaks kept inside the quotes; a text starting with "=", "+", "-", "@", a tab or a carriage
 //   return gets a leading "'" so that no spreadsheet runs it as a formula;
-// - numbers bare, decimals with the chosen decimal separator (never the value separator);
+// - numbers bare, decimals with the chosen decimal separator (never the value separator), an
+//   order's amounts rounded to its currency's decimals;
 //   booleans "true" / "false"; date-times "yyyy-MM-dd hh:mm" local time; a null number or
 //   date-time an empty cell, an empty or null text "".
 //
@@ -82,8 +84,15 @@ public:
     qint64 startBound() const;
     qint64 endBound() const;
 
-    // The text of one cell.
-    QString formatValue(const QVariant& value, FieldTypeDef::FieldType type) const;
+    // The text of one cell; a decimal is rounded to `decimals` when it is not negative.
+    QString formatValue(const QVariant& value, FieldTypeDef::FieldType type, int decimals = -1) const;
+
+    // The title of a field of `table` (its label, else its name made readable: "type_delivery"
+    // gives "Type delivery"), of an address keyword ("Delivery address") and of an address
+    // keyword's field ("Delivery address: City").
+    static QString fieldTitle(const NetSqlTable* table, const QString& name);
+    static QString keywordTitle(const QString& keyword);
+    static QString addressFieldTitle(const QString& keyword, const QString& field);
 
 private:
     ReportDocumentExporter(const ReportDocumentExporter&) = delete;

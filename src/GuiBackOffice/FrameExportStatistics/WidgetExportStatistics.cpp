@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,15 +47,28 @@ WidgetExportStatistics::WidgetExportStatistics(QWidget* parent)
     auto* fieldsLayout = mUi->groupBox_list_fields->layout();
     mFieldList = new FieldReportListWidget(mUi->groupBox_list_fields);
     fieldsLayout->addWidget(mFieldList);
-    mUi->groupBox_list_fields->setFixedHeight(350);
+    // Low enough for "Generate file" to show on a 768-pixel screen; the list scrolls.
+    mUi->groupBox_list_fields->setFixedHeight(280);
     connect(mFieldList, &FieldReportListWidget::modified, this, &WidgetExportStatistics::onModified);
 
     mStartDate->setDate(QDate::currentDate().addDays(-7), true);
 
     connect(mUi->bt_choose_export_filepath, &QPushButton::clicked, this, &WidgetExportStatistics::onChooseExportFilepath);
 
+    // A computed name holds the time: the name shown follows the clock.
+    auto* clock = new QTimer(this);
+    clock->setInterval(10 * 1000);
+    connect(clock, &QTimer::timeout, this, &WidgetExportStatistics::updateLabelExportPath);
+    clock->start();
+
     retrieveSettings();
     updateLabelExportPath();
+}
+
+void WidgetExportStatistics::showEvent(QShowEvent* event)
+{
+    updateLabelExportPath();
+    QWidget::showEvent(event);
 }
 
 WidgetExportStatistics::~WidgetExportStatistics()
@@ -107,7 +121,19 @@ QString WidgetExportStatistics::currentExportFilePath() const
 
 void WidgetExportStatistics::retrieveSettings()
 {
+    // An unreadable file leaves the defaults; the next save writes it anew.
     mSettings.read(ExportGlobalSettings::filePath());
+    const int index = mUi->cb_type_object->findData(mSettings.mTypeCurrent);
+    if (index >= 0) {
+        const bool blocked = mUi->cb_type_object->blockSignals(true);
+        mUi->cb_type_object->setCurrentIndex(index);
+        mUi->cb_type_object->blockSignals(blocked);
+    }
+    showReportSettings();
+}
+
+void WidgetExportStatistics::showReportSettings()
+{
     const auto select = [](QComboBox* combo, const QVariant& data) {
         const int index = combo->findData(data);
         if (index >= 0) {
@@ -116,21 +142,30 @@ void WidgetExportStatistics::retrieveSettings()
             combo->blockSignals(blocked);
         }
     };
-    select(mUi->cb_type_object, mSettings.mTypeCurrent);
     if (const ExportDocumentSettings* report = currentSettings()) {
         select(mUi->cb_separator, report->mSeparator);
         select(mUi->cb_number_format, report->mNumberDecimalSeparator);
+        // A report saved once has its own period (an empty start: from the first row); a new
+        // one starts seven days back.
+        if (!report->mOrderedFields.isEmpty()) {
+            mStartDate->setDate(report->mFiltering.mStart, true);
+            mEndDate->setDate(report->mFiltering.mEnd, true);
+        } else {
+            mStartDate->setDate(QDate::currentDate().addDays(-7), true);
+            mEndDate->clearDate(true);
+        }
     }
     updateLabelInterval();
     refreshListItems();
+    updateLabelExportPath();
 }
 
 void WidgetExportStatistics::onChangeType(int index)
 {
+    // The report left keeps what it showed; the one chosen shows its own choices.
+    saveSettings();
     mSettings.mTypeCurrent = mUi->cb_type_object->itemData(index).toInt();
-    refreshListItems();
-    updateLabelExportPath();
-    updateLabelInterval();
+    showReportSettings();
     saveSettings();
 }
 
@@ -177,7 +212,8 @@ void WidgetExportStatistics::saveSettings()
         report->mSeparator = mUi->cb_separator->currentData().toString();
         report->mNumberDecimalSeparator = mUi->cb_number_format->currentData().toString();
     }
-    mSettings.save(QString());
+    // Always to the project's file: a file that could not be read is written anew.
+    mSettings.write(ExportGlobalSettings::filePath());
 }
 
 void WidgetExportStatistics::updateLabelExportPath()
@@ -253,19 +289,21 @@ void WidgetExportStatistics::onGenerate()
                                     "number format or value separator."));
         return;
     }
+    // The file named now is the one written and then named in the answer.
     const QString path = currentExportFilePath();
+    updateLabelExportPath();
     if (path.isEmpty()) {
         MessageBoxDravo::warning(this, QString(), tr("Choose a generation filepath"));
         return;
     }
-    if (QFileInfo::exists(path)
-        && MessageBoxDravo::question(this, QString(), tr("The file %1 already exists. Replace it ?").arg(path),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        MessageBoxDravo::warning(this, QString(), tr("Cant open %1 !").arg(path) + QLatin1Char('\n') + file.errorString());
+    // Only a regular file is replaced: never a device, a pipe or a folder (nor through a link).
+    const QFileInfo target(path);
+    // (A file whose kind can't be read, as in a folder closed to the merchant, is left to the
+    // opening, which says why it fails.)
+    const bool known = target.isFile() || target.isDir() || target.permissions() != 0;
+    if ((target.isSymLink() && !target.exists()) || (target.exists() && known && !target.isFile())) {
+        MessageBoxDravo::warning(this, QString(),
+                                 tr("%1 is not a regular file: choose another file for the report.").arg(path));
         return;
     }
     const DocumentID::TypeDocument document = type == ExportGlobalSettings::TYPE_REPORT_ORDERS
@@ -274,22 +312,45 @@ void WidgetExportStatistics::onGenerate()
     const LocalSqlDatabase* database = Project::instance() ? Project::instance()->activeLocalDB() : nullptr;
     const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
     const DocumentDef* definition = model ? model->documentDef(document) : nullptr;
+    QSaveFile file(path);
     ReportDocumentExporter exporter(&file, model, ExportGlobalSettings::TypeReport(type), mFieldList->selectedFields(),
                                     definition ? definition->mainTable() : nullptr, report.mSeparator,
                                     report.mNumberDecimalSeparator);
     exporter.setFiltering_settings(report);
-    if (!exporter.readRecords() || !exporter.write()) {
-        file.cancelWriting();
+    if (!exporter.readRecords()) {
         MessageBoxDravo::warning(this, QString(), tr("The report could not be written: %1").arg(exporter.errorMessage()));
         return;
     }
-    if (!file.commit()) {
-        MessageBoxDravo::warning(this, QString(),
-                                 tr("The report could not be written to %1: %2").arg(path, file.errorString()));
+    if (exporter.count() < 1) {
+        MessageBoxDravo::warning(this, QString(), tr("Nothing generated !"));
         return;
     }
-    if (exporter.count() < 1)
-        MessageBoxDravo::warning(this, QString(), tr("Nothing generated !"));
-    else
-        MessageBoxDravo::information(this, QString(), tr("%1 elem generated !").arg(exporter.count()));
+    if (target.exists()
+        && MessageBoxDravo::question(this, QString(), tr("The file %1 already exists. Replace it ?").arg(path),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
+    if (!file.open(QIODevice::WriteOnly)) {
+        MessageBoxDravo::warning(this, QString(), tr("Cant open %1 !").arg(path) + QLatin1Char('\n') + file.errorString());
+        return;
+    }
+    const bool written = exporter.write();
+    // Why the file refused the text, read before cancelling (which gives its own reason).
+    QFileDevice::FileError failure = file.error();
+    QString failureText = file.errorString();
+    if (!written)
+        file.cancelWriting();
+    if (written) {
+        const bool committed = file.commit();
+        failure = committed ? QFileDevice::NoError : file.error();
+        failureText = file.errorString();
+    }
+    if (!written || failure != QFileDevice::NoError) {
+        const QString reason = failure == QFileDevice::ResourceError ? tr("no space left on the device")
+            : failure == QFileDevice::NoError                        ? exporter.errorMessage()
+                                                                     : failureText;
+        MessageBoxDravo::warning(this, QString(), tr("The report could not be written to %1: %2").arg(path, reason));
+        return;
+    }
+    MessageBoxDravo::information(this, QString(), tr("%1 rows written to %2").arg(exporter.count()).arg(path));
 }

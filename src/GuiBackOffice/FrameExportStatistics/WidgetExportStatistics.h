@@ -4,9 +4,11 @@
 // target file, then "Generate file" writes the CSV report (ReportDocumentExporter). The
 // choices are kept in the export settings file after every change.
 //
-// A generation writes a temporary file beside the target and puts it in place only once the
-// whole report is written: a failure leaves an earlier report as it was. Replacing an existing
-// file asks first; a decimal separator equal to the value separator is refused.
+// The choices are kept per project and per report (each report its own separators, period,
+// fields and file). A generation writes a temporary file beside the target and puts it in place
+// only once the whole report is written: a failure leaves an earlier report as it was, a period
+// without a row writes nothing. Replacing an existing file asks first; a target that is not a
+// regular file, and a decimal separator equal to the value separator, are refused.
 
 #include "ExportGlobalSettings.h"
 
@@ -37,7 +39,7 @@ public:
     // The chosen file, else the documents folder followed by the computed name.
     QString currentExportFilePath() const;
 
-    // Reads the settings file and shows the current report's choices (not its dates).
+    // Reads the settings file and shows the current report's choices.
     void retrieveSettings();
 
     FieldReportListWidget* fieldList() const { return mFieldList; }
@@ -55,8 +57,13 @@ public slots:
     void onPatternChange(const QString& pattern);
     void saveSettings();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     DateEdit* createDateEdit(QWidget* host);
+    // Shows the current report's separators, period, fields and target file.
+    void showReportSettings();
     void updateLabelExportPath();
 
     Ui::WidgetExportStatistics* mUi;

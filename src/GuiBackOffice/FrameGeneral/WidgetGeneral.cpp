@@ -10,12 +10,15 @@
 #include "MessageBoxDravo.h"
 #include "ModuleGlobalSerializableSettings.h"
 #include "NetUtils.h"
+#include "PlainTextEdit.h"
 #include "Project.h"
 #include "SendEmailSettingsDialog.h"
 #include "TableGlobalShopParameters.h"
 #include "TableResourceFile.h"
 #include "TransactionSqlToken.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -61,9 +64,11 @@ WidgetGeneral::WidgetGeneral(QWidget* parent)
     connect(mUi->bt_test_email, &QToolButton::clicked, this, &WidgetGeneral::onMailTester);
 
     mUi->edit_vendor_signature->setMaxLength(MAX_LENGTH_TEXT);
+    addCutNotice(mUi->edit_vendor_signature, mUi->layout_signature);
     mUi->bt_modify_shop_zone->setText(tr("Modify"));
     connect(mUi->bt_modify_shop_zone, &QPushButton::clicked, this, &WidgetGeneral::onEditFiscalZone);
     mUi->edit_shop_address->setMaxLength(MAX_LENGTH_TEXT);
+    addCutNotice(mUi->edit_shop_address, mUi->layout_postal);
 
     DrawUtils::setWidgetTextBold(mUi->label_shop_internet_address);
     updateLabelShopInternetAddress();
@@ -238,4 +243,20 @@ bool WidgetGeneral::saveProperties()
         }
     }
     return true;
+}
+
+void WidgetGeneral::addCutNotice(PlainTextEdit* edit, QBoxLayout* row)
+{
+    // Beside the field: a text that was longer (as stored, pasted or typed) lost its end.
+    auto* notice = new QLabel(this);
+    notice->setObjectName(QStringLiteral("label_cut_") + edit->objectName());
+    notice->setWordWrap(true);
+    notice->setMaximumWidth(260);
+    notice->setStyleSheet(QStringLiteral("color: #b00020;"));
+    notice->hide();
+    row->insertWidget(row->indexOf(edit) + 1, notice);
+    connect(edit, &PlainTextEdit::textCut, notice, [notice](int removed) {
+        notice->setText(tr("Cut to %1 characters: the last %2 were left out.").arg(MAX_LENGTH_TEXT).arg(removed));
+        notice->show();
+    });
 }

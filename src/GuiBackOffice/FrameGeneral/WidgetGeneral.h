@@ -16,6 +16,9 @@
 #include <QJsonObject>
 #include <QWidget>
 
+class PlainTextEdit;
+class QBoxLayout;
+
 namespace Ui {
 class WidgetGeneral;
 }
@@ -44,6 +47,8 @@ public slots:
     void onEditFiscalZone();
 
 private:
+    // A notice beside `edit` in `row`, shown when a text is cut to the field's limit.
+    void addCutNotice(PlainTextEdit* edit, QBoxLayout* row);
     // The fields into the two records (in memory).
     void fieldsToRecords();
     // After a failed store: both records as stored, then the page's values on them again.

@@ -47,3 +47,9 @@ QList<FilteringMessageItemInfos> MarketLocalizerToolWidget::searchMessageFilteri
         filters.append({mail.first, {mail.second}, infoTitle, infoText});
     return filters;
 }
+
+bool MarketLocalizerToolWidget::isMultiLineMessage(const QString& key) const
+{
+    return key.startsWith(QLatin1String("mail body:")) || key.startsWith(QLatin1String("mail vendor body:"))
+        || LocalizerToolWidget::isMultiLineMessage(key);
+}

@@ -11,4 +11,6 @@ public:
     MarketLocalizerToolWidget(QWidget* parent, DataLocalizer::ModeLocalizer mode, const LocalizerToolInput& input);
 
     QList<FilteringMessageItemInfos> searchMessageFiltering() const override;
+    // E-mail bodies are written on several lines, whatever their text holds now.
+    bool isMultiLineMessage(const QString& key) const override;
 };

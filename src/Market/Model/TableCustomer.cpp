@@ -69,6 +69,16 @@ QString TableCustomer::labelField(const QString& fieldName) const
         return QCoreApplication::translate("EditionAddressDialog", "Fullname");
     if (fieldName == F_EMAIL)
         return QCoreApplication::translate("WidgetEditionCustomer", "Email");
+    if (fieldName == F_CONSENT_IP_ADDRESS)
+        return QCoreApplication::translate("TableCustomer", "Consent IP address");
+    if (fieldName == F_CONSENT_DATETIME)
+        return QCoreApplication::translate("TableCustomer", "Consent date");
+    if (fieldName == F_CONSENT_VERSION)
+        return QCoreApplication::translate("TableCustomer", "Consent version");
+    if (fieldName == F_AUTOMATIC_REMOVE_PRIVATE_INFOS_DATETIME)
+        return QCoreApplication::translate("TableCustomer", "Private data removal date");
+    if (fieldName == F_DATA_BASKET)
+        return QCoreApplication::translate("TableCustomer", "Basket");
     return fieldName;
 }
 

@@ -122,6 +122,14 @@ QString TableOrder::labelField(const QString& fieldName) const
         return QCoreApplication::translate("WidgetEditionOrder", "F_ORDER_INVOICE_REF");
     if (fieldName == F_ORDER_INVOICE_TVA_NUMBER)
         return QCoreApplication::translate("TableCustomer", "F_VAT_NUMBER");
+    if (fieldName == F_TYPE_DELIVERY)
+        return QCoreApplication::translate("TableOrder", "Delivery type");
+    if (fieldName == F_ORDER_RECEIPT_AVAILABLE)
+        return QCoreApplication::translate("TableOrder", "Receipt available");
+    if (fieldName == F_ORDER_INVOICE_AVAILABLE)
+        return QCoreApplication::translate("TableOrder", "Invoice available");
+    if (fieldName == F_ORDER_EXTRA_INFOS_VENDOR)
+        return QCoreApplication::translate("TableOrder", "Information for the customer");
     return fieldName;
 }
 
@@ -175,7 +183,7 @@ QString TableOrder::orderStatusTranlation(OrderStatus status)
     const int value = int(status);
     if (value >= 1 && value <= 9)
         return QCoreApplication::translate("TableOrder", sources[value - 1]);
-    return QStringLiteral("Undefined OrderStatus %1").arg(value);
+    return QCoreApplication::translate("TableOrder", "Unknown status (%1)").arg(value);
 }
 
 QString TableOrder::orderTypePaymentTranlation(const QString& code)

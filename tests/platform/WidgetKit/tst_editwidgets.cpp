@@ -6,8 +6,12 @@
 #include "LineEdit.h"
 #include "SwitchButton2.h"
 #include "MerchantClicks.h"
+#include "MerchantKeys.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -24,7 +28,35 @@ private slots:
     void switchKnobRightWhenOn();
     void boundSwitchAndBinder();
     void dateEditCanHoldNoDate();
+    void dateEditCalendarOpensOnTheDateOrToday_data();
+    void dateEditCalendarOpensOnTheDateOrToday();
+    void dateEditKeepsATypedDate_data();
+    void dateEditKeepsATypedDate();
 };
+
+namespace {
+
+// A date control and a line edit in a shown window, the line edit to move the focus to.
+struct DateWindow
+{
+    QWidget window;
+    DateEdit* edit = new DateEdit(&window);
+    QLineEdit* other = new QLineEdit(&window);
+    DateWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+    }
+};
+
+// Where the merchant clicks to open the calendar: the control's arrow.
+QPoint calendarArrow(DateEdit* edit)
+{
+    return QPoint(edit->width() - 6, edit->height() / 2);
+}
+
+} // namespace
 
 void TestEditWidgets::lineEditSuffixIsNotText()
 {
@@ -171,6 +203,68 @@ void TestEditWidgets::dateEditCanHoldNoDate()
     edit.setDate(QDate(2024, 3, 1), false);
     QCOMPARE(modified.count(), 1);
     QCOMPARE(edit.bindableValue(), QVariant(QDate(2024, 3, 1)));
+}
+
+void TestEditWidgets::dateEditCalendarOpensOnTheDateOrToday_data()
+{
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QDate>("page");
+    QTest::newRow("no date: today") << QDate() << QDate::currentDate();
+    QTest::newRow("a date: its month") << QDate(2019, 3, 14) << QDate(2019, 3, 14);
+}
+
+void TestEditWidgets::dateEditCalendarOpensOnTheDateOrToday()
+{
+    QFETCH(QDate, shown);
+    QFETCH(QDate, page);
+    DateWindow screen;
+    screen.edit->setDate(shown, true);
+    QSignalSpy modified(screen.edit, &DateEdit::modified);
+    QVERIFY(showOnScreen(&screen.window));
+    QVERIFY(merchantClick(screen.edit, Qt::LeftButton, Qt::NoModifier, calendarArrow(screen.edit)));
+    QCalendarWidget* calendar = screen.edit->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), page.year());
+    QCOMPARE(calendar->monthShown(), page.month());
+    // Opening changes nothing; the calendar closes on Escape as it opened.
+    merchantKey(Qt::Key_Escape);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(screen.edit->date(), shown);
+    QCOMPARE(modified.count(), 0);
+}
+
+void TestEditWidgets::dateEditKeepsATypedDate_data()
+{
+    // The typed text: "%1" stands for 15 Dec 2026 in the format the control shows ("15 Dec
+    // 2026", "12/15/26"...).
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("kept");
+    const QDate typed(2026, 12, 15);
+    QTest::newRow("over no date") << QDate() << "%1" << typed;
+    QTest::newRow("over a date") << QDate(2024, 2, 29) << "%1" << typed;
+    QTest::newRow("erased: no date") << QDate(2024, 2, 29) << "" << QDate();
+    QTest::newRow("no date: the previous one back") << QDate(2024, 2, 29) << "31 Foo" << QDate(2024, 2, 29);
+}
+
+void TestEditWidgets::dateEditKeepsATypedDate()
+{
+    QFETCH(QDate, shown);
+    QFETCH(QString, typed);
+    QFETCH(QDate, kept);
+    DateWindow screen;
+    screen.edit->setDate(shown, true);
+    QSignalSpy modified(screen.edit, &DateEdit::modified);
+    QVERIFY(showOnScreen(&screen.window));
+    // Typed over the whole text, then the focus leaves the field.
+    QVERIFY(merchantClick(screen.edit->findChild<QLineEdit*>(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)));
+    merchantSelectAll();
+    merchantKey(Qt::Key_Backspace);
+    merchantType(typed.arg(QDate(2026, 12, 15).toString(screen.edit->displayFormat())));
+    QVERIFY(merchantClick(screen.other));
+    QCOMPARE(screen.edit->date(), kept);
+    QCOMPARE(modified.isEmpty(), kept == shown);
+    QCOMPARE(screen.edit->bindableValue(), kept.isValid() ? QVariant(kept) : QVariant());
 }
 
 TM_REGISTER_TEST(TestEditWidgets);

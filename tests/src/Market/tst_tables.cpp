@@ -517,9 +517,9 @@ void TstTables::orderStatusColorAndName_data()
     QTest::addColumn<QString>("name");
 
     const QColor gray(Qt::gray);
-    QTest::newRow("new undefined") << -2 << gray << "Undefined OrderStatus -2";
-    QTest::newRow("0") << 0 << gray << "Undefined OrderStatus 0";
-    QTest::newRow("10") << 10 << gray << "Undefined OrderStatus 10";
+    QTest::newRow("new undefined") << -2 << gray << "Unknown status (-2)";
+    QTest::newRow("0") << 0 << gray << "Unknown status (0)";
+    QTest::newRow("10") << 10 << gray << "Unknown status (10)";
     QTest::newRow("canceled") << 1 << QColor("#dc143c") << "CANCELED";
     QTest::newRow("waiting payment") << 2 << QColor("#ff8c00") << "WAITING_PAYMENT";
     QTest::newRow("payment success") << 3 << QColor("#4169e1") << "PAYMENT_SUCCESS";
@@ -580,7 +580,7 @@ void TstTables::labelField_data()
     QTest::newRow("order discount") << "TableOrder" << "total_discount" << "Order total discount";
     QTest::newRow("order invoice") << "TableOrder" << "invoice_identifier" << "F_ORDER_INVOICE_REF";
     QTest::newRow("order vat") << "TableOrder" << "tva_number" << "F_VAT_NUMBER";
-    QTest::newRow("order other") << "TableOrder" << "type_delivery" << "type_delivery";
+    QTest::newRow("order delivery type") << "TableOrder" << "type_delivery" << "Delivery type";
 
     QTest::newRow("customer id") << "TableCustomer" << NetSqlTable::ID_MAIN_NAME << "";
     QTest::newRow("customer created") << "TableCustomer" << NetSqlTable::RESERVED_TIME_CREATION << "";
@@ -588,7 +588,7 @@ void TstTables::labelField_data()
     QTest::newRow("customer vat") << "TableCustomer" << "tva_number" << "F_VAT_NUMBER";
     QTest::newRow("customer fullname") << "TableCustomer" << "fullname" << "Fullname";
     QTest::newRow("customer email") << "TableCustomer" << "email" << "Email";
-    QTest::newRow("customer other") << "TableCustomer" << "consent_version" << "consent_version";
+    QTest::newRow("customer consent version") << "TableCustomer" << "consent_version" << "Consent version";
 }
 
 void TstTables::labelField()

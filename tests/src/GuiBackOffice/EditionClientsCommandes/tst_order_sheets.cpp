@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTranslator>
@@ -120,6 +121,8 @@ private slots:
     void addressEditWritesOnlyWhatChanged();
     void customerSheet();
     void labelsAgree();
+    void orderWithoutAddressesNorKnownStatus();
+    void customerAddressTabsShownWhole();
 
 private:
     long long newOrder(const QString& identifier, int status);
@@ -493,13 +496,10 @@ void TestOrderSheets::orderAddressBoxes()
     Document other = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, billingOnly);
     WidgetEditionOrder billed(nullptr, &other);
     billed.show();
-    QCOMPARE(billed.deliveryBox()->addressLabel()->text(), QString());
+    QCOMPARE(billed.deliveryBox()->addressLabel()->text(), QStringLiteral("No address"));
     QCOMPARE(billed.billingBox()->addressLabel()->text(), QStringLiteral("Nice"));
-    // A box without address: Modify does nothing.
-    const QString before = databaseWrites();
-    merchantClick(billed.deliveryBox()->modifyButton(), Qt::LeftButton);
-    QVERIFY(!shownModal<EditionAddressDialog>());
-    QCOMPARE(databaseWrites(), before);
+    // A box without address offers no Modify.
+    QVERIFY(!billed.deliveryBox()->modifyButton()->isEnabled());
 }
 
 void TestOrderSheets::addressEditor_data()
@@ -686,6 +686,36 @@ void TestOrderSheets::labelsAgree()
     // The English of the translation file, as a merchant reads it.
     QCOMPARE(WidgetEditionOrder::label_OrderIdentifier(), QStringLiteral("Order number"));
     QCOMPARE(EditionAddressDialog::label_Fullname(), QStringLiteral("Full name"));
+}
+
+// An order as a shop may write it: a status the program does not know, no address. The sheet
+// names the status for the merchant and offers no Modify that does nothing.
+void TestOrderSheets::orderWithoutAddressesNorKnownStatus()
+{
+    const long long id = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, "BARE"}, {TableOrder::F_STATUT_ORDER, -2}});
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
+    FrameEditionOrder frame(nullptr, &order);
+    frame.resize(1366, 768 - 40 - 30);
+    QVERIFY(showOnScreen(&frame));
+    QCOMPARE(frame.sheet()->statusLabel()->text(), QStringLiteral("Unknown status (-2)"));
+    for (WidgetDisplayAddress* box : {frame.sheet()->deliveryBox(), frame.sheet()->billingBox()}) {
+        QCOMPARE(box->addressLabel()->text(), QStringLiteral("No address"));
+        QVERIFY(!box->modifyButton()->isVisible() || !box->modifyButton()->isEnabled());
+    }
+}
+
+// On a 1366 × 768 screen the customer's two address tabs show whole, side by side.
+void TestOrderSheets::customerAddressTabsShownWhole()
+{
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, newOrder(QStringLiteral("TABS"), 2));
+    FrameEditionOrder frame(nullptr, &order);
+    frame.resize(1366, 768 - 40 - 30);
+    QVERIFY(showOnScreen(&frame));
+    QVERIFY(frame.sheet()->customerSheet());
+    QTabBar* tabs = formChild<QTabWidget>(frame.sheet()->customerSheet(), "tabWidgetAddress")->tabBar();
+    settleScreen(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
 }
 
 TM_REGISTER_TEST(TestOrderSheets);

@@ -23,10 +23,12 @@
 #include "FrameEditionClientsCommandes.h"
 #include "FrameEditionOrder.h"
 #include "FrameExportStatistics.h"
+#include "ExportGlobalSettings.h"
 #include "ReportDocumentExporter.h"
 #include "WidgetExportStatistics.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -38,6 +40,7 @@
 #include <QRegularExpression>
 #include <QStackedLayout>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 namespace {
@@ -85,6 +88,25 @@ bool chooseTargetFile(WidgetExportStatistics& page, const QString& path)
     return !missed && page.currentExportFilePath() == path;
 }
 
+// Runs `action` with a second project open (a new shop on this computer, the same settings
+// folder), then opens the first one again.
+bool inOtherProject(const std::function<void()>& action)
+{
+    const QString first = ProjectShop::instance()->currentProjectDir();
+    QTemporaryDir other;
+    ProjectShop::instance()->closeProject();
+    if (!QDir().mkpath(other.filePath(QStringLiteral("shop/")))
+        || !ProjectShop::instance()->openProject(other.filePath(QStringLiteral("shop/")), true, nullptr))
+        return false;
+    ProjectShop::instance()->loadLangObjects();
+    action();
+    ProjectShop::instance()->closeProject();
+    if (!ProjectShop::instance()->openProject(first, false, nullptr))
+        return false;
+    ProjectShop::instance()->loadLangObjects();
+    return true;
+}
+
 // Picks the item of a page's combo whose data is `data`, with the keyboard.
 void pickComboData(QComboBox* combo, const QVariant& data)
 {
@@ -111,6 +133,7 @@ private slots:
     void deleteKeyRemovesOnShownList();
     void openButtonShowsSheet();
     void columnLayoutsKept();
+    void columnWidthsCappedAndPerProject();
     void orderStatusColouredAsQtColoursIt();
 
     void exportPageFirstOpening();
@@ -119,6 +142,10 @@ private slots:
     void generation();
     void refusedGenerations();
     void settingsSurviveReopening();
+    void exportTitlesReadableAndAmountsRounded();
+    void exportSettingsPerReportAndProject();
+    void exportTargetMustBeARegularFile();
+    void exportPageFitsTheScreen();
 
 private:
     QTemporaryDir mDir;
@@ -238,21 +265,54 @@ void TestOrdersFrames::openButtonShowsSheet()
     QCOMPARE(databaseWrites(), before);
 }
 
+// Opens the orders and customers frame as the dashboard does, runs `action` in it, leaves it.
+static bool runOrdersFrame(const std::function<void(FrameEditionClientsCommandes*)>& action)
+{
+    bool missed = false;
+    FrameEditionClientsCommandes frame(nullptr);
+    onNextModal<FrameEditionClientsCommandes>(
+        [&](FrameEditionClientsCommandes* shown) {
+            action(shown);
+            merchantClick(shown->toolbar()->backButton(), Qt::LeftButton);
+        },
+        &missed);
+    frame.exec();
+    return !missed;
+}
+
+// A 300-character name does not make a column wider than a list can show; the widths the
+// merchant gives are this project's, not another's.
+void TestOrdersFrames::columnWidthsCappedAndPerProject()
+{
+    const long long customer = saveCustomer(QString(300, QLatin1Char('N')), QStringLiteral("long@example.com"));
+    const long long order = saveOrder(customer, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("LONG")}});
+    QVERIFY(customer > 0 && order > 0);
+    int given = 0;
+    QVERIFY(runOrdersFrame([&](FrameEditionClientsCommandes* frame) {
+        QHeaderView* header = frame->viewOrders()->dbView()->tableView()->horizontalHeader();
+        for (int i = 0; i < header->count(); ++i)
+            QVERIFY2(header->sectionSize(i) <= 480, qPrintable(QString::number(header->sectionSize(i))));
+        given = header->sectionSize(3) + 61;
+        header->resizeSection(3, given);
+    }));
+    QVERIFY(runOrdersFrame([&](FrameEditionClientsCommandes* frame) {
+        QCOMPARE(frame->viewOrders()->dbView()->tableView()->horizontalHeader()->sectionSize(3), given);
+    }));
+    QVERIFY(inOtherProject([&] {
+        QVERIFY(runOrdersFrame([&](FrameEditionClientsCommandes* frame) {
+            QVERIFY(frame->viewOrders()->dbView()->tableView()->horizontalHeader()->sectionSize(3) != given);
+        }));
+    }));
+    const NetSqlTable* orders = db()->base_modele()->getNsTable(TableOrder::TABLE_NAME);
+    const NetSqlTable* customers = db()->base_modele()->getNsTable(TableCustomer::TABLE_NAME);
+    QVERIFY(sqlExec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(orders->sqlName(), orders->syncId()->sqlNameWithTable()).arg(order)));
+    QVERIFY(sqlExec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(customers->sqlName(), customers->syncId()->sqlNameWithTable()).arg(customer)));
+}
+
 // Column widths and order of both lists come back at the next opening.
 void TestOrdersFrames::columnLayoutsKept()
 {
-    const auto run = [](std::function<void(FrameEditionClientsCommandes*)> action) {
-        bool missed = false;
-        FrameEditionClientsCommandes frame(nullptr);
-        onNextModal<FrameEditionClientsCommandes>(
-            [&](FrameEditionClientsCommandes* shown) {
-                action(shown);
-                merchantClick(shown->toolbar()->backButton(), Qt::LeftButton);
-            },
-            &missed);
-        frame.exec();
-        return !missed;
-    };
+    const auto run = runOrdersFrame;
     int ordersDefault = 0;
     int customersDefault = 0;
     int movedSection = -1;
@@ -337,7 +397,7 @@ void TestOrdersFrames::fieldList()
     QVERIFY(!customers.contains(TableCustomer::F_DATA_BASKET));
     for (FieldReportListItem* item : page.fieldList()->fields()) {
         if (item->fieldName() == ReportDocumentExporter::KEYWORD_BILLING_ADDRESS)
-            QCOMPARE(item->label()->text(), ReportDocumentExporter::KEYWORD_BILLING_ADDRESS + QLatin1Char(' '));
+            QCOMPARE(item->label()->text(), QStringLiteral("Billing address "));
         if (item->fieldName() == TableCustomer::F_FULLNAME)
             QCOMPARE(item->label()->text(), QStringLiteral("Full name "));
     }
@@ -357,8 +417,8 @@ void TestOrdersFrames::fieldList()
     QCOMPARE(reopened.fieldList()->selectedFields(), QStringList{TableOrder::F_ORDER_IDENTIFIER});
 }
 
-// The page's generation: replacing asks first; the file comes whole; every field unchecked
-// still gives the identifier; an empty period gives the header and says so.
+// The page's generation: replacing asks first; the file comes whole and is named; every field
+// unchecked still gives the identifier; an empty period writes nothing and says so.
 void TestOrdersFrames::generation()
 {
     const QString path = exportFile(QStringLiteral("report.csv"));
@@ -383,7 +443,7 @@ void TestOrdersFrames::generation()
         MessageBoxAnswer answers{QMessageBox::Yes};
         merchantClick(generate, Qt::LeftButton);
         QCOMPARE(answers.texts.size(), 2);
-        QCOMPARE(answers.texts.last(), QStringLiteral("3 rows generated."));
+        QCOMPARE(answers.texts.last(), QStringLiteral("3 rows written to %1.").arg(path));
         QCOMPARE(readFile(path), QStringLiteral("\"Id\",\n%1,\n%2,\n%3,\n")
                                      .arg(mOrders.at(0)).arg(mOrders.at(1)).arg(mOrders.at(2)).toUtf8());
     }
@@ -392,8 +452,10 @@ void TestOrdersFrames::generation()
         page.endDate()->setDate(QDate(2001, 1, 2), false);
         MessageBoxAnswer answers{QMessageBox::Yes};
         merchantClick(generate, Qt::LeftButton);
-        QCOMPARE(answers.texts.last(), QStringLiteral("Nothing generated: no row in this period."));
-        QCOMPARE(readFile(path), QByteArray("\"Id\",\n"));
+        // Nothing to write: the earlier report stays, no question asked.
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("Nothing generated: no row in this period, no file written.")});
+        QCOMPARE(readFile(path), QStringLiteral("\"Id\",\n%1,\n%2,\n%3,\n")
+                                     .arg(mOrders.at(0)).arg(mOrders.at(1)).arg(mOrders.at(2)).toUtf8());
     }
     // No temporary file is left beside the report.
     QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QStringLiteral("report.csv")});
@@ -484,6 +546,135 @@ void TestOrdersFrames::settingsSurviveReopening()
     pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_type_object")), 1);
     QCOMPARE(page.currentExportFilePath(), orders);
     QCOMPARE(page.fieldList()->orderedFields(), stored.mOrders.mOrderedFields);
+}
+
+// No raw field name on the page nor in the header (the lists' titles where they have one);
+// amounts to their currency's decimals.
+void TestOrdersFrames::exportTitlesReadableAndAmountsRounded()
+{
+    const long long yen = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("JP-1")},
+                                         {TableOrder::F_CURRENCY, QStringLiteral("JPY")},
+                                         {TableOrder::F_TOTAL_PAID, 1234.56}});
+    const long long sum = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("EU-1")},
+                                         {TableOrder::F_CURRENCY, QStringLiteral("EUR")},
+                                         {TableOrder::F_TOTAL_PAID, 0.1 + 0.2}});
+    QVERIFY(yen > 0 && sum > 0);
+    const QString path = exportFile(QStringLiteral("titles.csv"));
+    QFile::remove(path);
+    FrameExportStatistics frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    WidgetExportStatistics* page = frame.page();
+    QVERIFY(chooseTargetFile(*page, path));
+    page->startDate()->clearDate(false);
+    const QRegularExpression raw(QStringLiteral("[_@]"));
+    for (int type : {2, 1}) {
+        pickComboData(page->findChild<QComboBox*>(QStringLiteral("cb_type_object")), type);
+        for (FieldReportListItem* item : page->fieldList()->fields()) {
+            const QString label = item->label()->text().trimmed();
+            QVERIFY2(!label.contains(raw) && label != item->fieldName(), qPrintable(label));
+        }
+    }
+    {
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        merchantClick(page->findChild<QPushButton*>(QStringLiteral("bt_generate")), Qt::LeftButton);
+    }
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    QVERIFY(lines.size() > 3);
+    const QString header = QString::fromUtf8(lines.first());
+    QVERIFY2(!header.contains(raw), qPrintable(header));
+    // The orders list's own titles.
+    for (const QString& title : {QStringLiteral("\"Order number\""), QStringLiteral("\"Email\""), QStringLiteral("\"Delivery type\"")})
+        QVERIFY2(header.contains(title), qPrintable(header));
+    const QStringList titles = header.split(QLatin1Char(','));
+    const int total = titles.indexOf(QStringLiteral("\"Total amount\""));
+    const int identifier = titles.indexOf(QStringLiteral("\"Order number\""));
+    QVERIFY(total >= 0 && identifier >= 0);
+    QMap<QString, QString> totals;
+    for (const QByteArray& line : lines.mid(1)) {
+        const QStringList cells = QString::fromUtf8(line).split(QLatin1Char(','));
+        if (cells.size() > qMax(total, identifier))
+            totals.insert(cells.at(identifier), cells.at(total));
+    }
+    QCOMPARE(totals.value(QStringLiteral("\"JP-1\"")), QStringLiteral("1235"));
+    QCOMPARE(totals.value(QStringLiteral("\"EU-1\"")), QStringLiteral("0.3"));
+    const NetSqlTable* orders = db()->base_modele()->getNsTable(TableOrder::TABLE_NAME);
+    QVERIFY(sqlExec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3, %4)")
+                        .arg(orders->sqlName(), orders->syncId()->sqlNameWithTable())
+                        .arg(yen)
+                        .arg(sum)));
+}
+
+// Each report keeps its separators and period; the choices come back at the next opening, a
+// settings file that can't be read is written anew, and another project starts afresh.
+void TestOrdersFrames::exportSettingsPerReportAndProject()
+{
+    writeFile(ExportGlobalSettings::filePath(), "<Serializable><type_current val=");
+    const QDate start(2024, 1, 5);
+    {
+        WidgetExportStatistics page;
+        QVERIFY(showOnScreen(&page));
+        pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_separator")), QStringLiteral(";"));
+        pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_number_format")), QStringLiteral(","));
+        page.startDate()->setDate(start, false);
+        page.endDate()->setDate(start.addDays(3), false);
+        pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_type_object")), 2);
+        // The customers report shows its own separators and period.
+        QCOMPARE(page.findChild<QComboBox*>(QStringLiteral("cb_separator"))->currentData().toString(), QStringLiteral(","));
+        QCOMPARE(page.findChild<QComboBox*>(QStringLiteral("cb_number_format"))->currentData().toString(), QStringLiteral("."));
+        QCOMPARE(page.startDate()->date(), QDate::currentDate().addDays(-7));
+        pickComboData(page.findChild<QComboBox*>(QStringLiteral("cb_type_object")), 1);
+    }
+    ExportGlobalSettings stored;
+    QVERIFY2(stored.read(ExportGlobalSettings::filePath()), "the unreadable file was not written anew");
+    QCOMPARE(stored.mOrders.mSeparator, QStringLiteral(";"));
+    QCOMPARE(stored.mCustomers.mSeparator, QStringLiteral(","));
+    {
+        WidgetExportStatistics page;
+        QCOMPARE(page.findChild<QComboBox*>(QStringLiteral("cb_separator"))->currentData().toString(), QStringLiteral(";"));
+        QCOMPARE(page.startDate()->date(), start);
+        QCOMPARE(page.endDate()->date(), start.addDays(3));
+    }
+
+    // Another project on this computer: its own file, the defaults.
+    const QString firstFile = ExportGlobalSettings::filePath();
+    QVERIFY(inOtherProject([&] {
+        QVERIFY(ExportGlobalSettings::filePath() != firstFile);
+        WidgetExportStatistics page;
+        QCOMPARE(page.findChild<QComboBox*>(QStringLiteral("cb_separator"))->currentData().toString(), QStringLiteral(","));
+        QCOMPARE(page.startDate()->date(), QDate::currentDate().addDays(-7));
+    }));
+    QCOMPARE(ExportGlobalSettings::filePath(), firstFile);
+}
+
+// A link to a device is not replaced by a report.
+void TestOrdersFrames::exportTargetMustBeARegularFile()
+{
+    const QString link = exportFile(QStringLiteral("device-link.csv"));
+    QFile::remove(link);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), link));
+    WidgetExportStatistics page;
+    QVERIFY(showOnScreen(&page));
+    QVERIFY(chooseTargetFile(page, link));
+    page.startDate()->clearDate(false);
+    MessageBoxAnswer answers{QMessageBox::Yes};
+    merchantClick(page.findChild<QPushButton*>(QStringLiteral("bt_generate")), Qt::LeftButton);
+    QCOMPARE(answers.texts, QStringList{QStringLiteral("%1 is not a regular file: choose another file for the report.").arg(link)});
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QStringLiteral("/dev/null"));
+    QFile::remove(link);
+}
+
+// At 1366 × 768 the whole page shows, "Generate file" included, without scrolling.
+void TestOrdersFrames::exportPageFitsTheScreen()
+{
+    FrameExportStatistics frame(nullptr);
+    frame.resize(1366, 768 - 40 - 30);
+    QVERIFY(showOnScreen(&frame));
+    settleScreen(&frame);
+    QPushButton* generate = frame.page()->findChild<QPushButton*>(QStringLiteral("bt_generate"));
+    const QRect inFrame(generate->mapTo(&frame, QPoint()), generate->size());
+    QVERIFY2(frame.rect().contains(inFrame), qPrintable(QStringLiteral("at %1, %2").arg(inFrame.y()).arg(inFrame.bottom())));
+    QVERIFY((QRegion(generate->rect()) - generate->visibleRegion()).isEmpty());
 }
 
 TM_REGISTER_TEST(TestOrdersFrames);

@@ -189,7 +189,7 @@ void TestReportExport::reports_data()
         << ";" << "," << "orders_report.csv"
         << QList<QStringList>{
                {"Creation date", "Order number", "Email", "Total amount", "Currency", "Order status",
-                "order_invoice_available", "extra_infos_vendor", "Id", ""},
+                "Invoice available", "Information for the customer", "Id", ""},
                {"2024-03-01 00:00", "A-1", "", "1234,56", "EUR", "3", "true", "Line one\nLine \"two\", with ; and ,", "1", ""},
                {"2024-03-31 23:59", "'=1+1", "", "-5", "", "", "false", "", "2", ""},
                {"2024-03-31 23:59", "B-2", "'\rcarriage@example.com", "100000001", "USD", "", "false", "", "3", ""}};
@@ -199,10 +199,10 @@ void TestReportExport::reports_data()
                        ReportDocumentExporter::KEYWORD_BILLING_ADDRESS, TableCustomer::F_PWD, "no_such_field"}
         << "," << "." << "customers_report.csv"
         << QList<QStringList>{
-               {"Full name", "Id", "Email", "delivery fullname", "delivery street1", "delivery street2",
-                "delivery city", "delivery state", "delivery zipcode", "delivery country", "delivery phone",
-                "billing fullname", "billing street1", "billing street2", "billing city", "billing state",
-                "billing zipcode", "billing country", "billing phone", ""},
+               {"Full name", "Id", "Email", "Delivery address: Full name", "Delivery address: Street", "Delivery address: Street (second line)",
+                "Delivery address: City", "Delivery address: State", "Delivery address: Zip code", "Delivery address: Country", "Delivery address: Phone",
+                "Billing address: Full name", "Billing address: Street", "Billing address: Street (second line)", "Billing address: City", "Billing address: State",
+                "Billing address: Zip code", "Billing address: Country", "Billing address: Phone", ""},
                {"Ann \"The Boss\" Martin", "1", "ann@example.com", "Ann", "1 Rue \"Neuve\"", "Bât. B\nEscalier 3",
                 "Paris", "", "75001", "FR", "'+33 1 23 45 67 89", "", "", "", "", "", "", "", "", ""},
                {"'=HYPERLINK(\"http://x\")", "2", "'+33 evil@example.com", "", "", "", "", "", "", "", "", "",

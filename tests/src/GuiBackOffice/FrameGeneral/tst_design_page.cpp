@@ -3,6 +3,7 @@
 // the stock choices; a store the database refuses is said and the edits are kept.
 #include "ShopDb.h"
 #include "MerchantClicks.h"
+#include "MerchantKeys.h"
 #include "DanglingRows.h"
 #include "TestRegistry.h"
 #include "TestShop.h"
@@ -197,15 +198,18 @@ void TstDesignPage::stockChoices()
     start.limitDisplayRemainingStock = stored;
     QVERIFY(storeDesign(start));
     FrameEditionPersonalisation frame;
-    frame.show();
+    QVERIFY(showOnScreen(&frame));
     QComboBox* stock = frame.page()->controls()->stockBox();
     QCOMPARE(stock->currentText(), shown);
     if (typed.isEmpty()) {
         chooseEntry(stock, stock->findText(entry));
     } else {
-        stock->lineEdit()->selectAll();
-        QTest::keyClicks(stock->lineEdit(), typed);
-        QTest::keyClick(stock->lineEdit(), Qt::Key_Return);
+        // Typed in the window, as the merchant types: the box, not its line edit, has the focus.
+        merchantClick(stock->lineEdit(), Qt::LeftButton);
+        merchantSelectAll();
+        merchantType(typed);
+        merchantKey(Qt::Key_Return);
+        QVERIFY(frame.isVisible());
         // Typed texts that are no whole number from 1 to 999 are not taken.
         if (expected == stored)
             merchantClick(frame.page()->controls()->findChild<QCheckBox*>(QStringLiteral("check_crop_images")),

@@ -4,6 +4,7 @@
 // the database refuses is said and loses nothing; the administration mode writes its own files only.
 #include "ShopDb.h"
 #include "MerchantClicks.h"
+#include "MerchantKeys.h"
 #include "DanglingRows.h"
 #include "TestRegistry.h"
 #include "TestShop.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -130,6 +132,8 @@ private slots:
     void init();
     void baseMessagesOnly();
     void threeMessagesSavedAndReadBack();
+    void mailBodyWrittenOnSeveralLines();
+    void saveButtonLooksAsItIs();
     void documentsRepairedOnOpening();
     void leavingWithChangesAsks_data();
     void leavingWithChangesAsks();
@@ -212,6 +216,62 @@ void TstMessagesFrame::threeMessagesSavedAndReadBack()
         typeMessage(again.tool(), key, QString());
     merchantClick(again.saveButton(), Qt::LeftButton);
     QVERIFY(storedCustomLangs().isEmpty());
+}
+
+void TstMessagesFrame::mailBodyWrittenOnSeveralLines()
+{
+    const QString key = QStringLiteral("mail body:order confirmation");
+    const QString written = QStringLiteral("Bonjour {{fullname}},\n\nMerci pour {{num_order}}.\nÀ bientôt !");
+    {
+        FrameTraductionMessages frame(nullptr, DataLocalizer::MODE_APPLICATION, LocalizedMessage::localizerConfig());
+        QVERIFY(showOnScreen(&frame));
+        MarketLocalizerToolWidget* tool = frame.tool();
+        QTableWidget* table = tool->table();
+        const int row = tool->rowOfKey(key);
+        QVERIFY(row >= 0);
+        // The default text is written on several lines.
+        QVERIFY(table->item(row, LocalizerToolWidget::COLUMN_REFERENCE)->text().count(QLatin1Char('\n')) >= 5);
+        table->scrollToItem(table->item(row, LocalizerToolWidget::COLUMN_TEXT));
+        merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualItemRect(table->item(row, LocalizerToolWidget::COLUMN_TEXT)).center());
+        merchantKey(Qt::Key_F2);
+        auto* editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        // Shift+Return and Return both start a line; nothing ends the edit but leaving the cell.
+        merchantType(QStringLiteral("Bonjour {{fullname}},"));
+        merchantKey(Qt::Key_Return, Qt::ShiftModifier);
+        merchantKey(Qt::Key_Return);
+        merchantType(QStringLiteral("Merci pour {{num_order}}.\nÀ bientôt !"));
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(shownText(tool, key), QString());
+        const int other = tool->rowOfKey(QStringLiteral("cart:title"));
+        table->scrollToItem(table->item(other, LocalizerToolWidget::COLUMN_KEY));
+        merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualItemRect(table->item(other, LocalizerToolWidget::COLUMN_KEY)).center());
+        QCOMPARE(shownText(tool, key), written);
+        merchantClick(frame.saveButton(), Qt::LeftButton);
+        QCOMPARE(storedCustomLangs().value(QStringLiteral("fr-fr")).value(key), written);
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    }
+    FrameTraductionMessages again(nullptr, DataLocalizer::MODE_APPLICATION, LocalizedMessage::localizerConfig());
+    again.show();
+    QCOMPARE(shownText(again.tool(), key), written);
+}
+
+// Save disabled (nothing to save) and enabled (a change to save) do not look the same.
+void TstMessagesFrame::saveButtonLooksAsItIs()
+{
+    FrameTraductionMessages frame(nullptr, DataLocalizer::MODE_APPLICATION, LocalizedMessage::localizerConfig());
+    QVERIFY(showOnScreen(&frame));
+    QVERIFY(!frame.saveButton()->isEnabled());
+    const QImage disabled = frame.saveButton()->grab().toImage();
+    typeMessage(frame.tool(), QStringLiteral("cart:title"), QStringLiteral("Mon panier"));
+    QVERIFY(frame.saveButton()->isEnabled());
+    // The pointer away from the button, so that no hover is drawn.
+    QTest::mouseMove(frame.windowHandle(), QPoint(1, 1));
+    const QImage enabled = frame.saveButton()->grab().toImage();
+    QCOMPARE(enabled.size(), disabled.size());
+    QVERIFY(enabled != disabled);
 }
 
 void TstMessagesFrame::documentsRepairedOnOpening()

@@ -176,6 +176,7 @@ private slots:
     void wholePageStoredAndReadBack();
     void lengthsAreLimited_data();
     void lengthsAreLimited();
+    void storedTextCutIsSaid();
     void fiscalCountryChooserOpensOnTheStoredOne();
     void refusedStoreIsShownAndLosesNothing();
 
@@ -365,6 +366,32 @@ void TstWidgetGeneral::lengthsAreLimited()
     const auto* line = qobject_cast<QLineEdit*>(edit);
     const QString text = line ? line->text() : qobject_cast<QPlainTextEdit*>(edit)->toPlainText();
     QCOMPARE(text.size(), limit);
+}
+
+// A postal address stored longer than the field takes (as a shop may have it) is cut, and the
+// page says so beside it.
+void TstWidgetGeneral::storedTextCutIsSaid()
+{
+    {
+        DocumentModuleGlobalSerializableWrapper global(db());
+        QVERIFY(global.settings());
+        global.settings()->setShopPostalAddress(QString(600, QLatin1Char('a')));
+        QVERIFY(global.save());
+    }
+    FrameGeneral frame;
+    frame.resize(1366, 698);
+    QVERIFY(showOnScreen(&frame));
+    WidgetGeneral* page = frame.page();
+    QCOMPARE(generalField<PlainTextEdit>(page, "edit_shop_address")->toPlainText().size(), 512);
+    QLabel* notice = generalField<QLabel>(page, "label_cut_edit_shop_address");
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("Cut to 512 characters: the last 88 were left out."));
+    QVERIFY(!generalField<QLabel>(page, "label_cut_edit_vendor_signature")->isVisible());
+    {
+        DocumentModuleGlobalSerializableWrapper global(db());
+        global.settings()->setShopPostalAddress(QString());
+        QVERIFY(global.save());
+    }
 }
 
 void TstWidgetGeneral::fiscalCountryChooserOpensOnTheStoredOne()
