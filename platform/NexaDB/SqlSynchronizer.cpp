@@ -594,10 +594,13 @@ bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool
         return sendBatch(batch, infos, id);
     }
     if (!answered) {
-        // The shop answered but would not store the batch (it applied none of it): a row of it
-        // is at fault, unless the shop refuses everything, which the cap ends.
+        // The shop refused the batch (a 4xx naming what it would not take; it applied none of
+        // it): a row of it is at fault, unless the shop refuses everything, which the cap ends.
+        // A 5xx (the shop failed, its database did not answer) or no answer says nothing of the
+        // rows: the send stops there, every row still pending.
+        const int status = request().httpStatus();
         const bool refused = request().serverErrorCode() == ServerErrorCode::ERROR_COMMUNICATION
-                             && !request().serverMessage().isEmpty();
+                             && (status == 400 || status == 413) && !request().serverMessage().isEmpty();
         if (!refused || mRefused.size() >= MAX_REFUSED_ROWS)
             return failRequest(infos);
         if (batch.size() == 1) {

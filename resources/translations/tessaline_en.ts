@@ -3722,6 +3722,18 @@ Remove it anyway?</translation>
         <source>The server has no space left</source>
         <translation>The server has no space left</translation>
     </message>
+    <message>
+        <source>The shop&apos;s database did not answer: nothing was changed, synchronise again in a while</source>
+        <translation>The shop&apos;s database did not answer: nothing was changed, synchronise again in a while</translation>
+    </message>
+    <message>
+        <source>The shop is still applying the data sent before</source>
+        <translation>The shop is still applying the data sent before</translation>
+    </message>
+    <message>
+        <source>This project has not synchronised for longer than the shop keeps its changes: join the shop again</source>
+        <translation>This project has not synchronised for longer than the shop keeps its changes: join the shop again</translation>
+    </message>
 </context>
 <context>
     <name>ServerFilesUpload</name>

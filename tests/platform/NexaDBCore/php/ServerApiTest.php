@@ -130,6 +130,24 @@ try {
     $reply = $main->handle($large, signedHeaders($session, $large, $now, 'nonce-0000000015'), '10.0.0.1');
     check('large signed body', $reply[0] === 200, $reply);
 
+    // A signed body within the size limit whose JSON would decode into millions of values is
+    // refused before it is decoded.
+    $tiny = '{"class":"Shop","action":"echo","parameters":{"a":[' . rtrim(str_repeat('[0],', 2000000), ',') . ']}}';
+    $reply = $main->handle($tiny, signedHeaders($session, $tiny, $now, 'nonce-0000000016'), '10.0.0.1');
+    check('signed body of 2,000,000 tiny lists', $reply[0] === 413 && $reply[1]['code'] === 15, [$reply[0], $reply[1]['code'] ?? null]);
+    unset($tiny);
+
+    // A database that does not answer is told as such, the login included: never an internal error.
+    $socket = stream_socket_server('tcp://127.0.0.1:0');
+    $closedPort = (int) substr(strrchr(stream_socket_get_name($socket, false), ':'), 1);
+    fclose($socket);
+    $down = new Main($config, new HandlerApp(), $clock, function () use ($closedPort) {
+        return new \PDO("mysql:host=127.0.0.1;port=$closedPort;dbname=shop", 'shop', 'x', [\PDO::ATTR_ERRMODE => \PDO::ERRMODE_EXCEPTION]);
+    });
+    $reply = call($down, ['class' => 'Auth', 'action' => 'login', 'parameters' => ['password' => 'the new password']]);
+    check('login without a database', $reply[0] === 503 && $reply[1]['code'] === 20
+          && $reply[1]['message'] === "the shop's database did not answer", $reply);
+
     $unknown = json_encode(['class' => 'Shop', 'action' => 'nothing']);
     check('unknown action, unauthenticated', isAuthError($main->handle($unknown, [], '10.0.0.1')));
     $pause = json_encode(['class' => 'Updater', 'action' => 'pause']);

@@ -35,10 +35,14 @@ use NXDB\apis\RequestContext;
 //       that the server changed since "base" is not overwritten ("applied" false: the server's
 //       row wins). A removal is answered with no id, and the version of its tombstone (none
 //       when the row was not there). The answer is kept under the batch id: the same batch sent
-//       again is answered without being applied twice. With "after": the id of the batch sent
-//       before it, still being applied: the batch waits for that one's commit, at the counter's
-//       lock, and is applied only if that one was; else it is answered {"later": true}, not
-//       applied, to be sent again once that one is answered.
+//       again is answered without being applied twice; sent again while a request still applies
+//       it, it is answered "in progress" (409, ApiError::IN_PROGRESS), to be asked again a little
+//       later. With "after": the id of the batch sent before it, still being applied: the batch
+//       waits for that one's request to end (MariaDB's wait for its lock, no polling) and is
+//       applied only if that one was; else it is answered {"later": true}, not applied, to be
+//       sent again once that one is answered. A batch after itself, or after one that waits
+//       for it through any chain, is refused at once (400); a session has at most
+//       MAX_WAITING_PER_SESSION batches waiting (429 beyond).
 //   "receive" {"since": version, "limit": rows, "tables": [{"t": table, "c": [columns],
 //           "r": {key column: parent table}}]}
 //       The rows of those tables whose version is above "since", lowest version first, at most
@@ -69,7 +73,11 @@ final class DataExchange extends Handler
     // yet (seconds), to be applied (seconds), and between two looks (microseconds).
     const ARRIVAL_WAIT = 1;
     const AFTER_WAIT = 60;
-    const AFTER_POLL_MICROSECONDS = 5000;
+    const ARRIVAL_POLL_MICROSECONDS = 20000;
+    // Batches of one session that may wait for another at once (the desktop posts one).
+    const MAX_WAITING_PER_SESSION = 2;
+    // Times a batch's transaction is run when it is chosen to end a deadlock.
+    const DEADLOCK_ATTEMPTS = 3;
     // MariaDB's errors for a lock waited for too long and for a transaction chosen to end a deadlock.
     const LOCK_WAIT_TIMEOUT = 1205;
     const DEADLOCK = 1213;
@@ -122,7 +130,7 @@ final class DataExchange extends Handler
     {
         return [self::CLASS_SYNC => [
             'send' => function (array $parameters, RequestContext $context) {
-                return $this->send($context->database(), $parameters);
+                return $this->send($context->database(), $parameters, $context->sessionId());
             },
             'receive' => function (array $parameters, RequestContext $context) {
                 return $this->receive($context->database(), $parameters);
@@ -140,6 +148,14 @@ final class DataExchange extends Handler
         $version = self::lockCounter($database) + 1;
         $database->prepare("UPDATE nxdb_state SET value = ? WHERE name = 'sync_version'")->execute([(string) $version]);
         return $version;
+    }
+
+    // Locks the version counter until the caller's transaction ends: the first lock of every
+    // transaction that writes synchronised rows (a batch, the stock push), so that two of them
+    // never wait for each other's next lock.
+    public static function lockVersions(\PDO $database): void
+    {
+        self::lockCounter($database);
     }
 
     // The counter's value, its row locked for writing until the caller's transaction ends. The
@@ -163,6 +179,8 @@ final class DataExchange extends Handler
                         . 'answer LONGTEXT NOT NULL, applied_at BIGINT NOT NULL)');
         $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_trash (version BIGINT NOT NULL PRIMARY KEY, '
                         . 'table_name VARCHAR(64) NOT NULL, unid VARCHAR(64) NOT NULL)');
+        $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_wait (batch_id VARCHAR(64) NOT NULL PRIMARY KEY, '
+                        . 'after_id VARCHAR(64) NOT NULL, session_id CHAR(64) NOT NULL, since BIGINT NOT NULL)');
     }
 
     // Records the removal of the row $unid of $table (its name without the shop's prefix),
@@ -173,7 +191,7 @@ final class DataExchange extends Handler
             ->execute([self::nextVersion($database), $table, $unid]);
     }
 
-    private function send(\PDO $database, array $parameters): array
+    private function send(\PDO $database, array $parameters, string $session): array
     {
         $batch = $parameters['batch'] ?? null;
         $after = $parameters['after'] ?? null;
@@ -184,67 +202,109 @@ final class DataExchange extends Handler
             || ($after !== null && (!is_string($after) || preg_match(self::BATCH_ID, $after) !== 1))) {
             throw ApiError::badRequest('a batch needs an id and at most ' . self::MAX_ROWS . ' rows');
         }
-        self::createTables($database);
-        // The batch is in progress for as long as the request holds its lock (to its end).
-        $lock = $database->prepare('SELECT GET_LOCK(?, 0)');
-        $lock->execute([self::batchLock($batch)]);
-        $lock->closeCursor();
-        $this->versionBase = null;
-        $database->beginTransaction();
-        try {
-            if ($after !== null && !$this->waitFor($database, $after)) {
-                $database->rollBack();
-                return ['later' => true];
-            }
-            $done = $database->prepare('SELECT answer FROM nxdb_sync_batch WHERE batch_id = ? FOR UPDATE');
-            $done->execute([$batch]);
-            $answer = $done->fetchColumn();
-            if ($answer !== false) {
-                $database->commit();
-                return json_decode($answer, true);
-            }
-            $this->shapes = [];
-            $this->shapeOf = [];
-            if ($tables === null) {
-                $rows = $this->listedRows($database, $rows);
-            } else {
-                        $this->loadColumnsNamed($database, $tables);
-                foreach ($tables as $shape) {
-                    $this->addShape($database, $shape);
-                }
-            }
-            // Each row's [id, version, applied], in the order of the batch; for the listed form,
-            // objects in the order the rows were applied.
-            $results = $this->applyRows($database, $rows);
-            if ($tables === null) {
-                $listed = [];
-                foreach ($this->order as $position) {
-                    $row = $rows[$position];
-                    $listed[] = ['t' => $this->shapes[$row[0]]['name'], 'u' => $row[1], 'id' => $results[$position][0],
-                                 'version' => $results[$position][1], 'applied' => $results[$position][2]];
-                }
-                $results = $listed;
-            }
-            $answer = ['rows' => $results];
-            $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
-                ->execute([$batch, json_encode($answer), time()]);
-            $database->commit();
-            return $answer;
-        } catch (\Throwable $e) {
-            $database->rollBack();
-            // Waited too long for the batch before, or chosen to give way to another writer:
-            // sent again in turn.
-            if ($after !== null && $e instanceof \PDOException
-                && in_array($e->errorInfo[1] ?? null, [self::LOCK_WAIT_TIMEOUT, self::DEADLOCK], true)) {
-                return ['later' => true];
-            }
-            // A value the database can't take into its column (a date, a number it reads
-            // otherwise): its message names the column.
-            if ($e instanceof \PDOException && strncmp((string) $e->getCode(), '22', 2) === 0) {
-                throw ApiError::badRequest('a value does not fit its column: ' . ($e->errorInfo[2] ?? $e->getMessage()));
-            }
-            throw $e;
+        if ($after === $batch) {
+            throw ApiError::badRequest('a batch can\'t be sent after itself');
         }
+        self::createTables($database);
+        // The batch is in progress for as long as the request holds its lock (to its end); a
+        // request that finds it held leaves it to that one.
+        if (!self::takeLock($database, self::batchLock($batch), 0)) {
+            throw new ApiError(ApiError::IN_PROGRESS, 'the batch is in progress', 409);
+        }
+        if ($after === null) {
+            return $this->applyBatch($database, $batch, $rows, $tables, null);
+        }
+        $this->startWaiting($database, $batch, $after, $session);
+        try {
+            if (!$this->waitFor($database, $after)) {
+                return ['later' => true];
+            }
+            return $this->applyBatch($database, $batch, $rows, $tables, $after);
+        } finally {
+            $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ?')->execute([$batch]);
+        }
+    }
+
+    // Applies the batch $batch (or answers it again, applied already), in one transaction that
+    // takes the version counter first, as every writer of synchronised rows does: two writers
+    // never hold each other's next lock. A transaction chosen to end a deadlock (with server
+    // code that takes its locks in another order) is run again, up to DEADLOCK_ATTEMPTS times.
+    // With $after, the batch is applied only if that one was.
+    private function applyBatch(\PDO $database, string $batch, array $rows, $tables, ?string $after): array
+    {
+        for ($attempt = 1;; ++$attempt) {
+            $this->versionBase = null;
+            $database->beginTransaction();
+            try {
+                $this->readVersionBase($database);
+                if ($after !== null && !$this->isApplied($database, $after)) {
+                    $database->rollBack();
+                    return ['later' => true];
+                }
+                // The batch's lock keeps any other request off this id: a plain read.
+                $done = $database->prepare('SELECT answer FROM nxdb_sync_batch WHERE batch_id = ?');
+                $done->execute([$batch]);
+                $answer = $done->fetchColumn();
+                $done->closeCursor();
+                if ($answer !== false) {
+                    $database->commit();
+                    return json_decode($answer, true);
+                }
+                $answer = ['rows' => $this->applyBatchRows($database, $rows, $tables)];
+                $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
+                    ->execute([$batch, json_encode($answer), time()]);
+                $database->commit();
+                return $answer;
+            } catch (\Throwable $e) {
+                $database->rollBack();
+                if ($e instanceof \PDOException && ($e->errorInfo[1] ?? null) === self::DEADLOCK
+                    && $attempt < self::DEADLOCK_ATTEMPTS) {
+                    continue;
+                }
+                // Waited too long for a lock: sent again in turn.
+                if ($after !== null && $e instanceof \PDOException && ($e->errorInfo[1] ?? null) === self::LOCK_WAIT_TIMEOUT) {
+                    return ['later' => true];
+                }
+                // A value the database can't take into its column (a date, a number it reads
+                // otherwise): its message names the column. A row the database itself refuses
+                // (a constraint, a trigger's signal) is refused as well: the desktop finds it
+                // among the batch's rows.
+                if ($e instanceof \PDOException && strncmp((string) $e->getCode(), '22', 2) === 0) {
+                    throw ApiError::badRequest('a value does not fit its column: ' . ($e->errorInfo[2] ?? $e->getMessage()));
+                }
+                if ($e instanceof \PDOException && in_array((string) $e->getCode(), ['23000', '45000'], true)) {
+                    throw ApiError::badRequest('the shop\'s database refused a row: ' . ($e->errorInfo[2] ?? $e->getMessage()));
+                }
+                throw $e;
+            }
+        }
+    }
+
+    // Each row's [id, version, applied], in the order of the batch; for the listed form,
+    // objects in the order the rows were applied. Inside the caller's transaction.
+    private function applyBatchRows(\PDO $database, array $rows, $tables): array
+    {
+        $this->shapes = [];
+        $this->shapeOf = [];
+        if ($tables === null) {
+            $rows = $this->listedRows($database, $rows);
+        } else {
+            $this->loadColumnsNamed($database, $tables);
+            foreach ($tables as $shape) {
+                $this->addShape($database, $shape);
+            }
+        }
+        $results = $this->applyRows($database, $rows);
+        if ($tables !== null) {
+            return $results;
+        }
+        $listed = [];
+        foreach ($this->order as $position) {
+            $row = $rows[$position];
+            $listed[] = ['t' => $this->shapes[$row[0]]['name'], 'u' => $row[1], 'id' => $results[$position][0],
+                         'version' => $results[$position][1], 'applied' => $results[$position][2]];
+        }
+        return $listed;
     }
 
     // The name of the lock a request sending $batch holds (MariaDB's locks are named server-wide).
@@ -253,37 +313,88 @@ final class DataExchange extends Handler
         return 'nxdb_batch_' . md5($batch);
     }
 
-    // Waits, inside the caller's transaction, until the batch $after is applied; false when it
-    // was not: it ended without being applied, or did not come for a while (the two look alike:
-    // nothing is kept of a batch not applied). Returns holding the counter's lock, taken before
-    // any other read: a batch in flight holds that lock until its commit, and what is read here
-    // is read after it.
+    // GET_LOCK($name, $seconds): whether the lock was had.
+    private static function takeLock(\PDO $database, string $name, int $seconds): bool
+    {
+        $lock = $database->prepare('SELECT GET_LOCK(?, ?)');
+        $lock->execute([$name, $seconds]);
+        $had = (int) $lock->fetchColumn() === 1;
+        $lock->closeCursor();
+        return $had;
+    }
+
+    // Notes that $batch waits for $after (nxdb_sync_wait, committed at once so that others see
+    // it). Refused (400) when $after waits, through any chain, for $batch: they would wait for
+    // each other; and (429) when the session has MAX_WAITING_PER_SESSION batches waiting
+    // already. A row whose request has ended (its batch's lock free) counts for nothing.
+    private function startWaiting(\PDO $database, string $batch, string $after, string $session): void
+    {
+        $live = 'IS_USED_LOCK(CONCAT(\'nxdb_batch_\', MD5(batch_id))) IS NOT NULL';
+        $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ? OR since < ?')
+            ->execute([$batch, time() - 2 * self::AFTER_WAIT]);
+        $waiting = $database->prepare("SELECT COUNT(*) FROM nxdb_sync_wait WHERE session_id = ? AND $live");
+        $waiting->execute([$session]);
+        if ((int) $waiting->fetchColumn() >= self::MAX_WAITING_PER_SESSION) {
+            throw ApiError::badRequest('too many batches of this session wait for another', 429);
+        }
+        $database->prepare('INSERT INTO nxdb_sync_wait (batch_id, after_id, session_id, since) VALUES (?, ?, ?, ?)')
+            ->execute([$batch, $after, $session, time()]);
+        $next = $database->prepare("SELECT after_id FROM nxdb_sync_wait WHERE batch_id = ? AND $live");
+        $seen = [$batch => true];
+        for ($current = $after; $current !== false;) {
+            if (isset($seen[$current])) {
+                $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ?')->execute([$batch]);
+                throw ApiError::badRequest('the batches are sent after each other');
+            }
+            $seen[$current] = true;
+            $next->execute([$current]);
+            $current = $next->fetchColumn();
+            $next->closeCursor();
+        }
+    }
+
+    // Waits, outside any transaction, until the request applying $after has ended; false when
+    // that batch did not come for ARRIVAL_WAIT seconds (it ended without being applied, or was
+    // not sent: the two look alike, nothing is kept of a batch not applied). The wait is
+    // MariaDB's for the batch's lock (no polling of the counter), at most AFTER_WAIT seconds.
     private function waitFor(\PDO $database, string $after): bool
     {
         $start = microtime(true);
-        $applied = $database->prepare('SELECT 1 FROM nxdb_sync_batch WHERE batch_id = ?');
         $inProgress = $database->prepare('SELECT IS_USED_LOCK(?) IS NOT NULL');
+        $lockName = self::batchLock($after);
         for (;;) {
-            $this->readVersionBase($database);
-            $applied->execute([$after]);
-            $found = $applied->fetchColumn() !== false;
-            $applied->closeCursor();
-            if ($found) {
+            if ($this->isApplied($database, $after)) {
                 return true;
             }
-            $inProgress->execute([self::batchLock($after)]);
+            $inProgress->execute([$lockName]);
             $waiting = (bool) $inProgress->fetchColumn();
             $inProgress->closeCursor();
             $waited = microtime(true) - $start;
-            if ((!$waiting && $waited >= self::ARRIVAL_WAIT) || $waited >= self::AFTER_WAIT) {
+            if ($waiting) {
+                // Had once that request has ended, and given back at once: a batch sent again
+                // under that id meanwhile is answered "in progress" for that instant only.
+                $left = (int) ceil(self::AFTER_WAIT - $waited);
+                if ($left <= 0 || !self::takeLock($database, $lockName, $left)) {
+                    return false;
+                }
+                $database->prepare('SELECT RELEASE_LOCK(?)')->execute([$lockName]);
+                return true; // whether it was applied is read under the counter's lock
+            }
+            if ($waited >= self::ARRIVAL_WAIT) {
                 return false;
             }
-            // Let it take the counter, then look again.
-            $database->rollBack();
-            usleep(self::AFTER_POLL_MICROSECONDS);
-            $this->versionBase = null;
-            $database->beginTransaction();
+            usleep(self::ARRIVAL_POLL_MICROSECONDS);
         }
+    }
+
+    // Whether the batch $batch is applied (its answer kept).
+    private function isApplied(\PDO $database, string $batch): bool
+    {
+        $applied = $this->statement($database, 'SELECT 1 FROM nxdb_sync_batch WHERE batch_id = ?');
+        $applied->execute([$batch]);
+        $found = $applied->fetchColumn() !== false;
+        $applied->closeCursor();
+        return $found;
     }
 
     // Checks a table of the compact form ({"t", "c", "r", "so"}) and adds it to $this->shapes:
