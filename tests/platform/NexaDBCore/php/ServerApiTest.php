@@ -193,6 +193,23 @@ try {
     check('right password after the lock', $login('the new password', '10.0.0.3')[0] === 200);
     check('count cleared by a right password', !isset($login('wrong password', '10.0.0.3')[1]['retry_after']));
 
+    // Temporary files of uploads abandoned for long are removed from every synchronised folder,
+    // subfolders included; an upload under way keeps its own.
+    $web = $database->folder . '/web';
+    mkdir($web . '/resources/sub/deeper', 0755, true);
+    $old = [$web . '/resources/.nxdb-part-old', $web . '/resources/sub/deeper/.nxdb-part-old'];
+    $fresh = $web . '/resources/sub/.nxdb-part-fresh';
+    foreach (array_merge($old, [$fresh]) as $part) {
+        file_put_contents($part, str_repeat('x', 1024));
+    }
+    foreach ($old as $part) {
+        touch($part, time() - \NXDB\apis\HandlerFileSync::PART_MAX_AGE - 60);
+    }
+    $files = new \NXDB\apis\HandlerFileSync($web, $config);
+    $reply = $files->actions()['FileSync']['state'](['paths' => []]);
+    check('abandoned uploads removed', $reply === ['files' => []] && !file_exists($old[0]) && !file_exists($old[1])
+          && file_exists($fresh));
+
     // A real round trip: "api_app.php" as generated, PHP's own server, headers and body limits.
     $root = $database->folder . '/www';
     mkdir($root);
