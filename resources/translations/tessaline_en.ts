@@ -4634,6 +4634,10 @@ Drag and drop an image to make it the main one.</translation>
         <source>The shop&apos;s server files were not prepared for this synchronisation.</source>
         <translation>The shop&apos;s server files were not prepared for this synchronisation.</translation>
     </message>
+    <message>
+        <source>The shop&apos;s server files</source>
+        <translation>The shop&apos;s server files</translation>
+    </message>
 </context>
 <context>
     <name>TimeUtils</name>
