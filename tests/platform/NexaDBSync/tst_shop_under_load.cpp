@@ -11,6 +11,7 @@
 #include "MissingPart.h"
 #include "ShopHostData.h"
 #include "ShopServerFixture.h"
+#include "TestFiles.h"
 #include "TestMain.h"
 
 #include "AuthenticationCacheManager.h"
@@ -308,6 +309,63 @@ private slots:
         QCOMPARE(mShop.rows("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid IN ('"
                             + unids.join("', '") + "')"),
                  localRows(db(), "SELECT dbl_price FROM product WHERE vc_64_reserved_unid IN ('" + unids.join("', '") + "')"));
+    }
+
+    // After 10,000 stock changes applied and removed, and many batches, the shop keeps the
+    // newest removal records and batch answers only (here 2,000 and 20, set in its
+    // configuration): a project behind them is told to join again, its pending changes kept; a
+    // join is complete. Last: every project is behind then.
+    void historyStaysBounded()
+    {
+        const QString config = mServers.root() + "/shop/loader/config.php";
+        QByteArray text = readFile(config);
+        const QByteArray values = "return array (";
+        const int at = text.indexOf(values);
+        QVERIFY2(at >= 0, text.constData());
+        text.insert(at + values.size(), "'max_removal_records' => 2000, 'max_batch_answers' => 20, ");
+        writeFile(config, text);
+        QThread::msleep(2100); // past the opcode cache's protection of young files
+
+        // A change pending on the second desktop, which falls behind.
+        const QString product = localRows(mSecond.get(), "SELECT vc_64_reserved_unid FROM product ORDER BY 1").value(0);
+        QVERIFY(saveStockChange(mSecond.get(), product, 5));
+        const QStringList pendingBefore = localRows(mSecond.get(), "SELECT * FROM system_change_log");
+
+        QVERIFY(mShop.run({"INSERT INTO shop_modif_stock_product (vc_64_reserved_unid, int_reserved_version_server, "
+                           "int_stock_physical, bool_flag_reset_avail, sqlid_fk_product_id) SELECT CONCAT('churn-', seq), 0, 1, 0, "
+                           "(SELECT MIN(sqlid_reserved_id) FROM shop_product) FROM seq_1_to_10000"}));
+        WebServiceRequest push(mSettings);
+        QVERIFY2(push.exec("SyncModificationStock", "modificationStock", "{}", false), qPrintable(push.errorMessage()));
+        QCOMPARE(push.response().value("traited_obj").toInt(), 10000);
+        for (int i = 0; i < 30; ++i) {
+            WebServiceRequest send(mSettings);
+            QVERIFY2(send.exec(SqlSynchronizer::API_CLASS, "send",
+                               sendBody(QString("history-batch-%1").arg(i, 4, 10, QChar('0')), QString(),
+                                        {productRow(QString("history-%1").arg(i), i)}),
+                               true),
+                     qPrintable(send.errorMessage()));
+        }
+        QCOMPARE(mShop.rows("SELECT COUNT(*) FROM nxdb_sync_trash").value(0).toInt(), 2000);
+        QVERIFY(mShop.rows("SELECT COUNT(*) FROM nxdb_sync_batch").value(0).toInt() <= 21);
+
+        // Behind the records kept: told to join again, nothing of its own lost.
+        SqlSynchronizer behind(mSecond.get(), SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, SyncOptions(), QString());
+        SynchroDataInfos infos;
+        QVERIFY(!behind.receiveDatas(&infos));
+        QCOMPARE(infos.serverErrorCode(), ServerErrorCode::ERROR_JOIN_AGAIN);
+        QCOMPARE(localRows(mSecond.get(), "SELECT * FROM system_change_log"), pendingBefore);
+
+        // A join gets the whole shop.
+        LocalSqlDatabase third(mDir.filePath("third.sqlite"), db()->base_modele());
+        Errorable error;
+        QVERIFY2(third.open(true, &error) && third.updateSchema(&error), qPrintable(error.errorMessages()));
+        QVERIFY2(SqlSynchronizer::prepareToJoin(&third, &error), qPrintable(error.errorMessages()));
+        SqlSynchronizer joining(&third, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, SyncOptions(), QString());
+        QVERIFY2(joining.receiveDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(localRows(&third, "SELECT vc_64_reserved_unid FROM product"), mShop.rows("SELECT vc_64_reserved_unid FROM shop_product"));
+        QCOMPARE(localRows(&third, "SELECT vc_64_reserved_unid FROM product_loc"),
+                 mShop.rows("SELECT vc_64_reserved_unid FROM shop_product_loc"));
+        third.close();
     }
 
 private:

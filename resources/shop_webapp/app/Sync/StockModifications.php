@@ -44,12 +44,16 @@ final class StockModifications
 
     private $database;
     private $prefix;
+    private $historyBounds;
 
-    // $prefix: the shop's table prefix (NXDB\Config::tablePrefix).
-    public function __construct(\PDO $database, string $prefix)
+    // $prefix: the shop's table prefix (NXDB\Config::tablePrefix); $historyBounds: the removal
+    // records and batch answers the shop keeps (DataExchange::purgeHistory), none purged when
+    // not given.
+    public function __construct(\PDO $database, string $prefix, ?array $historyBounds = null)
     {
         $this->database = $database;
         $this->prefix = $prefix;
+        $this->historyBounds = $historyBounds;
     }
 
     // Applies and deletes every pending modification; answers how many were consumed.
@@ -69,6 +73,9 @@ final class StockModifications
                     $count += $this->applyPair($pair[0], $pair[1], $pair[2], $pair[3]);
                 }
                 $this->database->commit();
+                if ($count > 0 && $this->historyBounds !== null && $this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql') {
+                    \NXDB\sync\DataExchange::purgeHistory($this->database, $this->historyBounds[0], $this->historyBounds[1]);
+                }
                 return $count;
             } catch (\Throwable $e) {
                 $this->database->rollBack();

@@ -94,7 +94,6 @@ final class HandlerFileSync extends Handler
                 return $this->state($parameters['paths'] ?? null);
             },
             'upload' => function (array $parameters) {
-                $this->sweepAbandonedParts();
                 return $this->upload($parameters);
             },
             'download' => function (array $parameters) {
@@ -161,6 +160,7 @@ final class HandlerFileSync extends Handler
             throw ApiError::badRequest('the file is larger than ' . $this->maxFileBytes . ' bytes', 413);
         }
         $this->protectFolders(true);
+        $this->sweepAbandonedParts();
         $folder = dirname($file);
         $this->makeFolder($folder);
         $part = $folder . '/' . self::PART_PREFIX . substr(hash('sha256', basename($file) . "\n" . $md5 . "\n" . $size), 0, 32);

@@ -66,7 +66,8 @@ final class Main
         $this->handlers = $application->actions();
         unset($this->handlers[self::CLASS_AUTH]);
         $this->handlers = (new HandlerUpdater())->actions() + $this->handlers;
-        $exchange = new DataExchange([$config, 'tablePrefix']);
+        $exchange = new DataExchange([$config, 'tablePrefix'], [$config->integer('max_removal_records'),
+                                                                $config->integer('max_batch_answers')]);
         $this->handlers = $exchange->actions() + $this->handlers;
         if ($webRoot !== null) {
             $this->fileSync = new HandlerFileSync($webRoot, $config);

@@ -44,7 +44,11 @@ use NXDB\apis\RequestContext;
 //       for it through any chain, is refused at once (400); a session has at most
 //       MAX_WAITING_PER_SESSION batches waiting (429 beyond).
 //   "receive" {"since": version, "limit": rows, "tables": [{"t": table, "c": [columns],
-//           "r": {key column: parent table}}]}
+//           "r": {key column: parent table}}], "join": bool, "removals_after": version}
+//       ("join" with since 0: a project that holds none of the shop's rows yet, answered with
+//       "counter", the version it starts from, and no removal before it; its next pages give
+//       that version as "removals_after" and get no removal at or below it. A project behind
+//       the removal records purged is refused: ApiError::JOIN_AGAIN, 409.)
 //       The rows of those tables whose version is above "since", lowest version first, at most
 //       "limit", read in one snapshot: {"rows": [{"t", "u", "id", "version", "v", "r"}],
 //       "more": bool}; a row removed since comes as {"t", "u", "version", "op": 2}. Only the columns asked for are read (the desktop never asks for a
@@ -78,6 +82,11 @@ final class DataExchange extends Handler
     const MAX_WAITING_PER_SESSION = 2;
     // Times a batch's transaction is run when it is chosen to end a deadlock.
     const DEADLOCK_ATTEMPTS = 3;
+    // Removal records and batch answers kept by default (purgeHistory), and the state naming
+    // the highest version of a removal record purged.
+    const MAX_REMOVAL_RECORDS = 20000;
+    const MAX_BATCH_ANSWERS = 100;
+    const STATE_PURGED = 'removals_purged';
     // MariaDB's errors for a lock waited for too long and for a transaction chosen to end a deadlock.
     const LOCK_WAIT_TIMEOUT = 1205;
     const DEADLOCK = 1213;
@@ -120,10 +129,13 @@ final class DataExchange extends Handler
 
     // Returns the table prefix of the shop (NXDB\Config::tablePrefix).
     private $loadPrefix;
+    // [removal records, batch answers] kept (purgeHistory).
+    private $historyBounds;
 
-    public function __construct(callable $loadPrefix)
+    public function __construct(callable $loadPrefix, array $historyBounds = [self::MAX_REMOVAL_RECORDS, self::MAX_BATCH_ANSWERS])
     {
         $this->loadPrefix = $loadPrefix;
+        $this->historyBounds = $historyBounds;
     }
 
     public function actions(): array
@@ -175,6 +187,8 @@ final class DataExchange extends Handler
     // Outside any transaction: DDL would end it. Also for server code that records removals.
     public static function createTables(\PDO $database): void
     {
+        // applied_at: milliseconds since 1970 (seconds in rows of older versions, which sort
+        // before them: they are older).
         $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_batch (batch_id VARCHAR(64) NOT NULL PRIMARY KEY, '
                         . 'answer LONGTEXT NOT NULL, applied_at BIGINT NOT NULL)');
         $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_trash (version BIGINT NOT NULL PRIMARY KEY, '
@@ -212,16 +226,54 @@ final class DataExchange extends Handler
             throw new ApiError(ApiError::IN_PROGRESS, 'the batch is in progress', 409);
         }
         if ($after === null) {
-            return $this->applyBatch($database, $batch, $rows, $tables, null);
-        }
-        $this->startWaiting($database, $batch, $after, $session);
-        try {
-            if (!$this->waitFor($database, $after)) {
-                return ['later' => true];
+            $answer = $this->applyBatch($database, $batch, $rows, $tables, null);
+        } else {
+            $this->startWaiting($database, $batch, $after, $session);
+            try {
+                $answer = $this->waitFor($database, $after) ? $this->applyBatch($database, $batch, $rows, $tables, $after)
+                                                             : ['later' => true];
+            } finally {
+                $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ?')->execute([$batch]);
             }
-            return $this->applyBatch($database, $batch, $rows, $tables, $after);
-        } finally {
-            $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ?')->execute([$batch]);
+        }
+        if (!isset($answer['later'])) {
+            self::purgeHistory($database, $this->historyBounds[0], $this->historyBounds[1]);
+        }
+        return $answer;
+    }
+
+    // Keeps the newest $removals removal records and $answers batch answers, outside any
+    // transaction (each statement commits on its own, holding no lock a writer waits on for
+    // long). Why these bounds hold every project right:
+    // - a batch's answer serves only a batch sent again under its id, within the send that
+    //   made it (a lost answer, a batch answered "later"): the newest answers cover every send
+    //   under way; an older batch sent again is applied as rows sent again, which the exchange
+    //   takes (rows updated in place, removals found gone);
+    // - a removal record serves every project whose received version is below its version.
+    //   The highest version purged is kept (STATE_PURGED): a project that asks for changes
+    //   since a version below it may have missed a removal and is told to join again
+    //   (ApiError::JOIN_AGAIN), its pending changes kept; a join (since 0) needs no record
+    //   older than itself, so it is never behind. Server code that records removals calls it
+    //   after its commit.
+    public static function purgeHistory(\PDO $database, int $removals, int $answers): void
+    {
+        $edge = $database->prepare('SELECT version FROM nxdb_sync_trash ORDER BY version DESC LIMIT 1 OFFSET ' . max(0, $removals));
+        $edge->execute();
+        $highest = $edge->fetchColumn();
+        $edge->closeCursor();
+        if ($highest !== false) {
+            $database->exec("INSERT IGNORE INTO nxdb_state (name, value) VALUES ('" . self::STATE_PURGED . "', '0')");
+            $database->prepare("UPDATE nxdb_state SET value = GREATEST(CAST(value AS SIGNED), ?) WHERE name = '"
+                               . self::STATE_PURGED . "'")->execute([(int) $highest]);
+            $database->prepare('DELETE FROM nxdb_sync_trash WHERE version <= ?')->execute([(int) $highest]);
+        }
+        $edge = $database->prepare('SELECT applied_at FROM nxdb_sync_batch ORDER BY applied_at DESC LIMIT 1 OFFSET '
+                                   . max(0, $answers));
+        $edge->execute();
+        $oldest = $edge->fetchColumn();
+        $edge->closeCursor();
+        if ($oldest !== false) {
+            $database->prepare('DELETE FROM nxdb_sync_batch WHERE applied_at < ?')->execute([(int) $oldest]);
         }
     }
 
@@ -252,7 +304,7 @@ final class DataExchange extends Handler
                 }
                 $answer = ['rows' => $this->applyBatchRows($database, $rows, $tables)];
                 $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
-                    ->execute([$batch, json_encode($answer), time()]);
+                    ->execute([$batch, json_encode($answer), (int) round(microtime(true) * 1000)]);
                 $database->commit();
                 return $answer;
             } catch (\Throwable $e) {
@@ -829,6 +881,7 @@ final class DataExchange extends Handler
         $since = (int) ($parameters['since'] ?? 0);
         $limit = max(1, min(self::MAX_ROWS, (int) ($parameters['limit'] ?? 500)));
         $tables = $parameters['tables'] ?? null;
+        $join = $since === 0 && ($parameters['join'] ?? false) === true;
         if (!is_array($tables)) {
             throw ApiError::badRequest('receive needs the tables');
         }
@@ -837,6 +890,21 @@ final class DataExchange extends Handler
         $this->loadColumnsNamed($database, $tables);
         $database->beginTransaction(); // one snapshot for every table
         try {
+            // A join holds nothing the shop removed before it began: it is given the removals
+            // after the counter as it finds it ("counter"), and asks for the removals after it
+            // on its next pages ("removals_after"). A project behind the last removal record
+            // purged may have missed one: it joins again.
+            $state = $database->prepare('SELECT value FROM nxdb_state WHERE name = ?');
+            $state->execute(['sync_version']);
+            $counter = (int) $state->fetchColumn();
+            $state->closeCursor();
+            $state->execute([self::STATE_PURGED]);
+            $purged = (int) $state->fetchColumn();
+            $state->closeCursor();
+            $removalsAfter = max($since, $join ? $counter : (int) ($parameters['removals_after'] ?? 0));
+            if (!$join && $removalsAfter < $purged) {
+                throw new ApiError(ApiError::JOIN_AGAIN, 'the project is behind the changes the shop keeps: join again', 409);
+            }
             $names = [];
             $reads = [];
             foreach ($tables as $wanted) {
@@ -869,7 +937,7 @@ final class DataExchange extends Handler
                           . implode(', ', array_fill(0, count($names), '?')) . ') ORDER BY version LIMIT ' . ($limit + 1) . ')';
                 $last = $database->prepare('SELECT version FROM (' . implode(' UNION ALL ', $lowest) . ') AS page ORDER BY version '
                                            . 'LIMIT 2 OFFSET ' . ($limit - 1));
-                $last->execute(array_merge(array_fill(0, count($reads) + 1, $since), $names));
+                $last->execute(array_merge(array_fill(0, count($reads), $since), [$removalsAfter], $names));
                 $versions = $last->fetchAll(\PDO::FETCH_COLUMN);
                 $upTo = $versions ? (int) $versions[0] : null;
                 $more = count($versions) > 1;
@@ -902,7 +970,7 @@ final class DataExchange extends Handler
                                               . $range('version') . ' AND table_name IN ('
                                               . implode(', ', array_fill(0, count($names), '?')) . ') ORDER BY version LIMIT '
                                               . $limit);
-                $removed->execute(array_merge($bounds, $names));
+                $removed->execute(array_merge($upTo === null ? [$removalsAfter] : [$removalsAfter, $upTo], $names));
                 while ($line = $removed->fetch(\PDO::FETCH_NUM)) {
                     $found[] = ['t' => $line[1], 'u' => $line[2], 'version' => (int) $line[0], 'op' => self::OPERATION_TRASH];
                 }
@@ -916,7 +984,7 @@ final class DataExchange extends Handler
             $database->rollBack();
             throw $e;
         }
-        return ['rows' => $found, 'more' => $more];
+        return $join ? ['rows' => $found, 'more' => $more, 'counter' => $counter] : ['rows' => $found, 'more' => $more];
     }
 
     private function count(\PDO $database, array $parameters): array
