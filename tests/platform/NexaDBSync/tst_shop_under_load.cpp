@@ -1,7 +1,8 @@
 // The shop's server half under what a live shop meets, on its host (FTP, Apache with mod_php,
 // MariaDB on 127.0.0.1): two desktops synchronising at once with stock changes while signed
 // clients call, the same batch posted twice at once, batches posted after themselves or after
-// each other, the database restarted during a send. One demo shop for the class, joined by a
+// each other, an authenticated body of millions of tiny lists, the database restarted during a
+// send, and the shop's history kept bounded. One demo shop for the class, joined by a
 // second project with its own database (another computer); the tests run in order on it.
 //
 // TM_LOAD_ROUNDS and TM_LOAD_MIN_SECONDS make the concurrent rounds longer (the CI runs a few;
@@ -140,6 +141,20 @@ private slots:
             QCOMPARE(firstRequest.response(), (QJsonObject{{"later", true}}));
         }
         QCOMPARE(mShop.rows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid LIKE 'loop-%'"), QStringList{"0"});
+    }
+
+    // An authenticated body within the size limit whose JSON would decode into millions of
+    // values is refused (413) before it is decoded: PHP's memory is never exhausted.
+    void authenticatedBodyOfTinyListsRefused()
+    {
+        QByteArray parameters = "{\"pad\":[" + QByteArray("[0],").repeated(2000000);
+        parameters.chop(1);
+        parameters += "]}";
+        WebServiceRequest request(mSettings);
+        QVERIFY(!request.exec("Updater", "state", parameters));
+        QCOMPARE(request.httpStatus(), 413);
+        QCOMPARE(request.serverErrorCode(), ServerErrorCode::ERROR_COMMUNICATION);
+        QVERIFY2(!mServers.apacheLog().contains("memory size"), qPrintable(mServers.apacheLog()));
     }
 
     // The same batch posted twice at once (its answer lost, sent again while the shop still
