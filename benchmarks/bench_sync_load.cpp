@@ -70,9 +70,13 @@ double synchronise(const LocalSqlDatabase* database, const WebServiceSettings& s
         SynchroDataInfos infos;
         QElapsedTimer timer;
         timer.start();
-        if (synchronizer.receiveDatas(&infos) && synchronizer.sendDatas(&infos))
+        const bool received = synchronizer.receiveDatas(&infos);
+        const double receiveMsec = timer.nsecsElapsed() / 1e6;
+        if (received && synchronizer.sendDatas(&infos)) {
             msec = timer.nsecsElapsed() / 1e6;
-        else
+            std::printf("  receive of %d rows %.0f ms, send of %d rows %.0f ms\n", synchronizer.receivedRows(), receiveMsec,
+                        synchronizer.sentRows(), msec - receiveMsec);
+        } else
             std::fprintf(stderr, "synchronisation: %s\n%s\n", qPrintable(infos.string_error()), qPrintable(servers.apacheLog()));
         SqlSession::clearCurrentThread();
     }));
