@@ -143,6 +143,28 @@ private slots:
         QCOMPARE(mShop.rows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid LIKE 'loop-%'"), QStringList{"0"});
     }
 
+    // A session has at most two batches waiting for another: a third is refused at once.
+    void waitingBatchesCappedPerSession()
+    {
+        WebServiceRequest first(mSettings);
+        WebServiceRequest second(mSettings);
+        std::unique_ptr<QThread> waiting(QThread::create([&] {
+            runTogether({[&] { first.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-1", "capped-never", {})); },
+                         [&] { second.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-2", "capped-never", {})); }});
+        }));
+        waiting->start();
+        QThread::msleep(300);
+        WebServiceRequest third(mSettings);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!third.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-3", "capped-never", {})));
+        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(third.httpStatus(), 429);
+        waiting->wait();
+        QCOMPARE(first.response(), (QJsonObject{{"later", true}}));
+        QCOMPARE(second.response(), (QJsonObject{{"later", true}}));
+    }
+
     // An authenticated body within the size limit whose JSON would decode into millions of
     // values is refused (413) before it is decoded: PHP's memory is never exhausted.
     void authenticatedBodyOfTinyListsRefused()
