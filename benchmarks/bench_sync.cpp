@@ -14,6 +14,7 @@
 // Counts every table row exchanged (a product is three rows: itself and its two texts).
 // Exits with 2 when the servers can't start here, 1 when a step fails.
 // Usage: bench_sync [count] [rounds] (10000 and 3 by default).
+#include "BenchShopOnHost.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 
@@ -123,46 +124,6 @@ long long count(const LocalSqlDatabase* database, const QString& table)
 {
     QSqlQuery query(database->database());
     return query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) && query.next() ? query.value(0).toLongLong() : -1;
-}
-
-// `count` products, each with a name in every language of the project, saved through the
-// record layer (so each row gets its pending change) in one transaction; their ids in `ids`.
-bool makeProducts(const LocalSqlDatabase* database, int first, int count, QList<long long>& ids)
-{
-    const NetSqlDatabase* model = database->base_modele();
-    const auto* product = dynamic_cast<const NetSqlTable*>(model->getTable(TableProduct::TABLE_NAME));
-    const auto* localized = dynamic_cast<const NetSqlTable*>(model->getNsTableLocalized(TableProduct::TABLE_NAME));
-    if (!product || !localized)
-        return false;
-    const QString fkProduct = QStringLiteral("fk_") + TableProduct::TABLE_NAME + QStringLiteral("_id");
-    const QString fkLang = QStringLiteral("fk_") + TableLang::TABLE_NAME + QStringLiteral("_id");
-    QList<long long> langs;
-    for (const LangRecord& lang : ProjectShop::instance()->langObjects())
-        langs << lang.idlang();
-    if (langs.size() != 2) {
-        std::fprintf(stderr, "the demo project has %d languages, not 2\n", int(langs.size()));
-        return false;
-    }
-    TransactionSqlToken token(database);
-    for (int i = first; i < first + count; ++i) {
-        NetSqlRecord row(product, database);
-        row.setValue(TableProduct::F_REFERENCE, QStringLiteral("BENCH-%1").arg(i));
-        row.setValue(FormProduct::F_PRICE, 10.0 + i % 100);
-        row.setValue(FormProduct::F_PRODUCT_OFFLINE, 0);
-        if (!row.saveAndMarkAsUpdated())
-            return false;
-        ids << row.sqlId();
-        for (int l = 0; l < langs.size(); ++l) {
-            NetSqlRecord text(localized, database);
-            text.setValue(fkProduct, row.sqlId());
-            text.setValue(fkLang, langs.at(l));
-            text.setValue(FormProduct::F_LOC_NAME,
-                          (l == 0 ? QStringLiteral("Produit banc %1") : QStringLiteral("Bench product %1")).arg(i));
-            if (!text.saveAndMarkAsUpdated())
-                return false;
-        }
-    }
-    return token.commit();
 }
 
 // The columns the exchange carries (neither row id, unid, server state nor secret).
@@ -419,30 +380,10 @@ int main(int argc, char** argv)
 #else
     ShopServerFixture servers;
     QString why;
-    if (!servers.start(&why)) {
-        std::fprintf(stderr, "the shop's servers can't start here: %s\n", qPrintable(why));
-        return 2;
-    }
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    const QString folder = dir.filePath(QStringLiteral("shop"));
-    if (!FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), folder))
-        return 1;
-    ProjectShop* project = ProjectShop::instance();
-    if (!project->openProject(folder, false, nullptr)) {
-        std::fprintf(stderr, "cannot open the demo project: %s\n", qPrintable(project->errorMessage()));
-        return 1;
-    }
-    project->loadLangObjects();
     ServerSettings settings;
-    if (!servers.makeShop(QStringLiteral("shop"), DATABASE, &settings, &why)) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
-        return 1;
-    }
-    ServerInstallOperation install(settings, project, ADMIN_PASSWORD);
-    if (!install.run()) {
-        std::fprintf(stderr, "install: %s\n%s\n", qPrintable(install.errorMessage()), qPrintable(servers.apacheLog()));
-        return 1;
-    }
+    if (const int failed = installDemoShop(servers, dir.filePath(QStringLiteral("shop")), DATABASE, ADMIN_PASSWORD, settings))
+        return failed;
+    ProjectShop* project = ProjectShop::instance();
     const QString prefix = ServerConfigFile::databaseId(settings.sqlSettings(), &why) + QLatin1Char('_');
     const WebServiceSettings service = project->webServiceSettings();
     AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {

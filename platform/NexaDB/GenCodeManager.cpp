@@ -27,6 +27,7 @@ public:
     {
         return mProcessor->canGenerate(&mRow, error) && GeneratedResourceFile::fileData(data, error);
     }
+    bool waitsHere(QString* why) const override { return !mProcessor->canGenerate(&mRow, why); }
 
 private:
     std::unique_ptr<DocumentGenCodeProcessor> mProcessor;

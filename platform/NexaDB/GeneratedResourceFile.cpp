@@ -8,6 +8,11 @@ GeneratedResourceFile::GeneratedResourceFile() = default;
 
 GeneratedResourceFile::~GeneratedResourceFile() = default;
 
+bool GeneratedResourceFile::waitsHere(QString*) const
+{
+    return false;
+}
+
 bool GeneratedResourceFile::fileData(QByteArray* data, QString* error) const
 {
     mBuildError.clear();

@@ -26,6 +26,11 @@ public:
     // built. The default calls toFileData() and fails when it called setBuildError().
     virtual bool fileData(QByteArray* data, QString* error) const;
 
+    // Whether the file can't be built on this computer for a reason the merchant mends here (a
+    // module whose keys were saved on another computer), `why` saying so: a synchronisation
+    // then leaves the server's copy as it is and sends the rest. False by default.
+    virtual bool waitsHere(QString* why) const;
+
     // Whether `path` is acceptable as a filepath() (see above).
     static bool isValidRelativePath(const QString& path);
 

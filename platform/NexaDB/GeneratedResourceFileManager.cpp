@@ -87,7 +87,7 @@ void GeneratedResourceFileManager::add(GeneratedResourceFile* file)
 
 bool GeneratedResourceFileManager::generate(const NetSqlDatabase& model,
                                             const InstallContextForGeneratedFile& context,
-                                            const QString& folder, Errorable* error)
+                                            const QString& folder, Errorable* error, bool leaveWaiting)
 {
     if (!model.initializeVersionInfos(&context)) {
         if (error)
@@ -100,13 +100,14 @@ bool GeneratedResourceFileManager::generate(const NetSqlDatabase& model,
             error->setError(tr("The server files can't be generated: %1").arg(reason));
         return false;
     }
-    return writeAll(folder, error);
+    return writeAll(folder, error, leaveWaiting);
 }
 
-bool GeneratedResourceFileManager::writeAll(const QString& folder, Errorable* error) const
+bool GeneratedResourceFileManager::writeAll(const QString& folder, Errorable* error, bool leaveWaiting) const
 {
     QString reason;
-    if (writeGeneration(folder, &reason))
+    mWaiting.clear();
+    if (writeGeneration(folder, &reason, leaveWaiting))
         return true;
     if (error)
         error->setError(tr("The server files can't be generated: %1").arg(reason));
@@ -115,7 +116,7 @@ bool GeneratedResourceFileManager::writeAll(const QString& folder, Errorable* er
     return false;
 }
 
-bool GeneratedResourceFileManager::writeGeneration(const QString& folder, QString* reason) const
+bool GeneratedResourceFileManager::writeGeneration(const QString& folder, QString* reason, bool leaveWaiting) const
 {
     if (folder.trimmed().isEmpty()) {
         *reason = tr("no folder given");
@@ -153,6 +154,11 @@ bool GeneratedResourceFileManager::writeGeneration(const QString& folder, QStrin
             return false;
         }
         paths.insert(path);
+        QString waiting;
+        if (leaveWaiting && file->waitsHere(&waiting)) {
+            mWaiting << WaitingFile{path, waiting};
+            continue;
+        }
         QByteArray data;
         QString buildError;
         if (!file->fileData(&data, &buildError)) {

@@ -52,14 +52,24 @@ public:
     const InstallContextForGeneratedFile& context() const { return mContext; }
 
     // Writes the registered files and the manifest into `folder` (see above). False, with the
-    // reason in `error`, when nothing was changed.
-    bool writeAll(const QString& folder, Errorable* error) const;
+    // reason in `error`, when nothing was changed. With `leaveWaiting`, a file that waits for
+    // the merchant on this computer (GeneratedResourceFile::waitsHere) is left out of the
+    // generation and listed in waitingFiles() instead of refusing it.
+    bool writeAll(const QString& folder, Errorable* error, bool leaveWaiting = false) const;
 
     // One whole generation: the model declares its files for `context`
     // (model.initializeVersionInfos), the rows of the generated-code table add theirs
-    // (GenCodeManager::declareGeneratedFiles), then writeAll(folder).
+    // (GenCodeManager::declareGeneratedFiles), then writeAll(folder, error, leaveWaiting).
     bool generate(const NetSqlDatabase& model, const InstallContextForGeneratedFile& context,
-                  const QString& folder, Errorable* error);
+                  const QString& folder, Errorable* error, bool leaveWaiting = false);
+
+    // The files the last writeAll() left out, each with why (the merchant's words).
+    struct WaitingFile
+    {
+        QString path;
+        QString why;
+    };
+    QList<WaitingFile> waitingFiles() const { return mWaiting; }
 
     ~GeneratedResourceFileManager();
 
@@ -73,9 +83,10 @@ private:
 
     GeneratedResourceFileManager() = default;
     void clearFiles();
-    bool writeGeneration(const QString& folder, QString* reason) const;
+    bool writeGeneration(const QString& folder, QString* reason, bool leaveWaiting) const;
     QByteArray manifest(const QList<WrittenFile>& written) const;
 
     QList<GeneratedResourceFile*> mFiles;
+    mutable QList<WaitingFile> mWaiting;
     InstallContextForGeneratedFile mContext;
 };

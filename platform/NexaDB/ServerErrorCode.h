@@ -18,7 +18,10 @@ public:
         ERROR_DISK_FULL = 16,
         ERROR_SERVER_LOCKED = 17,
         ERROR_UPDATE_FAILED = 18,
-        ERROR_COMMUNICATION_FAILED = 19
+        ERROR_COMMUNICATION_FAILED = 19,
+        ERROR_DATABASE_UNAVAILABLE = 20, // the shop's database did not answer: nothing was done
+        ERROR_IN_PROGRESS = 21,          // the shop is still applying a batch sent under that id
+        ERROR_JOIN_AGAIN = 22            // the project is behind what the shop remembers
     };
 
     // The server's own wording of the codes that have one; empty for the others.
@@ -33,6 +36,16 @@ public:
             return QCoreApplication::translate("ServerErrorCode", "Files of the server are missing or damaged");
         case ERROR_DISK_FULL:
             return QCoreApplication::translate("ServerErrorCode", "The server has no space left");
+        case ERROR_DATABASE_UNAVAILABLE:
+            return QCoreApplication::translate("ServerErrorCode",
+                                               "The shop's database did not answer: nothing was changed, synchronise again "
+                                               "in a while");
+        case ERROR_IN_PROGRESS:
+            return QCoreApplication::translate("ServerErrorCode", "The shop is still applying the data sent before");
+        case ERROR_JOIN_AGAIN:
+            return QCoreApplication::translate("ServerErrorCode",
+                                               "This project has not synchronised for longer than the shop keeps its "
+                                               "changes: join the shop again");
         default:
             return QString();
         }

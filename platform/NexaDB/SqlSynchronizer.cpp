@@ -33,6 +33,7 @@
 const QString SqlSynchronizer::API_CLASS = QStringLiteral("SyncData");
 const QString SqlSynchronizer::STATE_TABLE = QStringLiteral("reserved_sync_state");
 const QString SqlSynchronizer::STATE_LAST_VERSION = QStringLiteral("received_version");
+const QString SqlSynchronizer::STATE_REMOVALS_FROM = QStringLiteral("removals_from");
 
 namespace {
 
@@ -341,18 +342,28 @@ bool SqlSynchronizer::ensureStateTable(SqlSession* session)
 
 bool SqlSynchronizer::writeReceivedVersion(SqlSession* session, long long version)
 {
+    return writeState(session, STATE_LAST_VERSION, version, this);
+}
+
+bool SqlSynchronizer::writeState(SqlSession* session, const QString& name, long long value, Errorable* error)
+{
     QSqlQuery* query = session->prepared(
         QStringLiteral("INSERT INTO %1 (name, value) VALUES (?, ?) ON CONFLICT(name) DO UPDATE SET value = excluded.value")
             .arg(STATE_TABLE),
-        this);
+        error);
     if (!query)
         return false;
-    query->bindValue(0, STATE_LAST_VERSION);
-    query->bindValue(1, version);
-    return SqlSession::exec(query, this, STATE_TABLE);
+    query->bindValue(0, name);
+    query->bindValue(1, value);
+    return SqlSession::exec(query, error, STATE_TABLE);
 }
 
 long long SqlSynchronizer::receivedVersion(const LocalSqlDatabase* database, Errorable* error)
+{
+    return readState(database, STATE_LAST_VERSION, error);
+}
+
+long long SqlSynchronizer::readState(const LocalSqlDatabase* database, const QString& name, Errorable* error)
 {
     SqlSession* session = SqlSession::get(database, error);
     if (!session)
@@ -369,7 +380,7 @@ long long SqlSynchronizer::receivedVersion(const LocalSqlDatabase* database, Err
     if (!query)
         return 0;
     QueryFinisher finisher(query);
-    query->bindValue(0, STATE_LAST_VERSION);
+    query->bindValue(0, name);
     if (!SqlSession::exec(query, error, STATE_TABLE) || !query->next())
         return 0;
     return query->value(0).toLongLong();
@@ -418,13 +429,15 @@ bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable*
                               + QStringLiteral(" FROM ") + target->sqlName() + QLatin1Char(')');
         }
     }
+    // The first receive is a join: it asks for no removal older than itself.
+    statements << QStringLiteral("CREATE TABLE %1 (name TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)").arg(STATE_TABLE);
     for (const QString& sql : qAsConst(statements)) {
         QSqlQuery* query = session->prepared(sql, error);
         if (!query || !SqlSession::exec(query, error, QStringLiteral("join")))
             return false;
         query->finish();
     }
-    return token.commit(error);
+    return writeState(session, STATE_REMOVALS_FROM, JOINING, error) && token.commit(error);
 }
 
 // ---- send
@@ -594,10 +607,13 @@ bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool
         return sendBatch(batch, infos, id);
     }
     if (!answered) {
-        // The shop answered but would not store the batch (it applied none of it): a row of it
-        // is at fault, unless the shop refuses everything, which the cap ends.
+        // The shop refused the batch (a 4xx naming what it would not take; it applied none of
+        // it): a row of it is at fault, unless the shop refuses everything, which the cap ends.
+        // A 5xx (the shop failed, its database did not answer) or no answer says nothing of the
+        // rows: the send stops there, every row still pending.
+        const int status = request().httpStatus();
         const bool refused = request().serverErrorCode() == ServerErrorCode::ERROR_COMMUNICATION
-                             && !request().serverMessage().isEmpty();
+                             && (status == 400 || status == 413) && !request().serverMessage().isEmpty();
         if (!refused || mRefused.size() >= MAX_REFUSED_ROWS)
             return failRequest(infos);
         if (batch.size() == 1) {
@@ -1121,14 +1137,22 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
     if (!session || !ensureStateTable(session))
         return fail(infos, QString());
     long long since = receivedVersion(database(), this);
+    // A join (prepareToJoin) asks for no removal older than itself: the version the shop
+    // answers its first page with, kept with the rows received.
+    long long removalsFrom = readState(database(), STATE_REMOVALS_FROM, this);
+    const bool joining = removalsFrom == JOINING && since == 0;
     const QJsonArray tables = tablesToReceive();
     QList<Incoming> waiting;
     mWaitingCount = 0;
-    const auto pageFrom = [this, &tables](long long version) {
-        return QJsonDocument(QJsonObject{{QStringLiteral("since"), version},
-                                         {QStringLiteral("limit"), mOptions.receiveBatchRows},
-                                         {QStringLiteral("tables"), tables}})
-            .toJson(QJsonDocument::Compact);
+    const auto pageFrom = [this, &tables, &removalsFrom, joining](long long version) {
+        QJsonObject parameters{{QStringLiteral("since"), version},
+                               {QStringLiteral("limit"), mOptions.receiveBatchRows},
+                               {QStringLiteral("tables"), tables}};
+        if (joining && version == 0)
+            parameters.insert(QStringLiteral("join"), true);
+        else if (removalsFrom > version)
+            parameters.insert(QStringLiteral("removals_after"), removalsFrom);
+        return QJsonDocument(parameters).toJson(QJsonDocument::Compact);
     };
     // Each next page is asked for as soon as this one has come: the shop reads it while this
     // one is applied.
@@ -1141,6 +1165,8 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             return failRequest(infos);
         const QJsonObject response = request().response();
         const bool more = response.value(QStringLiteral("more")).toBool();
+        if (joining && since == 0)
+            removalsFrom = response.value(QStringLiteral("counter")).toVariant().toLongLong();
         QList<Incoming> queue = waiting;
         const int waitingBefore = waiting.size();
         waiting.clear();
@@ -1207,7 +1233,8 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
                 safe = qMin(safe, incoming.version - 1);
             for (int i = next; i < queue.size(); ++i)
                 safe = qMin(safe, queue.at(i).version - 1);
-            if (!endReceiveStep(session, step) || !writeReceivedVersion(session, safe) || !token.commit(this))
+            if (!endReceiveStep(session, step) || !writeReceivedVersion(session, safe)
+                || (joining && !writeState(session, STATE_REMOVALS_FROM, removalsFrom, this)) || !token.commit(this))
                 return fail(infos, QString());
             if (!written.isEmpty())
                 emit datasChanged(written.values());

@@ -24,10 +24,15 @@
 // first side), written or removed with it: a send cut between them (killed there) would leave
 // the shop a product without its names or its categories. A group larger than a batch goes
 // alone.
-// A batch the shop refuses (it answered, and applied none of it) is sent again in halves, in
-// order, until each refused row stands alone: that row stays pending and is named, with the
-// document it belongs to, in refusedRows(); every other row goes. The send then fails, after
-// all the rest went.
+// A batch the shop refuses (it answered 400 or 413 naming what it would not take, and applied
+// none of it) is sent again in halves, in order, until each refused row stands alone: that row
+// stays pending and is named, with the document it belongs to, in refusedRows(); every other
+// row goes. The send then fails, after all the rest went. A 5xx (the shop failed, or its
+// database did not answer: ServerErrorCode::ERROR_DATABASE_UNAVAILABLE, told as such) or no
+// answer says nothing of the rows: the send stops there, every row still pending, and the next
+// synchronisation sends them again. A batch the shop is still applying under the same id (the
+// answer was lost, the batch sent again) is answered "in progress": the call waits and asks
+// again (WebServiceRequest).
 //
 // receiveDatas(): the rows the server changed since the last version the project holds, lowest
 // version first, in pages of SyncOptions::receiveBatchRows (each next page asked for, on a
@@ -36,7 +41,11 @@
 // the version up to which everything is applied (below the first row still waiting for its
 // parent). A receive interrupted or killed half-way starts again from there. A row removed on
 // the server (by a send of any project, or by the shop) comes as a removal and is deleted
-// locally. Received rows get no change-log entry. Secret columns (Field::isSecret, a customer's password hash) are never
+// locally. A join (prepareToJoin) asks the shop for no removal older than itself: it holds
+// none of those rows (STATE_REMOVALS_FROM). The shop keeps a bounded history of removals
+// (DataExchange::purgeHistory on the server): a project behind it is told to join again
+// (ServerErrorCode::ERROR_JOIN_AGAIN), its pending changes left as they are. Received rows get
+// no change-log entry. Secret columns (Field::isSecret, a customer's password hash) are never
 // asked for.
 //
 // Ownership: a row changed both locally (a pending entry) and on the server since the last
@@ -136,6 +145,10 @@ public:
     static const QString API_CLASS;            // "SyncData"
     static const QString STATE_TABLE;          // "reserved_sync_state": name -> value, local
     static const QString STATE_LAST_VERSION;   // "received_version"
+    // "removals_from": the version a join began at (no removal at or below it concerns the
+    // project), JOINING until its first page came.
+    static const QString STATE_REMOVALS_FROM;
+    static const long long JOINING = -1;
     // Where the exchange runs (the values of the synchronisation steps' contexts).
     enum Context { CONTEXT_GUI_THREAD = 1, CONTEXT_WORKER_THREAD = 2 };
 
@@ -253,6 +266,8 @@ private:
     bool interrupted(SynchroDataInfos* infos);
     bool ensureStateTable(SqlSession* session);
     bool writeReceivedVersion(SqlSession* session, long long version);
+    static bool writeState(SqlSession* session, const QString& name, long long value, Errorable* error);
+    static long long readState(const LocalSqlDatabase* database, const QString& name, Errorable* error);
 
     // Send.
     bool orderEntries(QVector<ChangeLogWriter::Entry>& entries);

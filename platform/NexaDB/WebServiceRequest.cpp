@@ -102,6 +102,7 @@ bool WebServiceRequest::exec(const QString& className, const QString& action, co
     mServerCode = ServerErrorCode::NO_ERROR;
     mServerMessage.clear();
     mRetryAfter = 0;
+    mHttpStatus = 0;
 
     QString problem;
     const QString url = endpoint(mSettings, mIndexFile, &problem);
@@ -147,6 +148,7 @@ bool WebServiceRequest::exec(const QString& className, const QString& action, co
     AuthenticationCacheManager cache;
     int retriesLeft = repeatable ? mOptions.retries : 0;
     int delay = mOptions.retryDelayMsec;
+    int inProgressWait = repeatable ? IN_PROGRESS_WAIT_MSEC : 0;
     bool loggedInAgain = false;
     for (;;) {
         if (interrupted()) {
@@ -205,7 +207,13 @@ bool WebServiceRequest::exec(const QString& className, const QString& action, co
                 cache.extendSession(url, session.id, lapseOf(session.lifetimeSeconds));
                 return true;
             }
-        } else if (answer.code < 0 && answer.transient && retriesLeft > 0) {
+        } else if (answer.code == ServerErrorCode::ERROR_IN_PROGRESS && inProgressWait > 0) {
+            // Answered by the request still applying it: asked again once that one has ended.
+            inProgressWait -= IN_PROGRESS_POLL_MSEC;
+            pause(IN_PROGRESS_POLL_MSEC);
+            continue; // an interruption meanwhile is reported above
+        } else if ((answer.code < 0 || answer.code == ServerErrorCode::ERROR_DATABASE_UNAVAILABLE) && answer.transient
+                   && retriesLeft > 0) {
             --retriesLeft;
             if (!pause(delay))
                 continue; // reports the interruption
@@ -232,7 +240,12 @@ bool WebServiceRequest::login(HTTPCurl& http, const QString& url, Authentication
     password.fill(QLatin1Char(' '));
     LOG_STREAM(3) << "web service login";
     http.clearHeaders();
-    const Answer answer = post(http, url, body);
+    Answer answer = post(http, url, body);
+    // A database that does not answer yet (restarting) is given a few more chances.
+    for (int attempt = 1, delay = mOptions.retryDelayMsec;
+         attempt < LOGIN_ATTEMPTS && answer.code == ServerErrorCode::ERROR_DATABASE_UNAVAILABLE && pause(delay);
+         ++attempt, delay *= 2)
+        answer = post(http, url, body);
     body.fill(' ');
     const QJsonObject result = answer.object.value(QStringLiteral("result")).toObject();
     session.id = result.value(QStringLiteral("session")).toString();
@@ -254,6 +267,7 @@ WebServiceRequest::Answer WebServiceRequest::post(HTTPCurl& http, const QString&
     http.clearError();
     QByteArray reply;
     answer.transportOk = http.postData(url, body, reply);
+    mHttpStatus = http.HTTPResponseCode();
     if (!answer.transportOk)
         answer.transient = TransientFailure::of(http.lastError(), http.HTTPResponseCode());
     if (http.HTTPResponseCode() == 0)

@@ -51,6 +51,9 @@ public:
     };
 
     static const QString DEFAULT_INDEX_FILE; // "api_app.php"
+    static const int IN_PROGRESS_POLL_MSEC = 500;
+    static const int IN_PROGRESS_WAIT_MSEC = 120000;
+    static const int LOGIN_ATTEMPTS = 3;
 
     explicit WebServiceRequest(const WebServiceSettings& settings = WebServiceSettings());
     ~WebServiceRequest() override;
@@ -80,8 +83,11 @@ public:
 
     // Runs `action` of `className` with `jsonParameters` (a JSON object's text; empty: the
     // parameters set before). `repeatable`: running the action twice does what once does, so a
-    // failure that may pass (no connection, time-out, 502/503/504) is tried again, with a new
-    // signature, after a growing delay. True only on the server's success answer.
+    // failure that may pass (no connection, time-out, 502/503/504, the shop's database not
+    // answering) is tried again, with a new signature, after a growing delay, and a call the
+    // shop is still running under the same id (ERROR_IN_PROGRESS) is asked again every
+    // IN_PROGRESS_POLL_MSEC, for IN_PROGRESS_WAIT_MSEC at most. The login is tried LOGIN_ATTEMPTS
+    // times while the shop's database does not answer. True only on the server's success answer.
     bool exec(const QString& className, const QString& action, const QByteArray& jsonParameters = QByteArray(),
               bool repeatable = false);
 
@@ -94,6 +100,9 @@ public:
     QString serverMessage() const { return mServerMessage; }
     // Seconds the server asks to wait before the next login (after repeated wrong passwords).
     int retryAfterSeconds() const { return mRetryAfter; }
+    // The HTTP status of the last call's answer (0: none came). A refusal of what was sent is a
+    // 4xx; a 5xx or no answer says nothing of it.
+    int httpStatus() const { return mHttpStatus; }
 
     // The web-service address of `settings` for `indexFile`; empty (with the reason) when the
     // shop's address is not an http(s) address of a host with a plain path ([A-Za-z0-9._~/-]),
@@ -128,4 +137,5 @@ private:
     ServerErrorCode::ErrorCode mServerCode = ServerErrorCode::NO_ERROR;
     QString mServerMessage;
     int mRetryAfter = 0;
+    int mHttpStatus = 0;
 };

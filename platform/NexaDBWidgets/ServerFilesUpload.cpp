@@ -56,7 +56,8 @@ QMap<QString, QByteArray> ServerFilesUpload::packFiles()
     return files;
 }
 
-bool ServerFilesUpload::generate(const Project* project, const QString& shopUrl, Generation& generation, QString* why)
+bool ServerFilesUpload::generate(const Project* project, const QString& shopUrl, Generation& generation, QString* why,
+                                 bool leaveWaiting)
 {
     generation = Generation();
     if (!project || !project->isOpen() || !project->base_modele()) {
@@ -71,9 +72,13 @@ bool ServerFilesUpload::generate(const Project* project, const QString& shopUrl,
     const QString www = folder.filePath(QStringLiteral("www"));
     Errorable error;
     const InstallContextForGeneratedFile context(project->activeLocalDB(), shopUrl, project->isDeveloperMode());
-    if (!GeneratedResourceFileManager::instance()->generate(*project->base_modele(), context, www, &error)) {
+    if (!GeneratedResourceFileManager::instance()->generate(*project->base_modele(), context, www, &error, leaveWaiting)) {
         *why = error.errorMessage();
         return false;
+    }
+    for (const GeneratedResourceFileManager::WaitingFile& waiting : GeneratedResourceFileManager::instance()->waitingFiles()) {
+        generation.waiting << waiting.path;
+        generation.waitingReasons << waiting.why;
     }
     generation.files = packFiles();
     QDirIterator it(www, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -192,6 +197,11 @@ bool ServerFilesUpload::upload(FTPCurl& ftp, const Generation& generation, const
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
         manifestFiles.append(QJsonObject{{QStringLiteral("path"), it.key()}, {QStringLiteral("sha256"), sha256Hex(it.value())},
                                          {QStringLiteral("size"), it.value().size()}});
+    }
+    // A file left as the host holds it stays in the manifest as it is there.
+    for (const QString& path : generation.waiting) {
+        if (hostHashes.contains(path))
+            manifestFiles.append(QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("sha256"), hostHashes.value(path)}});
     }
 
     QStringList folders{QString()};

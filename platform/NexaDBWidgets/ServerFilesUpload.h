@@ -40,6 +40,10 @@ public:
         QMap<QString, QByteArray> files; // path on the host -> content, the packs' and the generated files
         QStringList generated;           // the paths of the generated files
         QJsonArray packs;                // the packs declared by the model: {"name", "version", "entries"}
+        // The generated files left as the host holds them (they wait for the merchant on this
+        // computer: a module's keys), and why, in the merchant's words.
+        QStringList waiting;
+        QStringList waitingReasons;
     };
 
     explicit ServerFilesUpload(QObject* parent = nullptr);
@@ -48,8 +52,11 @@ public:
     static QMap<QString, QByteArray> packFiles();
     // The project's server files for the shop at `shopUrl`, with the packs' files. On the
     // project's thread (where its database and model live). False, with the reason for the
-    // user, when they can't be generated (nothing is then to be sent).
-    static bool generate(const Project* project, const QString& shopUrl, Generation& generation, QString* why);
+    // user, when they can't be generated (nothing is then to be sent). With `leaveWaiting`, a
+    // file that waits for the merchant on this computer is left out (Generation::waiting)
+    // rather than refusing the whole generation.
+    static bool generate(const Project* project, const QString& shopUrl, Generation& generation, QString* why,
+                         bool leaveWaiting = false);
     // Path -> SHA-256 of a manifest's text (empty when it is none).
     static QMap<QString, QString> manifestHashes(const QByteArray& manifest);
     // The pack of `packs` that holds `path` (its most specific entry); empty when none does.

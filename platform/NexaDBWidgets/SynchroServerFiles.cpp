@@ -20,7 +20,7 @@ SynchroServerFiles::Preparation SynchroServerFiles::prepare(const Project* proje
     Preparation preparation;
     preparation.project = const_cast<Project*>(project);
     if (!ServerFilesUpload::generate(project, project ? project->activeWebAppUrl() : QString(), preparation.generation,
-                                     &preparation.error))
+                                     &preparation.error, true))
         return preparation;
     ConnexionWalletManager wallet;
     if (!wallet.load(project->nexaDBInformation().connexionId(), preparation.connexion))

@@ -4,8 +4,9 @@
 // the next synchronisation, as the program's own packs do after an update of the program.
 //
 // prepare(), on the GUI thread before the run: the project's generation (ServerFilesUpload::
-// generate; a module whose secret doesn't open on this computer refuses it, and the run then
-// sends nothing) and the FTP account of the project's connection in the wallet.
+// generate; the file of a module whose secret doesn't open on this computer is left out, the
+// host keeping its own, and named in waitingModules()) and the FTP account of the project's
+// connection in the wallet.
 // sync(), on the synchronisation thread:
 //   1. "ServerFiles"/"state" asks what the host holds: its manifest and the SHA-256 of each file
 //      it lists as it really is, and its PHP version (below the version the shop needs:
@@ -58,6 +59,8 @@ public:
     // What the last sync() found and did.
     QStringList incoherentPacks() const { return mIncoherentPacks; }
     QStringList sentFiles() const { return mSent; }
+    // Why files were left as the host holds them (a module whose keys wait on this computer).
+    QStringList waitingModules() const { return mPreparation.generation.waitingReasons; }
     QStringList updatedPacks() const { return mUpdatedPacks; }
     ServerErrorCode::ErrorCode serverCode() const { return mServerCode; }
 

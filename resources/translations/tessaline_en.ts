@@ -3860,6 +3860,18 @@ Remove it anyway?</translation>
         <source>The server has no space left</source>
         <translation>The server has no space left</translation>
     </message>
+    <message>
+        <source>The shop&apos;s database did not answer: nothing was changed, synchronise again in a while</source>
+        <translation>The shop&apos;s database did not answer: nothing was changed, synchronise again in a while</translation>
+    </message>
+    <message>
+        <source>The shop is still applying the data sent before</source>
+        <translation>The shop is still applying the data sent before</translation>
+    </message>
+    <message>
+        <source>This project has not synchronised for longer than the shop keeps its changes: join the shop again</source>
+        <translation>This project has not synchronised for longer than the shop keeps its changes: join the shop again</translation>
+    </message>
 </context>
 <context>
     <name>ServerFilesUpload</name>
@@ -4907,6 +4919,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>The shop&apos;s server files were not prepared for this synchronisation.</source>
         <translation>The shop&apos;s server files were not prepared for this synchronisation.</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s server files</source>
+        <translation>The shop&apos;s server files</translation>
     </message>
 </context>
 <context>

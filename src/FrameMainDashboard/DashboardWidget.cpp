@@ -335,6 +335,8 @@ QString DashboardWidget::messageForServerCode(ServerErrorCode::ErrorCode code)
     case 2:
     case 14:
     case 16:
+    case ServerErrorCode::ERROR_DATABASE_UNAVAILABLE:
+    case ServerErrorCode::ERROR_JOIN_AGAIN:
         message = ServerErrorCode::errorToString(code);
         break;
     case 7:

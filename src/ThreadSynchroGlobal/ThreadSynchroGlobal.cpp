@@ -82,8 +82,12 @@ bool ThreadSynchroGlobal::sendServerFiles()
     mServerFiles = SynchroServerFiles::Preparation();
     REGISTER_STEP(&step);
     SynchroDataInfos infos;
-    if (step.sync(&infos))
+    if (step.sync(&infos)) {
+        // The rest went; a module whose keys wait on this computer is named.
+        for (const QString& waiting : step.waitingModules())
+            addFailedStep(tr("The shop's server files"), waiting);
         return true;
+    }
     noteServerCode(step.serverCode());
     return false;
 }

@@ -15,8 +15,9 @@ defined('NXDB_LOADED') || exit;
 // install (Main). "database_id" prefixes the shop's table names (tablePrefix()). Optional keys
 // (defaults below): max_body_bytes, timestamp_window (seconds a signed request's clock may
 // differ from the server's), session_lifetime (idle seconds), login_failures_before_lock,
-// lock_seconds (first lock; doubles with each further failure), max_lock_seconds and
-// max_sync_file_bytes (largest synchronised file).
+// lock_seconds (first lock; doubles with each further failure), max_lock_seconds,
+// max_sync_file_bytes (largest synchronised file), max_removal_records and max_batch_answers
+// (how many removal records and batch answers the exchange keeps: DataExchange::purgeHistory).
 final class Config
 {
     const DEFAULTS = [
@@ -27,6 +28,8 @@ final class Config
         'lock_seconds' => 30,
         'max_lock_seconds' => 900,
         'max_sync_file_bytes' => 67108864,
+        'max_removal_records' => 20000,
+        'max_batch_answers' => 100,
     ];
 
     private $values;

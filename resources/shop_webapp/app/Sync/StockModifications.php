@@ -10,8 +10,11 @@ defined('NXDB_LOADED') || exit;
 // available stock to the physical one), and apply() adds them to the server's stock rows
 // ("stock_prod", "stock_decl") and deletes them, all in one transaction. So a sale made online
 // while the merchant changed the stock offline adds up (10, sold 2 online, +5 offline: 13), and
-// a push run twice applies each modification once: the second finds none left. The modification
-// rows are read with a locking read, so two pushes at once wait for each other. Each deletion is
+// a push run twice applies each modification once: the second finds none left. The push takes
+// the shop's version counter first, as a send does (DataExchange::lockVersions), so that a push
+// and a send at once wait for each other instead of each holding what the other needs next; the
+// modification rows are then read with a locking read. A push chosen to end a deadlock all the
+// same (with other server code) is run again, a few times at most. Each deletion is
 // recorded as a removal of the synchronised row (DataExchange::recordRemoval), so that every
 // project drops its copy of a modification once it is applied.
 // That removal record is also what makes a modification applied once whatever happens around it:
@@ -38,15 +41,23 @@ final class StockModifications
     const RESERVED = 'int_stock_reserved';
     const AVAILABLE = 'int_stock_available';
     const RESET_AVAILABLE = 'bool_flag_reset_avail';
+    // MariaDB's error for a transaction chosen to end a deadlock, and how many times the push
+    // runs then.
+    const DEADLOCK = 1213;
+    const DEADLOCK_ATTEMPTS = 3;
 
     private $database;
     private $prefix;
+    private $historyBounds;
 
-    // $prefix: the shop's table prefix (NXDB\Config::tablePrefix).
-    public function __construct(\PDO $database, string $prefix)
+    // $prefix: the shop's table prefix (NXDB\Config::tablePrefix); $historyBounds: the removal
+    // records and batch answers the shop keeps (DataExchange::purgeHistory), none purged when
+    // not given.
+    public function __construct(\PDO $database, string $prefix, ?array $historyBounds = null)
     {
         $this->database = $database;
         $this->prefix = $prefix;
+        $this->historyBounds = $historyBounds;
     }
 
     // Applies and deletes every pending modification; answers how many were consumed.
@@ -56,17 +67,29 @@ final class StockModifications
             \NXDB\sync\DataExchange::createTables($this->database); // the removals' record, outside the transaction
             $this->indexRemovalsByUnid();
         }
-        $this->database->beginTransaction();
-        try {
-            $count = 0;
-            foreach (self::PAIRS as $pair) {
-                $count += $this->applyPair($pair[0], $pair[1], $pair[2], $pair[3]);
+        for ($attempt = 1;; ++$attempt) {
+            $this->database->beginTransaction();
+            try {
+                if ($this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql') {
+                    \NXDB\sync\DataExchange::lockVersions($this->database);
+                }
+                $count = 0;
+                foreach (self::PAIRS as $pair) {
+                    $count += $this->applyPair($pair[0], $pair[1], $pair[2], $pair[3]);
+                }
+                $this->database->commit();
+                if ($count > 0 && $this->historyBounds !== null && $this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql') {
+                    \NXDB\sync\DataExchange::purgeHistory($this->database, $this->historyBounds[0], $this->historyBounds[1]);
+                }
+                return $count;
+            } catch (\Throwable $e) {
+                $this->database->rollBack();
+                if ($e instanceof \PDOException && ($e->errorInfo[1] ?? null) === self::DEADLOCK
+                    && $attempt < self::DEADLOCK_ATTEMPTS) {
+                    continue;
+                }
+                throw $e;
             }
-            $this->database->commit();
-            return $count;
-        } catch (\Throwable $e) {
-            $this->database->rollBack();
-            throw $e;
         }
     }
 

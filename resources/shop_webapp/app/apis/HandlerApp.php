@@ -41,7 +41,9 @@ final class HandlerApp extends Handler
         return [
             'SyncModificationStock' => [
                 'modificationStock' => function (array $parameters, RequestContext $context) {
-                    $stock = new StockModifications($context->database(), $this->config()->tablePrefix());
+                    $stock = new StockModifications($context->database(), $this->config()->tablePrefix(),
+                                                    [$this->config()->integer('max_removal_records'),
+                                                     $this->config()->integer('max_batch_answers')]);
                     return ['traited_obj' => $stock->apply()];
                 },
             ],

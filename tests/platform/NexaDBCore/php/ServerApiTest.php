@@ -130,6 +130,24 @@ try {
     $reply = $main->handle($large, signedHeaders($session, $large, $now, 'nonce-0000000015'), '10.0.0.1');
     check('large signed body', $reply[0] === 200, $reply);
 
+    // A signed body within the size limit whose JSON would decode into millions of values is
+    // refused before it is decoded.
+    $tiny = '{"class":"Shop","action":"echo","parameters":{"a":[' . rtrim(str_repeat('[0],', 2000000), ',') . ']}}';
+    $reply = $main->handle($tiny, signedHeaders($session, $tiny, $now, 'nonce-0000000016'), '10.0.0.1');
+    check('signed body of 2,000,000 tiny lists', $reply[0] === 413 && $reply[1]['code'] === 15, [$reply[0], $reply[1]['code'] ?? null]);
+    unset($tiny);
+
+    // A database that does not answer is told as such, the login included: never an internal error.
+    $socket = stream_socket_server('tcp://127.0.0.1:0');
+    $closedPort = (int) substr(strrchr(stream_socket_get_name($socket, false), ':'), 1);
+    fclose($socket);
+    $down = new Main($config, new HandlerApp(), $clock, function () use ($closedPort) {
+        return new \PDO("mysql:host=127.0.0.1;port=$closedPort;dbname=shop", 'shop', 'x', [\PDO::ATTR_ERRMODE => \PDO::ERRMODE_EXCEPTION]);
+    });
+    $reply = call($down, ['class' => 'Auth', 'action' => 'login', 'parameters' => ['password' => 'the new password']]);
+    check('login without a database', $reply[0] === 503 && $reply[1]['code'] === 20
+          && $reply[1]['message'] === "the shop's database did not answer", $reply);
+
     $unknown = json_encode(['class' => 'Shop', 'action' => 'nothing']);
     check('unknown action, unauthenticated', isAuthError($main->handle($unknown, [], '10.0.0.1')));
     $pause = json_encode(['class' => 'Updater', 'action' => 'pause']);
@@ -174,6 +192,23 @@ try {
     $now += 61;
     check('right password after the lock', $login('the new password', '10.0.0.3')[0] === 200);
     check('count cleared by a right password', !isset($login('wrong password', '10.0.0.3')[1]['retry_after']));
+
+    // Temporary files of uploads abandoned for long are removed from every synchronised folder,
+    // subfolders included; an upload under way keeps its own.
+    $web = $database->folder . '/web';
+    mkdir($web . '/resources/sub/deeper', 0755, true);
+    $old = [$web . '/resources/.nxdb-part-old', $web . '/resources/sub/deeper/.nxdb-part-old'];
+    $fresh = $web . '/resources/sub/.nxdb-part-fresh';
+    foreach (array_merge($old, [$fresh]) as $part) {
+        file_put_contents($part, str_repeat('x', 1024));
+    }
+    foreach ($old as $part) {
+        touch($part, time() - \NXDB\apis\HandlerFileSync::PART_MAX_AGE - 60);
+    }
+    $files = new \NXDB\apis\HandlerFileSync($web, $config);
+    $reply = $files->actions()['FileSync']['state'](['paths' => []]);
+    check('abandoned uploads removed', $reply === ['files' => []] && !file_exists($old[0]) && !file_exists($old[1])
+          && file_exists($fresh));
 
     // A real round trip: "api_app.php" as generated, PHP's own server, headers and body limits.
     $root = $database->folder . '/www';

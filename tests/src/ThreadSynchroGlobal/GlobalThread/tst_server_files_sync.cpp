@@ -5,6 +5,7 @@
 // changed on the host by other hands reported and put right; a secret that doesn't open on this
 // computer never sent; the server's codes shown by the dashboard.
 #include "DanglingRows.h"
+#include "LocalRows.h"
 #include "MerchantClicks.h"
 #include "MissingPart.h"
 #include "DemoShopOnHost.h"
@@ -32,6 +33,8 @@
 #include "ModuleGlobalSerializableSettings.h"
 #include "ModuleShop.h"
 #include "ModuleShopManager.h"
+#include "NetSqlRecord.h"
+#include "NetSqlTable.h"
 #include "PaymentCredentials.h"
 #include "ProjectShop.h"
 #include "SecretStore.h"
@@ -54,6 +57,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -152,6 +156,19 @@ private:
     // The open project's module row of `key` (the first one).
     qint64 moduleRow(const QString& key) const;
     bool setSmtp(bool login, const QString& password);
+    QVariant localValue(const QString& sql) const
+    {
+        QSqlQuery query(database()->database());
+        return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+    }
+    // Rows of a query on the shop's database, "{p}" standing for its tables' prefix.
+    QStringList shopRows(const QString& sql)
+    {
+        const QString prefix = mServers.database().rows("SELECT LEFT(table_name, LENGTH(table_name) - 7) FROM "
+                                                        "information_schema.tables WHERE table_schema = '" + FILES_SHOP_DB
+                                                        + "' AND table_name LIKE '%\\_product'").value(0);
+        return mServers.database().rows(QString(sql).replace("{p}", prefix), FILES_SHOP_DB);
+    }
 
     QTemporaryDir mDir;
     ShopServerFixture mServers;
@@ -473,8 +490,9 @@ void TestServerFilesSync::serverCodesReachDashboard()
 }
 
 // A project opened on another computer (another settings folder: the sealed secrets don't open
-// there) can't blank a secret: the check-up names it, the repair and the synchronisation refuse
-// with its name, and the host keeps it.
+// there) can't blank a secret: the check-up names it, the repair refuses with its name, and the
+// host keeps it. The synchronisation leaves that module's file as the host holds it, sends
+// everything else (data, stock) and names the module that waits for its keys.
 void TestServerFilesSync::unopenedSecretIsNeverSent_data()
 {
     QTest::addColumn<QString>("secret");
@@ -521,11 +539,35 @@ void TestServerFilesSync::unopenedSecretIsNeverSent()
     QVERIFY(!repair(&why));
     QVERIFY2(why.contains(name), qPrintable(why));
     if (secret == "payment") {
-        QVERIFY(ProjectShop::instance()->syncServer());
+        // A new price and a stock change made on this computer.
+        const NetSqlTable* products = dynamic_cast<const NetSqlTable*>(database()->base_modele()->getTable("product"));
+        NetSqlRecord product(products, database());
+        QVERIFY(product.load(localValue("SELECT MIN(sqlid_reserved_id) FROM product").toLongLong()));
+        setColumn(product, "dbl_price", 123.25);
+        QVERIFY(product.saveAndMarkAsUpdated());
+        const NetSqlTable* changes = dynamic_cast<const NetSqlTable*>(database()->base_modele()->getTable("modif_stock_product"));
+        NetSqlRecord change(changes, database());
+        setColumn(change, "sqlid_fk_product_id", product.sqlId());
+        setColumn(change, "int_stock_physical", 3);
+        setColumn(change, "bool_flag_reset_avail", 0);
+        QVERIFY(change.saveAndMarkAsUpdated());
+
         QSignalSpy finished(thread(), &BaseThreadSynchroGlobal::syncFinished);
+        QVERIFY(ProjectShop::instance()->syncServer());
         QVERIFY(finished.wait(300000));
-        QVERIFY(!thread()->lastRunSucceeded());
-        QVERIFY2(thread()->errorMessages().contains(name), qPrintable(thread()->errorMessages()));
+        thread()->wait();
+        QCoreApplication::processEvents();
+        QVERIFY2(thread()->lastRunSucceeded(), qPrintable(thread()->errorMessages() + mServers.apacheLog()));
+        const QString waiting = thread()->runFailedSteps().join('\n');
+        QVERIFY2(waiting.contains(name) && thread()->runFailedSteps().size() == 1, qPrintable(waiting));
+        QVERIFY2(board.dashboard->warningBanner()->message().contains(name), qPrintable(board.dashboard->warningBanner()->message()));
+        QCOMPARE(shopRows("SELECT CAST(dbl_price AS DOUBLE) FROM {p}product WHERE vc_64_reserved_unid = '" + product.unid() + "'"),
+                 QStringList{"123.25"});
+        QCOMPARE(shopRows("SELECT COUNT(*) FROM nxdb_sync_trash WHERE table_name = 'modif_stock_product' AND unid = '"
+                          + change.unid() + "'"),
+                 QStringList{"1"});
+        QCOMPARE(localValue("SELECT COUNT(*) FROM modif_stock_product").toInt(), 0);
+        QCOMPARE(localValue("SELECT COUNT(*) FROM system_change_log").toInt(), 0);
     }
     QCOMPARE(readFile(shopPath(hostFile)), onHost);
 

@@ -11,6 +11,13 @@ class ApiError extends \RuntimeException
     const AUTHENTICATION = 1;
     const SERVER_FILES = 14;
     const COMMUNICATION = 15;
+    // The shop's database did not answer (down, restarting, out of connections): nothing was
+    // done, the request may be made again later.
+    const DATABASE_UNAVAILABLE = 20;
+    // A batch whose id another request is applying: answered by that one.
+    const IN_PROGRESS = 21;
+    // The project is behind the oldest change the shop still remembers: it joins the shop again.
+    const JOIN_AGAIN = 22;
 
     private $httpStatus;
     private $extra;
@@ -28,6 +35,28 @@ class ApiError extends \RuntimeException
     {
         return new self(self::AUTHENTICATION, 'authentication failed', 401,
                         $retryAfter > 0 ? ['retry_after' => $retryAfter] : []);
+    }
+
+    public static function databaseUnavailable(): self
+    {
+        return new self(self::DATABASE_UNAVAILABLE, "the shop's database did not answer", 503);
+    }
+
+    // MariaDB's client errors for a server it can't reach or that went away mid-request (the
+    // SQLSTATE of a refused connection is only "HY000").
+    const CONNECTION_ERRORS = [1040, 1053, 1927, 2002, 2003, 2005, 2006, 2013];
+
+    // Whether $e tells that the database can't be reached (rather than refusing a statement).
+    public static function isDatabaseUnavailable(\Throwable $e): bool
+    {
+        if (!$e instanceof \PDOException) {
+            return false;
+        }
+        $driverCode = $e->errorInfo[1] ?? null;
+        if ($driverCode === null && preg_match('/SQLSTATE\[\w+\] \[(\d+)\]/', $e->getMessage(), $match) === 1) {
+            $driverCode = (int) $match[1]; // a failed connection carries no errorInfo
+        }
+        return in_array($driverCode, self::CONNECTION_ERRORS, true) || $e->getCode() === '08S01';
     }
 
     public static function badRequest(string $message, int $httpStatus = 400): self

@@ -19,7 +19,8 @@ use NXDB\Config;
 //              file is never served); once "size" bytes are there the temporary file is checked
 //              against "md5" and renamed over the target, so the target is always a whole
 //              file, the old one or the new one. A chunk at offset 0 starts over. Answers
-//              {"received", "done"};
+//              {"received", "done"}. The temporary files of uploads abandoned for PART_MAX_AGE
+//              are removed from every synchronised folder (sweepAbandonedParts);
 //   "download" {"path", "offset", "length"}: answers {"size", "md5" (at offset 0 only, empty
 //              otherwise), "data" (base64)}.
 //
@@ -38,8 +39,13 @@ final class HandlerFileSync extends Handler
     const MAX_STATE_PATHS = 500;
     const MAX_PATH_LENGTH = 512;
     const PART_PREFIX = '.nxdb-part-';
-    // Temporary files of uploads abandoned longer ago than this are removed.
-    const PART_MAX_AGE = 86400;
+    // Temporary files of uploads abandoned longer ago than this are removed (an upload is sent
+    // in one go, and a new one starts over from offset 0), in every synchronised folder, by the
+    // first action after PART_SWEEP_EVERY seconds (the time of the last sweep is that of
+    // PART_SWEEP_MARK in the first synchronised folder).
+    const PART_MAX_AGE = 3600;
+    const PART_SWEEP_EVERY = 600;
+    const PART_SWEEP_MARK = '.nxdb-parts-swept';
     // Suffixes of the files synchronised: images, then the documents a shop offers for download
     // (the desktop stores its files under the same list: NetSqlRecordFile::storedSuffixes).
     const IMAGE_SUFFIXES = ['jpg', 'jpeg', 'png', 'gif', 'webp', 'bmp'];
@@ -84,6 +90,7 @@ final class HandlerFileSync extends Handler
         return [self::CLASS_FILE_SYNC => [
             'state' => function (array $parameters) {
                 $this->protectFolders(false);
+                $this->sweepAbandonedParts();
                 return $this->state($parameters['paths'] ?? null);
             },
             'upload' => function (array $parameters) {
@@ -153,6 +160,7 @@ final class HandlerFileSync extends Handler
             throw ApiError::badRequest('the file is larger than ' . $this->maxFileBytes . ' bytes', 413);
         }
         $this->protectFolders(true);
+        $this->sweepAbandonedParts();
         $folder = dirname($file);
         $this->makeFolder($folder);
         $part = $folder . '/' . self::PART_PREFIX . substr(hash('sha256', basename($file) . "\n" . $md5 . "\n" . $size), 0, 32);
@@ -246,6 +254,34 @@ final class HandlerFileSync extends Handler
     {
         if (!is_dir($folder) && !mkdir($folder, 0755, true) && !is_dir($folder)) {
             throw new \RuntimeException('cannot create ' . $folder);
+        }
+    }
+
+    // Removes the temporary files of abandoned uploads from every synchronised folder and its
+    // subfolders (links not followed), once every PART_SWEEP_EVERY seconds at most.
+    public function sweepAbandonedParts(): void
+    {
+        $first = $this->webRoot . '/' . ($this->folders[0] ?? '');
+        if (!is_dir($first) || is_link($first)) {
+            return;
+        }
+        $mark = $first . '/' . self::PART_SWEEP_MARK;
+        $swept = @filemtime($mark);
+        if (is_link($mark) || ($swept !== false && $swept > time() - self::PART_SWEEP_EVERY) || !@touch($mark)) {
+            return;
+        }
+        foreach ($this->folders as $name) {
+            $pending = [$this->webRoot . '/' . $name];
+            while ($pending) {
+                $folder = array_pop($pending);
+                if (is_link($folder) || !is_dir($folder)) {
+                    continue;
+                }
+                $this->removeOldParts($folder);
+                foreach (glob($folder . '/*', GLOB_ONLYDIR | GLOB_NOSORT) ?: [] as $child) {
+                    $pending[] = $child;
+                }
+            }
         }
     }
 

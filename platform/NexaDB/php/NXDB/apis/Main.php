@@ -16,7 +16,10 @@ use NXDB\sync\DataExchange;
 // then): a larger body is refused unread. A signed request's signature is checked over the raw
 // body before anything of it is decoded. The answer is a JSON object with "code" (0, or one of
 // the desktop's server error codes: ApiError), "request_id" (also in the server's log for an
-// error), and "result" on success or "message" on error.
+// error), and "result" on success or "message" on error. A body whose JSON holds more lists,
+// objects or values than MAX_CONTAINERS and MAX_ELEMENTS is refused (413) before it is decoded,
+// signed or not. A database that can't be reached is answered 503 with its own code
+// (ApiError::DATABASE_UNAVAILABLE), whichever action asked for it, the login included.
 //
 // The framework's own actions, class "Auth":
 //   "install" {"password", "install_token"}  creates the framework's tables and sets the admin
@@ -40,6 +43,11 @@ final class Main
     // Largest body of a request without a session: a login or the first install.
     const MAX_UNSIGNED_BODY_BYTES = 16384;
     const JSON_FLAGS = JSON_UNESCAPED_SLASHES | JSON_UNESCAPED_UNICODE;
+    // Most lists and objects, and most values in all, of a request's body: a batch of the
+    // largest size the exchange takes (5,000 rows, a list each, or an object with two more in
+    // the listed form) of up to a hundred columns stays well under them.
+    const MAX_CONTAINERS = 100000;
+    const MAX_ELEMENTS = 1000000;
 
     private $config;
     private $handlers;
@@ -58,7 +66,8 @@ final class Main
         $this->handlers = $application->actions();
         unset($this->handlers[self::CLASS_AUTH]);
         $this->handlers = (new HandlerUpdater())->actions() + $this->handlers;
-        $exchange = new DataExchange([$config, 'tablePrefix']);
+        $exchange = new DataExchange([$config, 'tablePrefix'], [$config->integer('max_removal_records'),
+                                                                $config->integer('max_batch_answers')]);
         $this->handlers = $exchange->actions() + $this->handlers;
         if ($webRoot !== null) {
             $this->fileSync = new HandlerFileSync($webRoot, $config);
@@ -122,6 +131,7 @@ final class Main
                 $database = $this->database();
                 $session = $this->authenticator($database)->verify($headers, $body);
             }
+            self::checkElementCount($body);
             $request = json_decode($body, true, 64);
             if (!is_array($request) || !self::isName($request['class'] ?? null) || !self::isName($request['action'] ?? null)
                 || !is_array($request['parameters'] ?? [])) {
@@ -143,6 +153,10 @@ final class Main
             return [$e->httpStatus(), self::errorAnswer($e, $requestId)];
         } catch (\Throwable $e) {
             error_log("nxdb api $requestId $what: " . get_class($e) . ': ' . $e->getMessage());
+            if (ApiError::isDatabaseUnavailable($e)) {
+                $error = ApiError::databaseUnavailable();
+                return [$error->httpStatus(), self::errorAnswer($error, $requestId)];
+            }
             return [500, self::errorAnswer(new ApiError(ApiError::COMMUNICATION, 'internal error', 500), $requestId)];
         }
     }
@@ -188,13 +202,35 @@ final class Main
         return is_array($result) ? $result : [];
     }
 
-    // The shop's database, opened once per request.
+    // The shop's database, opened once per request; a database that does not answer is told
+    // as such (ApiError::databaseUnavailable), never as an internal error.
     private function database(): \PDO
     {
         if ($this->database === null) {
-            $this->database = call_user_func($this->connect);
+            try {
+                $this->database = call_user_func($this->connect);
+            } catch (\PDOException $e) {
+                if (ApiError::isDatabaseUnavailable($e)) {
+                    error_log('nxdb api: ' . $e->getMessage());
+                    throw ApiError::databaseUnavailable();
+                }
+                throw $e;
+            }
         }
         return $this->database;
+    }
+
+    // Refuses (413) a body whose JSON would decode into more values than a request needs: PHP
+    // takes some hundred bytes for each list or object it decodes (8 MB of "[0]," would take
+    // far more memory than a request may), a few dozen for each other value. The count is made
+    // on the text (its brackets and separators, strings included: an over-estimate) before
+    // anything is decoded.
+    private static function checkElementCount(string $body): void
+    {
+        $containers = substr_count($body, '[') + substr_count($body, '{');
+        if ($containers > self::MAX_CONTAINERS || $containers + substr_count($body, ',') > self::MAX_ELEMENTS) {
+            throw ApiError::badRequest('the request holds too many values', 413);
+        }
     }
 
     private function authenticator(\PDO $database): Authenticator

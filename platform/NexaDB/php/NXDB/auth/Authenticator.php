@@ -22,8 +22,9 @@ use NXDB\db\FrameworkSchema;
 //   A request is refused when a header is missing, the timestamp is more than timestamp_window
 //   seconds away from the server's clock, the session is unknown or expired, the signature
 //   differs, or the nonce was already accepted for this session: a captured request cannot be
-//   sent again, nor its body changed. Nonces are kept twice the window, then forgotten (a
-//   request that old is refused by its timestamp).
+//   sent again, nor its body changed. Nonces are kept twice the window at least, then forgotten
+//   (a request that old is refused by its timestamp) by every so many requests, outside the
+//   transaction that records a nonce.
 // - Wrong passwords are counted per client address: the login_failures_before_lock-th wrong one
 //   and every later one lock the client out, for lock_seconds, doubled with every further
 //   failure up to max_lock_seconds; a locked client is refused without its password being checked. A
@@ -35,6 +36,12 @@ final class Authenticator
     const HEADER_TIMESTAMP = 'x-nxdb-timestamp';
     const HEADER_NONCE = 'x-nxdb-nonce';
     const HEADER_SIGNATURE = 'x-nxdb-signature';
+
+    // One signed request in this many forgets the old nonces.
+    const NONCE_PURGE_EVERY = 32;
+    // MariaDB's errors for a lock waited for too long and for a transaction chosen to end a deadlock.
+    const LOCK_WAIT_TIMEOUT = 1205;
+    const DEADLOCK = 1213;
 
     const MINIMUM_PASSWORD_LENGTH = 8;
     const MAXIMUM_PASSWORD_LENGTH = 4096;
@@ -135,7 +142,6 @@ final class Authenticator
         // The nonce and the session's new expiry in one commit, before the request is served.
         $this->database->beginTransaction();
         try {
-            $this->run('DELETE FROM nxdb_nonce WHERE seen_at < ?', [$now - 2 * $window]);
             $this->run('INSERT INTO nxdb_nonce (session_id, nonce, seen_at) VALUES (?, ?, ?)', [$session, $nonce, $now]);
             $this->run('UPDATE nxdb_session SET expires_at = ? WHERE id = ?',
                        [$now + $this->config->integer('session_lifetime'), $session]);
@@ -147,7 +153,26 @@ final class Authenticator
             }
             throw $e;
         }
+        $this->forgetOldNonces($now - 2 * $window);
         return $session;
+    }
+
+    // Forgets the nonces seen before $before, on one request in NONCE_PURGE_EVERY: outside the
+    // transaction that records a nonce (a purge's range locks taken there, by two requests at
+    // once, deadlocked their inserts), and only as a saving (a nonce that old is refused by
+    // its timestamp anyway), so a purge that meets a lock gives way.
+    private function forgetOldNonces(int $before): void
+    {
+        if (random_int(1, self::NONCE_PURGE_EVERY) !== 1) {
+            return;
+        }
+        try {
+            $this->run('DELETE FROM nxdb_nonce WHERE seen_at < ?', [$before]);
+        } catch (\PDOException $e) {
+            if (!in_array($e->errorInfo[1] ?? null, [self::LOCK_WAIT_TIMEOUT, self::DEADLOCK], true)) {
+                throw $e;
+            }
+        }
     }
 
     public static function signature(string $key, string $timestamp, string $nonce, string $body): string

@@ -37,12 +37,20 @@ use NXDB\apis\RequestContext;
 //       that the server changed since "base" is not overwritten ("applied" false: the server's
 //       row wins). A removal is answered with no id, and the version of its tombstone (none
 //       when the row was not there). The answer is kept under the batch id: the same batch sent
-//       again is answered without being applied twice. With "after": the id of the batch sent
-//       before it, still being applied: the batch waits for that one's commit, at the counter's
-//       lock, and is applied only if that one was; else it is answered {"later": true}, not
-//       applied, to be sent again once that one is answered.
+//       again is answered without being applied twice; sent again while a request still applies
+//       it, it is answered "in progress" (409, ApiError::IN_PROGRESS), to be asked again a little
+//       later. With "after": the id of the batch sent before it, still being applied: the batch
+//       waits for that one's request to end (MariaDB's wait for its lock, no polling) and is
+//       applied only if that one was; else it is answered {"later": true}, not applied, to be
+//       sent again once that one is answered. A batch after itself, or after one that waits
+//       for it through any chain, is refused at once (400); a session has at most
+//       MAX_WAITING_PER_SESSION batches waiting (429 beyond).
 //   "receive" {"since": version, "limit": rows, "tables": [{"t": table, "c": [columns],
-//           "r": {key column: parent table}}]}
+//           "r": {key column: parent table}}], "join": bool, "removals_after": version}
+//       ("join" with since 0: a project that holds none of the shop's rows yet, answered with
+//       "counter", the version it starts from, and no removal before it; its next pages give
+//       that version as "removals_after" and get no removal at or below it. A project behind
+//       the removal records purged is refused: ApiError::JOIN_AGAIN, 409.)
 //       The rows of those tables whose version is above "since", lowest version first, at most
 //       "limit", read in one snapshot: {"rows": [{"t", "u", "id", "version", "v", "r"}],
 //       "more": bool}; a row removed since comes as {"t", "u", "version", "op": 2}. Only the columns asked for are read (the desktop never asks for a
@@ -71,7 +79,16 @@ final class DataExchange extends Handler
     // yet (seconds), to be applied (seconds), and between two looks (microseconds).
     const ARRIVAL_WAIT = 1;
     const AFTER_WAIT = 60;
-    const AFTER_POLL_MICROSECONDS = 5000;
+    const ARRIVAL_POLL_MICROSECONDS = 20000;
+    // Batches of one session that may wait for another at once (the desktop posts one).
+    const MAX_WAITING_PER_SESSION = 2;
+    // Times a batch's transaction is run when it is chosen to end a deadlock.
+    const DEADLOCK_ATTEMPTS = 3;
+    // Removal records and batch answers kept by default (purgeHistory), and the state naming
+    // the highest version of a removal record purged.
+    const MAX_REMOVAL_RECORDS = 20000;
+    const MAX_BATCH_ANSWERS = 100;
+    const STATE_PURGED = 'removals_purged';
     // MariaDB's errors for a lock waited for too long and for a transaction chosen to end a deadlock.
     const LOCK_WAIT_TIMEOUT = 1205;
     const DEADLOCK = 1213;
@@ -116,17 +133,20 @@ final class DataExchange extends Handler
 
     // Returns the table prefix of the shop (NXDB\Config::tablePrefix).
     private $loadPrefix;
+    // [removal records, batch answers] kept (purgeHistory).
+    private $historyBounds;
 
-    public function __construct(callable $loadPrefix)
+    public function __construct(callable $loadPrefix, array $historyBounds = [self::MAX_REMOVAL_RECORDS, self::MAX_BATCH_ANSWERS])
     {
         $this->loadPrefix = $loadPrefix;
+        $this->historyBounds = $historyBounds;
     }
 
     public function actions(): array
     {
         return [self::CLASS_SYNC => [
             'send' => function (array $parameters, RequestContext $context) {
-                return $this->send($context->database(), $parameters);
+                return $this->send($context->database(), $parameters, $context->sessionId());
             },
             'receive' => function (array $parameters, RequestContext $context) {
                 return $this->receive($context->database(), $parameters);
@@ -146,6 +166,14 @@ final class DataExchange extends Handler
         return $version;
     }
 
+    // Locks the version counter until the caller's transaction ends: the first lock of every
+    // transaction that writes synchronised rows (a batch, the stock push), so that two of them
+    // never wait for each other's next lock.
+    public static function lockVersions(\PDO $database): void
+    {
+        self::lockCounter($database);
+    }
+
     // The counter's value, its row locked for writing until the caller's transaction ends. The
     // row is locked for writing at once: a shared lock first (an INSERT IGNORE meeting the row)
     // then raised would deadlock with another transaction doing the same.
@@ -163,10 +191,14 @@ final class DataExchange extends Handler
     // Outside any transaction: DDL would end it. Also for server code that records removals.
     public static function createTables(\PDO $database): void
     {
+        // applied_at: milliseconds since 1970 (seconds in rows of older versions, which sort
+        // before them: they are older).
         $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_batch (batch_id VARCHAR(64) NOT NULL PRIMARY KEY, '
                         . 'answer LONGTEXT NOT NULL, applied_at BIGINT NOT NULL)');
         $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_trash (version BIGINT NOT NULL PRIMARY KEY, '
                         . 'table_name VARCHAR(64) NOT NULL, unid VARCHAR(64) NOT NULL)');
+        $database->exec('CREATE TABLE IF NOT EXISTS nxdb_sync_wait (batch_id VARCHAR(64) NOT NULL PRIMARY KEY, '
+                        . 'after_id VARCHAR(64) NOT NULL, session_id CHAR(64) NOT NULL, since BIGINT NOT NULL)');
     }
 
     // Records the removal of the row $unid of $table (its name without the shop's prefix),
@@ -177,7 +209,7 @@ final class DataExchange extends Handler
             ->execute([self::nextVersion($database), $table, $unid]);
     }
 
-    private function send(\PDO $database, array $parameters): array
+    private function send(\PDO $database, array $parameters, string $session): array
     {
         $batch = $parameters['batch'] ?? null;
         $after = $parameters['after'] ?? null;
@@ -188,67 +220,147 @@ final class DataExchange extends Handler
             || ($after !== null && (!is_string($after) || preg_match(self::BATCH_ID, $after) !== 1))) {
             throw ApiError::badRequest('a batch needs an id and at most ' . self::MAX_ROWS . ' rows');
         }
-        self::createTables($database);
-        // The batch is in progress for as long as the request holds its lock (to its end).
-        $lock = $database->prepare('SELECT GET_LOCK(?, 0)');
-        $lock->execute([self::batchLock($batch)]);
-        $lock->closeCursor();
-        $this->versionBase = null;
-        $database->beginTransaction();
-        try {
-            if ($after !== null && !$this->waitFor($database, $after)) {
-                $database->rollBack();
-                return ['later' => true];
-            }
-            $done = $database->prepare('SELECT answer FROM nxdb_sync_batch WHERE batch_id = ? FOR UPDATE');
-            $done->execute([$batch]);
-            $answer = $done->fetchColumn();
-            if ($answer !== false) {
-                $database->commit();
-                return json_decode($answer, true);
-            }
-            $this->shapes = [];
-            $this->shapeOf = [];
-            if ($tables === null) {
-                $rows = $this->listedRows($database, $rows);
-            } else {
-                        $this->loadColumnsNamed($database, $tables);
-                foreach ($tables as $shape) {
-                    $this->addShape($database, $shape);
-                }
-            }
-            // Each row's [id, version, applied], in the order of the batch; for the listed form,
-            // objects in the order the rows were applied.
-            $results = $this->applyRows($database, $rows);
-            if ($tables === null) {
-                $listed = [];
-                foreach ($this->order as $position) {
-                    $row = $rows[$position];
-                    $listed[] = ['t' => $this->shapes[$row[0]]['name'], 'u' => $row[1], 'id' => $results[$position][0],
-                                 'version' => $results[$position][1], 'applied' => $results[$position][2]];
-                }
-                $results = $listed;
-            }
-            $answer = ['rows' => $results];
-            $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
-                ->execute([$batch, json_encode($answer), time()]);
-            $database->commit();
-            return $answer;
-        } catch (\Throwable $e) {
-            $database->rollBack();
-            // Waited too long for the batch before, or chosen to give way to another writer:
-            // sent again in turn.
-            if ($after !== null && $e instanceof \PDOException
-                && in_array($e->errorInfo[1] ?? null, [self::LOCK_WAIT_TIMEOUT, self::DEADLOCK], true)) {
-                return ['later' => true];
-            }
-            // A value the database can't take into its column (a date, a number it reads
-            // otherwise): its message names the column.
-            if ($e instanceof \PDOException && strncmp((string) $e->getCode(), '22', 2) === 0) {
-                throw ApiError::badRequest('a value does not fit its column: ' . ($e->errorInfo[2] ?? $e->getMessage()));
-            }
-            throw $e;
+        if ($after === $batch) {
+            throw ApiError::badRequest('a batch can\'t be sent after itself');
         }
+        self::createTables($database);
+        // The batch is in progress for as long as the request holds its lock (to its end); a
+        // request that finds it held leaves it to that one.
+        if (!self::takeLock($database, self::batchLock($batch), 0)) {
+            throw new ApiError(ApiError::IN_PROGRESS, 'the batch is in progress', 409);
+        }
+        if ($after === null) {
+            $answer = $this->applyBatch($database, $batch, $rows, $tables, null);
+        } else {
+            $this->startWaiting($database, $batch, $after, $session);
+            try {
+                $answer = $this->waitFor($database, $after) ? $this->applyBatch($database, $batch, $rows, $tables, $after)
+                                                             : ['later' => true];
+            } finally {
+                $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ?')->execute([$batch]);
+            }
+        }
+        if (!isset($answer['later'])) {
+            self::purgeHistory($database, $this->historyBounds[0], $this->historyBounds[1]);
+        }
+        return $answer;
+    }
+
+    // Keeps the newest $removals removal records and $answers batch answers, outside any
+    // transaction (each statement commits on its own, holding no lock a writer waits on for
+    // long). Why these bounds hold every project right:
+    // - a batch's answer serves only a batch sent again under its id, within the send that
+    //   made it (a lost answer, a batch answered "later"): the newest answers cover every send
+    //   under way; an older batch sent again is applied as rows sent again, which the exchange
+    //   takes (rows updated in place, removals found gone);
+    // - a removal record serves every project whose received version is below its version.
+    //   The highest version purged is kept (STATE_PURGED): a project that asks for changes
+    //   since a version below it may have missed a removal and is told to join again
+    //   (ApiError::JOIN_AGAIN), its pending changes kept; a join (since 0) needs no record
+    //   older than itself, so it is never behind. Server code that records removals calls it
+    //   after its commit.
+    public static function purgeHistory(\PDO $database, int $removals, int $answers): void
+    {
+        $edge = $database->prepare('SELECT version FROM nxdb_sync_trash ORDER BY version DESC LIMIT 1 OFFSET ' . max(0, $removals));
+        $edge->execute();
+        $highest = $edge->fetchColumn();
+        $edge->closeCursor();
+        if ($highest !== false) {
+            $database->exec("INSERT IGNORE INTO nxdb_state (name, value) VALUES ('" . self::STATE_PURGED . "', '0')");
+            $database->prepare("UPDATE nxdb_state SET value = GREATEST(CAST(value AS SIGNED), ?) WHERE name = '"
+                               . self::STATE_PURGED . "'")->execute([(int) $highest]);
+            $database->prepare('DELETE FROM nxdb_sync_trash WHERE version <= ?')->execute([(int) $highest]);
+        }
+        $edge = $database->prepare('SELECT applied_at FROM nxdb_sync_batch ORDER BY applied_at DESC LIMIT 1 OFFSET '
+                                   . max(0, $answers));
+        $edge->execute();
+        $oldest = $edge->fetchColumn();
+        $edge->closeCursor();
+        if ($oldest !== false) {
+            $database->prepare('DELETE FROM nxdb_sync_batch WHERE applied_at < ?')->execute([(int) $oldest]);
+        }
+    }
+
+    // Applies the batch $batch (or answers it again, applied already), in one transaction that
+    // takes the version counter first, as every writer of synchronised rows does: two writers
+    // never hold each other's next lock. A transaction chosen to end a deadlock (with server
+    // code that takes its locks in another order) is run again, up to DEADLOCK_ATTEMPTS times.
+    // With $after, the batch is applied only if that one was.
+    private function applyBatch(\PDO $database, string $batch, array $rows, $tables, ?string $after): array
+    {
+        for ($attempt = 1;; ++$attempt) {
+            $this->versionBase = null;
+            $database->beginTransaction();
+            try {
+                $this->readVersionBase($database);
+                if ($after !== null && !$this->isApplied($database, $after)) {
+                    $database->rollBack();
+                    return ['later' => true];
+                }
+                // The batch's lock keeps any other request off this id: a plain read.
+                $done = $database->prepare('SELECT answer FROM nxdb_sync_batch WHERE batch_id = ?');
+                $done->execute([$batch]);
+                $answer = $done->fetchColumn();
+                $done->closeCursor();
+                if ($answer !== false) {
+                    $database->commit();
+                    return json_decode($answer, true);
+                }
+                $answer = ['rows' => $this->applyBatchRows($database, $rows, $tables)];
+                $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
+                    ->execute([$batch, json_encode($answer), (int) round(microtime(true) * 1000)]);
+                $database->commit();
+                return $answer;
+            } catch (\Throwable $e) {
+                $database->rollBack();
+                if ($e instanceof \PDOException && ($e->errorInfo[1] ?? null) === self::DEADLOCK
+                    && $attempt < self::DEADLOCK_ATTEMPTS) {
+                    continue;
+                }
+                // Waited too long for a lock: sent again in turn.
+                if ($after !== null && $e instanceof \PDOException && ($e->errorInfo[1] ?? null) === self::LOCK_WAIT_TIMEOUT) {
+                    return ['later' => true];
+                }
+                // A value the database can't take into its column (a date, a number it reads
+                // otherwise): its message names the column. A row the database itself refuses
+                // (a constraint, a trigger's signal) is refused as well: the desktop finds it
+                // among the batch's rows.
+                if ($e instanceof \PDOException && strncmp((string) $e->getCode(), '22', 2) === 0) {
+                    throw ApiError::badRequest('a value does not fit its column: ' . ($e->errorInfo[2] ?? $e->getMessage()));
+                }
+                if ($e instanceof \PDOException && in_array((string) $e->getCode(), ['23000', '45000'], true)) {
+                    throw ApiError::badRequest('the shop\'s database refused a row: ' . ($e->errorInfo[2] ?? $e->getMessage()));
+                }
+                throw $e;
+            }
+        }
+    }
+
+    // Each row's [id, version, applied], in the order of the batch; for the listed form,
+    // objects in the order the rows were applied. Inside the caller's transaction.
+    private function applyBatchRows(\PDO $database, array $rows, $tables): array
+    {
+        $this->shapes = [];
+        $this->shapeOf = [];
+        if ($tables === null) {
+            $rows = $this->listedRows($database, $rows);
+        } else {
+            $this->loadColumnsNamed($database, $tables);
+            foreach ($tables as $shape) {
+                $this->addShape($database, $shape);
+            }
+        }
+        $results = $this->applyRows($database, $rows);
+        if ($tables !== null) {
+            return $results;
+        }
+        $listed = [];
+        foreach ($this->order as $position) {
+            $row = $rows[$position];
+            $listed[] = ['t' => $this->shapes[$row[0]]['name'], 'u' => $row[1], 'id' => $results[$position][0],
+                         'version' => $results[$position][1], 'applied' => $results[$position][2]];
+        }
+        return $listed;
     }
 
     // The name of the lock a request sending $batch holds (MariaDB's locks are named server-wide).
@@ -257,37 +369,88 @@ final class DataExchange extends Handler
         return 'nxdb_batch_' . md5($batch);
     }
 
-    // Waits, inside the caller's transaction, until the batch $after is applied; false when it
-    // was not: it ended without being applied, or did not come for a while (the two look alike:
-    // nothing is kept of a batch not applied). Returns holding the counter's lock, taken before
-    // any other read: a batch in flight holds that lock until its commit, and what is read here
-    // is read after it.
+    // GET_LOCK($name, $seconds): whether the lock was had.
+    private static function takeLock(\PDO $database, string $name, int $seconds): bool
+    {
+        $lock = $database->prepare('SELECT GET_LOCK(?, ?)');
+        $lock->execute([$name, $seconds]);
+        $had = (int) $lock->fetchColumn() === 1;
+        $lock->closeCursor();
+        return $had;
+    }
+
+    // Notes that $batch waits for $after (nxdb_sync_wait, committed at once so that others see
+    // it). Refused (400) when $after waits, through any chain, for $batch: they would wait for
+    // each other; and (429) when the session has MAX_WAITING_PER_SESSION batches waiting
+    // already. A row whose request has ended (its batch's lock free) counts for nothing.
+    private function startWaiting(\PDO $database, string $batch, string $after, string $session): void
+    {
+        $live = 'IS_USED_LOCK(CONCAT(\'nxdb_batch_\', MD5(batch_id))) IS NOT NULL';
+        $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ? OR since < ?')
+            ->execute([$batch, time() - 2 * self::AFTER_WAIT]);
+        $waiting = $database->prepare("SELECT COUNT(*) FROM nxdb_sync_wait WHERE session_id = ? AND $live");
+        $waiting->execute([$session]);
+        if ((int) $waiting->fetchColumn() >= self::MAX_WAITING_PER_SESSION) {
+            throw ApiError::badRequest('too many batches of this session wait for another', 429);
+        }
+        $database->prepare('INSERT INTO nxdb_sync_wait (batch_id, after_id, session_id, since) VALUES (?, ?, ?, ?)')
+            ->execute([$batch, $after, $session, time()]);
+        $next = $database->prepare("SELECT after_id FROM nxdb_sync_wait WHERE batch_id = ? AND $live");
+        $seen = [$batch => true];
+        for ($current = $after; $current !== false;) {
+            if (isset($seen[$current])) {
+                $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ?')->execute([$batch]);
+                throw ApiError::badRequest('the batches are sent after each other');
+            }
+            $seen[$current] = true;
+            $next->execute([$current]);
+            $current = $next->fetchColumn();
+            $next->closeCursor();
+        }
+    }
+
+    // Waits, outside any transaction, until the request applying $after has ended; false when
+    // that batch did not come for ARRIVAL_WAIT seconds (it ended without being applied, or was
+    // not sent: the two look alike, nothing is kept of a batch not applied). The wait is
+    // MariaDB's for the batch's lock (no polling of the counter), at most AFTER_WAIT seconds.
     private function waitFor(\PDO $database, string $after): bool
     {
         $start = microtime(true);
-        $applied = $database->prepare('SELECT 1 FROM nxdb_sync_batch WHERE batch_id = ?');
         $inProgress = $database->prepare('SELECT IS_USED_LOCK(?) IS NOT NULL');
+        $lockName = self::batchLock($after);
         for (;;) {
-            $this->readVersionBase($database);
-            $applied->execute([$after]);
-            $found = $applied->fetchColumn() !== false;
-            $applied->closeCursor();
-            if ($found) {
+            if ($this->isApplied($database, $after)) {
                 return true;
             }
-            $inProgress->execute([self::batchLock($after)]);
+            $inProgress->execute([$lockName]);
             $waiting = (bool) $inProgress->fetchColumn();
             $inProgress->closeCursor();
             $waited = microtime(true) - $start;
-            if ((!$waiting && $waited >= self::ARRIVAL_WAIT) || $waited >= self::AFTER_WAIT) {
+            if ($waiting) {
+                // Had once that request has ended, and given back at once: a batch sent again
+                // under that id meanwhile is answered "in progress" for that instant only.
+                $left = (int) ceil(self::AFTER_WAIT - $waited);
+                if ($left <= 0 || !self::takeLock($database, $lockName, $left)) {
+                    return false;
+                }
+                $database->prepare('SELECT RELEASE_LOCK(?)')->execute([$lockName]);
+                return true; // whether it was applied is read under the counter's lock
+            }
+            if ($waited >= self::ARRIVAL_WAIT) {
                 return false;
             }
-            // Let it take the counter, then look again.
-            $database->rollBack();
-            usleep(self::AFTER_POLL_MICROSECONDS);
-            $this->versionBase = null;
-            $database->beginTransaction();
+            usleep(self::ARRIVAL_POLL_MICROSECONDS);
         }
+    }
+
+    // Whether the batch $batch is applied (its answer kept).
+    private function isApplied(\PDO $database, string $batch): bool
+    {
+        $applied = $this->statement($database, 'SELECT 1 FROM nxdb_sync_batch WHERE batch_id = ?');
+        $applied->execute([$batch]);
+        $found = $applied->fetchColumn() !== false;
+        $applied->closeCursor();
+        return $found;
     }
 
     // Checks a table of the compact form ({"t", "c", "r", "so"}) and adds it to $this->shapes:
@@ -793,6 +956,7 @@ final class DataExchange extends Handler
         $since = (int) ($parameters['since'] ?? 0);
         $limit = max(1, min(self::MAX_ROWS, (int) ($parameters['limit'] ?? 500)));
         $tables = $parameters['tables'] ?? null;
+        $join = $since === 0 && ($parameters['join'] ?? false) === true;
         if (!is_array($tables)) {
             throw ApiError::badRequest('receive needs the tables');
         }
@@ -801,6 +965,21 @@ final class DataExchange extends Handler
         $this->loadColumnsNamed($database, $tables);
         $database->beginTransaction(); // one snapshot for every table
         try {
+            // A join holds nothing the shop removed before it began: it is given the removals
+            // after the counter as it finds it ("counter"), and asks for the removals after it
+            // on its next pages ("removals_after"). A project behind the last removal record
+            // purged may have missed one: it joins again.
+            $state = $database->prepare('SELECT value FROM nxdb_state WHERE name = ?');
+            $state->execute(['sync_version']);
+            $counter = (int) $state->fetchColumn();
+            $state->closeCursor();
+            $state->execute([self::STATE_PURGED]);
+            $purged = (int) $state->fetchColumn();
+            $state->closeCursor();
+            $removalsAfter = max($since, $join ? $counter : (int) ($parameters['removals_after'] ?? 0));
+            if (!$join && $removalsAfter < $purged) {
+                throw new ApiError(ApiError::JOIN_AGAIN, 'the project is behind the changes the shop keeps: join again', 409);
+            }
             $names = [];
             $reads = [];
             foreach ($tables as $wanted) {
@@ -833,7 +1012,7 @@ final class DataExchange extends Handler
                           . implode(', ', array_fill(0, count($names), '?')) . ') ORDER BY version LIMIT ' . ($limit + 1) . ')';
                 $last = $database->prepare('SELECT version FROM (' . implode(' UNION ALL ', $lowest) . ') AS page ORDER BY version '
                                            . 'LIMIT 2 OFFSET ' . ($limit - 1));
-                $last->execute(array_merge(array_fill(0, count($reads) + 1, $since), $names));
+                $last->execute(array_merge(array_fill(0, count($reads), $since), [$removalsAfter], $names));
                 $versions = $last->fetchAll(\PDO::FETCH_COLUMN);
                 $upTo = $versions ? (int) $versions[0] : null;
                 $more = count($versions) > 1;
@@ -866,7 +1045,7 @@ final class DataExchange extends Handler
                                               . $range('version') . ' AND table_name IN ('
                                               . implode(', ', array_fill(0, count($names), '?')) . ') ORDER BY version LIMIT '
                                               . $limit);
-                $removed->execute(array_merge($bounds, $names));
+                $removed->execute(array_merge($upTo === null ? [$removalsAfter] : [$removalsAfter, $upTo], $names));
                 while ($line = $removed->fetch(\PDO::FETCH_NUM)) {
                     $found[] = ['t' => $line[1], 'u' => $line[2], 'version' => (int) $line[0], 'op' => self::OPERATION_TRASH];
                 }
@@ -880,7 +1059,7 @@ final class DataExchange extends Handler
             $database->rollBack();
             throw $e;
         }
-        return ['rows' => $found, 'more' => $more];
+        return $join ? ['rows' => $found, 'more' => $more, 'counter' => $counter] : ['rows' => $found, 'more' => $more];
     }
 
     private function count(\PDO $database, array $parameters): array
