@@ -3189,6 +3189,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>not an image</source>
         <translation>not an image</translation>
     </message>
+    <message>
+        <source>The imported categories could not be counted.</source>
+        <translation>The imported categories could not be counted.</translation>
+    </message>
 </context>
 <context>
     <name>PriceFieldSynchronizerAccordingTax</name>
@@ -4092,6 +4096,10 @@ Remove it anyway?</translation>
     <message>
         <source>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</source>
         <translation>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</translation>
+    </message>
+    <message>
+        <source>%1 images of the shop could not be read and were not imported:</source>
+        <translation>%1 images of the shop could not be read and were not imported:</translation>
     </message>
 </context>
 <context>

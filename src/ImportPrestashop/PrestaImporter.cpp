@@ -47,6 +47,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <iterator>
+
 PrestaImporter::PrestaImporter(const LocalSqlDatabase* database, const ServerSettings& server, QObject* parent)
     : Threadable(parent)
     , mServerSettings(server)
@@ -241,6 +243,7 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
         if (interrupted())
             return false;
         const QJsonObject row = value.toObject();
+        emit subProgress(qreal(done) / rows.size());
         emit threadProgress(tr("Import %1").arg(mapping->mTablePresta), tr("record %1 / %2").arg(done).arg(rows.size()));
         const QString key = identifierPresta(log, row);
         if (key.isEmpty()) {
@@ -611,6 +614,25 @@ bool PrestaImporter::removeObsoleteCategories()
         if (remote > 0 && local >= 0 && !trash.removeRecordAndMarkAsTrashed(table, local, &error))
             return fail(tr("PrestaShop's own top category could not be removed: %1").arg(error.errorMessage()));
     }
+    // The report counts the categories and texts the project keeps.
+    const NetSqlTable* texts = mDatabase->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(table->name()));
+    for (const NetSqlTable* kept : {table, texts}) {
+        if (kept && mImportedRows.contains(kept->name()) && !countImportedRecords(kept, mImportedRows[kept->name()]))
+            return fail(tr("The imported categories could not be counted."));
+    }
+    return true;
+}
+
+bool PrestaImporter::countImportedRecords(const NetSqlTable* table, int& count)
+{
+    const Field* importField = table->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID);
+    QSqlQuery query;
+    if (!importField || !SqliteQueryMultiThread::initQuery(query, mDatabase)
+        || !query.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND %2 <> ''")
+                           .arg(table->sqlName(), importField->sqlName()))
+        || !query.next())
+        return false;
+    count = query.value(0).toInt();
     return true;
 }
 
@@ -772,8 +794,8 @@ bool PrestaImporter::importImages()
         const QJsonObject row = value.toObject();
         const qint64 id = prestaNumber(row, QStringLiteral("id_image"));
         const qint64 product = products->idFromIdPresta(prestaNumber(row, QStringLiteral("id_product")));
-        emit threadProgress(tr("Import images"), tr("Image %1 / %2").arg(done).arg(rows.size()));
         emit subProgress(qreal(done) / rows.size());
+        emit threadProgress(tr("Import images"), tr("Image %1 / %2").arg(done).arg(rows.size()));
         if (id < 1 || product < 0) {
             drop(QStringLiteral("image"), QStringLiteral("image %1 of no imported product").arg(id));
             continue;
@@ -848,11 +870,32 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
         if (!token.isActive()) {
             fail(tr("The project's database could not start the import."));
         } else {
-            imported = readShopConfiguration() && importLanguages() && importGroupAttributs() && importAttributs() && importCaracteristics()
-                && importCaracteristicsValues() && importCategories() && importProducts()
-                && importDeclinaisons() && createRelationProduct_AttributeGroups() && createRelationDeclinaisons_Attributes()
-                && createRelationProduct_Categories() && createRelationProduct_Caracteristiques() && importImages()
-                && createRelationDeclinaison_Images() && removeObsoleteCategories();
+            using Step = bool (PrestaImporter::*)();
+            const Step steps[] = {&PrestaImporter::readShopConfiguration,
+                                  &PrestaImporter::importLanguages,
+                                  &PrestaImporter::importGroupAttributs,
+                                  &PrestaImporter::importAttributs,
+                                  &PrestaImporter::importCaracteristics,
+                                  &PrestaImporter::importCaracteristicsValues,
+                                  &PrestaImporter::importCategories,
+                                  &PrestaImporter::importProducts,
+                                  &PrestaImporter::importDeclinaisons,
+                                  &PrestaImporter::createRelationProduct_AttributeGroups,
+                                  &PrestaImporter::createRelationDeclinaisons_Attributes,
+                                  &PrestaImporter::createRelationProduct_Categories,
+                                  &PrestaImporter::createRelationProduct_Caracteristiques,
+                                  &PrestaImporter::importImages,
+                                  &PrestaImporter::createRelationDeclinaison_Images,
+                                  &PrestaImporter::removeObsoleteCategories};
+            const int count = int(std::size(steps));
+            imported = true;
+            for (int done = 0; imported && done < count; ++done) {
+                emit progress(qreal(done) / count);
+                emit subProgress(qreal(0));
+                imported = (this->*steps[done])();
+            }
+            if (imported)
+                emit progress(qreal(1));
             if (imported && interrupted())
                 imported = false;
             Errorable error;

@@ -168,6 +168,8 @@ private:
     bool importLocalizedStep(MappingTableShopMysql& main, const QString& tablePresta, const QString& localField,
                              const QString& column, const QString& keyColumns, const QString& parents);
     void drop(const QString& tablePresta, const QString& why);
+    // The records of `table` that carry an import id.
+    bool countImportedRecords(const NetSqlTable* table, int& count);
     // Reads "stock_available": remote product id to its own quantity, remote combination id to
     // the combination's (the first row of each, in key order).
     bool readStock(QMap<qint64, qint64>& products, QMap<qint64, qint64>& combinations);

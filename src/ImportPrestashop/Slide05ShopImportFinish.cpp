@@ -54,6 +54,10 @@ void Slide05ShopImportFinish::onSlideShow()
         lines << QString() << tr("%1 images are missing on the shop's server and were not imported:").arg(report.missingImages.size());
         lines << report.missingImages;
     }
+    if (!report.unreadableImages.isEmpty()) {
+        lines << QString() << tr("%1 images of the shop could not be read and were not imported:").arg(report.unreadableImages.size());
+        lines << report.unreadableImages;
+    }
     if (!report.inactiveCategories.isEmpty()) {
         lines << QString() << tr("%1 categories are switched off in the shop:").arg(report.inactiveCategories.size());
         lines << report.inactiveCategories;

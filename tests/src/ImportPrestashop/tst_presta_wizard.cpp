@@ -19,6 +19,8 @@
 #include "ProjectShop.h"
 #include "Slide03PrestaInstallsInfos.h"
 #include "Slide05ShopImportFinish.h"
+#include "TableCategory.h"
+#include "TableDeclinaison.h"
 #include "TableResourceFile.h"
 #include "TableProduct.h"
 #include "ThreadImportPresta.h"
@@ -201,8 +203,9 @@ void TestPrestaWizard::initTestCase()
                         " CONCAT('p-', id_product), '', '' FROM tsh_product JOIN tsh_lang l",
                         "INSERT INTO tsh_category_product (id_category, id_product, position) SELECT 3, id_product, id_product"
                         " FROM tsh_product",
-                        // Image 11 has no file on the host.
-                        "INSERT INTO tsh_image (id_image, id_product, position, cover) VALUES (10, 1, 1, 1), (11, 2, 1, 1)"},
+                        // Image 11 has no file on the host, image 12's file is no image.
+                        "INSERT INTO tsh_image (id_image, id_product, position, cover) VALUES (10, 1, 1, 1), (11, 2, 1, 1),"
+                        " (12, 3, 1, 1)"},
                        &why),
              qPrintable(why));
     QImage image(8, 8, QImage::Format_RGB32);
@@ -212,6 +215,7 @@ void TestPrestaWizard::initTestCase()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     mHost.put(QStringLiteral("img/p/1/0/10.jpg"), bytes);
+    mHost.put(QStringLiteral("img/p/1/2/12.jpg"), QByteArrayLiteral("<html>Not found</html>"));
     mHost.put(QStringLiteral("tm_api/presta_discover/.keep"), QByteArray());
     mHost.putInstall16(QString());
     useTestFolders(mDir.path());
@@ -338,6 +342,9 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     auto* progress = qobject_cast<WizardSlideProgress*>(wizard.currentSlide());
     QVERIFY(progress && progress->isVisible());
     QTRY_VERIFY2(progress->subProgressText().contains(QLatin1Char('/')), qPrintable(progress->subProgressText()));
+    // Both bars move: past the first steps overall, into the table's rows below.
+    QTRY_VERIFY2(progress->progress() > 0 && progress->progress() < 1, qPrintable(QString::number(progress->progress())));
+    QTRY_VERIFY2(progress->subProgress() > 0, qPrintable(QString::number(progress->subProgress())));
 
     // Cancel, then No: the import goes on to its end.
     QString asked;
@@ -357,14 +364,24 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     QVERIFY(finish && finish->isVisible());
     const QString report = finish->reportText();
     QCOMPARE(importedCount(TableProduct::TABLE_NAME), PRODUCTS);
-    QVERIFY2(report.contains(Slide05ShopImportFinish::tr("Products: %1").arg(PRODUCTS)), qPrintable(report));
-    QVERIFY2(report.contains(Slide05ShopImportFinish::tr("Images: %1").arg(importedCount(TableResourceFile::tableAttachFile(
-                 db()->base_modele()->getNsTable(TableProduct::TABLE_NAME))->name()))),
-             qPrintable(report));
+    // The counts are the project's rows; the shop's top and home categories are not kept.
+    QCOMPARE(importedCount(TableCategory::TABLE_NAME), 2);
+    const QString imagesTable = TableResourceFile::tableAttachFile(db()->base_modele()->getNsTable(TableProduct::TABLE_NAME))->name();
+    QCOMPARE(importedCount(imagesTable), 1);
+    for (const QString& line : {Slide05ShopImportFinish::tr("Products: %1").arg(PRODUCTS),
+                                Slide05ShopImportFinish::tr("Combinations: %1").arg(importedCount(TableDeclinaison::TABLE_NAME)),
+                                Slide05ShopImportFinish::tr("Categories: %1").arg(importedCount(TableCategory::TABLE_NAME)),
+                                Slide05ShopImportFinish::tr("Images: %1").arg(importedCount(imagesTable))})
+        QVERIFY2(report.contains(line + QLatin1Char('\n')), qPrintable(report));
     const PrestaImportReport& facts = wizard.importReport();
     for (const auto& language : facts.languages)
         QVERIFY2(report.contains(Slide05ShopImportFinish::tr("%1 went to %2").arg(language.first, language.second)), qPrintable(report));
-    for (const QString& line : facts.missingImages + facts.inactiveCategories)
+    QCOMPARE(facts.missingImages, QStringList{QStringLiteral("img/p/1/1/11.jpg")});
+    QCOMPARE(facts.unreadableImages.size(), 1);
+    QVERIFY2(facts.unreadableImages.first().startsWith(QStringLiteral("img/p/1/2/12.jpg: ")), qPrintable(facts.unreadableImages.first()));
+    QVERIFY2(report.contains(Slide05ShopImportFinish::tr("%1 images of the shop could not be read and were not imported:").arg(1)),
+             qPrintable(report));
+    for (const QString& line : facts.missingImages + facts.unreadableImages + facts.inactiveCategories)
         QVERIFY2(report.contains(QLatin1Char('\n') + line), qPrintable(report));
     QVERIFY(scriptsOnHost().isEmpty());
 
