@@ -803,10 +803,12 @@ bool PrestaImporter::importImages()
         const QString path = PrestaDBRequester::imagePath(id);
         QByteArray bytes;
         if (!mDBRequester->getImage(bytes, id)) {
-            if (mDBRequester->error().contains(QLatin1String("Wrong image path")))
+            const QString why = mDBRequester->error();
+            if (why.contains(QLatin1String("Wrong image path")))
                 mMissingImages << path;
             else
-                mUnreadableImages << path + QStringLiteral(": ") + mDBRequester->error();
+                mUnreadableImages << path + QStringLiteral(": ")
+                        + (why.contains(QLatin1String("Not an image")) ? tr("not an image") : why);
             drop(QStringLiteral("image"), QStringLiteral("image %1: %2").arg(id).arg(mDBRequester->error()));
             continue;
         }

@@ -419,8 +419,7 @@ void TestPrestaImporter::newProjectGetsTheShopValueByValue()
     QCOMPARE(stored, QStringList({"11", "10"}));
     QCOMPARE(report.missingImages, QStringList{"img/p/1/2/12.jpg"});
     // 13 is a file of the host that is no image.
-    QCOMPARE(report.unreadableImages.size(), 1);
-    QVERIFY2(report.unreadableImages.first().startsWith(QLatin1String("img/p/1/3/13.jpg: ")), qPrintable(report.unreadableImages.first()));
+    QCOMPARE(report.unreadableImages, QStringList{QStringLiteral("img/p/1/3/13.jpg: ") + PrestaImporter::tr("not an image")});
     // The combinations show their images: the red small one the cover, the blue medium one 10.
     const TableRelation* links = GenericDocumentManager::searchTableRelation(
         db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME), imageTable);

@@ -377,12 +377,13 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     for (const auto& language : facts.languages)
         QVERIFY2(report.contains(Slide05ShopImportFinish::tr("%1 went to %2").arg(language.first, language.second)), qPrintable(report));
     QCOMPARE(facts.missingImages, QStringList{QStringLiteral("img/p/1/1/11.jpg")});
-    QCOMPARE(facts.unreadableImages.size(), 1);
-    QVERIFY2(facts.unreadableImages.first().startsWith(QStringLiteral("img/p/1/2/12.jpg: ")), qPrintable(facts.unreadableImages.first()));
-    QVERIFY2(report.contains(Slide05ShopImportFinish::tr("%1 images of the shop could not be read and were not imported:").arg(1)),
+    QCOMPARE(facts.unreadableImages, QStringList{QStringLiteral("img/p/1/2/12.jpg: ") + PrestaImporter::tr("not an image")});
+    QVERIFY2(report.contains(Slide05ShopImportFinish::tr("%n images of the shop could not be read and were not imported:", nullptr, 1)),
              qPrintable(report));
     for (const QString& line : facts.missingImages + facts.unreadableImages + facts.inactiveCategories)
         QVERIFY2(report.contains(QLatin1Char('\n') + line), qPrintable(report));
+    // The images named above are not counted again among the rows left out.
+    QVERIFY2(!report.contains(QStringLiteral("\"image\"")), qPrintable(report));
     QVERIFY(scriptsOnHost().isEmpty());
 
     // Closing after the finish asks nothing and accepts.
