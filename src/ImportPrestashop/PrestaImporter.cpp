@@ -47,6 +47,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <iterator>
 
 PrestaImporter::PrestaImporter(const LocalSqlDatabase* database, const ServerSettings& server, QObject* parent)
@@ -767,9 +768,21 @@ bool PrestaImporter::createRelationProduct_Caracteristiques()
 bool PrestaImporter::importImages()
 {
     setProgress(tr("Import Images"));
-    QJsonArray rows;
-    if (!readWholeTable(QStringLiteral("image"), rows))
+    QJsonArray table;
+    if (!readWholeTable(QStringLiteral("image"), table))
         return false;
+    // Each product's images are stored in their order, the cover first: where the project
+    // shows a product's first image, it is the shop's cover.
+    const auto place = [](const QJsonObject& row) {
+        return row.value(QStringLiteral("cover")).toString() == QLatin1String("1") ? 0
+                                                                                  : int(prestaNumber(row, QStringLiteral("position"))) + 1;
+    };
+    QVector<QJsonObject> rows;
+    rows.reserve(table.size());
+    for (const QJsonValue& value : qAsConst(table))
+        rows << value.toObject();
+    table = QJsonArray();
+    std::stable_sort(rows.begin(), rows.end(), [&place](const QJsonObject& a, const QJsonObject& b) { return place(a) < place(b); });
     const RecortImportedLog* products = importByTableSqlite(TableProduct::TABLE_NAME);
     const NetSqlTable* productTable = mDatabase->base_modele()->getNsTable(TableProduct::TABLE_NAME);
     const NetSqlTable* imageTable = productTable ? TableResourceFile::tableAttachFile(productTable) : nullptr;
@@ -787,11 +800,10 @@ bool PrestaImporter::importImages()
     insertLogInfos(log);
     int saved = 0;
     int done = 0;
-    for (const QJsonValue& value : rows) {
+    for (const QJsonObject& row : qAsConst(rows)) {
         if (interrupted())
             return false;
         ++done;
-        const QJsonObject row = value.toObject();
         const qint64 id = prestaNumber(row, QStringLiteral("id_image"));
         const qint64 product = products->idFromIdPresta(prestaNumber(row, QStringLiteral("id_product")));
         emit subProgress(qreal(done) / rows.size());
@@ -825,8 +837,7 @@ bool PrestaImporter::importImages()
         file.close();
         NetSqlRecordFile record(imageTable, mDatabase);
         record.linkTo(NetSqlId(productTable, product, -1));
-        const bool cover = row.value(QStringLiteral("cover")).toString() == QLatin1String("1");
-        record.setPosition(cover ? 0 : int(prestaNumber(row, QStringLiteral("position"))) + 1);
+        record.setPosition(place(row));
         record.setAttachedFile(file.fileName());
         record.setImportID(id);
         Errorable error;

@@ -744,6 +744,8 @@ void TestPrestaImporter::imagesKeepTheirPlaces()
     NetSqlRecord other(images, db());
     QVERIFY(other.load(imageLog->idFromIdPresta(10)));
     QCOMPARE(other.value(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT).toInt(), 2);
+    // Stored in their order, the cover first, as the products list takes a product's first image.
+    QVERIFY(cover.sqlId() < other.sqlId());
     // The missing file and the bytes that are no image are skipped and counted, and so is the
     // combination's link to the missing one.
     QCOMPARE(importer.droppedRows().value(QStringLiteral("image")), 2);
