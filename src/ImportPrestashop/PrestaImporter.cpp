@@ -816,6 +816,7 @@ bool PrestaImporter::importImages()
         QByteArray bytes;
         if (!mDBRequester->getImage(bytes, id)) {
             const QString why = mDBRequester->error();
+            mImagesLeftOut.insert(id);
             if (why.contains(QLatin1String("Wrong image path")))
                 mMissingImages << path;
             else
@@ -826,6 +827,7 @@ bool PrestaImporter::importImages()
         }
         QBuffer buffer(&bytes);
         if (!QImageReader(&buffer).canRead()) {
+            mImagesLeftOut.insert(id);
             mUnreadableImages << path + QStringLiteral(": ") + tr("not an image");
             drop(QStringLiteral("image"), QStringLiteral("image %1 is no image").arg(id));
             continue;
@@ -859,7 +861,11 @@ bool PrestaImporter::createRelationDeclinaison_Images()
     const RecortImportedLog* images = importByTablePresta(QStringLiteral("image"));
     if (!images)
         return fail(tr("The combination images come before the images."));
-    return createRelation(TableDeclinaison::TABLE_NAME, images->mTableSqlite, mMapDeclinaisonImages);
+    // The links to the images the report names as missing or unreadable go with them.
+    QMultiMap<qint64, qint64> links = mMapDeclinaisonImages;
+    for (auto link = links.begin(); link != links.end();)
+        link = mImagesLeftOut.contains(link.value()) ? links.erase(link) : std::next(link);
+    return createRelation(TableDeclinaison::TABLE_NAME, images->mTableSqlite, links);
 }
 
 bool PrestaImporter::importShop(const PrestaInstallInfo& install)
@@ -871,6 +877,7 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
     mLanguagePairs.clear();
     mMissingImages.clear();
     mUnreadableImages.clear();
+    mImagesLeftOut.clear();
     mInactiveCategories.clear();
     mInstallInfo = install;
     mDBRequester = new PrestaDBRequester(mServerSettings, install, this);

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QPair>
+#include <QSet>
 #include <QStringList>
 
 class LocalSqlDatabase;
@@ -192,4 +193,6 @@ private:
     QList<QPair<QString, QString>> mLanguagePairs;
     QStringList mMissingImages;
     QStringList mUnreadableImages;
+    // The remote ids of the images listed as missing or unreadable.
+    QSet<qint64> mImagesLeftOut;
 };

@@ -746,10 +746,14 @@ void TestPrestaImporter::imagesKeepTheirPlaces()
     QCOMPARE(other.value(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT).toInt(), 2);
     // Stored in their order, the cover first, as the products list takes a product's first image.
     QVERIFY(cover.sqlId() < other.sqlId());
-    // The missing file and the bytes that are no image are skipped and counted, and so is the
-    // combination's link to the missing one.
+    // The missing file and the bytes that are no image are skipped and counted; the combination's
+    // link to the missing one goes with it, not counted again as a row left out.
     QCOMPARE(importer.droppedRows().value(QStringLiteral("image")), 2);
     QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, images->name()), 2);
+    const TableRelation* combinationImages =
+        GenericDocumentManager::searchTableRelation(db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME), images);
+    QVERIFY(combinationImages);
+    QVERIFY(!importer.droppedRows().contains(combinationImages->name()));
     // A second import replaces the images instead of adding to them.
     PrestaImporter again(db(), mHost.settings());
     QVERIFY2(runImport(again), qPrintable(again.errorString()));
