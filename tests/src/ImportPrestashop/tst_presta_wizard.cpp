@@ -160,6 +160,7 @@ private slots:
     void emptyWalletSaysHowToAddAConnection();
     void importAddingTheConnectionInTheWallet();
     void cancelAnsweredYesLeavesTheProjectAsBefore();
+    void importEndingWhileCancelIsAskedShowsTheFinish();
     void failureShowsWhatFailed();
     void noInstallationFoundClosesWithoutAQuestion();
 
@@ -409,6 +410,33 @@ void TestPrestaWizard::cancelAnsweredYesLeavesTheProjectAsBefore()
     QVERIFY(!wizard.isWorking());
     QCOMPARE(allDatabaseRows(db()), before);
     QCOMPARE(scriptsOnHost(), QStringList());
+}
+
+// The import ends while the merchant is asked whether to stop it: Yes then can't undo it, and
+// the wizard shows the finish instead of closing as if the import had been stopped.
+void TestPrestaWizard::importEndingWhileCancelIsAskedShowsTheFinish()
+{
+    WizardImportPrestashopDialog wizard;
+    QSignalSpy succeeded(&wizard, &WizardImportPrestashopDialog::finishedSuccessfully);
+    std::shared_ptr<ImportGate> gate = startImport(wizard);
+    QVERIFY(gate);
+    QTRY_VERIFY_WITH_TIMEOUT(gate->held.loadAcquire(), 60000);
+    bool missed = false;
+    onNextModal<QMessageBox>(
+        [&](QMessageBox* box) {
+            const ModalInHand hand(box);
+            gate->release.release();
+            QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, 120000);
+            merchantClick(box->button(QMessageBox::Yes));
+        },
+        &missed);
+    merchantClick(wizard.buttonCancel());
+    QVERIFY(!missed);
+    QVERIFY(wizard.isVisible());
+    QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_FINISH));
+    QCOMPARE(importedCount(TableProduct::TABLE_NAME), PRODUCTS);
+    QVERIFY(!clickAsksAQuestion(wizard.buttonCancel()));
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
 }
 
 // A table that can't be read: the error slide names it, the project is as it was.
