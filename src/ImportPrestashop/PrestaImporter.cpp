@@ -70,6 +70,21 @@ bool PrestaImporter::fail(const QString& error)
     return false;
 }
 
+void PrestaImporter::advance(qreal fraction)
+{
+    // Only what a bar can show: a step's second table starts again from 0 below, never above.
+    const qreal shown = 0.001;
+    if (fraction < mSubProgress || fraction >= mSubProgress + shown || fraction >= 1) {
+        mSubProgress = fraction;
+        emit subProgress(fraction);
+    }
+    const qreal overall = mSteps > 0 ? (mStep + fraction) / mSteps : fraction;
+    if (overall >= mOverall + shown) {
+        mOverall = overall;
+        emit progress(overall);
+    }
+}
+
 bool PrestaImporter::interrupted()
 {
     if (!isInterruptionRequested())
@@ -244,7 +259,7 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
         if (interrupted())
             return false;
         const QJsonObject row = value.toObject();
-        emit subProgress(qreal(done) / rows.size());
+        advance(qreal(done) / rows.size());
         emit threadProgress(tr("Import %1").arg(mapping->mTablePresta), tr("record %1 / %2").arg(done).arg(rows.size()));
         const QString key = identifierPresta(log, row);
         if (key.isEmpty()) {
@@ -806,7 +821,7 @@ bool PrestaImporter::importImages()
         ++done;
         const qint64 id = prestaNumber(row, QStringLiteral("id_image"));
         const qint64 product = products->idFromIdPresta(prestaNumber(row, QStringLiteral("id_product")));
-        emit subProgress(qreal(done) / rows.size());
+        advance(qreal(done) / rows.size());
         emit threadProgress(tr("Import images"), tr("Image %1 / %2").arg(done).arg(rows.size()));
         if (id < 1 || product < 0) {
             drop(QStringLiteral("image"), QStringLiteral("image %1 of no imported product").arg(id));
@@ -907,12 +922,13 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
                                   &PrestaImporter::importImages,
                                   &PrestaImporter::createRelationDeclinaison_Images,
                                   &PrestaImporter::removeObsoleteCategories};
-            const int count = int(std::size(steps));
+            mSteps = int(std::size(steps));
+            mOverall = -1;
             imported = true;
-            for (int done = 0; imported && done < count; ++done) {
-                emit progress(qreal(done) / count);
-                emit subProgress(qreal(0));
-                imported = (this->*steps[done])();
+            for (mStep = 0; imported && mStep < mSteps; ++mStep) {
+                mSubProgress = -1;
+                advance(0);
+                imported = (this->*steps[mStep])();
             }
             if (imported)
                 emit progress(qreal(1));

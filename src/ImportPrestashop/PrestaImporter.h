@@ -166,6 +166,9 @@ signals:
 
 private:
     bool interrupted();
+    // Reports `fraction` of the current table or image list done: below, and within the step
+    // on the overall progress, which never goes back.
+    void advance(qreal fraction);
     bool importLocalizedStep(MappingTableShopMysql& main, const QString& tablePresta, const QString& localField,
                              const QString& column, const QString& keyColumns, const QString& parents);
     void drop(const QString& tablePresta, const QString& why);
@@ -186,6 +189,11 @@ private:
     PrestaInstallInfo mInstallInfo;
     PrestaDBRequester* mDBRequester = nullptr;
     int mLimitRecords = 10000;
+    // The step running, of how many, and the fractions last reported.
+    int mStep = 0;
+    int mSteps = 0;
+    qreal mOverall = -1;
+    qreal mSubProgress = -1;
     QMap<QString, int> mDroppedRows;
     QMap<QString, int> mImportedRows;
     QMap<qint64, qint64> mStockProducts;

@@ -337,6 +337,8 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     merchantClick(wizard.buttonNext());
     QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_IMPORT));
     std::shared_ptr<ImportGate> gate = ImportGate::on(wizard.thread());
+    // Read once the import is over: the spy fills in the import's thread.
+    QSignalSpy overall(wizard.thread(), qOverload<qreal>(&ThreadImportPresta::progress));
 
     // The progress slide follows the rows.
     QTRY_VERIFY_WITH_TIMEOUT(gate->held.loadAcquire(), 60000);
@@ -359,6 +361,12 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() != WizardImportPrestashopDialog::SLIDE_IMPORT, 120000);
     QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_FINISH));
     QCOMPARE(succeeded.count(), 1);
+    // The overall bar never went back, ended full, and moved within the steps, not only
+    // between them.
+    QVERIFY2(overall.count() > 20, qPrintable(QString::number(overall.count())));
+    for (int i = 1; i < overall.count(); ++i)
+        QVERIFY(overall.at(i).first().toReal() >= overall.at(i - 1).first().toReal());
+    QCOMPARE(overall.last().first().toReal(), qreal(1));
 
     // The finish slide: what landed in the project, and what the import reported.
     auto* finish = qobject_cast<Slide05ShopImportFinish*>(wizard.currentSlide());
