@@ -340,7 +340,8 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
 }
 
 bool PrestaImporter::createRelation(const QString& tableSqlite1, const QString& tableSqlite2,
-                                    const QMultiMap<qint64, qint64>& map, qint64 localForMinusTwo)
+                                    const QMultiMap<qint64, qint64>& map, const QString& tablePresta,
+                                    qint64 localForMinusTwo)
 {
     const NetSqlDatabase* model = mDatabase->base_modele();
     const NetSqlTable* table1 = model->getNsTable(tableSqlite1);
@@ -363,7 +364,11 @@ bool PrestaImporter::createRelation(const QString& tableSqlite1, const QString& 
         const qint64 id1 = log1->idFromIdPresta(pair.key());
         const qint64 id2 = pair.value() == -2 ? localForMinusTwo : log2->idFromIdPresta(pair.value());
         if (id1 < 0 || id2 < 0) {
-            drop(relation->name(), QStringLiteral("unknown link %1 - %2").arg(pair.key()).arg(pair.value()));
+            const QString why = QStringLiteral("unknown link %1 - %2 for %3").arg(pair.key()).arg(pair.value()).arg(relation->name());
+            if (tablePresta.isEmpty())
+                LOG_STREAM(2) << why;
+            else
+                drop(tablePresta, why);
             continue;
         }
         NetSqlRecord record(relation, mDatabase);
@@ -726,19 +731,21 @@ bool PrestaImporter::importDeclinaisons()
 bool PrestaImporter::createRelationProduct_AttributeGroups()
 {
     setProgress(tr("Import RelationProduct_AttributeGroups"));
-    return createRelation(TableProduct::TABLE_NAME, TableAttributeGroup::TABLE_NAME, mMapProductAttributeGroups);
+    return createRelation(TableProduct::TABLE_NAME, TableAttributeGroup::TABLE_NAME, mMapProductAttributeGroups, QString());
 }
 
 bool PrestaImporter::createRelationDeclinaisons_Attributes()
 {
     setProgress(tr("Import RelationDeclinaisons_Attributes"));
-    return createRelation(TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME, mMapDeclinaisonAttributes);
+    return createRelation(TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME, mMapDeclinaisonAttributes,
+                          QStringLiteral("product_attribute_combination"));
 }
 
 bool PrestaImporter::createRelationProduct_Categories()
 {
     setProgress(tr("Import RelationProduct_Categories"));
-    return createRelation(TableProduct::TABLE_NAME, TableCategory::TABLE_NAME, mMapProductCategories, mIdCategoryRootLocal);
+    return createRelation(TableProduct::TABLE_NAME, TableCategory::TABLE_NAME, mMapProductCategories, QStringLiteral("category_product"),
+                          mIdCategoryRootLocal);
 }
 
 bool PrestaImporter::createRelationProduct_Caracteristiques()
@@ -763,7 +770,7 @@ bool PrestaImporter::createRelationProduct_Caracteristiques()
         const qint64 feature = features->idFromIdPresta(pair.value().first);
         const qint64 value = values->idFromIdPresta(pair.value().second);
         if (product < 0 || feature < 0 || value < 0) {
-            drop(table->name(), QStringLiteral("unknown product %1 or value %2").arg(pair.key()).arg(pair.value().second));
+            drop(QStringLiteral("feature_product"), QStringLiteral("unknown product %1 or value %2").arg(pair.key()).arg(pair.value().second));
             continue;
         }
         NetSqlRecord record(table, mDatabase);
@@ -880,7 +887,7 @@ bool PrestaImporter::createRelationDeclinaison_Images()
     QMultiMap<qint64, qint64> links = mMapDeclinaisonImages;
     for (auto link = links.begin(); link != links.end();)
         link = mImagesLeftOut.contains(link.value()) ? links.erase(link) : std::next(link);
-    return createRelation(TableDeclinaison::TABLE_NAME, images->mTableSqlite, links);
+    return createRelation(TableDeclinaison::TABLE_NAME, images->mTableSqlite, links, QStringLiteral("product_attribute_image"));
 }
 
 bool PrestaImporter::importShop(const PrestaInstallInfo& install)

@@ -67,10 +67,12 @@ public:
     bool recordExists(const NetSqlTable* table, const QString& importId, bool* queryRan = nullptr);
     bool removeImportedRecords(const NetSqlTable* table);
     // Writes the relation rows between two imported local tables from remote id pairs; a pair
-    // with an id its table's log does not know is skipped and counted.
+    // with an id its table's log does not know is skipped, and counted as a row left out of the
+    // remote table `tablePresta` the pairs come from (only logged when it is empty: pairs
+    // derived from rows counted elsewhere).
     // A value -2 stands for `localForMinusTwo` (the project's root category for PrestaShop's home).
     bool createRelation(const QString& tableSqlite1, const QString& tableSqlite2, const QMultiMap<qint64, qint64>& map,
-                        qint64 localForMinusTwo = -1);
+                        const QString& tablePresta, qint64 localForMinusTwo = -1);
 
     void insertLogInfos(RecortImportedLog* log);
     RecortImportedLog* importByTableSqlite(const QString& tableSqlite) const { return mLogsByTableSqlite.value(tableSqlite); }

@@ -723,11 +723,15 @@ void TestPrestaImporter::relationsLinkWhatWasImported()
     QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME), 4);
     QCOMPARE(importerRelationRows(db(), TableProduct::TABLE_NAME, TableCategory::TABLE_NAME), 3);
     QCOMPARE(importerRelationRows(db(), TableRelationProductCaracteristic::TABLE_NAME, QString()), 2);
+    // The links left out are counted under the shop's tables the merchant knows, never under
+    // the project's own.
     const TableRelation* combinationAttributes = GenericDocumentManager::searchTableRelation(
         db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME),
         db()->base_modele()->getNsTable(TableAttribute::TABLE_NAME));
-    QCOMPARE(importer.droppedRows().value(combinationAttributes->name()), 1);
-    QCOMPARE(importer.droppedRows().value(TableRelationProductCaracteristic::TABLE_NAME), 1);
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("product_attribute_combination")), 1);
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("feature_product")), 1);
+    QVERIFY(!importer.droppedRows().contains(combinationAttributes->name()));
+    QVERIFY(!importer.droppedRows().contains(TableRelationProductCaracteristic::TABLE_NAME));
 }
 
 void TestPrestaImporter::imagesKeepTheirPlaces()
@@ -754,6 +758,7 @@ void TestPrestaImporter::imagesKeepTheirPlaces()
         GenericDocumentManager::searchTableRelation(db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME), images);
     QVERIFY(combinationImages);
     QVERIFY(!importer.droppedRows().contains(combinationImages->name()));
+    QVERIFY(!importer.droppedRows().contains(QStringLiteral("product_attribute_image")));
     // A second import replaces the images instead of adding to them.
     PrestaImporter again(db(), mHost.settings());
     QVERIFY2(runImport(again), qPrintable(again.errorString()));
