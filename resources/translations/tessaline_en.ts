@@ -3218,6 +3218,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>not an image</source>
         <translation>not an image</translation>
     </message>
+    <message>
+        <source>The imported categories could not be counted.</source>
+        <translation>The imported categories could not be counted.</translation>
+    </message>
 </context>
 <context>
     <name>PrestaServerScripts</name>
@@ -4219,17 +4223,33 @@ Remove it anyway?</translation>
         <source>%1 went to %2</source>
         <translation>%1 → %2</translation>
     </message>
-    <message>
-        <source>%1 images are missing on the shop&apos;s server and were not imported:</source>
-        <translation>%1 images are missing on the shop&apos;s server and were not imported:</translation>
+    <message numerus="yes">
+        <source>%n images are missing on the shop&apos;s server and were not imported:</source>
+        <translation>
+            <numerusform>%n image is missing on the shop&apos;s server and was not imported:</numerusform>
+            <numerusform>%n images are missing on the shop&apos;s server and were not imported:</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 categories are switched off in the shop:</source>
-        <translation>%1 categories are switched off in the shop:</translation>
+    <message numerus="yes">
+        <source>%n images of the shop could not be read and were not imported:</source>
+        <translation>
+            <numerusform>%n image of the shop could not be read and was not imported:</numerusform>
+            <numerusform>%n images of the shop could not be read and were not imported:</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</source>
-        <translation>%1 rows of &quot;%2&quot; were left out: they name something the shop does not have.</translation>
+    <message numerus="yes">
+        <source>%n categories are switched off in the shop:</source>
+        <translation>
+            <numerusform>%n category is switched off in the shop:</numerusform>
+            <numerusform>%n categories are switched off in the shop:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rows of &quot;%1&quot; were left out: they name something the shop does not have.</source>
+        <translation>
+            <numerusform>%n row of &quot;%1&quot; was left out: it names something the shop does not have.</numerusform>
+            <numerusform>%n rows of &quot;%1&quot; were left out: they name something the shop does not have.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

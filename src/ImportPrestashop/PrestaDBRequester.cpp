@@ -102,6 +102,7 @@ bool PrestaDBRequester::sendRequest(QJsonArray& rows, const QString& table, int 
 bool PrestaDBRequester::getImage(QByteArray& bytes, qint64 imageId)
 {
     mImageMissing = false;
+    mImageNotAnImage = false;
     if (imageId <= 0) {
         mImageMissing = true;
         onError(tr("The image file is missing on the host."));
@@ -112,6 +113,7 @@ bool PrestaDBRequester::getImage(QByteArray& bytes, qint64 imageId)
         return false;
     if (body.isEmpty() || isRefusal(body)) {
         mImageMissing = body.isEmpty() || isRefusal(body, "Wrong image path");
+        mImageNotAnImage = isRefusal(body, "Not an image");
         onError(body.isEmpty() ? tr("The image file is missing on the host.") : PrestaServerScripts::explainRefusal(body));
         return false;
     }

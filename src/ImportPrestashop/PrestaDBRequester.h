@@ -25,6 +25,8 @@ public:
     bool getImage(QByteArray& bytes, qint64 imageId);
     // Whether the last getImage() failed because the host has no such file.
     bool imageMissing() const { return mImageMissing; }
+    // Whether the last getImage() failed because the host's file is no image.
+    bool imageNotAnImage() const { return mImageNotAnImage; }
 
     bool removeFromServer() override;
 
@@ -37,6 +39,7 @@ public:
 
 private:
     bool mImageMissing = false;
+    bool mImageNotAnImage = false;
     // A new name, token and script for the next upload.
     void prepareUpload();
     // One call to the script, uploaded first when needed, again once when it has expired.

@@ -47,6 +47,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <iterator>
+
 PrestaImporter::PrestaImporter(const LocalSqlDatabase* database, const ServerSettings& server, QObject* parent)
     : Threadable(parent)
     , mServerSettings(server)
@@ -65,6 +68,21 @@ bool PrestaImporter::fail(const QString& error)
         mError = error;
     LOG_STREAM(2) << QStringLiteral("import failed: ") + error;
     return false;
+}
+
+void PrestaImporter::advance(qreal fraction)
+{
+    // Only what a bar can show: a step's second table starts again from 0 below, never above.
+    const qreal shown = 0.001;
+    if (fraction < mSubProgress || fraction >= mSubProgress + shown || fraction >= 1) {
+        mSubProgress = fraction;
+        emit subProgress(fraction);
+    }
+    const qreal overall = mSteps > 0 ? (mStep + fraction) / mSteps : fraction;
+    if (overall >= mOverall + shown) {
+        mOverall = overall;
+        emit progress(overall);
+    }
 }
 
 bool PrestaImporter::interrupted()
@@ -241,6 +259,7 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
         if (interrupted())
             return false;
         const QJsonObject row = value.toObject();
+        advance(qreal(done) / rows.size());
         emit threadProgress(tr("Import %1").arg(mapping->mTablePresta), tr("record %1 / %2").arg(done).arg(rows.size()));
         const QString key = identifierPresta(log, row);
         if (key.isEmpty()) {
@@ -321,7 +340,8 @@ bool PrestaImporter::importRecords(MappingTableShopMysql* mapping)
 }
 
 bool PrestaImporter::createRelation(const QString& tableSqlite1, const QString& tableSqlite2,
-                                    const QMultiMap<qint64, qint64>& map, qint64 localForMinusTwo)
+                                    const QMultiMap<qint64, qint64>& map, const QString& tablePresta,
+                                    qint64 localForMinusTwo)
 {
     const NetSqlDatabase* model = mDatabase->base_modele();
     const NetSqlTable* table1 = model->getNsTable(tableSqlite1);
@@ -344,7 +364,11 @@ bool PrestaImporter::createRelation(const QString& tableSqlite1, const QString& 
         const qint64 id1 = log1->idFromIdPresta(pair.key());
         const qint64 id2 = pair.value() == -2 ? localForMinusTwo : log2->idFromIdPresta(pair.value());
         if (id1 < 0 || id2 < 0) {
-            drop(relation->name(), QStringLiteral("unknown link %1 - %2").arg(pair.key()).arg(pair.value()));
+            const QString why = QStringLiteral("unknown link %1 - %2 for %3").arg(pair.key()).arg(pair.value()).arg(relation->name());
+            if (tablePresta.isEmpty())
+                LOG_STREAM(2) << why;
+            else
+                drop(tablePresta, why);
             continue;
         }
         NetSqlRecord record(relation, mDatabase);
@@ -611,6 +635,25 @@ bool PrestaImporter::removeObsoleteCategories()
         if (remote > 0 && local >= 0 && !trash.removeRecordAndMarkAsTrashed(table, local, &error))
             return fail(tr("PrestaShop's own top category could not be removed: %1").arg(error.errorMessage()));
     }
+    // The report counts the categories and texts the project keeps.
+    const NetSqlTable* texts = mDatabase->base_modele()->getNsTable(NetSqlDatabase::localizedTableName(table->name()));
+    for (const NetSqlTable* kept : {table, texts}) {
+        if (kept && mImportedRows.contains(kept->name()) && !countImportedRecords(kept, mImportedRows[kept->name()]))
+            return fail(tr("The imported categories could not be counted."));
+    }
+    return true;
+}
+
+bool PrestaImporter::countImportedRecords(const NetSqlTable* table, int& count)
+{
+    const Field* importField = table->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID);
+    QSqlQuery query;
+    if (!importField || !SqliteQueryMultiThread::initQuery(query, mDatabase)
+        || !query.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND %2 <> ''")
+                           .arg(table->sqlName(), importField->sqlName()))
+        || !query.next())
+        return false;
+    count = query.value(0).toInt();
     return true;
 }
 
@@ -688,19 +731,21 @@ bool PrestaImporter::importDeclinaisons()
 bool PrestaImporter::createRelationProduct_AttributeGroups()
 {
     setProgress(tr("Import RelationProduct_AttributeGroups"));
-    return createRelation(TableProduct::TABLE_NAME, TableAttributeGroup::TABLE_NAME, mMapProductAttributeGroups);
+    return createRelation(TableProduct::TABLE_NAME, TableAttributeGroup::TABLE_NAME, mMapProductAttributeGroups, QString());
 }
 
 bool PrestaImporter::createRelationDeclinaisons_Attributes()
 {
     setProgress(tr("Import RelationDeclinaisons_Attributes"));
-    return createRelation(TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME, mMapDeclinaisonAttributes);
+    return createRelation(TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME, mMapDeclinaisonAttributes,
+                          QStringLiteral("product_attribute_combination"));
 }
 
 bool PrestaImporter::createRelationProduct_Categories()
 {
     setProgress(tr("Import RelationProduct_Categories"));
-    return createRelation(TableProduct::TABLE_NAME, TableCategory::TABLE_NAME, mMapProductCategories, mIdCategoryRootLocal);
+    return createRelation(TableProduct::TABLE_NAME, TableCategory::TABLE_NAME, mMapProductCategories, QStringLiteral("category_product"),
+                          mIdCategoryRootLocal);
 }
 
 bool PrestaImporter::createRelationProduct_Caracteristiques()
@@ -725,7 +770,7 @@ bool PrestaImporter::createRelationProduct_Caracteristiques()
         const qint64 feature = features->idFromIdPresta(pair.value().first);
         const qint64 value = values->idFromIdPresta(pair.value().second);
         if (product < 0 || feature < 0 || value < 0) {
-            drop(table->name(), QStringLiteral("unknown product %1 or value %2").arg(pair.key()).arg(pair.value().second));
+            drop(QStringLiteral("feature_product"), QStringLiteral("unknown product %1 or value %2").arg(pair.key()).arg(pair.value().second));
             continue;
         }
         NetSqlRecord record(table, mDatabase);
@@ -745,9 +790,21 @@ bool PrestaImporter::createRelationProduct_Caracteristiques()
 bool PrestaImporter::importImages()
 {
     setProgress(tr("Import Images"));
-    QJsonArray rows;
-    if (!readWholeTable(QStringLiteral("image"), rows))
+    QJsonArray table;
+    if (!readWholeTable(QStringLiteral("image"), table))
         return false;
+    // Each product's images are stored in their order, the cover first: where the project
+    // shows a product's first image, it is the shop's cover.
+    const auto place = [](const QJsonObject& row) {
+        return row.value(QStringLiteral("cover")).toString() == QLatin1String("1") ? 0
+                                                                                  : int(prestaNumber(row, QStringLiteral("position"))) + 1;
+    };
+    QVector<QJsonObject> rows;
+    rows.reserve(table.size());
+    for (const QJsonValue& value : qAsConst(table))
+        rows << value.toObject();
+    table = QJsonArray();
+    std::stable_sort(rows.begin(), rows.end(), [&place](const QJsonObject& a, const QJsonObject& b) { return place(a) < place(b); });
     const RecortImportedLog* products = importByTableSqlite(TableProduct::TABLE_NAME);
     const NetSqlTable* productTable = mDatabase->base_modele()->getNsTable(TableProduct::TABLE_NAME);
     const NetSqlTable* imageTable = productTable ? TableResourceFile::tableAttachFile(productTable) : nullptr;
@@ -765,15 +822,14 @@ bool PrestaImporter::importImages()
     insertLogInfos(log);
     int saved = 0;
     int done = 0;
-    for (const QJsonValue& value : rows) {
+    for (const QJsonObject& row : qAsConst(rows)) {
         if (interrupted())
             return false;
         ++done;
-        const QJsonObject row = value.toObject();
         const qint64 id = prestaNumber(row, QStringLiteral("id_image"));
         const qint64 product = products->idFromIdPresta(prestaNumber(row, QStringLiteral("id_product")));
+        advance(qreal(done) / rows.size());
         emit threadProgress(tr("Import images"), tr("Image %1 / %2").arg(done).arg(rows.size()));
-        emit subProgress(qreal(done) / rows.size());
         if (id < 1 || product < 0) {
             drop(QStringLiteral("image"), QStringLiteral("image %1 of no imported product").arg(id));
             continue;
@@ -781,15 +837,19 @@ bool PrestaImporter::importImages()
         const QString path = PrestaDBRequester::imagePath(id);
         QByteArray bytes;
         if (!mDBRequester->getImage(bytes, id)) {
+            const QString why = mDBRequester->error();
+            mImagesLeftOut.insert(id);
             if (mDBRequester->imageMissing())
                 mMissingImages << path;
             else
-                mUnreadableImages << path + QStringLiteral(": ") + mDBRequester->error();
+                mUnreadableImages << path + QStringLiteral(": ")
+                        + (mDBRequester->imageNotAnImage() ? tr("not an image") : why);
             drop(QStringLiteral("image"), QStringLiteral("image %1: %2").arg(id).arg(mDBRequester->error()));
             continue;
         }
         QBuffer buffer(&bytes);
         if (!QImageReader(&buffer).canRead()) {
+            mImagesLeftOut.insert(id);
             mUnreadableImages << path + QStringLiteral(": ") + tr("not an image");
             drop(QStringLiteral("image"), QStringLiteral("image %1 is no image").arg(id));
             continue;
@@ -801,8 +861,7 @@ bool PrestaImporter::importImages()
         file.close();
         NetSqlRecordFile record(imageTable, mDatabase);
         record.linkTo(NetSqlId(productTable, product, -1));
-        const bool cover = row.value(QStringLiteral("cover")).toString() == QLatin1String("1");
-        record.setPosition(cover ? 0 : int(prestaNumber(row, QStringLiteral("position"))) + 1);
+        record.setPosition(place(row));
         record.setAttachedFile(file.fileName());
         record.setImportID(id);
         Errorable error;
@@ -824,7 +883,11 @@ bool PrestaImporter::createRelationDeclinaison_Images()
     const RecortImportedLog* images = importByTablePresta(QStringLiteral("image"));
     if (!images)
         return fail(tr("The combination images come before the images."));
-    return createRelation(TableDeclinaison::TABLE_NAME, images->mTableSqlite, mMapDeclinaisonImages);
+    // The links to the images the report names as missing or unreadable go with them.
+    QMultiMap<qint64, qint64> links = mMapDeclinaisonImages;
+    for (auto link = links.begin(); link != links.end();)
+        link = mImagesLeftOut.contains(link.value()) ? links.erase(link) : std::next(link);
+    return createRelation(TableDeclinaison::TABLE_NAME, images->mTableSqlite, links, QStringLiteral("product_attribute_image"));
 }
 
 bool PrestaImporter::importShop(const PrestaInstallInfo& install)
@@ -836,6 +899,7 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
     mLanguagePairs.clear();
     mMissingImages.clear();
     mUnreadableImages.clear();
+    mImagesLeftOut.clear();
     mInactiveCategories.clear();
     mInstallInfo = install;
     mDBRequester = new PrestaDBRequester(mServerSettings, install, this);
@@ -848,11 +912,33 @@ bool PrestaImporter::importShop(const PrestaInstallInfo& install)
         if (!token.isActive()) {
             fail(tr("The project's database could not start the import."));
         } else {
-            imported = readShopConfiguration() && importLanguages() && importGroupAttributs() && importAttributs() && importCaracteristics()
-                && importCaracteristicsValues() && importCategories() && importProducts()
-                && importDeclinaisons() && createRelationProduct_AttributeGroups() && createRelationDeclinaisons_Attributes()
-                && createRelationProduct_Categories() && createRelationProduct_Caracteristiques() && importImages()
-                && createRelationDeclinaison_Images() && removeObsoleteCategories();
+            using Step = bool (PrestaImporter::*)();
+            const Step steps[] = {&PrestaImporter::readShopConfiguration,
+                                  &PrestaImporter::importLanguages,
+                                  &PrestaImporter::importGroupAttributs,
+                                  &PrestaImporter::importAttributs,
+                                  &PrestaImporter::importCaracteristics,
+                                  &PrestaImporter::importCaracteristicsValues,
+                                  &PrestaImporter::importCategories,
+                                  &PrestaImporter::importProducts,
+                                  &PrestaImporter::importDeclinaisons,
+                                  &PrestaImporter::createRelationProduct_AttributeGroups,
+                                  &PrestaImporter::createRelationDeclinaisons_Attributes,
+                                  &PrestaImporter::createRelationProduct_Categories,
+                                  &PrestaImporter::createRelationProduct_Caracteristiques,
+                                  &PrestaImporter::importImages,
+                                  &PrestaImporter::createRelationDeclinaison_Images,
+                                  &PrestaImporter::removeObsoleteCategories};
+            mSteps = int(std::size(steps));
+            mOverall = -1;
+            imported = true;
+            for (mStep = 0; imported && mStep < mSteps; ++mStep) {
+                mSubProgress = -1;
+                advance(0);
+                imported = (this->*steps[mStep])();
+            }
+            if (imported)
+                emit progress(qreal(1));
             if (imported && interrupted())
                 imported = false;
             Errorable error;

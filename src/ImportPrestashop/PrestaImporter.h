@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QPair>
+#include <QSet>
 #include <QStringList>
 
 class LocalSqlDatabase;
@@ -66,10 +67,12 @@ public:
     bool recordExists(const NetSqlTable* table, const QString& importId, bool* queryRan = nullptr);
     bool removeImportedRecords(const NetSqlTable* table);
     // Writes the relation rows between two imported local tables from remote id pairs; a pair
-    // with an id its table's log does not know is skipped and counted.
+    // with an id its table's log does not know is skipped, and counted as a row left out of the
+    // remote table `tablePresta` the pairs come from (only logged when it is empty: pairs
+    // derived from rows counted elsewhere).
     // A value -2 stands for `localForMinusTwo` (the project's root category for PrestaShop's home).
     bool createRelation(const QString& tableSqlite1, const QString& tableSqlite2, const QMultiMap<qint64, qint64>& map,
-                        qint64 localForMinusTwo = -1);
+                        const QString& tablePresta, qint64 localForMinusTwo = -1);
 
     void insertLogInfos(RecortImportedLog* log);
     RecortImportedLog* importByTableSqlite(const QString& tableSqlite) const { return mLogsByTableSqlite.value(tableSqlite); }
@@ -165,9 +168,14 @@ signals:
 
 private:
     bool interrupted();
+    // Reports `fraction` of the current table or image list done: below, and within the step
+    // on the overall progress, which never goes back.
+    void advance(qreal fraction);
     bool importLocalizedStep(MappingTableShopMysql& main, const QString& tablePresta, const QString& localField,
                              const QString& column, const QString& keyColumns, const QString& parents);
     void drop(const QString& tablePresta, const QString& why);
+    // The records of `table` that carry an import id.
+    bool countImportedRecords(const NetSqlTable* table, int& count);
     // Reads "stock_available": remote product id to its own quantity, remote combination id to
     // the combination's (the first row of each, in key order).
     bool readStock(QMap<qint64, qint64>& products, QMap<qint64, qint64>& combinations);
@@ -183,6 +191,11 @@ private:
     PrestaInstallInfo mInstallInfo;
     PrestaDBRequester* mDBRequester = nullptr;
     int mLimitRecords = 10000;
+    // The step running, of how many, and the fractions last reported.
+    int mStep = 0;
+    int mSteps = 0;
+    qreal mOverall = -1;
+    qreal mSubProgress = -1;
     QMap<QString, int> mDroppedRows;
     QMap<QString, int> mImportedRows;
     QMap<qint64, qint64> mStockProducts;
@@ -190,4 +203,6 @@ private:
     QList<QPair<QString, QString>> mLanguagePairs;
     QStringList mMissingImages;
     QStringList mUnreadableImages;
+    // The remote ids of the images listed as missing or unreadable.
+    QSet<qint64> mImagesLeftOut;
 };

@@ -51,17 +51,28 @@ void Slide05ShopImportFinish::onSlideShow()
             lines << tr("%1 went to %2").arg(language.first, language.second);
     }
     if (!report.missingImages.isEmpty()) {
-        lines << QString() << tr("%1 images are missing on the shop's server and were not imported:").arg(report.missingImages.size());
+        lines << QString() << tr("%n images are missing on the shop's server and were not imported:", nullptr, report.missingImages.size());
         lines << report.missingImages;
     }
+    if (!report.unreadableImages.isEmpty()) {
+        lines << QString()
+              << tr("%n images of the shop could not be read and were not imported:", nullptr, report.unreadableImages.size());
+        lines << report.unreadableImages;
+    }
     if (!report.inactiveCategories.isEmpty()) {
-        lines << QString() << tr("%1 categories are switched off in the shop:").arg(report.inactiveCategories.size());
+        lines << QString() << tr("%n categories are switched off in the shop:", nullptr, report.inactiveCategories.size());
         lines << report.inactiveCategories;
     }
-    if (!report.droppedRows.isEmpty()) {
+    // The images named above are not counted again among the rows left out.
+    QMap<QString, int> dropped = report.droppedRows;
+    const auto images = dropped.find(QStringLiteral("image"));
+    if (images != dropped.end() && (*images -= report.missingImages.size() + report.unreadableImages.size()) <= 0)
+        dropped.erase(images);
+    if (!dropped.isEmpty()) {
         lines << QString();
-        for (auto entry = report.droppedRows.cbegin(); entry != report.droppedRows.cend(); ++entry)
-            lines << tr("%1 rows of \"%2\" were left out: they name something the shop does not have.").arg(entry.value()).arg(entry.key());
+        for (auto entry = dropped.cbegin(); entry != dropped.cend(); ++entry)
+            lines << tr("%n rows of \"%1\" were left out: they name something the shop does not have.", nullptr, entry.value())
+                         .arg(entry.key());
     }
     mReport->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The import wizard's finish slide: what the import brought (products, combinations,
 // categories, images), which shop language went to which project language, the images missing
-// on the host, the categories the shop has switched off and the rows left out.
+// on the host or unreadable, the categories the shop has switched off and the rows left out.
 #include "WizardSlideFinish.h"
 
 class QPlainTextEdit;

@@ -82,6 +82,7 @@ bool ThreadImportPresta::importShop()
         mError = importer.errorString();
         return false;
     }
+    mImported = true;
     emit importFinished();
     return true;
 }

@@ -37,6 +37,8 @@ public:
     bool importShop();
     bool discoverPrestaInstalls(QList<PrestaInstallInfo>& list);
     QString errorText() const { return mError; }
+    // Whether the last import was committed to the project.
+    bool imported() const { return mImported; }
     // The rows the last import skipped, by remote table.
     QMap<QString, int> droppedRows() const { return mDroppedRows; }
     // What the last import brought and left behind.
@@ -58,6 +60,7 @@ protected:
 private:
     const ImportWizardInfos* mInfos;
     QString mError;
+    bool mImported = false;
     QMap<QString, int> mDroppedRows;
     PrestaImportReport mReport;
 };

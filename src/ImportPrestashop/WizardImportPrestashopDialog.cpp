@@ -148,11 +148,14 @@ void WizardImportPrestashopDialog::reject()
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    // The import may have ended while the question was asked: what it committed stays.
-    if (mSuccess) {
-        Wizard::accept();
+    // The import may have ended while the question was asked, or before the stop reached it:
+    // what it committed stays, and the finish slide says so instead of closing as if stopped.
+    if (mSuccess)
+        return;
+    stopThread();
+    if (mThread && mThread->imported()) {
+        onImportFinished();
         return;
     }
-    stopThread();
     Wizard::reject();
 }

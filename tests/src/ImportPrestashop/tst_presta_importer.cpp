@@ -419,8 +419,7 @@ void TestPrestaImporter::newProjectGetsTheShopValueByValue()
     QCOMPARE(stored, QStringList({"11", "10"}));
     QCOMPARE(report.missingImages, QStringList{"img/p/1/2/12.jpg"});
     // 13 is a file of the host that is no image.
-    QCOMPARE(report.unreadableImages.size(), 1);
-    QVERIFY2(report.unreadableImages.first().startsWith(QLatin1String("img/p/1/3/13.jpg: ")), qPrintable(report.unreadableImages.first()));
+    QCOMPARE(report.unreadableImages, QStringList{QStringLiteral("img/p/1/3/13.jpg: ") + PrestaImporter::tr("not an image")});
     // The combinations show their images: the red small one the cover, the blue medium one 10.
     const TableRelation* links = GenericDocumentManager::searchTableRelation(
         db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME), imageTable);
@@ -724,11 +723,15 @@ void TestPrestaImporter::relationsLinkWhatWasImported()
     QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, TableAttribute::TABLE_NAME), 4);
     QCOMPARE(importerRelationRows(db(), TableProduct::TABLE_NAME, TableCategory::TABLE_NAME), 3);
     QCOMPARE(importerRelationRows(db(), TableRelationProductCaracteristic::TABLE_NAME, QString()), 2);
+    // The links left out are counted under the shop's tables the merchant knows, never under
+    // the project's own.
     const TableRelation* combinationAttributes = GenericDocumentManager::searchTableRelation(
         db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME),
         db()->base_modele()->getNsTable(TableAttribute::TABLE_NAME));
-    QCOMPARE(importer.droppedRows().value(combinationAttributes->name()), 1);
-    QCOMPARE(importer.droppedRows().value(TableRelationProductCaracteristic::TABLE_NAME), 1);
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("product_attribute_combination")), 1);
+    QCOMPARE(importer.droppedRows().value(QStringLiteral("feature_product")), 1);
+    QVERIFY(!importer.droppedRows().contains(combinationAttributes->name()));
+    QVERIFY(!importer.droppedRows().contains(TableRelationProductCaracteristic::TABLE_NAME));
 }
 
 void TestPrestaImporter::imagesKeepTheirPlaces()
@@ -745,10 +748,17 @@ void TestPrestaImporter::imagesKeepTheirPlaces()
     NetSqlRecord other(images, db());
     QVERIFY(other.load(imageLog->idFromIdPresta(10)));
     QCOMPARE(other.value(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT).toInt(), 2);
-    // The missing file and the bytes that are no image are skipped and counted, and so is the
-    // combination's link to the missing one.
+    // Stored in their order, the cover first, as the products list takes a product's first image.
+    QVERIFY(cover.sqlId() < other.sqlId());
+    // The missing file and the bytes that are no image are skipped and counted; the combination's
+    // link to the missing one goes with it, not counted again as a row left out.
     QCOMPARE(importer.droppedRows().value(QStringLiteral("image")), 2);
     QCOMPARE(importerRelationRows(db(), TableDeclinaison::TABLE_NAME, images->name()), 2);
+    const TableRelation* combinationImages =
+        GenericDocumentManager::searchTableRelation(db()->base_modele(), db()->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME), images);
+    QVERIFY(combinationImages);
+    QVERIFY(!importer.droppedRows().contains(combinationImages->name()));
+    QVERIFY(!importer.droppedRows().contains(QStringLiteral("product_attribute_image")));
     // A second import replaces the images instead of adding to them.
     PrestaImporter again(db(), mHost.settings());
     QVERIFY2(runImport(again), qPrintable(again.errorString()));

@@ -19,6 +19,8 @@
 #include "ProjectShop.h"
 #include "Slide03PrestaInstallsInfos.h"
 #include "Slide05ShopImportFinish.h"
+#include "TableCategory.h"
+#include "TableDeclinaison.h"
 #include "TableResourceFile.h"
 #include "TableProduct.h"
 #include "ThreadImportPresta.h"
@@ -158,6 +160,7 @@ private slots:
     void emptyWalletSaysHowToAddAConnection();
     void importAddingTheConnectionInTheWallet();
     void cancelAnsweredYesLeavesTheProjectAsBefore();
+    void importEndingWhileCancelIsAskedShowsTheFinish();
     void failureShowsWhatFailed();
     void noInstallationFoundClosesWithoutAQuestion();
 
@@ -201,8 +204,9 @@ void TestPrestaWizard::initTestCase()
                         " CONCAT('p-', id_product), '', '' FROM tsh_product JOIN tsh_lang l",
                         "INSERT INTO tsh_category_product (id_category, id_product, position) SELECT 3, id_product, id_product"
                         " FROM tsh_product",
-                        // Image 11 has no file on the host.
-                        "INSERT INTO tsh_image (id_image, id_product, position, cover) VALUES (10, 1, 1, 1), (11, 2, 1, 1)"},
+                        // Image 11 has no file on the host, image 12's file is no image.
+                        "INSERT INTO tsh_image (id_image, id_product, position, cover) VALUES (10, 1, 1, 1), (11, 2, 1, 1),"
+                        " (12, 3, 1, 1)"},
                        &why),
              qPrintable(why));
     QImage image(8, 8, QImage::Format_RGB32);
@@ -212,6 +216,7 @@ void TestPrestaWizard::initTestCase()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     mHost.put(QStringLiteral("img/p/1/0/10.jpg"), bytes);
+    mHost.put(QStringLiteral("img/p/1/2/12.jpg"), QByteArrayLiteral("<html>Not found</html>"));
     mHost.put(QStringLiteral("tm_api/presta_discover/.keep"), QByteArray());
     mHost.putInstall16(QString());
     useTestFolders(mDir.path());
@@ -332,12 +337,17 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     merchantClick(wizard.buttonNext());
     QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_IMPORT));
     std::shared_ptr<ImportGate> gate = ImportGate::on(wizard.thread());
+    // Read once the import is over: the spy fills in the import's thread.
+    QSignalSpy overall(wizard.thread(), qOverload<qreal>(&ThreadImportPresta::progress));
 
     // The progress slide follows the rows.
     QTRY_VERIFY_WITH_TIMEOUT(gate->held.loadAcquire(), 60000);
     auto* progress = qobject_cast<WizardSlideProgress*>(wizard.currentSlide());
     QVERIFY(progress && progress->isVisible());
     QTRY_VERIFY2(progress->subProgressText().contains(QLatin1Char('/')), qPrintable(progress->subProgressText()));
+    // Both bars move: past the first steps overall, into the table's rows below.
+    QTRY_VERIFY2(progress->progress() > 0 && progress->progress() < 1, qPrintable(QString::number(progress->progress())));
+    QTRY_VERIFY2(progress->subProgress() > 0, qPrintable(QString::number(progress->subProgress())));
 
     // Cancel, then No: the import goes on to its end.
     QString asked;
@@ -351,21 +361,38 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     QTRY_VERIFY_WITH_TIMEOUT(wizard.currentIndex() != WizardImportPrestashopDialog::SLIDE_IMPORT, 120000);
     QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_FINISH));
     QCOMPARE(succeeded.count(), 1);
+    // The overall bar never went back, ended full, and moved within the steps, not only
+    // between them.
+    QVERIFY2(overall.count() > 20, qPrintable(QString::number(overall.count())));
+    for (int i = 1; i < overall.count(); ++i)
+        QVERIFY(overall.at(i).first().toReal() >= overall.at(i - 1).first().toReal());
+    QCOMPARE(overall.last().first().toReal(), qreal(1));
 
     // The finish slide: what landed in the project, and what the import reported.
     auto* finish = qobject_cast<Slide05ShopImportFinish*>(wizard.currentSlide());
     QVERIFY(finish && finish->isVisible());
     const QString report = finish->reportText();
     QCOMPARE(importedCount(TableProduct::TABLE_NAME), PRODUCTS);
-    QVERIFY2(report.contains(Slide05ShopImportFinish::tr("Products: %1").arg(PRODUCTS)), qPrintable(report));
-    QVERIFY2(report.contains(Slide05ShopImportFinish::tr("Images: %1").arg(importedCount(TableResourceFile::tableAttachFile(
-                 db()->base_modele()->getNsTable(TableProduct::TABLE_NAME))->name()))),
-             qPrintable(report));
+    // The counts are the project's rows; the shop's top and home categories are not kept.
+    QCOMPARE(importedCount(TableCategory::TABLE_NAME), 2);
+    const QString imagesTable = TableResourceFile::tableAttachFile(db()->base_modele()->getNsTable(TableProduct::TABLE_NAME))->name();
+    QCOMPARE(importedCount(imagesTable), 1);
+    for (const QString& line : {Slide05ShopImportFinish::tr("Products: %1").arg(PRODUCTS),
+                                Slide05ShopImportFinish::tr("Combinations: %1").arg(importedCount(TableDeclinaison::TABLE_NAME)),
+                                Slide05ShopImportFinish::tr("Categories: %1").arg(importedCount(TableCategory::TABLE_NAME)),
+                                Slide05ShopImportFinish::tr("Images: %1").arg(importedCount(imagesTable))})
+        QVERIFY2(report.contains(line + QLatin1Char('\n')), qPrintable(report));
     const PrestaImportReport& facts = wizard.importReport();
     for (const auto& language : facts.languages)
         QVERIFY2(report.contains(Slide05ShopImportFinish::tr("%1 went to %2").arg(language.first, language.second)), qPrintable(report));
-    for (const QString& line : facts.missingImages + facts.inactiveCategories)
+    QCOMPARE(facts.missingImages, QStringList{QStringLiteral("img/p/1/1/11.jpg")});
+    QCOMPARE(facts.unreadableImages, QStringList{QStringLiteral("img/p/1/2/12.jpg: ") + PrestaImporter::tr("not an image")});
+    QVERIFY2(report.contains(Slide05ShopImportFinish::tr("%n images of the shop could not be read and were not imported:", nullptr, 1)),
+             qPrintable(report));
+    for (const QString& line : facts.missingImages + facts.unreadableImages + facts.inactiveCategories)
         QVERIFY2(report.contains(QLatin1Char('\n') + line), qPrintable(report));
+    // The images named above are not counted again among the rows left out.
+    QVERIFY2(!report.contains(QStringLiteral("\"image\"")), qPrintable(report));
     QVERIFY(scriptsOnHost().isEmpty());
 
     // Closing after the finish asks nothing and accepts.
@@ -391,6 +418,33 @@ void TestPrestaWizard::cancelAnsweredYesLeavesTheProjectAsBefore()
     QVERIFY(!wizard.isWorking());
     QCOMPARE(allDatabaseRows(db()), before);
     QCOMPARE(scriptsOnHost(), QStringList());
+}
+
+// The import ends while the merchant is asked whether to stop it: Yes then can't undo it, and
+// the wizard shows the finish instead of closing as if the import had been stopped.
+void TestPrestaWizard::importEndingWhileCancelIsAskedShowsTheFinish()
+{
+    WizardImportPrestashopDialog wizard;
+    QSignalSpy succeeded(&wizard, &WizardImportPrestashopDialog::finishedSuccessfully);
+    std::shared_ptr<ImportGate> gate = startImport(wizard);
+    QVERIFY(gate);
+    QTRY_VERIFY_WITH_TIMEOUT(gate->held.loadAcquire(), 60000);
+    bool missed = false;
+    onNextModal<QMessageBox>(
+        [&](QMessageBox* box) {
+            const ModalInHand hand(box);
+            gate->release.release();
+            QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, 120000);
+            merchantClick(box->button(QMessageBox::Yes));
+        },
+        &missed);
+    merchantClick(wizard.buttonCancel());
+    QVERIFY(!missed);
+    QVERIFY(wizard.isVisible());
+    QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_FINISH));
+    QCOMPARE(importedCount(TableProduct::TABLE_NAME), PRODUCTS);
+    QVERIFY(!clickAsksAQuestion(wizard.buttonCancel()));
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
 }
 
 // A table that can't be read: the error slide names it, the project is as it was.
