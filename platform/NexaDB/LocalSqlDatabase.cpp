@@ -4,6 +4,7 @@
 #include "Errorable.h"
 #include "ForeignKeyWalker.h"
 #include "FullTextIndexerRequester.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "SqlSession.h"
@@ -21,6 +22,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 
@@ -452,6 +454,10 @@ bool LocalSqlDatabase::copyFile(const QString& source, const QString& target, Er
 
 void LocalSqlDatabase::close()
 {
+    // The lists on screen drop their rows and statements while the connections are still there.
+    GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();
+    if (mOpen && QThread::currentThread() == events->thread())
+        events->emit_databaseClosing(this);
     SqliteQueryMultiThread::closeAllConnexions(this);
     if (mOpen)
         LOG_STREAM(1) << "database closed " << mFilePath;

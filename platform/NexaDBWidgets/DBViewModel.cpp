@@ -134,6 +134,24 @@ QString placeholders(int count)
 
 DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
 {
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::databaseClosing, this,
+            [this](const LocalSqlDatabase* database) {
+                if (database == mDatabase)
+                    releaseDatabase();
+            });
+}
+
+void DBViewModel::releaseDatabase()
+{
+    // Nothing fetches through the database any more (a view scrolled while it is torn down).
+    beginResetModel();
+    mRows = QList<Row>();
+    mTotal = 0;
+    mBaseValid = false;
+    mPlaced.clear();
+    mPlacedFor.reset();
+    mDatabase = nullptr;
+    endResetModel();
 }
 
 DBViewModel::~DBViewModel() = default;

@@ -158,6 +158,8 @@ private:
     void loadThumbnails(QList<Row>& rows);
     QString orderByExpression() const;
     bool fail(const QString& message);
+    // Empties the model and forgets its database (which is closing).
+    void releaseDatabase();
     // Empties mRows, freeing its rows once the event loop has painted what replaces them.
     void dropRowsLater();
     long long effectiveLangId() const;
