@@ -44,8 +44,8 @@ void forgetOnLayoutChange(QAbstractItemModel* model, QObject* receiver, Forget f
     QObject::connect(model, &QAbstractItemModel::columnsMoved, receiver, forget);
 }
 
-// Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: they
-// are fetched first, so that an action on the selection acts on all of them.
+// Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: their ids
+// are read first (their values when shown), so that an action on the selection acts on all of them.
 //
 // The grid is painted here with one-pixel fills where QTableView draws its lines: the raster
 // engine strokes those lines pixel by pixel when the painter has no clip of its own (some
@@ -156,7 +156,7 @@ public:
         auto* rows = qobject_cast<DBViewModel*>(model());
         if (rows && rows->fetchedRowCount() < rows->totalRowCount()) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            rows->ensureRowFetched(rows->totalRowCount() - 1);
+            rows->fetchAllIds();
             QApplication::restoreOverrideCursor();
         }
         QTableView::selectAll();

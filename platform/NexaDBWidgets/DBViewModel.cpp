@@ -145,7 +145,7 @@ void DBViewModel::releaseDatabase()
 {
     // Nothing fetches through the database any more (a view scrolled while it is torn down).
     beginResetModel();
-    mRows = QList<Row>();
+    forgetRows();
     mTotal = 0;
     mBaseValid = false;
     mPlaced.clear();
@@ -162,7 +162,7 @@ void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
     mDef = def;
     mPlaced.clear();
     mPlacedFor.reset();
-    mRows.clear();
+    forgetRows();
     mTotal = 0;
     mBaseValid = false;
     endResetModel();
@@ -178,9 +178,10 @@ void DBViewModel::setThumbnailSize(int size)
     if (size == mThumbnailSize)
         return;
     mThumbnailSize = size;
-    if (!mRows.isEmpty() && mDef && mDef->displayThumbnail()) {
-        loadThumbnails(mRows);
-        emit headerDataChanged(Qt::Vertical, 0, mRows.size() - 1);
+    if (!mPages.isEmpty() && mDef && mDef->displayThumbnail()) {
+        for (QVector<Row>& page : mPages)
+            loadThumbnails(page);
+        emit headerDataChanged(Qt::Vertical, 0, mIds.size() - 1);
     }
 }
 
@@ -236,13 +237,23 @@ void DBViewModel::dropRowsLater()
     // which is posted at low priority.
     struct RowsToFree : QEvent
     {
-        explicit RowsToFree(QList<Row>&& rows) : QEvent(QEvent::None), rows(std::move(rows)) {}
-        QList<Row> rows;
+        explicit RowsToFree(QHash<int, QVector<Row>>&& rows) : QEvent(QEvent::None), rows(std::move(rows)) {}
+        QHash<int, QVector<Row>> rows;
     };
-    if (mRows.isEmpty())
-        return;
-    QCoreApplication::postEvent(this, new RowsToFree(std::move(mRows)), Qt::LowEventPriority - 1);
-    mRows = QList<Row>();
+    if (!mPages.isEmpty())
+        QCoreApplication::postEvent(this, new RowsToFree(std::move(mPages)), Qt::LowEventPriority - 1);
+    mPages = QHash<int, QVector<Row>>();
+    forgetRows();
+}
+
+void DBViewModel::forgetRows()
+{
+    mIds = QVector<long long>();
+    mPages = QHash<int, QVector<Row>>();
+    mPageUse.clear();
+    mRowOfId = QHash<long long, int>();
+    mIndexedRows = 0;
+    mLastKey = QVariant();
 }
 
 bool DBViewModel::reload()
@@ -276,9 +287,9 @@ bool DBViewModel::reload()
         }
     }
     if (ok && mTotal > 0)
-        ok = fetchPage(mRows);
+        ok = fetchPage();
     if (!ok) {
-        mRows.clear();
+        forgetRows();
         mTotal = 0;
     }
     endResetModel();
@@ -319,41 +330,174 @@ QString DBViewModel::orderByExpression() const
         + (text ? QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION) : QString());
 }
 
-bool DBViewModel::fetchPage(QList<Row>& out)
+bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey)
 {
     if (!mBaseValid)
         return false;
-    const int offset = mRows.size();
-    const int limit = qMin(PAGE_SIZE, mTotal - offset);
-    if (limit <= 0)
-        return true;
+    // By key: the rows after the last one read in the list's order (its sort key, then its id),
+    // which the sort's index finds at once however far down the list is.
     const QString order = orderByExpression();
-    const QString direction = mSortOrder == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const bool descending = mSortOrder == Qt::DescendingOrder;
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
     const bool withLocalized = !mBase.localizedTable.isEmpty()
         && (order.contains(localizedDot) || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot));
-    QString sql = QStringLiteral("SELECT ") + mBase.mainIdColumn + QStringLiteral(" FROM ") + mBase.tablesAndMain
-        + (withLocalized ? mBase.localizedJoin : QString()) + mBase.keywordJoin + mBase.where;
+    const QString& id = mBase.mainIdColumn;
+    const bool first = mIds.isEmpty();
+    const bool nullKey = !first && !order.isEmpty() && lastKey.isNull();
+    QString after;
+    if (!first) {
+        const QString beyond = descending ? QStringLiteral(" < ") : QStringLiteral(" > ");
+        if (order.isEmpty())
+            after = id + beyond + QLatin1Char('?');
+        // SQLite sorts NULL first: ascending, the rows of a NULL key come before all others.
+        else if (nullKey)
+            after = descending ? order + QStringLiteral(" IS NULL AND ") + id + QStringLiteral(" < ?")
+                               : QStringLiteral("(") + order + QStringLiteral(" IS NULL AND ") + id
+                                   + QStringLiteral(" > ?) OR ") + order + QStringLiteral(" IS NOT NULL");
+        else
+            after = QStringLiteral("(") + order + QStringLiteral(", ") + id + QStringLiteral(")") + beyond
+                + QStringLiteral("(?, ?)") + (descending ? QStringLiteral(" OR ") + order + QStringLiteral(" IS NULL") : QString());
+    }
+    static const QString WHERE = QStringLiteral(" WHERE ");
+    QString where = mBase.where;
+    if (!after.isEmpty()) {
+        where = where.startsWith(WHERE) ? WHERE + QLatin1Char('(') + where.mid(WHERE.size()) + QStringLiteral(") AND (")
+                                              + after + QLatin1Char(')')
+                                        : WHERE + after;
+    }
+    QString sql = QStringLiteral("SELECT ") + id + (order.isEmpty() ? QString() : QStringLiteral(", ") + order)
+        + QStringLiteral(" FROM ") + mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString())
+        + mBase.keywordJoin + where;
     if (mBase.hasAdditionalTables)
-        sql += QStringLiteral(" GROUP BY ") + mBase.mainIdColumn;
+        sql += QStringLiteral(" GROUP BY ") + id;
     sql += QStringLiteral(" ORDER BY ");
     if (!order.isEmpty())
         sql += order + direction + QStringLiteral(", ");
-    sql += mBase.mainIdColumn + direction + QStringLiteral(" LIMIT ? OFFSET ?");
+    sql += id + direction + QStringLiteral(" LIMIT ?");
     QSqlQuery* query = statement(sql);
     if (!query)
         return fail(mLastError);
     QVariantList values = filterValues(withLocalized);
-    values << limit << offset;
-    QList<long long> ids;
+    if (!first) {
+        if (!order.isEmpty() && !nullKey)
+            values << lastKey;
+        values << mIds.last();
+    }
+    values << limit;
     Errorable error;
+    const bool keyed = !order.isEmpty();
     if (!SqlSession::readRows(
-            query, values, [&ids](const QVector<QVariant>& row) { ids << row.at(0).toLongLong(); }, &error))
+            query, values,
+            [&ids, &lastKey, keyed](const QVector<QVariant>& row) {
+                ids << row.at(0).toLongLong();
+                if (keyed)
+                    lastKey = row.at(1);
+            },
+            &error))
         return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
-    return loadRows(ids, out);
+    return true;
 }
 
-bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
+bool DBViewModel::fetchPage()
+{
+    const int first = mIds.size();
+    const int limit = qMin(PAGE_SIZE, mTotal - first);
+    if (limit <= 0)
+        return true;
+    QVector<long long> ids;
+    QVariant key = mLastKey;
+    QVector<Row> rows;
+    if (!readNextIds(limit, ids, key) || !loadRows(ids, rows))
+        return false;
+    mIds += ids;
+    mLastKey = key;
+    keepRows(first, std::move(rows));
+    return true;
+}
+
+bool DBViewModel::fetchAllIds()
+{
+    if (!mBaseValid || mFetching || mIds.size() >= mTotal)
+        return mIds.size() >= mTotal;
+    const QScopedValueRollback<bool> fetching(mFetching, true);
+    QVector<long long> ids;
+    ids.reserve(mTotal - mIds.size());
+    QVariant key = mLastKey;
+    if (!readNextIds(-1, ids, key))
+        return false;
+    if (ids.isEmpty()) {
+        mTotal = mIds.size();
+        return true;
+    }
+    const int first = mIds.size();
+    beginInsertRows(QModelIndex(), first, first + ids.size() - 1);
+    mIds += ids;
+    mLastKey = key;
+    endInsertRows();
+    return true;
+}
+
+void DBViewModel::keepRows(int first, QVector<Row>&& rows)
+{
+    // Whole pages only: a page begun elsewhere is read again when shown.
+    for (int at = 0; at < rows.size();) {
+        const int row = first + at;
+        const int page = row / PAGE_SIZE;
+        const int count = qMin(rows.size() - at, (page + 1) * PAGE_SIZE - row);
+        auto kept = mPages.find(page);
+        if (kept != mPages.end() && kept->size() == row - page * PAGE_SIZE) {
+            kept->append(rows.mid(at, count));
+            usePage(page);
+        } else if (kept == mPages.end() && row == page * PAGE_SIZE) {
+            mPages.insert(page, rows.mid(at, count));
+            usePage(page);
+        }
+        at += count;
+    }
+}
+
+void DBViewModel::usePage(int page) const
+{
+    if (!mPageUse.isEmpty() && mPageUse.last() == page)
+        return;
+    mPageUse.removeOne(page);
+    mPageUse.append(page);
+    // The rows of the pages least recently shown are let go; read again if shown again.
+    while (mPageUse.size() > KEPT_PAGES)
+        mPages.remove(mPageUse.takeFirst());
+}
+
+const DBViewModel::Row* DBViewModel::rowAt(int row) const
+{
+    if (row < 0 || row >= mIds.size())
+        return nullptr;
+    const int page = row / PAGE_SIZE;
+    usePage(page);
+    auto kept = mPages.constFind(page);
+    if (kept == mPages.constEnd() || row - page * PAGE_SIZE >= kept->size()) {
+        auto* self = const_cast<DBViewModel*>(this);
+        const int first = page * PAGE_SIZE;
+        const QVector<long long> ids = mIds.mid(first, qMin(PAGE_SIZE, mIds.size() - first));
+        QVector<Row> read;
+        if (self->mDatabase)
+            self->loadRows(ids, read);
+        // A row gone from the database meanwhile shows empty until the next reload.
+        QVector<Row> rows(ids.size());
+        int next = 0;
+        for (int i = 0; i < ids.size(); ++i) {
+            if (next < read.size() && read.at(next).id.sqlId() == ids.at(i))
+                rows[i] = read.at(next++);
+            else
+                rows[i].id = DocumentID(mType, ids.at(i));
+        }
+        mPages.insert(page, rows);
+        kept = mPages.constFind(page);
+    }
+    return &kept->at(row - page * PAGE_SIZE);
+}
+
+bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
 {
     if (ids.isEmpty())
         return true;
@@ -472,7 +616,8 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
             return fail(mLastError);
     }
 
-    QList<Row> rows;
+    QVector<Row> rows;
+    rows.reserve(ids.size());
     for (long long id : ids) {
         if (read.contains(id))
             rows << read.value(id);
@@ -521,7 +666,7 @@ bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt
     return true;
 }
 
-void DBViewModel::runRequests(QList<Row>& rows)
+void DBViewModel::runRequests(QVector<Row>& rows)
 {
     if (!mDef || rows.isEmpty())
         return;
@@ -662,7 +807,7 @@ void DBViewModel::makeCells(const Row& row) const
     }
 }
 
-void DBViewModel::loadThumbnails(QList<Row>& rows)
+void DBViewModel::loadThumbnails(QVector<Row>& rows)
 {
     const int size = mThumbnailSize > 0 ? mThumbnailSize : 48;
     auto scaled = [this, size](const QPixmap& source) {
@@ -734,19 +879,25 @@ void DBViewModel::refreshDocuments(const QList<DocumentID>& ids)
 {
     if (!mBaseValid)
         return;
-    QList<long long> fetched;
+    // Rows kept are read again; the others are read when shown.
+    QVector<long long> kept;
+    QVector<int> rowsOf;
     for (const DocumentID& id : ids) {
-        if (rowOfDocument(id) >= 0)
-            fetched << id.sqlId();
+        const int row = rowOfDocument(id);
+        if (row >= 0 && mPages.contains(row / PAGE_SIZE)) {
+            kept << id.sqlId();
+            rowsOf << row;
+        }
     }
-    if (fetched.isEmpty())
-        return;
-    QList<Row> rows;
-    loadRows(fetched, rows);
-    for (const Row& row : qAsConst(rows)) {
-        const int at = rowOfDocument(row.id);
-        if (at >= 0)
-            mRows[at] = row;
+    if (!kept.isEmpty()) {
+        QVector<Row> rows;
+        loadRows(kept, rows);
+        for (const Row& read : qAsConst(rows)) {
+            const int row = rowOfDocument(read.id);
+            auto page = mPages.find(row / PAGE_SIZE);
+            if (page != mPages.end() && row % PAGE_SIZE < page->size())
+                (*page)[row % PAGE_SIZE] = read;
+        }
     }
     for (const DocumentID& id : ids) {
         const int row = rowOfDocument(id);
@@ -759,10 +910,10 @@ bool DBViewModel::ensureRowFetched(int row)
 {
     if (row < 0 || row >= mTotal)
         return false;
-    while (row >= mRows.size()) {
-        const int before = mRows.size();
+    while (row >= mIds.size()) {
+        const int before = mIds.size();
         fetchMore(QModelIndex());
-        if (mRows.size() == before)
+        if (mIds.size() == before)
             return false;
     }
     return true;
@@ -770,26 +921,28 @@ bool DBViewModel::ensureRowFetched(int row)
 
 DocumentID DBViewModel::documentId(int row) const
 {
-    return row >= 0 && row < mRows.size() ? mRows.at(row).id : DocumentID();
+    return row >= 0 && row < mIds.size() ? DocumentID(mType, mIds.at(row)) : DocumentID();
 }
 
 int DBViewModel::rowOfDocument(const DocumentID& id) const
 {
-    for (int i = 0; i < mRows.size(); ++i) {
-        if (mRows.at(i).id == id)
-            return i;
-    }
-    return -1;
+    // The rows read since the last look are indexed once.
+    for (; mIndexedRows < mIds.size(); ++mIndexedRows)
+        mRowOfId.insert(mIds.at(mIndexedRows), mIndexedRows);
+    if (id.typeDocument() != mType)
+        return -1;
+    return mRowOfId.value(id.sqlId(), -1);
 }
 
 QVariant DBViewModel::rowValue(int row, const QString& name) const
 {
-    return row >= 0 && row < mRows.size() ? mRows.at(row).value(name) : QVariant();
+    const Row* found = rowAt(row);
+    return found ? found->value(name) : QVariant();
 }
 
 int DBViewModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : mRows.size();
+    return parent.isValid() ? 0 : mIds.size();
 }
 
 int DBViewModel::columnCount(const QModelIndex& parent) const
@@ -799,9 +952,12 @@ int DBViewModel::columnCount(const QModelIndex& parent) const
 
 const DBViewModel::Cell* DBViewModel::cellAt(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.model() != this || index.row() >= mRows.size())
+    if (!index.isValid() || index.model() != this)
         return nullptr;
-    const Row& row = mRows.at(index.row());
+    const Row* found = rowAt(index.row());
+    if (!found)
+        return nullptr;
+    const Row& row = *found;
     if (!row.cellsMade)
         makeCells(row);
     return index.column() < row.cells.size() ? &row.cells.at(index.column()) : nullptr;
@@ -834,10 +990,10 @@ bool DBViewModel::shownCell(const QModelIndex& index, ShownCell& shown) const
 
 QVariant DBViewModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= mRows.size())
+    if (!index.isValid() || index.row() >= mIds.size())
         return QVariant();
     if (role == DocumentIdRole)
-        return QVariant::fromValue(mRows.at(index.row()).id);
+        return QVariant::fromValue(documentId(index.row()));
     const Cell* found = cellAt(index);
     if (!found)
         return QVariant();
@@ -868,8 +1024,8 @@ QVariant DBViewModel::headerData(int section, Qt::Orientation orientation, int r
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     const bool thumbnails = mDef && mDef->displayThumbnail();
-    if (role == Qt::DecorationRole && thumbnails && section >= 0 && section < mRows.size())
-        return QVariant(mRows.at(section).thumbnail);
+    if (role == Qt::DecorationRole && thumbnails && section >= 0 && section < mIds.size())
+        return QVariant(rowAt(section)->thumbnail);
     if (role == Qt::DisplayRole)
         return thumbnails ? QVariant(QString()) : QVariant(section + 1);
     return QVariant();
@@ -882,7 +1038,7 @@ Qt::ItemFlags DBViewModel::flags(const QModelIndex& index) const
 
 bool DBViewModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && mBaseValid && !mFetching && mRows.size() < mTotal;
+    return !parent.isValid() && mBaseValid && !mFetching && mIds.size() < mTotal;
 }
 
 void DBViewModel::fetchMore(const QModelIndex& parent)
@@ -890,16 +1046,20 @@ void DBViewModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     // Views and model testers may ask again while the insert is announced: the page read
-    // here is not in mRows before endInsertRows().
+    // here is not in the model before endInsertRows().
     const QScopedValueRollback<bool> fetching(mFetching, true);
-    const int first = mRows.size();
-    QList<Row> added;
-    if (!fetchPage(added) || added.isEmpty()) {
-        mTotal = mRows.size();  // stop asking for rows that cannot be read
+    const int first = mIds.size();
+    QVector<long long> ids;
+    QVariant key = mLastKey;
+    QVector<Row> rows;
+    if (!readNextIds(qMin(PAGE_SIZE, mTotal - first), ids, key) || ids.isEmpty() || !loadRows(ids, rows)) {
+        mTotal = mIds.size();  // stop asking for rows that cannot be read
         return;
     }
-    beginInsertRows(QModelIndex(), first, first + added.size() - 1);
-    mRows.append(added);
+    beginInsertRows(QModelIndex(), first, first + ids.size() - 1);
+    mIds += ids;
+    mLastKey = key;
+    keepRows(first, std::move(rows));
     endInsertRows();
 }
 
@@ -914,9 +1074,8 @@ void DBViewModel::sort(int column, Qt::SortOrder order)
     const QScopedValueRollback<bool> fetching(mFetching, true);
     beginResetModel();
     dropRowsLater();
-    const bool ok = fetchPage(mRows);
-    if (!ok) {
-        mRows.clear();
+    if (!fetchPage()) {
+        forgetRows();
         mTotal = 0;
     }
     endResetModel();
