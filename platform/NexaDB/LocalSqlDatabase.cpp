@@ -13,13 +13,17 @@
 #include "Table.h"
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -60,6 +64,31 @@ bool vacuumInto(const QSqlDatabase& db, const QString& target, QString* problem)
     *problem = query.lastError().text();
     QFile::remove(target);
     return false;
+}
+
+// What a file is when a clean close leaves it: its size, its modification time and SQLite's
+// change counter (header bytes 24 to 27). A file that still is so was checked and closed
+// cleanly by this program, and nothing wrote it since.
+QByteArray fileState(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return QByteArray();
+    const QFileInfo info(filePath);
+    return QByteArray::number(info.size()) + ' '
+        + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' + header.mid(24, 4).toHex();
+}
+
+// Where the state of a file checked and cleanly closed is kept: the user's cache, never the
+// project's folder.
+QString checkedStatePath(const QString& filePath)
+{
+    const QByteArray key = QCryptographicHash::hash(QFileInfo(filePath).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/nexadb-checked/")
+        + QString::fromLatin1(key.toHex());
 }
 
 } // namespace
@@ -131,7 +160,10 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
                    .arg(QDir::toNativeSeparators(folder.filePath())));
         return false;
     }
-    if (existed && file.size() > 0 && !checkIntegrity(error))
+    // The whole file is read for damage only when this program did not close it cleanly last
+    // (a journal left, or the file written or replaced since): the header and the schema are
+    // read at every open all the same.
+    if (existed && file.size() > 0 && !closedCleanly() && !checkIntegrity(error))
         return false;
 
     QString sqlError;
@@ -452,6 +484,43 @@ bool LocalSqlDatabase::copyFile(const QString& source, const QString& target, Er
     return false;
 }
 
+bool LocalSqlDatabase::closedCleanly() const
+{
+    for (const QString& suffix : SIDE_SUFFIXES) {
+        if (QFileInfo(mFilePath + suffix).size() > 0)
+            return false;
+    }
+    QFile kept(checkedStatePath(mFilePath));
+    if (!kept.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray state = fileState(mFilePath);
+    return !state.isEmpty() && kept.readAll() == state;
+}
+
+void LocalSqlDatabase::keepCleanState() const
+{
+    const QString path = checkedStatePath(mFilePath);
+    bool clean = true;
+    for (const QString& suffix : SIDE_SUFFIXES)
+        clean = clean && !QFileInfo::exists(mFilePath + suffix);
+    // The file's time is set a second back: a write that follows within the file system's
+    // time resolution still gives it another time.
+    if (clean) {
+        QFile file(mFilePath);
+        const QDateTime time = QFileInfo(mFilePath).lastModified();
+        clean = file.open(QIODevice::ReadWrite) && file.setFileTime(time.addSecs(-1), QFileDevice::FileModificationTime);
+    }
+    const QByteArray state = clean ? fileState(mFilePath) : QByteArray();
+    if (state.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(state) == state.size())
+        file.commit();
+}
+
 void LocalSqlDatabase::close()
 {
     // The lists on screen drop their rows and statements while the connections are still there.
@@ -459,8 +528,10 @@ void LocalSqlDatabase::close()
     if (mOpen && QThread::currentThread() == events->thread())
         events->emit_databaseClosing(this);
     SqliteQueryMultiThread::closeAllConnexions(this);
-    if (mOpen)
+    if (mOpen) {
         LOG_STREAM(1) << "database closed " << mFilePath;
+        keepCleanState();
+    }
     mOpen = false;
 }
 
