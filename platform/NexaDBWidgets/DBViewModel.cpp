@@ -636,11 +636,23 @@ bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt
     // The request for each row at once, its "%id%" read from the main table under another
     // name (a request may name the main table itself).
     const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
-    if (!main || !main->syncId() || ref.sqlRequest().contains(QStringLiteral("%result%")))
+    if (!main || !main->syncId())
         return false;
     static const QString ROW = QStringLiteral("list_row");
+    static const QString RESULT = QStringLiteral("%result%");
     const QString id = ROW + QLatin1Char('.') + main->syncId()->sqlName();
     QString request = ref.sqlRequest();
+    if (request.contains(RESULT)) {
+        // "%result%" given a whole-number field of the main table: its column stands for the
+        // value bound row by row (an integer, as resultParameter() makes it).
+        const Field* field = ref.fieldName().isEmpty() ? nullptr : main->getField(ref.fieldName());
+        const bool whole = field
+            && (field->type() == FieldTypeDef::TypeId || field->type() == FieldTypeDef::TypeInt
+                || field->type() == FieldTypeDef::TypeBool || field->type() == FieldTypeDef::TypeTimestamp);
+        if (!whole)
+            return false;
+        request.replace(RESULT, ROW + QLatin1Char('.') + field->sqlName());
+    }
     request.replace(QStringLiteral("%id%"), id);
     const int slotCount = idSlots(rowsAt.size());
     const QString sql = QStringLiteral("SELECT ") + id + QStringLiteral(", (") + request + QStringLiteral(") FROM ")
@@ -712,8 +724,9 @@ void DBViewModel::runRequests(QVector<Row>& rows)
         return result;
     };
 
-    // A request runs once for the page's rows that run it; one given a field's value
-    // ("%result%") or that can't run so runs row by row.
+    // A request runs once for the page's rows that run it; one given the value of a field
+    // that is not a whole number of the main table ("%result%"), or that can't run so, runs
+    // row by row.
     for (int at = 0; at < requests.size(); ++at) {
         const FieldRef& ref = *requests.at(at);
         QVector<int> rowsAt;

@@ -20,9 +20,10 @@ class LocalSqlDatabase;
 // fetchMore, PAGE_SIZE rows each) as it scrolls. A page is read in two steps: the ids of the
 // page (ORDER BY the sort column, then the id; by key: the rows after the last one read, its
 // sort key and id bound), then the values of those documents and the columns' sub-requests for
-// them only (a sub-request without "%result%" once for the page's rows, as a column of a SELECT
-// on them; one that gives no row reads as NULL); a row's texts, pictures and colours are made
-// the first time it is shown. Every id read is kept; the values of the pages least recently
+// them only (a sub-request once for the page's rows, as a column of a SELECT on them, its
+// "%result%" the column of a whole-number field of the main table; one given another field's
+// value row by row; one that gives no row reads as NULL); a row's texts, pictures and colours
+// are made the first time it is shown. Every id read is kept; the values of the pages least recently
 // shown are let go beyond KEPT_PAGES and read again when shown. The statements stay prepared on
 // the connection (SqlSession::preparedRecent) and run through SqlSession::readRows, the page's
 // ids bound. sort() re-queries; text columns sort in the user's locale
