@@ -335,67 +335,74 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
     if (!mBaseValid)
         return false;
     // By key: the rows after the last one read in the list's order (its sort key, then its id),
-    // which the sort's index finds at once however far down the list is.
+    // in steps that each seek the sort's index: those of the same key after its id, then those
+    // of the next keys (SQLite sorts NULL first: descending, the NULL keys come last).
     const QString order = orderByExpression();
     const bool descending = mSortOrder == Qt::DescendingOrder;
     const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString beyond = descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?");
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
     const bool withLocalized = !mBase.localizedTable.isEmpty()
         && (order.contains(localizedDot) || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot));
     const QString& id = mBase.mainIdColumn;
-    const bool first = mIds.isEmpty();
-    const bool nullKey = !first && !order.isEmpty() && lastKey.isNull();
-    QString after;
-    if (!first) {
-        const QString beyond = descending ? QStringLiteral(" < ") : QStringLiteral(" > ");
-        if (order.isEmpty())
-            after = id + beyond + QLatin1Char('?');
-        // SQLite sorts NULL first: ascending, the rows of a NULL key come before all others.
-        else if (nullKey)
-            after = descending ? order + QStringLiteral(" IS NULL AND ") + id + QStringLiteral(" < ?")
-                               : QStringLiteral("(") + order + QStringLiteral(" IS NULL AND ") + id
-                                   + QStringLiteral(" > ?) OR ") + order + QStringLiteral(" IS NOT NULL");
-        else
-            after = QStringLiteral("(") + order + QStringLiteral(", ") + id + QStringLiteral(")") + beyond
-                + QStringLiteral("(?, ?)") + (descending ? QStringLiteral(" OR ") + order + QStringLiteral(" IS NULL") : QString());
+    struct Step
+    {
+        QString condition;
+        QVariantList values;
+        bool byKey;
+    };
+    QVector<Step> steps;
+    if (mIds.isEmpty()) {
+        steps.append({QString(), {}, !order.isEmpty()});
+    } else if (order.isEmpty()) {
+        steps.append({id + beyond, {mIds.last()}, false});
+    } else if (lastKey.isNull()) {
+        steps.append({order + QStringLiteral(" IS NULL AND ") + id + beyond, {mIds.last()}, false});
+        if (!descending)
+            steps.append({order + QStringLiteral(" IS NOT NULL"), {}, true});
+    } else {
+        steps.append({order + QStringLiteral(" = ? AND ") + id + beyond, {lastKey, mIds.last()}, false});
+        steps.append({order + beyond, {lastKey}, true});
+        if (descending)
+            steps.append({order + QStringLiteral(" IS NULL"), {}, false});
     }
     static const QString WHERE = QStringLiteral(" WHERE ");
-    QString where = mBase.where;
-    if (!after.isEmpty()) {
-        where = where.startsWith(WHERE) ? WHERE + QLatin1Char('(') + where.mid(WHERE.size()) + QStringLiteral(") AND (")
-                                              + after + QLatin1Char(')')
-                                        : WHERE + after;
+    for (const Step& step : qAsConst(steps)) {
+        const int wanted = limit < 0 ? -1 : limit - ids.size();
+        if (wanted == 0)
+            break;
+        QString where = mBase.where;
+        if (!step.condition.isEmpty()) {
+            where = where.startsWith(WHERE) ? WHERE + QLatin1Char('(') + where.mid(WHERE.size())
+                                                  + QStringLiteral(") AND ") + step.condition
+                                            : WHERE + step.condition;
+        }
+        QString sql = QStringLiteral("SELECT ") + id + (order.isEmpty() ? QString() : QStringLiteral(", ") + order)
+            + QStringLiteral(" FROM ") + mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString())
+            + mBase.keywordJoin + where;
+        if (mBase.hasAdditionalTables)
+            sql += QStringLiteral(" GROUP BY ") + id;
+        sql += QStringLiteral(" ORDER BY ");
+        if (step.byKey)
+            sql += order + direction + QStringLiteral(", ");
+        sql += id + direction + QStringLiteral(" LIMIT ?");
+        QSqlQuery* query = statement(sql);
+        if (!query)
+            return fail(mLastError);
+        QVariantList values = filterValues(withLocalized);
+        values << step.values << wanted;
+        Errorable error;
+        const bool keyed = !order.isEmpty();
+        if (!SqlSession::readRows(
+                query, values,
+                [&ids, &lastKey, keyed](const QVector<QVariant>& row) {
+                    ids << row.at(0).toLongLong();
+                    if (keyed)
+                        lastKey = row.at(1);
+                },
+                &error))
+            return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
     }
-    QString sql = QStringLiteral("SELECT ") + id + (order.isEmpty() ? QString() : QStringLiteral(", ") + order)
-        + QStringLiteral(" FROM ") + mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString())
-        + mBase.keywordJoin + where;
-    if (mBase.hasAdditionalTables)
-        sql += QStringLiteral(" GROUP BY ") + id;
-    sql += QStringLiteral(" ORDER BY ");
-    if (!order.isEmpty())
-        sql += order + direction + QStringLiteral(", ");
-    sql += id + direction + QStringLiteral(" LIMIT ?");
-    QSqlQuery* query = statement(sql);
-    if (!query)
-        return fail(mLastError);
-    QVariantList values = filterValues(withLocalized);
-    if (!first) {
-        if (!order.isEmpty() && !nullKey)
-            values << lastKey;
-        values << mIds.last();
-    }
-    values << limit;
-    Errorable error;
-    const bool keyed = !order.isEmpty();
-    if (!SqlSession::readRows(
-            query, values,
-            [&ids, &lastKey, keyed](const QVector<QVariant>& row) {
-                ids << row.at(0).toLongLong();
-                if (keyed)
-                    lastKey = row.at(1);
-            },
-            &error))
-        return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
     return true;
 }
 
