@@ -43,6 +43,7 @@
 #include "StatementReplay.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -466,6 +467,28 @@ int main(int argc, char** argv)
                 5000.0 * count / 1000000, verdict(selected < qMax(200.0, 5000.0 * count / 1000000)),
                 verdict(asked < 1000), verdict(scrollGrowthKb < 64 * 1024), scrollGrowthKb / 1024.0);
 
+    // Opening the project again: after a clean close, and once its file was written behind the
+    // program's back (the whole file then read for damage).
+    const QString folder = project->currentProjectDir();
+    const QString file = database->filePath();
+    const auto reopen = [&]() {
+        project->closeProject();
+        QElapsedTimer opening;
+        opening.start();
+        const bool opened = project->openProject(folder, false, nullptr);
+        return opened ? opening.nsecsElapsed() / 1e6 : -1.0;
+    };
+    const double cleanOpen = reopen();
+    project->closeProject();
+    {
+        QFile touched(file);
+        if (touched.open(QIODevice::ReadWrite))
+            touched.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    }
+    const double checkedOpen = reopen();
+    std::printf("%-28s %8.0f ms after a clean close, %.0f ms with the whole file checked\n", "open the project", cleanOpen,
+                checkedOpen);
+    std::printf("targets: open after the first time < 2 s %s\n", verdict(cleanOpen >= 0 && cleanOpen < 2000));
     project->closeProject();
     return 0;
 }
