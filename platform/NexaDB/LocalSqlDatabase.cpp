@@ -82,6 +82,8 @@ QByteArray fileState(const QString& filePath)
         + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' + header.mid(24, 4).toHex();
 }
 
+const int KEPT_CLEAN_STATES = 100;
+
 // Where the state of a file checked and cleanly closed is kept: the user's cache, never the
 // project's folder.
 QString checkedStatePath(const QString& filePath)
@@ -490,11 +492,15 @@ bool LocalSqlDatabase::closedCleanly() const
         if (QFileInfo(mFilePath + suffix).size() > 0)
             return false;
     }
+    // The state kept serves this opening only: the file changes while it is open.
     QFile kept(checkedStatePath(mFilePath));
     if (!kept.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray keptState = kept.readAll();
+    kept.close();
+    kept.remove();
     const QByteArray state = fileState(mFilePath);
-    return !state.isEmpty() && kept.readAll() == state;
+    return !state.isEmpty() && keptState == state;
 }
 
 void LocalSqlDatabase::keepCleanState() const
@@ -519,6 +525,10 @@ void LocalSqlDatabase::keepCleanState() const
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(state) == state.size())
         file.commit();
+    // The states of files not opened again since (copies, removed projects) go, but the latest.
+    const QFileInfoList states = QDir(QFileInfo(path).absolutePath()).entryInfoList(QDir::Files, QDir::Time);
+    for (int i = KEPT_CLEAN_STATES; i < states.size(); ++i)
+        QFile::remove(states.at(i).filePath());
 }
 
 void LocalSqlDatabase::close()
