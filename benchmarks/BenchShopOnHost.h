@@ -28,7 +28,16 @@ inline int installDemoShop(ShopServerFixture& servers, const QString& folder, co
                            const QString& adminPassword, ServerSettings& settings)
 {
     QString why;
-    if (!servers.start(&why)) {
+    // The servers' folders (the shop's files, which the web server's PHP writes) lie in the
+    // system's temporary folder, which every user reaches, whatever TMPDIR names for this process.
+    const QByteArray ownTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/tmp");
+    const bool started = servers.start(&why);
+    if (ownTemporary.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", ownTemporary);
+    if (!started) {
         std::fprintf(stderr, "the shop's servers can't start here: %s\n", qPrintable(why));
         return 2;
     }

@@ -3,15 +3,27 @@
 #include <QByteArray>
 #include <QFile>
 
-// VmHWM of /proc/self/status in kB; -1 when it cannot be read.
-inline long peakMemoryKb()
+// A line of /proc/self/status ("VmHWM:", "VmRSS:") in kB; -1 when it cannot be read.
+inline long statusMemoryKb(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+// The process's peak resident memory (VmHWM) in kB; -1 when it cannot be read.
+inline long peakMemoryKb()
+{
+    return statusMemoryKb("VmHWM:");
+}
+
+// The process's resident memory now (VmRSS) in kB; -1 when it cannot be read.
+inline long residentMemoryKb()
+{
+    return statusMemoryKb("VmRSS:");
 }

@@ -1,10 +1,13 @@
 // Seeds a shop project with orders (each with three cart rows, a delivery and a billing
 // address, and a customer of its own with two addresses; one order every ten minutes from
 // 2023-01-01) in one transaction of bound inserts, builds the keyword search's full-text index,
-// then prints: the time until the orders list's first screen of rows is painted, the time of a
-// keyword search that finds an order by its address, the export of a year of orders to CSV
-// (every field the export page offers) in orders per second, and the process's peak memory,
-// with the load average before and after. Usage: bench_orders [count] (100000 by default).
+// then prints: the time until the orders list's first screen of rows is painted (the process's
+// first list, cold, and the median of lists made again, warm), the time of a keyword search that
+// finds an order by its address, the export of a year of orders to CSV (every field the export
+// page offers) in orders per second, each beside its baseline (the statements it ran, captured
+// by a trace hook and replayed through the SQLite C API on the same connection) with their
+// ratio, and the process's peak memory, with the load average before and after and the targets.
+// Usage: bench_orders [count] (100000 by default).
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
@@ -16,6 +19,7 @@
 #include "NetSqlDatabase.h"
 #include "ProjectShop.h"
 #include "ReportDocumentExporter.h"
+#include "SqliteQueryMultiThread.h"
 #include "TableCustomer.h"
 #include "TableCustomerAddress.h"
 #include "TableOrder.h"
@@ -24,6 +28,7 @@
 
 #include "BenchProject.h"
 #include "PeakMemory.h"
+#include "StatementReplay.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,6 +40,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -158,29 +164,72 @@ int main(int argc, char** argv)
     }
     std::printf("full-text index built in %.0f ms\n", timer.nsecsElapsed() / 1e6);
 
+    sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(database));
+    if (!handle) {
+        std::fprintf(stderr, "no SQLite handle\n");
+        return 1;
+    }
+    StatementCapture capture(handle);
+    // The statements of an action replayed through the SQLite C API: the median of `rounds`.
+    const auto rawSql = [handle](const QVector<CapturedStatement>& statements, int rounds) {
+        QVector<double> times;
+        for (int round = 0; round < rounds; ++round)
+            times << replayStatements(handle, statements);
+        std::sort(times.begin(), times.end());
+        return times.at(times.size() / 2);
+    };
+
+    // The orders list made in a shown window until its first rows are painted: the first one of
+    // the process (cold: nothing prepared, nothing drawn yet), then again (warm, the median).
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     window.resize(1024, 900);
-    timer.restart();
-    auto* view = new DBViewOrders(&window);
-    layout->addWidget(view);
-    view->initializeDocView();
     window.show();
-    paintOrders(*view);
-    const double firstScreen = timer.nsecsElapsed() / 1e6;
+    DBViewOrders* view = nullptr;
+    const auto firstScreen = [&](StatementCapture* capturing) {
+        delete view;
+        QApplication::processEvents();
+        if (capturing)
+            capturing->start();
+        timer.restart();
+        view = new DBViewOrders(&window);
+        layout->addWidget(view);
+        view->initializeDocView();
+        paintOrders(*view);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (capturing)
+            capturing->stop();
+        return ms;
+    };
+    const double cold = firstScreen(&capture);
+    const QVector<CapturedStatement> screenStatements = capture.statements();
+    QVector<double> warmTimes;
+    for (int round = 0; round < 7; ++round)
+        warmTimes << firstScreen(nullptr);
+    std::sort(warmTimes.begin(), warmTimes.end());
+    const double warm = warmTimes.at(warmTimes.size() / 2);
+    const double screenBase = rawSql(screenStatements, 7);
     const DBViewModel* rows = view->dbView()->model();
-    std::printf("orders list, first screen: %.1f ms (%d rows counted, %d fetched, %d sub-requests)\n", firstScreen,
-                rows->totalRowCount(), rows->fetchedRowCount(), rows->subRequestCount());
+    std::printf("orders list, first screen: cold %.1f ms, warm %.1f ms; raw SQL %.2f ms (%d statements); ratio warm "
+                "%.2f, cold %.2f (%d rows counted, %d fetched)\n",
+                cold, warm, screenBase, int(screenStatements.size()), warm / screenBase, cold / screenBase,
+                rows->totalRowCount(), rows->fetchedRowCount());
 
     const QString keyword = QStringLiteral("Ville 4242");
+    capture.start();
     timer.restart();
     view->setSearchText(keyword);
     paintOrders(*view);
     const double search = timer.nsecsElapsed() / 1e6;
-    std::printf("keyword search \"%s\" (an order's address): %.1f ms (%d rows)\n", qPrintable(keyword), search,
-                rows->totalRowCount());
+    capture.stop();
+    const double searchBase = rawSql(capture.statements(), 5);
+    std::printf("keyword search \"%s\" (an order's address): %.1f ms (%d rows); raw SQL %.2f ms (%d statements); "
+                "ratio %.2f\n",
+                qPrintable(keyword), search, rows->totalRowCount(), searchBase, int(capture.statements().size()),
+                search / searchBase);
     view->setSearchText(QString());
     delete view;
+    view = nullptr;
     const long peakBeforeExport = peakMemoryKb();
 
     // A year of orders, every field the export page offers.
@@ -196,6 +245,7 @@ int main(int argc, char** argv)
     QSaveFile file(dir.filePath(QStringLiteral("orders.csv")));
     if (!file.open(QIODevice::WriteOnly))
         return 1;
+    capture.start();
     timer.restart();
     ReportDocumentExporter exporter(&file, database->base_modele(), ExportGlobalSettings::TYPE_REPORT_ORDERS, fields,
                                     orders, QStringLiteral(";"), QStringLiteral(","));
@@ -205,16 +255,25 @@ int main(int argc, char** argv)
         return 1;
     }
     const double exportMs = timer.nsecsElapsed() / 1e6;
+    capture.stop();
     const double perSecond = exporter.count() / (exportMs / 1000.0);
-    std::printf("export of a year: %d orders, %d columns, %.1f MB in %.0f ms: %.0f orders/s\n", exporter.count(),
-                int(exporter.items().size()), QFileInfo(file.fileName()).size() / 1048576.0, exportMs, perSecond);
+    const double exportBase = rawSql(capture.statements(), 3);
+    const double basePerSecond = exporter.count() / (exportBase / 1000.0);
+    std::printf("export of a year: %d orders, %d columns, %.1f MB in %.0f ms: %.0f orders/s; raw SQL %.0f ms "
+                "(%d statements): %.0f orders/s; ratio %.2f\n",
+                exporter.count(), int(exporter.items().size()), QFileInfo(file.fileName()).size() / 1048576.0, exportMs,
+                perSecond, exportBase, int(capture.statements().size()), basePerSecond, perSecond / basePerSecond);
 
     const long peak = peakMemoryKb();
     std::printf("peak memory (VmHWM): %.1f MB before the export, %.1f MB after\n", peakBeforeExport / 1024.0, peak / 1024.0);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
-    std::printf("targets: first screen < 100 ms %s, search < 100 ms %s, export >= 50000 orders/s %s, peak < 200 MB %s\n",
-                firstScreen < 100 ? "met" : "MISSED", search < 100 ? "met" : "MISSED", perSecond >= 50000 ? "met" : "MISSED",
-                peak >= 0 && peak < 200 * 1024 ? "met" : "MISSED");
+    const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    std::printf("targets: first screen <= 1.6x raw SQL warm %s, <= 3x cold %s (within 20%% across 10k, 100k, 1M: "
+                "compare runs), search < 100 ms %s, export >= 100000 orders/s %s and >= 0.5 of raw SQL %s, "
+                "peak < 200 MB %s\n",
+                verdict(warm <= 1.6 * screenBase), verdict(cold <= 3 * screenBase), verdict(search < 100),
+                verdict(perSecond >= 100000), verdict(perSecond >= 0.5 * basePerSecond),
+                verdict(peak >= 0 && peak < 200 * 1024));
     project->closeProject();
     return 0;
 }

@@ -7,7 +7,8 @@
 // home, settings and data folder, seeded by one launch of each that is not counted.
 // The program starts its window system without OpenGL, which it never draws with; the dialog is
 // also launched that way (QT_XCB_GL_INTEGRATION=none), so that the cost of our own layers can be
-// told from that of the OpenGL driver a default Qt program loads: both ratios are printed.
+// told from that of the OpenGL driver a default Qt program loads: both ratios are printed, the
+// target on the one without OpenGL.
 // Usage: bench_startup [rounds] [program] [other program] (15 rounds of the program built beside it
 // by default; another build of the program can be given instead, and a second one to compare both
 // in the same run: the three then take turns).
@@ -316,12 +317,15 @@ int main(int argc, char** argv)
     std::printf("minimal Qt dialog (baseline):     median %.0f ms (min %.0f, max %.0f)\n", baselineMedian,
                 *std::min_element(baseline.begin(), baseline.end()),
                 *std::max_element(baseline.begin(), baseline.end()));
-    std::printf("ratio: %.2f (target <= 1.2)\n", baselineMedian > 0 ? oursMedian / baselineMedian : 0);
+    std::printf("ratio to the dialog with OpenGL: %.2f\n", baselineMedian > 0 ? oursMedian / baselineMedian : 0);
     const double withoutOpenGLMedian = median(baselineWithoutOpenGL);
-    std::printf("minimal Qt dialog without OpenGL:  median %.0f ms (min %.0f, max %.0f), ratio of the program to it %.2f\n",
-                withoutOpenGLMedian, *std::min_element(baselineWithoutOpenGL.begin(), baselineWithoutOpenGL.end()),
-                *std::max_element(baselineWithoutOpenGL.begin(), baselineWithoutOpenGL.end()),
-                withoutOpenGLMedian > 0 ? oursMedian / withoutOpenGLMedian : 0);
+    std::printf("minimal Qt dialog without OpenGL:  median %.0f ms (min %.0f, max %.0f)\n", withoutOpenGLMedian,
+                *std::min_element(baselineWithoutOpenGL.begin(), baselineWithoutOpenGL.end()),
+                *std::max_element(baselineWithoutOpenGL.begin(), baselineWithoutOpenGL.end()));
+    // The program loads no OpenGL: its baseline is the dialog that loads none either.
+    const double ratio = withoutOpenGLMedian > 0 ? oursMedian / withoutOpenGLMedian : 0;
+    std::printf("ratio to the dialog without OpenGL (baseline): %.2f (target <= 1.2: %s)\n", ratio,
+                ratio > 0 && ratio <= 1.2 ? "met" : "MISSED");
     if (!other.empty()) {
         const std::vector<double>& others = times[3];
         const double otherMedian = median(others);

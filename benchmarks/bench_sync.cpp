@@ -4,7 +4,7 @@
 //         products with a text in each of two languages are made offline and sent, in `rounds`
 //         rounds of count / rounds products; beside each send, PHP (php-cli, PDO) writes the same
 //         rows into copies of the same tables of the same MariaDB, in multi-row INSERTs of 500
-//         rows, one transaction each;
+//         rows, one transaction for as many rows as the program sends a batch (4,000);
 //   receive: `rounds` times, an empty project joined to the same shop receives the whole shop;
 //         beside each, PHP reads the same pages (the same columns, the same queries, 500 rows a
 //         page, JSON) and this process writes them into an empty project database of the same
@@ -64,24 +64,28 @@ namespace {
 const QString ADMIN_PASSWORD = QStringLiteral("Adm1n-of-the-bench");
 const QString DATABASE = QStringLiteral("benchdb");
 const int BASELINE_ROWS = 500;
+// The send's baseline commits as many rows a transaction as the program sends a batch.
+const int SEND_BASELINE_ROWS = SyncOptions().sendBatchRows;
 const double TARGET_RATIO = 0.5;
 const long TARGET_PEAK_KB = 100 * 1024;
 
 // PHP's half of the send's baseline: the rows of a JSON file ({"tables": [{"t", "c", "rows"}]})
-// written in multi-row INSERTs of `chunk` rows, one transaction each. Prints the nanoseconds the
-// writes took (reading the file is not counted).
+// written in multi-row INSERTs of `chunk` rows, one transaction for `batch` rows. Prints the
+// nanoseconds the writes took (reading the file is not counted).
 const char* const PHP_INSERT = R"php(<?php
-[$script, $socket, $database, $file, $chunk] = $argv;
+[$script, $socket, $database, $file, $chunk, $batch] = $argv;
 $pdo = new PDO("mysql:unix_socket=$socket;dbname=$database;charset=utf8mb4", 'root', '',
                [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION, PDO::ATTR_EMULATE_PREPARES => false]);
 $data = json_decode(file_get_contents($file), true);
 $start = hrtime(true);
 foreach ($data['tables'] as $table) {
     $tuple = '(' . implode(', ', array_fill(0, count($table['c']), '?')) . ')';
-    foreach (array_chunk($table['rows'], (int) $chunk) as $rows) {
+    foreach (array_chunk($table['rows'], (int) $batch) as $transaction) {
         $pdo->beginTransaction();
-        $pdo->prepare("INSERT INTO {$table['t']} (" . implode(', ', $table['c']) . ') VALUES '
-                      . implode(', ', array_fill(0, count($rows), $tuple)))->execute(array_merge(...$rows));
+        foreach (array_chunk($transaction, (int) $chunk) as $rows) {
+            $pdo->prepare("INSERT INTO {$table['t']} (" . implode(', ', $table['c']) . ') VALUES '
+                          . implode(', ', array_fill(0, count($rows), $tuple)))->execute(array_merge(...$rows));
+        }
         $pdo->commit();
     }
 }
@@ -450,7 +454,8 @@ int main(int argc, char** argv)
         for (int step = 0; step < 2; ++step) {
             if ((step == 0) == (round % 2 == 0)) {
                 QByteArray output;
-                if (!runPhpScript(insertScript, {socket, DATABASE, rowsFile, QString::number(BASELINE_ROWS)}, output))
+                if (!runPhpScript(insertScript, {socket, DATABASE, rowsFile, QString::number(BASELINE_ROWS),
+                                                   QString::number(SEND_BASELINE_ROWS)}, output))
                     return 1;
                 base = perSecond(3LL * batch, output.trimmed().toLongLong());
                 continue;
@@ -543,7 +548,7 @@ int main(int argc, char** argv)
     const double receiveRatio = median(receiveRatios);
     std::printf("medians over %d rounds, %d products:\n", rounds, products);
     std::printf("  send:    ours %.0f rows/s, baseline (PDO multi-row inserts, %d rows a transaction) %.0f rows/s, ratio %.2f\n",
-                median(sendOurs), BASELINE_ROWS, median(sendBase), sendRatio);
+                median(sendOurs), SEND_BASELINE_ROWS, median(sendBase), sendRatio);
     std::printf("  receive: ours %.0f rows/s, baseline (PDO pages + JSON, then SQLite) %.0f rows/s, ratio %.2f\n",
                 median(receiveOurs), median(receiveBase), receiveRatio);
     std::printf("peak memory (VmHWM): send %.1f MB (%.1f MB before it), receive %.1f MB (%.1f MB before it)\n",

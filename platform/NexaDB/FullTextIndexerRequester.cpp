@@ -107,8 +107,28 @@ QString insertSql()
         + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(") VALUES (?, ?)");
 }
 
+FullTextIndexerRequester::ProgressHandler& progressHandler()
+{
+    static FullTextIndexerRequester::ProgressHandler handler;
+    return handler;
+}
+
+// How far a filling is: told to the handler every PROGRESS_STEP documents and at the end.
+struct FillProgress
+{
+    long long done = 0;
+    long long total = 0;
+
+    void step()
+    {
+        ++done;
+        if (done % FullTextIndexerRequester::PROGRESS_STEP == 0 && progressHandler())
+            progressHandler()(done, total);
+    }
+};
+
 // Every document of one type, main rows and localized rows read in id order side by side.
-bool fillType(SqlSession* session, const DocumentDef* definition, Errorable* error)
+bool fillType(SqlSession* session, const DocumentDef* definition, Errorable* error, FillProgress& progress)
 {
     const QList<const Field*> fields = FullTextIndexerRequester::searchableFields(definition);
     if (fields.isEmpty())
@@ -154,6 +174,7 @@ bool fillType(SqlSession* session, const DocumentDef* definition, Errorable* err
         }
         if (!writeText(insert, FullTextIndexerRequester::rowIdOf(type, id), parts, error))
             return false;
+        progress.step();
     }
     return true;
 }
@@ -170,10 +191,25 @@ bool createAndFill(SqlSession* session, Errorable* error)
     const NetSqlDatabase* model = session->database()->base_modele();
     if (!model)
         return true;
+    FillProgress progress;
+    if (progressHandler()) {
+        // The documents to index, counted first so that the progress has its end.
+        for (DocumentID::TypeDocument type : model->documentInfos().types()) {
+            const DocumentDef* definition = model->documentDef(type);
+            if (FullTextIndexerRequester::searchableFields(definition).isEmpty())
+                continue;
+            QSqlQuery count(SqliteQueryMultiThread::connection(session->database()));
+            if (count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + definition->mainTable()->sqlName()) && count.next())
+                progress.total += count.value(0).toLongLong();
+        }
+        progressHandler()(0, progress.total);
+    }
     for (DocumentID::TypeDocument type : model->documentInfos().types()) {
-        if (!fillType(session, model->documentDef(type), error))
+        if (!fillType(session, model->documentDef(type), error, progress))
             return false;
     }
+    if (progressHandler())
+        progressHandler()(progress.total, progress.total);
     return true;
 }
 
@@ -379,6 +415,11 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
     if (built)
         *built = true;
     return true;
+}
+
+void FullTextIndexerRequester::setProgressHandler(ProgressHandler handler)
+{
+    progressHandler() = std::move(handler);
 }
 
 bool FullTextIndexerRequester::rebuildIndex(const LocalSqlDatabase* database, Errorable* error)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class DocumentDef;
 class Errorable;
 class Field;
@@ -58,6 +60,12 @@ public:
     static bool ensureIndex(const LocalSqlDatabase* database, Errorable* error = nullptr, bool* built = nullptr);
     // Drops and rebuilds the whole index, in one transaction.
     static bool rebuildIndex(const LocalSqlDatabase* database, Errorable* error = nullptr);
+    // Told how far a filling of the whole index is, on the thread that fills it: documents
+    // indexed and in all, from (0, total) to (total, total), at most every PROGRESS_STEP
+    // documents. One handler for the process (none: nothing told); GUI code shows it.
+    using ProgressHandler = std::function<void(long long done, long long total)>;
+    static constexpr int PROGRESS_STEP = 2000;
+    static void setProgressHandler(ProgressHandler handler);
 
     // The document a row of `table` belongs to, for the index: type -1 when the table is not
     // the main or localized table of a type with searchable fields. `values` are the row's

@@ -29,6 +29,7 @@ public:
     void emit_projectOpened() { emit projectOpened(); }
     void emit_projectClosed() { emit projectClosed(); }
     void emit_tableDatasChanged(const QString& tableName) { emit tableDatasChanged(tableName); }
+    void emit_databaseClosing(const LocalSqlDatabase* database) { emit databaseClosing(database); }
 
 signals:
     void currentLangChanged();
@@ -36,6 +37,9 @@ signals:
     void langUpdated();
     void projectOpened();
     void projectClosed();
+    // `database` is about to close and go: whatever holds it (a list's rows and statements)
+    // lets it go now. Emitted on the GUI thread only.
+    void databaseClosing(const LocalSqlDatabase* database);
     // Rows of a table (logical name) were written outside the editor that shows them.
     void tableDatasChanged(const QString& tableName);
     // The errors of a synchronisation that failed (BaseThreadSynchroGlobal), oldest at the bottom.

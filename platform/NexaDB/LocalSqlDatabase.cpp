@@ -4,6 +4,7 @@
 #include "Errorable.h"
 #include "ForeignKeyWalker.h"
 #include "FullTextIndexerRequester.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "SqlSession.h"
@@ -12,15 +13,20 @@
 #include "Table.h"
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 
@@ -58,6 +64,33 @@ bool vacuumInto(const QSqlDatabase& db, const QString& target, QString* problem)
     *problem = query.lastError().text();
     QFile::remove(target);
     return false;
+}
+
+// What a file is when a clean close leaves it: its size, its modification time and SQLite's
+// change counter (header bytes 24 to 27). A file that still is so was checked and closed
+// cleanly by this program, and nothing wrote it since.
+QByteArray fileState(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return QByteArray();
+    const QFileInfo info(filePath);
+    return QByteArray::number(info.size()) + ' '
+        + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' + header.mid(24, 4).toHex();
+}
+
+const int KEPT_CLEAN_STATES = 100;
+
+// Where the state of a file checked and cleanly closed is kept: the user's cache, never the
+// project's folder.
+QString checkedStatePath(const QString& filePath)
+{
+    const QByteArray key = QCryptographicHash::hash(QFileInfo(filePath).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/nexadb-checked/")
+        + QString::fromLatin1(key.toHex());
 }
 
 } // namespace
@@ -129,7 +162,10 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
                    .arg(QDir::toNativeSeparators(folder.filePath())));
         return false;
     }
-    if (existed && file.size() > 0 && !checkIntegrity(error))
+    // The whole file is read for damage only when this program did not close it cleanly last
+    // (a journal left, or the file written or replaced since): the header and the schema are
+    // read at every open all the same.
+    if (existed && file.size() > 0 && !closedCleanly() && !checkIntegrity(error))
         return false;
 
     QString sqlError;
@@ -450,11 +486,62 @@ bool LocalSqlDatabase::copyFile(const QString& source, const QString& target, Er
     return false;
 }
 
+bool LocalSqlDatabase::closedCleanly() const
+{
+    for (const QString& suffix : SIDE_SUFFIXES) {
+        if (QFileInfo(mFilePath + suffix).size() > 0)
+            return false;
+    }
+    // The state kept serves this opening only: the file changes while it is open.
+    QFile kept(checkedStatePath(mFilePath));
+    if (!kept.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray keptState = kept.readAll();
+    kept.close();
+    kept.remove();
+    const QByteArray state = fileState(mFilePath);
+    return !state.isEmpty() && keptState == state;
+}
+
+void LocalSqlDatabase::keepCleanState() const
+{
+    const QString path = checkedStatePath(mFilePath);
+    bool clean = true;
+    for (const QString& suffix : SIDE_SUFFIXES)
+        clean = clean && !QFileInfo::exists(mFilePath + suffix);
+    // The file's time is set a second back: a write that follows within the file system's
+    // time resolution still gives it another time.
+    if (clean) {
+        QFile file(mFilePath);
+        const QDateTime time = QFileInfo(mFilePath).lastModified();
+        clean = file.open(QIODevice::ReadWrite) && file.setFileTime(time.addSecs(-1), QFileDevice::FileModificationTime);
+    }
+    const QByteArray state = clean ? fileState(mFilePath) : QByteArray();
+    if (state.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(state) == state.size())
+        file.commit();
+    // The states of files not opened again since (copies, removed projects) go, but the latest.
+    const QFileInfoList states = QDir(QFileInfo(path).absolutePath()).entryInfoList(QDir::Files, QDir::Time);
+    for (int i = KEPT_CLEAN_STATES; i < states.size(); ++i)
+        QFile::remove(states.at(i).filePath());
+}
+
 void LocalSqlDatabase::close()
 {
+    // The lists on screen drop their rows and statements while the connections are still there.
+    GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();
+    if (mOpen && QThread::currentThread() == events->thread())
+        events->emit_databaseClosing(this);
     SqliteQueryMultiThread::closeAllConnexions(this);
-    if (mOpen)
+    if (mOpen) {
         LOG_STREAM(1) << "database closed " << mFilePath;
+        keepCleanState();
+    }
     mOpen = false;
 }
 

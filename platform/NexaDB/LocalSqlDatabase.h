@@ -19,7 +19,9 @@ class Table;
 //
 // A file that is refused (missing, not an SQLite database, damaged, read-only, in a read-only
 // folder) is left exactly as it was: it is checked before SQLite opens it for writing, and the
-// integrity check runs on a read-only, immutable connection that creates no -wal/-shm file.
+// integrity check runs on a read-only, immutable connection that creates no -wal/-shm file. The
+// check reads the whole file: it runs when the file is not as a clean close of this program
+// left it (the state is kept in the user's cache), not at every open.
 class LocalSqlDatabase
 {
     Q_DECLARE_TR_FUNCTIONS(LocalSqlDatabase)
@@ -87,6 +89,11 @@ public:
 
 private:
     bool checkIntegrity(Errorable* error) const;
+    // Whether the file is as this program left it at a clean close (no journal beside it, the
+    // same size, time and change counter); then its integrity is not read again at open.
+    bool closedCleanly() const;
+    // Keeps the file's state once every connection is closed (forgotten when a journal stays).
+    void keepCleanState() const;
     // Within updateSchema()'s transaction.
     bool giveUnids(const Table* table, const Field* unidField, QString* problem);
     void removeCreatedFiles() const;

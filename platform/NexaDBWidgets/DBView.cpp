@@ -7,6 +7,7 @@
 #include "KeptForProgram.h"
 #include "ModelViewIndexDef.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <QAbstractButton>
@@ -43,8 +44,8 @@ void forgetOnLayoutChange(QAbstractItemModel* model, QObject* receiver, Forget f
     QObject::connect(model, &QAbstractItemModel::columnsMoved, receiver, forget);
 }
 
-// Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: they
-// are fetched first, so that an action on the selection acts on all of them.
+// Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: their ids
+// are read first (their values when shown), so that an action on the selection acts on all of them.
 //
 // The grid is painted here with one-pixel fills where QTableView draws its lines: the raster
 // engine strokes those lines pixel by pixel when the painter has no clip of its own (some
@@ -155,7 +156,7 @@ public:
         auto* rows = qobject_cast<DBViewModel*>(model());
         if (rows && rows->fetchedRowCount() < rows->totalRowCount()) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            rows->ensureRowFetched(rows->totalRowCount() - 1);
+            rows->fetchAllIds();
             QApplication::restoreOverrideCursor();
         }
         QTableView::selectAll();
@@ -366,23 +367,41 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     mTable->setSortingEnabled(true);
     layout->addWidget(mTable);
 
+    // Linear in the rows selected or deselected: the ranges are walked row by row (never made
+    // into one index per cell), the order kept in a list and a set.
     connect(mTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                for (const QModelIndex& index : deselected.indexes()) {
-                    if (index.column() == 0)
-                        mSelectionOrder.removeAll(mModel->documentId(index.row()));
-                }
-                for (const QModelIndex& index : selected.indexes()) {
-                    if (index.column() != 0)
+                QSet<DocumentID> gone;
+                for (const QItemSelectionRange& range : deselected) {
+                    if (range.left() != 0)
                         continue;
-                    const DocumentID id = mModel->documentId(index.row());
-                    if (!mSelectionOrder.contains(id))
-                        mSelectionOrder.append(id);
+                    for (int row = range.top(); row <= range.bottom(); ++row) {
+                        const DocumentID id = mModel->documentId(row);
+                        if (mSelectedIds.remove(id))
+                            gone.insert(id);
+                    }
+                }
+                if (!gone.isEmpty()) {
+                    mSelectionOrder.erase(std::remove_if(mSelectionOrder.begin(), mSelectionOrder.end(),
+                                                         [&gone](const DocumentID& id) { return gone.contains(id); }),
+                                          mSelectionOrder.end());
+                }
+                for (const QItemSelectionRange& range : selected) {
+                    if (range.left() != 0)
+                        continue;
+                    for (int row = range.top(); row <= range.bottom(); ++row) {
+                        const DocumentID id = mModel->documentId(row);
+                        if (!mSelectedIds.contains(id)) {
+                            mSelectedIds.insert(id);
+                            mSelectionOrder.append(id);
+                        }
+                    }
                 }
                 emitSelectionCount();
             });
     connect(mModel, &QAbstractItemModel::modelReset, this, [this]() {
         mSelectionOrder.clear();
+        mSelectedIds.clear();
         emitSelectionCount();
     });
     connect(mTable, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
@@ -596,20 +615,29 @@ void DBView::settleScrollBars()
 
 QList<DocumentID> DBView::selectedDocIds() const
 {
-    QList<DocumentID> ids;
+    // In selection order, then those selected otherwise, by row.
     QSet<DocumentID> selected;
     QList<DocumentID> byRow;
-    for (const QModelIndex& index : mTable->selectionModel()->selectedRows()) {
-        const DocumentID id = mModel->documentId(index.row());
-        selected.insert(id);
-        byRow << id;
+    for (const QItemSelectionRange& range : mTable->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const DocumentID id = mModel->documentId(row);
+            if (!selected.contains(id)) {
+                selected.insert(id);
+                byRow << id;
+            }
+        }
     }
+    QList<DocumentID> ids;
+    ids.reserve(selected.size());
+    QSet<DocumentID> taken;
     for (const DocumentID& id : mSelectionOrder) {
-        if (selected.contains(id))
+        if (selected.contains(id) && !taken.contains(id)) {
             ids << id;
+            taken.insert(id);
+        }
     }
-    for (const DocumentID& id : byRow) {
-        if (!ids.contains(id))
+    for (const DocumentID& id : qAsConst(byRow)) {
+        if (!taken.contains(id))
             ids << id;
     }
     return ids;
@@ -620,6 +648,9 @@ void DBView::setSelectedDocIds(const QList<DocumentID>& ids)
     QItemSelectionModel* selection = mTable->selectionModel();
     selection->clearSelection();
     mSelectionOrder.clear();
+    mSelectedIds.clear();
+    // One selection of every row, in one change: the order is the one given.
+    QItemSelection rows;
     bool first = true;
     for (const DocumentID& id : ids) {
         const int row = mModel->rowOfDocument(id);
@@ -631,8 +662,13 @@ void DBView::setSelectedDocIds(const QList<DocumentID>& ids)
             mTable->scrollTo(index);
             first = false;
         }
-        selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!mSelectedIds.contains(id)) {
+            mSelectedIds.insert(id);
+            mSelectionOrder.append(id);
+        }
+        rows.select(index, index);
     }
+    selection->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     emitSelectionCount();
 }
 
@@ -659,5 +695,10 @@ DocumentID DBView::currentDocId() const
 
 void DBView::emitSelectionCount()
 {
-    emit selectionCountChanged(mTable->selectionModel()->selectedRows().size());
+    int count = 0;
+    for (const QItemSelectionRange& range : mTable->selectionModel()->selection()) {
+        if (range.left() == 0)
+            count += range.height();
+    }
+    emit selectionCountChanged(count);
 }

@@ -2,6 +2,7 @@
 #include "DocumentID.h"
 
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 class AdvancedSearchProperties;
@@ -92,6 +93,8 @@ private:
     DBViewModel* mModel;
     ModelViewIndexDef* mDef = nullptr;
     QList<DocumentID> mSelectionOrder;
+    // The documents of mSelectionOrder.
+    QSet<DocumentID> mSelectedIds;
     bool mColumnsSizedByUser = false;
     // Column widths being set by the view itself, not by the merchant.
     bool mSizingColumns = false;

@@ -134,6 +134,24 @@ QString placeholders(int count)
 
 DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
 {
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::databaseClosing, this,
+            [this](const LocalSqlDatabase* database) {
+                if (database == mDatabase)
+                    releaseDatabase();
+            });
+}
+
+void DBViewModel::releaseDatabase()
+{
+    // Nothing fetches through the database any more (a view scrolled while it is torn down).
+    beginResetModel();
+    forgetRows();
+    mTotal = 0;
+    mBaseValid = false;
+    mPlaced.clear();
+    mPlacedFor.reset();
+    mDatabase = nullptr;
+    endResetModel();
 }
 
 DBViewModel::~DBViewModel() = default;
@@ -144,7 +162,7 @@ void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
     mDef = def;
     mPlaced.clear();
     mPlacedFor.reset();
-    mRows.clear();
+    forgetRows();
     mTotal = 0;
     mBaseValid = false;
     endResetModel();
@@ -160,9 +178,10 @@ void DBViewModel::setThumbnailSize(int size)
     if (size == mThumbnailSize)
         return;
     mThumbnailSize = size;
-    if (!mRows.isEmpty() && mDef && mDef->displayThumbnail()) {
-        loadThumbnails(mRows);
-        emit headerDataChanged(Qt::Vertical, 0, mRows.size() - 1);
+    if (!mPages.isEmpty() && mDef && mDef->displayThumbnail()) {
+        for (QVector<Row>& page : mPages)
+            loadThumbnails(page);
+        emit headerDataChanged(Qt::Vertical, 0, mIds.size() - 1);
     }
 }
 
@@ -218,13 +237,23 @@ void DBViewModel::dropRowsLater()
     // which is posted at low priority.
     struct RowsToFree : QEvent
     {
-        explicit RowsToFree(QList<Row>&& rows) : QEvent(QEvent::None), rows(std::move(rows)) {}
-        QList<Row> rows;
+        explicit RowsToFree(QHash<int, QVector<Row>>&& rows) : QEvent(QEvent::None), rows(std::move(rows)) {}
+        QHash<int, QVector<Row>> rows;
     };
-    if (mRows.isEmpty())
-        return;
-    QCoreApplication::postEvent(this, new RowsToFree(std::move(mRows)), Qt::LowEventPriority - 1);
-    mRows = QList<Row>();
+    if (!mPages.isEmpty())
+        QCoreApplication::postEvent(this, new RowsToFree(std::move(mPages)), Qt::LowEventPriority - 1);
+    mPages = QHash<int, QVector<Row>>();
+    forgetRows();
+}
+
+void DBViewModel::forgetRows()
+{
+    mIds = QVector<long long>();
+    mPages = QHash<int, QVector<Row>>();
+    mPageUse.clear();
+    mRowOfId = QHash<long long, int>();
+    mIndexedRows = 0;
+    mLastKey = QVariant();
 }
 
 bool DBViewModel::reload()
@@ -258,9 +287,9 @@ bool DBViewModel::reload()
         }
     }
     if (ok && mTotal > 0)
-        ok = fetchPage(mRows);
+        ok = fetchPage();
     if (!ok) {
-        mRows.clear();
+        forgetRows();
         mTotal = 0;
     }
     endResetModel();
@@ -301,41 +330,181 @@ QString DBViewModel::orderByExpression() const
         + (text ? QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION) : QString());
 }
 
-bool DBViewModel::fetchPage(QList<Row>& out)
+bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey)
 {
     if (!mBaseValid)
         return false;
-    const int offset = mRows.size();
-    const int limit = qMin(PAGE_SIZE, mTotal - offset);
-    if (limit <= 0)
-        return true;
+    // By key: the rows after the last one read in the list's order (its sort key, then its id),
+    // in steps that each seek the sort's index: those of the same key after its id, then those
+    // of the next keys (SQLite sorts NULL first: descending, the NULL keys come last).
     const QString order = orderByExpression();
-    const QString direction = mSortOrder == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const bool descending = mSortOrder == Qt::DescendingOrder;
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString beyond = descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?");
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
     const bool withLocalized = !mBase.localizedTable.isEmpty()
         && (order.contains(localizedDot) || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot));
-    QString sql = QStringLiteral("SELECT ") + mBase.mainIdColumn + QStringLiteral(" FROM ") + mBase.tablesAndMain
-        + (withLocalized ? mBase.localizedJoin : QString()) + mBase.keywordJoin + mBase.where;
-    if (mBase.hasAdditionalTables)
-        sql += QStringLiteral(" GROUP BY ") + mBase.mainIdColumn;
-    sql += QStringLiteral(" ORDER BY ");
-    if (!order.isEmpty())
-        sql += order + direction + QStringLiteral(", ");
-    sql += mBase.mainIdColumn + direction + QStringLiteral(" LIMIT ? OFFSET ?");
-    QSqlQuery* query = statement(sql);
-    if (!query)
-        return fail(mLastError);
-    QVariantList values = filterValues(withLocalized);
-    values << limit << offset;
-    QList<long long> ids;
-    Errorable error;
-    if (!SqlSession::readRows(
-            query, values, [&ids](const QVector<QVariant>& row) { ids << row.at(0).toLongLong(); }, &error))
-        return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
-    return loadRows(ids, out);
+    const QString& id = mBase.mainIdColumn;
+    struct Step
+    {
+        QString condition;
+        QVariantList values;
+        bool byKey;
+    };
+    QVector<Step> steps;
+    if (mIds.isEmpty()) {
+        steps.append({QString(), {}, !order.isEmpty()});
+    } else if (order.isEmpty()) {
+        steps.append({id + beyond, {mIds.last()}, false});
+    } else if (lastKey.isNull()) {
+        steps.append({order + QStringLiteral(" IS NULL AND ") + id + beyond, {mIds.last()}, false});
+        if (!descending)
+            steps.append({order + QStringLiteral(" IS NOT NULL"), {}, true});
+    } else {
+        steps.append({order + QStringLiteral(" = ? AND ") + id + beyond, {lastKey, mIds.last()}, false});
+        steps.append({order + beyond, {lastKey}, true});
+        if (descending)
+            steps.append({order + QStringLiteral(" IS NULL"), {}, false});
+    }
+    static const QString WHERE = QStringLiteral(" WHERE ");
+    for (const Step& step : qAsConst(steps)) {
+        const int wanted = limit < 0 ? -1 : limit - ids.size();
+        if (wanted == 0)
+            break;
+        QString where = mBase.where;
+        if (!step.condition.isEmpty()) {
+            where = where.startsWith(WHERE) ? WHERE + QLatin1Char('(') + where.mid(WHERE.size())
+                                                  + QStringLiteral(") AND ") + step.condition
+                                            : WHERE + step.condition;
+        }
+        QString sql = QStringLiteral("SELECT ") + id + (order.isEmpty() ? QString() : QStringLiteral(", ") + order)
+            + QStringLiteral(" FROM ") + mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString())
+            + mBase.keywordJoin + where;
+        if (mBase.hasAdditionalTables)
+            sql += QStringLiteral(" GROUP BY ") + id;
+        sql += QStringLiteral(" ORDER BY ");
+        if (step.byKey)
+            sql += order + direction + QStringLiteral(", ");
+        sql += id + direction + QStringLiteral(" LIMIT ?");
+        QSqlQuery* query = statement(sql);
+        if (!query)
+            return fail(mLastError);
+        QVariantList values = filterValues(withLocalized);
+        values << step.values << wanted;
+        Errorable error;
+        const bool keyed = !order.isEmpty();
+        if (!SqlSession::readRows(
+                query, values,
+                [&ids, &lastKey, keyed](const QVector<QVariant>& row) {
+                    ids << row.at(0).toLongLong();
+                    if (keyed)
+                        lastKey = row.at(1);
+                },
+                &error))
+            return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+    }
+    return true;
 }
 
-bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
+bool DBViewModel::fetchPage()
+{
+    const int first = mIds.size();
+    const int limit = qMin(PAGE_SIZE, mTotal - first);
+    if (limit <= 0)
+        return true;
+    QVector<long long> ids;
+    QVariant key = mLastKey;
+    QVector<Row> rows;
+    if (!readNextIds(limit, ids, key) || !loadRows(ids, rows))
+        return false;
+    mIds += ids;
+    mLastKey = key;
+    keepRows(first, std::move(rows));
+    return true;
+}
+
+bool DBViewModel::fetchAllIds()
+{
+    if (!mBaseValid || mFetching || mIds.size() >= mTotal)
+        return mIds.size() >= mTotal;
+    const QScopedValueRollback<bool> fetching(mFetching, true);
+    QVector<long long> ids;
+    ids.reserve(mTotal - mIds.size());
+    QVariant key = mLastKey;
+    if (!readNextIds(-1, ids, key))
+        return false;
+    if (ids.isEmpty()) {
+        mTotal = mIds.size();
+        return true;
+    }
+    const int first = mIds.size();
+    beginInsertRows(QModelIndex(), first, first + ids.size() - 1);
+    mIds += ids;
+    mLastKey = key;
+    endInsertRows();
+    return true;
+}
+
+void DBViewModel::keepRows(int first, QVector<Row>&& rows)
+{
+    // Whole pages only: a page begun elsewhere is read again when shown.
+    for (int at = 0; at < rows.size();) {
+        const int row = first + at;
+        const int page = row / PAGE_SIZE;
+        const int count = qMin(rows.size() - at, (page + 1) * PAGE_SIZE - row);
+        auto kept = mPages.find(page);
+        if (kept != mPages.end() && kept->size() == row - page * PAGE_SIZE) {
+            kept->append(rows.mid(at, count));
+            usePage(page);
+        } else if (kept == mPages.end() && row == page * PAGE_SIZE) {
+            mPages.insert(page, rows.mid(at, count));
+            usePage(page);
+        }
+        at += count;
+    }
+}
+
+void DBViewModel::usePage(int page) const
+{
+    if (!mPageUse.isEmpty() && mPageUse.last() == page)
+        return;
+    mPageUse.removeOne(page);
+    mPageUse.append(page);
+    // The rows of the pages least recently shown are let go; read again if shown again.
+    while (mPageUse.size() > KEPT_PAGES)
+        mPages.remove(mPageUse.takeFirst());
+}
+
+const DBViewModel::Row* DBViewModel::rowAt(int row) const
+{
+    if (row < 0 || row >= mIds.size())
+        return nullptr;
+    const int page = row / PAGE_SIZE;
+    usePage(page);
+    auto kept = mPages.constFind(page);
+    if (kept == mPages.constEnd() || row - page * PAGE_SIZE >= kept->size()) {
+        auto* self = const_cast<DBViewModel*>(this);
+        const int first = page * PAGE_SIZE;
+        const QVector<long long> ids = mIds.mid(first, qMin(PAGE_SIZE, mIds.size() - first));
+        QVector<Row> read;
+        if (self->mDatabase)
+            self->loadRows(ids, read);
+        // A row gone from the database meanwhile shows empty until the next reload.
+        QVector<Row> rows(ids.size());
+        int next = 0;
+        for (int i = 0; i < ids.size(); ++i) {
+            if (next < read.size() && read.at(next).id.sqlId() == ids.at(i))
+                rows[i] = read.at(next++);
+            else
+                rows[i].id = DocumentID(mType, ids.at(i));
+        }
+        mPages.insert(page, rows);
+        kept = mPages.constFind(page);
+    }
+    return &kept->at(row - page * PAGE_SIZE);
+}
+
+bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
 {
     if (ids.isEmpty())
         return true;
@@ -454,7 +623,8 @@ bool DBViewModel::loadRows(const QList<long long>& ids, QList<Row>& out)
             return fail(mLastError);
     }
 
-    QList<Row> rows;
+    QVector<Row> rows;
+    rows.reserve(ids.size());
     for (long long id : ids) {
         if (read.contains(id))
             rows << read.value(id);
@@ -473,11 +643,23 @@ bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt
     // The request for each row at once, its "%id%" read from the main table under another
     // name (a request may name the main table itself).
     const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
-    if (!main || !main->syncId() || ref.sqlRequest().contains(QStringLiteral("%result%")))
+    if (!main || !main->syncId())
         return false;
     static const QString ROW = QStringLiteral("list_row");
+    static const QString RESULT = QStringLiteral("%result%");
     const QString id = ROW + QLatin1Char('.') + main->syncId()->sqlName();
     QString request = ref.sqlRequest();
+    if (request.contains(RESULT)) {
+        // "%result%" given a whole-number field of the main table: its column stands for the
+        // value bound row by row (an integer, as resultParameter() makes it).
+        const Field* field = ref.fieldName().isEmpty() ? nullptr : main->getField(ref.fieldName());
+        const bool whole = field
+            && (field->type() == FieldTypeDef::TypeId || field->type() == FieldTypeDef::TypeInt
+                || field->type() == FieldTypeDef::TypeBool || field->type() == FieldTypeDef::TypeTimestamp);
+        if (!whole)
+            return false;
+        request.replace(RESULT, ROW + QLatin1Char('.') + field->sqlName());
+    }
     request.replace(QStringLiteral("%id%"), id);
     const int slotCount = idSlots(rowsAt.size());
     const QString sql = QStringLiteral("SELECT ") + id + QStringLiteral(", (") + request + QStringLiteral(") FROM ")
@@ -503,7 +685,7 @@ bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt
     return true;
 }
 
-void DBViewModel::runRequests(QList<Row>& rows)
+void DBViewModel::runRequests(QVector<Row>& rows)
 {
     if (!mDef || rows.isEmpty())
         return;
@@ -549,8 +731,9 @@ void DBViewModel::runRequests(QList<Row>& rows)
         return result;
     };
 
-    // A request runs once for the page's rows that run it; one given a field's value
-    // ("%result%") or that can't run so runs row by row.
+    // A request runs once for the page's rows that run it; one given the value of a field
+    // that is not a whole number of the main table ("%result%"), or that can't run so, runs
+    // row by row.
     for (int at = 0; at < requests.size(); ++at) {
         const FieldRef& ref = *requests.at(at);
         QVector<int> rowsAt;
@@ -644,7 +827,7 @@ void DBViewModel::makeCells(const Row& row) const
     }
 }
 
-void DBViewModel::loadThumbnails(QList<Row>& rows)
+void DBViewModel::loadThumbnails(QVector<Row>& rows)
 {
     const int size = mThumbnailSize > 0 ? mThumbnailSize : 48;
     auto scaled = [this, size](const QPixmap& source) {
@@ -716,19 +899,25 @@ void DBViewModel::refreshDocuments(const QList<DocumentID>& ids)
 {
     if (!mBaseValid)
         return;
-    QList<long long> fetched;
+    // Rows kept are read again; the others are read when shown.
+    QVector<long long> kept;
+    QVector<int> rowsOf;
     for (const DocumentID& id : ids) {
-        if (rowOfDocument(id) >= 0)
-            fetched << id.sqlId();
+        const int row = rowOfDocument(id);
+        if (row >= 0 && mPages.contains(row / PAGE_SIZE)) {
+            kept << id.sqlId();
+            rowsOf << row;
+        }
     }
-    if (fetched.isEmpty())
-        return;
-    QList<Row> rows;
-    loadRows(fetched, rows);
-    for (const Row& row : qAsConst(rows)) {
-        const int at = rowOfDocument(row.id);
-        if (at >= 0)
-            mRows[at] = row;
+    if (!kept.isEmpty()) {
+        QVector<Row> rows;
+        loadRows(kept, rows);
+        for (const Row& read : qAsConst(rows)) {
+            const int row = rowOfDocument(read.id);
+            auto page = mPages.find(row / PAGE_SIZE);
+            if (page != mPages.end() && row % PAGE_SIZE < page->size())
+                (*page)[row % PAGE_SIZE] = read;
+        }
     }
     for (const DocumentID& id : ids) {
         const int row = rowOfDocument(id);
@@ -741,10 +930,10 @@ bool DBViewModel::ensureRowFetched(int row)
 {
     if (row < 0 || row >= mTotal)
         return false;
-    while (row >= mRows.size()) {
-        const int before = mRows.size();
+    while (row >= mIds.size()) {
+        const int before = mIds.size();
         fetchMore(QModelIndex());
-        if (mRows.size() == before)
+        if (mIds.size() == before)
             return false;
     }
     return true;
@@ -752,26 +941,28 @@ bool DBViewModel::ensureRowFetched(int row)
 
 DocumentID DBViewModel::documentId(int row) const
 {
-    return row >= 0 && row < mRows.size() ? mRows.at(row).id : DocumentID();
+    return row >= 0 && row < mIds.size() ? DocumentID(mType, mIds.at(row)) : DocumentID();
 }
 
 int DBViewModel::rowOfDocument(const DocumentID& id) const
 {
-    for (int i = 0; i < mRows.size(); ++i) {
-        if (mRows.at(i).id == id)
-            return i;
-    }
-    return -1;
+    // The rows read since the last look are indexed once.
+    for (; mIndexedRows < mIds.size(); ++mIndexedRows)
+        mRowOfId.insert(mIds.at(mIndexedRows), mIndexedRows);
+    if (id.typeDocument() != mType)
+        return -1;
+    return mRowOfId.value(id.sqlId(), -1);
 }
 
 QVariant DBViewModel::rowValue(int row, const QString& name) const
 {
-    return row >= 0 && row < mRows.size() ? mRows.at(row).value(name) : QVariant();
+    const Row* found = rowAt(row);
+    return found ? found->value(name) : QVariant();
 }
 
 int DBViewModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : mRows.size();
+    return parent.isValid() ? 0 : mIds.size();
 }
 
 int DBViewModel::columnCount(const QModelIndex& parent) const
@@ -781,9 +972,12 @@ int DBViewModel::columnCount(const QModelIndex& parent) const
 
 const DBViewModel::Cell* DBViewModel::cellAt(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.model() != this || index.row() >= mRows.size())
+    if (!index.isValid() || index.model() != this)
         return nullptr;
-    const Row& row = mRows.at(index.row());
+    const Row* found = rowAt(index.row());
+    if (!found)
+        return nullptr;
+    const Row& row = *found;
     if (!row.cellsMade)
         makeCells(row);
     return index.column() < row.cells.size() ? &row.cells.at(index.column()) : nullptr;
@@ -816,10 +1010,10 @@ bool DBViewModel::shownCell(const QModelIndex& index, ShownCell& shown) const
 
 QVariant DBViewModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= mRows.size())
+    if (!index.isValid() || index.row() >= mIds.size())
         return QVariant();
     if (role == DocumentIdRole)
-        return QVariant::fromValue(mRows.at(index.row()).id);
+        return QVariant::fromValue(documentId(index.row()));
     const Cell* found = cellAt(index);
     if (!found)
         return QVariant();
@@ -850,8 +1044,8 @@ QVariant DBViewModel::headerData(int section, Qt::Orientation orientation, int r
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     const bool thumbnails = mDef && mDef->displayThumbnail();
-    if (role == Qt::DecorationRole && thumbnails && section >= 0 && section < mRows.size())
-        return QVariant(mRows.at(section).thumbnail);
+    if (role == Qt::DecorationRole && thumbnails && section >= 0 && section < mIds.size())
+        return QVariant(rowAt(section)->thumbnail);
     if (role == Qt::DisplayRole)
         return thumbnails ? QVariant(QString()) : QVariant(section + 1);
     return QVariant();
@@ -864,7 +1058,7 @@ Qt::ItemFlags DBViewModel::flags(const QModelIndex& index) const
 
 bool DBViewModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && mBaseValid && !mFetching && mRows.size() < mTotal;
+    return !parent.isValid() && mBaseValid && !mFetching && mIds.size() < mTotal;
 }
 
 void DBViewModel::fetchMore(const QModelIndex& parent)
@@ -872,16 +1066,20 @@ void DBViewModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     // Views and model testers may ask again while the insert is announced: the page read
-    // here is not in mRows before endInsertRows().
+    // here is not in the model before endInsertRows().
     const QScopedValueRollback<bool> fetching(mFetching, true);
-    const int first = mRows.size();
-    QList<Row> added;
-    if (!fetchPage(added) || added.isEmpty()) {
-        mTotal = mRows.size();  // stop asking for rows that cannot be read
+    const int first = mIds.size();
+    QVector<long long> ids;
+    QVariant key = mLastKey;
+    QVector<Row> rows;
+    if (!readNextIds(qMin(PAGE_SIZE, mTotal - first), ids, key) || ids.isEmpty() || !loadRows(ids, rows)) {
+        mTotal = mIds.size();  // stop asking for rows that cannot be read
         return;
     }
-    beginInsertRows(QModelIndex(), first, first + added.size() - 1);
-    mRows.append(added);
+    beginInsertRows(QModelIndex(), first, first + ids.size() - 1);
+    mIds += ids;
+    mLastKey = key;
+    keepRows(first, std::move(rows));
     endInsertRows();
 }
 
@@ -896,9 +1094,8 @@ void DBViewModel::sort(int column, Qt::SortOrder order)
     const QScopedValueRollback<bool> fetching(mFetching, true);
     beginResetModel();
     dropRowsLater();
-    const bool ok = fetchPage(mRows);
-    if (!ok) {
-        mRows.clear();
+    if (!fetchPage()) {
+        forgetRows();
         mTotal = 0;
     }
     endResetModel();

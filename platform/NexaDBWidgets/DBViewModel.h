@@ -18,14 +18,18 @@ class LocalSqlDatabase;
 // The rows of a list view, loaded lazily: reload() counts the documents with its own
 // SELECT COUNT and fetches the first page; the view asks for further pages (canFetchMore /
 // fetchMore, PAGE_SIZE rows each) as it scrolls. A page is read in two steps: the ids of the
-// page (ORDER BY the sort column, then the id; LIMIT/OFFSET), then the values of those
-// documents and the columns' sub-requests for them only (a sub-request without "%result%"
-// once for the page's rows, as a column of a SELECT on them; one that gives no row reads as
-// NULL); a row's texts, pictures and colours are made the first time it is shown. The
-// statements stay prepared on the connection (SqlSession::preparedRecent) and run through
-// SqlSession::readRows, the page's ids bound. sort() re-queries; text columns
-// sort in the user's locale (SqliteQueryMultiThread::LOCALE_COLLATION). canFetchMore() is
-// false while a page is being read, so a fetch asked for meanwhile never reads it twice.
+// page (ORDER BY the sort column, then the id; by key: the rows after the last one read, its
+// sort key and id bound), then the values of those documents and the columns' sub-requests for
+// them only (a sub-request once for the page's rows, as a column of a SELECT on them, its
+// "%result%" the column of a whole-number field of the main table; one given another field's
+// value row by row; one that gives no row reads as NULL); a row's texts, pictures and colours
+// are made the first time it is shown. Every id read is kept; the values of the pages least recently
+// shown are let go beyond KEPT_PAGES and read again when shown. The statements stay prepared on
+// the connection (SqlSession::preparedRecent) and run through SqlSession::readRows, the page's
+// ids bound. sort() re-queries; text columns sort in the user's locale
+// (SqliteQueryMultiThread::LOCALE_COLLATION). canFetchMore() is false while a page is being
+// read, so a fetch asked for meanwhile never reads it twice. The model empties and forgets its
+// database when that closes (GlobalNexaDBEventDispatcher::databaseClosing).
 //
 // Requests run synchronously on the calling (GUI) thread; requestFinished() is emitted at the
 // end of each reload.
@@ -34,6 +38,8 @@ class DBViewModel : public QAbstractTableModel
     Q_OBJECT
 public:
     static constexpr int PAGE_SIZE = 100;
+    // Pages whose values are kept: the rows around those on screen.
+    static constexpr int KEPT_PAGES = 30;
     // Data roles beyond Qt's.
     enum Roles { DocumentIdRole = Qt::UserRole + 1, ValueRole };
 
@@ -65,9 +71,12 @@ public:
     // Rows matching the request (COUNT), fetched or not.
     int totalRowCount() const { return mTotal; }
     // Rows read so far (what rowCount() gives).
-    int fetchedRowCount() const { return mRows.size(); }
+    int fetchedRowCount() const { return mIds.size(); }
     // Fetches pages until `row` is fetched (false when out of range or a request fails).
     bool ensureRowFetched(int row);
+    // Reads the ids of every row not fetched yet in one statement (their values are read when
+    // shown); false when the request fails.
+    bool fetchAllIds();
     DocumentID documentId(int row) const;
     // Row of a fetched document (-1 when not fetched).
     int rowOfDocument(const DocumentID& id) const;
@@ -140,11 +149,22 @@ private:
     // The language of the localized join (when joined), then the filter's values.
     QVariantList filterValues(bool withLocalized) const;
     bool buildBase();
-    // Reads the next page (after the fetched rows) into `out`.
-    bool fetchPage(QList<Row>& out);
-    bool loadRows(const QList<long long>& ids, QList<Row>& out);
+    // The ids of at most `limit` rows (-1: all) after the last one fetched, whose sort key is
+    // `lastKey` (then the key of the last one read).
+    bool readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey);
+    // Reads the next page (after the fetched rows), ids and values.
+    bool fetchPage();
+    bool loadRows(const QVector<long long>& ids, QVector<Row>& out);
+    // Keeps the values of the rows from `first` on, by page.
+    void keepRows(int first, QVector<Row>&& rows);
+    // The values of a fetched row, its page read again when it was let go; null out of range.
+    const Row* rowAt(int row) const;
+    // Marks `page` as shown last; lets go of the pages least recently shown beyond KEPT_PAGES.
+    void usePage(int page) const;
+    // Forgets every row read (ids, values, keys).
+    void forgetRows();
     // Runs the columns' requests for `rows` (Row::requested).
-    void runRequests(QList<Row>& rows);
+    void runRequests(QVector<Row>& rows);
     // The texts, pictures and colours shown for `row`, from its values and requests' results.
     void makeCells(const Row& row) const;
     // The fetched cell at `index` (its row's cells made), or null.
@@ -155,10 +175,12 @@ private:
     // given in the same order); the values by row. False when it can't.
     bool runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt, const QVariantList& ids,
                         QHash<int, QVariant>& results);
-    void loadThumbnails(QList<Row>& rows);
+    void loadThumbnails(QVector<Row>& rows);
     QString orderByExpression() const;
     bool fail(const QString& message);
-    // Empties mRows, freeing its rows once the event loop has painted what replaces them.
+    // Empties the model and forgets its database (which is closing).
+    void releaseDatabase();
+    // Empties the model, freeing its rows once the event loop has painted what replaces them.
     void dropRowsLater();
     long long effectiveLangId() const;
 
@@ -174,7 +196,16 @@ private:
 
     DocumentFilteringRequester::ListSql mBase;
     bool mBaseValid = false;
-    QList<Row> mRows;
+    // The ids of the rows read, in the list's order; the sort key of the last one.
+    QVector<long long> mIds;
+    QVariant mLastKey;
+    // The rows' values by page (row / PAGE_SIZE), the pages least recently shown let go; the
+    // pages in order of use, the last shown last.
+    mutable QHash<int, QVector<Row>> mPages;
+    mutable QVector<int> mPageUse;
+    // Row of each id among the first mIndexedRows rows (indexed when asked).
+    mutable QHash<long long, int> mRowOfId;
+    mutable int mIndexedRows = 0;
     // Each column's references, with where their values are among rows read with `mPlacedFor`'s
     // names, and their request's place among Row::requested (-1: none).
     struct PlacedRef

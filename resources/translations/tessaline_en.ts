@@ -2116,6 +2116,17 @@ Please read the following advice.</translation>
     </message>
 </context>
 <context>
+    <name>KeywordIndexProgress</name>
+    <message>
+        <source>Building the keyword search index...</source>
+        <translation>Building the keyword search index...</translation>
+    </message>
+    <message>
+        <source>Opening the project</source>
+        <translation>Opening the project</translation>
+    </message>
+</context>
+<context>
     <name>LangChooserDialog</name>
     <message>
         <source>Choose a language</source>

@@ -2,6 +2,7 @@
 #include "ApplicationUtils.h"
 #include "ApplicationVersionChecker.h"
 #include "CoreApplicationUtils.h"
+#include "KeywordIndexProgress.h"
 #include "LocalizedMessage.h"
 #include "LogUtils.h"
 #include "MainWindow.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
         MarketDatabaseModel::initCustomTranslationNexaDBForShop();
         // The web service's logins take the admin password of the project's wallet connection.
         ServerPasswordProvider::install();
+        // A project's first opening fills its keyword index: its progress is shown.
+        KeywordIndexProgress::install();
         StartupFolders::emptyModulesWebFolder();
         NewProjectDialog::removeAbandonedCopies();
         // What an import killed with the program left on a host (its database password within).

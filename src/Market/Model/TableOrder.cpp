@@ -45,6 +45,8 @@ TableOrder::TableOrder(Database* db)
     field(F_TYPE_PAYMENT, FieldTypeDef::TypeVarchar, 25, false);
     field(F_TYPE_DELIVERY, FieldTypeDef::TypeVarchar, 50, false);
     addIndex(field(F_ORDER_IDENTIFIER, FieldTypeDef::TypeVarchar, 32, true), false);
+    // The orders list shows the newest first: read in that order, page by page.
+    addIndex(getField(RESERVED_TIME_CREATION), false);
     field(F_ORDER_INVOICE_REF, FieldTypeDef::TypeVarchar, 64, true);
     field(F_ORDER_INVOICE_TVA_NUMBER, FieldTypeDef::TypeVarchar, TableCustomer::TVA_NUMBER_MAX_LENGTH, true);
     field(F_ORDER_RECEIPT_AVAILABLE, FieldTypeDef::TypeBool, -1, false);

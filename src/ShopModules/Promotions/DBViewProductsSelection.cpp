@@ -4,6 +4,10 @@
 #include "DBViewModel.h"
 #include "ProductsSelectorDialog.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 DBViewProductsSelection::DBViewProductsSelection(QWidget* parent)
     : DBViewProducts(parent)
 {
@@ -28,18 +32,23 @@ void DBViewProductsSelection::addDocument()
     ProductsSelectorDialog picker(this);
     if (picker.exec() != QDialog::Accepted)
         return;
+    QSet<DocumentID> chosen(ids.cbegin(), ids.cend());
     for (const DocumentID& id : picker.selectedDocIds()) {
-        if (!ids.contains(id))
+        if (!chosen.contains(id)) {
+            chosen.insert(id);
             ids << id;
+        }
     }
     changeChoice(ids);
 }
 
 void DBViewProductsSelection::removeSelectedDocuments()
 {
+    const QList<DocumentID> selected = dbView()->selectedDocIds();
+    const QSet<DocumentID> removed(selected.cbegin(), selected.cend());
     QList<DocumentID> ids = restritedIdDocs();
-    for (const DocumentID& id : dbView()->selectedDocIds())
-        ids.removeAll(id);
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [&removed](const DocumentID& id) { return removed.contains(id); }),
+              ids.end());
     changeChoice(ids);
 }
 
@@ -47,11 +56,13 @@ void DBViewProductsSelection::onRequestThreadFinished()
 {
     DBViewProducts::onRequestThreadFinished();
     QList<DocumentID> ids = restritedIdDocs();
+    QSet<DocumentID> chosen(ids.cbegin(), ids.cend());
     bool added = false;
     const DBViewModel* model = dbView()->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         const DocumentID id = model->documentId(row);
-        if (!ids.contains(id)) {
+        if (!chosen.contains(id)) {
+            chosen.insert(id);
             ids << id;
             added = true;
         }

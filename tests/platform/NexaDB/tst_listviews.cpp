@@ -171,6 +171,8 @@ private slots:
     void cellsMadeForRowsShown();
     void readRowsGivesWhatTheDriverGives();
     void sortingRequeriesStably();
+    void everyPageFollowsTheSort_data();
+    void everyPageFollowsTheSort();
     void selectionKeepsOrderAndCount();
     void restrictionListsOnlyItsDocuments();
     void keywordSearchIsLiteral_data();
@@ -499,6 +501,62 @@ void TestListViews::sortingRequeriesStably()
     table->sortByColumn(COL_PARTS, Qt::AscendingOrder);
     for (int row = 1; row < model->rowCount(); ++row)
         QVERIFY(model->documentId(row - 1).sqlId() < model->documentId(row).sqlId());
+}
+
+void TestListViews::everyPageFollowsTheSort_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    // Texts in the user's locale; stocks with many ties and one NULL (not managed); part counts
+    // nearly all equal, so pages end inside a run of equal keys.
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const char* direction = order == Qt::AscendingOrder ? "ascending" : "descending";
+        QTest::addRow("name %s", direction) << int(COL_NAME) << order;
+        QTest::addRow("stock %s", direction) << int(COL_STOCK) << order;
+        QTest::addRow("parts %s", direction) << int(COL_PARTS) << order;
+        QTest::addRow("id %s", direction) << -1 << order;
+    }
+}
+
+// Page after page, the list holds every document once, in the order of one statement reading
+// them all.
+void TestListViews::everyPageFollowsTheSort()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    auto view = makeView();
+    DBViewModel* model = view->dbView()->model();
+    model->sort(column, order);
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QCOMPARE(model->rowCount(), scalar("SELECT COUNT(*) FROM item"));
+
+    const QString direction = order == Qt::AscendingOrder ? " ASC" : " DESC";
+    const NetSqlTable* item = mModel.getNsTable("item");
+    const NetSqlTable* localized = mModel.getNsTableLocalized("item");
+    const QString id = item->syncId()->sqlNameWithTable();
+    QString key;
+    if (column == COL_NAME) {
+        const QString lang = localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlNameWithTable();
+        key = "(SELECT " + localized->getField("loc_name")->sqlNameWithTable() + " FROM " + localized->sqlName() + " WHERE "
+              + localized->foreignKeyOnTable("item")->sqlNameWithTable() + " = " + id + " AND " + lang + " = "
+              + QString::number(mLang1) + ") COLLATE " + SqliteQueryMultiThread::LOCALE_COLLATION;
+    } else if (column == COL_STOCK) {
+        key = "(CASE WHEN " + item->getField("stock_enabled")->sqlNameWithTable() + " THEN ("
+              + QString(TOTAL_STOCK).replace("%id%", id) + ") END)";
+    } else if (column == COL_PARTS) {
+        key = "(" + QString(COUNT_PARTS).replace("%id%", id) + ")";
+    }
+    QSqlQuery query(mDb->database());
+    QVERIFY2(query.exec("SELECT " + id + " FROM " + item->sqlName() + " ORDER BY "
+                        + (key.isEmpty() ? QString() : key + direction + ", ") + id + direction),
+             qPrintable(query.lastError().text()));
+    QList<long long> expected;
+    while (query.next())
+        expected << query.value(0).toLongLong();
+    QList<long long> listed;
+    for (int row = 0; row < model->rowCount(); ++row)
+        listed << model->documentId(row).sqlId();
+    QCOMPARE(listed, expected);
 }
 
 void TestListViews::selectionKeepsOrderAndCount()

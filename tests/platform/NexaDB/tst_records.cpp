@@ -876,4 +876,32 @@ void TestRecords::fullTextIndexFollowsTransactions()
     QVERIFY(recordsIndexAsRebuilt(db));
 }
 
+// A whole index filled (a rebuild, a project's first opening) tells how far it is, from none to
+// every document, in steps, so that the program can show it.
+void TestRecords::fullTextFillingToldItsProgress()
+{
+    RecordsFixture f;
+    QVERIFY(f.open());
+    const NetSqlTable* product = f.model.getNsTable("product");
+    const int documents = 2 * FullTextIndexerRequester::PROGRESS_STEP + 500;
+    QVERIFY(f.exec(QString("INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < %3) SELECT 'R-' || i FROM n")
+                       .arg(product->sqlName(), product->getField("reference")->sqlName())
+                       .arg(documents)));
+    QList<QPair<long long, long long>> told;
+    FullTextIndexerRequester::setProgressHandler([&told](long long done, long long total) { told << qMakePair(done, total); });
+    Errorable error;
+    const bool rebuilt = FullTextIndexerRequester::rebuildIndex(f.db.get(), &error);
+    FullTextIndexerRequester::setProgressHandler(nullptr);
+    QVERIFY2(rebuilt, qPrintable(error.errorMessage()));
+    // Every document indexed: the products and the few others of the shop.
+    const long long total = f.scalar("SELECT COUNT(*) FROM " + FullTextIndexerRequester::TABLE_NAME).toLongLong();
+    QVERIFY(total >= documents);
+    const QList<QPair<long long, long long>> expected{{0, total},
+                                                      {FullTextIndexerRequester::PROGRESS_STEP, total},
+                                                      {2 * FullTextIndexerRequester::PROGRESS_STEP, total},
+                                                      {total, total}};
+    QCOMPARE(told, expected);
+}
+
 TM_REGISTER_TEST(TestRecords);

@@ -25,4 +25,5 @@ private slots:
     void recordByForeignKey();
     void savesFromWorkerThread();
     void fullTextIndexFollowsTransactions();
+    void fullTextFillingToldItsProgress();
 };

@@ -454,6 +454,51 @@ void TestSchema::refusesBadFilesUntouched()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+void TestSchema::wholeFileReadWhenNotClosedCleanly_data()
+{
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<bool>("refused");
+    // Pages damaged behind the program's back, the file's size and time kept: a clean close
+    // leaves nothing to read again at open (which stays quick on a large file)...
+    QTest::newRow("closed cleanly") << "nothing" << false;
+    // ...unless a journal stays beside it (the program stopped) or the file was written since.
+    QTest::newRow("journal left") << "journal" << true;
+    QTest::newRow("written since") << "written" << true;
+}
+
+void TestSchema::wholeFileReadWhenNotClosedCleanly()
+{
+    QFETCH(QString, since);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("db.sqlite");
+    makeDatabase(path, 1000);
+    if (QTest::currentTestFailed())
+        return;
+    const QDateTime written = QFileInfo(path).lastModified();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(8192, '\x5a'));
+        QVERIFY(file.flush());
+        if (since != "written")
+            QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    if (since == "journal") {
+        QFile journal(path + "-wal");
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(64, '\0'));
+    }
+    SchemaModel model;
+    LocalSqlDatabase db(path, &model);
+    Errorable error;
+    QVERIFY2(db.open(false, &error) == !refused, qPrintable(error.errorMessage()));
+    if (refused)
+        QVERIFY2(error.lastError().is(LocalSqlDatabase::ERROR_DAMAGED), qPrintable(error.errorMessage()));
+    db.close();
+}
+
 void TestSchema::opensDatabaseLeftByCrash()
 {
     // Files copied while the database was open: the rows are only in the -wal file.

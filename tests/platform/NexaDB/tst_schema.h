@@ -16,6 +16,8 @@ private slots:
     void updateGivesUnidsBeforeUniqueIndex();
     void refusesBadFilesUntouched_data();
     void refusesBadFilesUntouched();
+    void wholeFileReadWhenNotClosedCleanly_data();
+    void wholeFileReadWhenNotClosedCleanly();
     void opensDatabaseLeftByCrash();
     void sqlFunctions_data();
     void sqlFunctions();

@@ -5,6 +5,7 @@
 #include "tst_developer_menu.h"
 #include "tst_first_look.h"
 #include "tst_project_manager.h"
+#include "tst_quit_after_browsing.h"
 #include "tst_shell_frames.h"
 #include "tst_startup.h"
 
@@ -405,7 +406,7 @@ int main(int argc, char** argv)
     return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync,
-                    TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup>(argc, argv);
+                    TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup, TestQuitAfterBrowsing>(argc, argv);
 }
 
 #include "tst_market_app.moc"

@@ -10,6 +10,7 @@
 #include "StartupProbe.h"
 
 #include "ModalWidgets.h"
+#include "PrivateXServer.h"
 #include "TestRegistry.h"
 
 #include <QDeadlineTimer>
@@ -24,36 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-// A private X server for one test; its display (":N"), empty when it did not start.
-class StartupTestXServer
-{
-public:
-    QString start()
-    {
-        // The server writes its display number on the given descriptor once it accepts clients.
-        mProcess.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!mProcess.waitForStarted(10000))
-            return QString();
-        QByteArray output;
-        while (!output.contains('\n') && mProcess.waitForReadyRead(10000))
-            output += mProcess.readAllStandardOutput();
-        const QByteArray number = output.left(output.indexOf('\n')).trimmed();
-        return number.isEmpty() ? QString() : QLatin1Char(':') + QString::fromLatin1(number);
-    }
-    ~StartupTestXServer()
-    {
-        mProcess.terminate();
-        if (!mProcess.waitForFinished(5000))
-            mProcess.kill();
-        mProcess.waitForFinished();
-    }
-
-private:
-    QProcess mProcess;
-};
 
 // The environment of a program started by a test: its folders private to home; on the X server
 // of display when one is given.
@@ -185,7 +156,7 @@ void TestStartup::programStartsWithoutOpenGL()
 {
     QFETCH(QString, integration);
     QFETCH(bool, openGLLoaded);
-    StartupTestXServer server;
+    PrivateXServer server;
     const QString display = server.start();
     QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
     QTemporaryDir home;
@@ -321,7 +292,7 @@ void TestStartup::programHoldsItsLibraries()
 // The window icon, set late in the start, is on the first window: the project manager's.
 void TestStartup::projectManagerWindowHasTheIcon()
 {
-    StartupTestXServer server;
+    PrivateXServer server;
     const QString display = server.start();
     QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
     QTemporaryDir home;

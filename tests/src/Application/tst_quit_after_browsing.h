@@ -1,0 +1,20 @@
+#pragma once
+// The program quits cleanly (Ctrl+Q) after the merchant has browsed a large products list: the
+// list lets its rows go before the project's database does (run by tst_market_app's main).
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TestQuitAfterBrowsing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void quitAfterScrollingTheProductsList();
+
+private:
+    std::unique_ptr<QTemporaryDir> mRoot;
+    QString mProject;
+};
