@@ -55,6 +55,13 @@ void typeInField(QWidget* dialog, const QString& name, const QString& text)
 {
     auto* field = dialog->findChild<QWidget*>(name);
     QVERIFY2(field, qPrintable(name));
+    // The merchant's click brings the window to the front first (a window shown before it may
+    // still take the activation on a busy machine).
+    if (QApplication::activeWindow() != dialog->window()) {
+        dialog->activateWindow();
+        QVERIFY2(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog->window(); }),
+                 qPrintable(name + QStringLiteral(": the window does not come to the front")));
+    }
     // A spin box is clicked in its text.
     auto* spin = qobject_cast<QSpinBox*>(field);
     QVERIFY(merchantClick(spin ? spin->findChild<QLineEdit*>() : field));
