@@ -1,9 +1,14 @@
 #pragma once
 // The demo shop DEMO_SHOP_FASHION as the open project, and installed on a loopback host
 // (ShopServerFixture). The test target defines TM_DEMO_PROJECTS_DIR and links MarketModel.
+//
+//   TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, &settings));
+//   answerSignInsWith(ADMIN_PASSWORD);
+#include "MissingPart.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 
+#include "AuthenticationCacheManager.h"
 #include "FileUtils.h"
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
@@ -15,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 // Test folders under `root`, and a copy of the demo shop there opened as the project.
 inline bool openDemoShop(const QString& root, QString* why)
@@ -51,6 +57,64 @@ inline bool installOpenProject(ShopServerFixture& servers, const QString& name, 
         return true;
     *why = install.errorMessage() + QLatin1Char('\n') + servers.apacheLog();
     return false;
+}
+
+// What setting up a demo shop on the host came to: an empty `error` when all is set up;
+// `hostMissing` when the host itself can't start here.
+struct HostSetUp
+{
+    bool hostMissing = false;
+    QString error;
+};
+
+// Fails the test unless `setUp`, a HostSetUp, has no error; a host that can't start is a
+// missing part (MissingPart.h).
+#define TM_VERIFY_ON_HOST(setUp)                                              \
+    do {                                                                      \
+        const HostSetUp tmHostSetUp = (setUp);                                \
+        if (tmHostSetUp.hostMissing)                                          \
+            TM_MISSING(tmHostSetUp.error);                                    \
+        QVERIFY2(tmHostSetUp.error.isEmpty(), qPrintable(tmHostSetUp.error)); \
+    } while (false)
+
+// The host started, and a copy of the demo shop opened as the project below `dir`.
+inline HostSetUp openDemoShopOnHost(ShopServerFixture& servers, const QTemporaryDir& dir)
+{
+    HostSetUp setUp;
+    if (!dir.isValid()) {
+        setUp.error = QStringLiteral("no temporary folder: ") + dir.errorString();
+    } else if (!servers.start(&setUp.error)) {
+        setUp.hostMissing = true;
+        setUp.error = QStringLiteral("the shop's host can't start here: ") + setUp.error;
+    } else if (!openDemoShop(dir.path(), &setUp.error) && setUp.error.isEmpty()) {
+        setUp.error = QStringLiteral("the demo shop can't be opened");
+    }
+    return setUp;
+}
+
+// openDemoShopOnHost, then the project installed as the new shop `name` (installOpenProject),
+// its connection in `settings` when given.
+inline HostSetUp installDemoShopOnHost(ShopServerFixture& servers, const QTemporaryDir& dir, const QString& name,
+                                       const QString& adminPassword, ServerSettings* settings = nullptr,
+                                       const QString& database = QString())
+{
+    HostSetUp setUp = openDemoShopOnHost(servers, dir);
+    if (!setUp.error.isEmpty())
+        return setUp;
+    ServerSettings installed;
+    if (!installOpenProject(servers, name, adminPassword, settings ? settings : &installed, &setUp.error, database)
+        && setUp.error.isEmpty())
+        setUp.error = QStringLiteral("the demo shop can't be installed on the host");
+    return setUp;
+}
+
+// Every sign-in to a shop answered with `adminPassword`, as the merchant would type it.
+inline void answerSignInsWith(const QString& adminPassword)
+{
+    AuthenticationCacheManager::setPasswordProvider([adminPassword](const WebServiceSettings&, QString& password) {
+        password = adminPassword;
+        return true;
+    });
 }
 
 // Synchronises the open project as the dashboard does: the shop's changed server files, then

@@ -78,19 +78,9 @@ private slots:
         mRandom.seed(mSeed);
         qInfo("random kill points from seed %u (TM_SYNC_FAULTS_SEED=%u replays them)", mSeed, mSeed);
 
-        QVERIFY(mDir.isValid());
-        QString why;
-        if (!mServers.start(&why))
-            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-        ProjectShop* project = ProjectShop::instance();
-        ServerSettings settings;
-        QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, "shopdb"), qPrintable(why));
-        mSettings = project->webServiceSettings();
-        AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-            password = ADMIN_PASSWORD;
-            return true;
-        });
+        TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, "shopdb"));
+        mSettings = ProjectShop::instance()->webServiceSettings();
+        answerSignInsWith(ADMIN_PASSWORD);
         QVERIFY(synchronise());
         QVERIFY(bothSidesEqual());
 #endif

@@ -140,19 +140,9 @@ void TestSyncThread::initTestCase()
 #ifndef TM_DEMO_PROJECTS_DIR
     TM_MISSING("the build makes no demo projects");
 #else
-    QVERIFY(mDir.isValid());
-    QString why;
-    if (!mServers.start(&why))
-        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-    QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-    ProjectShop* project = ProjectShop::instance();
-    ServerSettings settings;
-    QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, SHOP_DB), qPrintable(why));
-    QVERIFY(project->isConnectedToCloud());
-    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-        password = ADMIN_PASSWORD;
-        return true;
-    });
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, SHOP_DB));
+    QVERIFY(ProjectShop::instance()->isConnectedToCloud());
+    answerSignInsWith(ADMIN_PASSWORD);
     QVERIFY(thread());
 
     // The request log, beside the shop in the served folder (which the web server's user reaches).
@@ -179,6 +169,7 @@ void TestSyncThread::initTestCase()
     htaccess.write(QStringLiteral("\nphp_value auto_prepend_file %1\n").arg(prepend).toUtf8());
     htaccess.close();
 
+    QString why;
     QVERIFY2(mSmtp.start(mDir.path(), &why), qPrintable(why));
     QFile config(mShopRoot + QStringLiteral("loader/config.php"));
     QVERIFY(config.open(QIODevice::ReadOnly));

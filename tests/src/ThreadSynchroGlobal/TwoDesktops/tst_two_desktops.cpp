@@ -155,18 +155,10 @@ void TestTwoDesktops::initTestCase()
 #ifndef TM_DEMO_PROJECTS_DIR
     TM_MISSING("the build makes no demo projects");
 #else
-    QVERIFY(mDir.isValid());
-    QString why;
-    if (!mServers.start(&why))
-        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-    QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-    ServerSettings settings;
-    QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, SHOP_DB), qPrintable(why));
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, SHOP_DB));
     mSettings = ProjectShop::instance()->webServiceSettings();
-    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-        password = ADMIN_PASSWORD;
-        return true;
-    });
+    answerSignInsWith(ADMIN_PASSWORD);
+    QString why;
 
     // An answer lost on its way back, or held while its desktop is killed: a file prepended to
     // every request of the shop empties the answer of a send, or holds it, while a flag exists
