@@ -60,19 +60,19 @@ inline bool installOpenProject(ShopServerFixture& servers, const QString& name, 
 }
 
 // What setting up a demo shop on the host came to: an empty `error` when all is set up;
-// `hostMissing` when the host itself can't start here.
+// `missing` when the demo projects or the host are missing here.
 struct HostSetUp
 {
-    bool hostMissing = false;
+    bool missing = false;
     QString error;
 };
 
-// Fails the test unless `setUp`, a HostSetUp, has no error; a host that can't start is a
-// missing part (MissingPart.h).
+// Fails the test unless `setUp`, a HostSetUp, has no error; what is missing here is a missing
+// part (MissingPart.h).
 #define TM_VERIFY_ON_HOST(setUp)                                              \
     do {                                                                      \
         const HostSetUp tmHostSetUp = (setUp);                                \
-        if (tmHostSetUp.hostMissing)                                          \
+        if (tmHostSetUp.missing)                                              \
             TM_MISSING(tmHostSetUp.error);                                    \
         QVERIFY2(tmHostSetUp.error.isEmpty(), qPrintable(tmHostSetUp.error)); \
     } while (false)
@@ -81,14 +81,21 @@ struct HostSetUp
 inline HostSetUp openDemoShopOnHost(ShopServerFixture& servers, const QTemporaryDir& dir)
 {
     HostSetUp setUp;
+#ifndef TM_DEMO_PROJECTS_DIR
+    Q_UNUSED(servers);
+    Q_UNUSED(dir);
+    setUp.missing = true;
+    setUp.error = QStringLiteral("the build makes no demo projects");
+#else
     if (!dir.isValid()) {
         setUp.error = QStringLiteral("no temporary folder: ") + dir.errorString();
     } else if (!servers.start(&setUp.error)) {
-        setUp.hostMissing = true;
+        setUp.missing = true;
         setUp.error = QStringLiteral("the shop's host can't start here: ") + setUp.error;
     } else if (!openDemoShop(dir.path(), &setUp.error) && setUp.error.isEmpty()) {
         setUp.error = QStringLiteral("the demo shop can't be opened");
     }
+#endif
     return setUp;
 }
 
@@ -115,6 +122,15 @@ inline void answerSignInsWith(const QString& adminPassword)
         password = adminPassword;
         return true;
     });
+}
+
+// installDemoShopOnHost and answerSignInsWith undone: sign-ins no longer answered, the project
+// closed, the host stopped.
+inline void leaveDemoShopOnHost(ShopServerFixture& servers)
+{
+    AuthenticationCacheManager::setPasswordProvider(nullptr);
+    ProjectShop::instance()->closeProject();
+    servers.stop();
 }
 
 // Synchronises the open project as the dashboard does: the shop's changed server files, then

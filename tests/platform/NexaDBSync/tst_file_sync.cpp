@@ -71,9 +71,6 @@ class TestFileSync : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
         TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", FILE_SYNC_ADMIN_PASSWORD));
         mSettings = ProjectShop::instance()->webServiceSettings();
         answerSignInsWith(FILE_SYNC_ADMIN_PASSWORD);
@@ -95,7 +92,6 @@ private slots:
         // The demo's own files go up first.
         const Run first = sync();
         QVERIFY2(first.compared && first.uploadOk && first.downloadOk, qPrintable(first.errors));
-#endif
     }
 
     void cleanupTestCase()

@@ -70,9 +70,6 @@ class TestShopUnderLoad : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
         TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", LOAD_ADMIN_PASSWORD, nullptr, "loaddb"));
         mSettings = ProjectShop::instance()->webServiceSettings();
         answerSignInsWith(LOAD_ADMIN_PASSWORD);
@@ -81,18 +78,15 @@ private slots:
         Errorable error;
         QVERIFY2(mSecond->open(true, &error) && mSecond->updateSchema(&error), qPrintable(error.errorMessages()));
         QVERIFY(mShop.synchronise(mSecond.get(), mSettings));
-#endif
     }
 
     void cleanupTestCase()
     {
-        AuthenticationCacheManager::setPasswordProvider(nullptr);
         if (mSecond) {
             mSecond->close();
             mSecond.reset();
         }
-        ProjectShop::instance()->closeProject();
-        mServers.stop();
+        leaveDemoShopOnHost(mServers);
     }
 
     // A batch posted after itself, or after one that waits for it, is refused at once: it

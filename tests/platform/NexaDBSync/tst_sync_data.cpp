@@ -64,25 +64,19 @@ class TestSyncData : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
         TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, "shopdb"));
         mSettings = ProjectShop::instance()->webServiceSettings();
         QVERIFY(!mSettings.isEmpty());
         answerSignInsWith(ADMIN_PASSWORD);
-#endif
     }
 
     void cleanupTestCase()
     {
-        AuthenticationCacheManager::setPasswordProvider(nullptr);
         if (mSecond) {
             mSecond->close();
             mSecond.reset();
         }
-        ProjectShop::instance()->closeProject();
-        mServers.stop();
+        leaveDemoShopOnHost(mServers);
     }
 
     // The demo project's first exchange fills the shop's database; the storefront lists it.

@@ -70,9 +70,6 @@ class TestSyncFaults : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
         const QByteArray seed = qgetenv("TM_SYNC_FAULTS_SEED");
         mSeed = seed.isEmpty() ? QRandomGenerator::global()->generate() : seed.toUInt();
         mRandom.seed(mSeed);
@@ -83,14 +80,11 @@ private slots:
         answerSignInsWith(ADMIN_PASSWORD);
         QVERIFY(synchronise());
         QVERIFY(bothSidesEqual());
-#endif
     }
 
     void cleanupTestCase()
     {
-        AuthenticationCacheManager::setPasswordProvider(nullptr);
-        ProjectShop::instance()->closeProject();
-        mServers.stop();
+        leaveDemoShopOnHost(mServers);
     }
 
     // Apache with its mod_php children, or MariaDB, killed with SIGKILL while batches of

@@ -62,11 +62,7 @@ class TestServerInstall : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
         TM_VERIFY_ON_HOST(openDemoShopOnHost(mServers, mDir));
-#endif
     }
 
     void cleanupTestCase()

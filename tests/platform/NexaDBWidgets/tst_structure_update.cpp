@@ -95,12 +95,8 @@ class TestStructureUpdate : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
         TM_VERIFY_ON_HOST(openDemoShopOnHost(mServers, mDir));
         QVERIFY(installedShop(&mShop));
-#endif
     }
 
     void cleanupTestCase()

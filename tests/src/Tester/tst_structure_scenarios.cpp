@@ -61,11 +61,7 @@ class TestStructureScenarios : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
         TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", "Adm1n-of-the-shop", &mShop));
-#endif
     }
 
     void cleanupTestCase()

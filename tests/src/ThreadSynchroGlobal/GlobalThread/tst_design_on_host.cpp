@@ -117,9 +117,6 @@ private:
 
 void TestDesignOnHost::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
     TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, DESIGN_HOST_FOLDER, DESIGN_HOST_PASSWORD, &mSettings));
     QString why;
     if (!mSink.start(mDir.path(), &why))
@@ -128,7 +125,6 @@ void TestDesignOnHost::initTestCase()
     ServerSettings connexion = mSettings;
     QVERIFY(ConnexionWalletManager().save(connexion));
     answerSignInsWith(DESIGN_HOST_PASSWORD);
-#endif
 }
 
 void TestDesignOnHost::cleanupTestCase()

@@ -62,12 +62,8 @@ private:
 
 void TestPromotionsOnHost::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
     TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, PROMO_HOST_FOLDER, PROMO_HOST_PASSWORD, &mSettings));
     answerSignInsWith(PROMO_HOST_PASSWORD);
-#endif
 }
 
 void TestPromotionsOnHost::cleanupTestCase()

@@ -137,9 +137,6 @@ private:
 
 void TestSyncThread::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
     TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, SHOP_DB));
     QVERIFY(ProjectShop::instance()->isConnectedToCloud());
     answerSignInsWith(ADMIN_PASSWORD);
@@ -182,15 +179,12 @@ void TestSyncThread::initTestCase()
     QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages() + mServers.apacheLog()));
     QCOMPARE(pendingChanges(), 0);
     QVERIFY2(requests().contains(SEND), qPrintable(requests().join('\n')));
-#endif
 }
 
 void TestSyncThread::cleanupTestCase()
 {
-    AuthenticationCacheManager::setPasswordProvider(nullptr);
-    ProjectShop::instance()->closeProject();
     mSmtp.stop();
-    mServers.stop();
+    leaveDemoShopOnHost(mServers);
 }
 
 // Every test leaves no row pointing at a missing row.

@@ -152,9 +152,6 @@ private:
 
 void TestTwoDesktops::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
     TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, SHOP_DB));
     mSettings = ProjectShop::instance()->webServiceSettings();
     answerSignInsWith(ADMIN_PASSWORD);
@@ -198,7 +195,6 @@ void TestTwoDesktops::initTestCase()
     QVERIFY2(mB->open(false, &error), qPrintable(error.errorMessages()));
     QCOMPARE(pending(b()), 0);
     QCOMPARE(localValue(b(), QStringLiteral("SELECT COUNT(*) FROM product")), localValue(a(), QStringLiteral("SELECT COUNT(*) FROM product")));
-#endif
 }
 
 void TestTwoDesktops::cleanupTestCase()
@@ -207,13 +203,11 @@ void TestTwoDesktops::cleanupTestCase()
         mDesktopB.kill();
         mDesktopB.waitForFinished();
     }
-    AuthenticationCacheManager::setPasswordProvider(nullptr);
     if (mB) {
         mB->close();
         mB.reset();
     }
-    ProjectShop::instance()->closeProject();
-    mServers.stop();
+    leaveDemoShopOnHost(mServers);
 }
 
 // Every test leaves no row of either project pointing at a missing row.
