@@ -17,6 +17,7 @@
 #include "ServerInstallOperation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -153,6 +154,25 @@ inline bool synchroniseAsDashboard(const ShopServerFixture& servers, QString* wh
         return true;
     *why = synchro->errorMessages() + QLatin1Char('\n') + servers.apacheLog();
     return false;
+}
+
+// `php` run before every request of shop `shop` (php_value auto_prepend_file in its .htaccess),
+// written to `file`, a path below the host's folder whose folder PHP may write in too. False when
+// it can't be set.
+inline bool prependToShopRequests(const ShopServerFixture& servers, const QString& shop, const QString& file, const QString& php)
+{
+    const QString path = servers.root() + QLatin1Char('/') + file;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)))
+        return false;
+    const QByteArray text = php.toUtf8();
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate) || script.write(text) != text.size())
+        return false;
+    script.close();
+    QFile htaccess(servers.root() + QLatin1Char('/') + shop + QStringLiteral("/.htaccess"));
+    return htaccess.open(QIODevice::Append)
+           && htaccess.write(QStringLiteral("\nphp_value auto_prepend_file %1\n").arg(path).toUtf8()) > 0;
 }
 
 // The file `path` of shop `shop` as it stands on the host.

@@ -160,26 +160,18 @@ void TestTwoDesktops::initTestCase()
     // An answer lost on its way back, or held while its desktop is killed: a file prepended to
     // every request of the shop empties the answer of a send, or holds it, while a flag exists
     // (the batch is applied and committed all the same).
-    const QString hooks = mServers.root() + QStringLiteral("/hooks");
-    QVERIFY(QDir().mkpath(hooks));
-    QVERIFY(QFile::setPermissions(hooks, QFileDevice::Permissions(0x7777)));
-    const QString prepend = hooks + QStringLiteral("/lose.php");
-    QVERIFY(PhpShopHost::writeFile(prepend, QStringLiteral("<?php\n$tmCall = json_decode((string) file_get_contents('php://input'), true);\n"
-                                                           "if ((is_file('%1') || is_file('%2')) && is_array($tmCall) && ($tmCall['class'] ?? '') === 'SyncData'\n"
-                                                           "    && ($tmCall['action'] ?? '') === 'send') {\n"
-                                                           "    if (is_file('%2')) {\n"
-                                                           "        ob_start();\n"
-                                                           "        register_shutdown_function(function () { sleep(5); });\n"
-                                                           "    } else {\n"
-                                                           "        ob_start(function () { return ''; });\n"
-                                                           "    }\n"
-                                                           "}\nunset($tmCall);\n")
-                                                .arg(loseAnswersFlag(), holdAnswersFlag())
-                                                .toUtf8()));
-    QFile htaccess(mServers.root() + QStringLiteral("/shop/.htaccess"));
-    QVERIFY(htaccess.open(QIODevice::Append));
-    htaccess.write(QStringLiteral("\nphp_value auto_prepend_file %1\n").arg(prepend).toUtf8());
-    htaccess.close();
+    const QString hook = QStringLiteral("<?php\n$tmCall = json_decode((string) file_get_contents('php://input'), true);\n"
+                                        "if ((is_file('%1') || is_file('%2')) && is_array($tmCall) && ($tmCall['class'] ?? '') === 'SyncData'\n"
+                                        "    && ($tmCall['action'] ?? '') === 'send') {\n"
+                                        "    if (is_file('%2')) {\n"
+                                        "        ob_start();\n"
+                                        "        register_shutdown_function(function () { sleep(5); });\n"
+                                        "    } else {\n"
+                                        "        ob_start(function () { return ''; });\n"
+                                        "    }\n"
+                                        "}\nunset($tmCall);\n")
+                             .arg(loseAnswersFlag(), holdAnswersFlag());
+    QVERIFY(prependToShopRequests(mServers, QStringLiteral("shop"), QStringLiteral("hooks/lose.php"), hook));
 
     QVERIFY2(synchronise(a(), &why), qPrintable(why));
     QCOMPARE(pending(a()), 0);
