@@ -1,9 +1,9 @@
 #pragma once
 // Second slide of the import wizard: starts a new import thread, which searches the server for
 // PrestaShop installations, and follows its progress. The thread's signals move the wizard on.
-#include "WizardSlideProgress.h"
+#include "SlideImportProgress.h"
 
-class Slide02ProgressDiscoverPrestaInstalls : public WizardSlideProgress
+class Slide02ProgressDiscoverPrestaInstalls : public SlideImportProgress
 {
     Q_OBJECT
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // Fourth slide of the import wizard: the import's progress, step by step and row by row.
-#include "WizardSlideProgress.h"
+#include "SlideImportProgress.h"
 
-class Slide04PrestaInstallProgress : public WizardSlideProgress
+class Slide04PrestaInstallProgress : public SlideImportProgress
 {
     Q_OBJECT
 public:

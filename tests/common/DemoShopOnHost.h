@@ -1,9 +1,14 @@
 #pragma once
 // The demo shop DEMO_SHOP_FASHION as the open project, and installed on a loopback host
 // (ShopServerFixture). The test target defines TM_DEMO_PROJECTS_DIR and links MarketModel.
+//
+//   TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, &settings));
+//   answerSignInsWith(ADMIN_PASSWORD);
+#include "MissingPart.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 
+#include "AuthenticationCacheManager.h"
 #include "FileUtils.h"
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
@@ -12,9 +17,11 @@
 #include "ServerInstallOperation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 // Test folders under `root`, and a copy of the demo shop there opened as the project.
 inline bool openDemoShop(const QString& root, QString* why)
@@ -53,6 +60,80 @@ inline bool installOpenProject(ShopServerFixture& servers, const QString& name, 
     return false;
 }
 
+// What setting up a demo shop on the host came to: an empty `error` when all is set up;
+// `missing` when the demo projects or the host are missing here.
+struct HostSetUp
+{
+    bool missing = false;
+    QString error;
+};
+
+// Fails the test unless `setUp`, a HostSetUp, has no error; what is missing here is a missing
+// part (MissingPart.h).
+#define TM_VERIFY_ON_HOST(setUp)                                              \
+    do {                                                                      \
+        const HostSetUp tmHostSetUp = (setUp);                                \
+        if (tmHostSetUp.missing)                                              \
+            TM_MISSING(tmHostSetUp.error);                                    \
+        QVERIFY2(tmHostSetUp.error.isEmpty(), qPrintable(tmHostSetUp.error)); \
+    } while (false)
+
+// The host started, and a copy of the demo shop opened as the project below `dir`.
+inline HostSetUp openDemoShopOnHost(ShopServerFixture& servers, const QTemporaryDir& dir)
+{
+    HostSetUp setUp;
+#ifndef TM_DEMO_PROJECTS_DIR
+    Q_UNUSED(servers);
+    Q_UNUSED(dir);
+    setUp.missing = true;
+    setUp.error = QStringLiteral("the build makes no demo projects");
+#else
+    if (!dir.isValid()) {
+        setUp.error = QStringLiteral("no temporary folder: ") + dir.errorString();
+    } else if (!servers.start(&setUp.error)) {
+        setUp.missing = true;
+        setUp.error = QStringLiteral("the shop's host can't start here: ") + setUp.error;
+    } else if (!openDemoShop(dir.path(), &setUp.error) && setUp.error.isEmpty()) {
+        setUp.error = QStringLiteral("the demo shop can't be opened");
+    }
+#endif
+    return setUp;
+}
+
+// openDemoShopOnHost, then the project installed as the new shop `name` (installOpenProject),
+// its connection in `settings` when given.
+inline HostSetUp installDemoShopOnHost(ShopServerFixture& servers, const QTemporaryDir& dir, const QString& name,
+                                       const QString& adminPassword, ServerSettings* settings = nullptr,
+                                       const QString& database = QString())
+{
+    HostSetUp setUp = openDemoShopOnHost(servers, dir);
+    if (!setUp.error.isEmpty())
+        return setUp;
+    ServerSettings installed;
+    if (!installOpenProject(servers, name, adminPassword, settings ? settings : &installed, &setUp.error, database)
+        && setUp.error.isEmpty())
+        setUp.error = QStringLiteral("the demo shop can't be installed on the host");
+    return setUp;
+}
+
+// Every sign-in to a shop answered with `adminPassword`, as the merchant would type it.
+inline void answerSignInsWith(const QString& adminPassword)
+{
+    AuthenticationCacheManager::setPasswordProvider([adminPassword](const WebServiceSettings&, QString& password) {
+        password = adminPassword;
+        return true;
+    });
+}
+
+// installDemoShopOnHost and answerSignInsWith undone: sign-ins no longer answered, the project
+// closed, the host stopped.
+inline void leaveDemoShopOnHost(ShopServerFixture& servers)
+{
+    AuthenticationCacheManager::setPasswordProvider(nullptr);
+    ProjectShop::instance()->closeProject();
+    servers.stop();
+}
+
 // Synchronises the open project as the dashboard does: the shop's changed server files, then
 // the data. False with the thread's errors and the host's log in `why` when it fails.
 inline bool synchroniseAsDashboard(const ShopServerFixture& servers, QString* why)
@@ -73,6 +154,25 @@ inline bool synchroniseAsDashboard(const ShopServerFixture& servers, QString* wh
         return true;
     *why = synchro->errorMessages() + QLatin1Char('\n') + servers.apacheLog();
     return false;
+}
+
+// `php` run before every request of shop `shop` (php_value auto_prepend_file in its .htaccess),
+// written to `file`, a path below the host's folder whose folder PHP may write in too. False when
+// it can't be set.
+inline bool prependToShopRequests(const ShopServerFixture& servers, const QString& shop, const QString& file, const QString& php)
+{
+    const QString path = servers.root() + QLatin1Char('/') + file;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)))
+        return false;
+    const QByteArray text = php.toUtf8();
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate) || script.write(text) != text.size())
+        return false;
+    script.close();
+    QFile htaccess(servers.root() + QLatin1Char('/') + shop + QStringLiteral("/.htaccess"));
+    return htaccess.open(QIODevice::Append)
+           && htaccess.write(QStringLiteral("\nphp_value auto_prepend_file %1\n").arg(path).toUtf8()) > 0;
 }
 
 // The file `path` of shop `shop` as it stands on the host.

@@ -71,22 +71,9 @@ class TestFileSync : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
-        QVERIFY(mDir.isValid());
-        QString why;
-        if (!mServers.start(&why))
-            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-        ProjectShop* project = ProjectShop::instance();
-        ServerSettings settings;
-        QVERIFY2(installOpenProject(mServers, "shop", FILE_SYNC_ADMIN_PASSWORD, &settings, &why, "shop"), qPrintable(why));
-        mSettings = project->webServiceSettings();
-        AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-            password = FILE_SYNC_ADMIN_PASSWORD;
-            return true;
-        });
+        TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", FILE_SYNC_ADMIN_PASSWORD));
+        mSettings = ProjectShop::instance()->webServiceSettings();
+        answerSignInsWith(FILE_SYNC_ADMIN_PASSWORD);
         // PHP runs as another user than the FTP login (www-data when the tests run as root).
         mShop = mServers.root() + "/shop";
         QVERIFY(QDir().mkpath(mShop + "/resources"));
@@ -105,7 +92,6 @@ private slots:
         // The demo's own files go up first.
         const Run first = sync();
         QVERIFY2(first.compared && first.uploadOk && first.downloadOk, qPrintable(first.errors));
-#endif
     }
 
     void cleanupTestCase()

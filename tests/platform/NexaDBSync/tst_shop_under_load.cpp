@@ -70,38 +70,23 @@ class TestShopUnderLoad : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
-        QVERIFY(mDir.isValid());
-        QString why;
-        if (!mServers.start(&why))
-            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-        ServerSettings settings;
-        QVERIFY2(installOpenProject(mServers, "shop", LOAD_ADMIN_PASSWORD, &settings, &why, "loaddb"), qPrintable(why));
+        TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", LOAD_ADMIN_PASSWORD, nullptr, "loaddb"));
         mSettings = ProjectShop::instance()->webServiceSettings();
-        AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-            password = LOAD_ADMIN_PASSWORD;
-            return true;
-        });
+        answerSignInsWith(LOAD_ADMIN_PASSWORD);
         QVERIFY(mShop.synchronise(db(), mSettings));
         mSecond.reset(new LocalSqlDatabase(mDir.filePath("second.sqlite"), db()->base_modele()));
         Errorable error;
         QVERIFY2(mSecond->open(true, &error) && mSecond->updateSchema(&error), qPrintable(error.errorMessages()));
         QVERIFY(mShop.synchronise(mSecond.get(), mSettings));
-#endif
     }
 
     void cleanupTestCase()
     {
-        AuthenticationCacheManager::setPasswordProvider(nullptr);
         if (mSecond) {
             mSecond->close();
             mSecond.reset();
         }
-        ProjectShop::instance()->closeProject();
-        mServers.stop();
+        leaveDemoShopOnHost(mServers);
     }
 
     // A batch posted after itself, or after one that waits for it, is refused at once: it

@@ -64,35 +64,19 @@ class TestSyncData : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
-        QVERIFY(mDir.isValid());
-        QString why;
-        if (!mServers.start(&why))
-            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-        ProjectShop* project = ProjectShop::instance();
-        ServerSettings settings;
-        QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, "shopdb"), qPrintable(why));
-        mSettings = project->webServiceSettings();
+        TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, "shopdb"));
+        mSettings = ProjectShop::instance()->webServiceSettings();
         QVERIFY(!mSettings.isEmpty());
-        AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-            password = ADMIN_PASSWORD;
-            return true;
-        });
-#endif
+        answerSignInsWith(ADMIN_PASSWORD);
     }
 
     void cleanupTestCase()
     {
-        AuthenticationCacheManager::setPasswordProvider(nullptr);
         if (mSecond) {
             mSecond->close();
             mSecond.reset();
         }
-        ProjectShop::instance()->closeProject();
-        mServers.stop();
+        leaveDemoShopOnHost(mServers);
     }
 
     // The demo project's first exchange fills the shop's database; the storefront lists it.

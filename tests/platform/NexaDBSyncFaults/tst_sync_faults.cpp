@@ -70,37 +70,21 @@ class TestSyncFaults : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
         const QByteArray seed = qgetenv("TM_SYNC_FAULTS_SEED");
         mSeed = seed.isEmpty() ? QRandomGenerator::global()->generate() : seed.toUInt();
         mRandom.seed(mSeed);
         qInfo("random kill points from seed %u (TM_SYNC_FAULTS_SEED=%u replays them)", mSeed, mSeed);
 
-        QVERIFY(mDir.isValid());
-        QString why;
-        if (!mServers.start(&why))
-            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-        ProjectShop* project = ProjectShop::instance();
-        ServerSettings settings;
-        QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, "shopdb"), qPrintable(why));
-        mSettings = project->webServiceSettings();
-        AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-            password = ADMIN_PASSWORD;
-            return true;
-        });
+        TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, "shopdb"));
+        mSettings = ProjectShop::instance()->webServiceSettings();
+        answerSignInsWith(ADMIN_PASSWORD);
         QVERIFY(synchronise());
         QVERIFY(bothSidesEqual());
-#endif
     }
 
     void cleanupTestCase()
     {
-        AuthenticationCacheManager::setPasswordProvider(nullptr);
-        ProjectShop::instance()->closeProject();
-        mServers.stop();
+        leaveDemoShopOnHost(mServers);
     }
 
     // Apache with its mod_php children, or MariaDB, killed with SIGKILL while batches of

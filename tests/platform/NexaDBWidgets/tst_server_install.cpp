@@ -62,15 +62,7 @@ class TestServerInstall : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
-        QVERIFY(mDir.isValid());
-        QString why;
-        if (!mServers.start(&why))
-            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-#endif
+        TM_VERIFY_ON_HOST(openDemoShopOnHost(mServers, mDir));
     }
 
     void cleanupTestCase()

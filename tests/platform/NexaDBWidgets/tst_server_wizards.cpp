@@ -2,6 +2,7 @@
 // http question) against a shop host of its own (FTP, Apache with mod_php, MariaDB on
 // 127.0.0.1), then what the installed shop answers: signed requests and refused ones, the pause,
 // a join from another copy of the project, wrong passwords, the detach question.
+#include "DemoShopOnHost.h"
 #include "MissingPart.h"
 #include "ShopServerFixture.h"
 #include "ModalWidgets.h"
@@ -142,19 +143,12 @@ private slots:
 #ifndef TM_DEMO_PROJECTS_DIR
         TM_MISSING("the build makes no demo projects");
 #else
-        QVERIFY(mDir.isValid());
         qputenv(SecretStore::ENV_STORE, "file");
-        QString why;
-        if (!mServers.start(&why))
-            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-        useTestFolders(mDir.path());
-        MarketDatabaseModel::initSettingsNexaDBForShop();
+        TM_VERIFY_ON_HOST(openDemoShopOnHost(mServers, mDir));
         MarketDatabaseModel::initCustomTranslationNexaDBForShop();
         ServerPasswordProvider::install();
-        QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("shop")));
         QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/DEMO_SHOP_FASHION"), mDir.filePath("copy")));
-        ProjectShop* project = ProjectShop::instance();
-        QVERIFY2(project->openProject(mDir.filePath("shop"), false, nullptr), qPrintable(project->errorMessage()));
+        QString why;
         QVERIFY2(mServers.makeShop("wizshop", "wizshop", &mConnexion, &why), qPrintable(why));
         mConnexion.setName("Wizard shop");
         ConnexionWalletManager wallet;

@@ -95,16 +95,8 @@ class TestStructureUpdate : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
-        QVERIFY(mDir.isValid());
-        QString why;
-        if (!mServers.start(&why))
-            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
+        TM_VERIFY_ON_HOST(openDemoShopOnHost(mServers, mDir));
         QVERIFY(installedShop(&mShop));
-#endif
     }
 
     void cleanupTestCase()

@@ -36,17 +36,27 @@ private slots:
 
 namespace {
 
-// A date control and a line edit in a shown window, the line edit to move the focus to.
+// A date control and a line edit in a window, the line edit to move the focus to; `modified`
+// counts the control's edits from show() on.
 struct DateWindow
 {
     QWidget window;
     DateEdit* edit = new DateEdit(&window);
     QLineEdit* other = new QLineEdit(&window);
+    QSignalSpy modified{edit, &DateEdit::modified};
     DateWindow()
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(edit);
         layout->addWidget(other);
+    }
+    // The control holding `date`, set silently, and the window on screen; false when it can't
+    // be shown.
+    bool show(const QDate& date)
+    {
+        edit->setDate(date, true);
+        modified.clear();
+        return showOnScreen(&window);
     }
 };
 
@@ -218,9 +228,7 @@ void TestEditWidgets::dateEditCalendarOpensOnTheDateOrToday()
     QFETCH(QDate, shown);
     QFETCH(QDate, page);
     DateWindow screen;
-    screen.edit->setDate(shown, true);
-    QSignalSpy modified(screen.edit, &DateEdit::modified);
-    QVERIFY(showOnScreen(&screen.window));
+    QVERIFY(screen.show(shown));
     QVERIFY(merchantClick(screen.edit, Qt::LeftButton, Qt::NoModifier, calendarArrow(screen.edit)));
     QCalendarWidget* calendar = screen.edit->calendarWidget();
     QTRY_VERIFY(calendar->isVisible());
@@ -230,7 +238,7 @@ void TestEditWidgets::dateEditCalendarOpensOnTheDateOrToday()
     merchantKey(Qt::Key_Escape);
     QTRY_VERIFY(!calendar->isVisible());
     QCOMPARE(screen.edit->date(), shown);
-    QCOMPARE(modified.count(), 0);
+    QCOMPARE(screen.modified.count(), 0);
 }
 
 void TestEditWidgets::dateEditKeepsATypedDate_data()
@@ -253,9 +261,7 @@ void TestEditWidgets::dateEditKeepsATypedDate()
     QFETCH(QString, typed);
     QFETCH(QDate, kept);
     DateWindow screen;
-    screen.edit->setDate(shown, true);
-    QSignalSpy modified(screen.edit, &DateEdit::modified);
-    QVERIFY(showOnScreen(&screen.window));
+    QVERIFY(screen.show(shown));
     // Typed over the whole text, then the focus leaves the field.
     QVERIFY(merchantClick(screen.edit->findChild<QLineEdit*>(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)));
     merchantSelectAll();
@@ -263,7 +269,7 @@ void TestEditWidgets::dateEditKeepsATypedDate()
     merchantType(typed.arg(QDate(2026, 12, 15).toString(screen.edit->displayFormat())));
     QVERIFY(merchantClick(screen.other));
     QCOMPARE(screen.edit->date(), kept);
-    QCOMPARE(modified.isEmpty(), kept == shown);
+    QCOMPARE(screen.modified.isEmpty(), kept == shown);
     QCOMPARE(screen.edit->bindableValue(), kept.isValid() ? QVariant(kept) : QVariant());
 }
 

@@ -61,16 +61,7 @@ class TestStructureScenarios : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        TM_MISSING("the build makes no demo projects");
-#else
-        QVERIFY(mDir.isValid());
-        QString why;
-        if (!mServers.start(&why))
-            TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-        QVERIFY2(installOpenProject(mServers, "shop", "Adm1n-of-the-shop", &mShop, &why), qPrintable(why));
-#endif
+        TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", "Adm1n-of-the-shop", &mShop));
     }
 
     void cleanupTestCase()

@@ -12,6 +12,7 @@
 #include "MessageBoxAnswer.h"
 #include "ModalWidgets.h"
 #include "ShopDb.h"
+#include "ShopProducts.h"
 
 #include "ColorUtils.h"
 #include "DBView.h"
@@ -196,14 +197,8 @@ void TestPromotionsPage::initTestCase()
     QVERIFY(openFreshShop(mDir));
     FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
     PromotionRule::setClock([] { return PROMO_PAGE_NOW; });
-    for (const QString& name : {"Dress", "Shirt", "Jeans", "Scarf"}) {
-        DocumentProduct product(db(), lang());
-        product.setValue(FormProduct::F_TYPE_PRODUCT, FormProduct::TYPE_PRODUCT_STANDARD);
-        product.setValue(FormProduct::F_LOC_NAME, name);
-        product.setValue(FormProduct::F_PRICE, 30.0);
-        QVERIFY(product.saveAndMarkAsUpdated());
-        mProducts.insert(name, product.sqlId());
-    }
+    mProducts = addStandardProducts({"Dress", "Shirt", "Jeans", "Scarf"}, 30.0);
+    QCOMPARE(mProducts.size(), 4);
     // The record exists before the tests: the first opening of a page makes it.
     QVERIFY(promoStored()->settings());
     QVERIFY(sqlExec(QStringLiteral("CREATE TEMP TABLE promo_writes (n INTEGER)")));

@@ -9,6 +9,7 @@
 #include "FreshShop.h"
 #include "ModalWidgets.h"
 #include "ShopDb.h"
+#include "ShopProducts.h"
 
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -59,14 +60,8 @@ private:
 void TestSearchFieldReturn::initTestCase()
 {
     QVERIFY(openFreshShop(mDir));
-    for (const QString& name : {"Dress", "Shirt", "Scarf"}) {
-        DocumentProduct product(db(), lang());
-        product.setValue(FormProduct::F_TYPE_PRODUCT, FormProduct::TYPE_PRODUCT_STANDARD);
-        product.setValue(FormProduct::F_LOC_NAME, name);
-        product.setValue(FormProduct::F_PRICE, 30.0);
-        QVERIFY(product.saveAndMarkAsUpdated());
-        mProducts.insert(name, product.sqlId());
-    }
+    mProducts = addStandardProducts({"Dress", "Shirt", "Scarf"}, 30.0);
+    QCOMPARE(mProducts.size(), 3);
 }
 
 void TestSearchFieldReturn::returnSearchesWithoutAccepting()

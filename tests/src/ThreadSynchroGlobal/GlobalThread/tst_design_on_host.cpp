@@ -117,25 +117,14 @@ private:
 
 void TestDesignOnHost::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
-    QVERIFY(mDir.isValid());
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, DESIGN_HOST_FOLDER, DESIGN_HOST_PASSWORD, &mSettings));
     QString why;
-    if (!mServers.start(&why))
-        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
     if (!mSink.start(mDir.path(), &why))
         TM_MISSING(qPrintable(why));
-    QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-    QVERIFY2(installOpenProject(mServers, DESIGN_HOST_FOLDER, DESIGN_HOST_PASSWORD, &mSettings, &why), qPrintable(why));
     // The wallet holds the connection, as on the merchant's computer after the installation.
     ServerSettings connexion = mSettings;
     QVERIFY(ConnexionWalletManager().save(connexion));
-    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-        password = DESIGN_HOST_PASSWORD;
-        return true;
-    });
-#endif
+    answerSignInsWith(DESIGN_HOST_PASSWORD);
 }
 
 void TestDesignOnHost::cleanupTestCase()

@@ -62,20 +62,8 @@ private:
 
 void TestPromotionsOnHost::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
-    QVERIFY(mDir.isValid());
-    QString why;
-    if (!mServers.start(&why))
-        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-    QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-    QVERIFY2(installOpenProject(mServers, PROMO_HOST_FOLDER, PROMO_HOST_PASSWORD, &mSettings, &why), qPrintable(why));
-    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-        password = PROMO_HOST_PASSWORD;
-        return true;
-    });
-#endif
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, PROMO_HOST_FOLDER, PROMO_HOST_PASSWORD, &mSettings));
+    answerSignInsWith(PROMO_HOST_PASSWORD);
 }
 
 void TestPromotionsOnHost::cleanupTestCase()

@@ -137,48 +137,28 @@ private:
 
 void TestSyncThread::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
-    QVERIFY(mDir.isValid());
-    QString why;
-    if (!mServers.start(&why))
-        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-    QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-    ProjectShop* project = ProjectShop::instance();
-    ServerSettings settings;
-    QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, SHOP_DB), qPrintable(why));
-    QVERIFY(project->isConnectedToCloud());
-    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-        password = ADMIN_PASSWORD;
-        return true;
-    });
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, SHOP_DB));
+    QVERIFY(ProjectShop::instance()->isConnectedToCloud());
+    answerSignInsWith(ADMIN_PASSWORD);
     QVERIFY(thread());
 
     // The request log, beside the shop in the served folder (which the web server's user reaches).
     mShopRoot = mServers.root() + QStringLiteral("/shop/");
-    const QString logDir = mServers.root() + QStringLiteral("/requests");
-    QVERIFY(QDir().mkpath(logDir));
-    QVERIFY(QFile::setPermissions(logDir, QFileDevice::Permissions(0x7777)));
-    mRequestLog = logDir + QStringLiteral("/log.txt");
-    const QString prepend = logDir + QStringLiteral("/log.php");
-    QVERIFY(PhpShopHost::writeFile(prepend, QStringLiteral("<?php\n$nxdbLogged = json_decode((string) file_get_contents('php://input'), true);\n"
-                                                           "if (is_array($nxdbLogged) && isset($nxdbLogged['class'], $nxdbLogged['action'])) {\n"
-                                                           "    file_put_contents('%1', $nxdbLogged['class'] . '/' . $nxdbLogged['action'] . \"\\n\", FILE_APPEND | LOCK_EX);\n"
-                                                           "    for ($i = 0; $nxdbLogged['action'] === 'download' && is_file('%2') && $i < 600; ++$i) {\n"
-                                                           "        usleep(50000);\n"
-                                                           "        clearstatcache();\n"
-                                                           "    }\n"
-                                                           "}\nunset($nxdbLogged);\n")
-                                                .arg(mRequestLog, holdFlag())
-                                                .toUtf8()));
+    mRequestLog = mServers.root() + QStringLiteral("/requests/log.txt");
+    const QString logger = QStringLiteral("<?php\n$nxdbLogged = json_decode((string) file_get_contents('php://input'), true);\n"
+                                          "if (is_array($nxdbLogged) && isset($nxdbLogged['class'], $nxdbLogged['action'])) {\n"
+                                          "    file_put_contents('%1', $nxdbLogged['class'] . '/' . $nxdbLogged['action'] . \"\\n\", FILE_APPEND | LOCK_EX);\n"
+                                          "    for ($i = 0; $nxdbLogged['action'] === 'download' && is_file('%2') && $i < 600; ++$i) {\n"
+                                          "        usleep(50000);\n"
+                                          "        clearstatcache();\n"
+                                          "    }\n"
+                                          "}\nunset($nxdbLogged);\n")
+                               .arg(mRequestLog, holdFlag());
+    QVERIFY(prependToShopRequests(mServers, QStringLiteral("shop"), QStringLiteral("requests/log.php"), logger));
     QVERIFY(QDir().mkpath(mShopRoot + QStringLiteral("resources")));
     QVERIFY(QFile::setPermissions(mShopRoot + QStringLiteral("resources"), QFileDevice::Permissions(0x7777)));
-    QFile htaccess(mShopRoot + QStringLiteral(".htaccess"));
-    QVERIFY(htaccess.open(QIODevice::Append));
-    htaccess.write(QStringLiteral("\nphp_value auto_prepend_file %1\n").arg(prepend).toUtf8());
-    htaccess.close();
 
+    QString why;
     QVERIFY2(mSmtp.start(mDir.path(), &why), qPrintable(why));
     QFile config(mShopRoot + QStringLiteral("loader/config.php"));
     QVERIFY(config.open(QIODevice::ReadOnly));
@@ -191,15 +171,12 @@ void TestSyncThread::initTestCase()
     QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages() + mServers.apacheLog()));
     QCOMPARE(pendingChanges(), 0);
     QVERIFY2(requests().contains(SEND), qPrintable(requests().join('\n')));
-#endif
 }
 
 void TestSyncThread::cleanupTestCase()
 {
-    AuthenticationCacheManager::setPasswordProvider(nullptr);
-    ProjectShop::instance()->closeProject();
     mSmtp.stop();
-    mServers.stop();
+    leaveDemoShopOnHost(mServers);
 }
 
 // Every test leaves no row pointing at a missing row.

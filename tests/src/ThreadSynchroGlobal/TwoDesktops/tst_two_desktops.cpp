@@ -152,45 +152,26 @@ private:
 
 void TestTwoDesktops::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
-    QVERIFY(mDir.isValid());
-    QString why;
-    if (!mServers.start(&why))
-        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-    QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-    ServerSettings settings;
-    QVERIFY2(installOpenProject(mServers, "shop", ADMIN_PASSWORD, &settings, &why, SHOP_DB), qPrintable(why));
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, SHOP_DB));
     mSettings = ProjectShop::instance()->webServiceSettings();
-    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-        password = ADMIN_PASSWORD;
-        return true;
-    });
+    answerSignInsWith(ADMIN_PASSWORD);
+    QString why;
 
     // An answer lost on its way back, or held while its desktop is killed: a file prepended to
     // every request of the shop empties the answer of a send, or holds it, while a flag exists
     // (the batch is applied and committed all the same).
-    const QString hooks = mServers.root() + QStringLiteral("/hooks");
-    QVERIFY(QDir().mkpath(hooks));
-    QVERIFY(QFile::setPermissions(hooks, QFileDevice::Permissions(0x7777)));
-    const QString prepend = hooks + QStringLiteral("/lose.php");
-    QVERIFY(PhpShopHost::writeFile(prepend, QStringLiteral("<?php\n$tmCall = json_decode((string) file_get_contents('php://input'), true);\n"
-                                                           "if ((is_file('%1') || is_file('%2')) && is_array($tmCall) && ($tmCall['class'] ?? '') === 'SyncData'\n"
-                                                           "    && ($tmCall['action'] ?? '') === 'send') {\n"
-                                                           "    if (is_file('%2')) {\n"
-                                                           "        ob_start();\n"
-                                                           "        register_shutdown_function(function () { sleep(5); });\n"
-                                                           "    } else {\n"
-                                                           "        ob_start(function () { return ''; });\n"
-                                                           "    }\n"
-                                                           "}\nunset($tmCall);\n")
-                                                .arg(loseAnswersFlag(), holdAnswersFlag())
-                                                .toUtf8()));
-    QFile htaccess(mServers.root() + QStringLiteral("/shop/.htaccess"));
-    QVERIFY(htaccess.open(QIODevice::Append));
-    htaccess.write(QStringLiteral("\nphp_value auto_prepend_file %1\n").arg(prepend).toUtf8());
-    htaccess.close();
+    const QString hook = QStringLiteral("<?php\n$tmCall = json_decode((string) file_get_contents('php://input'), true);\n"
+                                        "if ((is_file('%1') || is_file('%2')) && is_array($tmCall) && ($tmCall['class'] ?? '') === 'SyncData'\n"
+                                        "    && ($tmCall['action'] ?? '') === 'send') {\n"
+                                        "    if (is_file('%2')) {\n"
+                                        "        ob_start();\n"
+                                        "        register_shutdown_function(function () { sleep(5); });\n"
+                                        "    } else {\n"
+                                        "        ob_start(function () { return ''; });\n"
+                                        "    }\n"
+                                        "}\nunset($tmCall);\n")
+                             .arg(loseAnswersFlag(), holdAnswersFlag());
+    QVERIFY(prependToShopRequests(mServers, QStringLiteral("shop"), QStringLiteral("hooks/lose.php"), hook));
 
     QVERIFY2(synchronise(a(), &why), qPrintable(why));
     QCOMPARE(pending(a()), 0);
@@ -206,7 +187,6 @@ void TestTwoDesktops::initTestCase()
     QVERIFY2(mB->open(false, &error), qPrintable(error.errorMessages()));
     QCOMPARE(pending(b()), 0);
     QCOMPARE(localValue(b(), QStringLiteral("SELECT COUNT(*) FROM product")), localValue(a(), QStringLiteral("SELECT COUNT(*) FROM product")));
-#endif
 }
 
 void TestTwoDesktops::cleanupTestCase()
@@ -215,13 +195,11 @@ void TestTwoDesktops::cleanupTestCase()
         mDesktopB.kill();
         mDesktopB.waitForFinished();
     }
-    AuthenticationCacheManager::setPasswordProvider(nullptr);
     if (mB) {
         mB->close();
         mB.reset();
     }
-    ProjectShop::instance()->closeProject();
-    mServers.stop();
+    leaveDemoShopOnHost(mServers);
 }
 
 // Every test leaves no row of either project pointing at a missing row.
