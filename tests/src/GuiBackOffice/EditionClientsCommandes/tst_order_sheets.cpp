@@ -430,7 +430,7 @@ void TestOrderSheets::statusDialogWritesOnlyWhatChanged()
         [&](EditionStatusDialog* dialog) {
             QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("cb_status"))->currentIndex(), -1);
             if (!invoice.isEmpty())
-                merchantType(dialog->findChild<QLineEdit*>(QStringLiteral("edit_num_invoice")), invoice);
+                merchantTypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("edit_num_invoice")), invoice);
             clickOk(dialog);
         },
         &missed);
@@ -612,8 +612,8 @@ void TestOrderSheets::addressEditWritesOnlyWhatChanged()
     bool missed = false;
     onNextModal<EditionAddressDialog>(
         [&](EditionAddressDialog* dialog) {
-            merchantType(dialog->lineEdit(TablePostalAddress::F_ZIPCODE), QStringLiteral("69003"), true);
-            merchantKey(dialog, Qt::Key_Return);
+            merchantTypeInto(dialog->lineEdit(TablePostalAddress::F_ZIPCODE), QStringLiteral("69003"), true);
+            merchantKey(Qt::Key_Return);
         },
         &missed);
     merchantClick(sheet.deliveryBox()->modifyButton(), Qt::LeftButton);

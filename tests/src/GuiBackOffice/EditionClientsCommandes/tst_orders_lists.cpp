@@ -522,8 +522,8 @@ void TestOrdersLists::quickSearchByCustomerName()
     mOrders->reload();
     QLineEdit* search = mOrders->searchLineEdit();
     const auto find = [&](const QString& text) {
-        merchantType(search, text, true);
-        merchantKey(search, Qt::Key_Return);
+        merchantTypeInto(search, text, true);
+        merchantKey(Qt::Key_Return);
         return listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER);
     };
     QCOMPARE(find(QStringLiteral("Ann Martin")), (QStringList{"A-1", "NO-ADDRESS"}));
