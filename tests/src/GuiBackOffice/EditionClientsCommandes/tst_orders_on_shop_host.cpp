@@ -248,7 +248,7 @@ void TestOrdersOnShopHost::searches()
     search->clear();
     QTest::keyClick(search, Qt::Key_Return);
 
-    // Shipped, paid by wire, from the 11th of May to its last second.
+    // Shipped, paid by wire, on the 11th of May.
     const QDate may11(2024, 5, 11);
     QString wire;
     for (ModuleShop* module : ModuleShopManager().listModules(ModuleShopManager::TYPE_MODULE_PAYMENT)) {
