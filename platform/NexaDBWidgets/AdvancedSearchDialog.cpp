@@ -1,9 +1,10 @@
 #include "AdvancedSearchDialog.h"
 
+#include "DateEdit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -21,11 +22,11 @@ AdvancedSearchIntervalWidget::AdvancedSearchIntervalWidget(const QString& fieldN
     QWidget* minimum = nullptr;
     QWidget* maximum = nullptr;
     if (kind == AdvancedSearchCriteria::KIND_DATE_TIME) {
-        const QDateTime now = QDateTime::currentDateTime();
-        mMinimumDate = new QDateTimeEdit(QDateTime(now.date().addMonths(-1), QTime(0, 0)), this);
-        mMaximumDate = new QDateTimeEdit(QDateTime(now.date(), QTime(23, 59, 59)), this);
-        for (QDateTimeEdit* edit : {mMinimumDate, mMaximumDate})
-            edit->setCalendarPopup(true);
+        const QDate today = QDate::currentDate();
+        mMinimumDate = new DateEdit(this);
+        mMinimumDate->setDate(today.addMonths(-1), true);
+        mMaximumDate = new DateEdit(this);
+        mMaximumDate->setDate(today, true);
         minimum = mMinimumDate;
         maximum = mMaximumDate;
     } else {
@@ -59,9 +60,9 @@ void AdvancedSearchIntervalWidget::readCriteria(const AdvancedSearchProperties* 
         return;
     if (mKind == AdvancedSearchCriteria::KIND_DATE_TIME) {
         if (criteria->hasMinimum())
-            mMinimumDate->setDateTime(criteria->minimumDateTime());
+            mMinimumDate->setDate(criteria->minimumDateTime().date(), true);
         if (criteria->hasMaximum())
-            mMaximumDate->setDateTime(criteria->maximumDateTime());
+            mMaximumDate->setDate(criteria->maximumDateTime().date(), true);
     } else {
         if (criteria->hasMinimum())
             mMinimumNumber->setValue(criteria->minimum());
@@ -70,39 +71,22 @@ void AdvancedSearchIntervalWidget::readCriteria(const AdvancedSearchProperties* 
     }
 }
 
-namespace {
-
-// The first and the last millisecond of what a date editor shows: "To 23:59:59" takes the whole
-// last second (23:59:59.999), "To 23:59" the whole minute, a date alone the whole day.
-QDateTime shownInstant(const QDateTimeEdit* edit, bool first)
+bool AdvancedSearchIntervalWidget::boundSet(bool minimum) const
 {
-    const QDateTime shown = edit->dateTime();
-    const QDateTimeEdit::Sections sections = edit->displayedSections();
-    qint64 unit = 24 * 3600 * 1000LL;
-    if (sections & QDateTimeEdit::MSecSection)
-        unit = 1;
-    else if (sections & QDateTimeEdit::SecondSection)
-        unit = 1000;
-    else if (sections & QDateTimeEdit::MinuteSection)
-        unit = 60 * 1000;
-    else if (sections & QDateTimeEdit::HourSection)
-        unit = 3600 * 1000;
-    QDateTime start = shown;
-    if (unit == 24 * 3600 * 1000LL) {
-        start = QDateTime(shown.date(), QTime(0, 0), shown.timeSpec());
-    } else {
-        const qint64 inDay = shown.time().msecsSinceStartOfDay();
-        start = QDateTime(shown.date(), QTime::fromMSecsSinceStartOfDay(int(inDay - inDay % unit)), shown.timeSpec());
-    }
-    return first ? start : start.addMSecs(unit - 1);
+    if (!(minimum ? mMinimumCheck : mMaximumCheck)->isChecked())
+        return false;
+    return mKind != AdvancedSearchCriteria::KIND_DATE_TIME || (minimum ? mMinimumDate : mMaximumDate)->hasDate();
 }
-
-} // namespace
 
 double AdvancedSearchIntervalWidget::boundValue(bool minimum) const
 {
-    if (mKind == AdvancedSearchCriteria::KIND_DATE_TIME)
-        return double(shownInstant(minimum ? mMinimumDate : mMaximumDate, minimum).toMSecsSinceEpoch());
+    if (mKind == AdvancedSearchCriteria::KIND_DATE_TIME) {
+        const QDate day = (minimum ? mMinimumDate : mMaximumDate)->date();
+        if (!day.isValid())
+            return 0;
+        const QDateTime start(day, QTime(0, 0));
+        return double(minimum ? start.toMSecsSinceEpoch() : QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - 1);
+    }
     return (minimum ? mMinimumNumber : mMaximumNumber)->value();
 }
 
@@ -111,8 +95,8 @@ void AdvancedSearchIntervalWidget::saveCriteria(AdvancedSearchProperties* filter
     if (!filter)
         return;
     AdvancedSearchCriteria criteria(mFieldName, mKind);
-    criteria.setMinimum(mMinimumCheck->isChecked(), boundValue(true));
-    criteria.setMaximum(mMaximumCheck->isChecked(), boundValue(false));
+    criteria.setMinimum(boundSet(true), boundValue(true));
+    criteria.setMaximum(boundSet(false), boundValue(false));
     filter->setCriteria(criteria);
 }
 

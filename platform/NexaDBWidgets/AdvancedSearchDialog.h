@@ -7,13 +7,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
+class DateEdit;
 class QDialogButtonBox;
 class QDoubleSpinBox;
 class QVBoxLayout;
 
 // One interval criterion in the advanced search dialog: a box titled with its label holding
-// "From" and "To" bounds, each with a check box that sets it, as date-times or numbers.
+// "From" and "To" bounds, each with a check box that sets it, as dates or numbers. A date bound
+// takes its whole day: From its first millisecond, To its last; an erased date sets no bound.
 class AdvancedSearchIntervalWidget : public QGroupBox
 {
     Q_OBJECT
@@ -26,8 +27,8 @@ public:
     QCheckBox* minimumCheck() const { return mMinimumCheck; }
     QCheckBox* maximumCheck() const { return mMaximumCheck; }
     // The editors of the bounds, by kind (the others are null).
-    QDateTimeEdit* minimumDateTime() const { return mMinimumDate; }
-    QDateTimeEdit* maximumDateTime() const { return mMaximumDate; }
+    DateEdit* minimumDate() const { return mMinimumDate; }
+    DateEdit* maximumDate() const { return mMaximumDate; }
     QDoubleSpinBox* minimumNumber() const { return mMinimumNumber; }
     QDoubleSpinBox* maximumNumber() const { return mMaximumNumber; }
 
@@ -37,15 +38,17 @@ public:
     void saveCriteria(AdvancedSearchProperties* filter) const;
 
 private:
-    // A date bound is the first (From) or the last (To) millisecond of what its editor shows.
+    // Whether the bound is checked and, for a date, has one.
+    bool boundSet(bool minimum) const;
+    // A date bound is the first (From) or the last (To) millisecond of the day its editor shows.
     double boundValue(bool minimum) const;
 
     QString mFieldName;
     AdvancedSearchCriteria::Kind mKind;
     QCheckBox* mMinimumCheck;
     QCheckBox* mMaximumCheck;
-    QDateTimeEdit* mMinimumDate = nullptr;
-    QDateTimeEdit* mMaximumDate = nullptr;
+    DateEdit* mMinimumDate = nullptr;
+    DateEdit* mMaximumDate = nullptr;
     QDoubleSpinBox* mMinimumNumber = nullptr;
     QDoubleSpinBox* mMaximumNumber = nullptr;
 };

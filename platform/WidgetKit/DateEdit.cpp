@@ -129,6 +129,11 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event)
 
 void DateEdit::onDateChanged(const QDate&)
 {
+    // Erased while its calendar opens (the text is taken when the focus leaves for the calendar).
+    if (!hasDate() && calendarWidget()->isVisible()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
     if (!mSilent)
         emit modified();
 }

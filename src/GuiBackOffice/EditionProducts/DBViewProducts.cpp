@@ -43,17 +43,16 @@ const QString KEY_IDS = QStringLiteral("ids");
 const QString KEY_RESULT = QStringLiteral("result");
 const QString KEY_FAILED = QStringLiteral("failed");
 
-// Physical stock of the product's combinations, or the product's own when it has none;
-// NULL for 0, which shows (and sorts) as "-" like a stock not managed.
+// Physical stock of the product's combinations, or the product's own when it has none.
 QString sqlTotalStock()
 {
     const QString& combination = TableDeclinaison::TABLE_NAME;
     const QString combinations = StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_DECLINAISON,
                                                                         combination + QStringLiteral(".sqlid_reserved_id"));
     const QString own = StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_PRODUCT, QStringLiteral("%id%"));
-    return QStringLiteral("SELECT NULLIF(ifnull((select SUM(") + combinations + QStringLiteral(") from ") + combination
+    return QStringLiteral("SELECT ifnull((select SUM(") + combinations + QStringLiteral(") from ") + combination
         + QStringLiteral(" where ") + combination + QStringLiteral(".sqlid_fk_product_id = %id%), ") + own
-        + QStringLiteral("), 0)");
+        + QStringLiteral(")");
 }
 
 QString sqlCombinationCount()
@@ -242,8 +241,10 @@ void DBViewProducts::initViewColumns()
                  FieldRef(
                      type, TableProduct::F_VAL_STOCK_ENABLED, sqlTotalStock(), 3,
                      [](const QVariant& value) -> QVariant { return value.toInt() == 1; },
+                     // A stock not managed stays the field's false; a managed one is a quantity, 0 too.
                      [](const QVariant& value) -> QVariant {
-                         return value.toBool() ? QString::number(value.toLongLong()) : QStringLiteral("-");
+                         return value.isNull() || value.userType() == QMetaType::Bool ? QVariant(QStringLiteral("-"))
+                                                                                      : QString::number(value.toLongLong());
                      }));
 
     appendColumn(tr("Declinaisons count"),

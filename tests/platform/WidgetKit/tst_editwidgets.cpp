@@ -6,7 +6,7 @@
 #include "LineEdit.h"
 #include "SwitchButton2.h"
 #include "MerchantClicks.h"
-#include "MerchantKeys.h"
+#include "MerchantTyping.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>

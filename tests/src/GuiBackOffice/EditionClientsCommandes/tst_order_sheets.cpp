@@ -28,6 +28,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QAbstractItemView>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -123,6 +125,7 @@ private slots:
     void labelsAgree();
     void orderWithoutAddressesNorKnownStatus();
     void customerAddressTabsShownWhole();
+    void statusNamesShownWhole();
 
 private:
     long long newOrder(const QString& identifier, int status);
@@ -430,7 +433,7 @@ void TestOrderSheets::statusDialogWritesOnlyWhatChanged()
         [&](EditionStatusDialog* dialog) {
             QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("cb_status"))->currentIndex(), -1);
             if (!invoice.isEmpty())
-                merchantType(dialog->findChild<QLineEdit*>(QStringLiteral("edit_num_invoice")), invoice);
+                merchantTypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("edit_num_invoice")), invoice);
             clickOk(dialog);
         },
         &missed);
@@ -612,8 +615,8 @@ void TestOrderSheets::addressEditWritesOnlyWhatChanged()
     bool missed = false;
     onNextModal<EditionAddressDialog>(
         [&](EditionAddressDialog* dialog) {
-            merchantType(dialog->lineEdit(TablePostalAddress::F_ZIPCODE), QStringLiteral("69003"), true);
-            merchantKey(dialog, Qt::Key_Return);
+            merchantTypeInto(dialog->lineEdit(TablePostalAddress::F_ZIPCODE), QStringLiteral("69003"), true);
+            merchantKey(Qt::Key_Return);
         },
         &missed);
     merchantClick(sheet.deliveryBox()->modifyButton(), Qt::LeftButton);
@@ -716,6 +719,54 @@ void TestOrderSheets::customerAddressTabsShownWhole()
     settleScreen(tabs);
     for (int i = 0; i < tabs->count(); ++i)
         QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+}
+
+// Every status name shows whole in the status chooser's list and, chosen, in its box, as the
+// style draws them in a fixed font.
+void TestOrderSheets::statusNamesShownWhole()
+{
+    const QFont font = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, newOrder(QStringLiteral("NAMES"), 2));
+    FrameEditionOrder frame(nullptr, &order);
+    frame.resize(1366, 768 - 40 - 30);
+    bool missed = false;
+    onNextModal<EditionStatusDialog>(
+        [&](EditionStatusDialog* dialog) {
+            const auto check = [&] {
+                auto* statuses = dialog->findChild<QComboBox*>(QStringLiteral("cb_status"));
+                QVERIFY(merchantClick(statuses));
+                QAbstractItemView* list = statuses->view();
+                QTRY_VERIFY(list->isVisible());
+                settleScreen(list);
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.font = list->font();
+                option.decorationSize = statuses->iconSize();
+                for (int row = 0; row < statuses->count(); ++row) {
+                    const QModelIndex index = statuses->model()->index(row, 0);
+                    const int needed = list->itemDelegate()->sizeHint(option, index).width();
+                    QVERIFY2(needed <= list->viewport()->width(),
+                             qPrintable(QStringLiteral("%1: %2 > %3").arg(statuses->itemText(row)).arg(needed).arg(list->viewport()->width())));
+                }
+                statuses->hidePopup();
+                QStyleOptionComboBox box;
+                box.initFrom(statuses);
+                box.editable = false;
+                const QRect shown = statuses->style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, statuses);
+                for (int row = 0; row < statuses->count(); ++row) {
+                    const int needed = statuses->fontMetrics().horizontalAdvance(statuses->itemText(row)) + statuses->iconSize().width() + 4;
+                    QVERIFY2(needed <= shown.width(), qPrintable(statuses->itemText(row)));
+                }
+            };
+            check();
+            dialog->reject();
+        },
+        &missed);
+    QVERIFY(showOnScreen(&frame));
+    merchantClick(frame.sheet()->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
+    QApplication::setFont(font);
+    QVERIFY(!missed);
 }
 
 TM_REGISTER_TEST(TestOrderSheets);

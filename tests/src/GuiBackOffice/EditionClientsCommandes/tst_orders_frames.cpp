@@ -36,6 +36,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedLayout>
@@ -118,6 +119,54 @@ void pickComboData(QComboBox* combo, const QVariant& data)
         QTest::keyClick(combo, Qt::Key_Up);
 }
 
+// Run as a child in a mount namespace of its own, where a full 64 KiB file system is mounted on
+// TM_FULL_FOLDER: fills it behind an earlier report, has the export page write a report over
+// that one, and prints the messages shown, then "--", the folder's files and "--", the earlier
+// report as it is left.
+int exportOnFullDisk(int, char**)
+{
+    const QString folder = qEnvironmentVariable("TM_FULL_FOLDER");
+    QTemporaryDir project;
+    QTranslator english;
+    if (folder.isEmpty() || !openFreshShop(project) || !english.load(QStringLiteral(":/translations/tessaline_en.qm")))
+        return 3;
+    QCoreApplication::installTranslator(&english);
+    QDir().mkpath(ApplicationUtils::pathDocuments());
+    const long long customer = saveCustomer(QStringLiteral("Ann"), QStringLiteral("ann@example.com"));
+    if (customer <= 0 || saveOrder(customer, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("FULL")}}) <= 0)
+        return 4;
+    const QString path = folder + QStringLiteral("/report.csv");
+    writeFile(path, "earlier report\n");
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return 5;
+    const QByteArray block(1024, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    QStringList printed;
+    {
+        WidgetExportStatistics page;
+        page.show();
+        if (!chooseTargetFile(page, path))
+            return 6;
+        page.startDate()->clearDate(false);
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        merchantClick(page.findChild<QPushButton*>(QStringLiteral("bt_generate")), Qt::LeftButton);
+        printed << answers.texts;
+    }
+    printed << QStringLiteral("--") << QDir(folder).entryList(QDir::Files) << QStringLiteral("--")
+            << QString::fromUtf8(readFile(path));
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return 7;
+    out.write(printed.join(QLatin1Char('\n')).toUtf8());
+    ProjectShop::instance()->closeProject();
+    return 0;
+}
+
+TM_REGISTER_CHILD(exportOnFullDisk, exportOnFullDisk);
+
 } // namespace
 
 class TestOrdersFrames : public QObject
@@ -141,6 +190,7 @@ private slots:
     void fieldList();
     void generation();
     void refusedGenerations();
+    void fullDiskSaidAndNothingLeft();
     void settingsSurviveReopening();
     void exportTitlesReadableAndAmountsRounded();
     void exportSettingsPerReportAndProject();
@@ -515,6 +565,34 @@ void TestOrdersFrames::refusedGenerations()
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(readFile(locked), QByteArray("earlier report\n"));
+}
+
+// A disk that fills up while the report is written: the page says so, and the earlier report
+// stays whole with nothing beside it. The disk is a 64 KiB file system mounted for a child
+// process alone (a user and mount namespace of its own), which must be possible here.
+void TestOrdersFrames::fullDiskSaidAndNothingLeft()
+{
+    QTemporaryDir full;
+    QVERIFY(full.isValid());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("exportOnFullDisk"));
+    environment.insert(QStringLiteral("TM_FULL_FOLDER"), full.path());
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
+                 QStringLiteral("-c"), QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" && exec \"$2\""),
+                 QStringLiteral("sh"), full.path(), QCoreApplication::applicationFilePath()});
+    QVERIFY2(child.waitForStarted(), "unshare can't be run");
+    QVERIFY(child.waitForFinished(120000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(QStringLiteral("the child failed (%1): %2").arg(child.exitCode()).arg(QString::fromUtf8(child.readAllStandardError()))));
+    const QString path = full.path() + QStringLiteral("/report.csv");
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n')),
+             (QStringList{QStringLiteral("The file %1 already exists. Replace it?").arg(path),
+                          QStringLiteral("The report could not be written to %1: no space left on the device").arg(path),
+                          QStringLiteral("--"), QStringLiteral("filler"), QStringLiteral("report.csv"), QStringLiteral("--"),
+                          QStringLiteral("earlier report"), QString()}));
 }
 
 // Every change is kept: a new page shows the last choices of each report.

@@ -18,6 +18,7 @@
 #include "AdvancedSearchPropertiesOrders.h"
 #include "CommonMessages.h"
 #include "CurrencyUtils.h"
+#include "DateEdit.h"
 #include "DBView.h"
 #include "DBViewCustomers.h"
 #include "DBViewModel.h"
@@ -34,6 +35,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -101,7 +103,7 @@ private slots:
     void removalQuestion_data();
     void removalQuestion();
     void quickSearchByCustomerName();
-    void toTakesTheWholeLastSecond();
+    void typedDatesTakeWholeDays();
     void refusedRemovalRemovesNothing();
 
 private:
@@ -372,9 +374,9 @@ void TestOrdersLists::advancedSearch()
             created->minimumCheck()->setChecked(from.isValid());
             created->maximumCheck()->setChecked(to.isValid());
             if (from.isValid())
-                created->minimumDateTime()->setDateTime(from);
+                created->minimumDate()->setDate(from.date(), false);
             if (to.isValid())
-                created->maximumDateTime()->setDateTime(to);
+                created->maximumDate()->setDate(to.date(), false);
             QComboBox* statuses = dialog->choiceWidget(TableOrder::F_STATUT_ORDER)->combo();
             statuses->setCurrentIndex(status.isEmpty() ? 0 : statuses->findText(status));
             QComboBox* payments = dialog->choiceWidget(TableOrder::F_TYPE_PAYMENT)->combo();
@@ -522,8 +524,8 @@ void TestOrdersLists::quickSearchByCustomerName()
     mOrders->reload();
     QLineEdit* search = mOrders->searchLineEdit();
     const auto find = [&](const QString& text) {
-        merchantType(search, text, true);
-        merchantKey(search, Qt::Key_Return);
+        merchantTypeInto(search, text, true);
+        merchantKey(Qt::Key_Return);
         return listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER);
     };
     QCOMPARE(find(QStringLiteral("Ann Martin")), (QStringList{"A-1", "NO-ADDRESS"}));
@@ -536,35 +538,59 @@ void TestOrdersLists::quickSearchByCustomerName()
     mOrders->reload();
 }
 
-// "To" as the dialog shows it (today, 23:59:59) takes orders of its last second's fractions,
-// and none of the next day.
-void TestOrdersLists::toTakesTheWholeLastSecond()
+// Dates typed in the shown format bound the search to whole days: From the typed day's first
+// millisecond, To its last. An erased date's calendar opens on today.
+void TestOrdersLists::typedDatesTakeWholeDays()
 {
+    const QDate day(2025, 12, 15);
     QList<long long> made;
-    bool missed = false;
-    onNextModal<AdvancedSearchDialogOrders>(
-        [&](AdvancedSearchDialogOrders* dialog) {
-            AdvancedSearchIntervalWidget* created = dialog->intervalWidget(NetSqlTable::RESERVED_TIME_CREATION);
-            const QDateTime to = created->maximumDateTime()->dateTime();
-            QCOMPARE(to.time(), QTime(23, 59, 59));
-            for (const auto& order : {qMakePair(QStringLiteral("LAST-MS"), to.addMSecs(999)),
-                                      qMakePair(QStringLiteral("NEXT-DAY"), to.addMSecs(1000))}) {
-                const long long id = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, order.first}});
-                QVERIFY(id > 0 && setCreationTime(TableOrder::TABLE_NAME, id, order.second));
-                made << id;
-            }
-            merchantClick(created->maximumCheck(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-        },
-        &missed);
-    for (QToolButton* button : mOrders->findChildren<QToolButton*>()) {
-        if (button->text() == NexaDBView::tr("Advanced search"))
-            merchantClick(button, Qt::LeftButton);
+    for (const auto& order : {qMakePair(QStringLiteral("DAY-BEFORE"), QDateTime(day, QTime(0, 0)).addMSecs(-1)),
+                              qMakePair(QStringLiteral("FIRST-MS"), QDateTime(day, QTime(0, 0))),
+                              qMakePair(QStringLiteral("LAST-MS"), QDateTime(day, QTime(23, 59, 59, 999))),
+                              qMakePair(QStringLiteral("NEXT-DAY"), QDateTime(day.addDays(1), QTime(0, 0)))}) {
+        const long long id = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, order.first}});
+        QVERIFY(id > 0 && setCreationTime(TableOrder::TABLE_NAME, id, order.second));
+        made << id;
     }
-    QVERIFY(!missed);
-    const QStringList listed = listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER);
-    QVERIFY2(listed.contains(QStringLiteral("LAST-MS")) && !listed.contains(QStringLiteral("NEXT-DAY")),
-             qPrintable(listed.join(", ")));
+    const auto search = [&](const std::function<void(AdvancedSearchDialogOrders*, DateEdit*, DateEdit*)>& action) {
+        bool missed = false;
+        onNextModal<AdvancedSearchDialogOrders>(
+            [&](AdvancedSearchDialogOrders* dialog) {
+                AdvancedSearchIntervalWidget* created = dialog->intervalWidget(NetSqlTable::RESERVED_TIME_CREATION);
+                if (merchantClick(created->minimumCheck(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5))
+                    && merchantClick(created->maximumCheck(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)))
+                    action(dialog, created->minimumDate(), created->maximumDate());
+                if (dialog->isVisible())
+                    dialog->reject();
+            },
+            &missed);
+        for (QToolButton* button : mOrders->findChildren<QToolButton*>()) {
+            if (button->text() == NexaDBView::tr("Advanced search"))
+                merchantClick(button, Qt::LeftButton);
+        }
+        return !missed;
+    };
+    // Erased, then its calendar opened.
+    QVERIFY(search([](AdvancedSearchDialogOrders* dialog, DateEdit* from, DateEdit*) {
+        QVERIFY(merchantTypeInto(from->findChild<QLineEdit*>(), QString(), true));
+        QVERIFY(merchantKey(Qt::Key_Backspace));
+        QVERIFY(merchantClick(from, Qt::LeftButton, Qt::NoModifier, QPoint(from->width() - 6, from->height() / 2)));
+        QTRY_VERIFY(from->calendarWidget()->isVisible());
+        QCOMPARE(from->calendarWidget()->yearShown(), QDate::currentDate().year());
+        QCOMPARE(from->calendarWidget()->monthShown(), QDate::currentDate().month());
+        QVERIFY(merchantKey(Qt::Key_Escape));
+        QTRY_VERIFY(!from->calendarWidget()->isVisible());
+        QVERIFY(merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)));
+    }));
+    QVERIFY(search([&](AdvancedSearchDialogOrders* dialog, DateEdit* from, DateEdit* to) {
+        const QString typed = day.toString(from->displayFormat());
+        QVERIFY(merchantTypeInto(from->findChild<QLineEdit*>(), typed, true));
+        QVERIFY(merchantKey(Qt::Key_Tab));
+        QVERIFY(merchantTypeInto(to->findChild<QLineEdit*>(), typed, true));
+        QVERIFY(merchantKey(Qt::Key_Tab));
+        QVERIFY(merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
+    }));
+    QCOMPARE(listedTexts(mOrders, TableOrder::F_ORDER_IDENTIFIER), (QStringList{"FIRST-MS", "LAST-MS"}));
     merchantClick(mOrders->clearFilterButton(), Qt::LeftButton);
     for (long long id : made) {
         Document order(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);

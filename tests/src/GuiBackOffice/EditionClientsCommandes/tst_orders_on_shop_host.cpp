@@ -22,6 +22,7 @@
 #include "DBViewCustomers.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
+#include "DateEdit.h"
 #include "EditionAddressDialog.h"
 #include "EditionStatusDialog.h"
 #include "FrameEditionClientsCommandes.h"
@@ -34,7 +35,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,7 +248,7 @@ void TestOrdersOnShopHost::searches()
     search->clear();
     QTest::keyClick(search, Qt::Key_Return);
 
-    // Shipped, paid by wire, from the 11th of May to its last second.
+    // Shipped, paid by wire, on the 11th of May.
     const QDate may11(2024, 5, 11);
     QString wire;
     for (ModuleShop* module : ModuleShopManager().listModules(ModuleShopManager::TYPE_MODULE_PAYMENT)) {
@@ -261,9 +261,9 @@ void TestOrdersOnShopHost::searches()
             [&](AdvancedSearchDialogOrders* dialog) {
                 AdvancedSearchIntervalWidget* created = dialog->intervalWidget(NetSqlTable::RESERVED_TIME_CREATION);
                 created->minimumCheck()->setChecked(true);
-                created->minimumDateTime()->setDateTime(QDateTime(may11, QTime(0, 0)));
+                created->minimumDate()->setDate(may11, false);
                 created->maximumCheck()->setChecked(true);
-                created->maximumDateTime()->setDateTime(QDateTime(may11, QTime(23, 59, 59)));
+                created->maximumDate()->setDate(may11, false);
                 QComboBox* statuses = dialog->choiceWidget(TableOrder::F_STATUT_ORDER)->combo();
                 statuses->setCurrentIndex(statuses->findText(status));
                 QComboBox* payments = dialog->choiceWidget(TableOrder::F_TYPE_PAYMENT)->combo();

@@ -491,13 +491,13 @@ void TestProductsList::computedColumns_data()
     QTest::addColumn<double>("price");
     QTest::newRow("combinations' stock summed, not the product's") << "Shirt" << "10" << "2" << false << 12.5;
     QTest::newRow("product's own stock, offline") << "Mug" << "7" << "" << true << 7.0;
-    QTest::newRow("own stock 0 shows -") << "Cap" << "-" << "" << false << 3.0;
+    QTest::newRow("own stock 0 shows 0") << "Cap" << "0" << "" << false << 3.0;
     QTest::newRow("stock not managed shows -") << "Hat" << "-" << "" << false << 20.0;
-    QTest::newRow("combinations at 0 show -, own stock ignored") << "Sold out" << "-" << "2" << false << 1.0;
+    QTest::newRow("combinations at 0 show 0, own stock ignored") << "Sold out" << "0" << "2" << false << 1.0;
     // What the editor shows: the server's stock plus the change not synchronised yet.
     QTest::newRow("saved 15, never synchronised") << "Saved 15" << "15" << "" << false << 5.0;
     QTest::newRow("server stock plus pending change") << "Restocked" << "15" << "" << false << 5.0;
-    QTest::newRow("pending change down to 0 shows -") << "Sold today" << "-" << "" << false << 5.0;
+    QTest::newRow("pending change down to 0 shows 0") << "Sold today" << "0" << "" << false << 5.0;
     QTest::newRow("pending change below 0") << "Oversold" << "-2" << "" << false << 5.0;
     QTest::newRow("combinations' pending changes, never synchronised") << "Scarf" << "7" << "2" << false << 5.0;
     QTest::newRow("combinations' server stock plus pending changes") << "Dress" << "8" << "2" << false << 5.0;
@@ -604,7 +604,7 @@ void TestProductsList::stockSortKeepsDashesTogether_data()
     QTest::newRow("descending") << Qt::DescendingOrder;
 }
 
-// "-" (stock not managed, or none) sorts as one block, before the quantities going up and
+// "-" (stock not managed) sorts as one block, before the quantities going up and
 // after them going down. Sorted as the merchant does: a click on the column's title, a second
 // one to turn the order.
 void TestProductsList::stockSortKeepsDashesTogether()
@@ -633,14 +633,14 @@ void TestProductsList::stockSortKeepsDashesTogether()
         else
             quantities << shown.toInt();
     }
-    QVERIFY(dashes.contains(QStringLiteral("Hat")) && dashes.contains(QStringLiteral("Cap")));
-    QVERIFY(dashes.contains(QStringLiteral("Gloves")) && dashes.contains(QStringLiteral("Sold today")));
+    QVERIFY(dashes.contains(QStringLiteral("Hat")) && dashes.contains(QStringLiteral("Gloves")));
+    QVERIFY(!dashes.contains(QStringLiteral("Cap")) && !dashes.contains(QStringLiteral("Sold today")));
     QList<int> sorted = quantities;
     std::sort(sorted.begin(), sorted.end());
     if (order == Qt::DescendingOrder)
         std::reverse(sorted.begin(), sorted.end());
     QCOMPARE(quantities, sorted);
-    QVERIFY(quantities.contains(-2) && quantities.contains(15));
+    QVERIFY(quantities.contains(-2) && quantities.contains(0) && quantities.contains(15));
     table->sortByColumn(0, Qt::DescendingOrder);
 }
 

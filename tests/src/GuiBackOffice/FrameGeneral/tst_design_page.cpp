@@ -3,7 +3,7 @@
 // the stock choices; a store the database refuses is said and the edits are kept.
 #include "ShopDb.h"
 #include "MerchantClicks.h"
-#include "MerchantKeys.h"
+#include "MerchantTyping.h"
 #include "DanglingRows.h"
 #include "TestRegistry.h"
 #include "TestShop.h"

@@ -4,7 +4,7 @@
 // the database refuses is said and loses nothing; the administration mode writes its own files only.
 #include "ShopDb.h"
 #include "MerchantClicks.h"
-#include "MerchantKeys.h"
+#include "MerchantTyping.h"
 #include "DanglingRows.h"
 #include "TestRegistry.h"
 #include "TestShop.h"

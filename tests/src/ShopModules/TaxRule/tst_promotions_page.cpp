@@ -604,15 +604,15 @@ void TestPromotionsPage::zeroDaysRefused()
     FrameEditionReglesPromotion frame;
     QVERIFY(showOnScreen(&frame));
     auto* duration = frame.page()->findChild<QLineEdit*>(QStringLiteral("edit_duration_new_product"));
-    merchantType(duration, QStringLiteral("30"), true);
+    merchantTypeInto(duration, QStringLiteral("30"), true);
     QCOMPARE(promoStored()->settings()->durationForNewProducts(), 30);
-    merchantType(duration, QStringLiteral("0"), true);
+    merchantTypeInto(duration, QStringLiteral("0"), true);
     QCOMPARE(duration->text(), QStringLiteral("30"));
     QCOMPARE(QToolTip::text(), WidgetGlobalPromotion::messageDurationRange());
-    merchantKey(duration, Qt::Key_Backspace);
+    merchantKey(Qt::Key_Backspace);
     QCOMPARE(duration->text(), QString());
     QCOMPARE(promoStored()->settings()->durationForNewProducts(), WidgetGlobalPromotion::defaultDurationNewProduct());
-    merchantType(duration, QStringLiteral("05"));
+    merchantTypeInto(duration, QStringLiteral("05"));
     QCOMPARE(duration->text(), QStringLiteral("5"));
     QCOMPARE(promoStored()->settings()->durationForNewProducts(), 5);
 }

@@ -3,7 +3,7 @@
 // products found can then be picked.
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
-#include "MerchantKeys.h"
+#include "MerchantTyping.h"
 #include "TestMain.h"
 
 #include "FreshShop.h"
