@@ -5,6 +5,9 @@
 
 #include <QIODevice>
 #include <QUrl>
+#include <QVector>
+
+#include <mutex>
 
 namespace {
 
@@ -37,7 +40,60 @@ size_t readFromDevice(char* buffer, size_t size, size_t count, void* userData)
     return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
 }
 
+// Idle easy handles of finished calls that keep their connections open (keep-alive) for the
+// next call, whichever thread makes it: a synchronisation's calls come one after another, each
+// on a short-lived thread, and a new connection each would wait for a free worker of a busy
+// server. One thread uses a handle at a time; a handle comes back reset (no option, callback or
+// buffer of the call that used it), its connections and TLS sessions kept. Never destroyed:
+// emptied before libcurl's global cleanup (releaseIdleHandles).
+struct IdleHandles
+{
+    std::mutex mutex;
+    QVector<CURL*> handles;
+};
+const int MAX_IDLE_HANDLES = 4;
+
+IdleHandles& idleHandles()
+{
+    static IdleHandles* pool = new IdleHandles;
+    return *pool;
+}
+
+CURL* takeHandle(bool reused)
+{
+    if (reused) {
+        IdleHandles& pool = idleHandles();
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        if (!pool.handles.isEmpty())
+            return pool.handles.takeLast();
+    }
+    return curlApi().easy_init();
+}
+
+void giveBackHandle(CURL* handle, bool reused)
+{
+    if (reused) {
+        curlApi().easy_reset(handle);
+        IdleHandles& pool = idleHandles();
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        if (pool.handles.size() < MAX_IDLE_HANDLES) {
+            pool.handles << handle;
+            return;
+        }
+    }
+    curlApi().easy_cleanup(handle);
+}
+
 } // namespace
+
+void CurlClient::releaseIdleHandles()
+{
+    IdleHandles& pool = idleHandles();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    for (CURL* handle : qAsConst(pool.handles))
+        curlApi().easy_cleanup(handle);
+    pool.handles.clear();
+}
 
 CurlClient::CurlClient(QObject* parent)
     : QObject(parent)
@@ -109,7 +165,7 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
         sink.cap = mOptions.maxResponseBytes;
         char errorBuffer[CURL_ERROR_SIZE] = { 0 };
 
-        CURL* handle = curlApi().easy_init();
+        CURL* handle = takeHandle(mReusesConnections);
         if (!handle) {
             result.code = CURLE_FAILED_INIT;
             result.detail = QString::fromUtf8(curlApi().easy_strerror(result.code));
@@ -134,7 +190,7 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
         result = Result();
         result.code = curlApi().easy_perform(handle);
         curlApi().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
-        curlApi().easy_cleanup(handle);
+        giveBackHandle(handle, mReusesConnections);
 
         result.tooLarge = sink.tooLarge || result.code == CURLE_FILESIZE_EXCEEDED;
         if (result.tooLarge && response)

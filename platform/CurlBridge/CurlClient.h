@@ -17,6 +17,10 @@
 //   });
 //   http->startGet(url);
 //
+// Calls that may reach the server twice without effect can reuse the connections of the calls
+// before them (setReusesConnections, keep-alive): a finished call's libcurl handle, reset, waits
+// for the next such call of any thread, its connections open.
+//
 // Failures fill the Errorable: a libcurl failure as a typed CURLcode error (with libcurl's
 // detail), an HTTP status as a plain error whose code is the status. No password, header
 // value or query text is ever logged.
@@ -66,6 +70,14 @@ public:
     bool isRunning() const { return mWorker != nullptr; }
     // Blocks until the running start...() call ends (finished() is still emitted later).
     void waitForFinished();
+
+    // Whether the calls take a connection a finished call left open, and leave theirs open for
+    // the next call of any client and thread (off by default). Only for calls the server may get
+    // twice without effect: libcurl sends a call again on a new connection when the one it took
+    // turns out closed, and the server may have read it before it closed.
+    void setReusesConnections(bool reuse) { mReusesConnections = reuse; }
+    // Closes the connections kept open between calls (before libcurl's global cleanup).
+    static void releaseIdleHandles();
 
 signals:
     // Bytes moved so far and expected in all (0 when unknown); emitted from the transfer's thread.
@@ -124,4 +136,5 @@ private:
     qint64 mProgressTotal = -1;
     QThread* mWorker = nullptr;
     bool mWorkerResult = false;
+    bool mReusesConnections = false;
 };

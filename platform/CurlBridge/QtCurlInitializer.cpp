@@ -1,5 +1,7 @@
 #include "QtCurlInitializer.h"
 
+#include "CurlClient.h"
+
 #include "CurlLibrary.h"
 
 #include <atomic>
@@ -17,8 +19,10 @@ QtCurlInitializer::QtCurlInitializer()
 
 QtCurlInitializer::~QtCurlInitializer()
 {
-    if (--gActive == 0 && CurlLibrary::isLoaded())
+    if (--gActive == 0 && CurlLibrary::isLoaded()) {
+        CurlClient::releaseIdleHandles();
         curlApi().global_cleanup();
+    }
 }
 
 bool QtCurlInitializer::isActive()

@@ -34,6 +34,8 @@ const QString SqlSynchronizer::API_CLASS = QStringLiteral("SyncData");
 const QString SqlSynchronizer::STATE_TABLE = QStringLiteral("reserved_sync_state");
 const QString SqlSynchronizer::STATE_LAST_VERSION = QStringLiteral("received_version");
 const QString SqlSynchronizer::STATE_REMOVALS_FROM = QStringLiteral("removals_from");
+const QString SqlSynchronizer::STATE_REJOINING = QStringLiteral("rejoining");
+const QString SqlSynchronizer::STATE_POSTED_STOCK = QStringLiteral("posted_stock");
 
 namespace {
 
@@ -386,17 +388,22 @@ long long SqlSynchronizer::readState(const LocalSqlDatabase* database, const QSt
     return query->value(0).toLongLong();
 }
 
+SqlSession* SqlSynchronizer::writeSession(const TransactionSqlToken& token, const LocalSqlDatabase* database, Errorable* error)
+{
+    SqlSession* session = token.isActive() ? SqlSession::get(database, error) : nullptr;
+    if (!session && error && !error->hasError())
+        error->setError(tr("The project's database could not begin a transaction."));
+    return session;
+}
+
 bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable* error)
 {
     const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
     const Table* changeLog = model ? model->getTable(TableChangeLog::TABLE_NAME) : nullptr;
     TransactionSqlToken token(database);
-    SqlSession* session = token.isActive() && changeLog ? SqlSession::get(database, error) : nullptr;
-    if (!session) {
-        if (error && !error->hasError())
-            error->setError(tr("The project's database could not begin a transaction."));
+    SqlSession* session = changeLog ? writeSession(token, database, error) : nullptr;
+    if (!session)
         return false;
-    }
     QHash<QString, QStringList> fixed;
     for (const NetSqlDatabase::FixedUnidRow& row : model->fixedUnidRows())
         fixed[row.table] << row.unid;
@@ -440,11 +447,117 @@ bool SqlSynchronizer::prepareToJoin(const LocalSqlDatabase* database, Errorable*
     return writeState(session, STATE_REMOVALS_FROM, JOINING, error) && token.commit(error);
 }
 
+bool SqlSynchronizer::hasJoined(const LocalSqlDatabase* database)
+{
+    return receivedVersion(database) > 0 || readState(database, STATE_REMOVALS_FROM, nullptr) > 0;
+}
+
+bool SqlSynchronizer::prepareToJoinAgain(const LocalSqlDatabase* database, int* droppedStockChanges, Errorable* error)
+{
+    if (droppedStockChanges)
+        *droppedStockChanges = 0;
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const Table* changeLog = model ? model->getTable(TableChangeLog::TABLE_NAME) : nullptr;
+    const long long posted = changeLog ? readState(database, STATE_POSTED_STOCK, error) : 0;
+    TransactionSqlToken token(database);
+    SqlSession* session = changeLog ? writeSession(token, database, error) : nullptr;
+    if (!session)
+        return false;
+    const QString entries = QStringLiteral(" FROM %1 WHERE %2 = ? AND %3 <= ?")
+                                .arg(changeLog->sqlName(), changeLogColumn(changeLog, TableChangeLog::F_TABLE),
+                                     changeLogColumn(changeLog, TableChangeLog::F_SEQUENCE));
+    int dropped = 0;
+    QList<const NetSqlTable*> ordered;
+    ForeignKeyWalker::synchronisedTablesParentFirst(model, ordered, nullptr);
+    for (const NetSqlTable* table : qAsConst(ordered)) {
+        if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+            continue;
+        if (table->isConsumedByServer() && posted > 0) {
+            for (const QString& verb : {QStringLiteral("SELECT COUNT(*)"), QStringLiteral("DELETE")}) {
+                QSqlQuery* query = session->prepared(verb + entries, error);
+                if (!query)
+                    return false;
+                QueryFinisher finisher(query);
+                query->bindValue(0, table->name());
+                query->bindValue(1, posted);
+                if (!SqlSession::exec(query, error, changeLog->name()))
+                    return false;
+                if (query->next())
+                    dropped += query->value(0).toInt();
+            }
+        }
+        QSqlQuery* unmark = session->prepared(
+            QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table->sqlName(), table->fieldVersionServer()->sqlName()), error);
+        if (!unmark)
+            return false;
+        QueryFinisher finisher(unmark);
+        if (!SqlSession::exec(unmark, error, table->name()))
+            return false;
+    }
+    QSqlQuery* state = session->prepared(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)").arg(STATE_TABLE),
+        error);
+    if (!state || !SqlSession::exec(state, error, STATE_TABLE))
+        return false;
+    state->finish();
+    if (!writeState(session, STATE_LAST_VERSION, 0, error) || !writeState(session, STATE_REMOVALS_FROM, JOINING, error)
+        || !writeState(session, STATE_REJOINING, 1, error) || !writeState(session, STATE_POSTED_STOCK, 0, error)
+        || !token.commit(error))
+        return false;
+    if (droppedStockChanges)
+        *droppedStockChanges = dropped;
+    return true;
+}
+
+bool SqlSynchronizer::removeUnreceived()
+{
+    const NetSqlDatabase* model = database()->base_modele();
+    const Table* changeLog = model->getTable(TableChangeLog::TABLE_NAME);
+    TransactionSqlToken token(database());
+    SqlSession* session = changeLog ? writeSession(token, database(), this) : nullptr;
+    if (!session)
+        return false;
+    QList<const NetSqlTable*> ordered;
+    ForeignKeyWalker::synchronisedTablesParentFirst(model, ordered, nullptr);
+    QStringList written;
+    // Children first: a row still pointed at by a kept row stays.
+    for (int i = ordered.size() - 1; i >= 0; --i) {
+        const NetSqlTable* table = ordered.at(i);
+        if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
+            continue;
+        QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL AND %3 NOT IN (SELECT %4 FROM %5 WHERE %6 = '%7')")
+                          .arg(table->sqlName(), table->fieldVersionServer()->sqlName(), table->fieldUnid()->sqlName(),
+                               changeLogColumn(changeLog, TableChangeLog::F_UNID), changeLog->sqlName(),
+                               changeLogColumn(changeLog, TableChangeLog::F_TABLE), table->name());
+        for (const NetSqlTable* child : qAsConst(ordered)) {
+            for (const Field* key : child->foreignKeys()) {
+                if (key->foreignTableName() == table->name())
+                    sql += QStringLiteral(" AND %1 NOT IN (SELECT %2 FROM %3 WHERE %2 IS NOT NULL)")
+                               .arg(table->fieldId()->sqlName(), key->sqlName(), child->sqlName());
+            }
+        }
+        QSqlQuery* remove = session->prepared(sql, this);
+        if (!remove)
+            return false;
+        QueryFinisher finisher(remove);
+        if (!SqlSession::exec(remove, this, table->name()))
+            return false;
+        if (remove->numRowsAffected() > 0)
+            written << table->name();
+    }
+    if (!writeState(session, STATE_REJOINING, 0, this) || !token.commit(this))
+        return false;
+    if (!written.isEmpty())
+        emit datasChanged(written);
+    return true;
+}
+
 // ---- send
 
 bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
 {
     mRefused.clear();
+    mPostedStock = readState(database(), STATE_POSTED_STOCK, this);
     QVector<ChangeLogWriter::Entry> entries;
     QList<int> units;
     // A written row's unid is read with its batch: only the removals' are held for the whole send.
@@ -467,7 +580,7 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
             const int first = batches.at(b).first;
             const int end = batches.at(b).second;
             if (rows.size() <= mOptions.sendBatchBytes || end - first < 2)
-                return true;
+                return notePosting(batch);
             batches[b].second = first + (end - first) / 2;
             batches.insert(b + 1, qMakePair(batches.at(b).second, end));
         }
@@ -537,6 +650,14 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
         if (!stopped && !nextRead)
             return fail(infos, QString());
     }
+    // Every batch posted was answered: no stock change is left that the shop may hold unsaid.
+    if (!stopped && mPostedStock > 0) {
+        TransactionSqlToken token(database());
+        SqlSession* session = token.isActive() ? SqlSession::get(database(), this) : nullptr;
+        if (!session || !writeState(session, STATE_POSTED_STOCK, 0, this) || !token.commit(this))
+            return fail(infos, QString());
+        mPostedStock = 0;
+    }
     if (mRefused.isEmpty())
         return !stopped;
     return fail(infos, tr("The shop refused %n row(s), which stay to be sent:", nullptr, mRefused.size()) + QLatin1Char('\n')
@@ -582,12 +703,30 @@ bool SqlSynchronizer::sendBatch(const QList<ChangeLogWriter::Entry>& batch, Sync
         return false;
     QByteArray rows;
     QList<ChangeLogWriter::Entry> read = batch;
-    if (!readBatch(read, rows))
+    if (!readBatch(read, rows) || !notePosting(read))
         return fail(infos, QString());
     // Repeatable: the server answers a batch it applied already with its first answer.
     const QString batchId = id.isEmpty() ? newBatchId() : id;
     return batchSent(read, request().exec(API_CLASS, QStringLiteral("send"), sendParameters(rows, batchId), true), infos,
                      batchId, false);
+}
+
+bool SqlSynchronizer::notePosting(const QList<ChangeLogWriter::Entry>& batch)
+{
+    long long highest = 0;
+    for (const ChangeLogWriter::Entry& entry : batch) {
+        const NetSqlTable* table = synchronisedTable(entry.table);
+        if (table && table->isConsumedByServer())
+            highest = qMax(highest, entry.sequence);
+    }
+    if (highest <= mPostedStock)
+        return true;
+    TransactionSqlToken token(database());
+    SqlSession* session = token.isActive() ? SqlSession::get(database(), this) : nullptr;
+    if (!session || !ensureStateTable(session) || !writeState(session, STATE_POSTED_STOCK, highest, this) || !token.commit(this))
+        return false;
+    mPostedStock = highest;
+    return true;
 }
 
 void SqlSynchronizer::keepAnswer(const QList<ChangeLogWriter::Entry>& batch, const WebServiceRequest& answer)
@@ -1251,6 +1390,8 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
         return fail(infos, tr("%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).")
                                .arg(waiting.size())
                                .arg(waiting.first().table->name(), waiting.first().row.value(QStringLiteral("u")).toString()));
+    if (readState(database(), STATE_REJOINING, this) == 1 && !removeUnreceived())
+        return fail(infos, QString());
     return true;
 }
 

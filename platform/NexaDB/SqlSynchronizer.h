@@ -45,7 +45,24 @@
 // none of those rows (STATE_REMOVALS_FROM). The shop keeps a bounded history of removals
 // (DataExchange::purgeHistory on the server): a project behind it is told to join again
 // (ServerErrorCode::ERROR_JOIN_AGAIN), its pending changes left as they are. Received rows get
-// no change-log entry. Secret columns (Field::isSecret, a customer's password hash) are never
+// no change-log entry.
+//
+// Joining again (prepareToJoinAgain) keeps the project's rows and the pending changes that are
+// safe to send again, and receives the whole shop as a join does, over the rows the project
+// holds; the next send then sends the kept changes:
+// - an edit or a creation meets the shop's copy of its row as any row changed on both sides
+//   (the ownership rule below): a row of a table the desktop owns keeps the local copy, which the
+//   send writes over the shop's; the shop's copy of a row of a table it owns replaces it;
+// - a removal stays pending, its row is not received back, and the send removes it again (a
+//   removal of a row the shop no longer has removes nothing);
+// - a stock change (isConsumedByServer) is sent again only if no send ever posted it without
+//   being answered (STATE_POSTED_STOCK): one posted whose answer was lost may have been applied
+//   and pushed, and the record of its removal, which would have stopped a second push, may be
+//   purged. Those are dropped with their rows and counted: the shop's stock is the one received.
+// Every row the project held is marked unreceived (its server version cleared); a row still
+// unmarked once the whole shop has come, with no pending change, is one the shop removed while
+// the project was behind, and goes (children first; a row a kept row points at stays).
+// A receive interrupted half-way starts again from where it was; the marks wait for its end. Secret columns (Field::isSecret, a customer's password hash) are never
 // asked for.
 //
 // Ownership: a row changed both locally (a pending entry) and on the server since the last
@@ -113,6 +130,7 @@ class DocumentDef;
 class LocalSqlDatabase;
 class NetSqlTable;
 class SqlSession;
+class TransactionSqlToken;
 class SynchroDataInfos;
 
 // How an exchange is cut: rows per sent batch and the most bytes of its text (a batch over it
@@ -149,6 +167,12 @@ public:
     // project), JOINING until its first page came.
     static const QString STATE_REMOVALS_FROM;
     static const long long JOINING = -1;
+    // "rejoining": 1 from prepareToJoinAgain until the receive has come whole and removed the rows
+    // the shop no longer has.
+    static const QString STATE_REJOINING;
+    // "posted_stock": the highest change-log sequence of a stock change posted by a send that
+    // did not end with every batch answered; 0 once a send ends so.
+    static const QString STATE_POSTED_STOCK;
     // Where the exchange runs (the values of the synchronisation steps' contexts).
     enum Context { CONTEXT_GUI_THREAD = 1, CONTEXT_WORKER_THREAD = 2 };
 
@@ -192,6 +216,14 @@ public:
     // The next receive then brings the whole shop, and nothing of the project's own (its starting
     // rows, a default settings row) is ever sent over it. False (nothing removed) on a failure.
     static bool prepareToJoin(const LocalSqlDatabase* database, Errorable* error = nullptr);
+    // For a project the shop told to join again (it is behind the removals the shop keeps): in
+    // one transaction, drops the pending stock changes that may have reached the shop (their
+    // number in `droppedStockChanges`), marks every synchronised row unreceived and the next
+    // receive a join (see above). False (nothing changed) on a failure.
+    static bool prepareToJoinAgain(const LocalSqlDatabase* database, int* droppedStockChanges = nullptr,
+                                   Errorable* error = nullptr);
+    // Whether the project holds rows received from a shop (a join of it is a join again).
+    static bool hasJoined(const LocalSqlDatabase* database);
 
 signals:
     void datasChanged(const QStringList& tables);
@@ -267,6 +299,13 @@ private:
     bool ensureStateTable(SqlSession* session);
     bool writeReceivedVersion(SqlSession* session, long long version);
     static bool writeState(SqlSession* session, const QString& name, long long value, Errorable* error);
+    // The session of the write transaction `token` began on `database`; null (error set) when
+    // it could not begin.
+    static SqlSession* writeSession(const TransactionSqlToken& token, const LocalSqlDatabase* database, Errorable* error);
+    // Notes, before `batch` is posted, the stock changes it holds (STATE_POSTED_STOCK).
+    bool notePosting(const QList<ChangeLogWriter::Entry>& batch);
+    // After a receive of a join again that came whole: the rows the shop no longer has go.
+    bool removeUnreceived();
     static long long readState(const LocalSqlDatabase* database, const QString& name, Errorable* error);
 
     // Send.
@@ -332,6 +371,8 @@ private:
     int mReceived = 0;
     int mWaitingCount = 0;
     QStringList mRefused;
+    // STATE_POSTED_STOCK as this send knows it (-1 before it read it).
+    long long mPostedStock = -1;
     QHash<const NetSqlTable*, TableShape> mShapes;
     mutable QHash<QString, const NetSqlTable*> mSynchronisedByName;
 };

@@ -140,6 +140,9 @@ bool WebServiceRequest::exec(const QString& className, const QString& action, co
     CurlClient::Options options = mOptions;
     options.retries = 0; // a POST is repeated here only, with a new signature
     http.setOptions(options);
+    // A call the shop may get twice (a read, a batch under its id) takes a connection left open:
+    // a new one would wait for a free worker of a busy server.
+    http.setReusesConnections(repeatable);
     QObject::connect(&http, &CurlClient::progress, &http, [this, &http] {
         if (interrupted())
             http.abort();

@@ -33,6 +33,9 @@ WizardJoinDialog::WizardJoinDialog(QWidget* parent, Project* project)
     : WizardServerDialog(parent, project ? project : Project::instance(), joinStore().mTitle, joinStore().mDescription,
                          joinStore().mIllustration, joinStore().mTextPassword, joinStore().mQuestionDetach, false)
 {
+    // Read before the wizard detaches the project from it.
+    if (this->project())
+        mJoined = this->project()->nexaDBInformation();
 }
 
 WizardJoinDialog::~WizardJoinDialog()
@@ -74,7 +77,13 @@ bool WizardJoinDialog::receiveShop(const WebServiceSettings& settings, QString& 
     });
     const LocalSqlDatabase* database = project() ? project()->activeLocalDB() : nullptr;
     Errorable failure;
-    if (!database || !SqlSynchronizer::prepareToJoin(database, &failure)) {
+    // A project that holds this shop's rows joins it again: its pending changes are kept.
+    const bool again = database && SqlSynchronizer::hasJoined(database) && mJoined.isConnectedToCloud()
+                       && (mJoined.connexionId() == connexion().connexionId() || mJoined.shopUrl() == connexion().publicFullAdress());
+    mDroppedStockChanges = 0;
+    if (!database
+        || !(again ? SqlSynchronizer::prepareToJoinAgain(database, &mDroppedStockChanges, &failure)
+                   : SqlSynchronizer::prepareToJoin(database, &failure))) {
         error = tr("The project could not make room for the shop's data: %1").arg(failure.errorMessage());
         return false;
     }
@@ -87,10 +96,22 @@ bool WizardJoinDialog::receiveShop(const WebServiceSettings& settings, QString& 
             GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table);
     }, Qt::DirectConnection);
     SynchroDataInfos infos;
-    if (synchronizer.receiveDatas(&infos))
+    if (!synchronizer.receiveDatas(&infos)) {
+        // The rows received so far stay; joining again receives the rest.
+        error = tr("The shop's data could not be received: %1").arg(synchronizer.errorMessage());
+        return false;
+    }
+    if (!again)
         return true;
-    // The rows received so far stay; joining again receives the rest.
-    error = tr("The shop's data could not be received: %1").arg(synchronizer.errorMessage());
+    QMetaObject::invokeMethod(progressSlide(), [this] {
+        progressSlide()->setSubProgress(tr("Sending the project's kept changes"));
+        progressSlide()->setProgress(0.9);
+    });
+    if (synchronizer.sendDatas(&infos))
+        return true;
+    // What was not sent stays pending: the next synchronisation sends it.
+    error = tr("The shop's data were received, but the project's kept changes could not all be sent: %1")
+                .arg(synchronizer.errorMessage());
     return false;
 }
 
@@ -116,5 +137,11 @@ bool WizardJoinDialog::finishWork(QString& error)
 
 QString WizardJoinDialog::finishText() const
 {
-    return tr("The project is connected to the shop at %1 and holds the shop's data.").arg(connexion().publicFullAdress());
+    QString text = tr("The project is connected to the shop at %1 and holds the shop's data.").arg(connexion().publicFullAdress());
+    if (mDroppedStockChanges > 0)
+        text += QLatin1Char(' ')
+                + tr("%n stock change(s) of the project may have reached the shop already and were not sent again: "
+                     "check the stock of the products changed before the join.",
+                     nullptr, mDroppedStockChanges);
+    return text;
 }

@@ -5,10 +5,13 @@
 // of the web service checks (WebServiceRequest). The project's data are then replaced by the
 // shop's: its own rows go (SqlSynchronizer::prepareToJoin), so that none of its starting rows
 // is ever sent over the shop's, and the whole shop is received; the project then keeps the
-// server (NexaDBInformation). A join that fails half-way can be run again. The application
-// gives its wording once at start-up.
+// server (NexaDBInformation). A project that holds this shop's rows already (told by the shop
+// to join again) keeps its rows and the pending changes safe to send again, and sends them once
+// the shop has come (SqlSynchronizer::prepareToJoinAgain). A join that fails half-way can be run
+// again. The application gives its wording once at start-up.
 #include "CurlClient.h"
 #include "CustomSettingNexaDBJoin.h"
+#include "NexaDBInformation.h"
 #include "WebServiceSettings.h"
 #include "WizardServerDialog.h"
 
@@ -35,4 +38,6 @@ private:
     bool receiveShop(const WebServiceSettings& settings, QString& error);
 
     CurlClient::Options mOptions;
+    NexaDBInformation mJoined;    // the project's server when the wizard opened
+    int mDroppedStockChanges = 0; // pending stock changes a join again did not send again
 };

@@ -6060,6 +6060,21 @@ Later changes are sent with the synchronisation.</translation>
         <source>The project is connected to the shop at %1 and holds the shop&apos;s data.</source>
         <translation>The project is connected to the shop at %1 and holds the shop&apos;s data.</translation>
     </message>
+    <message>
+        <source>Sending the project&apos;s kept changes</source>
+        <translation>Sending the project&apos;s kept changes</translation>
+    </message>
+    <message>
+        <source>The shop&apos;s data were received, but the project&apos;s kept changes could not all be sent: %1</source>
+        <translation>The shop&apos;s data were received, but the project&apos;s kept changes could not all be sent: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n stock change(s) of the project may have reached the shop already and were not sent again: check the stock of the products changed before the join.</source>
+        <translation>
+            <numerusform>%n stock change of the project may have reached the shop already and was not sent again: check the stock of the products changed before the join.</numerusform>
+            <numerusform>%n stock changes of the project may have reached the shop already and were not sent again: check the stock of the products changed before the join.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>WizardServerDialog</name>

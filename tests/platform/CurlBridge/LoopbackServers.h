@@ -21,7 +21,7 @@ inline const char* python() { return "/usr/bin/python3"; }
 // /echo: the method, the X-Test header and the body back; /error: status 500; /slow: an
 // answer after 5 s; /big: 2 MB with a length; /bigstream: 2 MB without one; /flaky...: the
 // first request of each path gets no answer at all, later ones "second"; /count?<path>: how
-// many requests that path got.
+// many requests that path got; /peer: the client's port (one per connection).
 inline const char* kHttpScript = R"PY(
 import sys, time, threading
 from http.server import ThreadingHTTPServer, BaseHTTPRequestHandler
@@ -63,6 +63,8 @@ class Handler(BaseHTTPRequestHandler):
                 self.close_connection = True
                 return
             self.answer(200, b"second")
+        elif path == "/peer":
+            self.answer(200, str(self.client_address[1]).encode())
         elif path == "/count":
             with lock:
                 self.answer(200, str(counts.get(query, 0)).encode())

@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 class TestHTTPCurl : public QObject
 {
     Q_OBJECT
@@ -51,6 +53,29 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("/echo")));
         QVERIFY(!log.contains(QStringLiteral("TOPSECRET")));
         QVERIFY(!log.contains(QStringLiteral("QUERYSECRET")));
+    }
+
+    // A call that reuses connections takes the one a finished call left open, whichever thread
+    // and client made it (a synchronisation's calls come each on a thread of its own); a call
+    // that does not takes a new one.
+    void connectionKeptForNextCall()
+    {
+        const auto peer = [this](bool reuse, QByteArray& port) {
+            bool ok = false;
+            std::unique_ptr<QThread> thread(QThread::create([&] {
+                HTTPCurl http;
+                http.setReusesConnections(reuse);
+                ok = http.postData(mServer.url(QStringLiteral("/peer")), "{}", port);
+            }));
+            thread->start();
+            return thread->wait(30000) && ok && !port.isEmpty();
+        };
+        QByteArray first;
+        QByteArray second;
+        QByteArray fresh;
+        QVERIFY(peer(true, first) && peer(true, second) && peer(false, fresh));
+        QCOMPARE(second, first);
+        QVERIFY(fresh != first);
     }
 
     // A header that would add a line to the request is refused.

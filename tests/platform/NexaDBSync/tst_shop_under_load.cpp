@@ -7,6 +7,7 @@
 //
 // TM_LOAD_ROUNDS and TM_LOAD_MIN_SECONDS make the concurrent rounds longer (the CI runs a few;
 // TM_LOAD_ROUNDS=20 TM_LOAD_MIN_SECONDS=60 is the long run).
+#include "DanglingRows.h"
 #include "DemoShopOnHost.h"
 #include "LocalRows.h"
 #include "MissingPart.h"
@@ -348,9 +349,31 @@ private slots:
         writeFile(config, text);
         QThread::msleep(2100); // past the opcode cache's protection of young files
 
-        // A change pending on the second desktop, which falls behind.
-        const QString product = localRows(mSecond.get(), "SELECT vc_64_reserved_unid FROM product ORDER BY 1").value(0);
+        // A product the second desktop holds, removed on the shop once it falls behind.
+        WebServiceRequest ghost(mSettings);
+        QVERIFY2(ghost.exec(SqlSynchronizer::API_CLASS, "send", sendBody("history-ghost", QString(), {productRow("history-ghost", 1)}), true),
+                 qPrintable(ghost.errorMessage()));
+        QVERIFY(mShop.synchronise(mSecond.get(), mSettings));
+        QCOMPARE(localRows(mSecond.get(), "SELECT COUNT(*) FROM product WHERE vc_64_reserved_unid = 'history-ghost'"), QStringList{"1"});
+        const QJsonObject removal{{"t", "product"}, {"u", "history-ghost"}, {"op", 2}};
+        QVERIFY2(ghost.exec(SqlSynchronizer::API_CLASS, "send", sendBody("history-ghost-removal", QString(), {removal}), true),
+                 qPrintable(ghost.errorMessage()));
+
+        // Changes pending on the second desktop, which falls behind: a stock change posted by a
+        // send that got no answer (it may have been applied), then a stock change and a price.
+        const QString product = localRows(mSecond.get(), "SELECT vc_64_reserved_unid FROM product WHERE vc_64_reserved_unid NOT LIKE 'history%' ORDER BY 1").value(0);
+        QVERIFY(saveStockChange(mSecond.get(), product, 7));
+        SqlSynchronizer unanswered(mSecond.get(), SqlSynchronizer::CONTEXT_WORKER_THREAD,
+                                   WebServiceSettings("http://127.0.0.1:1/shop/", mSettings.connexionId()), SyncOptions(), QString());
+        SynchroDataInfos lost;
+        QVERIFY(!unanswered.sendDatas(&lost));
         QVERIFY(saveStockChange(mSecond.get(), product, 5));
+        NetSqlRecord edited(table("product"), mSecond.get());
+        QVERIFY(edited.load(localId(mSecond.get(), "product", product)));
+        setColumn(edited, "dbl_price", 77.25);
+        QVERIFY(edited.saveAndMarkAsUpdated());
+        const QString shopStock = "SELECT COALESCE(SUM(s.int_stock_physical), 0) FROM shop_stock_prod s JOIN shop_product p "
+                                  "ON s.sqlid_fk_product_id = p.sqlid_reserved_id WHERE p.vc_64_reserved_unid = '" + product + "'";
         const QStringList pendingBefore = localRows(mSecond.get(), "SELECT * FROM system_change_log");
 
         QVERIFY(mShop.run({"INSERT INTO shop_modif_stock_product (vc_64_reserved_unid, int_reserved_version_server, "
@@ -359,6 +382,7 @@ private slots:
         WebServiceRequest push(mSettings);
         QVERIFY2(push.exec("SyncModificationStock", "modificationStock", "{}", false), qPrintable(push.errorMessage()));
         QCOMPARE(push.response().value("traited_obj").toInt(), 10000);
+        const int stockBefore = mShop.rows(shopStock).value(0).toInt();
         for (int i = 0; i < 30; ++i) {
             WebServiceRequest send(mSettings);
             QVERIFY2(send.exec(SqlSynchronizer::API_CLASS, "send",
@@ -377,9 +401,24 @@ private slots:
         QCOMPARE(infos.serverErrorCode(), ServerErrorCode::ERROR_JOIN_AGAIN);
         QCOMPARE(localRows(mSecond.get(), "SELECT * FROM system_change_log"), pendingBefore);
 
+        // Joining again keeps what is safe to send again: the shop comes whole, the removed
+        // product goes, the price and the stock change never posted reach the shop, the stock
+        // change applied once; the one posted unanswered is dropped.
+        Errorable error;
+        int dropped = -1;
+        QVERIFY2(SqlSynchronizer::prepareToJoinAgain(mSecond.get(), &dropped, &error), qPrintable(error.errorMessages()));
+        QCOMPARE(dropped, 1);
+        QCOMPARE(synchroniseWithStock(mSecond.get()), QString());
+        QCOMPARE(localRows(mSecond.get(), "SELECT vc_64_reserved_unid FROM product"), mShop.rows("SELECT vc_64_reserved_unid FROM shop_product"));
+        QCOMPARE(mShop.rows("SELECT dbl_price FROM shop_product WHERE vc_64_reserved_unid = '" + product + "'").value(0).toDouble(), 77.25);
+        QCOMPARE(mShop.rows(shopStock).value(0).toInt(), stockBefore + 5);
+        QCOMPARE(localRows(mSecond.get(), "SELECT COUNT(*) FROM system_change_log"), QStringList{"0"});
+        QCOMPARE(danglingRowsOf(mSecond.get()), QStringList());
+        QCOMPARE(synchroniseWithStock(mSecond.get()), QString());
+        QCOMPARE(mShop.rows(shopStock).value(0).toInt(), stockBefore + 5);
+
         // A join gets the whole shop.
         LocalSqlDatabase third(mDir.filePath("third.sqlite"), db()->base_modele());
-        Errorable error;
         QVERIFY2(third.open(true, &error) && third.updateSchema(&error), qPrintable(error.errorMessages()));
         QVERIFY2(SqlSynchronizer::prepareToJoin(&third, &error), qPrintable(error.errorMessages()));
         SqlSynchronizer joining(&third, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, SyncOptions(), QString());
