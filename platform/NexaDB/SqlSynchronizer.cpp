@@ -547,8 +547,13 @@ bool SqlSynchronizer::removeUnreceived()
     }
     if (!writeState(session, STATE_REJOINING, 0, this) || !token.commit(this))
         return false;
-    if (!written.isEmpty())
-        emit datasChanged(written);
+    if (written.isEmpty())
+        return true;
+    // The keyword index no longer holds the rows let go (a rare step: the whole index is
+    // filled again rather than each removed document looked up).
+    if (!FullTextIndexerRequester::rebuildIndex(database(), this))
+        return false;
+    emit datasChanged(written);
     return true;
 }
 

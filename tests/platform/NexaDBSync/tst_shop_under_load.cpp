@@ -17,6 +17,7 @@
 #include "TestMain.h"
 
 #include "AuthenticationCacheManager.h"
+#include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
 #include "ProjectShop.h"
@@ -414,6 +415,11 @@ private slots:
         QCOMPARE(mShop.rows(shopStock).value(0).toInt(), stockBefore + 5);
         QCOMPARE(localRows(mSecond.get(), "SELECT COUNT(*) FROM system_change_log"), QStringList{"0"});
         QCOMPARE(danglingRowsOf(mSecond.get()), QStringList());
+        // The keyword index is in step with what was kept: filling it again changes nothing.
+        const QString indexed = QStringLiteral("SELECT rowid FROM ") + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(" ORDER BY 1");
+        const QStringList indexedAfterJoin = localRows(mSecond.get(), indexed);
+        QVERIFY2(FullTextIndexerRequester::rebuildIndex(mSecond.get(), &error), qPrintable(error.errorMessages()));
+        QCOMPARE(localRows(mSecond.get(), indexed), indexedAfterJoin);
         QCOMPARE(synchroniseWithStock(mSecond.get()), QString());
         QCOMPARE(mShop.rows(shopStock).value(0).toInt(), stockBefore + 5);
 
