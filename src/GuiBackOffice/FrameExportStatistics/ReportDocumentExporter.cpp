@@ -20,6 +20,7 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -184,43 +185,131 @@ bool ReportDocumentExporter::readRecords()
     return true;
 }
 
-QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef::FieldType type, int decimals) const
+namespace {
+
+const QChar QUOTE = QLatin1Char('"');
+
+void appendText(QString& line, const QString& text)
 {
-    static const QChar QUOTE = QLatin1Char('"');
+    line += QUOTE;
+    // A cell a spreadsheet would read as a formula stays text.
+    if (!text.isEmpty()) {
+        const QChar first = text.at(0);
+        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') || first == QLatin1Char('@')
+            || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
+            line += QLatin1Char('\'');
+    }
+    if (text.contains(QUOTE))
+        line += QString(text).replace(QUOTE, QStringLiteral("\"\""));
+    else
+        line += text;
+    line += QUOTE;
+}
+
+void appendInteger(QString& line, qint64 number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), number).ptr;
+    line += QLatin1String(digits, int(end - digits));
+}
+
+} // namespace
+
+// "yyyy-MM-dd hh:mm" in local time. The system's offset from UTC is asked once per UTC day and
+// reused for the whole day when it is the same at both of its ends.
+class ReportDocumentExporter::LocalTimeFormatter
+{
+public:
+    void append(QString& line, qint64 msecs)
+    {
+        static const qint64 DAY = 86400000;
+        if (msecs >= 0 && msecs / DAY != mDay) {
+            mDay = msecs / DAY;
+            mOffset = offset(mDay * DAY);
+            mSteady = offset(mDay * DAY + DAY - 1) == mOffset;
+        }
+        const qint64 local = msecs + mOffset;
+        if (msecs < 0 || !mSteady || local < 0) {
+            line += QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+            return;
+        }
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        QDate::fromJulianDay(local / DAY + JULIAN_DAY_1970).getDate(&year, &month, &day);
+        if (year > 9999) {
+            line += QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+            return;
+        }
+        const int minutes = int(local % DAY / 60000);
+        const char text[16] = {char('0' + year / 1000),       char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                               char('0' + year % 10),         '-',
+                               char('0' + month / 10),        char('0' + month % 10),      '-',
+                               char('0' + day / 10),          char('0' + day % 10),        ' ',
+                               char('0' + minutes / 600),     char('0' + minutes / 60 % 10), ':',
+                               char('0' + minutes % 60 / 10), char('0' + minutes % 10)};
+        line += QLatin1String(text, 16);
+    }
+
+private:
+    static const qint64 JULIAN_DAY_1970 = 2440588;
+    static qint64 offset(qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs).offsetFromUtc() * qint64(1000); }
+
+    qint64 mDay = -1;
+    qint64 mOffset = 0;
+    bool mSteady = false;
+};
+
+void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, FieldTypeDef::FieldType type, int decimals,
+                                         LocalTimeFormatter& times) const
+{
     switch (type) {
     case FieldTypeDef::TypeText:
-    case FieldTypeDef::TypeVarchar: {
-        QString text = value.toString();
-        // A cell a spreadsheet would read as a formula stays text.
-        if (!text.isEmpty()) {
-            const QChar first = text.at(0);
-            if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
-                || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
-                text.prepend(QLatin1Char('\''));
-        }
-        return QUOTE + text.replace(QUOTE, QStringLiteral("\"\"")) + QUOTE;
-    }
-    case FieldTypeDef::TypeDateTime:
-        if (value.isNull() || !value.isValid())
-            return QString();
-        return QUOTE + QDateTime::fromMSecsSinceEpoch(value.toLongLong()).toString(QStringLiteral("yyyy-MM-dd hh:mm"))
-            + QUOTE;
+    case FieldTypeDef::TypeVarchar:
+        appendText(line, value.isNull() ? QString() : value.toString());
+        return;
     case FieldTypeDef::TypeBool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        line += !value.isNull() && value.toLongLong() != 0 ? QLatin1String("true") : QLatin1String("false");
+        return;
+    default:
+        break;
+    }
+    if (value.isNull() || !value.isValid())
+        return;
+    switch (type) {
+    case FieldTypeDef::TypeDateTime:
+        line += QUOTE;
+        times.append(line, value.toLongLong());
+        line += QUOTE;
+        return;
     case FieldTypeDef::TypeDouble: {
-        if (value.isNull() || !value.isValid())
-            return QString();
         double number = value.toDouble();
         if (decimals >= 0) {
             const double scale = std::pow(10.0, decimals);
             number = std::round(number * scale) / scale;
         }
         QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
-        return text.replace(QLatin1Char('.'), mDecimalSeparator);
+        if (mDecimalSeparator != QLatin1String("."))
+            text.replace(QLatin1Char('.'), mDecimalSeparator);
+        line += text;
+        return;
     }
+    case FieldTypeDef::TypeId:
+    case FieldTypeDef::TypeInt:
+    case FieldTypeDef::TypeTimestamp:
+        appendInteger(line, value.toLongLong());
+        return;
     default:
-        return value.isNull() || !value.isValid() ? QString() : value.toString();
+        line += value.toString();
     }
+}
+
+QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef::FieldType type, int decimals) const
+{
+    QString text;
+    LocalTimeFormatter times;
+    appendValue(text, value, type, decimals, times);
+    return text;
 }
 
 bool ReportDocumentExporter::write()
@@ -232,16 +321,20 @@ bool ReportDocumentExporter::write()
     out.setCodec(QTextCodec::codecForName("UTF-8"));
     out.setGenerateByteOrderMark(false);
 
+    LocalTimeFormatter times;
     QString line;
     for (const ItemFieldExport& item : qAsConst(mItems)) {
         if (item.mField) {
-            line += formatValue(fieldTitle(mMainTable, item.name()), FieldTypeDef::TypeVarchar) + mSeparator;
+            appendText(line, fieldTitle(mMainTable, item.name()));
+            line += mSeparator;
             continue;
         }
-        for (const Field* field : item.mAddressFields)
-            line += formatValue(addressFieldTitle(item.mName, field->name()), FieldTypeDef::TypeVarchar) + mSeparator;
+        for (const Field* field : item.mAddressFields) {
+            appendText(line, addressFieldTitle(item.mName, field->name()));
+            line += mSeparator;
+        }
     }
-    out << line << '\n';
+    line += QLatin1Char('\n');
 
     // One prepared request per address column group.
     std::vector<std::unique_ptr<QSqlQuery>> addressQueries;
@@ -275,18 +368,34 @@ bool ReportDocumentExporter::write()
     rows.addBindValue(endBound());
     if (!rows.exec())
         return fail(QStringLiteral("write: ") + rows.lastError().text());
+    // The columns' types, and the currency's column after the fields' ones.
+    std::vector<FieldTypeDef::FieldType> types;
+    for (const ItemFieldExport& item : qAsConst(mItems))
+        types.push_back(item.mField ? item.mField->type() : FieldTypeDef::TypeUndefined);
+    const int currencyColumn = mMainTable->getField(TableOrder::F_CURRENCY) ? rows.record().count() - 1 : -1;
+    QString currency;
+    int decimals = -1;
+    bool currencyRead = false;
     mCount = 0;
+    // The lines go to the stream by chunks, the chunk's buffer kept from one to the next.
+    static const int CHUNK = 32768;
+    line.reserve(CHUNK + 4096);
     while (rows.next()) {
-        line.clear();
         int column = 1;
-        const int decimals = mMainTable->getField(TableOrder::F_CURRENCY)
-            ? CurrencyUtils::currencyDecimals(rows.value(rows.record().count() - 1).toString())
-            : -1;
+        if (currencyColumn >= 0) {
+            // Orders mostly share one currency: its decimals are looked up when it changes.
+            const QString code = rows.value(currencyColumn).toString();
+            if (!currencyRead || code != currency) {
+                currency = code;
+                decimals = CurrencyUtils::currencyDecimals(code);
+                currencyRead = true;
+            }
+        }
         for (int i = 0; i < mItems.size(); ++i) {
             const ItemFieldExport& item = mItems.at(i);
             if (item.mField) {
-                const QVariant value = FieldTypeDef::fromSqlValue(item.mField->type(), rows.value(column++));
-                line += formatValue(value, item.mField->type(), decimals) + mSeparator;
+                appendValue(line, rows.value(column++), types[size_t(i)], decimals, times);
+                line += mSeparator;
                 continue;
             }
             QSqlQuery& address = *addressQueries.at(size_t(i));
@@ -295,16 +404,22 @@ bool ReportDocumentExporter::write()
             if (!address.exec())
                 return fail(QStringLiteral("writeLine: ") + address.lastError().text());
             const bool found = address.next();
-            for (int f = 0; f < item.mAddressFields.size(); ++f)
-                line += formatValue(found ? address.value(f).toString() : QString(), FieldTypeDef::TypeVarchar)
-                    + mSeparator;
+            for (int f = 0; f < item.mAddressFields.size(); ++f) {
+                appendText(line, found ? address.value(f).toString() : QString());
+                line += mSeparator;
+            }
             address.finish();
         }
-        out << line << '\n';
+        line += QLatin1Char('\n');
         ++mCount;
-        if (out.status() != QTextStream::Ok)
-            break;
+        if (line.size() >= CHUNK) {
+            out << line;
+            line.resize(0);
+            if (out.status() != QTextStream::Ok)
+                break;
+        }
     }
+    out << line;
     out.flush();
     if (out.status() != QTextStream::Ok)
         return fail(QStringLiteral("write: ") + mDevice->errorString());
