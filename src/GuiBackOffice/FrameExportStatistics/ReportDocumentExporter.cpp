@@ -20,6 +20,7 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -213,6 +214,35 @@ void appendInteger(QString& line, qint64 number)
     line += QLatin1String(digits, int(end - digits));
 }
 
+// The shortest text that reads back as `number`, as QString::number(number, 'g',
+// QLocale::FloatingPointShortest) gives it. std::to_chars writes the same digits without
+// allocating for every number below 1e15 that it doesn't write with an exponent; Qt writes the
+// others (and zero, "-0" included, as "0").
+void appendDecimal(QString& line, double number, const QString& decimalSeparator)
+{
+    if (number == 0) {
+        line += QLatin1Char('0');
+        return;
+    }
+    char digits[32];
+    const char* end = nullptr;
+    if (std::fabs(number) < 1e15) {
+        const auto result = std::to_chars(digits, digits + sizeof(digits), number);
+        if (result.ec == std::errc() && std::find(digits, result.ptr, 'e') == result.ptr)
+            end = result.ptr;
+    }
+    if (!end) {
+        line += QString::number(number, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), decimalSeparator);
+        return;
+    }
+    const char* point = std::find(static_cast<const char*>(digits), end, '.');
+    line += QLatin1String(digits, int(point - digits));
+    if (point != end) {
+        line += decimalSeparator;
+        line += QLatin1String(point + 1, int(end - point - 1));
+    }
+}
+
 } // namespace
 
 // "yyyy-MM-dd hh:mm" in local time. The system's offset from UTC is asked once per UTC day and
@@ -288,10 +318,7 @@ void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, F
             const double scale = std::pow(10.0, decimals);
             number = std::round(number * scale) / scale;
         }
-        QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
-        if (mDecimalSeparator != QLatin1String("."))
-            text.replace(QLatin1Char('.'), mDecimalSeparator);
-        line += text;
+        appendDecimal(line, number, mDecimalSeparator);
         return;
     }
     case FieldTypeDef::TypeId:
