@@ -243,6 +243,45 @@ void appendDecimal(QString& line, double number, const QString& decimalSeparator
     }
 }
 
+// The text of `scaled` / 10^`decimals` (an amount rounded to its currency's decimals) that
+// appendDecimal would give, written from the integer's digits; false, and nothing written, for
+// zero, for an integer ending in a zero (which Qt may write with an exponent) and for an amount
+// too large for its digits to be exact.
+bool appendScaled(QString& line, double scaled, int decimals, const QString& decimalSeparator)
+{
+    if (!(std::fabs(scaled) < 1e14) || scaled == 0)
+        return false;
+    const qint64 integer = qint64(scaled);
+    quint64 rest = integer < 0 ? quint64(-integer) : quint64(integer);
+    char reversed[24];
+    int size = 0;
+    for (; rest; rest /= 10)
+        reversed[size++] = char('0' + rest % 10);
+    while (size <= decimals)
+        reversed[size++] = '0';
+    // reversed[0, decimals) holds the fraction's digits, the last first.
+    int fraction = 0;
+    while (fraction < decimals && reversed[fraction] == '0')
+        ++fraction;
+    if (fraction == decimals && reversed[decimals] == '0' && size > decimals + 1)
+        return false;
+    char text[24];
+    int length = 0;
+    if (integer < 0)
+        text[length++] = '-';
+    for (int i = size - 1; i >= decimals; --i)
+        text[length++] = reversed[i];
+    line += QLatin1String(text, length);
+    if (fraction < decimals) {
+        line += decimalSeparator;
+        length = 0;
+        for (int i = decimals - 1; i >= fraction; --i)
+            text[length++] = reversed[i];
+        line += QLatin1String(text, length);
+    }
+    return true;
+}
+
 } // namespace
 
 // "yyyy-MM-dd hh:mm" in local time. The system's offset from UTC is asked once per UTC day and
@@ -315,8 +354,12 @@ void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, F
     case FieldTypeDef::TypeDouble: {
         double number = value.toDouble();
         if (decimals >= 0) {
-            const double scale = std::pow(10.0, decimals);
-            number = std::round(number * scale) / scale;
+            static const double SCALES[] = {1, 10, 100, 1000};
+            const double scale = decimals < 4 ? SCALES[decimals] : std::pow(10.0, decimals);
+            const double scaled = std::round(number * scale);
+            if (decimals < 4 && appendScaled(line, scaled, decimals, mDecimalSeparator))
+                return;
+            number = scaled / scale;
         }
         appendDecimal(line, number, mDecimalSeparator);
         return;
