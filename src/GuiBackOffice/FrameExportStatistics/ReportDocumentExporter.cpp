@@ -282,6 +282,13 @@ bool appendScaled(QString& line, double scaled, int decimals, const QString& dec
     return true;
 }
 
+// value.toLongLong(), read in place for the integers the database gives.
+qint64 integerOf(const QVariant& value)
+{
+    return value.userType() == QMetaType::LongLong ? *static_cast<const qlonglong*>(value.constData())
+                                                   : value.toLongLong();
+}
+
 } // namespace
 
 // "yyyy-MM-dd hh:mm" in local time. The system's offset from UTC is asked once per UTC day and
@@ -335,10 +342,13 @@ void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, F
     switch (type) {
     case FieldTypeDef::TypeText:
     case FieldTypeDef::TypeVarchar:
-        appendText(line, value.isNull() ? QString() : value.toString());
+        if (value.userType() == QMetaType::QString)
+            appendText(line, *static_cast<const QString*>(value.constData()));
+        else
+            appendText(line, value.isNull() ? QString() : value.toString());
         return;
     case FieldTypeDef::TypeBool:
-        line += !value.isNull() && value.toLongLong() != 0 ? QLatin1String("true") : QLatin1String("false");
+        line += !value.isNull() && integerOf(value) != 0 ? QLatin1String("true") : QLatin1String("false");
         return;
     default:
         break;
@@ -348,11 +358,12 @@ void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, F
     switch (type) {
     case FieldTypeDef::TypeDateTime:
         line += QUOTE;
-        times.append(line, value.toLongLong());
+        times.append(line, integerOf(value));
         line += QUOTE;
         return;
     case FieldTypeDef::TypeDouble: {
-        double number = value.toDouble();
+        double number = value.userType() == QMetaType::Double ? *static_cast<const double*>(value.constData())
+                                                              : value.toDouble();
         if (decimals >= 0) {
             static const double SCALES[] = {1, 10, 100, 1000};
             const double scale = decimals < 4 ? SCALES[decimals] : std::pow(10.0, decimals);
@@ -367,7 +378,7 @@ void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, F
     case FieldTypeDef::TypeId:
     case FieldTypeDef::TypeInt:
     case FieldTypeDef::TypeTimestamp:
-        appendInteger(line, value.toLongLong());
+        appendInteger(line, integerOf(value));
         return;
     default:
         line += value.toString();
