@@ -457,6 +457,15 @@ bool ReportDocumentExporter::write()
     QString currency;
     int decimals = -1;
     bool currencyRead = false;
+    // A one-character separator is appended as a character.
+    const bool singleSeparator = mSeparator.size() == 1;
+    const QChar separator = singleSeparator ? mSeparator.at(0) : QChar();
+    const auto appendSeparator = [&](QString& text) {
+        if (singleSeparator)
+            text += separator;
+        else
+            text += mSeparator;
+    };
     mCount = 0;
     // The lines go to the stream by chunks, the chunk's buffer kept from one to the next.
     static const int CHUNK = 32768;
@@ -476,7 +485,7 @@ bool ReportDocumentExporter::write()
             const ItemFieldExport& item = mItems.at(i);
             if (item.mField) {
                 appendValue(line, rows.value(column++), types[size_t(i)], decimals, times);
-                line += mSeparator;
+                appendSeparator(line);
                 continue;
             }
             QSqlQuery& address = *addressQueries.at(size_t(i));
@@ -487,7 +496,7 @@ bool ReportDocumentExporter::write()
             const bool found = address.next();
             for (int f = 0; f < item.mAddressFields.size(); ++f) {
                 appendText(line, found ? address.value(f).toString() : QString());
-                line += mSeparator;
+                appendSeparator(line);
             }
             address.finish();
         }
