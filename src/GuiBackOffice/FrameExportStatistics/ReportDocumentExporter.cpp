@@ -20,6 +20,8 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -184,43 +186,211 @@ bool ReportDocumentExporter::readRecords()
     return true;
 }
 
-QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef::FieldType type, int decimals) const
+namespace {
+
+const QChar QUOTE = QLatin1Char('"');
+
+void appendText(QString& line, const QString& text)
 {
-    static const QChar QUOTE = QLatin1Char('"');
+    line += QUOTE;
+    // A cell a spreadsheet would read as a formula stays text.
+    if (!text.isEmpty()) {
+        const QChar first = text.at(0);
+        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') || first == QLatin1Char('@')
+            || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
+            line += QLatin1Char('\'');
+    }
+    if (text.contains(QUOTE))
+        line += QString(text).replace(QUOTE, QStringLiteral("\"\""));
+    else
+        line += text;
+    line += QUOTE;
+}
+
+void appendInteger(QString& line, qint64 number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), number).ptr;
+    line += QLatin1String(digits, int(end - digits));
+}
+
+// The shortest text that reads back as `number`, as QString::number(number, 'g',
+// QLocale::FloatingPointShortest) gives it. std::to_chars writes the same digits without
+// allocating for every number below 1e15 that it doesn't write with an exponent; Qt writes the
+// others (and zero, "-0" included, as "0").
+void appendDecimal(QString& line, double number, const QString& decimalSeparator)
+{
+    if (number == 0) {
+        line += QLatin1Char('0');
+        return;
+    }
+    char digits[32];
+    const char* end = nullptr;
+    if (std::fabs(number) < 1e15) {
+        const auto result = std::to_chars(digits, digits + sizeof(digits), number);
+        if (result.ec == std::errc() && std::find(digits, result.ptr, 'e') == result.ptr)
+            end = result.ptr;
+    }
+    if (!end) {
+        line += QString::number(number, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), decimalSeparator);
+        return;
+    }
+    const char* point = std::find(static_cast<const char*>(digits), end, '.');
+    line += QLatin1String(digits, int(point - digits));
+    if (point != end) {
+        line += decimalSeparator;
+        line += QLatin1String(point + 1, int(end - point - 1));
+    }
+}
+
+// The text of `scaled` / 10^`decimals` (an amount rounded to its currency's decimals) that
+// appendDecimal would give, written from the integer's digits; false, and nothing written, for
+// zero, for an integer ending in a zero (which Qt may write with an exponent) and for an amount
+// too large for its digits to be exact.
+bool appendScaled(QString& line, double scaled, int decimals, const QString& decimalSeparator)
+{
+    if (!(std::fabs(scaled) < 1e14) || scaled == 0)
+        return false;
+    const qint64 integer = qint64(scaled);
+    quint64 rest = integer < 0 ? quint64(-integer) : quint64(integer);
+    char reversed[24];
+    int size = 0;
+    for (; rest; rest /= 10)
+        reversed[size++] = char('0' + rest % 10);
+    while (size <= decimals)
+        reversed[size++] = '0';
+    // reversed[0, decimals) holds the fraction's digits, the last first.
+    int fraction = 0;
+    while (fraction < decimals && reversed[fraction] == '0')
+        ++fraction;
+    if (fraction == decimals && reversed[decimals] == '0' && size > decimals + 1)
+        return false;
+    char text[24];
+    int length = 0;
+    if (integer < 0)
+        text[length++] = '-';
+    for (int i = size - 1; i >= decimals; --i)
+        text[length++] = reversed[i];
+    line += QLatin1String(text, length);
+    if (fraction < decimals) {
+        line += decimalSeparator;
+        length = 0;
+        for (int i = decimals - 1; i >= fraction; --i)
+            text[length++] = reversed[i];
+        line += QLatin1String(text, length);
+    }
+    return true;
+}
+
+// value.toLongLong(), read in place for the integers the database gives.
+qint64 integerOf(const QVariant& value)
+{
+    return value.userType() == QMetaType::LongLong ? *static_cast<const qlonglong*>(value.constData())
+                                                   : value.toLongLong();
+}
+
+} // namespace
+
+// "yyyy-MM-dd hh:mm" in local time. The system's offset from UTC is asked once per UTC day and
+// reused for the whole day when it is the same at both of its ends.
+class ReportDocumentExporter::LocalTimeFormatter
+{
+public:
+    void append(QString& line, qint64 msecs)
+    {
+        static const qint64 DAY = 86400000;
+        if (msecs >= 0 && msecs / DAY != mDay) {
+            mDay = msecs / DAY;
+            mOffset = offset(mDay * DAY);
+            mSteady = offset(mDay * DAY + DAY - 1) == mOffset;
+        }
+        const qint64 local = msecs + mOffset;
+        if (msecs < 0 || !mSteady || local < 0) {
+            line += QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+            return;
+        }
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        QDate::fromJulianDay(local / DAY + JULIAN_DAY_1970).getDate(&year, &month, &day);
+        if (year > 9999) {
+            line += QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+            return;
+        }
+        const int minutes = int(local % DAY / 60000);
+        const char text[16] = {char('0' + year / 1000),       char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                               char('0' + year % 10),         '-',
+                               char('0' + month / 10),        char('0' + month % 10),      '-',
+                               char('0' + day / 10),          char('0' + day % 10),        ' ',
+                               char('0' + minutes / 600),     char('0' + minutes / 60 % 10), ':',
+                               char('0' + minutes % 60 / 10), char('0' + minutes % 10)};
+        line += QLatin1String(text, 16);
+    }
+
+private:
+    static const qint64 JULIAN_DAY_1970 = 2440588;
+    static qint64 offset(qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs).offsetFromUtc() * qint64(1000); }
+
+    qint64 mDay = -1;
+    qint64 mOffset = 0;
+    bool mSteady = false;
+};
+
+void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, FieldTypeDef::FieldType type, int decimals,
+                                         LocalTimeFormatter& times) const
+{
     switch (type) {
     case FieldTypeDef::TypeText:
-    case FieldTypeDef::TypeVarchar: {
-        QString text = value.toString();
-        // A cell a spreadsheet would read as a formula stays text.
-        if (!text.isEmpty()) {
-            const QChar first = text.at(0);
-            if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
-                || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
-                text.prepend(QLatin1Char('\''));
-        }
-        return QUOTE + text.replace(QUOTE, QStringLiteral("\"\"")) + QUOTE;
-    }
-    case FieldTypeDef::TypeDateTime:
-        if (value.isNull() || !value.isValid())
-            return QString();
-        return QUOTE + QDateTime::fromMSecsSinceEpoch(value.toLongLong()).toString(QStringLiteral("yyyy-MM-dd hh:mm"))
-            + QUOTE;
+    case FieldTypeDef::TypeVarchar:
+        if (value.userType() == QMetaType::QString)
+            appendText(line, *static_cast<const QString*>(value.constData()));
+        else
+            appendText(line, value.isNull() ? QString() : value.toString());
+        return;
     case FieldTypeDef::TypeBool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case FieldTypeDef::TypeDouble: {
-        if (value.isNull() || !value.isValid())
-            return QString();
-        double number = value.toDouble();
-        if (decimals >= 0) {
-            const double scale = std::pow(10.0, decimals);
-            number = std::round(number * scale) / scale;
-        }
-        QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
-        return text.replace(QLatin1Char('.'), mDecimalSeparator);
-    }
+        line += !value.isNull() && integerOf(value) != 0 ? QLatin1String("true") : QLatin1String("false");
+        return;
     default:
-        return value.isNull() || !value.isValid() ? QString() : value.toString();
+        break;
     }
+    if (value.isNull() || !value.isValid())
+        return;
+    switch (type) {
+    case FieldTypeDef::TypeDateTime:
+        line += QUOTE;
+        times.append(line, integerOf(value));
+        line += QUOTE;
+        return;
+    case FieldTypeDef::TypeDouble: {
+        double number = value.userType() == QMetaType::Double ? *static_cast<const double*>(value.constData())
+                                                              : value.toDouble();
+        if (decimals >= 0) {
+            static const double SCALES[] = {1, 10, 100, 1000};
+            const double scale = decimals < 4 ? SCALES[decimals] : std::pow(10.0, decimals);
+            const double scaled = std::round(number * scale);
+            if (decimals < 4 && appendScaled(line, scaled, decimals, mDecimalSeparator))
+                return;
+            number = scaled / scale;
+        }
+        appendDecimal(line, number, mDecimalSeparator);
+        return;
+    }
+    case FieldTypeDef::TypeId:
+    case FieldTypeDef::TypeInt:
+    case FieldTypeDef::TypeTimestamp:
+        appendInteger(line, integerOf(value));
+        return;
+    default:
+        line += value.toString();
+    }
+}
+
+QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef::FieldType type, int decimals) const
+{
+    QString text;
+    LocalTimeFormatter times;
+    appendValue(text, value, type, decimals, times);
+    return text;
 }
 
 bool ReportDocumentExporter::write()
@@ -232,16 +402,20 @@ bool ReportDocumentExporter::write()
     out.setCodec(QTextCodec::codecForName("UTF-8"));
     out.setGenerateByteOrderMark(false);
 
+    LocalTimeFormatter times;
     QString line;
     for (const ItemFieldExport& item : qAsConst(mItems)) {
         if (item.mField) {
-            line += formatValue(fieldTitle(mMainTable, item.name()), FieldTypeDef::TypeVarchar) + mSeparator;
+            appendText(line, fieldTitle(mMainTable, item.name()));
+            line += mSeparator;
             continue;
         }
-        for (const Field* field : item.mAddressFields)
-            line += formatValue(addressFieldTitle(item.mName, field->name()), FieldTypeDef::TypeVarchar) + mSeparator;
+        for (const Field* field : item.mAddressFields) {
+            appendText(line, addressFieldTitle(item.mName, field->name()));
+            line += mSeparator;
+        }
     }
-    out << line << '\n';
+    line += QLatin1Char('\n');
 
     // One prepared request per address column group.
     std::vector<std::unique_ptr<QSqlQuery>> addressQueries;
@@ -275,18 +449,43 @@ bool ReportDocumentExporter::write()
     rows.addBindValue(endBound());
     if (!rows.exec())
         return fail(QStringLiteral("write: ") + rows.lastError().text());
+    // The columns' types, and the currency's column after the fields' ones.
+    std::vector<FieldTypeDef::FieldType> types;
+    for (const ItemFieldExport& item : qAsConst(mItems))
+        types.push_back(item.mField ? item.mField->type() : FieldTypeDef::TypeUndefined);
+    const int currencyColumn = mMainTable->getField(TableOrder::F_CURRENCY) ? rows.record().count() - 1 : -1;
+    QString currency;
+    int decimals = -1;
+    bool currencyRead = false;
+    // A one-character separator is appended as a character.
+    const bool singleSeparator = mSeparator.size() == 1;
+    const QChar separator = singleSeparator ? mSeparator.at(0) : QChar();
+    const auto appendSeparator = [&](QString& text) {
+        if (singleSeparator)
+            text += separator;
+        else
+            text += mSeparator;
+    };
     mCount = 0;
+    // The lines go to the stream by chunks, the chunk's buffer kept from one to the next.
+    static const int CHUNK = 32768;
+    line.reserve(CHUNK + 4096);
     while (rows.next()) {
-        line.clear();
         int column = 1;
-        const int decimals = mMainTable->getField(TableOrder::F_CURRENCY)
-            ? CurrencyUtils::currencyDecimals(rows.value(rows.record().count() - 1).toString())
-            : -1;
+        if (currencyColumn >= 0) {
+            // Orders mostly share one currency: its decimals are looked up when it changes.
+            const QString code = rows.value(currencyColumn).toString();
+            if (!currencyRead || code != currency) {
+                currency = code;
+                decimals = CurrencyUtils::currencyDecimals(code);
+                currencyRead = true;
+            }
+        }
         for (int i = 0; i < mItems.size(); ++i) {
             const ItemFieldExport& item = mItems.at(i);
             if (item.mField) {
-                const QVariant value = FieldTypeDef::fromSqlValue(item.mField->type(), rows.value(column++));
-                line += formatValue(value, item.mField->type(), decimals) + mSeparator;
+                appendValue(line, rows.value(column++), types[size_t(i)], decimals, times);
+                appendSeparator(line);
                 continue;
             }
             QSqlQuery& address = *addressQueries.at(size_t(i));
@@ -295,16 +494,22 @@ bool ReportDocumentExporter::write()
             if (!address.exec())
                 return fail(QStringLiteral("writeLine: ") + address.lastError().text());
             const bool found = address.next();
-            for (int f = 0; f < item.mAddressFields.size(); ++f)
-                line += formatValue(found ? address.value(f).toString() : QString(), FieldTypeDef::TypeVarchar)
-                    + mSeparator;
+            for (int f = 0; f < item.mAddressFields.size(); ++f) {
+                appendText(line, found ? address.value(f).toString() : QString());
+                appendSeparator(line);
+            }
             address.finish();
         }
-        out << line << '\n';
+        line += QLatin1Char('\n');
         ++mCount;
-        if (out.status() != QTextStream::Ok)
-            break;
+        if (line.size() >= CHUNK) {
+            out << line;
+            line.resize(0);
+            if (out.status() != QTextStream::Ok)
+                break;
+        }
     }
+    out << line;
     out.flush();
     if (out.status() != QTextStream::Ok)
         return fail(QStringLiteral("write: ") + mDevice->errorString());

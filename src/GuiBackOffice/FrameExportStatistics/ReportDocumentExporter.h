@@ -98,9 +98,13 @@ private:
     ReportDocumentExporter(const ReportDocumentExporter&) = delete;
     ReportDocumentExporter& operator=(const ReportDocumentExporter&) = delete;
 
+    class LocalTimeFormatter;
+
     QString mainSql(bool count) const;
     bool fail(const QString& message);
-    struct Writer;
+    // Appends the text of one cell to `line`, as formatValue gives it.
+    void appendValue(QString& line, const QVariant& value, FieldTypeDef::FieldType type, int decimals,
+                     LocalTimeFormatter& times) const;
 
     QString mSeparator;
     QString mDecimalSeparator;
