@@ -458,8 +458,8 @@ int main(int argc, char** argv)
     std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("targets: first screen <= 2x raw SQL %s, keyword search <= 2x raw SQL %s, filtered < 500 ms %s\n",
-                verdict(first.ours <= 2 * first.baseline), verdict(searched.ours <= 2 * searched.baseline),
+    std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, keyword search <= 2x raw SQL %s, filtered < 500 ms %s\n",
+                verdict(first.ours <= 1.6 * first.baseline), verdict(searched.ours <= 2 * searched.baseline),
                 verdict(filtered.ours < 500));
     // Linear growth shows across runs at 10k, 100k and 1M; memory stays flat past the middle.
     std::printf("targets: select all < %.0f ms (5 s at 1M, linear) %s, removal's question < 1 s %s, "
