@@ -7,6 +7,7 @@
 // enabled field that takes the focus gets the keys.
 #include "MerchantClicks.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -60,10 +61,13 @@ inline bool merchantSelectAll(const char* file = __builtin_FILE(), int line = __
 inline bool merchantTypeInto(QWidget* field, const QString& text, bool replace = false,
                              const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
+    // The merchant's click brings the field's window to the front. QWidget::isActiveWindow()
+    // also holds for a dialog whose parent is active, and a window shown before may still take
+    // the activation back on a busy machine: the application's active window decides.
     QWidget* top = field ? field->window() : nullptr;
-    if (top && top->isVisible() && !top->isActiveWindow()) {
+    if (top && top->isVisible() && QApplication::activeWindow() != top) {
         top->activateWindow();
-        if (!QTest::qWaitForWindowActive(top, 2000)) {
+        if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, 5000)) {
             QTest::qFail("can't type: the field's window does not come to the front", file, line);
             return false;
         }
