@@ -350,14 +350,29 @@ private slots:
         writeFile(config, text);
         QThread::msleep(2100); // past the opcode cache's protection of young files
 
-        // A product the second desktop holds, removed on the shop once it falls behind.
+        // Both desktops level with the shop and no stock change waiting there, whatever ran before.
+        QCOMPARE(synchroniseWithStock(db()), QString());
+        QCOMPARE(synchroniseWithStock(mSecond.get()), QString());
+
+        // A named product the second desktop holds (in its keyword index), removed on the shop
+        // once it falls behind.
+        const QString lang = mShop.rows("SELECT vc_64_reserved_unid FROM shop_system_lang").value(0);
+        const QJsonObject ghostName{{"t", "product_loc"}, {"u", "history-ghost-name"}, {"op", 1},
+                                    {"v", QJsonObject{{"vc_128_loc_name", "Lantern of the ghost aisle"}}},
+                                    {"r", QJsonObject{{"sqlid_fk_product_id", QJsonArray{"product", "history-ghost"}},
+                                                      {"sqlid_fk_system_lang_id", QJsonArray{"system_lang", lang}}}}};
         WebServiceRequest ghost(mSettings);
-        QVERIFY2(ghost.exec(SqlSynchronizer::API_CLASS, "send", sendBody("history-ghost", QString(), {productRow("history-ghost", 1)}), true),
+        QVERIFY2(ghost.exec(SqlSynchronizer::API_CLASS, "send",
+                            sendBody("history-ghost", QString(), {productRow("history-ghost", 1), ghostName}), true),
                  qPrintable(ghost.errorMessage()));
         QVERIFY(mShop.synchronise(mSecond.get(), mSettings));
         QCOMPARE(localRows(mSecond.get(), "SELECT COUNT(*) FROM product WHERE vc_64_reserved_unid = 'history-ghost'"), QStringList{"1"});
-        const QJsonObject removal{{"t", "product"}, {"u", "history-ghost"}, {"op", 2}};
-        QVERIFY2(ghost.exec(SqlSynchronizer::API_CLASS, "send", sendBody("history-ghost-removal", QString(), {removal}), true),
+        const QString ghostIndexed = QStringLiteral("SELECT COUNT(*) FROM ") + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(" WHERE ")
+                                     + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(" LIKE '%lantern of the ghost aisle%'");
+        QCOMPARE(localRows(mSecond.get(), ghostIndexed), QStringList{"1"});
+        const QJsonArray removals{QJsonObject{{"t", "product_loc"}, {"u", "history-ghost-name"}, {"op", 2}},
+                                  QJsonObject{{"t", "product"}, {"u", "history-ghost"}, {"op", 2}}};
+        QVERIFY2(ghost.exec(SqlSynchronizer::API_CLASS, "send", sendBody("history-ghost-removal", QString(), removals), true),
                  qPrintable(ghost.errorMessage()));
 
         // Changes pending on the second desktop, which falls behind: a stock change posted by a
@@ -415,8 +430,11 @@ private slots:
         QCOMPARE(mShop.rows(shopStock).value(0).toInt(), stockBefore + 5);
         QCOMPARE(localRows(mSecond.get(), "SELECT COUNT(*) FROM system_change_log"), QStringList{"0"});
         QCOMPARE(danglingRowsOf(mSecond.get()), QStringList());
-        // The keyword index is in step with what was kept: filling it again changes nothing.
-        const QString indexed = QStringLiteral("SELECT rowid FROM ") + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(" ORDER BY 1");
+        // The keyword index is in step with what was kept: the removed product is no longer
+        // found, and filling the index again changes nothing.
+        QCOMPARE(localRows(mSecond.get(), ghostIndexed), QStringList{"0"});
+        const QString indexed = QStringLiteral("SELECT rowid, ") + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(" FROM ")
+                                + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(" ORDER BY 1");
         const QStringList indexedAfterJoin = localRows(mSecond.get(), indexed);
         QVERIFY2(FullTextIndexerRequester::rebuildIndex(mSecond.get(), &error), qPrintable(error.errorMessages()));
         QCOMPARE(localRows(mSecond.get(), indexed), indexedAfterJoin);
