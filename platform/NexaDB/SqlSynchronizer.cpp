@@ -520,23 +520,51 @@ bool SqlSynchronizer::removeUnreceived()
     QList<const NetSqlTable*> ordered;
     ForeignKeyWalker::synchronisedTablesParentFirst(model, ordered, nullptr);
     QStringList written;
+    // The documents of the rows let go, their keyword index rows rewritten (removed when the
+    // document is gone) before the commit, as a received removal does.
+    ReceiveStep step;
     // Children first: a row still pointed at by a kept row stays.
     for (int i = ordered.size() - 1; i >= 0; --i) {
         const NetSqlTable* table = ordered.at(i);
         if (!table->isDatasSynchronizableOnWebServer() || !table->isStructureSynchronizableOnWebServer())
             continue;
-        QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL AND %3 NOT IN (SELECT %4 FROM %5 WHERE %6 = '%7')")
-                          .arg(table->sqlName(), table->fieldVersionServer()->sqlName(), table->fieldUnid()->sqlName(),
-                               changeLogColumn(changeLog, TableChangeLog::F_UNID), changeLog->sqlName(),
-                               changeLogColumn(changeLog, TableChangeLog::F_TABLE), table->name());
+        QString where = QStringLiteral(" FROM %1 WHERE %2 IS NULL AND %3 NOT IN (SELECT %4 FROM %5 WHERE %6 = '%7')")
+                            .arg(table->sqlName(), table->fieldVersionServer()->sqlName(), table->fieldUnid()->sqlName(),
+                                 changeLogColumn(changeLog, TableChangeLog::F_UNID), changeLog->sqlName(),
+                                 changeLogColumn(changeLog, TableChangeLog::F_TABLE), table->name());
         for (const NetSqlTable* child : qAsConst(ordered)) {
             for (const Field* key : child->foreignKeys()) {
                 if (key->foreignTableName() == table->name())
-                    sql += QStringLiteral(" AND %1 NOT IN (SELECT %2 FROM %3 WHERE %2 IS NOT NULL)")
-                               .arg(table->fieldId()->sqlName(), key->sqlName(), child->sqlName());
+                    where += QStringLiteral(" AND %1 NOT IN (SELECT %2 FROM %3 WHERE %2 IS NOT NULL)")
+                                 .arg(table->fieldId()->sqlName(), key->sqlName(), child->sqlName());
             }
         }
-        QSqlQuery* remove = session->prepared(sql, this);
+        // Whether the table's rows belong to indexed documents (asked of any row: the table
+        // decides); a localized row is read with its owner, which names its document.
+        const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
+        FullTextIndexerRequester::IndexedRow indexed;
+        QMap<QString, QVariant> anyOwner;
+        if (localized)
+            anyOwner.insert(localized->fieldMainId()->name(), 0);
+        if (!FullTextIndexerRequester::indexedRowOf(session, table, 0, anyOwner, indexed, this))
+            return false;
+        if (indexed.type >= 0) {
+            QSqlQuery* gone = session->prepared(QStringLiteral("SELECT ") + table->fieldId()->sqlName()
+                                                    + (localized ? QStringLiteral(", ") + localized->fieldMainId()->sqlName()
+                                                                 : QString())
+                                                    + where,
+                                                this);
+            if (!gone)
+                return false;
+            QueryFinisher finisher(gone);
+            if (!SqlSession::exec(gone, this, table->name()))
+                return false;
+            while (gone->next()) {
+                if (!noteDocument(session, table, gone->value(0).toLongLong(), localized ? gone->value(1) : QVariant(), step))
+                    return false;
+            }
+        }
+        QSqlQuery* remove = session->prepared(QStringLiteral("DELETE") + where, this);
         if (!remove)
             return false;
         QueryFinisher finisher(remove);
@@ -545,15 +573,10 @@ bool SqlSynchronizer::removeUnreceived()
         if (remove->numRowsAffected() > 0)
             written << table->name();
     }
-    if (!writeState(session, STATE_REJOINING, 0, this) || !token.commit(this))
+    if (!endReceiveStep(session, step) || !writeState(session, STATE_REJOINING, 0, this) || !token.commit(this))
         return false;
-    if (written.isEmpty())
-        return true;
-    // The keyword index no longer holds the rows let go (a rare step: the whole index is
-    // filled again rather than each removed document looked up).
-    if (!FullTextIndexerRequester::rebuildIndex(database(), this))
-        return false;
-    emit datasChanged(written);
+    if (!written.isEmpty())
+        emit datasChanged(written);
     return true;
 }
 

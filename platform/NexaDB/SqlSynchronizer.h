@@ -304,7 +304,9 @@ private:
     static SqlSession* writeSession(const TransactionSqlToken& token, const LocalSqlDatabase* database, Errorable* error);
     // Notes, before `batch` is posted, the stock changes it holds (STATE_POSTED_STOCK).
     bool notePosting(const QList<ChangeLogWriter::Entry>& batch);
-    // After a receive of a join again that came whole: the rows the shop no longer has go.
+    // After a receive of a join again that came whole: the rows the shop no longer has go, in
+    // one transaction with the keyword index rows of their documents (each rewritten, or
+    // removed with its document).
     bool removeUnreceived();
     static long long readState(const LocalSqlDatabase* database, const QString& name, Errorable* error);
 
