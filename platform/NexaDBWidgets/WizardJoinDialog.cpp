@@ -1,6 +1,7 @@
 #include "WizardJoinDialog.h"
 
 #include "AuthenticationCacheManager.h"
+#include "ConnexionWalletManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "NexaDBInformation.h"
 #include "Project.h"
@@ -10,6 +11,7 @@
 #include "WizardSlideProgress.h"
 
 #include <QMetaObject>
+#include <QPushButton>
 
 namespace {
 CustomSettingNexaDBJoin& joinStore()
@@ -36,6 +38,17 @@ WizardJoinDialog::WizardJoinDialog(QWidget* parent, Project* project)
     // Read before the wizard detaches the project from it.
     if (this->project())
         mJoined = this->project()->nexaDBInformation();
+}
+
+bool WizardJoinDialog::openOnOwnConnexion()
+{
+    ServerSettings settings;
+    if (!mJoined.isConnectedToCloud() || !ConnexionWalletManager().load(mJoined.connexionId(), settings))
+        return false;
+    setConnexion(settings);
+    buttonChooseConnexion()->hide();
+    setDetachAsked(false);
+    return true;
 }
 
 WizardJoinDialog::~WizardJoinDialog()

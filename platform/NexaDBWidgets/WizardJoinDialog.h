@@ -24,6 +24,10 @@ public:
     ~WizardJoinDialog() override;
 
     void setTransferOptions(const CurlClient::Options& options) { mOptions = options; }
+    // For a project its shop told to join again: the wizard opens on the project's own
+    // connection (from the wallet), offers no other, and the project stays connected (no detach
+    // question). False, the wizard left as it was, when the wallet does not hold that connection.
+    bool openOnOwnConnexion();
 
     static void setCustomSettings(const CustomSettingNexaDBJoin& settings);
     static CustomSettingNexaDBJoin customSettings();

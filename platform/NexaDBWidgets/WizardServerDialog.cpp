@@ -182,7 +182,7 @@ bool WizardServerDialog::isWorking() const
 
 int WizardServerDialog::exec()
 {
-    if (mProject && mProject->isConnectedToCloud()) {
+    if (mDetachAsked && mProject && mProject->isConnectedToCloud()) {
         const QString question = mQuestionDetach.isEmpty()
             ? tr("The project is connected to a server. Detach it from that server to go on?")
             : mQuestionDetach;

@@ -7,9 +7,10 @@
 //   SLIDE_PROGRESS:  the work, run by runWork() on a worker thread, then finishWork() on the GUI
 //                    thread;
 //   SLIDE_FINISH or SLIDE_ERROR: what was done, or why it failed (never both).
-// exec() of a project already connected to a server first asks the detach question: No leaves
-// the wizard unopened; Yes detaches the project when the work starts. While the work runs,
-// closing asks whether to stop it; the wizard closes once the work has stopped.
+// exec() of a project already connected to a server first asks the detach question (unless told
+// not to, setDetachAsked): No leaves the wizard unopened; Yes detaches the project when the work
+// starts. While the work runs, closing asks whether to stop it; the wizard closes once the work
+// has stopped.
 // The password stays in memory; once the work succeeded it goes to the connection in the wallet,
 // where the application's password provider finds it.
 
@@ -52,9 +53,11 @@ public:
     bool succeeded() const { return mSucceeded; }
     bool isWorking() const;
 
-    // The detach question first, for a project connected to a server.
+    // The detach question first, for a project connected to a server (unless not to be asked:
+    // the project then stays connected while the work runs).
     int exec() override;
     void setQuestionDetach(const QString& question) { mQuestionDetach = question; }
+    void setDetachAsked(bool asked) { mDetachAsked = asked; }
 
     // Shortest admin password accepted when one is chosen.
     static const int MIN_PASSWORD_LENGTH = 8;
@@ -94,6 +97,7 @@ private:
 
     Project* mProject;
     QString mQuestionDetach;
+    bool mDetachAsked = true;
     bool mDetach = false;
     bool mCloseWhenDone = false;
     bool mSucceeded = false;

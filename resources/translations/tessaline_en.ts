@@ -862,6 +862,10 @@
 <context>
     <name>DashboardWidget</name>
     <message>
+        <source>Join the shop again</source>
+        <translation>Join the shop again</translation>
+    </message>
+    <message>
         <source>Opération is running plese wait !</source>
         <translation>An operation is running, please wait.</translation>
     </message>

@@ -40,6 +40,7 @@
 #include "TuileItemWidget.h"
 #include "WidgetGlobalWarning.h"
 #include "WizardInstallDialog.h"
+#include "WizardJoinDialog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -80,6 +81,7 @@ DashboardWidget::DashboardWidget(QWidget* parent)
 
     layout->addLayout(createTitleBlock());
     mWarning = new WidgetGlobalWarning(this);
+    connect(mWarning, &WidgetGlobalWarning::actionClicked, this, &DashboardWidget::joinShopAgain);
     layout->addWidget(mWarning);
     layout->addSpacing(30);
     layout->addWidget(mTuileBoard);
@@ -370,8 +372,10 @@ void DashboardWidget::onServerCodeSended(ServerErrorCode::ErrorCode code)
 {
     mLastServerCode = code;
     const QString message = messageForServerCode(code);
-    if (mWarning)
+    if (mWarning) {
         mWarning->setMessage(message);
+        mWarning->setAction(code == ServerErrorCode::ERROR_JOIN_AGAIN ? tr("Join the shop again") : QString());
+    }
     updateNexaDBInfoDisplay();
 }
 
@@ -594,6 +598,18 @@ void DashboardWidget::openProjectManager()
     ProjectManagerDialog dialog(GuiObjectHandler::instance()->mainWindow());
     if (dialog.exec() == 0)
         QCoreApplication::quit();
+}
+
+void DashboardWidget::joinShopAgain()
+{
+    if (!checkAutorizationUserCanWork())
+        return;
+    WizardJoinDialog wizard(this);
+    wizard.openOnOwnConnexion();
+    wizard.exec();
+    // Level with the shop again: the code it told no longer stands.
+    if (wizard.succeeded())
+        emit GlobalNexaDBEventDispatcher::instance()->serverCodeSended(ServerErrorCode::NO_ERROR);
 }
 
 void DashboardWidget::popupDeveloppementInProgress()

@@ -1,6 +1,8 @@
 #pragma once
 // The dashboard: the open shop's name and state, the board of tiles that open the editing
 // frames, the way back to the project manager, the pause switch and the server warning banner.
+// A project the shop told to join again (ServerErrorCode::ERROR_JOIN_AGAIN) is offered the join
+// on the banner: the join wizard on the project's own connection (joinShopAgain).
 #include "ServerErrorCode.h"
 #include "WidgetGlobalWarning.h"
 
@@ -73,6 +75,7 @@ public slots:
     void openAdminApplicationMessages();
     void openProjectManager();
     void popupDeveloppementInProgress();
+    void joinShopAgain();
 
 private:
     QVBoxLayout* createTitleBlock();

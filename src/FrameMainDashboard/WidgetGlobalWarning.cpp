@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 WidgetGlobalWarning::WidgetGlobalWarning(QWidget* parent)
@@ -17,6 +18,11 @@ WidgetGlobalWarning::WidgetGlobalWarning(QWidget* parent)
     mLabel->setWordWrap(true);
     mLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(mLabel, 1);
+    mAction = new QPushButton(this);
+    mAction->setObjectName(QStringLiteral("bt_warning_action"));
+    mAction->hide();
+    layout->addWidget(mAction, 0, Qt::AlignVCenter);
+    connect(mAction, &QPushButton::clicked, this, &WidgetGlobalWarning::actionClicked);
     mDismiss = new QToolButton(this);
     mDismiss->setObjectName(QStringLiteral("bt_dismiss_warning"));
     mDismiss->setText(QStringLiteral("\u2715"));
@@ -39,6 +45,12 @@ void WidgetGlobalWarning::setMessage(const QString& message)
 QString WidgetGlobalWarning::message() const
 {
     return mLabel->text();
+}
+
+void WidgetGlobalWarning::setAction(const QString& text)
+{
+    mAction->setText(text);
+    mAction->setVisible(!text.isEmpty());
 }
 
 bool WidgetGlobalWarning::isMessageVisible() const

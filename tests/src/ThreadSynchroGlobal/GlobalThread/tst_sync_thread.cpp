@@ -11,14 +11,17 @@
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
+#include "ApplicationUtils.h"
 #include "AuthenticationCacheManager.h"
 #include "BaseThreadSynchroGlobal.h"
 #include "ChangeLogWriter.h"
+#include "ConnexionWalletManager.h"
 #include "DBViewProducts.h"
 #include "DashboardWidget.h"
 #include "DocumentDeclinaison.h"
 #include "DocumentProduct.h"
 #include "FileUtils.h"
+#include "FullTextIndexerRequester.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "MarketDatabaseModel.h"
@@ -26,6 +29,8 @@
 #include "NetSqlRecordFile.h"
 #include "NetSqlTable.h"
 #include "ProjectShop.h"
+#include "SecretStore.h"
+#include "ServerErrorCode.h"
 #include "ServerInstallOperation.h"
 #include "StockDataRecord.h"
 #include "TableProduct.h"
@@ -33,11 +38,21 @@
 #include "ThreadSynchroGlobal.h"
 #include "TuileBoardWidget.h"
 #include "TuileItemWidget.h"
+#include "WebServiceRequest.h"
 #include "WidgetGlobalWarning.h"
+#include "WizardJoinDialog.h"
+#include "WizardSlideError.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
+#include "ModalWidgets.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -63,6 +78,19 @@ QVariant localValue(const LocalSqlDatabase* database, const QString& sql)
     return query.exec(sql) && query.next() ? query.value(0) : QVariant();
 }
 
+// The dashboard as the dashboard frame holds it: inside a window, `width` pixels wide.
+struct DashboardWindow
+{
+    explicit DashboardWindow(int width)
+    {
+        dashboard = new DashboardWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(dashboard);
+        window.resize(width, 700);
+    }
+    QWidget window;
+    DashboardWidget* dashboard;
+};
+
 } // namespace
 
 class TestSyncThread : public QObject
@@ -86,6 +114,7 @@ private slots:
     void stockChangeAppliedOnce();
     void refusedRowIsNamedAndTheRestGoes();
     void dashboardBannerKeepsSyncResult();
+    void joinAgainFromTheBanner();
 
 private:
     BaseThreadSynchroGlobal* thread() const { return ProjectShop::instance()->threadSync(); }
@@ -128,6 +157,7 @@ private:
 
     QTemporaryDir mDir;
     ShopServerFixture mServers;
+    ServerSettings mConnexion;
     SmtpSink mSmtp;
     QString mShopRoot;
     QString mRequestLog;
@@ -137,7 +167,7 @@ private:
 
 void TestSyncThread::initTestCase()
 {
-    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, nullptr, SHOP_DB));
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, "shop", ADMIN_PASSWORD, &mConnexion, SHOP_DB));
     QVERIFY(ProjectShop::instance()->isConnectedToCloud());
     answerSignInsWith(ADMIN_PASSWORD);
     QVERIFY(thread());
@@ -767,11 +797,9 @@ void TestSyncThread::refusedRowIsNamedAndTheRestGoes()
 // the next synchronisation, complete, replaces it.
 void TestSyncThread::dashboardBannerKeepsSyncResult()
 {
-    QWidget window;
-    auto* dashboard = new DashboardWidget(&window);
-    (new QVBoxLayout(&window))->addWidget(dashboard);
-    window.resize(520, 700);
-    QVERIFY(showOnScreen(&window));
+    DashboardWindow shown(520);
+    QVERIFY(showOnScreen(&shown.window));
+    DashboardWidget* dashboard = shown.dashboard;
     WidgetGlobalWarning* banner = dashboard->warningBanner();
     QVERIFY(!banner->isMessageVisible());
 
@@ -802,6 +830,125 @@ void TestSyncThread::dashboardBannerKeepsSyncResult()
     run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC);
     QVERIFY2(thread()->lastRunSucceeded() && thread()->runFailedSteps().isEmpty(), qPrintable(thread()->errorMessages()));
     QVERIFY2(!banner->isMessageVisible(), qPrintable(banner->message()));
+}
+
+// A project behind the removal records the shop keeps is told to join again, in the ordinary
+// mode (no developer menu to join from): the banner offers the join, on the project's own
+// connection; the merchant types the admin password and the project is level with the shop
+// again. Its price and stock changes reach the shop (the stock applied once); the named product
+// the shop removed meanwhile goes, from the keyword index too. Last: the shop's history is cut.
+void TestSyncThread::joinAgainFromTheBanner()
+{
+    qunsetenv(ApplicationUtils::ENV_DEVELOPER_MODE);
+    qunsetenv(ApplicationUtils::ENV_QUALIF_MODE);
+    QVERIFY(!ApplicationUtils::detectDeveloperModeOrQualifMode());
+    // The project's connection in the wallet, as the install wizard leaves it (no keyring here).
+    qputenv(SecretStore::ENV_STORE, "file");
+    ServerSettings connexion = mConnexion;
+    QVERIFY(ConnexionWalletManager().save(connexion));
+    QCOMPARE(ProjectShop::instance()->nexaDBInformation().connexionId(), connexion.connexionId());
+
+    // Another desktop gives the shop a named product, which the project receives.
+    const QList<long long> products = productIds();
+    const WebServiceSettings settings = ProjectShop::instance()->webServiceSettings();
+    const QString lang = serverRows(QStringLiteral("SELECT vc_64_reserved_unid FROM shop_system_lang")).value(0);
+    const auto send = [&settings](const QString& batch, const QJsonArray& rows) {
+        WebServiceRequest request(settings);
+        const bool sent = request.exec(SqlSynchronizer::API_CLASS, QStringLiteral("send"),
+                                       QJsonDocument(QJsonObject{{"batch", batch}, {"rows", rows}}).toJson(QJsonDocument::Compact), true);
+        return sent ? QString() : request.errorMessage();
+    };
+    QCOMPARE(send(QStringLiteral("join-again-ghost"),
+                  {QJsonObject{{"t", "product"}, {"u", "join-again-ghost"}, {"op", 1}, {"v", QJsonObject{{"dbl_price", 3}}}},
+                   QJsonObject{{"t", "product_loc"}, {"u", "join-again-ghost-name"}, {"op", 1},
+                               {"v", QJsonObject{{"vc_128_loc_name", "Lamp of the vanished aisle"}}},
+                               {"r", QJsonObject{{"sqlid_fk_product_id", QJsonArray{"product", "join-again-ghost"}},
+                                                 {"sqlid_fk_system_lang_id", QJsonArray{"system_lang", lang}}}}}}),
+             QString());
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages()));
+    const QString ghostIndexed = QStringLiteral("SELECT COUNT(*) FROM ") + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(" WHERE ")
+                                 + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(" LIKE '%lamp of the vanished aisle%'");
+    QCOMPARE(localValue(db(), ghostIndexed).toInt(), 1);
+
+    // The project's own changes wait: a price, and a stock change.
+    QVERIFY(setLocalPrice(products.first(), 77.25));
+    const StockDataRecord::TypeStock type = StockDataRecord::TYPE_STOCK_PRODUCT;
+    StockDataRecord stock = localStock(type, products.last());
+    const int expected = stock.initialStock() + 4;
+    QVERIFY(stock.computeDeltaStock(expected));
+    QVERIFY(stock.saveAndMarkAsUpdated(NetSqlId(products.last())));
+    const int pending = pendingChanges();
+    QCOMPARE(pending, 2);
+
+    // The other desktop removes the product; the shop then lets go of its removal records up
+    // to now, as its purge does past the number it keeps.
+    QCOMPARE(send(QStringLiteral("join-again-ghost-removal"),
+                  {QJsonObject{{"t", "product_loc"}, {"u", "join-again-ghost-name"}, {"op", 2}},
+                   QJsonObject{{"t", "product"}, {"u", "join-again-ghost"}, {"op", 2}}}),
+             QString());
+    QVERIFY(serverSql({QStringLiteral("INSERT IGNORE INTO nxdb_state (name, value) VALUES ('removals_purged', '0')"),
+                       QStringLiteral("UPDATE nxdb_state p JOIN nxdb_state v ON v.name = 'sync_version' SET p.value = v.value "
+                                      "WHERE p.name = 'removals_purged'"),
+                       QStringLiteral("DELETE FROM nxdb_sync_trash")}));
+
+    DashboardWindow shown(1100);
+    QVERIFY(showOnScreen(&shown.window));
+    WidgetGlobalWarning* banner = shown.dashboard->warningBanner();
+
+    // Told to join again, nothing of its own lost.
+    QVERIFY(!run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC));
+    QCOMPARE(thread()->lastRunServerCode(), ServerErrorCode::ERROR_JOIN_AGAIN);
+    QCOMPARE(pendingChanges(), pending);
+    QVERIFY2(banner->isMessageVisible() && banner->message().contains(DashboardWidget::messageForServerCode(ServerErrorCode::ERROR_JOIN_AGAIN)),
+             qPrintable(banner->message()));
+    QPushButton* join = banner->actionButton();
+    QCOMPARE(join->text(), DashboardWidget::tr("Join the shop again"));
+
+    // The wizard opens on the project's connection: Next, the password, Next, then Close.
+    QString failure = QStringLiteral("the wizard did not end");
+    bool missed = false;
+    onNextModal<WizardJoinDialog>([&](WizardJoinDialog* wizard) {
+        const auto drive = [&] {
+            QCOMPARE(wizard->currentIndex(), int(WizardServerDialog::SLIDE_CONNEXION));
+            QCOMPARE(wizard->connexion().connexionId(), connexion.connexionId());
+            QVERIFY(!wizard->buttonChooseConnexion()->isVisible());
+            QVERIFY(merchantClick(wizard->buttonNext(), Qt::LeftButton));
+            QVERIFY(merchantTypeInto(wizard->passwordEdit(), ADMIN_PASSWORD));
+            // The loopback shop is plain http: the merchant sends the password anyway.
+            onNextModal<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::Yes), Qt::LeftButton); });
+            QVERIFY(merchantClick(wizard->buttonNext(), Qt::LeftButton));
+            QTRY_VERIFY_WITH_TIMEOUT(wizard->currentIndex() >= WizardServerDialog::SLIDE_FINISH, 300000);
+        };
+        drive();
+        if (wizard->currentIndex() == WizardServerDialog::SLIDE_FINISH) {
+            failure.clear();
+            merchantClick(wizard->buttonCancel(), Qt::LeftButton);
+        } else {
+            failure = wizard->errorSlide()->errorString();
+            wizard->done(QDialog::Rejected);
+        }
+    }, &missed);
+    QVERIFY(merchantClick(join, Qt::LeftButton));
+    QVERIFY(!missed);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure + mServers.apacheLog()));
+    QVERIFY2(!banner->isMessageVisible(), qPrintable(banner->message()));
+    QCOMPARE(localValue(db(), QStringLiteral("SELECT COUNT(*) FROM product WHERE vc_64_reserved_unid = 'join-again-ghost'")).toInt(), 0);
+    QCOMPARE(localValue(db(), ghostIndexed).toInt(), 0);
+
+    // The next synchronisation pushes the stock change; nothing waits on either side.
+    QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC), qPrintable(thread()->errorMessages()));
+    QVERIFY2(thread()->runFailedSteps().isEmpty(), qPrintable(thread()->runFailedSteps().join('\n')));
+    QCOMPARE(pendingChanges(), 0);
+    QCOMPARE(localStockChanges(), 0);
+    const QString priced = localValue(db(), QStringLiteral("SELECT vc_64_reserved_unid FROM product WHERE sqlid_reserved_id = %1")
+                                                .arg(products.first())).toString();
+    QCOMPARE(serverRows(QStringLiteral("SELECT CAST(dbl_price AS DOUBLE) FROM shop_product WHERE vc_64_reserved_unid = '%1'").arg(priced)),
+             QStringList{QStringLiteral("77.25")});
+    QCOMPARE(serverStock(type, products.last()), QString::number(expected));
+    QCOMPARE(localStock(type, products.last()).initialStock(), expected);
+    QCOMPARE(localValue(db(), QStringLiteral("SELECT COUNT(*) FROM product")).toString(),
+             serverRows(QStringLiteral("SELECT COUNT(*) FROM shop_product")).value(0));
+    QVERIFY(!banner->isMessageVisible());
 }
 
 TM_REGISTER_TEST(TestSyncThread);
