@@ -10,7 +10,6 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 
-#include "AuthenticationCacheManager.h"
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
@@ -86,25 +85,18 @@ class TestHostileRequests : public QObject
 private slots:
     void initTestCase()
     {
-#ifndef TM_DEMO_PROJECTS_DIR
-        QFAIL("the build makes no demo projects");
-#else
-        QVERIFY(mDir.isValid());
+        TM_VERIFY_ON_HOST(openDemoShopOnHost(mServers, mDir));
         QString why;
-        QVERIFY2(mServers.start(&why) && mServers.startStockApache(&why), qPrintable("the shop's host can't start: " + why));
+        QVERIFY2(mServers.startStockApache(&why), qPrintable("the shop's second host can't start: " + why));
         // PHP runs as another user than the FTP login (www-data when the tests run as root): the
         // shop's folder is writable by both, as on a host where they are one user.
         mShop = mServers.root() + "/shop";
         QVERIFY(QDir().mkpath(mShop));
         QVERIFY(QFile::setPermissions(mShop, QFileDevice::Permissions(0x7777)));
-        QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
         ServerSettings settings;
         QVERIFY2(installOpenProject(mServers, "shop", HOSTILE_ADMIN_PASSWORD, &settings, &why, "shop"), qPrintable(why));
         mSettings = ProjectShop::instance()->webServiceSettings();
-        AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-            password = HOSTILE_ADMIN_PASSWORD;
-            return true;
-        });
+        answerSignInsWith(HOSTILE_ADMIN_PASSWORD);
         // A product on the server, for the values sent over it.
         QString message;
         QVERIFY2(call("SyncData", "send", QJsonObject{{"batch", QUuid::createUuid().toString(QUuid::WithoutBraces)},
@@ -114,14 +106,11 @@ private slots:
                  qPrintable(message));
         mPort = QUrl(mServers.url("")).port();
         mStockPort = QUrl(mServers.stockUrl("")).port();
-#endif
     }
 
     void cleanupTestCase()
     {
-        AuthenticationCacheManager::setPasswordProvider(nullptr);
-        ProjectShop::instance()->closeProject();
-        mServers.stop();
+        leaveDemoShopOnHost(mServers);
     }
 
     // The install gives the folder of the uploaded files its own rules (tested by the requests

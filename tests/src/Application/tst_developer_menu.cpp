@@ -340,14 +340,9 @@ void TestDeveloperMenu::dummyImportBringsTheTestShop()
 void TestDeveloperMenu::testUnitairesRunsTheScenariosOnTheShop()
 {
     ShopServerFixture servers;
-    QString why;
-    if (!servers.start(&why))
-        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY2(openDemoShop(dir.path(), &why), qPrintable(why));
     ServerSettings shop;
-    QVERIFY2(installOpenProject(servers, QStringLiteral("devshop"), QStringLiteral("Adm1n-of-the-shop"), &shop, &why), qPrintable(why));
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(servers, dir, QStringLiteral("devshop"), QStringLiteral("Adm1n-of-the-shop"), &shop));
     const QString database = shop.sqlSettings().database();
     const QStringList shopTables = servers.database().rows(QStringLiteral("SHOW TABLES"), database);
     // The developer's connection file, in the wallet of the test's settings folder.
@@ -377,7 +372,7 @@ void TestDeveloperMenu::testUnitairesRunsTheScenariosOnTheShop()
     QVERIFY2(tested.filter(QStringLiteral("test: pause mode false")).size() == 1, qPrintable(tested.join(QLatin1Char('\n'))));
     QVERIFY(wallet.remove(shop.connexionId()));
     QVERIFY(ProjectShop::instance()->closeProject());
-    servers.stop();
+    leaveDemoShopOnHost(servers);
 }
 
 void TestDeveloperMenu::testUnitairesWithoutConnectionLogsCantLoad_data()

@@ -1,102 +1,150 @@
 #include "tst_quit_after_browsing.h"
 
-#include "DBView.h"
-#include "DBViewModel.h"
-#include "DBViewProducts.h"
-#include "DashboardWidget.h"
+#include "ApplicationUtils.h"
 #include "FormProduct.h"
-#include "FrameDashboard.h"
-#include "FrameDialogMgr.h"
-#include "FrameEditionProducts.h"
-#include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
-#include "MainWindow.h"
-#include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
-#include "ProjectManagerDialog.h"
 #include "ProjectShop.h"
 #include "SystemTables.h"
 #include "TableProduct.h"
-#include "TuileBoardWidget.h"
-#include "TuileItemWidget.h"
 #include "UserApplicationSettings.h"
 
-#include "MerchantClicks.h"
-#include "ModalWidgets.h"
 #include "PrivateXServer.h"
-#include "TestRegistry.h"
+#include "ProgramEnvironment.h"
 
+#include <QColor>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
-#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableView>
-#include <QWindow>
+#include <QtEndian>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
 const int PRODUCTS = 100000;
 const int QUITS = 20;
-const char* const ENV_PROJECT = "TM_QUIT_TEST_PROJECT";
+// Each session's Page Down presses: some hundreds of rows, fetched page after page.
+const int PAGE_DOWNS = 120;
+// The colour of the dashboard's products tile (lighter under the pointer, darker pressed).
+const QColor PRODUCTS_TILE(0xb3, 0x47, 0x00);
 
-// The merchant's session, as the program's main() runs it: the project manager opens the last
-// project (Return), the products tile opens the list, the list is scrolled down page after page,
-// then Ctrl+Q quits. Exit code 0 once the window is gone (3: no project, 4: no list, 5: no window).
-int runBrowseThenQuit(int, char**)
+// A merchant at an X server: the screen as it shows (read by xwd, package x11-apps), keys and
+// clicks sent by xdotool (package xdotool) through the XTest extension, as from a keyboard and mouse.
+class MerchantAtXServer
 {
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    ProjectShop::instance();
-    UserApplicationSettings::settings()->addOpenedProject(qEnvironmentVariable(ENV_PROJECT));
-    bool missed = false;
-    onNextModal<ProjectManagerDialog>([](ProjectManagerDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); },
-                                      &missed);
-    int exitCode = 0;
+public:
+    explicit MerchantAtXServer(const QString& display)
+        : mDisplay(display)
     {
-        MainWindow window;
-        if (missed || !ProjectShop::instance()->isOpen())
-            return 3;
-        window.show();
-        window.activateWindow();
-        window.raise();
-        if (!QTest::qWaitForWindowActive(&window))
-            return 5;
-        QTimer::singleShot(0, &window, [&window, &missed] {
-            auto* dashboard = window.findChild<FrameDashboard*>();
-            TuileItemWidget* products = nullptr;
-            for (TuileItemWidget* tile : dashboard->dashboardWidget()->tuileBoard()->tuiles()) {
-                if (tile->label() == QStringLiteral("Products edition"))
-                    products = tile;
-            }
-            // The frame runs modally in the window: reached from inside its own loop.
-            auto* poll = new QTimer(&window);
-            QObject::connect(poll, &QTimer::timeout, [poll] {
-                auto* frame = qobject_cast<FrameEditionProducts*>(FrameDialogMgr::instance()->topFrame());
-                if (!frame || !frame->isVisible())
-                    return;
-                poll->stop();
-                QTableView* table = frame->viewProducts()->dbView()->tableView();
-                QScrollBar* bar = table->verticalScrollBar();
-                for (int page = 0; page < 30; ++page) {
-                    bar->setValue(bar->maximum());
-                    QCoreApplication::processEvents();
-                }
-                // Typed into the window, through the platform's key bindings (Ctrl+Q on X11).
-                QWindow* focused = QGuiApplication::focusWindow();
-                QTest::keyClick(focused ? focused : frame->window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
-            });
-            poll->start(20);
-            if (!merchantClick(products, Qt::LeftButton))
-                missed = true;
-        });
-        exitCode = QApplication::exec();
     }
-    return missed ? 4 : exitCode;
+
+    // xdotool's output; ok tells whether it ran and ended well.
+    QString xdotool(const QStringList& arguments, bool* ok = nullptr) const
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), mDisplay);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        const bool ended = tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        if (ok)
+            *ok = ended;
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+
+    // The whole screen; null when it could not be read.
+    QImage screen() const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), mDisplay});
+        if (!tool.waitForFinished(20000) || tool.exitCode() != 0)
+            return QImage();
+        return fromXwd(tool.readAllStandardOutput());
+    }
+
+    // The bounding box of the pixels of those colours on the screen; empty when there are none.
+    QRect areaOf(const QList<QColor>& colours) const
+    {
+        QList<QRgb> wanted;
+        for (const QColor& colour : colours)
+            wanted << (colour.rgb() & 0xffffff);
+        const QImage image = screen();
+        int left = image.width(), top = image.height(), right = -1, bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (!wanted.contains(line[x] & 0xffffff))
+                    continue;
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
+    // Whether the keyboard's focus is on a window of the program of that process.
+    bool focusOn(qint64 pid) const
+    {
+        bool ok = false;
+        const QString focused = xdotool({QStringLiteral("getwindowfocus")}, &ok).trimmed();
+        if (!ok || focused.isEmpty())
+            return false;
+        const QStringList windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                             QString::number(pid)})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return windows.contains(focused);
+    }
+
+private:
+    // An image in X's window dump format, as xwd writes it from a 24-bit screen: pixels of 24 or
+    // 32 bits, least significant byte first (blue, green, red).
+    static QImage fromXwd(const QByteArray& dump)
+    {
+        const auto* bytes = reinterpret_cast<const uchar*>(dump.constData());
+        const auto field = [bytes](int index) { return qFromBigEndian<quint32>(bytes + 4 * index); };
+        if (dump.size() < 100)
+            return QImage();
+        const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
+                      bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+        const qint64 start = qint64(headerSize) + 12 * qint64(colours);
+        if ((bitsPerPixel != 24 && bitsPerPixel != 32) || byteOrder != 0 || width * bitsPerPixel / 8 > bytesPerLine
+            || dump.size() < start + qint64(bytesPerLine) * height)
+            return QImage();
+        QImage image(int(width), int(height), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* pixel = bytes + start + qint64(bytesPerLine) * y;
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x, pixel += bitsPerPixel / 8)
+                line[x] = qRgb(pixel[2], pixel[1], pixel[0]);
+        }
+        return image;
+    }
+
+    QString mDisplay;
+};
+
+// Polls until done() holds or the program has ended, at most a minute; whether it holds.
+bool waitUntil(const QProcess& program, const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        if (done())
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
 }
 
 } // namespace
-
-TM_REGISTER_CHILD(browseThenQuit, runBrowseThenQuit);
 
 // A shop of PRODUCTS products (a name in each language), written with SQL into a new project.
 void TestQuitAfterBrowsing::initTestCase()
@@ -136,38 +184,83 @@ void TestQuitAfterBrowsing::initTestCase()
     QVERIFY(query.exec(QStringLiteral("COMMIT")));
     query.finish();
     QVERIFY(project->closeProject());
+
+    // The settings of a merchant who last worked on that project (saved where the variable says).
+    const QByteArray settingsFolder = qgetenv(ApplicationUtils::ENV_SETTINGS_DIR);
+    qputenv(ApplicationUtils::ENV_SETTINGS_DIR, QFile::encodeName(mRoot->filePath(QStringLiteral("settings"))));
+    {
+        UserApplicationSettings settings;
+        settings.load();
+        settings.addOpenedProject(mProject);
+    }
+    mSettingsFile = UserApplicationSettings::settingsFilePath();
+    if (settingsFolder.isNull())
+        qunsetenv(ApplicationUtils::ENV_SETTINGS_DIR);
+    else
+        qputenv(ApplicationUtils::ENV_SETTINGS_DIR, settingsFolder);
+    QVERIFY(QFile::exists(mSettingsFile));
 }
 
-// Each session browses the list down some thousands of rows of the 100,000, then quits: the
-// program ends normally every time.
+// Each session, the program's own, opens the project from the project manager (Return), opens
+// the products list from its tile, goes down it page after page, then quits (Ctrl+Q): it ends
+// normally every time.
 void TestQuitAfterBrowsing::quitAfterScrollingTheProductsList()
 {
-    // On an X server, whose key bindings quit with Ctrl+Q (the offscreen platform's have no Quit).
     PrivateXServer server;
     const QString display = server.start();
     QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("TM_LOG_FILE"));
-    environment.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
-    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("browseThenQuit"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QString::fromLatin1(ENV_PROJECT), mProject);
+    const MerchantAtXServer merchant(display);
+    bool ok = false;
+    merchant.xdotool({QStringLiteral("version")}, &ok);
+    QVERIFY2(ok, "xdotool (package xdotool) did not run");
+    QVERIFY2(!merchant.screen().isNull(), "xwd (package x11-apps) did not read the screen");
+
     for (int quit = 0; quit < QUITS; ++quit) {
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        for (const char* name : {"TM_DATA_DIR", "TM_SETTINGS_DIR", "TM_DOCUMENTS_DIR"})
-            environment.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
-        QProcess session;
-        session.setProcessEnvironment(environment);
-        session.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(session.waitForFinished(120000));
-        QVERIFY2(session.exitStatus() == QProcess::NormalExit && session.exitCode() == 0,
-                 qPrintable(QStringLiteral("session %1: %2 exit %3: %4")
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("settings"))));
+        QVERIFY(QFile::copy(mSettingsFile, home.filePath(QStringLiteral("settings/"))
+                                                + QFileInfo(mSettingsFile).fileName()));
+        QProcess program;
+        program.setProcessEnvironment(programTestEnvironment(home.path(), display));
+        program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
+        QVERIFY(program.waitForStarted(10000));
+
+        // The step the merchant could not take; empty when the session went to its end.
+        const QString missed = [&merchant, &program]() -> QString {
+            const auto hasFocus = [&merchant, &program] { return merchant.focusOn(program.processId()); };
+            if (!waitUntil(program, hasFocus))
+                return QStringLiteral("no project manager");
+            merchant.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            QRect tile;
+            if (!waitUntil(program, [&] { return (tile = merchant.areaOf({PRODUCTS_TILE})).width() > 100 && hasFocus(); }))
+                return QStringLiteral("no dashboard");
+            merchant.xdotool({QStringLiteral("mousemove"), QString::number(tile.center().x()),
+                              QString::number(tile.center().y()), QStringLiteral("click"), QStringLiteral("1")});
+            // The list covers the dashboard.
+            const QList<QColor> anyTile = {PRODUCTS_TILE, PRODUCTS_TILE.lighter(115), PRODUCTS_TILE.darker(115)};
+            if (!waitUntil(program, [&merchant, &anyTile] { return merchant.areaOf(anyTile).isEmpty(); }))
+                return QStringLiteral("no products list");
+            merchant.xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"),
+                              QStringLiteral("--repeat"), QString::number(PAGE_DOWNS), QStringLiteral("Page_Down")});
+            merchant.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
+            return QString();
+        }();
+        // The screen the merchant was left with, beside the test's temporary files.
+        QString shown;
+        if (!missed.isEmpty()) {
+            shown = QDir::temp().filePath(QStringLiteral("quit_after_browsing_%1.png").arg(quit));
+            merchant.screen().save(shown);
+            program.kill();
+        }
+        program.waitForFinished(120000);
+        QVERIFY(program.state() == QProcess::NotRunning);
+        QVERIFY2(missed.isEmpty() && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                 qPrintable(QStringLiteral("session %1: %2%3 exit %4: %5")
                                 .arg(quit)
-                                .arg(session.exitStatus() == QProcess::CrashExit ? QStringLiteral("crash")
-                                                                                 : QStringLiteral("normal"))
-                                .arg(session.exitCode())
-                                .arg(QString::fromUtf8(session.readAllStandardError().right(2000)))));
+                                .arg(missed.isEmpty() ? QString() : missed + QStringLiteral(" (screen in ") + shown + QStringLiteral("), "))
+                                .arg(program.exitStatus() == QProcess::CrashExit ? QStringLiteral("crash") : QStringLiteral("normal"))
+                                .arg(program.exitCode())
+                                .arg(QString::fromUtf8(program.readAllStandardError().right(2000)))));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The program quits cleanly (Ctrl+Q) after the merchant has browsed a large products list: the
-// list lets its rows go before the project's database does (run by tst_market_app's main).
+// The program itself, at an X server, quits cleanly (Ctrl+Q) after the merchant has browsed a
+// large products list: the list lets its rows go before the project's database does.
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -17,4 +17,6 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> mRoot;
     QString mProject;
+    // The settings file of a merchant whose last project is mProject.
+    QString mSettingsFile;
 };

@@ -11,6 +11,7 @@
 
 #include "ModalWidgets.h"
 #include "PrivateXServer.h"
+#include "ProgramEnvironment.h"
 #include "TestRegistry.h"
 
 #include <QDeadlineTimer>
@@ -25,28 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-// The environment of a program started by a test: its folders private to home; on the X server
-// of display when one is given.
-QProcessEnvironment startupTestEnvironment(const QString& home, const QString& display = QString())
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"TM_LOG_FILE", "TM_DEVELOPER_MODE", "TM_QUALIF_MODE", "TM_DEVELOPER_MACHINE", "LD_DEBUG",
-                             "QT_XCB_GL_INTEGRATION"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    environment.insert(QString::fromLatin1(ApplicationUtils::ENV_DATA_DIR), home + QStringLiteral("/appdata"));
-    environment.insert(QString::fromLatin1(ApplicationUtils::ENV_SETTINGS_DIR), home + QStringLiteral("/settings"));
-    environment.insert(QString::fromLatin1(ApplicationUtils::ENV_DOCUMENTS_DIR), home + QStringLiteral("/documents"));
-    if (!display.isEmpty()) {
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    }
-    return environment;
-}
 
 // A fontconfig set-up with the system's fonts but without its Open Sans, as on a computer
 // without that font: only the program's own faces then answer for the family.
@@ -162,7 +141,7 @@ void TestStartup::programStartsWithoutOpenGL()
     QTemporaryDir home;
     QVERIFY(home.isValid());
 
-    QProcessEnvironment environment = startupTestEnvironment(home.path(), display);
+    QProcessEnvironment environment = programTestEnvironment(home.path(), display);
     environment.insert(QString::fromLatin1(StartupProbe::ENV_VARIABLE), QStringLiteral("1"));
     // The dynamic loader lists every library loaded on the error output.
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
@@ -217,7 +196,7 @@ void TestStartup::mainWindowFontsRegisteredAfterProjectManager()
     file.write(FONTS_WITHOUT_OPEN_SANS);
     file.close();
 
-    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    QProcessEnvironment environment = programTestEnvironment(home.path());
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
     const QString failure = runStartupTestChild("fontsInTwoSteps", environment);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -239,7 +218,7 @@ void TestStartup::fontConfigurationLoadedOnItsThread()
     QFETCH(QByteArray, startupNotification);
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    QProcessEnvironment environment = programTestEnvironment(home.path());
     environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
     environment.insert(QStringLiteral("STARTUP_TEST_OUTPUT"), home.filePath(QStringLiteral("first_use")));
     environment.insert(QStringLiteral("STARTUP_TEST_FONT_LOADING"), QStringLiteral("first use"));
@@ -273,7 +252,7 @@ void TestStartup::programHoldsItsLibraries()
              qPrintable(held.join(QLatin1Char(','))));
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcessEnvironment environment = startupTestEnvironment(home.path());
+    QProcessEnvironment environment = programTestEnvironment(home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QString::fromLatin1(StartupProbe::ENV_VARIABLE), QStringLiteral("1"));
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
@@ -297,7 +276,7 @@ void TestStartup::projectManagerWindowHasTheIcon()
     QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcessEnvironment environment = startupTestEnvironment(home.path(), display);
+    QProcessEnvironment environment = programTestEnvironment(home.path(), display);
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());

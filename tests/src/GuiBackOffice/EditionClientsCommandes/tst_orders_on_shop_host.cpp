@@ -16,7 +16,6 @@
 
 #include "AdvancedSearchDialog.h"
 #include "AdvancedSearchDialogOrders.h"
-#include "AuthenticationCacheManager.h"
 #include "Button.h"
 #include "DBView.h"
 #include "DBViewCustomers.h"
@@ -136,34 +135,20 @@ private:
 
 void TestOrdersOnShopHost::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
-    QVERIFY(mDir.isValid());
-    QString why;
-    if (!mServers.start(&why))
-        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
-    QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
-    ServerSettings settings;
-    QVERIFY2(installOpenProject(mServers, "orders", HOST_ADMIN_PASSWORD, &settings, &why, "ordersdb"), qPrintable(why));
+    TM_VERIFY_ON_HOST(installDemoShopOnHost(mServers, mDir, QStringLiteral("orders"), HOST_ADMIN_PASSWORD, nullptr,
+                                            QStringLiteral("ordersdb")));
     mSettings = ProjectShop::instance()->webServiceSettings();
-    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-        password = HOST_ADMIN_PASSWORD;
-        return true;
-    });
+    answerSignInsWith(HOST_ADMIN_PASSWORD);
     QVERIFY(synchronise());
     QVERIFY(mEnglish.load(QStringLiteral(":/translations/tessaline_en.qm")));
     QCoreApplication::installTranslator(&mEnglish);
-#endif
 }
 
 void TestOrdersOnShopHost::cleanupTestCase()
 {
     mFrame.reset();
     QCoreApplication::removeTranslator(&mEnglish);
-    AuthenticationCacheManager::setPasswordProvider(nullptr);
-    ProjectShop::instance()->closeProject();
-    mServers.stop();
+    leaveDemoShopOnHost(mServers);
 }
 
 // Two customers register, order and pay; the orders arrive with their totals and statuses.

@@ -178,16 +178,11 @@ private:
 
 void TestServerFilesSync::initTestCase()
 {
-#ifndef TM_DEMO_PROJECTS_DIR
-    TM_MISSING("the build makes no demo projects");
-#else
-    QVERIFY(mDir.isValid());
     qputenv(SecretStore::ENV_STORE, "file");
+    TM_VERIFY_ON_HOST(openDemoShopOnHost(mServers, mDir));
     QString why;
-    if (!mServers.start(&why))
-        TM_MISSING(qPrintable("the shop's host can't start here: " + why));
     QVERIFY2(mSmtp.start(mDir.path(), &why), qPrintable(why));
-    QVERIFY2(openDemoShop(mDir.path(), &why), qPrintable(why));
+    // Sign-ins answered as the program answers them: with the password of the wallet's connection.
     ServerPasswordProvider::install();
 
     // The shop sends its e-mails through the sink, from its contact address.
@@ -206,16 +201,13 @@ void TestServerFilesSync::initTestCase()
     // The shop gets its data.
     FilesSyncDashboard board;
     QVERIFY2(pressSynchronize(board), qPrintable(thread()->errorMessages()));
-#endif
 }
 
 void TestServerFilesSync::cleanupTestCase()
 {
     AuthenticationCacheManager().removeCache();
-    AuthenticationCacheManager::setPasswordProvider(nullptr);
-    ProjectShop::instance()->closeProject();
     mSmtp.stop();
-    mServers.stop();
+    leaveDemoShopOnHost(mServers);
 }
 
 bool TestServerFilesSync::saveConnexion()
