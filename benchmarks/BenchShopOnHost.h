@@ -2,7 +2,9 @@
 // The shop the sync benchmarks work on: the fashion demo project opened from a copy and
 // installed on a shop of the sync tests' host (ShopServerFixture), and products made offline.
 #include "ShopServerFixture.h"
+#include "TestFiles.h"
 
+#include "AuthenticationCacheManager.h"
 #include "FileUtils.h"
 #include "FormProduct.h"
 #include "LangRecord.h"
@@ -14,11 +16,23 @@
 #include "NetSqlTableLocalized.h"
 #include "SystemTables.h"
 #include "ProjectShop.h"
+#include "ServerConfigFile.h"
 #include "ServerInstallOperation.h"
 #include "TableProduct.h"
 #include "TransactionSqlToken.h"
 
+#include <QTemporaryDir>
+
 #include <cstdio>
+
+// The benchmark's process as the sync tests run: off screen unless told otherwise, its settings
+// and files in `dir`.
+inline void runOffscreenIn(const QTemporaryDir& dir)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useTestFolders(dir.path());
+}
 
 #ifdef TM_DEMO_PROJECTS_DIR
 // Starts `servers`, opens a copy of the demo project in `folder` and installs it on the shop
@@ -62,6 +76,31 @@ inline int installDemoShop(ShopServerFixture& servers, const QString& folder, co
     return 0;
 }
 #endif
+
+// installDemoShop, then the shop's table prefix ("<database id>_") in `prefix` and its web
+// service in `service`, signed in to with `adminPassword`. 0 when done, as installDemoShop (1 when
+// the build makes no demo projects).
+inline int signInToDemoShop(ShopServerFixture& servers, const QString& folder, const QString& database,
+                            const QString& adminPassword, QString& prefix, WebServiceSettings& service)
+{
+#ifndef TM_DEMO_PROJECTS_DIR
+    Q_UNUSED(servers) Q_UNUSED(folder) Q_UNUSED(database) Q_UNUSED(adminPassword) Q_UNUSED(prefix) Q_UNUSED(service)
+    std::fprintf(stderr, "the build makes no demo projects\n");
+    return 1;
+#else
+    ServerSettings settings;
+    if (const int failed = installDemoShop(servers, folder, database, adminPassword, settings))
+        return failed;
+    QString why;
+    prefix = ServerConfigFile::databaseId(settings.sqlSettings(), &why) + QLatin1Char('_');
+    service = ProjectShop::instance()->webServiceSettings();
+    AuthenticationCacheManager::setPasswordProvider([adminPassword](const WebServiceSettings&, QString& password) {
+        password = adminPassword;
+        return true;
+    });
+    return 0;
+#endif
+}
 
 // `count` products, each with a name in every language of the project, saved through the
 // record layer (so each row gets its pending change) in one transaction; their ids in `ids`.

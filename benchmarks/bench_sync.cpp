@@ -30,7 +30,6 @@
 #include "NetSqlTable.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
-#include "ServerConfigFile.h"
 #include "ServerInstallOperation.h"
 #include "SqlSession.h"
 #include "SqlSynchronizer.h"
@@ -369,31 +368,20 @@ const char* verdict(bool met)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
-    useTestFolders(dir.path());
+    runOffscreenIn(dir);
     QApplication app(argc, argv);
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
     if (products <= 0 || rounds <= 0 || !dir.isValid())
         return 1;
-#ifndef TM_DEMO_PROJECTS_DIR
-    std::fprintf(stderr, "the build makes no demo projects\n");
-    return 1;
-#else
     ShopServerFixture servers;
-    QString why;
-    ServerSettings settings;
-    if (const int failed = installDemoShop(servers, dir.filePath(QStringLiteral("shop")), DATABASE, ADMIN_PASSWORD, settings))
+    QString prefix;
+    WebServiceSettings service;
+    if (const int failed = signInToDemoShop(servers, dir.filePath(QStringLiteral("shop")), DATABASE, ADMIN_PASSWORD, prefix, service))
         return failed;
     ProjectShop* project = ProjectShop::instance();
-    const QString prefix = ServerConfigFile::databaseId(settings.sqlSettings(), &why) + QLatin1Char('_');
-    const WebServiceSettings service = project->webServiceSettings();
-    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-        password = ADMIN_PASSWORD;
-        return true;
-    });
+    QString why;
     const LocalSqlDatabase* first = project->activeLocalDB();
     NetSqlDatabase* model = first->base_modele();
     const QString socket = servers.database().socket();
@@ -561,5 +549,4 @@ int main(int argc, char** argv)
     project->closeProject();
     servers.stop();
     return result;
-#endif
 }

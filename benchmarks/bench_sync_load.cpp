@@ -15,7 +15,6 @@
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 
-#include "AuthenticationCacheManager.h"
 #include "FileUtils.h"
 #include "FormProduct.h"
 #include "HTTPCurl.h"
@@ -26,7 +25,6 @@
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
 #include "ProjectShop.h"
-#include "ServerConfigFile.h"
 #include "ServerInstallOperation.h"
 #include "SqlSession.h"
 #include "SqlSynchronizer.h"
@@ -168,33 +166,20 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    useTestFolders(dir.path());
-    QApplication app(argc, argv);
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1700;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
     const int clients = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 20;
+    QTemporaryDir dir;
+    runOffscreenIn(dir);
+    QApplication app(argc, argv);
     if (products <= 0 || rounds <= 0 || clients <= 0 || !dir.isValid())
         return 1;
-#ifndef TM_DEMO_PROJECTS_DIR
-    std::fprintf(stderr, "the build makes no demo projects\n");
-    return 1;
-#else
     ShopServerFixture servers;
-    QString why;
-    ServerSettings settings;
-    if (const int failed = installDemoShop(servers, dir.filePath(QStringLiteral("shop")), DATABASE, ADMIN_PASSWORD, settings))
+    QString prefix;
+    WebServiceSettings service;
+    if (const int failed = signInToDemoShop(servers, dir.filePath(QStringLiteral("shop")), DATABASE, ADMIN_PASSWORD, prefix, service))
         return failed;
-    ProjectShop* project = ProjectShop::instance();
-    const QString prefix = ServerConfigFile::databaseId(settings.sqlSettings(), &why) + QLatin1Char('_');
-    const WebServiceSettings service = project->webServiceSettings();
-    AuthenticationCacheManager::setPasswordProvider([](const WebServiceSettings&, QString& password) {
-        password = ADMIN_PASSWORD;
-        return true;
-    });
-    const LocalSqlDatabase* local = project->activeLocalDB();
+    const LocalSqlDatabase* local = ProjectShop::instance()->activeLocalDB();
     if (synchronise(local, service, servers) < 0)
         return 1;
     const QString front = service.url() + QStringLiteral("shop_index.php");
@@ -233,6 +218,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
         fresh << join(dir.filePath(QStringLiteral("join-%1.sqlite").arg(round)), local->base_modele(), service);
     const QString product = QStringLiteral("(SELECT MIN(sqlid_reserved_id) FROM %1product)").arg(prefix);
+    QString why;
     if (!servers.database().runStatements({QStringLiteral("INSERT INTO %1modif_stock_product (vc_64_reserved_unid, "
                                                           "int_reserved_version_server, int_stock_physical, bool_flag_reset_avail, "
                                                           "sqlid_fk_product_id) SELECT CONCAT('bench-', seq), 0, 1, 0, %2 FROM seq_1_to_%3")
@@ -262,5 +248,4 @@ int main(int argc, char** argv)
                 median(fresh), STOCK_CHANGES, median(after), median(after) / median(fresh),
                 qPrintable(kept.value(0).replace(QLatin1Char('\t'), QStringLiteral(" and "))));
     return 0;
-#endif
 }

@@ -760,7 +760,7 @@ bool SqlSynchronizer::notePosting(const QList<ChangeLogWriter::Entry>& batch)
 void SqlSynchronizer::keepAnswer(const QList<ChangeLogWriter::Entry>& batch, const WebServiceRequest& answer)
 {
     QSet<QString> tables;
-    if (storeAnswer(batch, answer.response().value(QStringLiteral("rows")).toArray(), tables) && !tables.isEmpty())
+    if (storeAnswer(batch, answer.response(), tables) && !tables.isEmpty())
         emit datasChanged(tables.values());
 }
 
@@ -791,7 +791,7 @@ bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool
         return sendBatch(batch.mid(0, half), infos) && sendBatch(batch.mid(half), infos);
     }
     QSet<QString> tables;
-    if (!storeAnswer(batch, request().response().value(QStringLiteral("rows")).toArray(), tables))
+    if (!storeAnswer(batch, request().response(), tables))
         return fail(infos, QString());
     if (!tables.isEmpty())
         emit datasChanged(tables.values());
@@ -1134,9 +1134,10 @@ bool SqlSynchronizer::inBatch(const ChangeLogWriter::Entry& entry) const
     return synchronisedTable(entry.table) && (entry.operation == OPERATION_TRASH || !entry.unid.isEmpty());
 }
 
-bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer,
+bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonObject& answered,
                                   QSet<QString>& tables)
 {
+    const QJsonArray answer = answered.value(QStringLiteral("rows")).toArray();
     TransactionSqlToken token(database());
     SqlSession* session = token.isActive() ? SqlSession::get(database(), this) : nullptr;
     if (!session)
@@ -1182,7 +1183,23 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
         if (count > 0)
             tables << table->name();
     }
-    return ChangeLogWriter::acknowledge(database(), entries, nullptr, this) && token.commit(this);
+    return ChangeLogWriter::acknowledge(database(), entries, nullptr, this)
+           && skipOwnVersions(session, answered.value(QStringLiteral("versions")).toArray()) && token.commit(this);
+}
+
+bool SqlSynchronizer::skipOwnVersions(SqlSession* session, const QJsonArray& versions)
+{
+    // The versions after `from` up to `to` are the batch's rows' (or unused), whose server state
+    // is written: a project holding every row up to `from` holds every row up to `to`.
+    if (versions.size() != 2)
+        return true;
+    const long long from = versions.at(0).toVariant().toLongLong();
+    const long long to = versions.at(1).toVariant().toLongLong();
+    Errorable error;
+    if (to <= from || readState(database(), STATE_REJOINING, &error) == 1
+        || readState(database(), STATE_REMOVALS_FROM, &error) == JOINING || receivedVersion(database(), &error) != from)
+        return !error.hasError() || fail(nullptr, error.errorMessage());
+    return ensureStateTable(session) && writeReceivedVersion(session, to);
 }
 
 bool SqlSynchronizer::localIdOf(SqlSession* session, const NetSqlTable* table, const QString& unid, long long& id,

@@ -24,6 +24,20 @@
 // first side), written or removed with it: a send cut between them (killed there) would leave
 // the shop a product without its names or its categories. A group larger than a batch goes
 // alone.
+// Own rows are not received back: the shop answers a batch with the versions it took (the
+// counter before it and after it; every version between is a row of the batch, or unused), and
+// when the project held every row up to the first (nobody wrote on the shop since its last
+// receive or its last batch), its received version moves to the last in the transaction that
+// stores the answer, so that the next receive starts after them. That skips only what the
+// receive would leave as it is: a row the project stored at that version is its own copy (the
+// receive takes a row at the version it holds as unchanged, whatever the shop's column made of
+// a value: a price rounded to its decimals stays as the desktop wrote it); a removal's record
+// names a row the project no longer has; a row of the batch the shop did not take (a table it
+// owns, changed there since) keeps its older version, which the project has not received,
+// since then the counter had moved. A row removed locally while its batch was in flight is not
+// brought back by the receive: its removal, pending, is sent next. Otherwise (another desktop,
+// the storefront or the stock push wrote in between, a join or a join again under way) the
+// receive brings the batch's rows back and finds them unchanged.
 // A batch the shop refuses (it answered 400 or 413 naming what it would not take, and applied
 // none of it) is sent again in halves, in order, until each refused row stands alone: that row
 // stays pending and is named, with the document it belongs to, in refusedRows(); every other
@@ -189,7 +203,8 @@ public:
     bool sendDatas(SynchroDataInfos* infos);
 
     // The number of rows (removals included) the server changed since the version the project
-    // holds: what receiveDatas() would bring, the project's own rows coming back included.
+    // holds: what receiveDatas() would bring, the project's own rows included when they come
+    // back (another writer came between, see sendDatas).
     // One call; false on a failure (the error also copied into `infos` when given).
     bool countDatasToReceive(long long& count, SynchroDataInfos* infos);
 
@@ -337,7 +352,10 @@ private:
     bool readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArray& rows);
     // Whether readBatch() put `entry` in its batch: a removal, or a row it read (it has its unid).
     bool inBatch(const ChangeLogWriter::Entry& entry) const;
-    bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonArray& answer, QSet<QString>& tables);
+    bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonObject& answer, QSet<QString>& tables);
+    // Within storeAnswer's transaction: the received version moved past the `versions` a batch
+    // took ([counter before it, after it]) when the project held every row up to the first.
+    bool skipOwnVersions(SqlSession* session, const QJsonArray& versions);
 
     // Receive.
     QJsonArray tablesToReceive() const;

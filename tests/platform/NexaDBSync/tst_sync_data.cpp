@@ -276,6 +276,56 @@ private slots:
         QVERIFY(synchronise(db()));
     }
 
+    // A send's own rows, in several batches, are not received back when nobody wrote on the shop
+    // since the project's last receive; when another writer came first, its row and the own
+    // rows come, and the project ends level with the shop either way.
+    void ownRowsNotReceivedBack_data()
+    {
+        QTest::addColumn<bool>("otherWriterFirst");
+        QTest::newRow("alone") << false;
+        QTest::newRow("another writer first") << true;
+    }
+    void ownRowsNotReceivedBack()
+    {
+        QFETCH(bool, otherWriterFirst);
+        const LocalSqlDatabase* local = db();
+        QVERIFY(synchronise(local));
+        const QString tag = otherWriterFirst ? "other" : "alone";
+        if (otherWriterFirst)
+            QVERIFY(serverRun({"INSERT INTO shop_customer_account (vc_64_reserved_unid, int_reserved_version_server, vc_128_email) "
+                               "VALUES ('cust-" + tag + "', " + nextVersion() + ", 'own-rows@example.com')"}));
+        const QList<long long> langs = ids(local, "SELECT sqlid_reserved_id FROM system_lang");
+        const int products = 20; // with their two texts: several batches of smallBatches()
+        for (int i = 0; i < products; ++i) {
+            NetSqlRecord product(dynamic_cast<const NetSqlTable*>(local->base_modele()->getTable("product")), local);
+            setColumn(product, "vc_32_reference", QString("OWN-%1-%2").arg(tag).arg(i));
+            QVERIFY(product.saveAndMarkAsUpdated());
+            for (long long lang : langs)
+                QVERIFY(!saveNewText(product.sqlId(), lang, QString("Own %1 %2").arg(tag).arg(i)).isEmpty());
+        }
+        const int sent = products * (1 + langs.size());
+
+        SqlSynchronizer sender(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, smallBatches(), QString());
+        SynchroDataInfos infos;
+        QVERIFY2(sender.sendDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(sender.sentRows(), sent);
+        long long toReceive = -1;
+        QVERIFY2(sender.countDatasToReceive(toReceive, &infos), qPrintable(infos.string_error()));
+        QCOMPARE(toReceive, otherWriterFirst ? sent + 1 : 0);
+        const long long counter = serverRows("SELECT value FROM nxdb_state WHERE name = 'sync_version'").value(0).toLongLong();
+        QCOMPARE(SqlSynchronizer::receivedVersion(local) == counter, !otherWriterFirst);
+
+        SqlSynchronizer receiver(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, smallBatches(), QString());
+        QVERIFY2(receiver.receiveDatas(&infos), qPrintable(infos.string_error()));
+        QCOMPARE(receiver.receivedRows(), otherWriterFirst ? 1 : 0);
+        QCOMPARE(SqlSynchronizer::receivedVersion(local), counter);
+        for (const QString& table : {"product", "product_loc", "customer_account"}) {
+            const QString sql = "SELECT vc_64_reserved_unid, int_reserved_version_server FROM %1";
+            QCOMPARE(localRows(local, sql.arg(table)), serverRows(sql.arg("shop_" + table)));
+        }
+        QCOMPARE(localValue(local, "SELECT COUNT(*) FROM system_change_log").toInt(), 0);
+    }
+
     // Rows sent again as new after the answer to their batch was lost (another batch, no base):
     // the shop updates the rows it has rather than write them twice, and writes the new ones
     // around them, each answered with its own id.

@@ -26,11 +26,14 @@ use NXDB\apis\RequestContext;
 //                     parent unid or null for each of "r"] or [index in "tables", unid, 2 removal]]}
 //       (base: the server version the desktop holds, or null). Each table's columns are named
 //       once and checked once; the desktop sends this form. Applies the rows in one transaction
-//       and answers each row's [id, version, applied] in the order of "rows": {"rows": [[id,
-//       version, applied]]}. The listed form, one object a row, is still taken: "rows": [{"t":
-//       table, "u": unid, "op", "v": {column: value}, "r": {key column: [parent table, parent
-//       unid or null]}, "base", "so"}]; it is answered {"rows": [{"t", "u", "id", "version",
-//       "applied"}]}, in the order the rows were applied. A row whose parent is later in the
+//       and answers each row's [id, version, applied] in the order of "rows", and the versions
+//       the batch took: {"rows": [[id, version, applied]], "versions": [counter before it, counter
+//       after it]} (every version between is one of its rows', or unused: the desktop that held
+//       every row up to the first need not receive them back). The listed form, one object a
+//       row, is still taken: "rows": [{"t": table, "u": unid, "op", "v": {column: value}, "r":
+//       {key column: [parent table, parent unid or null]}, "base", "so"}]; it is answered
+//       {"rows": [{"t", "u", "id", "version", "applied"}], "versions"}, in the order the rows
+//       were applied. A row whose parent is later in the
 //       batch waits for it; a parent found nowhere refuses the batch. A new row holding the
 //       natural key of a row of the shop (a unique index other than the id's and the unid's)
 //       takes that row's place (mergeRow): its answer is [id, version, applied, that row's unid]. A row owned by the server
@@ -306,7 +309,8 @@ final class DataExchange extends Handler
                     $database->commit();
                     return json_decode($answer, true);
                 }
-                $answer = ['rows' => $this->applyBatchRows($database, $rows, $tables)];
+                $answer = ['rows' => $this->applyBatchRows($database, $rows, $tables),
+                           'versions' => [$this->versionBase, $this->versionBase + count($rows)]];
                 $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
                     ->execute([$batch, json_encode($answer), (int) round(microtime(true) * 1000)]);
                 $database->commit();
