@@ -8,7 +8,7 @@
 // (the statements it ran, captured by a trace hook and replayed through the SQLite C API on the
 // same connection; the cold first screen's on a new connection) with their ratio, and the
 // process's peak memory, with the load average before and after and the targets.
-// Usage: bench_orders [count] (100000 by default).
+// Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default).
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
@@ -157,7 +157,8 @@ int main(int argc, char** argv)
     prepareBenchRun();
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    if (count <= 0)
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
+    if (count <= 0 || rounds <= 0)
         return 1;
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
 
@@ -235,7 +236,7 @@ int main(int argc, char** argv)
     const QVector<CapturedStatement> screenStatements = capture.statements();
     const double screenColdBase = coldReplay(database->filePath(), screenStatements);
     QVector<double> warmTimes;
-    for (int round = 0; round < 7; ++round)
+    for (int round = 0; round < rounds; ++round)
         warmTimes << firstScreen(nullptr);
     std::sort(warmTimes.begin(), warmTimes.end());
     const double warm = warmTimes.at(warmTimes.size() / 2);
