@@ -126,10 +126,11 @@ bool seedOrders(const LocalSqlDatabase* database, int count)
     return transaction.exec(QStringLiteral("COMMIT"));
 }
 
-// The statements of a first list replayed once on a new connection to the project's file,
-// configured as the program's: the schema read and the pages of the orders read at the first
-// statements, as a new program's list reads them. Milliseconds (the opening left out), -1 when
-// the file can't be opened or a statement fails.
+// The statements of a first list replayed once on a new connection to the project's file, with
+// the program's page cache size (none of its SQL functions or collations: a statement that needs
+// one fails): the schema read and the pages of the orders read at the first statements, as a new
+// program's list reads them. Milliseconds (the opening left out), -1 when the file can't be
+// opened or a statement fails.
 double coldReplay(const QString& file, const QVector<CapturedStatement>& statements)
 {
     sqlite3* fresh = nullptr;
