@@ -1,13 +1,14 @@
 // Seeds a shop project with orders (each with three cart rows, a delivery and a billing
 // address, and a customer of its own with two addresses; one order every ten minutes from
 // 2023-01-01) in one transaction of bound inserts, builds the keyword search's full-text index,
-// then prints: the time until the orders list's first screen of rows is painted (the process's
-// first list, cold, and the median of lists made again, warm), the time of a keyword search that
-// finds an order by its address, the export of a year of orders to CSV (every field the export
-// page offers) in orders per second, each beside its baseline (the statements it ran, captured
-// by a trace hook and replayed through the SQLite C API on the same connection) with their
-// ratio, and the process's peak memory, with the load average before and after and the targets.
-// Usage: bench_orders [count] (100000 by default).
+// opens the project again, then prints: the time until the orders list's first screen of rows
+// is painted (the process's first list, cold, and the median of lists made again, warm), the
+// time of a keyword search that finds an order by its address, the export of a year of orders
+// to CSV (every field the export page offers) in orders per second, each beside its baseline
+// (the statements it ran, captured by a trace hook and replayed through the SQLite C API on the
+// same connection; the cold first screen's on a new connection) with their ratio, and the
+// process's peak memory, with the load average before and after and the targets.
+// Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default).
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
@@ -125,6 +126,25 @@ bool seedOrders(const LocalSqlDatabase* database, int count)
     return transaction.exec(QStringLiteral("COMMIT"));
 }
 
+// The statements of a first list replayed once on a new connection to the project's file, with
+// the program's page cache size (none of its SQL functions or collations: a statement that needs
+// one fails): the schema read and the pages of the orders read at the first statements, as a new
+// program's list reads them. Milliseconds (the opening left out), -1 when the file can't be
+// opened or a statement fails.
+double coldReplay(const QString& file, const QVector<CapturedStatement>& statements)
+{
+    sqlite3* fresh = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &fresh, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_exec(fresh, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cold replay: %s\n", fresh ? sqlite3_errmsg(fresh) : "no connection");
+        sqlite3_close(fresh);
+        return -1;
+    }
+    const double ms = replayStatements(fresh, statements);
+    sqlite3_close(fresh);
+    return ms;
+}
+
 void paintOrders(DBViewOrders& view)
 {
     QApplication::processEvents();
@@ -138,7 +158,8 @@ int main(int argc, char** argv)
     prepareBenchRun();
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    if (count <= 0)
+    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
+    if (count <= 0 || rounds <= 0)
         return 1;
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
 
@@ -163,6 +184,17 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("full-text index built in %.0f ms\n", timer.nsecsElapsed() / 1e6);
+
+    // As a new program finds it: the project opened again after a clean close, so that the
+    // first list runs on a new connection (the schema read at the open, no page of the
+    // orders read yet).
+    const QString folder = project->currentProjectDir();
+    project->closeProject();
+    if (!project->openProject(folder, false, nullptr)) {
+        std::fprintf(stderr, "cannot open the project again: %s\n", qPrintable(project->errorMessage()));
+        return 1;
+    }
+    database = project->activeLocalDB();
 
     sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(database));
     if (!handle) {
@@ -203,17 +235,18 @@ int main(int argc, char** argv)
     };
     const double cold = firstScreen(&capture);
     const QVector<CapturedStatement> screenStatements = capture.statements();
+    const double screenColdBase = coldReplay(database->filePath(), screenStatements);
     QVector<double> warmTimes;
-    for (int round = 0; round < 7; ++round)
+    for (int round = 0; round < rounds; ++round)
         warmTimes << firstScreen(nullptr);
     std::sort(warmTimes.begin(), warmTimes.end());
     const double warm = warmTimes.at(warmTimes.size() / 2);
     const double screenBase = rawSql(screenStatements, 7);
     const DBViewModel* rows = view->dbView()->model();
-    std::printf("orders list, first screen: cold %.1f ms, warm %.1f ms; raw SQL %.2f ms (%d statements); ratio warm "
-                "%.2f, cold %.2f (%d rows counted, %d fetched)\n",
-                cold, warm, screenBase, int(screenStatements.size()), warm / screenBase, cold / screenBase,
-                rows->totalRowCount(), rows->fetchedRowCount());
+    std::printf("orders list, first screen: cold %.1f ms, warm %.1f ms; raw SQL cold %.2f ms, warm %.2f ms (%d "
+                "statements); ratio warm %.2f, cold %.2f (%d rows counted, %d fetched)\n",
+                cold, warm, screenColdBase, screenBase, int(screenStatements.size()), warm / screenBase,
+                cold / screenColdBase, rows->totalRowCount(), rows->fetchedRowCount());
 
     const QString keyword = QStringLiteral("Ville 4242");
     capture.start();
@@ -271,7 +304,7 @@ int main(int argc, char** argv)
     std::printf("targets: first screen <= 1.6x raw SQL warm %s, <= 3x cold %s (within 20%% across 10k, 100k, 1M: "
                 "compare runs), search < 100 ms %s, export >= 100000 orders/s %s and >= 0.5 of raw SQL %s, "
                 "peak < 200 MB %s\n",
-                verdict(warm <= 1.6 * screenBase), verdict(cold <= 3 * screenBase), verdict(search < 100),
+                verdict(warm <= 1.6 * screenBase), verdict(cold <= 3 * screenColdBase), verdict(search < 100),
                 verdict(perSecond >= 100000), verdict(perSecond >= 0.5 * basePerSecond),
                 verdict(peak >= 0 && peak < 200 * 1024));
     project->closeProject();

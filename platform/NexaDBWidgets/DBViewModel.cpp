@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -25,6 +26,8 @@
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <ctime>
 
 namespace {
 
@@ -37,6 +40,42 @@ bool isPicture(const QVariant& value)
 bool isTrue(const QVariant& value)
 {
     return value.isValid() && !value.isNull() && value.toBool();
+}
+
+// A moment as QLocale().toString(QDateTime::fromMSecsSinceEpoch(msecs), QLocale::ShortFormat)
+// writes it. Qt reads the time zone's file again at each of its two or three conversions of a
+// value (a file status asked of the system each time: most of what a list's dates cost); here
+// the zone is read again at most once a second and the C library gives the local fields, as
+// it gives them to Qt, written in the same format. Qt's own conversion is kept for a format
+// that shows the zone and for moments it converts otherwise (before 1970, after 2037).
+QString formatLocalDateTime(qint64 msecs)
+{
+    const QLocale locale;
+    thread_local bool formatKnown = false;
+    thread_local QLocale formatOf;
+    thread_local bool zoneShown = true;
+    if (!formatKnown || locale != formatOf) {
+        zoneShown = locale.dateTimeFormat(QLocale::ShortFormat).contains(QLatin1Char('t'));
+        formatOf = locale;
+        formatKnown = true;
+    }
+    // Qt's local time range through the C library (its TIME_T_MAX).
+    const qint64 lastMSecs = Q_INT64_C(2145916799) * 1000;
+    if (!zoneShown && msecs >= 0 && msecs <= lastMSecs) {
+        thread_local QElapsedTimer zoneRead;
+        if (!zoneRead.isValid() || zoneRead.hasExpired(1000)) {
+            tzset();
+            zoneRead.start();
+        }
+        const time_t seconds = time_t(msecs / 1000);
+        tm local;
+        if (localtime_r(&seconds, &local)) {
+            const QDateTime shown(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                                  QTime(local.tm_hour, local.tm_min, local.tm_sec, int(msecs % 1000)), Qt::UTC);
+            return locale.toString(shown, QLocale::ShortFormat);
+        }
+    }
+    return locale.toString(QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime(), QLocale::ShortFormat);
 }
 
 QString formatValue(const QVariant& value, int code)
@@ -54,7 +93,7 @@ QString formatValue(const QVariant& value, int code)
         const qint64 msecs = value.toLongLong(&ok);
         if (!ok)
             return value.toString();
-        return QLocale().toString(QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime(), QLocale::ShortFormat);
+        return formatLocalDateTime(msecs);
     }
     case FormatingValueProperty::DISPLAY_INTEGER:
         return QString::number(value.toLongLong());

@@ -91,6 +91,8 @@ private slots:
 
     void orderColumns_data();
     void orderColumns();
+    void creationDates_data();
+    void creationDates();
     void customerColumns_data();
     void customerColumns();
     void keywordSearch_data();
@@ -258,6 +260,52 @@ void TestOrdersLists::orderColumns()
              cells);
     QCOMPARE(cell(2, Qt::ForegroundRole).value<QColor>(), TableOrder::orderStatusColor(TableOrder::OrderStatus(status)));
     QCOMPARE(cell(3).toString(), identifier);
+}
+
+void TestOrdersLists::creationDates_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDateTime>("created"); // in UTC
+    // In Paris: summer time begins at 01:00 UTC on 2024-03-31 and ends at 01:00 UTC on 2024-10-27.
+    QTest::newRow("winter, milliseconds") << "en_US" << QDateTime(QDate(2024, 1, 15), QTime(8, 30, 0, 250), Qt::UTC);
+    QTest::newRow("last moment of winter time") << "de_DE" << QDateTime(QDate(2024, 3, 31), QTime(0, 59, 59, 999), Qt::UTC);
+    QTest::newRow("first moment of summer time") << "de_DE" << QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC);
+    QTest::newRow("the repeated hour, first") << "fr_FR" << QDateTime(QDate(2024, 10, 27), QTime(0, 30), Qt::UTC);
+    QTest::newRow("the repeated hour, again") << "fr_FR" << QDateTime(QDate(2024, 10, 27), QTime(1, 30), Qt::UTC);
+    QTest::newRow("the day changes in local time") << "en_GB" << QDateTime(QDate(2024, 12, 31), QTime(23, 30), Qt::UTC);
+    QTest::newRow("before 1970") << "en_US" << QDateTime(QDate(1969, 7, 20), QTime(20, 17), Qt::UTC);
+    QTest::newRow("after 2037") << "en_US" << QDateTime(QDate(2040, 7, 1), QTime(12, 0), Qt::UTC);
+}
+
+void TestOrdersLists::creationDates()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDateTime, created);
+    const QByteArray formerZone = qgetenv("TZ");
+    const QLocale formerLocale;
+    const long long id = mIds.value(QStringLiteral("C-3"));
+    const QDateTime formerTime(QDate(2024, 3, 6), QTime(0, 0));
+    qputenv("TZ", "Europe/Paris");
+    QLocale::setDefault(QLocale(locale));
+    // The list shows the creation time as Qt writes the local time in the short format.
+    const QString expected = QLocale().toString(created.toLocalTime(), QLocale::ShortFormat);
+    const bool saved = setCreationTime(TableOrder::TABLE_NAME, id, created);
+    mOrders->setSearchText(QString());
+    mOrders->reload();
+    DBViewModel* rows = mOrders->dbView()->model();
+    const int row = rowOf(mOrders, TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("C-3"));
+    const QString shown = row >= 0 ? rows->data(rows->index(row, 0)).toString() : QString();
+    QLocale::setDefault(formerLocale);
+    if (formerZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", formerZone);
+    QVERIFY(setCreationTime(TableOrder::TABLE_NAME, id, formerTime));
+    mOrders->reload();
+    QVERIFY(saved);
+    QVERIFY(row >= 0);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(shown, expected);
 }
 
 void TestOrdersLists::customerColumns_data()
