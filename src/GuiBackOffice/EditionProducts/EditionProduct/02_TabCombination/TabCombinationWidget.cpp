@@ -204,11 +204,13 @@ void TabCombinationWidget::refreshInfosDeclinaisons()
 
 void TabCombinationWidget::refreshAllLines()
 {
+    mTable->readRequestValues(mCombinations.list());
     for (int row = 0; row < mTable->rowCount(); ++row) {
         AttrCombination combination;
         if (mCombinations.getCombination(mTable->keyDeclinaison(row), combination))
             mTable->refreshLine(mTable, row, combination);
     }
+    mTable->forgetRequestValues();
 }
 
 void TabCombinationWidget::onQuantityActivate(bool on)
@@ -473,7 +475,7 @@ void TabCombinationWidget::retrieveProperties()
     emit declinaisonChanged();
 }
 
-bool TabCombinationWidget::saveNewCombination(AttrCombination combination)
+bool TabCombinationWidget::saveNewCombination(AttrCombination combination, const TableRelation* attributeLinks)
 {
     const Document* product = document();
     if (product->sqlId() == -1)
@@ -489,7 +491,7 @@ bool TabCombinationWidget::saveNewCombination(AttrCombination combination)
     for (qint64 id : qAsConst(combination.mIdsAttributes)) {
         if (id == -1)
             LOG_STREAM(4) << "rec_link new_combination save doc_id_attr== null!";
-        RelationRecord link(activeSqlDatabase());
+        RelationRecord link(attributeLinks, activeSqlDatabase());
         if (!link.linkDocToDoc(saved.id(), DocumentID(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE, id))
             || !link.saveAndMarkAsUpdated()) {
             LOG_STREAM(2) << "can't save rec_link combi";
@@ -540,8 +542,11 @@ void TabCombinationWidget::saveProperties()
         const QStringList texts = mTable->infos().formatAttributesDisplay(combination, QStringLiteral("attr"));
         return texts.isEmpty() ? combination.signatureKey() : texts.join(QStringLiteral(", "));
     };
+    // The links' table, found once for every new combination (null: found by each link).
+    const TableRelation* attributeLinks = GenericDocumentManager::searchTableRelation(
+        activeSqlDatabase(), MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON, MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE);
     for (const AttrCombination& combination : computation.mNewCombinations.list()) {
-        if (!saveNewCombination(combination))
+        if (!saveNewCombination(combination, attributeLinks))
             reportSaveError(tr("The combination %1 could not be saved.").arg(describe(combination)));
     }
     for (AttrCombination combination : computation.mRemovedCombinations.list()) {
