@@ -500,7 +500,7 @@ bool TabCombinationWidget::saveNewCombination(AttrCombination combination, const
     }
     combination.mDocumentCombination = saved;
     const bool stockSaved = combination.mStockRecord.saveAndMarkAsUpdated(saved.mainRecordId());
-    mStoredCombinations.update(combination);
+    // The stored list becomes this one at the end of the save.
     mCombinations.update(combination);
     return stockSaved && linked;
 }
