@@ -204,12 +204,21 @@ void TabCombinationWidget::refreshInfosDeclinaisons()
 
 void TabCombinationWidget::refreshAllLines()
 {
-    mTable->readRequestValues(mCombinations.list());
+    // The lines' combinations first, so that their stock is read at once.
+    QVector<QPair<int, AttrCombination>> lines;
+    QVector<qint64> ids;
+    lines.reserve(mTable->rowCount());
+    ids.reserve(mTable->rowCount());
     for (int row = 0; row < mTable->rowCount(); ++row) {
         AttrCombination combination;
-        if (mCombinations.getCombination(mTable->keyDeclinaison(row), combination))
-            mTable->refreshLine(mTable, row, combination);
+        if (mCombinations.getCombination(mTable->keyDeclinaison(row), combination)) {
+            ids << combination.mDocumentCombination.sqlId();
+            lines.append({row, combination});
+        }
     }
+    mTable->readRequestValues(ids);
+    for (const auto& line : qAsConst(lines))
+        mTable->refreshLine(mTable, line.first, line.second);
     mTable->forgetRequestValues();
 }
 

@@ -188,7 +188,7 @@ int TableCombinationWidget::addLine(QTableWidget* table, const AttrCombination& 
     return table->row(items.first());
 }
 
-void TableCombinationWidget::readRequestValues(const QList<AttrCombination>& combinations)
+void TableCombinationWidget::readRequestValues(const QVector<qint64>& combinationIds)
 {
     mReadRequestValues.clear();
     const LocalSqlDatabase* database = mDocumentProduct ? mDocumentProduct->activeSqlDatabase() : nullptr;
@@ -196,9 +196,9 @@ void TableCombinationWidget::readRequestValues(const QList<AttrCombination>& com
     if (!table || !table->fieldId())
         return;
     QStringList ids;
-    for (const AttrCombination& combination : combinations) {
-        if (combination.mDocumentCombination.sqlId() >= 0)
-            ids << QString::number(combination.mDocumentCombination.sqlId());
+    for (qint64 combinationId : combinationIds) {
+        if (combinationId >= 0)
+            ids << QString::number(combinationId);
     }
     if (ids.isEmpty())
         return;

@@ -68,9 +68,10 @@ public:
     void initTableWidget();
     // Appends a row for the combination; returns its index.
     int addLine(QTableWidget* table, const AttrCombination& combination);
-    // Runs each column's request once for these stored combinations, so that refreshing
-    // their lines reads none row by row; forgetRequestValues() lets the results go.
-    void readRequestValues(const QList<AttrCombination>& combinations);
+    // Runs each column's request once for the combinations of these ids (-1: not stored, left
+    // out), so that refreshing their lines reads none row by row; forgetRequestValues() lets
+    // the results go.
+    void readRequestValues(const QVector<qint64>& combinationIds);
     void forgetRequestValues() { mReadRequestValues.clear(); }
     void refreshLine(QTableWidget* table, int row, const AttrCombination& combination);
     void removeRow(int row);

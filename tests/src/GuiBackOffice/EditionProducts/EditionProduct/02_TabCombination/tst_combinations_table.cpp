@@ -228,9 +228,12 @@ void TestCombinationsTable::rows()
     // The lines refreshed with the stock read at once for all of them show what each line read
     // on its own showed, sorted alike.
     QVector<QVariant> sortedStocks;
-    for (const AttrCombination& c : combinations)
+    QVector<qint64> ids;
+    for (const AttrCombination& c : combinations) {
         sortedStocks << table.item(table.findRow(c.signatureKey()), 3)->data(TableCombinationWidget::ROLE_SORT);
-    table.readRequestValues(combinations);
+        ids << c.mDocumentCombination.sqlId();
+    }
+    table.readRequestValues(ids);
     for (const AttrCombination& c : combinations)
         table.refreshLine(&table, table.findRow(c.signatureKey()), c);
     table.forgetRequestValues();
