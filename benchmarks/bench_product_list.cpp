@@ -4,14 +4,15 @@
 // of an older project does, then measures the products list: its first screen (the list made
 // in a window on screen, its rows counted and read, laid out and painted once), warm and cold
 // (a new program's first list, in a process of its own, replayed on a new connection), a
-// keyword search,
-// a two-letter keyword search (a scan of the index) and the advanced filter on a category
-// subtree and a price range, each until the table has painted its new rows. Each figure is
-// printed beside its baseline: the statements the list ran for it, captured by a trace hook
-// and replayed through the SQLite C API on the same connection; medians of interleaved rounds,
-// with the load average and the process's peak memory. Usage: bench_product_list [count] [rounds]
-// (100000 and 7 by default). The program's catalogue is loaded as at its start, so that the
-// list shows the merchant's column headers.
+// keyword search, a two-letter keyword search (a scan of the index) and the advanced filter on
+// a category subtree and a price range, each until the table has painted its new rows. Each
+// figure is printed beside its baseline: the statements the list ran for it, captured by a
+// trace hook and replayed through the SQLite C API on the same connection; medians of
+// interleaved rounds, with the load average and the process's peak memory.
+// Usage: bench_product_list [count] [rounds] (100000 and 7 by default; as many new processes
+// for the cold first screen, each run as bench_product_list --cold FOLDER LANGUAGE_ID). The
+// program's catalogue is loaded as at its start, so that the list shows the merchant's column
+// headers.
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
