@@ -188,48 +188,70 @@ public:
 
     qint64 copy(const NetSqlTable* table, const QSqlRecord& row, const QHash<QString, QVariant>& changed, qint64 now)
     {
-        QSqlQuery*& insert = mInserts[table];
-        const QString idColumn = table->fieldId()->sqlName();
-        const QString unidColumn = table->getField(NetSqlTable::FIELD_UNID_CREATION)->sqlName();
-        const QString created = table->getField(NetSqlTable::RESERVED_TIME_CREATION)->sqlName();
-        const QString modified = table->getField(NetSqlTable::RESERVED_TIME_MODIFICATION)->sqlName();
-        QStringList columns;
-        for (int i = 0; i < row.count(); ++i) {
-            if (row.fieldName(i) != idColumn)
-                columns << row.fieldName(i);
-        }
-        if (!insert) {
-            insert = new QSqlQuery(mDatabase);
-            insert->setForwardOnly(true);
+        // The statement and where each value comes from, once per table: the values are then
+        // read by position, as a save binds them.
+        Insert& insert = mInserts[table];
+        if (!insert.query) {
+            const QString idColumn = table->fieldId()->sqlName();
+            const QString unidColumn = table->getField(NetSqlTable::FIELD_UNID_CREATION)->sqlName();
+            const QString created = table->getField(NetSqlTable::RESERVED_TIME_CREATION)->sqlName();
+            const QString modified = table->getField(NetSqlTable::RESERVED_TIME_MODIFICATION)->sqlName();
+            QStringList columns;
             QStringList marks;
-            for (int i = 0; i < columns.size(); ++i)
+            for (int i = 0; i < row.count(); ++i) {
+                const QString column = row.fieldName(i);
+                if (column == idColumn)
+                    continue;
+                columns << column;
                 marks << QStringLiteral("?");
-            insert->prepare(QStringLiteral("INSERT INTO ") + table->sqlName() + QStringLiteral(" (")
-                            + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                            + marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+                insert.sources << i;
+                insert.kinds << (column == unidColumn                      ? Insert::Unid
+                                     : column == created || column == modified ? Insert::Now
+                                     : changed.contains(column)              ? Insert::Changed
+                                                                             : Insert::Copied);
+                insert.columns << column;
+            }
+            insert.query = new QSqlQuery(mDatabase);
+            insert.query->setForwardOnly(true);
+            insert.query->prepare(QStringLiteral("INSERT INTO ") + table->sqlName() + QStringLiteral(" (")
+                                  + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                  + marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
         }
         const QString unid = QUuid::createUuid().toString(QUuid::WithoutBraces);
         QVariantList values;
-        for (const QString& column : qAsConst(columns)) {
-            if (column == unidColumn)
-                values << unid;
-            else if (column == created || column == modified)
-                values << now;
-            else
-                values << changed.value(column, row.value(column));
+        values.reserve(insert.sources.size());
+        for (int i = 0; i < insert.sources.size(); ++i) {
+            switch (insert.kinds.at(i)) {
+            case Insert::Unid: values << unid; break;
+            case Insert::Now: values << now; break;
+            case Insert::Changed: values << changed.value(insert.columns.at(i)); break;
+            case Insert::Copied: values << row.value(insert.sources.at(i)); break;
+            }
         }
-        if (!runInsert(*insert, values))
+        if (!runInsert(*insert.query, values))
             return -1;
-        const qint64 id = insert->lastInsertId().toLongLong();
+        const qint64 id = insert.query->lastInsertId().toLongLong();
         return runInsert(mLog, {table->name(), id, unid, 1, now, ++mSequence}) ? id : -1;
     }
 
-    ~PlainWriter() { qDeleteAll(mInserts); }
+    ~PlainWriter()
+    {
+        for (const Insert& insert : qAsConst(mInserts))
+            delete insert.query;
+    }
 
 private:
+    struct Insert
+    {
+        enum Kind { Copied, Changed, Unid, Now };
+        QSqlQuery* query = nullptr;
+        QVector<int> sources;
+        QVector<Kind> kinds;
+        QStringList columns;
+    };
     QSqlDatabase mDatabase;
     QSqlQuery mLog;
-    QHash<const NetSqlTable*, QSqlQuery*> mInserts;
+    QHash<const NetSqlTable*, Insert> mInserts;
     qint64 mSequence = 0;
 };
 
@@ -370,8 +392,8 @@ int main(int argc, char** argv)
     const double reopen = benchMedian(reopens);
     std::printf("save (median)              : %8.0f ms\n", save);
     std::printf("plain transaction (median) : %8.0f ms\n", plain);
-    std::printf("ratio                      : %8.2f x the plain transaction (target <= 1.5: %s)\n", save / plain,
-                save <= 1.5 * plain ? "met" : "MISSED");
+    std::printf("ratio                      : %8.2f x the plain transaction (target <= 1.3: %s)\n", save / plain,
+                save <= 1.3 * plain ? "met" : "MISSED");
     std::printf("generation and save %.0f ms (< 2000 ms %s), reopen %.0f ms (< 1000 ms %s)\n", generateAndSave,
                 generateAndSave < 2000 ? "met" : "MISSED", reopen, reopen < 1000 ? "met" : "MISSED");
     std::printf("peak memory (VmHWM): %.1f MB\n", peakMemoryKb() / 1024.0);

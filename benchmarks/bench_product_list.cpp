@@ -2,14 +2,17 @@
 // creation time, a default category and a category link in a tree of 10 x 10 categories) in
 // one transaction of bound inserts, builds the keyword search's full-text index as the opening
 // of an older project does, then measures the products list: its first screen (the list made
-// in a shown window, its rows counted and read, laid out and painted once), a keyword search,
-// a two-letter keyword search (a scan of the index) and the advanced filter on a category
-// subtree and a price range, each until the table has painted its new rows. Each figure is
-// printed beside its baseline: the statements the list ran for it, captured by a trace hook
-// and replayed through the SQLite C API on the same connection; medians of interleaved rounds,
-// with the load average and the process's peak memory. Usage: bench_product_list [count] [rounds]
-// (100000 and 7 by default). The program's catalogue is loaded as at its start, so that the
-// list shows the merchant's column headers.
+// in a window on screen, its rows counted and read, laid out and painted once), warm and cold
+// (a new program's first list, in a process of its own, replayed on a new connection), a
+// keyword search, a two-letter keyword search (a scan of the index) and the advanced filter on
+// a category subtree and a price range, each until the table has painted its new rows. Each
+// figure is printed beside its baseline: the statements the list ran for it, captured by a
+// trace hook and replayed through the SQLite C API on the same connection; medians of
+// interleaved rounds, with the load average and the process's peak memory.
+// Usage: bench_product_list [count] [rounds] (100000 and 7 by default; as many new processes
+// for the cold first screen, each run as bench_product_list --cold FOLDER LANGUAGE_ID). The
+// program's catalogue is loaded as at its start, so that the list shows the merchant's column
+// headers.
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -48,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -217,24 +221,51 @@ double timed(StatementCapture* capture, const std::function<void()>& action)
     return ms;
 }
 
-// A shown window holding a products list, painted once.
+// A products list painted once in a shown window: a window of its own, or a window already on
+// screen (as the merchant's main window is when a list opens), the list then removed with it.
 struct ListWindow
 {
-    QWidget window;
+    QWidget ownWindow;
+    QWidget* window;
     DBViewProducts* view;
     PaintCounter counter;
 
-    ListWindow()
+    explicit ListWindow(QWidget* host = nullptr) : window(host ? host : &ownWindow)
     {
-        auto* layout = new QVBoxLayout(&window);
-        window.resize(1024, 900);
-        view = new DBViewProducts(&window);
-        layout->addWidget(view);
+        if (!host) {
+            new QVBoxLayout(&ownWindow);
+            ownWindow.resize(1024, 900);
+        }
+        view = new DBViewProducts(window);
+        window->layout()->addWidget(view);
         view->dbView()->tableView()->viewport()->installEventFilter(&counter);
         view->initializeDocView();
-        window.show();
+        if (host)
+            view->show();
+        else
+            ownWindow.show();
         waitForPaint(*view, counter);
     }
+    ~ListWindow()
+    {
+        if (window != &ownWindow)
+            delete view;
+    }
+};
+
+// A window on screen for the lists to open in, its first paint done.
+struct HostWindow : QWidget
+{
+    HostWindow()
+    {
+        new QVBoxLayout(this);
+        resize(1024, 900);
+        show();
+        QTest::qWaitForWindowExposed(this);
+        QApplication::processEvents();
+    }
+    // Paints what a removed list leaves before the next one opens.
+    void settle() { QApplication::processEvents(); }
 };
 
 // Ours and the replay of the statements ours ran, interleaved; prints and returns the medians.
@@ -273,6 +304,77 @@ Figures measure(const char* name, sqlite3* handle, const std::function<double(St
     return figures;
 }
 
+// A new program's first list: the project opened (its window on screen), then the list timed
+// with its statements captured; the project then opened again, so that the replay too starts
+// on a new connection. Prints "cold <ours ms> <raw SQL ms> <statements>".
+int coldFirstScreen(const QString& folder, long long lang)
+{
+    ProjectShop* project = ProjectShop::instance();
+    if (!project->openProject(folder, false, nullptr))
+        return 1;
+    project->loadLangObjects();
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
+    HostWindow host;
+    sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
+    if (!handle)
+        return 1;
+    double ours = -1;
+    bool shown = false;
+    QVector<CapturedStatement> statements;
+    {
+        StatementCapture capture(handle);
+        ListWindow* list = nullptr;
+        ours = timed(&capture, [&list, &host]() { list = new ListWindow(&host); });
+        shown = list->view->dbView()->model()->fetchedRowCount() > 0;
+        delete list;
+        statements = capture.statements();
+    }
+    project->closeProject();
+    if (!shown || !project->openProject(folder, false, nullptr))
+        return 1;
+    handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
+    const double baseline = handle ? replayStatements(handle, statements) : -1;
+    project->closeProject();
+    if (baseline < 0)
+        return 1;
+    std::printf("cold %.3f %.3f %d\n", ours, baseline, int(statements.size()));
+    return 0;
+}
+
+// The cold first screen in `rounds` new processes (the project closed meanwhile); the medians.
+Figures measureCold(const QString& folder, long long lang, int rounds)
+{
+    QVector<double> ours;
+    QVector<double> baseline;
+    int statements = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.setStandardErrorFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--cold"), folder, QString::number(lang)});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "cold first screen: round %d failed\n", round + 1);
+            continue;
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 4 && fields.at(0) == "cold") {
+                ours << fields.at(1).toDouble();
+                baseline << fields.at(2).toDouble();
+                statements = fields.at(3).toInt();
+            }
+        }
+    }
+    Figures figures;
+    figures.ours = median(ours);
+    figures.baseline = median(baseline);
+    std::printf("%-28s ours %8.2f ms   raw SQL %8.2f ms (%3d statements)   ratio %5.2f   (%d new processes)\n",
+                "first screen, cold", figures.ours, figures.baseline, statements, figures.ours / figures.baseline,
+                int(ours.size()));
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -285,6 +387,8 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     if (argc > 2)
         gRounds = QString::fromLocal8Bit(argv[2]).toInt();
+    if (argc > 3 && qstrcmp(argv[1], "--cold") == 0)
+        return coldFirstScreen(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toLongLong());
     if (count <= 0 || gRounds <= 0)
         return 1;
 
@@ -335,13 +439,14 @@ int main(int argc, char** argv)
                 gRounds);
 
     // First screen: the list made in a shown window, its model filled, laid out and painted once.
+    HostWindow host;
     int paints = 0;
     int counted = 0;
     int fetched = 0;
     QString firstRowText;
     const Figures first = measure("first screen", handle, [&](StatementCapture* capture) {
         ListWindow* list = nullptr;
-        const double ms = timed(capture, [&list]() { list = new ListWindow; });
+        const double ms = timed(capture, [&list, &host]() { list = new ListWindow(&host); });
         if (capture) {
             const DBViewModel* model = list->view->dbView()->model();
             paints = list->counter.paints;
@@ -353,6 +458,7 @@ int main(int argc, char** argv)
             firstRowText = firstRow.join(QStringLiteral(" | "));
         }
         delete list;
+        host.settle();
         return ms;
     });
     std::printf("  %d rows counted, %d fetched, %d paint(s); first row: %s\n", counted, fetched, paints,
@@ -454,12 +560,19 @@ int main(int argc, char** argv)
                     peakMemoryKb() / 1024.0);
     }
 
+    // A new program's first list, in processes of its own (the project closed here meanwhile).
+    const QString folder = project->currentProjectDir();
+    const QString file = database->filePath();
+    project->closeProject();
+    const Figures cold = measureCold(folder, langs.first(), gRounds);
+
     const long peak = peakMemoryKb();
     std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, keyword search <= 2x raw SQL %s, filtered < 500 ms %s\n",
-                verdict(first.ours <= 1.6 * first.baseline), verdict(searched.ours <= 2 * searched.baseline),
+    std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, <= 3x raw SQL (cold) %s, keyword search <= 2x raw SQL %s, filtered < 500 ms %s\n",
+                verdict(first.ours <= 1.6 * first.baseline),
+                verdict(cold.baseline > 0 && cold.ours <= 3 * cold.baseline), verdict(searched.ours <= 2 * searched.baseline),
                 verdict(filtered.ours < 500));
     // Linear growth shows across runs at 10k, 100k and 1M; memory stays flat past the middle.
     std::printf("targets: select all < %.0f ms (5 s at 1M, linear) %s, removal's question < 1 s %s, "
@@ -469,8 +582,6 @@ int main(int argc, char** argv)
 
     // Opening the project again: after a clean close, and once its file was written behind the
     // program's back (the whole file then read for damage).
-    const QString folder = project->currentProjectDir();
-    const QString file = database->filePath();
     const auto reopen = [&]() {
         project->closeProject();
         QElapsedTimer opening;

@@ -204,11 +204,22 @@ void TabCombinationWidget::refreshInfosDeclinaisons()
 
 void TabCombinationWidget::refreshAllLines()
 {
+    // The lines' combinations first, so that their stock is read at once.
+    QVector<QPair<int, AttrCombination>> lines;
+    QVector<qint64> ids;
+    lines.reserve(mTable->rowCount());
+    ids.reserve(mTable->rowCount());
     for (int row = 0; row < mTable->rowCount(); ++row) {
         AttrCombination combination;
-        if (mCombinations.getCombination(mTable->keyDeclinaison(row), combination))
-            mTable->refreshLine(mTable, row, combination);
+        if (mCombinations.getCombination(mTable->keyDeclinaison(row), combination)) {
+            ids << combination.mDocumentCombination.sqlId();
+            lines.append({row, combination});
+        }
     }
+    mTable->readRequestValues(ids);
+    for (const auto& line : qAsConst(lines))
+        mTable->refreshLine(mTable, line.first, line.second);
+    mTable->forgetRequestValues();
 }
 
 void TabCombinationWidget::onQuantityActivate(bool on)
@@ -473,7 +484,7 @@ void TabCombinationWidget::retrieveProperties()
     emit declinaisonChanged();
 }
 
-bool TabCombinationWidget::saveNewCombination(AttrCombination combination)
+bool TabCombinationWidget::saveNewCombination(AttrCombination combination, const TableRelation* attributeLinks)
 {
     const Document* product = document();
     if (product->sqlId() == -1)
@@ -489,7 +500,7 @@ bool TabCombinationWidget::saveNewCombination(AttrCombination combination)
     for (qint64 id : qAsConst(combination.mIdsAttributes)) {
         if (id == -1)
             LOG_STREAM(4) << "rec_link new_combination save doc_id_attr== null!";
-        RelationRecord link(activeSqlDatabase());
+        RelationRecord link(attributeLinks, activeSqlDatabase());
         if (!link.linkDocToDoc(saved.id(), DocumentID(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE, id))
             || !link.saveAndMarkAsUpdated()) {
             LOG_STREAM(2) << "can't save rec_link combi";
@@ -498,7 +509,7 @@ bool TabCombinationWidget::saveNewCombination(AttrCombination combination)
     }
     combination.mDocumentCombination = saved;
     const bool stockSaved = combination.mStockRecord.saveAndMarkAsUpdated(saved.mainRecordId());
-    mStoredCombinations.update(combination);
+    // The stored list becomes this one at the end of the save.
     mCombinations.update(combination);
     return stockSaved && linked;
 }
@@ -540,8 +551,11 @@ void TabCombinationWidget::saveProperties()
         const QStringList texts = mTable->infos().formatAttributesDisplay(combination, QStringLiteral("attr"));
         return texts.isEmpty() ? combination.signatureKey() : texts.join(QStringLiteral(", "));
     };
+    // The links' table, found once for every new combination (null: found by each link).
+    const TableRelation* attributeLinks = GenericDocumentManager::searchTableRelation(
+        activeSqlDatabase(), MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON, MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE);
     for (const AttrCombination& combination : computation.mNewCombinations.list()) {
-        if (!saveNewCombination(combination))
+        if (!saveNewCombination(combination, attributeLinks))
             reportSaveError(tr("The combination %1 could not be saved.").arg(describe(combination)));
     }
     for (AttrCombination combination : computation.mRemovedCombinations.list()) {

@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class TableCombinationWidget;
+class TableRelation;
 
 // The combinations page of the product editor: the product's combinations in a table, their
 // generation from chosen attributes, their edition, removal and default, and the choice of the
@@ -83,7 +84,8 @@ private:
     // Takes the default flag from every combination but the one of `key`.
     void clearDefaultExcept(const QString& key);
     // Writes one new combination, its attribute links and its stock; false on any failure.
-    bool saveNewCombination(AttrCombination combination);
+    // `attributeLinks`: the table linking combinations to attributes (null: looked up).
+    bool saveNewCombination(AttrCombination combination, const TableRelation* attributeLinks);
 
     TableCombinationWidget* mTable = nullptr;
     CombinationList mStoredCombinations;

@@ -18,6 +18,7 @@
 #include "SqliteQueryMultiThread.h"
 #include "StockDataRecord.h"
 #include "TableCommonStock.h"
+#include "TableDeclinaison.h"
 #include "TableItemAttrConcatenationDelegate.h"
 #include "TableItemImageDelegate.h"
 #include "TableProduct.h"
@@ -187,8 +188,49 @@ int TableCombinationWidget::addLine(QTableWidget* table, const AttrCombination& 
     return table->row(items.first());
 }
 
+void TableCombinationWidget::readRequestValues(const QVector<qint64>& combinationIds)
+{
+    mReadRequestValues.clear();
+    const LocalSqlDatabase* database = mDocumentProduct ? mDocumentProduct->activeSqlDatabase() : nullptr;
+    const NetSqlTable* table = database ? database->base_modele()->getNsTable(TableDeclinaison::TABLE_NAME) : nullptr;
+    if (!table || !table->fieldId())
+        return;
+    QStringList ids;
+    for (qint64 combinationId : combinationIds) {
+        if (combinationId >= 0)
+            ids << QString::number(combinationId);
+    }
+    if (ids.isEmpty())
+        return;
+    // Each request as a column of a SELECT on the combinations, "%id%" their own id.
+    static const QString ROW = QStringLiteral("combination_row");
+    const QString id = ROW + QLatin1Char('.') + table->fieldId()->sqlName();
+    for (const TableColumnDef& column : qAsConst(mColumns)) {
+        if (column.sqlRequest.isEmpty() || mReadRequestValues.contains(column.sqlRequest))
+            continue;
+        QString request = column.sqlRequest;
+        request.replace(QStringLiteral("%id%"), id);
+        QSqlQuery query(SqliteQueryMultiThread::connection(database));
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT ") + id + QStringLiteral(", (") + request + QStringLiteral(") FROM ")
+                        + table->sqlName() + QStringLiteral(" AS ") + ROW + QStringLiteral(" WHERE ") + id
+                        + QStringLiteral(" IN (") + ids.join(QLatin1Char(',')) + QStringLiteral(")")))
+            continue; // read row by row
+        QHash<qint64, QVariant>& values = mReadRequestValues[column.sqlRequest];
+        values.reserve(ids.size());
+        while (query.next())
+            values.insert(query.value(0).toLongLong(), query.value(1));
+    }
+}
+
 QVariant TableCombinationWidget::requestValue(const QString& request, const AttrCombination& combination) const
 {
+    const auto read = mReadRequestValues.constFind(request);
+    if (read != mReadRequestValues.constEnd()) {
+        const auto value = read->constFind(combination.mDocumentCombination.sqlId());
+        if (value != read->constEnd())
+            return *value;
+    }
     const LocalSqlDatabase* database = mDocumentProduct ? mDocumentProduct->activeSqlDatabase() : nullptr;
     if (!database)
         return QVariant();

@@ -68,6 +68,11 @@ public:
     void initTableWidget();
     // Appends a row for the combination; returns its index.
     int addLine(QTableWidget* table, const AttrCombination& combination);
+    // Runs each column's request once for the combinations of these ids (-1: not stored, left
+    // out), so that refreshing their lines reads none row by row; forgetRequestValues() lets
+    // the results go.
+    void readRequestValues(const QVector<qint64>& combinationIds);
+    void forgetRequestValues() { mReadRequestValues.clear(); }
     void refreshLine(QTableWidget* table, int row, const AttrCombination& combination);
     void removeRow(int row);
 
@@ -114,6 +119,9 @@ private:
         int idCount = 0;
     };
     mutable QHash<QString, PreparedRequest> mPreparedRequests;
+    // The column requests' results read at once for the lines being refreshed (see
+    // readRequestValues), by request, by combination id.
+    QHash<QString, QHash<qint64, QVariant>> mReadRequestValues;
     InfoCombinationAttributes mInfos;
     // The attribute cells' serialized infos by combination signature, as mInfos gives them.
     QHash<QString, QString> mAttributesInfos;

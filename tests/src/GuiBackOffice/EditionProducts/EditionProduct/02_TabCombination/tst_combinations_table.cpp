@@ -225,6 +225,24 @@ void TestCombinationsTable::rows()
     QCOMPARE(table.findRow(QStringLiteral("1_2_3")), -1);
     QVERIFY(table.keyDeclinaison(99).isEmpty());
 
+    // The lines refreshed with the stock read at once for all of them show what each line read
+    // on its own showed, sorted alike.
+    QVector<QVariant> sortedStocks;
+    QVector<qint64> ids;
+    for (const AttrCombination& c : combinations) {
+        sortedStocks << table.item(table.findRow(c.signatureKey()), 3)->data(TableCombinationWidget::ROLE_SORT);
+        ids << c.mDocumentCombination.sqlId();
+    }
+    table.readRequestValues(ids);
+    for (const AttrCombination& c : combinations)
+        table.refreshLine(&table, table.findRow(c.signatureKey()), c);
+    table.forgetRequestValues();
+    for (int i = 0; i < combinations.count(); ++i) {
+        const int row = table.findRow(combinations.at(i).signatureKey());
+        QCOMPARE(table.item(row, 3)->text(), stockTexts.at(i));
+        QCOMPARE(table.item(row, 3)->data(TableCombinationWidget::ROLE_SORT), sortedStocks.at(i));
+    }
+
     // An edit shows at once on the refreshed line, found again by its key.
     AttrCombination edited = combinations.at(1);
     edited.mDocumentCombination.setValue(FormDeclinaison::F_PRICE_IMPACT, QStringLiteral("12"));
