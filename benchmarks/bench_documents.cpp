@@ -286,8 +286,8 @@ int main(int argc, char** argv)
         medians[run] = benchMedian(rates[run]);
         std::printf("%-24s: %10.0f documents/s (median)\n", labels[run], medians[run]);
     }
-    std::printf("ratio                   : %10.2f of the baseline with its index row (target >= 0.80: %s)\n",
-                medians[FRAMEWORK] / medians[PLAIN_INDEXED], medians[FRAMEWORK] >= 0.8 * medians[PLAIN_INDEXED] ? "met" : "MISSED");
+    std::printf("ratio                   : %10.2f of the baseline with its index row (target >= 0.85: %s)\n",
+                medians[FRAMEWORK] / medians[PLAIN_INDEXED], medians[FRAMEWORK] >= 0.85 * medians[PLAIN_INDEXED] ? "met" : "MISSED");
     std::printf("                          %10.2f of the rows-only baseline\n", medians[FRAMEWORK] / medians[PLAIN_ROWS]);
     std::printf("load average after: %s\n", qPrintable(benchLoadAverage()));
     return 0;

@@ -275,27 +275,48 @@ int main(int argc, char** argv)
     ExportDocumentSettings settings;
     settings.mFiltering.mStart = FIRST_ORDER_DAY;
     settings.mFiltering.mEnd = FIRST_ORDER_DAY.addYears(1).addDays(-1);
-    QSaveFile file(dir.filePath(QStringLiteral("orders.csv")));
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    capture.start();
-    timer.restart();
-    ReportDocumentExporter exporter(&file, database->base_modele(), ExportGlobalSettings::TYPE_REPORT_ORDERS, fields,
-                                    orders, QStringLiteral(";"), QStringLiteral(","));
-    exporter.setFiltering_settings(settings);
-    if (!exporter.readRecords() || !exporter.write() || !file.commit()) {
-        std::fprintf(stderr, "export: %s\n", qPrintable(exporter.errorMessage()));
-        return 1;
+    // The export and its statements replayed take turns, three times each (the statements of the
+    // first export captured): the medians, neither of them alone reading what the other left in
+    // the page cache.
+    const QString path = dir.filePath(QStringLiteral("orders.csv"));
+    QVector<CapturedStatement> exportStatements;
+    QVector<double> exportTimes;
+    QVector<double> exportBaseTimes;
+    int exported = 0;
+    int columns = 0;
+    for (int round = 0; round < 3; ++round) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        if (round == 0)
+            capture.start();
+        timer.restart();
+        ReportDocumentExporter exporter(&file, database->base_modele(), ExportGlobalSettings::TYPE_REPORT_ORDERS, fields,
+                                        orders, QStringLiteral(";"), QStringLiteral(","));
+        exporter.setFiltering_settings(settings);
+        if (!exporter.readRecords() || !exporter.write() || !file.commit()) {
+            std::fprintf(stderr, "export: %s\n", qPrintable(exporter.errorMessage()));
+            return 1;
+        }
+        exportTimes << timer.nsecsElapsed() / 1e6;
+        if (round == 0) {
+            capture.stop();
+            exportStatements = capture.statements();
+        }
+        exportBaseTimes << rawSql(exportStatements, 1);
+        exported = exporter.count();
+        columns = int(exporter.items().size());
     }
-    const double exportMs = timer.nsecsElapsed() / 1e6;
-    capture.stop();
-    const double perSecond = exporter.count() / (exportMs / 1000.0);
-    const double exportBase = rawSql(capture.statements(), 3);
-    const double basePerSecond = exporter.count() / (exportBase / 1000.0);
-    std::printf("export of a year: %d orders, %d columns, %.1f MB in %.0f ms: %.0f orders/s; raw SQL %.0f ms "
-                "(%d statements): %.0f orders/s; ratio %.2f\n",
-                exporter.count(), int(exporter.items().size()), QFileInfo(file.fileName()).size() / 1048576.0, exportMs,
-                perSecond, exportBase, int(capture.statements().size()), basePerSecond, perSecond / basePerSecond);
+    std::sort(exportTimes.begin(), exportTimes.end());
+    std::sort(exportBaseTimes.begin(), exportBaseTimes.end());
+    const double exportMs = exportTimes.at(1);
+    const double exportBase = exportBaseTimes.at(1);
+    const double perSecond = exported / (exportMs / 1000.0);
+    const double basePerSecond = exported / (exportBase / 1000.0);
+    std::printf("export of a year: %d orders, %d columns, %.1f MB in %.0f ms (median of 3): %.0f orders/s; raw SQL "
+                "%.0f ms (%d statements): %.0f orders/s; ratio %.2f\n",
+                exported, columns, QFileInfo(path).size() / 1048576.0, exportMs, perSecond, exportBase,
+                int(exportStatements.size()), basePerSecond, perSecond / basePerSecond);
 
     const long peak = peakMemoryKb();
     std::printf("peak memory (VmHWM): %.1f MB before the export, %.1f MB after\n", peakBeforeExport / 1024.0, peak / 1024.0);

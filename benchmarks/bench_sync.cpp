@@ -3,8 +3,9 @@
 //   send: the fashion demo project is installed on the shop and sent once, then `count` new
 //         products with a text in each of two languages are made offline and sent, in `rounds`
 //         rounds of count / rounds products; beside each send, PHP (php-cli, PDO) writes the same
-//         rows into copies of the same tables of the same MariaDB, in multi-row INSERTs of 500
-//         rows, one transaction for as many rows as the program sends a batch (4,000);
+//         rows into copies of the same tables of the same MariaDB (holding the same rows), in
+//         multi-row INSERTs of 500 rows, one transaction for as many rows as the program sends a
+//         batch (4,000);
 //   receive: `rounds` times, an empty project joined to the same shop receives the whole shop;
 //         beside each, PHP reads the same pages (the same columns, the same queries, 500 rows a
 //         page, JSON) and this process writes them into an empty project database of the same
@@ -66,6 +67,8 @@ const int BASELINE_ROWS = 500;
 // The send's baseline commits as many rows a transaction as the program sends a batch.
 const int SEND_BASELINE_ROWS = SyncOptions().sendBatchRows;
 const double TARGET_RATIO = 0.5;
+// The send is held to its ratio in every round, not only in the median.
+const double SEND_TARGET_RATIO = 0.6;
 const long TARGET_PEAK_KB = 100 * 1024;
 
 // PHP's half of the send's baseline: the rows of a JSON file ({"tables": [{"t", "c", "rows"}]})
@@ -406,12 +409,14 @@ int main(int argc, char** argv)
         }
         std::printf("demo project sent: %d rows in %.0f ms\n", synchronizer.sentRows(), timer.nsecsElapsed() / 1e6);
     }
-    // The send's baseline writes into copies of the shop's tables (their columns and indexes).
+    // The send's baseline writes into copies of the shop's tables (their columns, indexes and
+    // rows): from round to round, into tables as large as those the program writes into.
     const Table* productTable = model->getTable(TableProduct::TABLE_NAME);
     const Table* textTable = model->getNsTableLocalized(TableProduct::TABLE_NAME);
     QStringList copies;
     for (const Table* table : {productTable, textTable})
-        copies << QStringLiteral("CREATE TABLE bench_%1 LIKE %1").arg(serverTable(prefix, table));
+        copies << QStringLiteral("CREATE TABLE bench_%1 LIKE %1").arg(serverTable(prefix, table))
+               << QStringLiteral("INSERT INTO bench_%1 SELECT * FROM %1").arg(serverTable(prefix, table));
     if (!servers.database().runStatements(copies, DATABASE, &why)) {
         std::fprintf(stderr, "baseline tables: %s\n", qPrintable(why));
         return 1;
@@ -542,8 +547,10 @@ int main(int argc, char** argv)
     std::printf("peak memory (VmHWM): send %.1f MB (%.1f MB before it), receive %.1f MB (%.1f MB before it)\n",
                 sendPeak / 1024.0, sendStart / 1024.0, receivePeak / 1024.0, receiveStart / 1024.0);
     std::printf("load average at the end: %s\n", loadAverage().constData());
-    std::printf("targets: send ratio >= %.1f %s, receive ratio >= %.1f %s, peak < 100 MB %s\n", TARGET_RATIO,
-                verdict(sendRatio >= TARGET_RATIO), TARGET_RATIO, verdict(receiveRatio >= TARGET_RATIO),
+    const double lowestSendRatio = sendRatios.isEmpty() ? 0 : *std::min_element(sendRatios.begin(), sendRatios.end());
+    std::printf("targets: send ratio >= %.1f in every round (lowest %.2f) %s, receive ratio >= %.1f %s, peak < 100 MB %s\n",
+                SEND_TARGET_RATIO, lowestSendRatio, verdict(lowestSendRatio >= SEND_TARGET_RATIO), TARGET_RATIO,
+                verdict(receiveRatio >= TARGET_RATIO),
                 verdict(sendPeak > 0 && receivePeak > 0 && qMax(sendPeak, receivePeak) < TARGET_PEAK_KB));
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     project->closeProject();

@@ -5,6 +5,7 @@
 #include "Field.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "SqlRowReader.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 #include "Table.h"
@@ -239,42 +240,6 @@ bool SqlSession::exec(QSqlQuery* query, Errorable* error, const QString& context
     return false;
 }
 
-namespace {
-
-// The statement behind a query of Qt's SQLite driver; null for another driver.
-sqlite3_stmt* sqliteStatement(const QSqlQuery* query)
-{
-    const QVariant handle = query->result() ? query->result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(handle.constData());
-}
-
-// Binds as Qt's SQLite driver does: reals as reals, bytes as a blob, other numbers and
-// booleans as integers, anything else as its text.
-int bindSqlite(sqlite3_stmt* statement, int at, const QVariant& value)
-{
-    if (value.isNull())
-        return sqlite3_bind_null(statement, at);
-    const int type = value.userType();
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return sqlite3_bind_double(statement, at, value.toDouble());
-    if (type == QMetaType::QByteArray) {
-        const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement, at, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
-    }
-    if (type != QMetaType::QString && value.canConvert<qlonglong>()) {
-        bool integer = false;
-        const qlonglong number = value.toLongLong(&integer);
-        if (integer)
-            return sqlite3_bind_int64(statement, at, number);
-    }
-    const QString text = value.toString();
-    return sqlite3_bind_text16(statement, at, text.utf16(), text.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
-}
-
-} // namespace
-
 bool SqlSession::readRows(QSqlQuery* query, const QVariantList& values,
                           const std::function<void(const QVector<QVariant>&)>& onRow, Errorable* error,
                           QStringList* names)
@@ -286,7 +251,7 @@ bool SqlSession::readRows(QSqlQuery* query, const QVariantList& values,
         }
     }
     query->finish();
-    sqlite3_stmt* statement = sqliteStatement(query);
+    sqlite3_stmt* statement = SqlRowReader::statementOf(query);
     if (!statement) {
         const int count = boundCount(query);
         for (int i = 0; i < count; ++i)
@@ -321,7 +286,7 @@ bool SqlSession::readRows(QSqlQuery* query, const QVariantList& values,
     sqlite3_clear_bindings(statement);
     const int parameters = sqlite3_bind_parameter_count(statement);
     for (int i = 0; i < values.size() && i < parameters; ++i) {
-        if (bindSqlite(statement, i + 1, values.at(i)) != SQLITE_OK) {
+        if (SqlRowReader::bind(statement, i + 1, values.at(i)) != SQLITE_OK) {
             reportError(error, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))));
             return false;
         }
@@ -335,28 +300,8 @@ bool SqlSession::readRows(QSqlQuery* query, const QVariantList& values,
     QVector<QVariant> row(columns);
     int result;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        for (int i = 0; i < columns; ++i) {
-            switch (sqlite3_column_type(statement, i)) {
-            case SQLITE_INTEGER:
-                row[i] = qlonglong(sqlite3_column_int64(statement, i));
-                break;
-            case SQLITE_FLOAT:
-                row[i] = sqlite3_column_double(statement, i);
-                break;
-            case SQLITE_NULL:
-                row[i] = QVariant(QVariant::String);
-                break;
-            case SQLITE_BLOB:
-                row[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
-                                    sqlite3_column_bytes(statement, i));
-                break;
-            default: {
-                const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement, i));
-                row[i] = QString(text, sqlite3_column_bytes16(statement, i) / int(sizeof(QChar)));
-                break;
-            }
-            }
-        }
+        for (int i = 0; i < columns; ++i)
+            row[i] = SqlRowReader::valueOf(statement, i);
         onRow(row);
     }
     if (result != SQLITE_DONE) {

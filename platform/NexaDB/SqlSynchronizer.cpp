@@ -8,6 +8,7 @@
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
 #include "NetSqlTableLocalized.h"
+#include "SqlRowReader.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "SynchroDataInfos.h"
@@ -238,7 +239,7 @@ QByteArray jsonString(const QString& text)
 // Runs `head` followed by each chunk of `ids` as an IN list and its closing parenthesis, and
 // gives each row read to `line`. Not kept prepared: each list of ids is a text of its own.
 bool readByIds(QSqlQuery& query, const QString& head, const QList<long long>& ids,
-               const std::function<void(const QSqlQuery&)>& line, QString& error)
+               const std::function<void(const SqlRowReader&)>& line, QString& error)
 {
     query.setForwardOnly(true);
     for (int first = 0; first < ids.size(); first += LOOKUP_ROWS) {
@@ -250,13 +251,22 @@ bool readByIds(QSqlQuery& query, const QString& head, const QList<long long>& id
             sql += QString::number(ids.at(i));
         }
         sql += QLatin1Char(')');
-        if (!query.exec(sql)) {
+        if (!query.prepare(sql)) {
             error = query.lastError().text();
             return false;
         }
-        while (query.next())
-            line(query);
-        query.finish();
+        // Read through SQLite's handle: Qt would copy every cell of every row first.
+        SqlRowReader rows(&query);
+        if (!rows.exec({})) {
+            error = rows.errorMessage();
+            return false;
+        }
+        while (rows.next())
+            line(rows);
+        if (rows.failed()) {
+            error = rows.errorMessage();
+            return false;
+        }
     }
     return true;
 }
@@ -987,7 +997,7 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Ent
         const bool read = readByIds(query, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (")
                                                .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(), table->sqlName()),
                                     rowIds,
-                                    [&](const QSqlQuery& line) {
+                                    [&](const SqlRowReader& line) {
                                         const int index = position.value(RowKey(table->name(), line.value(0).toLongLong()), -1);
                                         const int ownerAt = position.value(RowKey(owner->foreignTableName(), line.value(1).toLongLong()), -1);
                                         const int otherAt = position.value(RowKey(other->foreignTableName(), line.value(2).toLongLong()), -1);
@@ -1043,7 +1053,7 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
         const NetSqlTable* table = it.key();
         const TableShape& shape = shapeOf(table);
         const bool read = readByIds(query, shape.sendSelect, it.value(),
-                                    [&](const QSqlQuery& line) {
+                                    [&](const SqlRowReader& line) {
                                         QVector<QVariant> row(shape.sent.size() + SENT_FIRST);
                                         for (int i = 0; i < row.size(); ++i)
                                             row[i] = line.value(i);
@@ -1066,7 +1076,7 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
         const bool read = readByIds(query, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
                                                .arg(parent->fieldId()->sqlName(), parent->fieldUnid()->sqlName(), parent->sqlName()),
                                     it.value().values(),
-                                    [&](const QSqlQuery& line) {
+                                    [&](const SqlRowReader& line) {
                                         unids.insert(RowKey(parent, line.value(0).toLongLong()), line.value(1).toString());
                                     },
                                     error);

@@ -7,22 +7,23 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "Project.h"
+#include "SqlRowReader.h"
 #include "SqliteQueryMultiThread.h"
 #include "TableCustomerAddress.h"
 #include "TableOrder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTextCodec>
-#include <QTextStream>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -87,7 +88,7 @@ ReportDocumentExporter::ReportDocumentExporter(QIODevice* device, const NetSqlDa
                                                ExportGlobalSettings::TypeReport type, const QStringList& fields,
                                                const NetSqlTable* mainTable, const QString& separator,
                                                const QString& decimalSeparator)
-    : mSeparator(separator), mDecimalSeparator(decimalSeparator), mDevice(device), mMainTable(mainTable), mType(type),
+    : mSeparator(separator.toUtf8()), mDecimalSeparator(decimalSeparator.toUtf8()), mDevice(device), mMainTable(mainTable), mType(type),
       mDatabase(Project::instance() ? Project::instance()->activeLocalDB() : nullptr)
 {
     const NetSqlTable* addresses = model ? model->getNsTable(TableCustomerAddress::TABLE_NAME) : nullptr;
@@ -188,40 +189,49 @@ bool ReportDocumentExporter::readRecords()
 
 namespace {
 
-const QChar QUOTE = QLatin1Char('"');
-
-void appendText(QString& line, const QString& text)
+// Whether a text's first character makes a spreadsheet read the cell as a formula.
+bool startsFormula(char first)
 {
-    line += QUOTE;
-    // A cell a spreadsheet would read as a formula stays text.
-    if (!text.isEmpty()) {
-        const QChar first = text.at(0);
-        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') || first == QLatin1Char('@')
-            || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
-            line += QLatin1Char('\'');
-    }
-    if (text.contains(QUOTE))
-        line += QString(text).replace(QUOTE, QStringLiteral("\"\""));
-    else
-        line += text;
-    line += QUOTE;
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r';
 }
 
-void appendInteger(QString& line, qint64 number)
+// A text cell from its UTF-8 bytes.
+void appendText(QByteArray& line, const char* text, int size)
+{
+    line += '"';
+    // A cell a spreadsheet would read as a formula stays text.
+    if (size > 0 && startsFormula(text[0]))
+        line += '\'';
+    const char* end = text + size;
+    for (const char* quote; (quote = static_cast<const char*>(memchr(text, '"', size_t(end - text)))); text = quote + 1) {
+        line.append(text, int(quote + 1 - text));
+        line += '"';
+    }
+    line.append(text, int(end - text));
+    line += '"';
+}
+
+void appendText(QByteArray& line, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    appendText(line, bytes.constData(), bytes.size());
+}
+
+void appendInteger(QByteArray& line, qint64 number)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof(digits), number).ptr;
-    line += QLatin1String(digits, int(end - digits));
+    line.append(digits, int(end - digits));
 }
 
 // The shortest text that reads back as `number`, as QString::number(number, 'g',
 // QLocale::FloatingPointShortest) gives it. std::to_chars writes the same digits without
 // allocating for every number below 1e15 that it doesn't write with an exponent; Qt writes the
 // others (and zero, "-0" included, as "0").
-void appendDecimal(QString& line, double number, const QString& decimalSeparator)
+void appendDecimal(QByteArray& line, double number, const QByteArray& decimalSeparator)
 {
     if (number == 0) {
-        line += QLatin1Char('0');
+        line += '0';
         return;
     }
     char digits[32];
@@ -232,14 +242,14 @@ void appendDecimal(QString& line, double number, const QString& decimalSeparator
             end = result.ptr;
     }
     if (!end) {
-        line += QString::number(number, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), decimalSeparator);
+        line += QString::number(number, 'g', QLocale::FloatingPointShortest).toLatin1().replace('.', decimalSeparator);
         return;
     }
     const char* point = std::find(static_cast<const char*>(digits), end, '.');
-    line += QLatin1String(digits, int(point - digits));
+    line.append(digits, int(point - digits));
     if (point != end) {
         line += decimalSeparator;
-        line += QLatin1String(point + 1, int(end - point - 1));
+        line.append(point + 1, int(end - point - 1));
     }
 }
 
@@ -247,7 +257,7 @@ void appendDecimal(QString& line, double number, const QString& decimalSeparator
 // appendDecimal would give, written from the integer's digits; false, and nothing written, for
 // zero, for an integer ending in a zero (which Qt may write with an exponent) and for an amount
 // too large for its digits to be exact.
-bool appendScaled(QString& line, double scaled, int decimals, const QString& decimalSeparator)
+bool appendScaled(QByteArray& line, double scaled, int decimals, const QByteArray& decimalSeparator)
 {
     if (!(std::fabs(scaled) < 1e14) || scaled == 0)
         return false;
@@ -271,13 +281,13 @@ bool appendScaled(QString& line, double scaled, int decimals, const QString& dec
         text[length++] = '-';
     for (int i = size - 1; i >= decimals; --i)
         text[length++] = reversed[i];
-    line += QLatin1String(text, length);
+    line.append(text, length);
     if (fraction < decimals) {
         line += decimalSeparator;
         length = 0;
         for (int i = decimals - 1; i >= fraction; --i)
             text[length++] = reversed[i];
-        line += QLatin1String(text, length);
+        line.append(text, length);
     }
     return true;
 }
@@ -289,6 +299,15 @@ qint64 integerOf(const QVariant& value)
                                                    : value.toLongLong();
 }
 
+bool isAscii(const char* text, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // "yyyy-MM-dd hh:mm" in local time. The system's offset from UTC is asked once per UTC day and
@@ -296,7 +315,7 @@ qint64 integerOf(const QVariant& value)
 class ReportDocumentExporter::LocalTimeFormatter
 {
 public:
-    void append(QString& line, qint64 msecs)
+    void append(QByteArray& line, qint64 msecs)
     {
         static const qint64 DAY = 86400000;
         if (msecs >= 0 && msecs / DAY != mDay) {
@@ -306,7 +325,7 @@ public:
         }
         const qint64 local = msecs + mOffset;
         if (msecs < 0 || !mSteady || local < 0) {
-            line += QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+            line += QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd hh:mm")).toUtf8();
             return;
         }
         int year = 0;
@@ -314,7 +333,7 @@ public:
         int day = 0;
         QDate::fromJulianDay(local / DAY + JULIAN_DAY_1970).getDate(&year, &month, &day);
         if (year > 9999) {
-            line += QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+            line += QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyy-MM-dd hh:mm")).toUtf8();
             return;
         }
         const int minutes = int(local % DAY / 60000);
@@ -324,7 +343,7 @@ public:
                                char('0' + day / 10),          char('0' + day % 10),        ' ',
                                char('0' + minutes / 600),     char('0' + minutes / 60 % 10), ':',
                                char('0' + minutes % 60 / 10), char('0' + minutes % 10)};
-        line += QLatin1String(text, 16);
+        line.append(text, 16);
     }
 
 private:
@@ -336,8 +355,8 @@ private:
     bool mSteady = false;
 };
 
-void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, FieldTypeDef::FieldType type, int decimals,
-                                         LocalTimeFormatter& times) const
+void ReportDocumentExporter::appendValue(QByteArray& line, const QVariant& value, FieldTypeDef::FieldType type,
+                                         int decimals, LocalTimeFormatter& times) const
 {
     switch (type) {
     case FieldTypeDef::TypeText:
@@ -348,7 +367,7 @@ void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, F
             appendText(line, value.isNull() ? QString() : value.toString());
         return;
     case FieldTypeDef::TypeBool:
-        line += !value.isNull() && integerOf(value) != 0 ? QLatin1String("true") : QLatin1String("false");
+        line += !value.isNull() && integerOf(value) != 0 ? "true" : "false";
         return;
     default:
         break;
@@ -357,40 +376,100 @@ void ReportDocumentExporter::appendValue(QString& line, const QVariant& value, F
         return;
     switch (type) {
     case FieldTypeDef::TypeDateTime:
-        line += QUOTE;
+        line += '"';
         times.append(line, integerOf(value));
-        line += QUOTE;
+        line += '"';
         return;
-    case FieldTypeDef::TypeDouble: {
-        double number = value.userType() == QMetaType::Double ? *static_cast<const double*>(value.constData())
-                                                              : value.toDouble();
-        if (decimals >= 0) {
-            static const double SCALES[] = {1, 10, 100, 1000};
-            const double scale = decimals < 4 ? SCALES[decimals] : std::pow(10.0, decimals);
-            const double scaled = std::round(number * scale);
-            if (decimals < 4 && appendScaled(line, scaled, decimals, mDecimalSeparator))
-                return;
-            number = scaled / scale;
-        }
-        appendDecimal(line, number, mDecimalSeparator);
+    case FieldTypeDef::TypeDouble:
+        appendAmount(line, value.userType() == QMetaType::Double ? *static_cast<const double*>(value.constData())
+                                                                 : value.toDouble(),
+                     decimals);
         return;
-    }
     case FieldTypeDef::TypeId:
     case FieldTypeDef::TypeInt:
     case FieldTypeDef::TypeTimestamp:
         appendInteger(line, integerOf(value));
         return;
     default:
-        line += value.toString();
+        line += value.toString().toUtf8();
     }
+}
+
+void ReportDocumentExporter::appendAmount(QByteArray& line, double number, int decimals) const
+{
+    if (decimals >= 0) {
+        static const double SCALES[] = {1, 10, 100, 1000};
+        const double scale = decimals < 4 ? SCALES[decimals] : std::pow(10.0, decimals);
+        const double scaled = std::round(number * scale);
+        if (decimals < 4 && appendScaled(line, scaled, decimals, mDecimalSeparator))
+            return;
+        number = scaled / scale;
+    }
+    appendDecimal(line, number, mDecimalSeparator);
+}
+
+void ReportDocumentExporter::appendCell(QByteArray& line, const SqlRowReader& row, int column,
+                                        FieldTypeDef::FieldType type, int decimals, LocalTimeFormatter& times) const
+{
+    // What SQLite holds as the field's type wants it is written from its bytes; anything else
+    // (a NULL text, a text in a number's column) as Qt's driver would have read it.
+    const SqlRowReader::Kind kind = row.kind(column);
+    switch (type) {
+    case FieldTypeDef::TypeText:
+    case FieldTypeDef::TypeVarchar:
+        if (kind == SqlRowReader::Text) {
+            int size = 0;
+            const char* text = row.utf8(column, &size);
+            // Other than ASCII, the text goes through UTF-16 as SQLite and Qt turn it.
+            if (isAscii(text, size)) {
+                appendText(line, text, size);
+                return;
+            }
+        }
+        break;
+    case FieldTypeDef::TypeBool:
+        if (kind == SqlRowReader::Integer) {
+            line += row.integer(column) != 0 ? "true" : "false";
+            return;
+        }
+        break;
+    case FieldTypeDef::TypeDateTime:
+        if (kind == SqlRowReader::Integer) {
+            line += '"';
+            times.append(line, row.integer(column));
+            line += '"';
+            return;
+        }
+        break;
+    case FieldTypeDef::TypeDouble:
+        if (kind == SqlRowReader::Real || kind == SqlRowReader::Integer) {
+            appendAmount(line, row.real(column), decimals);
+            return;
+        }
+        break;
+    case FieldTypeDef::TypeId:
+    case FieldTypeDef::TypeInt:
+    case FieldTypeDef::TypeTimestamp:
+        if (kind == SqlRowReader::Integer) {
+            appendInteger(line, row.integer(column));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (kind == SqlRowReader::Null && type != FieldTypeDef::TypeText && type != FieldTypeDef::TypeVarchar
+        && type != FieldTypeDef::TypeBool)
+        return;
+    appendValue(line, row.value(column), type, decimals, times);
 }
 
 QString ReportDocumentExporter::formatValue(const QVariant& value, FieldTypeDef::FieldType type, int decimals) const
 {
-    QString text;
+    QByteArray text;
     LocalTimeFormatter times;
     appendValue(text, value, type, decimals, times);
-    return text;
+    return QString::fromUtf8(text);
 }
 
 bool ReportDocumentExporter::write()
@@ -398,12 +477,10 @@ bool ReportDocumentExporter::write()
     mError.clear();
     if (!mMainTable || !mDatabase || !mDevice)
         return fail(QStringLiteral("write: no project database or file"));
-    QTextStream out(mDevice);
-    out.setCodec(QTextCodec::codecForName("UTF-8"));
-    out.setGenerateByteOrderMark(false);
 
+    // The file is UTF-8 without a byte order mark: the lines are written in it as they are made.
     LocalTimeFormatter times;
-    QString line;
+    QByteArray line;
     for (const ItemFieldExport& item : qAsConst(mItems)) {
         if (item.mField) {
             appendText(line, fieldTitle(mMainTable, item.name()));
@@ -415,7 +492,7 @@ bool ReportDocumentExporter::write()
             line += mSeparator;
         }
     }
-    line += QLatin1Char('\n');
+    line += '\n';
 
     // One prepared request per address column group.
     std::vector<std::unique_ptr<QSqlQuery>> addressQueries;
@@ -440,78 +517,87 @@ bool ReportDocumentExporter::write()
         addressQueries.back() = std::move(query);
     }
 
-    QSqlQuery rows;
-    SqliteQueryMultiThread::initQuery(rows, mDatabase);
-    rows.setForwardOnly(true);
-    if (!rows.prepare(mainSql(false)))
-        return fail(QStringLiteral("write: ") + rows.lastError().text());
-    rows.addBindValue(startBound());
-    rows.addBindValue(endBound());
-    if (!rows.exec())
-        return fail(QStringLiteral("write: ") + rows.lastError().text());
+    // The rows are read through SQLite's handle: their cells are written from its bytes.
+    QSqlQuery query;
+    SqliteQueryMultiThread::initQuery(query, mDatabase);
+    query.setForwardOnly(true);
+    if (!query.prepare(mainSql(false)))
+        return fail(QStringLiteral("write: ") + query.lastError().text());
+    SqlRowReader rows(&query);
+    if (!rows.exec({startBound(), endBound()}))
+        return fail(QStringLiteral("write: ") + rows.errorMessage());
     // The columns' types, and the currency's column after the fields' ones.
     std::vector<FieldTypeDef::FieldType> types;
     for (const ItemFieldExport& item : qAsConst(mItems))
         types.push_back(item.mField ? item.mField->type() : FieldTypeDef::TypeUndefined);
-    const int currencyColumn = mMainTable->getField(TableOrder::F_CURRENCY) ? rows.record().count() - 1 : -1;
-    QString currency;
+    const int currencyColumn = mMainTable->getField(TableOrder::F_CURRENCY) ? rows.columnCount() - 1 : -1;
+    QByteArray currency;
     int decimals = -1;
     bool currencyRead = false;
     // A one-character separator is appended as a character.
     const bool singleSeparator = mSeparator.size() == 1;
-    const QChar separator = singleSeparator ? mSeparator.at(0) : QChar();
-    const auto appendSeparator = [&](QString& text) {
+    const char separator = singleSeparator ? mSeparator.at(0) : '\0';
+    const auto appendSeparator = [&](QByteArray& text) {
         if (singleSeparator)
             text += separator;
         else
             text += mSeparator;
     };
+    // A file is flushed at each chunk, so that a full disk fails the write itself.
+    auto* file = qobject_cast<QFileDevice*>(mDevice);
+    const auto flush = [this, file](QByteArray& text) {
+        const bool written = mDevice->write(text) == text.size() && (!file || file->flush());
+        text.resize(0);
+        return written;
+    };
     mCount = 0;
-    // The lines go to the stream by chunks, the chunk's buffer kept from one to the next.
+    // The lines go to the file by chunks, the chunk's buffer kept from one to the next.
     static const int CHUNK = 32768;
     line.reserve(CHUNK + 4096);
     while (rows.next()) {
         int column = 1;
         if (currencyColumn >= 0) {
             // Orders mostly share one currency: its decimals are looked up when it changes.
-            const QString code = rows.value(currencyColumn).toString();
-            if (!currencyRead || code != currency) {
-                currency = code;
-                decimals = CurrencyUtils::currencyDecimals(code);
-                currencyRead = true;
+            int size = 0;
+            const bool text = rows.kind(currencyColumn) == SqlRowReader::Text;
+            const char* code = text ? rows.utf8(currencyColumn, &size) : nullptr;
+            if (!currencyRead || !text || currency.size() != size || memcmp(currency.constData(), code, size_t(size)) != 0) {
+                // Copied before value(), which reads the text again as UTF-16 over these bytes. A
+                // code that is not a text is looked up again at every row.
+                currency = text ? QByteArray(code, size) : QByteArray();
+                currencyRead = text;
+                decimals = CurrencyUtils::currencyDecimals(rows.value(currencyColumn).toString());
             }
         }
         for (int i = 0; i < mItems.size(); ++i) {
             const ItemFieldExport& item = mItems.at(i);
             if (item.mField) {
-                appendValue(line, rows.value(column++), types[size_t(i)], decimals, times);
+                appendCell(line, rows, column++, types[size_t(i)], decimals, times);
                 appendSeparator(line);
                 continue;
             }
-            QSqlQuery& address = *addressQueries.at(size_t(i));
-            address.bindValue(0, rows.value(0));
-            address.bindValue(1, item.mAddressType);
-            if (!address.exec())
-                return fail(QStringLiteral("writeLine: ") + address.lastError().text());
+            SqlRowReader address(addressQueries.at(size_t(i)).get());
+            if (!address.exec({rows.value(0), item.mAddressType}))
+                return fail(QStringLiteral("writeLine: ") + address.errorMessage());
             const bool found = address.next();
+            if (address.failed())
+                return fail(QStringLiteral("writeLine: ") + address.errorMessage());
             for (int f = 0; f < item.mAddressFields.size(); ++f) {
-                appendText(line, found ? address.value(f).toString() : QString());
+                if (found)
+                    appendCell(line, address, f, FieldTypeDef::TypeText, decimals, times);
+                else
+                    appendText(line, "", 0);
                 appendSeparator(line);
             }
-            address.finish();
         }
-        line += QLatin1Char('\n');
+        line += '\n';
         ++mCount;
-        if (line.size() >= CHUNK) {
-            out << line;
-            line.resize(0);
-            if (out.status() != QTextStream::Ok)
-                break;
-        }
+        if (line.size() >= CHUNK && !flush(line))
+            return fail(QStringLiteral("write: ") + mDevice->errorString());
     }
-    out << line;
-    out.flush();
-    if (out.status() != QTextStream::Ok)
+    if (rows.failed())
+        return fail(QStringLiteral("write: ") + rows.errorMessage());
+    if (!flush(line))
         return fail(QStringLiteral("write: ") + mDevice->errorString());
     return true;
 }

@@ -26,6 +26,7 @@
 #include "ExportGlobalSettings.h"
 #include "FieldTypeDef.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,7 @@ class LocalSqlDatabase;
 class NetSqlDatabase;
 class NetSqlTable;
 class QIODevice;
+class SqlRowReader;
 class QSqlQuery;
 
 // One column group of a report: a field of the main table, or an address keyword with its
@@ -102,12 +104,17 @@ private:
 
     QString mainSql(bool count) const;
     bool fail(const QString& message);
-    // Appends the text of one cell to `line`, as formatValue gives it.
-    void appendValue(QString& line, const QVariant& value, FieldTypeDef::FieldType type, int decimals,
+    // Appends the UTF-8 text of one cell to `line`, as formatValue gives it.
+    void appendValue(QByteArray& line, const QVariant& value, FieldTypeDef::FieldType type, int decimals,
                      LocalTimeFormatter& times) const;
+    // The same for a cell of the row `row` is on, read in place.
+    void appendCell(QByteArray& line, const SqlRowReader& row, int column, FieldTypeDef::FieldType type, int decimals,
+                    LocalTimeFormatter& times) const;
+    // A decimal, rounded to `decimals` when it is not negative.
+    void appendAmount(QByteArray& line, double number, int decimals) const;
 
-    QString mSeparator;
-    QString mDecimalSeparator;
+    QByteArray mSeparator;
+    QByteArray mDecimalSeparator;
     QIODevice* mDevice;
     const NetSqlTable* mMainTable;
     ExportDocumentSettings mSettings;

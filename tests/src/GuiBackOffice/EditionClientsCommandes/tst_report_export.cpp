@@ -17,6 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTranslator>
 
 namespace {
@@ -89,6 +91,8 @@ private slots:
     void reports();
     void cellFormats_data();
     void cellFormats();
+    void cellsStoredAsAnotherKind_data();
+    void cellsStoredAsAnotherKind();
     void identifierColumnAndUnknownNames();
     void emptyIntervalWritesHeaderOnly();
     void refusedWriteIsReported();
@@ -265,6 +269,54 @@ void TestReportExport::cellFormats()
                                     reportTable(MarketDatabaseModel::DOCUMENT_ORDER), QStringLiteral(";"),
                                     QStringLiteral(","));
     QCOMPARE(exporter.formatValue(value, FieldTypeDef::FieldType(type)), cell);
+}
+
+// What SQLite holds in a column is not always of the field's kind (an older program, an edit by
+// hand): each cell is written as the field's kind reads it.
+void TestReportExport::cellsStoredAsAnotherKind_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored"); // an SQL literal
+    QTest::addColumn<QByteArray>("cell");
+    QTest::newRow("text in an amount") << TableOrder::F_TOTAL_PAID << "'12abc'" << QByteArray("0");
+    QTest::newRow("real in an integer") << TableOrder::F_STATUT_ORDER << "2.7" << QByteArray("3");
+    QTest::newRow("text in a boolean") << TableOrder::F_ORDER_INVOICE_AVAILABLE << "'1yes'" << QByteArray("false");
+    QTest::newRow("null boolean") << TableOrder::F_ORDER_INVOICE_AVAILABLE << "NULL" << QByteArray("false");
+    QTest::newRow("null text") << TableOrder::F_ORDER_IDENTIFIER << "NULL" << QByteArray("\"\"");
+    QTest::newRow("number in a text") << TableOrder::F_ORDER_IDENTIFIER << "12.5" << QByteArray("\"12.5\"");
+    QTest::newRow("text other than ASCII") << TableOrder::F_ORDER_IDENTIFIER << "'-Crème \"brûlée\"'"
+                                           << QByteArray("\"'-Crème \"\"brûlée\"\"\"");
+    QTest::newRow("blob in a text") << TableOrder::F_ORDER_IDENTIFIER << "x'41422243'" << QByteArray("\"AB\"\"C\"");
+}
+
+void TestReportExport::cellsStoredAsAnotherKind()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, cell);
+    // An order of its own day, out of the other reports' intervals.
+    const QDate day(2030, 6, 1);
+    const long long id = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("odd")},
+                                        {TableOrder::F_CURRENCY, QStringLiteral("EUR")}});
+    QVERIFY(id > 0 && setCreationTime(TableOrder::TABLE_NAME, id, QDateTime(day, QTime(12, 0))));
+    const NetSqlTable* orders = reportTable(MarketDatabaseModel::DOCUMENT_ORDER);
+    QSqlQuery update(db()->database());
+    QVERIFY2(update.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
+                             .arg(orders->sqlName(), orders->getField(field)->sqlName(), stored,
+                                  orders->fieldId()->sqlName())
+                             .arg(id)),
+             qPrintable(update.lastError().text()));
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    ReportDocumentExporter exporter(&buffer, db()->base_modele(), ExportGlobalSettings::TYPE_REPORT_ORDERS, {field},
+                                    orders, QStringLiteral(";"), QStringLiteral(","));
+    ExportDocumentSettings settings;
+    settings.mFiltering.mStart = day;
+    settings.mFiltering.mEnd = day;
+    exporter.setFiltering_settings(settings);
+    QVERIFY(exporter.readRecords() && exporter.write());
+    QCOMPARE(buffer.data().split('\n').value(1), cell + ';' + QByteArray::number(id) + ';');
+    QVERIFY(update.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(orders->sqlName(), orders->fieldId()->sqlName()).arg(id)));
 }
 
 // Without the identifier it comes last; names of nothing, and the password hash, give nothing.
