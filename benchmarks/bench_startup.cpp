@@ -189,7 +189,7 @@ public:
         if (xvfb.isEmpty())
             return std::string();
         int outFd = -1;
-        mPid = spawn({xvfb.toStdString(), "-displayfd", "3", "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
+        mPid = spawn({xvfb.toStdString(), "-displayfd", "3", "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset"},
                      environment, &outFd, errFd, 3);
         if (mPid < 0)
             return std::string();

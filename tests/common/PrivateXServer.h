@@ -9,9 +9,12 @@ public:
     QString start()
     {
         // The server writes its display number on the given descriptor once it accepts clients.
+        // It must not reset when its last client leaves: a program starting meanwhile would find
+        // no display.
         mProcess.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                 QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                QStringLiteral("-noreset")});
         if (!mProcess.waitForStarted(10000))
             return QString();
         QByteArray output;

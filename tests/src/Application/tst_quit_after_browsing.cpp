@@ -104,6 +104,15 @@ public:
         return windows.contains(focused);
     }
 
+    // What a window manager does for a window newly shown: gives the program's shown window the
+    // keyboard's focus. Without one, a window shown while the X server still maps the one before
+    // may be left without it.
+    void focusProgram(qint64 pid) const
+    {
+        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
+                 QStringLiteral("windowfocus"), QStringLiteral("%1")});
+    }
+
 private:
     // An image in X's window dump format, as xwd writes it from a 24-bit screen: pixels of 24 or
     // 32 bits, least significant byte first (blue, green, red).
@@ -233,12 +242,20 @@ void TestQuitAfterBrowsing::quitAfterScrollingTheProductsList()
                 return QStringLiteral("no project manager");
             merchant.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
             QRect tile;
-            if (!waitUntil(program, [&] { return (tile = merchant.areaOf({PRODUCTS_TILE})).width() > 100 && hasFocus(); }))
+            // The tile is drawn lighter under the pointer, which the last session's click left there.
+            const QList<QColor> anyTile = {PRODUCTS_TILE, PRODUCTS_TILE.lighter(115), PRODUCTS_TILE.darker(115)};
+            const auto dashboardShown = [&] {
+                if ((tile = merchant.areaOf(anyTile)).width() <= 100)
+                    return false;
+                if (!hasFocus())
+                    merchant.focusProgram(program.processId());
+                return hasFocus();
+            };
+            if (!waitUntil(program, dashboardShown))
                 return QStringLiteral("no dashboard");
             merchant.xdotool({QStringLiteral("mousemove"), QString::number(tile.center().x()),
                               QString::number(tile.center().y()), QStringLiteral("click"), QStringLiteral("1")});
             // The list covers the dashboard.
-            const QList<QColor> anyTile = {PRODUCTS_TILE, PRODUCTS_TILE.lighter(115), PRODUCTS_TILE.darker(115)};
             if (!waitUntil(program, [&merchant, &anyTile] { return merchant.areaOf(anyTile).isEmpty(); }))
                 return QStringLiteral("no products list");
             merchant.xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"),
