@@ -31,6 +31,7 @@
 #include "TableOrderAddress.h"
 #include "TableOrderCartRow.h"
 
+#include "BenchPaint.h"
 #include "BenchProgramStart.h"
 #include "BenchProject.h"
 #include "PeakMemory.h"
@@ -149,10 +150,11 @@ double coldReplay(const QString& file, const QVector<CapturedStatement>& stateme
     return ms;
 }
 
-void paintOrders(DBViewOrders& view)
+// Until the list's table has painted its rows on screen; false when it did not paint.
+bool paintOrders(DBViewOrders& view, PaintCounter& counter)
 {
-    QApplication::processEvents();
-    view.dbView()->tableView()->viewport()->grab();
+    view.dbView()->tableView()->viewport()->installEventFilter(&counter);
+    return waitForPaint(counter) > 0;
 }
 
 } // namespace
@@ -223,6 +225,7 @@ int main(int argc, char** argv)
     QWidget* page = program.newPage();
     QLayout* layout = page->layout();
     DBViewOrders* view = nullptr;
+    PaintCounter painted;
     const auto firstScreen = [&](StatementCapture* capturing) {
         delete view;
         QApplication::processEvents();
@@ -232,13 +235,17 @@ int main(int argc, char** argv)
         view = new DBViewOrders(page);
         layout->addWidget(view);
         view->initializeDocView();
-        paintOrders(*view);
+        const bool shown = paintOrders(*view, painted);
         const double ms = timer.nsecsElapsed() / 1e6;
         if (capturing)
             capturing->stop();
-        return ms;
+        return shown ? ms : -1.0;
     };
     const double cold = firstScreen(&capture);
+    if (cold < 0) {
+        std::fprintf(stderr, "the orders list did not paint\n");
+        return 1;
+    }
     const QVector<CapturedStatement> screenStatements = capture.statements();
     const double screenColdBase = coldReplay(database->filePath(), screenStatements);
     QVector<double> warmTimes;
@@ -257,7 +264,7 @@ int main(int argc, char** argv)
     capture.start();
     timer.restart();
     view->setSearchText(keyword);
-    paintOrders(*view);
+    paintOrders(*view, painted);
     const double search = timer.nsecsElapsed() / 1e6;
     capture.stop();
     const double searchBase = rawSql(capture.statements(), 5);

@@ -41,6 +41,7 @@
 #include "TableProductStock.h"
 #include "TableRelation.h"
 
+#include "BenchPaint.h"
 #include "BenchProgramStart.h"
 #include "BenchProject.h"
 #include "PeakMemory.h"
@@ -185,27 +186,11 @@ double median(QVector<double> values)
     return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
-// Counts the paint events of a widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // Processes events until the list's table has painted again (its window being shown): the
 // merchant sees the rows.
-int waitForPaint(DBViewProducts& view, PaintCounter& counter)
+int waitForPaint(DBViewProducts&, PaintCounter& counter)
 {
-    const int before = counter.paints;
-    for (int i = 0; i < 100 && counter.paints == before; ++i)
-        QApplication::processEvents();
-    return counter.paints - before;
+    return waitForPaint(counter);
 }
 
 // Milliseconds `action` takes, its statements captured when `capture` is given.
