@@ -20,11 +20,12 @@ inline QtMessageHandler& benchPreviousMessageHandler()
     return previous;
 }
 
-// Qt's messages, less the offscreen platform's note that it ignores a window's size hints:
-// written at every window shown, it is no part of what a real display does.
+// Qt's messages, less the offscreen platform's notes that it ignores a window's size hints and
+// raising: written at every window shown or raised, they are no part of what a real display does.
 inline void benchMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()")
+        || message == QLatin1String("This plugin does not support raise()"))
         return;
     if (QtMessageHandler previous = benchPreviousMessageHandler())
         previous(type, context, message);

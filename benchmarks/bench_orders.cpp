@@ -1,13 +1,17 @@
 // Seeds a shop project with orders (each with three cart rows, a delivery and a billing
 // address, and a customer of its own with two addresses; one order every ten minutes from
 // 2023-01-01) in one transaction of bound inserts, builds the keyword search's full-text index,
-// opens the project again, then prints: the time until the orders list's first screen of rows
-// is painted (the process's first list, cold, and the median of lists made again, warm), the
+// opens the project again as the program does, then prints: the time until the orders list's
+// first screen of rows is painted (cold and the median of lists made again, warm), the
 // time of a keyword search that finds an order by its address, the export of a year of orders
 // to CSV (every field the export page offers) in orders per second, each beside its baseline
 // (the statements it ran, captured by a trace hook and replayed through the SQLite C API on the
 // same connection; the cold first screen's on a new connection) with their ratio, and the
 // process's peak memory, with the load average before and after and the targets.
+// Cold is a new program's first list: the process starts as the program does (its start-up
+// calls), the project manager opens the project on a new connection and the main window shows its
+// dashboard, then the list is made in the main window and timed until painted (its widgets, model
+// and columns used for the first time in the process, its statements run on the new connection).
 // Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default).
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -27,6 +31,8 @@
 #include "TableOrderAddress.h"
 #include "TableOrderCartRow.h"
 
+#include "BenchPaint.h"
+#include "BenchProgramStart.h"
 #include "BenchProject.h"
 #include "PeakMemory.h"
 #include "StatementReplay.h"
@@ -38,7 +44,6 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -145,10 +150,11 @@ double coldReplay(const QString& file, const QVector<CapturedStatement>& stateme
     return ms;
 }
 
-void paintOrders(DBViewOrders& view)
+// Until the list's table has painted its rows on screen; false when it did not paint.
+bool paintOrders(DBViewOrders& view, PaintCounter& counter)
 {
-    QApplication::processEvents();
-    view.dbView()->tableView()->viewport()->grab();
+    view.dbView()->tableView()->viewport()->installEventFilter(&counter);
+    return waitForPaint(counter) > 0;
 }
 
 } // namespace
@@ -156,6 +162,7 @@ void paintOrders(DBViewOrders& view)
 int main(int argc, char** argv)
 {
     prepareBenchRun();
+    startProgramBeforeApplication();
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
@@ -164,6 +171,7 @@ int main(int argc, char** argv)
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
 
     QTemporaryDir dir;
+    startProgramAfterApplication(dir.filePath(QStringLiteral("program")));
     ProjectShop* project = createBenchProject(dir);
     if (!project)
         return 1;
@@ -185,12 +193,13 @@ int main(int argc, char** argv)
     }
     std::printf("full-text index built in %.0f ms\n", timer.nsecsElapsed() / 1e6);
 
-    // As a new program finds it: the project opened again after a clean close, so that the
-    // first list runs on a new connection (the schema read at the open, no page of the
-    // orders read yet).
+    // As a new program finds it: the project opened again after a clean close from the project
+    // manager, so that the first list runs on a new connection (the schema read at the open, no
+    // page of the orders read yet), and the main window on screen with its dashboard.
     const QString folder = project->currentProjectDir();
     project->closeProject();
-    if (!project->openProject(folder, false, nullptr)) {
+    ProgramMainWindow program(folder);
+    if (!program.opened()) {
         std::fprintf(stderr, "cannot open the project again: %s\n", qPrintable(project->errorMessage()));
         return 1;
     }
@@ -211,29 +220,32 @@ int main(int argc, char** argv)
         return times.at(times.size() / 2);
     };
 
-    // The orders list made in a shown window until its first rows are painted: the first one of
-    // the process (cold: nothing prepared, nothing drawn yet), then again (warm, the median).
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    window.resize(1024, 900);
-    window.show();
+    // The orders list made in a page of the main window until its first rows are painted: the
+    // first one of the process (cold), then again (warm, the median).
+    QWidget* page = program.newPage();
+    QLayout* layout = page->layout();
     DBViewOrders* view = nullptr;
+    PaintCounter painted;
     const auto firstScreen = [&](StatementCapture* capturing) {
         delete view;
         QApplication::processEvents();
         if (capturing)
             capturing->start();
         timer.restart();
-        view = new DBViewOrders(&window);
+        view = new DBViewOrders(page);
         layout->addWidget(view);
         view->initializeDocView();
-        paintOrders(*view);
+        const bool shown = paintOrders(*view, painted);
         const double ms = timer.nsecsElapsed() / 1e6;
         if (capturing)
             capturing->stop();
-        return ms;
+        return shown ? ms : -1.0;
     };
     const double cold = firstScreen(&capture);
+    if (cold < 0) {
+        std::fprintf(stderr, "the orders list did not paint\n");
+        return 1;
+    }
     const QVector<CapturedStatement> screenStatements = capture.statements();
     const double screenColdBase = coldReplay(database->filePath(), screenStatements);
     QVector<double> warmTimes;
@@ -252,7 +264,7 @@ int main(int argc, char** argv)
     capture.start();
     timer.restart();
     view->setSearchText(keyword);
-    paintOrders(*view);
+    paintOrders(*view, painted);
     const double search = timer.nsecsElapsed() / 1e6;
     capture.stop();
     const double searchBase = rawSql(capture.statements(), 5);

@@ -2,17 +2,19 @@
 // creation time, a default category and a category link in a tree of 10 x 10 categories) in
 // one transaction of bound inserts, builds the keyword search's full-text index as the opening
 // of an older project does, then measures the products list: its first screen (the list made
-// in a window on screen, its rows counted and read, laid out and painted once), warm and cold
-// (a new program's first list, in a process of its own, replayed on a new connection), a
+// in a window on screen, its rows counted and read, laid out and painted once), warm and cold, a
 // keyword search, a two-letter keyword search (a scan of the index) and the advanced filter on
 // a category subtree and a price range, each until the table has painted its new rows. Each
 // figure is printed beside its baseline: the statements the list ran for it, captured by a
 // trace hook and replayed through the SQLite C API on the same connection; medians of
 // interleaved rounds, with the load average and the process's peak memory.
+// Cold is a new program's first list: in a process of its own that starts as the program does
+// (its start-up calls, the project manager opening the project on a new connection, the main
+// window and its dashboard painted), then times the list made in the main window until painted
+// (its widgets, model and columns used for the first time in the process, its statements run on
+// the new connection); its baseline is those statements replayed on another new connection.
 // Usage: bench_product_list [count] [rounds] (100000 and 7 by default; as many new processes
-// for the cold first screen, each run as bench_product_list --cold FOLDER LANGUAGE_ID). The
-// program's catalogue is loaded as at its start, so that the list shows the merchant's column
-// headers.
+// for the cold first screen, each run as bench_product_list --cold FOLDER LANGUAGE_ID).
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -25,8 +27,6 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangRecord.h"
 #include "LocalSqlDatabase.h"
-#include "LocalizedMessage.h"
-#include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
@@ -41,6 +41,8 @@
 #include "TableProductStock.h"
 #include "TableRelation.h"
 
+#include "BenchPaint.h"
+#include "BenchProgramStart.h"
 #include "BenchProject.h"
 #include "PeakMemory.h"
 #include "StatementReplay.h"
@@ -184,27 +186,11 @@ double median(QVector<double> values)
     return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
-// Counts the paint events of a widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // Processes events until the list's table has painted again (its window being shown): the
 // merchant sees the rows.
-int waitForPaint(DBViewProducts& view, PaintCounter& counter)
+int waitForPaint(DBViewProducts&, PaintCounter& counter)
 {
-    const int before = counter.paints;
-    for (int i = 0; i < 100 && counter.paints == before; ++i)
-        QApplication::processEvents();
-    return counter.paints - before;
+    return waitForPaint(counter);
 }
 
 // Milliseconds `action` takes, its statements captured when `capture` is given.
@@ -304,35 +290,36 @@ Figures measure(const char* name, sqlite3* handle, const std::function<double(St
     return figures;
 }
 
-// A new program's first list: the project opened (its window on screen), then the list timed
-// with its statements captured; the project then opened again, so that the replay too starts
-// on a new connection. Prints "cold <ours ms> <raw SQL ms> <statements>".
+// A new program's first list: the project opened from the project manager and the main window
+// on screen with its dashboard, then the list timed in a page of the main window with its
+// statements captured; the project then opened again, so that the replay too starts on a new
+// connection. Prints "cold <ours ms> <raw SQL ms> <statements>".
 int coldFirstScreen(const QString& folder, long long lang)
 {
     ProjectShop* project = ProjectShop::instance();
-    if (!project->openProject(folder, false, nullptr))
-        return 1;
-    project->loadLangObjects();
-    GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
-    HostWindow host;
-    sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
-    if (!handle)
-        return 1;
     double ours = -1;
     bool shown = false;
     QVector<CapturedStatement> statements;
     {
+        ProgramMainWindow program(folder);
+        if (!program.opened())
+            return 1;
+        project->loadLangObjects();
+        GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
+        sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
+        if (!handle)
+            return 1;
+        QWidget* page = program.newPage();
         StatementCapture capture(handle);
         ListWindow* list = nullptr;
-        ours = timed(&capture, [&list, &host]() { list = new ListWindow(&host); });
+        ours = timed(&capture, [&list, page]() { list = new ListWindow(page); });
         shown = list->view->dbView()->model()->fetchedRowCount() > 0;
         delete list;
         statements = capture.statements();
     }
-    project->closeProject();
     if (!shown || !project->openProject(folder, false, nullptr))
         return 1;
-    handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
+    sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
     const double baseline = handle ? replayStatements(handle, statements) : -1;
     project->closeProject();
     if (baseline < 0)
@@ -380,19 +367,23 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
 int main(int argc, char** argv)
 {
     prepareBenchRun();
+    startProgramBeforeApplication();
     QApplication app(argc, argv);
-    // The texts a merchant's list shows (column headers), loaded as the program loads them.
-    LocalizedMessage::load();
-    MarketDatabaseModel::initCustomTranslationNexaDBForShop();
+    // Started as the program starts (the merchant's column headers loaded among the rest), its
+    // settings beside the project.
+    if (argc > 3 && qstrcmp(argv[1], "--cold") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
+        return coldFirstScreen(folder, QString::fromLocal8Bit(argv[3]).toLongLong());
+    }
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     if (argc > 2)
         gRounds = QString::fromLocal8Bit(argv[2]).toInt();
-    if (argc > 3 && qstrcmp(argv[1], "--cold") == 0)
-        return coldFirstScreen(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toLongLong());
     if (count <= 0 || gRounds <= 0)
         return 1;
 
     QTemporaryDir dir;
+    startProgramAfterApplication(dir.filePath(QStringLiteral("program")));
     ProjectShop* project = createBenchProject(dir);
     if (!project)
         return 1;

@@ -1,0 +1,28 @@
+#pragma once
+// Waiting for a widget's paint as the merchant sees it: its paint events counted by a filter
+// installed on it, events processed until one more has come.
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Processes events until the counted widget has painted again (at most 100 rounds); how many
+// paints came.
+inline int waitForPaint(PaintCounter& counter)
+{
+    const int before = counter.paints;
+    for (int i = 0; i < 100 && counter.paints == before; ++i)
+        QApplication::processEvents();
+    return counter.paints - before;
+}
