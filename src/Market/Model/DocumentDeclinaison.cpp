@@ -5,8 +5,10 @@
 #include "TableProduct.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 
 DocumentDeclinaison::DocumentDeclinaison(const LocalSqlDatabase* database, long long languageId)
     : Document(database, MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON, languageId)
@@ -37,10 +39,17 @@ void DocumentDeclinaison::setDefaultDeclinaison(bool isDefault)
 
 QString DocumentDeclinaison::signatureKey(const QList<long long>& ids)
 {
-    QList<long long> sorted = ids;
+    // Computed for every row of a combinations table: written without a string per id.
+    QVarLengthArray<long long, 8> sorted(ids.begin(), ids.end());
     std::sort(sorted.begin(), sorted.end());
-    QStringList parts;
-    for (long long id : qAsConst(sorted))
-        parts.append(QString::number(id));
-    return parts.join(QLatin1Char('_'));
+    QString key;
+    key.reserve(sorted.size() * 8);
+    char digits[24];
+    for (int i = 0; i < sorted.size(); ++i) {
+        if (i > 0)
+            key += QLatin1Char('_');
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits), sorted.at(i));
+        key += QLatin1String(digits, int(written.ptr - digits));
+    }
+    return key;
 }

@@ -72,7 +72,7 @@ void TableCombinationWidget::refresh(const QList<qint64>& idsGroups)
 {
     mIdsGroups = idsGroups;
     mInfos.refresh(idLang());
-    mAttributesInfos.clear();
+    mAttributeCells.clear();
     initTableWidget();
 }
 
@@ -278,7 +278,7 @@ void TableCombinationWidget::fillItems(const QList<QTableWidgetItem*>& items, Ta
     QTableWidgetItem* first = items.value(0);
     if (!first)
         return;
-    const QString attributesText = mInfos.formatAttributesDisplay(combination, QStringLiteral("attr")).join(QStringLiteral(" ,"));
+    const QString signature = combination.signatureKey();
     const bool isDefault = combination.mDocumentCombination.boolValue(FormDeclinaison::F_IS_DEFAULT, false);
     first->setData(ROLE_DEFAULT, isDefault);
 
@@ -312,17 +312,20 @@ void TableCombinationWidget::fillItems(const QList<QTableWidgetItem*>& items, Ta
             value = combination.mDocumentCombination.value(column.field->key());
             text = value.toString();
         } else if (column.specialId == SPECIAL_ID_ATTRIBUTES) {
-            text = attributesText;
+            // The same for every refresh of the row while mInfos holds: formatted once.
+            auto known = mAttributeCells.constFind(signature);
+            if (known == mAttributeCells.constEnd()) {
+                AttributeCell cell;
+                cell.text = mInfos.formatAttributesDisplay(combination, QStringLiteral("attr")).join(QStringLiteral(" ,"));
+                cell.infos = mInfos.attributesInfos(combination).toString(QString());
+                known = mAttributeCells.insert(signature, cell);
+            }
+            text = known.value().text;
             if (text.isEmpty()) {
                 text = tr("Invalid declinaison");
                 item->setData(Qt::BackgroundRole, QBrush(ColorUtils::bootstrapColorBackground(2)));
             }
-            // The same for every refresh of the row while mInfos holds: serialized once.
-            const QString signature = combination.signatureKey();
-            auto known = mAttributesInfos.constFind(signature);
-            if (known == mAttributesInfos.constEnd())
-                known = mAttributesInfos.insert(signature, mInfos.attributesInfos(combination).toString(QString()));
-            item->setData(ROLE_ATTRIBUTES, known.value());
+            item->setData(ROLE_ATTRIBUTES, known.value().infos);
         }
         item->setData(ROLE_SORT, column.sortFunction ? column.sortFunction(value) : QVariant(text));
         if (column.displayFunction) {
@@ -338,7 +341,7 @@ void TableCombinationWidget::fillItems(const QList<QTableWidgetItem*>& items, Ta
         }
         item->setData(Qt::DisplayRole, text);
     }
-    first->setData(ROLE_KEY, combination.signatureKey());
+    first->setData(ROLE_KEY, signature);
 }
 
 void TableCombinationWidget::removeRow(int row)

@@ -123,8 +123,14 @@ private:
     // readRequestValues), by request, by combination id.
     QHash<QString, QHash<qint64, QVariant>> mReadRequestValues;
     InfoCombinationAttributes mInfos;
-    // The attribute cells' serialized infos by combination signature, as mInfos gives them.
-    QHash<QString, QString> mAttributesInfos;
+    // The attribute cells' text and serialized infos by combination signature, as mInfos
+    // gives them.
+    struct AttributeCell
+    {
+        QString text;
+        QString infos;
+    };
+    QHash<QString, AttributeCell> mAttributeCells;
     QList<qint64> mIdsGroups;
     QList<TableColumnDef> mColumns;
     Document* mDocumentProduct = nullptr;
