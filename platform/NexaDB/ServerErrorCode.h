@@ -38,8 +38,8 @@ public:
             return QCoreApplication::translate("ServerErrorCode", "The server has no space left");
         case ERROR_DATABASE_UNAVAILABLE:
             return QCoreApplication::translate("ServerErrorCode",
-                                               "The shop's database did not answer: nothing was changed, synchronise again "
-                                               "in a while");
+                                               "The shop's database did not answer: what did not reach it stays to be "
+                                               "sent, synchronise again in a while");
         case ERROR_IN_PROGRESS:
             return QCoreApplication::translate("ServerErrorCode", "The shop is still applying the data sent before");
         case ERROR_JOIN_AGAIN:

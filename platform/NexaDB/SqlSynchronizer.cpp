@@ -1310,12 +1310,16 @@ bool SqlSynchronizer::countDatasToReceive(long long& count, SynchroDataInfos* in
     count = 0;
     Errorable versionError;
     const long long since = receivedVersion(database(), &versionError);
+    // A joined project asks for no removal older than its join, as its receive does.
+    const long long removalsFrom = readState(database(), STATE_REMOVALS_FROM, &versionError);
     if (versionError.hasError())
         return fail(infos, versionError.errorMessage());
     QJsonArray tables;
     for (const QJsonValue& table : tablesToReceive())
         tables.append(table.toObject().value(QStringLiteral("t")));
-    const QJsonObject parameters{{QStringLiteral("since"), since}, {QStringLiteral("tables"), tables}};
+    QJsonObject parameters{{QStringLiteral("since"), since}, {QStringLiteral("tables"), tables}};
+    if (removalsFrom > since)
+        parameters.insert(QStringLiteral("removals_after"), removalsFrom);
     if (!request().exec(API_CLASS, QStringLiteral("count"), QJsonDocument(parameters).toJson(QJsonDocument::Compact), true))
         return failRequest(infos);
     const QJsonValue value = request().response().value(QStringLiteral("count"));

@@ -3880,8 +3880,8 @@ Remove it anyway?</translation>
         <translation>The server has no space left</translation>
     </message>
     <message>
-        <source>The shop&apos;s database did not answer: nothing was changed, synchronise again in a while</source>
-        <translation>The shop&apos;s database did not answer: nothing was changed, synchronise again in a while</translation>
+        <source>The shop&apos;s database did not answer: what did not reach it stays to be sent, synchronise again in a while</source>
+        <translation>The shop&apos;s database did not answer: what did not reach it stays to be sent, synchronise again in a while</translation>
     </message>
     <message>
         <source>The shop is still applying the data sent before</source>

@@ -15,6 +15,8 @@
 #include "ModuleShopManager.h"
 #include "SystemTables.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QTextEdit>
@@ -118,6 +120,7 @@ QList<ShopCheckupMessage> FinalShopCheckupHelper::checkup(const LocalSqlDatabase
         ShopCheckupMessage message;
         message.setMessage(text);
         message.setWidgetButton(dashboardButton(dashboard, "buttonPayments"));
+        message.setBlocking(false);
         messages << message;
     }
     // A check-up writes nothing: the wrapper would create a missing global record.
@@ -130,6 +133,7 @@ QList<ShopCheckupMessage> FinalShopCheckupHelper::checkup(const LocalSqlDatabase
         ShopCheckupMessage message;
         message.setMessage(messageSmtpPassword());
         message.setWidgetButton(dashboardButton(dashboard, "buttonGeneral"));
+        message.setBlocking(false);
         messages << message;
     }
     return messages;
@@ -141,13 +145,15 @@ bool FinalShopCheckupHelper::checkValidity(const LocalSqlDatabase* database, QWi
     const QList<ShopCheckupMessage> messages = checkup(database, dashboard);
     if (messages.isEmpty())
         return true;
+    const bool blocked = std::any_of(messages.begin(), messages.end(),
+                                     [](const ShopCheckupMessage& message) { return message.blocking(); });
     const ShopCheckupMessage& first = messages.first();
     QWidget* window = dashboard ? dashboard->parentWidget() : nullptr;
     if (!window && dashboard)
         window = dashboard->window();
     if (!window) {
         LOG_STREAM(4) << "no window for the check-up's advice: " << first.message();
-        return false;
+        return !blocked;
     }
     auto* show = new HelpSlideShow(window, QString());
     show->setEnabledCloseOnClick(true);
@@ -155,7 +161,7 @@ bool FinalShopCheckupHelper::checkValidity(const LocalSqlDatabase* database, QWi
     slide.setHtml(first.message());
     show->add(slide);
     show->start();
-    return false;
+    return !blocked;
 }
 
 FinalShopCheckupDialog::FinalShopCheckupDialog(QWidget* parent, QList<ShopCheckupMessage> const& messages)

@@ -3,7 +3,9 @@
 // needs a contact e-mail, its fiscal country and at least one payment method, and every secret
 // its server gets (a payment module's keys, the SMTP password) must open on this computer: one
 // sealed by another user or on another computer would reach the server blank. The first thing
-// missing is shown as one help bubble on the dashboard tile that leads to the fix.
+// missing is shown as one help bubble on the dashboard tile that leads to the fix. A secret
+// that doesn't open stops nothing: the synchronisation leaves what it seals on the server as it
+// is and sends the rest (the install and the repair refuse on their own).
 #include "Dialog.h"
 
 #include <QList>
@@ -23,10 +25,14 @@ public:
     void setMessage(QString const& message) { mMessage = message; }
     QWidget* widgetButton() const { return mWidgetButton; }
     void setWidgetButton(QWidget* widget) { mWidgetButton = widget; }
+    // False for advice the synchronisation goes on without.
+    bool blocking() const { return mBlocking; }
+    void setBlocking(bool blocking) { mBlocking = blocking; }
 
 private:
     QString mMessage;
     QWidget* mWidgetButton = nullptr;
+    bool mBlocking = true;
 };
 
 // The translation context of the check-up's messages.
@@ -48,8 +54,8 @@ public:
     // dashboard (its invokable buttonGeneral() and buttonPayments()): `widget`, or the dashboard
     // inside it (the main window); at `widget` itself when it has no such tile.
     static QList<ShopCheckupMessage> checkup(const LocalSqlDatabase* database, QWidget* widget);
-    // True when nothing is missing; otherwise shows the first advice as a help bubble (closed
-    // by a click) over the dashboard's window and returns false.
+    // True when nothing blocks; otherwise false. The first advice, if any, is shown as a help
+    // bubble (closed by a click) over the dashboard's window.
     static bool checkValidity(const LocalSqlDatabase* database, QWidget* widget);
 };
 

@@ -447,6 +447,10 @@ private slots:
         QVERIFY2(SqlSynchronizer::prepareToJoin(&third, &error), qPrintable(error.errorMessages()));
         SqlSynchronizer joining(&third, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, SyncOptions(), QString());
         QVERIFY2(joining.receiveDatas(&infos), qPrintable(infos.string_error()));
+        // Nothing left to receive: the removals older than the join are not counted.
+        long long toReceive = -1;
+        QVERIFY2(joining.countDatasToReceive(toReceive, &infos), qPrintable(infos.string_error()));
+        QCOMPARE(toReceive, 0LL);
         QCOMPARE(localRows(&third, "SELECT vc_64_reserved_unid FROM product"), mShop.rows("SELECT vc_64_reserved_unid FROM shop_product"));
         QCOMPARE(localRows(&third, "SELECT vc_64_reserved_unid FROM product_loc"),
                  mShop.rows("SELECT vc_64_reserved_unid FROM shop_product_loc"));

@@ -530,6 +530,8 @@ void TestServerFilesSync::unopenedSecretIsNeverSent()
     QVERIFY2(advice.last().message().contains(name), qPrintable(advice.last().message()));
     QVERIFY(!repair(&why));
     QVERIFY2(why.contains(name), qPrintable(why));
+    // Advice only: the synchronisation is not refused for it.
+    QVERIFY(FinalShopCheckupHelper::checkValidity(database(), board.dashboard));
     if (secret == "payment") {
         // A new price and a stock change made on this computer.
         const NetSqlTable* products = dynamic_cast<const NetSqlTable*>(database()->base_modele()->getTable("product"));
@@ -544,12 +546,7 @@ void TestServerFilesSync::unopenedSecretIsNeverSent()
         setColumn(change, "bool_flag_reset_avail", 0);
         QVERIFY(change.saveAndMarkAsUpdated());
 
-        QSignalSpy finished(thread(), &BaseThreadSynchroGlobal::syncFinished);
-        QVERIFY(ProjectShop::instance()->syncServer());
-        QVERIFY(finished.wait(300000));
-        thread()->wait();
-        QCoreApplication::processEvents();
-        QVERIFY2(thread()->lastRunSucceeded(), qPrintable(thread()->errorMessages() + mServers.apacheLog()));
+        QVERIFY2(pressSynchronize(board), qPrintable(thread()->errorMessages() + mServers.apacheLog()));
         const QString waiting = thread()->runFailedSteps().join('\n');
         QVERIFY2(waiting.contains(name) && thread()->runFailedSteps().size() == 1, qPrintable(waiting));
         QVERIFY2(board.dashboard->warningBanner()->message().contains(name), qPrintable(board.dashboard->warningBanner()->message()));

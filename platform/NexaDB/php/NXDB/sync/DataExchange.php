@@ -58,9 +58,9 @@ use NXDB\apis\RequestContext;
 //       "limit", read in one snapshot: {"rows": [{"t", "u", "id", "version", "v", "r"}],
 //       "more": bool}; a row removed since comes as {"t", "u", "version", "op": 2}. Only the columns asked for are read (the desktop never asks for a
 //       secret column such as a customer's password hash).
-//   "count" {"since": version, "tables": [table]}
-//       How many rows of those tables, removals included, have a version above "since": what
-//       "receive" would bring from there, {"count": n}.
+//   "count" {"since": version, "tables": [table], "removals_after": version}
+//       How many rows of those tables, removals included (those above "removals_after" when
+//       given), have a version above "since": what "receive" would bring from there, {"count": n}.
 // A removal is kept as a tombstone (nxdb_sync_trash: table, unid, version) so that every project
 // learns of it; server code that removes a synchronised row calls recordRemoval() the same way.
 // Table and column names are checked against the shop's schema before they reach SQL text;
@@ -1069,6 +1069,7 @@ final class DataExchange extends Handler
     private function count(\PDO $database, array $parameters): array
     {
         $since = (int) ($parameters['since'] ?? 0);
+        $removalsAfter = max($since, (int) ($parameters['removals_after'] ?? 0));
         $tables = $parameters['tables'] ?? null;
         if (!is_array($tables)) {
             throw ApiError::badRequest('count needs the tables');
@@ -1089,7 +1090,7 @@ final class DataExchange extends Handler
             if ($names) {
                 $removed = $database->prepare('SELECT COUNT(*) FROM nxdb_sync_trash WHERE version > ? AND table_name IN ('
                                               . implode(', ', array_fill(0, count($names), '?')) . ')');
-                $removed->execute(array_merge([$since], $names));
+                $removed->execute(array_merge([$removalsAfter], $names));
                 $count += (int) $removed->fetchColumn();
             }
             $database->commit();
