@@ -6162,7 +6162,7 @@ Later changes are sent with the synchronisation.</translation>
     </message>
     <message>
         <source>Description shop join, sync with button &apos;%1&apos;</source>
-        <translation>Join a shop already installed on its web server: the project&apos;s data are replaced by the shop&apos;s. Changes are then exchanged with the button &apos;%1&apos;.</translation>
+        <translation>Join a shop already installed on its web server: the project receives the shop&apos;s data. Changes are then exchanged with the button &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Fill server admin password</source>
