@@ -82,8 +82,9 @@ endfunction()
 # costliest first when tests run in parallel, from what it measured in the build folder or else
 # from these: a fresh build (as in CI) would start them in the order they are declared and end
 # waiting on the last of them.
-set(TM_TEST_COSTS tst_nexadb_install=80 tst_nexadb_sync=75 tst_sync_thread=55 tst_edition_products=50
-    tst_market_app=45 tst_nexadb_sync_faults=45 tst_import_prestashop=25 tst_email_tester=20)
+set(TM_TEST_COSTS tst_market_app=135 tst_nexadb_sync=105 tst_sync_thread=80 tst_nexadb_install=70
+    tst_import_prestashop=60 tst_edition_products=50 tst_sync_two_desktops=45 tst_nexadb_sync_faults=40
+    tst_email_tester=20)
 
 # tm_add_test(NAME name SOURCES ... LIBS ...): one QtTest executable, run by CTest offscreen.
 function(tm_add_test)
