@@ -9,11 +9,13 @@
 #include "TestFiles.h"
 
 #include "AuthenticationCacheManager.h"
+#include "Errorable.h"
 #include "FileUtils.h"
 #include "MarketDatabaseModel.h"
 #include "ProjectShop.h"
 #include "BaseThreadSynchroGlobal.h"
 #include "HTTPCurl.h"
+#include "LocalSqlDatabase.h"
 #include "ServerInstallOperation.h"
 
 #include <QDir>
@@ -22,6 +24,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 
 // Test folders under `root`, and a copy of the demo shop there opened as the project.
 inline bool openDemoShop(const QString& root, QString* why)
@@ -132,6 +136,27 @@ inline void leaveDemoShopOnHost(ShopServerFixture& servers)
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     ProjectShop::instance()->closeProject();
     servers.stop();
+}
+
+// A second project on the open project's model, in `dir`'s "second.sqlite": the shop's other
+// desktop once synchronised. Null with the reason in `why` when it can't open.
+inline std::unique_ptr<LocalSqlDatabase> openSecondProject(const QTemporaryDir& dir, QString* why)
+{
+    std::unique_ptr<LocalSqlDatabase> second(
+        new LocalSqlDatabase(dir.filePath("second.sqlite"), ProjectShop::instance()->activeLocalDB()->base_modele()));
+    Errorable error;
+    if (second->open(true, &error) && second->updateSchema(&error))
+        return second;
+    *why = error.errorMessages();
+    return nullptr;
+}
+
+inline void closeSecondProject(std::unique_ptr<LocalSqlDatabase>& second)
+{
+    if (second) {
+        second->close();
+        second.reset();
+    }
 }
 
 // Synchronises the open project as the dashboard does: the shop's changed server files, then

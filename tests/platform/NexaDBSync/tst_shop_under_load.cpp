@@ -76,18 +76,15 @@ private slots:
         mSettings = ProjectShop::instance()->webServiceSettings();
         answerSignInsWith(LOAD_ADMIN_PASSWORD);
         QVERIFY(mShop.synchronise(db(), mSettings));
-        mSecond.reset(new LocalSqlDatabase(mDir.filePath("second.sqlite"), db()->base_modele()));
-        Errorable error;
-        QVERIFY2(mSecond->open(true, &error) && mSecond->updateSchema(&error), qPrintable(error.errorMessages()));
+        QString why;
+        mSecond = openSecondProject(mDir, &why);
+        QVERIFY2(mSecond, qPrintable(why));
         QVERIFY(mShop.synchronise(mSecond.get(), mSettings));
     }
 
     void cleanupTestCase()
     {
-        if (mSecond) {
-            mSecond->close();
-            mSecond.reset();
-        }
+        closeSecondProject(mSecond);
         leaveDemoShopOnHost(mServers);
     }
 

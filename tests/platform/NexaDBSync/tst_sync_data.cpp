@@ -72,10 +72,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (mSecond) {
-            mSecond->close();
-            mSecond.reset();
-        }
+        closeSecondProject(mSecond);
         leaveDemoShopOnHost(mServers);
     }
 
@@ -825,9 +822,10 @@ private slots:
     // worker thread, resumes from where it stopped; then both projects and the shop agree.
     void secondProjectReceivesEverything()
     {
-        mSecond.reset(new LocalSqlDatabase(mDir.filePath("second.sqlite"), db()->base_modele()));
+        QString why;
+        mSecond = openSecondProject(mDir, &why);
+        QVERIFY2(mSecond, qPrintable(why));
         Errorable error;
-        QVERIFY2(mSecond->open(true, &error) && mSecond->updateSchema(&error), qPrintable(error.errorMessages()));
 
         bool firstResult = true;
         long long versionAtStop = -1;

@@ -29,7 +29,13 @@
 namespace {
 
 const int PRODUCTS = 100000;
-const int QUITS = 20;
+// Sessions quit, 20 unless TM_QUIT_SESSIONS says otherwise (CI's unoptimised pass runs fewer).
+int quitSessions()
+{
+    bool ok = false;
+    const int sessions = qEnvironmentVariableIntValue("TM_QUIT_SESSIONS", &ok);
+    return ok && sessions > 0 ? sessions : 20;
+}
 // Each session's Page Down presses: some hundreds of rows, fetched page after page.
 const int PAGE_DOWNS = 120;
 // The colour of the dashboard's products tile (lighter under the pointer, darker pressed).
@@ -224,7 +230,8 @@ void TestQuitAfterBrowsing::quitAfterScrollingTheProductsList()
     QVERIFY2(ok, "xdotool (package xdotool) did not run");
     QVERIFY2(!merchant.screen().isNull(), "xwd (package x11-apps) did not read the screen");
 
-    for (int quit = 0; quit < QUITS; ++quit) {
+    const int quits = quitSessions();
+    for (int quit = 0; quit < quits; ++quit) {
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("settings"))));
