@@ -8,18 +8,17 @@
 // (the statements it ran, captured by a trace hook and replayed through the SQLite C API on the
 // same connection; the cold first screen's on a new connection) with their ratio, and the
 // process's peak memory, with the load average before and after and the targets.
-// The warm first screen's target is against the same screen done the plain way, taken in turns
-// with it: the list's statements replayed through the SQLite C API, then a plain QTableView (Qt's
-// style and delegate, its columns sized to the rows on screen) over a model of the cells the list
-// showed, painted in the same page. The statements alone left out the making, laying out and
-// painting of a table that both do; the cells come formatted, so the plain way pays neither their
-// reading through Qt nor their formatting, and it has no toolbar or search field. The raw SQL
-// alone is still printed beside it.
-// Cold is a new program's first list: the process starts as the program does (its start-up
-// calls), the project manager opens the project on a new connection and the main window shows its
-// dashboard, then the list is made in the main window and timed until painted (its widgets, model
-// and columns used for the first time in the process, its statements run on the new connection).
-// Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default).
+// The first screen's targets are against the same screen done the plain way: the list's
+// statements replayed through the SQLite C API, then a plain QTableView (Qt's style and delegate,
+// the list's column widths and row height) over a model of the cells the list showed, painted in
+// the same page; warm taken in turns with the list, cold as the first table of a new process
+// started as the program (on a new connection), after the project closed, median of 3. The
+// statements alone left out the making, laying out and painting of a table, which both do and
+// which a new process pays most for (the first shaping of the cells' text); the plain way gets
+// its cells formatted and its widths given (it pays neither reading through Qt, formatting nor
+// measuring) and has no toolbar or search field. The raw SQL alone is still printed beside it.
+// Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default; the plain
+// table's cold rounds run as bench_orders --cold-plain FOLDER DATA_FILE).
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
@@ -46,11 +45,14 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QDataStream>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QHeaderView>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -140,6 +142,20 @@ bool seedOrders(const LocalSqlDatabase* database, int count)
     return transaction.exec(QStringLiteral("COMMIT"));
 }
 
+// A new connection to the project's file with the program's page cache size (none of its SQL
+// functions or collations); null when it can't be opened.
+sqlite3* newConnection(const QString& file)
+{
+    sqlite3* fresh = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &fresh, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_exec(fresh, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "new connection: %s\n", fresh ? sqlite3_errmsg(fresh) : "no connection");
+        sqlite3_close(fresh);
+        return nullptr;
+    }
+    return fresh;
+}
+
 // The statements of a first list replayed once on a new connection to the project's file, with
 // the program's page cache size (none of its SQL functions or collations: a statement that needs
 // one fails): the schema read and the pages of the orders read at the first statements, as a new
@@ -147,31 +163,31 @@ bool seedOrders(const LocalSqlDatabase* database, int count)
 // opened or a statement fails.
 double coldReplay(const QString& file, const QVector<CapturedStatement>& statements)
 {
-    sqlite3* fresh = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &fresh, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-        || sqlite3_exec(fresh, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "cold replay: %s\n", fresh ? sqlite3_errmsg(fresh) : "no connection");
-        sqlite3_close(fresh);
-        return -1;
-    }
-    const double ms = replayStatements(fresh, statements);
+    sqlite3* fresh = newConnection(file);
+    const double ms = fresh ? replayStatements(fresh, statements) : -1;
     sqlite3_close(fresh);
     return ms;
 }
 
-// The cells of the rows a list fetched as it shows them (text, colour, alignment) and its
-// column titles, read after it painted.
-struct ShownCells
+// The rows a list fetched as it shows them (each cell's text, colour and alignment), its column
+// titles and widths and its row height, read after it painted.
+struct ShownScreen
 {
     QStringList titles;
     QVector<QVector<QVariant>> display, foreground, alignment;
+    QVector<int> widths;
+    int rowHeight = 0;
 };
 
-ShownCells shownCells(const QAbstractItemModel& model, int rows)
+ShownScreen shownScreen(const QTableView& table, int rows)
 {
-    ShownCells cells;
-    for (int column = 0; column < model.columnCount(); ++column)
+    const QAbstractItemModel& model = *table.model();
+    ShownScreen cells;
+    for (int column = 0; column < model.columnCount(); ++column) {
         cells.titles << model.headerData(column, Qt::Horizontal).toString();
+        cells.widths << table.columnWidth(column);
+    }
+    cells.rowHeight = table.verticalHeader()->defaultSectionSize();
     for (int row = 0; row < rows; ++row) {
         QVector<QVariant> display, foreground, alignment;
         for (int column = 0; column < model.columnCount(); ++column) {
@@ -187,11 +203,33 @@ ShownCells shownCells(const QAbstractItemModel& model, int rows)
     return cells;
 }
 
+// What a new process needs to make the plain table: the list's statements and its screen.
+void writePlainScreen(QDataStream& out, const QVector<CapturedStatement>& statements, const ShownScreen& screen)
+{
+    out << qint32(statements.size());
+    for (const CapturedStatement& statement : statements)
+        out << statement.sql << statement.values;
+    out << screen.titles << screen.display << screen.foreground << screen.alignment << screen.widths << screen.rowHeight;
+}
+
+bool readPlainScreen(QDataStream& in, QVector<CapturedStatement>& statements, ShownScreen& screen)
+{
+    qint32 count = 0;
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        CapturedStatement statement;
+        in >> statement.sql >> statement.values;
+        statements << statement;
+    }
+    in >> screen.titles >> screen.display >> screen.foreground >> screen.alignment >> screen.widths >> screen.rowHeight;
+    return in.status() == QDataStream::Ok;
+}
+
 // The plain way's model: a table over cells already formatted.
 class PlainCellsModel : public QAbstractTableModel
 {
 public:
-    PlainCellsModel(const ShownCells& cells, QObject* parent) : QAbstractTableModel(parent), mCells(cells) {}
+    PlainCellsModel(const ShownScreen& cells, QObject* parent) : QAbstractTableModel(parent), mCells(cells) {}
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : mCells.display.size();
@@ -219,14 +257,94 @@ public:
     }
 
 private:
-    const ShownCells mCells;
+    const ShownScreen mCells;
 };
+
+// The plain way's table made in `page` over `screen`'s cells (Qt's own style and delegate, the
+// list's column widths and row height) until it has painted; null when it did not paint.
+QTableView* showPlainTable(QWidget* page, const ShownScreen& screen, PaintCounter& painted)
+{
+    auto* plain = new QTableView(page);
+    plain->setModel(new PlainCellsModel(screen, plain));
+    plain->setSelectionBehavior(QAbstractItemView::SelectRows);
+    plain->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    plain->setWordWrap(false);
+    plain->setAlternatingRowColors(true);
+    plain->verticalHeader()->hide();
+    plain->verticalHeader()->setDefaultSectionSize(screen.rowHeight);
+    for (int column = 0; column < screen.widths.size(); ++column)
+        plain->setColumnWidth(column, screen.widths.at(column));
+    page->layout()->addWidget(plain);
+    plain->viewport()->installEventFilter(&painted);
+    if (waitForPaint(painted) > 0)
+        return plain;
+    delete plain;
+    return nullptr;
+}
 
 // Until the list's table has painted its rows on screen; false when it did not paint.
 bool paintOrders(DBViewOrders& view, PaintCounter& counter)
 {
     view.dbView()->tableView()->viewport()->installEventFilter(&counter);
     return waitForPaint(counter) > 0;
+}
+
+// The plain table as a new program's first table: the process started as the program (its
+// start-up calls), the project opened from the project manager and the dashboard on screen, then
+// the statements replayed on a new connection to the project's file and the table made in a page
+// of the main window until painted. Prints "plain cold <ms>".
+int coldPlainScreen(const QString& folder, const QString& dataFile)
+{
+    QFile file(dataFile);
+    QVector<CapturedStatement> statements;
+    ShownScreen screen;
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    QDataStream in(&file);
+    if (!readPlainScreen(in, statements, screen))
+        return 1;
+    ProgramMainWindow program(folder);
+    if (!program.opened())
+        return 1;
+    QWidget* page = program.newPage();
+    sqlite3* fresh = newConnection(ProjectShop::instance()->activeLocalDB()->filePath());
+    if (!fresh)
+        return 1;
+    PaintCounter painted;
+    QElapsedTimer timer;
+    timer.start();
+    const bool read = replayStatements(fresh, statements) >= 0;
+    const QTableView* plain = read ? showPlainTable(page, screen, painted) : nullptr;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    sqlite3_close(fresh);
+    if (!plain)
+        return 1;
+    std::printf("plain cold %.3f\n", ms);
+    return 0;
+}
+
+// The plain table's cold first screen in `rounds` new processes (the project closed meanwhile):
+// the median, -1 when none ran.
+double coldPlainScreens(const QString& folder, const QString& dataFile, int rounds)
+{
+    QVector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess child;
+        child.setStandardErrorFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cold-plain"), folder, dataFile});
+        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::fprintf(stderr, "plain table, cold: round %d failed\n", round + 1);
+            continue;
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("plain cold "))
+                times << line.mid(11).toDouble();
+        }
+    }
+    if (times.isEmpty())
+        return -1;
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
 }
 
 } // namespace
@@ -236,6 +354,11 @@ int main(int argc, char** argv)
     prepareBenchRun();
     startProgramBeforeApplication();
     QApplication app(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], "--cold-plain") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
+        return coldPlainScreen(folder, QString::fromLocal8Bit(argv[3]));
+    }
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
     if (count <= 0 || rounds <= 0)
@@ -325,12 +448,15 @@ int main(int argc, char** argv)
     // then a QTableView with Qt's own style and delegate over a model of the cells the list
     // showed (formatted beforehand, which the plain way does not pay), its columns sized to the
     // rows on screen and the last one stretched, the list's row height, until painted.
-    const QTableView* listTable = view->dbView()->tableView();
-    const ShownCells cells = shownCells(*view->dbView()->model(), view->dbView()->model()->fetchedRowCount());
-    const int rowHeight = listTable->verticalHeader()->defaultSectionSize();
-    QVector<int> widths;
-    for (int column = 0; column < cells.titles.size(); ++column)
-        widths << listTable->columnWidth(column);
+    const ShownScreen screen = shownScreen(*view->dbView()->tableView(), view->dbView()->model()->fetchedRowCount());
+    const QString plainData = dir.filePath(QStringLiteral("plain-screen"));
+    {
+        QFile file(plainData);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        QDataStream out(&file);
+        writePlainScreen(out, screenStatements, screen);
+    }
     QTableView* plain = nullptr;
     PaintCounter plainPainted;
     const auto plainScreen = [&]() {
@@ -341,21 +467,9 @@ int main(int argc, char** argv)
         timer.restart();
         if (replayStatements(handle, screenStatements) < 0)
             return -1.0;
-        plain = new QTableView(page);
-        plain->setModel(new PlainCellsModel(cells, plain));
-        plain->setSelectionBehavior(QAbstractItemView::SelectRows);
-        plain->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        plain->setWordWrap(false);
-        plain->setAlternatingRowColors(true);
-        plain->verticalHeader()->hide();
-        plain->verticalHeader()->setDefaultSectionSize(rowHeight);
-        for (int column = 0; column < widths.size(); ++column)
-            plain->setColumnWidth(column, widths.at(column));
-        layout->addWidget(plain);
-        plain->viewport()->installEventFilter(&plainPainted);
-        const bool shown = waitForPaint(plainPainted) > 0;
+        plain = showPlainTable(page, screen, plainPainted);
         const double ms = timer.nsecsElapsed() / 1e6;
-        return shown ? ms : -1.0;
+        return plain ? ms : -1.0;
     };
     const auto median = [](QVector<double> times) {
         std::sort(times.begin(), times.end());
@@ -452,14 +566,19 @@ int main(int argc, char** argv)
 
     const long peak = peakMemoryKb();
     std::printf("peak memory (VmHWM): %.1f MB before the export, %.1f MB after\n", peakBeforeExport / 1024.0, peak / 1024.0);
+    // The plain table cold, each in a new process on the project closed here.
+    project->closeProject();
+    const double plainCold = coldPlainScreens(folder, plainData, 3);
+    std::printf("first screen cold: %.1f ms; plain table cold %.1f ms (median of 3 new processes: raw SQL on a new "
+                "connection, QTableView, paint); ratio %.2f of the plain table (%.2f of raw SQL alone)\n",
+                cold, plainCold, cold / plainCold, cold / screenColdBase);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("targets: first screen <= 1.6x the plain table warm %s, <= 3x cold %s (within 20%% across 10k, 100k, 1M: "
+    std::printf("targets: first screen <= 1.6x the plain table warm %s, <= 3x the plain table cold %s (within 20%% across 10k, 100k, 1M: "
                 "compare runs), search < 100 ms %s, export >= 100000 orders/s %s and >= 0.5 of raw SQL %s, "
                 "peak < 200 MB %s\n",
-                verdict(warm <= 1.6 * plainWarm), verdict(cold <= 3 * screenColdBase), verdict(search < 100),
+                verdict(warm <= 1.6 * plainWarm), verdict(plainCold > 0 && cold <= 3 * plainCold), verdict(search < 100),
                 verdict(perSecond >= 100000), verdict(perSecond >= 0.5 * basePerSecond),
                 verdict(peak >= 0 && peak < 200 * 1024));
-    project->closeProject();
     return 0;
 }
