@@ -2,23 +2,28 @@
 // address, and a customer of its own with two addresses; one order every ten minutes from
 // 2023-01-01) in one transaction of bound inserts, builds the keyword search's full-text index,
 // opens the project again as the program does, then prints: the time until the orders list's
-// first screen of rows is painted (cold and the median of lists made again, warm), the
+// first screen of rows is painted (the median of lists made again, warm, and cold), the
 // time of a keyword search that finds an order by its address, the export of a year of orders
 // to CSV (every field the export page offers) in orders per second, each beside its baseline
 // (the statements it ran, captured by a trace hook and replayed through the SQLite C API on the
 // same connection; the cold first screen's on a new connection) with their ratio, and the
 // process's peak memory, with the load average before and after and the targets.
+// Cold is a new program's first list: a new process starts as the program does (its start-up
+// calls), the project manager opens the project on a new connection and the main window shows its
+// dashboard, then the list is made in the main window and timed until painted (its widgets, model
+// and columns used for the first time in the process, its statements run on the new connection);
+// the median of 3 processes. The first list of the benchmark's own process is printed too.
 // The first screen's targets are against the same screen done the plain way: the list's
 // statements replayed through the SQLite C API, then a plain QTableView (Qt's style and delegate,
 // the list's column widths and row height) over a model of the cells the list showed, painted in
 // the same page; warm taken in turns with the list, cold as the first table of a new process
-// started as the program (on a new connection), after the project closed, median of 3. The
-// statements alone left out the making, laying out and painting of a table, which both do and
-// which a new process pays most for (the first shaping of the cells' text); the plain way gets
-// its cells formatted and its widths given (it pays neither reading through Qt, formatting nor
-// measuring) and has no toolbar or search field. The raw SQL alone is still printed beside it.
-// Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default; the plain
-// table's cold rounds run as bench_orders --cold-plain FOLDER DATA_FILE).
+// started in the same way (its statements on another new connection), in turns with the list's.
+// The statements alone left out the making, laying out and painting of a table, which both do
+// and which a new process pays most for (the first shaping of the cells' text); the plain way
+// gets its cells formatted and its widths given (it pays neither reading through Qt, formatting
+// nor measuring) and has no toolbar or search field. The raw SQL alone is still printed beside it.
+// Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default; the cold
+// rounds run as bench_orders --cold-list|--cold-plain FOLDER DATA_FILE).
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
@@ -52,6 +57,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QHeaderView>
+#include <QPair>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -289,11 +295,12 @@ bool paintOrders(DBViewOrders& view, PaintCounter& counter)
     return waitForPaint(counter) > 0;
 }
 
-// The plain table as a new program's first table: the process started as the program (its
+// A new program's first list (`list`) or plain table: the process started as the program (its
 // start-up calls), the project opened from the project manager and the dashboard on screen, then
-// the statements replayed on a new connection to the project's file and the table made in a page
-// of the main window until painted. Prints "plain cold <ms>".
-int coldPlainScreen(const QString& folder, const QString& dataFile)
+// the list made in a page of the main window (on the project's new connection), or the
+// statements replayed on another new connection and the plain table made there, until painted.
+// Prints "cold <ms>".
+int coldScreen(const QString& folder, const QString& dataFile, bool list)
 {
     QFile file(dataFile);
     QVector<CapturedStatement> statements;
@@ -307,44 +314,54 @@ int coldPlainScreen(const QString& folder, const QString& dataFile)
     if (!program.opened())
         return 1;
     QWidget* page = program.newPage();
-    sqlite3* fresh = newConnection(ProjectShop::instance()->activeLocalDB()->filePath());
-    if (!fresh)
+    sqlite3* fresh = list ? nullptr : newConnection(ProjectShop::instance()->activeLocalDB()->filePath());
+    if (!list && !fresh)
         return 1;
     PaintCounter painted;
     QElapsedTimer timer;
     timer.start();
-    const bool read = replayStatements(fresh, statements) >= 0;
-    const QTableView* plain = read ? showPlainTable(page, screen, painted) : nullptr;
+    bool shown = false;
+    if (list) {
+        auto* view = new DBViewOrders(page);
+        page->layout()->addWidget(view);
+        view->initializeDocView();
+        shown = paintOrders(*view, painted);
+    } else {
+        shown = replayStatements(fresh, statements) >= 0 && showPlainTable(page, screen, painted);
+    }
     const double ms = timer.nsecsElapsed() / 1e6;
     sqlite3_close(fresh);
-    if (!plain)
+    if (!shown)
         return 1;
-    std::printf("plain cold %.3f\n", ms);
+    std::printf("cold %.3f\n", ms);
     return 0;
 }
 
-// The plain table's cold first screen in `rounds` new processes (the project closed meanwhile):
-// the median, -1 when none ran.
-double coldPlainScreens(const QString& folder, const QString& dataFile, int rounds)
+// The list's and the plain table's cold first screens, taking turns in `rounds` new processes
+// each (the project closed meanwhile): their medians, -1 when none ran.
+QPair<double, double> coldScreens(const QString& folder, const QString& dataFile, int rounds)
 {
-    QVector<double> times;
-    for (int round = 0; round < rounds; ++round) {
+    QVector<double> times[2];
+    for (int round = 0; round < 2 * rounds; ++round) {
+        const bool list = round % 2 == 0;
         QProcess child;
         child.setStandardErrorFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cold-plain"), folder, dataFile});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {list ? QStringLiteral("--cold-list") : QStringLiteral("--cold-plain"), folder, dataFile});
         if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::fprintf(stderr, "plain table, cold: round %d failed\n", round + 1);
+            std::fprintf(stderr, "cold first screen: round %d failed\n", round + 1);
             continue;
         }
         for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-            if (line.startsWith("plain cold "))
-                times << line.mid(11).toDouble();
+            if (line.startsWith("cold "))
+                times[list ? 0 : 1] << line.mid(5).toDouble();
         }
     }
-    if (times.isEmpty())
-        return -1;
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    const auto median = [](QVector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? -1.0 : values.at(values.size() / 2);
+    };
+    return {median(times[0]), median(times[1])};
 }
 
 } // namespace
@@ -354,10 +371,10 @@ int main(int argc, char** argv)
     prepareBenchRun();
     startProgramBeforeApplication();
     QApplication app(argc, argv);
-    if (argc > 3 && qstrcmp(argv[1], "--cold-plain") == 0) {
+    if (argc > 3 && (qstrcmp(argv[1], "--cold-list") == 0 || qstrcmp(argv[1], "--cold-plain") == 0)) {
         const QString folder = QString::fromLocal8Bit(argv[2]);
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
-        return coldPlainScreen(folder, QString::fromLocal8Bit(argv[3]));
+        return coldScreen(folder, QString::fromLocal8Bit(argv[3]), qstrcmp(argv[1], "--cold-list") == 0);
     }
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
@@ -488,11 +505,11 @@ int main(int argc, char** argv)
     const double plainWarm = median(plainTimes);
     const double screenBase = rawSql(screenStatements, 7);
     const DBViewModel* rows = view->dbView()->model();
-    std::printf("orders list, first screen: cold %.1f ms, warm %.1f ms; raw SQL cold %.2f ms, warm %.2f ms (%d "
-                "statements); plain table warm %.2f ms (raw SQL, QTableView, paint); ratio warm %.2f of the plain "
-                "table (%.2f of raw SQL alone), cold %.2f (%d rows counted, %d fetched)\n",
-                cold, warm, screenColdBase, screenBase, int(screenStatements.size()), plainWarm, warm / plainWarm,
-                warm / screenBase, cold / screenColdBase, rows->totalRowCount(), rows->fetchedRowCount());
+    std::printf("orders list, first screen warm: %.1f ms; raw SQL %.2f ms (%d statements); plain table %.2f ms (raw "
+                "SQL, QTableView, paint); ratio %.2f of the plain table (%.2f of raw SQL alone) (%d rows counted, %d "
+                "fetched)\n",
+                warm, screenBase, int(screenStatements.size()), plainWarm, warm / plainWarm, warm / screenBase,
+                rows->totalRowCount(), rows->fetchedRowCount());
 
     const QString keyword = QStringLiteral("Ville 4242");
     capture.start();
@@ -566,18 +583,21 @@ int main(int argc, char** argv)
 
     const long peak = peakMemoryKb();
     std::printf("peak memory (VmHWM): %.1f MB before the export, %.1f MB after\n", peakBeforeExport / 1024.0, peak / 1024.0);
-    // The plain table cold, each in a new process on the project closed here.
+    // The list and the plain table cold, each in new processes on the project closed here.
     project->closeProject();
-    const double plainCold = coldPlainScreens(folder, plainData, 3);
-    std::printf("first screen cold: %.1f ms; plain table cold %.1f ms (median of 3 new processes: raw SQL on a new "
-                "connection, QTableView, paint); ratio %.2f of the plain table (%.2f of raw SQL alone)\n",
-                cold, plainCold, cold / plainCold, cold / screenColdBase);
+    const QPair<double, double> colds = coldScreens(folder, plainData, 3);
+    const double listCold = colds.first;
+    const double plainCold = colds.second;
+    std::printf("orders list, first screen cold (new processes, median of 3 each, taking turns): %.1f ms; raw SQL on "
+                "a new connection %.2f ms; plain table %.1f ms (raw SQL on a new connection, QTableView, paint); ratio "
+                "%.2f of the plain table (%.2f of raw SQL alone); the first list of this process %.1f ms\n",
+                listCold, screenColdBase, plainCold, listCold / plainCold, listCold / screenColdBase, cold);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::printf("targets: first screen <= 1.6x the plain table warm %s, <= 3x the plain table cold %s (within 20%% across 10k, 100k, 1M: "
                 "compare runs), search < 100 ms %s, export >= 100000 orders/s %s and >= 0.5 of raw SQL %s, "
                 "peak < 200 MB %s\n",
-                verdict(warm <= 1.6 * plainWarm), verdict(plainCold > 0 && cold <= 3 * plainCold), verdict(search < 100),
+                verdict(warm <= 1.6 * plainWarm), verdict(listCold > 0 && plainCold > 0 && listCold <= 3 * plainCold), verdict(search < 100),
                 verdict(perSecond >= 100000), verdict(perSecond >= 0.5 * basePerSecond),
                 verdict(peak >= 0 && peak < 200 * 1024));
     return 0;
