@@ -54,11 +54,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
-#include <QSqlQuery>
 #include <QHeaderView>
 #include <QPair>
 #include <QProcess>
+#include <QSaveFile>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -463,8 +463,8 @@ int main(int argc, char** argv)
 
     // The same screen the plain way: the list's statements replayed through the SQLite C API,
     // then a QTableView with Qt's own style and delegate over a model of the cells the list
-    // showed (formatted beforehand, which the plain way does not pay), its columns sized to the
-    // rows on screen and the last one stretched, the list's row height, until painted.
+    // showed (formatted beforehand, which the plain way does not pay), with the list's column
+    // widths and row height, until painted.
     const ShownScreen screen = shownScreen(*view->dbView()->tableView(), view->dbView()->model()->fetchedRowCount());
     const QString plainData = dir.filePath(QStringLiteral("plain-screen"));
     {
@@ -594,11 +594,11 @@ int main(int argc, char** argv)
                 listCold, screenColdBase, plainCold, listCold / plainCold, listCold / screenColdBase, cold);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("targets: first screen <= 1.6x the plain table warm %s, <= 3x the plain table cold %s (within 20%% across 10k, 100k, 1M: "
-                "compare runs), search < 100 ms %s, export >= 100000 orders/s %s and >= 0.5 of raw SQL %s, "
-                "peak < 200 MB %s\n",
-                verdict(warm <= 1.6 * plainWarm), verdict(listCold > 0 && plainCold > 0 && listCold <= 3 * plainCold), verdict(search < 100),
-                verdict(perSecond >= 100000), verdict(perSecond >= 0.5 * basePerSecond),
+    std::printf("targets: first screen <= 1.6x the plain table warm %s, <= 3x the plain table cold %s (within 20%% "
+                "across 10k, 100k, 1M: compare runs), search < 100 ms %s, export >= 100000 orders/s %s and >= 0.5 of "
+                "raw SQL %s, peak < 200 MB %s\n",
+                verdict(warm <= 1.6 * plainWarm), verdict(listCold > 0 && plainCold > 0 && listCold <= 3 * plainCold),
+                verdict(search < 100), verdict(perSecond >= 100000), verdict(perSecond >= 0.5 * basePerSecond),
                 verdict(peak >= 0 && peak < 200 * 1024));
     return 0;
 }
