@@ -176,13 +176,14 @@ double coldReplay(const QString& file, const QVector<CapturedStatement>& stateme
 }
 
 // The rows a list fetched as it shows them (each cell's text, colour and alignment), its column
-// titles and widths and its row height, read after it painted.
+// titles and widths, its row height and its table's height, read after it painted.
 struct ShownScreen
 {
     QStringList titles;
     QVector<QVector<QVariant>> display, foreground, alignment;
     QVector<int> widths;
     int rowHeight = 0;
+    int height = 0;
 };
 
 ShownScreen shownScreen(const QTableView& table, int rows)
@@ -194,6 +195,7 @@ ShownScreen shownScreen(const QTableView& table, int rows)
         cells.widths << table.columnWidth(column);
     }
     cells.rowHeight = table.verticalHeader()->defaultSectionSize();
+    cells.height = table.height();
     for (int row = 0; row < rows; ++row) {
         QVector<QVariant> display, foreground, alignment;
         for (int column = 0; column < model.columnCount(); ++column) {
@@ -215,7 +217,8 @@ void writePlainScreen(QDataStream& out, const QVector<CapturedStatement>& statem
     out << qint32(statements.size());
     for (const CapturedStatement& statement : statements)
         out << statement.sql << statement.values;
-    out << screen.titles << screen.display << screen.foreground << screen.alignment << screen.widths << screen.rowHeight;
+    out << screen.titles << screen.display << screen.foreground << screen.alignment << screen.widths << screen.rowHeight
+        << screen.height;
 }
 
 bool readPlainScreen(QDataStream& in, QVector<CapturedStatement>& statements, ShownScreen& screen)
@@ -227,7 +230,8 @@ bool readPlainScreen(QDataStream& in, QVector<CapturedStatement>& statements, Sh
         in >> statement.sql >> statement.values;
         statements << statement;
     }
-    in >> screen.titles >> screen.display >> screen.foreground >> screen.alignment >> screen.widths >> screen.rowHeight;
+    in >> screen.titles >> screen.display >> screen.foreground >> screen.alignment >> screen.widths >> screen.rowHeight
+        >> screen.height;
     return in.status() == QDataStream::Ok;
 }
 
@@ -267,7 +271,8 @@ private:
 };
 
 // The plain way's table made in `page` over `screen`'s cells (Qt's own style and delegate, the
-// list's column widths and row height) until it has painted; null when it did not paint.
+// list's column widths, row height and table height, so that it shows as many rows) until it has
+// painted; null when it did not paint.
 QTableView* showPlainTable(QWidget* page, const ShownScreen& screen, PaintCounter& painted)
 {
     auto* plain = new QTableView(page);
@@ -278,6 +283,7 @@ QTableView* showPlainTable(QWidget* page, const ShownScreen& screen, PaintCounte
     plain->setAlternatingRowColors(true);
     plain->verticalHeader()->hide();
     plain->verticalHeader()->setDefaultSectionSize(screen.rowHeight);
+    plain->setFixedHeight(screen.height);
     for (int column = 0; column < screen.widths.size(); ++column)
         plain->setColumnWidth(column, screen.widths.at(column));
     page->layout()->addWidget(plain);
