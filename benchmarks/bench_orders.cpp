@@ -12,7 +12,7 @@
 // calls), the project manager opens the project on a new connection and the main window shows its
 // dashboard, then the list is made in the main window and timed until painted (its widgets, model
 // and columns used for the first time in the process, its statements run on the new connection);
-// the median of 3 processes. The first list of the benchmark's own process is printed too.
+// the median of 5 processes. The first list of the benchmark's own process is printed too.
 // The first screen's targets are against the same screen done the plain way: the list's
 // statements replayed through the SQLite C API, then a plain QTableView (Qt's style and delegate,
 // the list's column widths and row height) over a model of the cells the list showed, painted in
@@ -591,10 +591,10 @@ int main(int argc, char** argv)
     std::printf("peak memory (VmHWM): %.1f MB before the export, %.1f MB after\n", peakBeforeExport / 1024.0, peak / 1024.0);
     // The list and the plain table cold, each in new processes on the project closed here.
     project->closeProject();
-    const QPair<double, double> colds = coldScreens(folder, plainData, 3);
+    const QPair<double, double> colds = coldScreens(folder, plainData, 5);
     const double listCold = colds.first;
     const double plainCold = colds.second;
-    std::printf("orders list, first screen cold (new processes, median of 3 each, taking turns): %.1f ms; raw SQL on "
+    std::printf("orders list, first screen cold (new processes, median of 5 each, taking turns): %.1f ms; raw SQL on "
                 "a new connection %.2f ms; plain table %.1f ms (raw SQL on a new connection, QTableView, paint); ratio "
                 "%.2f of the plain table (%.2f of raw SQL alone); the first list of this process %.1f ms\n",
                 listCold, screenColdBase, plainCold, listCold / plainCold, listCold / screenColdBase, cold);
