@@ -1,8 +1,9 @@
 #pragma once
 // What the program does before the merchant can open a list, so that a benchmark's first list
 // pays what it pays in the program and no more: the program's own start (StartupSequence, less
-// the log file, the version check and the clean-ups of folders and hosts, and the keyword index's
-// progress, shown only by a project's first opening, which a benchmark does itself), then the
+// the log file, the version check and the clean-ups of folders and hosts, the keyword index's
+// progress, shown only by a project's first opening, which a benchmark does itself, and the
+// program's identity, which would name the benchmark's temporary folders), then the
 // main window made as the program makes it: the project manager shown, the project opened from
 // it, and the dashboard painted.
 //     prepareBenchRun();
@@ -32,7 +33,7 @@
 
 inline void startProgramBeforeApplication()
 {
-    StartupSequence::beforeApplication();
+    StartupSequence::beforeApplication(StartupSequence::BenchmarkSteps);
 }
 
 // The program's settings and data kept in `folder`, not the user's.

@@ -22,7 +22,7 @@
 #include <QIcon>
 
 const StartupSequence::Steps StartupSequence::AllSteps
-    = LogFile | VersionCheck | CleanUps | KeywordIndexProgress | ShownProbe;
+    = LogFile | VersionCheck | CleanUps | KeywordIndexProgress | ShownProbe | Identity;
 const StartupSequence::Steps StartupSequence::BenchmarkSteps = {};
 
 namespace {
@@ -36,14 +36,16 @@ void startupRoutine()
 
 } // namespace
 
-void StartupSequence::beforeApplication()
+void StartupSequence::beforeApplication(Steps steps)
 {
-    CoreApplicationUtils::setApplicationCode(2);
-    CoreApplicationUtils::setApplicationCompanyName(QStringLiteral("Dravonix"));
-    CoreApplicationUtils::setApplicationName(QStringLiteral("Tessaline Market"));
-    CoreApplicationUtils::setApplicationVersion(QStringLiteral("1.1.17"));
-    CoreApplicationUtils::setApplicationRevision(QStringLiteral("a364507a") + QStringLiteral("#")
-                                                 + QStringLiteral("6c4fcaec"));
+    if (steps & Identity) {
+        CoreApplicationUtils::setApplicationCode(2);
+        CoreApplicationUtils::setApplicationCompanyName(QStringLiteral("Dravonix"));
+        CoreApplicationUtils::setApplicationName(QStringLiteral("Tessaline Market"));
+        CoreApplicationUtils::setApplicationVersion(QStringLiteral("1.1.17"));
+        CoreApplicationUtils::setApplicationRevision(QStringLiteral("a364507a") + QStringLiteral("#")
+                                                     + QStringLiteral("6c4fcaec"));
+    }
     static const bool routineAdded = (qAddPreRoutine(startupRoutine), true);
     Q_UNUSED(routineAdded);
     ApplicationUtils::enableHightDPIMode();
