@@ -17,9 +17,7 @@
 #include "StartupGraphics.h"
 #include "StartupProbe.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QIcon>
+#include <QCoreApplication>
 
 const StartupSequence::Steps StartupSequence::AllSteps
     = LogFile | VersionCheck | CleanUps | KeywordIndexProgress | ShownProbe | Identity;
@@ -85,10 +83,6 @@ void StartupSequence::afterApplication(Steps steps)
     ProjectShop::instance();
     // The main window registers the fonts that only it uses.
     ApplicationFonts::registerProjectManagerFonts();
-    // Only an icon the resources hold: an icon made from a missing file shows nothing, but
-    // finding that out loads every image and icon plugin. Set before the first window, once the
-    // pictures' thread has listed the image plugins, which the main thread then need not.
-    const QString icon = CoreApplicationUtils::iconApplication();
-    if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(icon));
+    // The window icon is read with the project manager's pictures and set by the project manager,
+    // before the first window.
 }

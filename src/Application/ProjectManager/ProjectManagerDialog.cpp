@@ -18,8 +18,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -50,6 +52,9 @@ struct ManagerPictures
     QSize panelSize;
     QImage panel;
     QImage banner;
+    // The program's window icon, read with them: the thread that lists the image plugins for them
+    // reads it too, and the main thread need not list them before the dialog is painted.
+    QImage windowIcon;
 };
 
 QImage readImageAtSize(QImageReader* reader, const QSize& size, qreal ratio)
@@ -60,7 +65,8 @@ QImage readImageAtSize(QImageReader* reader, const QSize& size, qreal ratio)
     return reader->read();
 }
 
-ManagerPictures decodeManagerPictures(qreal ratio)
+// The window icon only when windowIcon is set.
+ManagerPictures decodeManagerPictures(qreal ratio, bool windowIcon)
 {
     ManagerPictures pictures;
     pictures.ratio = ratio;
@@ -69,6 +75,11 @@ ManagerPictures decodeManagerPictures(qreal ratio)
     pictures.panel = readImageAtSize(&panel, pictures.panelSize, ratio);
     QImageReader banner(QStringLiteral(":/project_manager/banner.png"));
     pictures.banner = readImageAtSize(&banner, banner.size().scaled(BANNER_WIDTH, 10000, Qt::KeepAspectRatio), ratio);
+    // Only an icon the resources hold: finding that a missing file makes no picture would load
+    // every image plugin.
+    const QString icon = CoreApplicationUtils::iconApplication();
+    if (windowIcon && QFile::exists(icon))
+        pictures.windowIcon = QImage(icon);
     return pictures;
 }
 
@@ -103,10 +114,13 @@ ProjectManagerDialog::ProjectManagerDialog(QWidget* parent)
     if (prepared.valid())
         pictures = prepared.get();
     if (pictures.ratio != ratio)
-        pictures = decodeManagerPictures(ratio);
+        pictures = decodeManagerPictures(ratio, QGuiApplication::windowIcon().isNull());
     const QSize panelSize = pictures.panelSize;
     mPanelBackground = pixmapAtRatio(pictures.panel, ratio);
     mBanner = pixmapAtRatio(pictures.banner, ratio);
+    // Before the first window is made, which takes the application's icon.
+    if (QGuiApplication::windowIcon().isNull() && !pictures.windowIcon.isNull())
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.windowIcon)));
 
     ui->frame_panel->installEventFilter(this);
     QPalette background = palette();
@@ -167,7 +181,8 @@ void ProjectManagerDialog::preparePictures(qreal pixelRatio)
     if (prepared.valid())
         return;
     try {
-        prepared = std::async(std::launch::async, decodeManagerPictures, pixelRatio);
+        prepared = std::async(std::launch::async, decodeManagerPictures, pixelRatio,
+                              QGuiApplication::windowIcon().isNull());
     } catch (const std::system_error&) {
         // The dialog decodes them itself.
     }
