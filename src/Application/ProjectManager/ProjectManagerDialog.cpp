@@ -13,8 +13,6 @@
 #include "ProjectSettings.h"
 #include "UserApplicationSettings.h"
 
-#include <JlCompress.h>
-
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -31,6 +29,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <dlfcn.h>
 #include <future>
 #include <system_error>
 
@@ -81,6 +80,24 @@ ManagerPictures decodeManagerPictures(qreal ratio, bool windowIcon)
     if (windowIcon && QFile::exists(icon))
         pictures.windowIcon = QImage(icon);
     return pictures;
+}
+
+// Writes the folder dir (its files and subfolders) into the zip archive file, through the archive
+// library, loaded at the first call: a backup is its only use, and loaded with the program at every
+// start, it binds its 500 symbols there. False when it can't be loaded or the archive written.
+bool compressFolder(const QString& file, const QString& dir)
+{
+    using CompressDir = bool (*)(QString, QString, bool);
+    static const CompressDir compressDir = []() -> CompressDir {
+        void* library = dlopen(TM_ARCHIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            LOG_STREAM(2) << "archive library not loaded: " << dlerror();
+            return nullptr;
+        }
+        // JlCompress::compressDir(QString, QString, bool)
+        return reinterpret_cast<CompressDir>(dlsym(library, "_ZN10JlCompress11compressDirE7QStringS0_b"));
+    }();
+    return compressDir && compressDir(file, dir, true);
 }
 
 // The pictures being decoded on a thread for the next dialog (preparePictures()).
@@ -314,7 +331,7 @@ void ProjectManagerDialog::createProjectBackup()
     const QString file = QFileDialog::getSaveFileName(this, tr("export a project"), proposed, tr("Zip archive (*.zip)"));
     if (file.isEmpty())
         return;
-    if (!JlCompress::compressDir(file, path, true)) {
+    if (!compressFolder(file, path)) {
         LOG_STREAM(2) << "can't write project archive " << file << " of " << path;
         MessageBoxDravo::warning(this, QString(), tr("Impossible to copy support archive"), QMessageBox::Ok);
     }
