@@ -1,8 +1,9 @@
 #pragma once
 // What the program does before the merchant can open a list, so that a benchmark's first list
-// pays what it pays in the program and no more: the start-up calls of the program's main() (less
-// the log file, the version check and the clean-ups of folders and hosts, and the keyword index's
-// progress, shown only by a project's first opening, which a benchmark does itself), then the
+// pays what it pays in the program and no more: the program's own start (StartupSequence, less
+// the log file, the version check and the clean-ups of folders and hosts, the keyword index's
+// progress, shown only by a project's first opening, which a benchmark does itself, and the
+// program's identity, which would name the benchmark's temporary folders), then the
 // main window made as the program makes it: the project manager shown, the project opened from
 // it, and the dashboard painted.
 //     prepareBenchRun();
@@ -12,23 +13,17 @@
 //     ...
 //     ProgramMainWindow program(projectFolder);
 //     QWidget* page = program.newPage(); // a page of the frame stack, on screen: the list's host
-#include "ApplicationFonts.h"
 #include "ApplicationUtils.h"
-#include "CoreApplicationUtils.h"
 #include "FrameDialogMgr.h"
-#include "LocalizedMessage.h"
 #include "MainWindow.h"
-#include "MarketDatabaseModel.h"
 #include "ProjectManagerDialog.h"
 #include "ProjectShop.h"
-#include "ServerPasswordProvider.h"
-#include "StartupGraphics.h"
+#include "StartupSequence.h"
 #include "WindowSwitcherDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QIcon>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -38,10 +33,7 @@
 
 inline void startProgramBeforeApplication()
 {
-    ApplicationUtils::enableHightDPIMode();
-    MarketDatabaseModel::initSettingsNexaDBForShop();
-    StartupGraphics::skipOpenGL();
-    ApplicationFonts::loadSystemConfiguration();
+    StartupSequence::beforeApplication(StartupSequence::BenchmarkSteps);
 }
 
 // The program's settings and data kept in `folder`, not the user's.
@@ -49,18 +41,7 @@ inline void startProgramAfterApplication(const QString& folder)
 {
     qputenv(ApplicationUtils::ENV_SETTINGS_DIR, QFile::encodeName(QDir(folder).filePath(QStringLiteral("settings"))));
     qputenv(ApplicationUtils::ENV_DATA_DIR, QFile::encodeName(QDir(folder).filePath(QStringLiteral("data"))));
-    CoreApplicationUtils::initStartupVars();
-    ApplicationFonts::waitForSystemConfiguration();
-    StartupGraphics::restoreEnvironment();
-    ProjectManagerDialog::preparePictures();
-    LocalizedMessage::load();
-    MarketDatabaseModel::initCustomTranslationNexaDBForShop();
-    ServerPasswordProvider::install();
-    ProjectShop::instance();
-    ApplicationFonts::registerProjectManagerFonts();
-    const QString icon = CoreApplicationUtils::iconApplication();
-    if (QFile::exists(icon))
-        QApplication::setWindowIcon(QIcon(icon));
+    StartupSequence::afterApplication(StartupSequence::BenchmarkSteps);
 }
 
 // The main window on screen with its dashboard, `projectFolder` opened (a new connection) from

@@ -1,6 +1,7 @@
 # Fonts and icons copied from the system at configure time into the build tree, with
-# the resource file that names them; the English translation compiled from its .ts file (stored
-# uncompressed: a translator then reads it in place instead of inflating a copy at start-up).
+# the resource file that names them; the English translation compiled from its .ts file. The fonts
+# and the translation are stored uncompressed: they are then read in place instead of inflated
+# into a copy at start-up.
 # Fonts: Debian's fonts-open-sans. Icons: the Adwaita icon theme (adwaita-icon-theme,
 # CC-BY-SA 3.0 / LGPL 3).
 set(TM_SHELL_RES_DIR ${CMAKE_BINARY_DIR}/resources/shell)
@@ -44,7 +45,7 @@ set(TM_SHELL_QRC_ENTRIES "")
 foreach(font OpenSans-Regular.ttf OpenSans-Light.ttf OpenSans-Bold.ttf)
     if(EXISTS ${TM_FONTS_SOURCE}/${font})
         configure_file(${TM_FONTS_SOURCE}/${font} ${TM_SHELL_RES_DIR}/fonts/${font} COPYONLY)
-        string(APPEND TM_SHELL_QRC_ENTRIES "        <file>fonts/${font}</file>\n")
+        string(APPEND TM_SHELL_QRC_ENTRIES "        <file compression-algorithm=\"none\">fonts/${font}</file>\n")
     else()
         message(WARNING "${TM_FONTS_SOURCE}/${font} missing (package fonts-open-sans)")
     endif()

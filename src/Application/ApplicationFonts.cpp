@@ -2,7 +2,9 @@
 
 #include "LogUtils.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 #include <QString>
 
 #include <dlfcn.h>
@@ -62,10 +64,25 @@ SystemFontConfigurationLoader& systemFontConfigurationLoader()
     return loader;
 }
 
+// A font in the resources, registered on its bytes where the resources hold them as they are:
+// Qt then copies nothing, neither now nor when a face is first drawn (a font registered by a
+// resource path is read whole into memory twice: at its registration and again at its first use).
+int registerFont(const char* file)
+{
+    const QString path = QString::fromLatin1(file);
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data()) {
+        const QByteArray bytes
+            = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), int(resource.size()));
+        return QFontDatabase::addApplicationFontFromData(bytes);
+    }
+    return QFontDatabase::addApplicationFont(path);
+}
+
 void registerFonts(std::initializer_list<const char*> files)
 {
     for (const char* file : files) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
+        if (registerFont(file) < 0)
             LOG_STREAM(2) << "font can't be registered: " << file;
     }
 }

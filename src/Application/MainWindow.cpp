@@ -35,8 +35,9 @@ MainWindow::MainWindow(QWidget* parent)
     FrameDialogBaseCommon::setDialogBackgroundDefault(QColor(Qt::lightGray));
     FrameDialogMgr::installMainWindowCentralWidget(this);
 
-    AppSettings::warnLoadError(this, UserApplicationSettings::settings());
+    // Made before a settings warning shows: it gives the application its window icon.
     ProjectManagerDialog dialog(this);
+    AppSettings::warnLoadError(this, UserApplicationSettings::settings());
     dialog.execFromContructor();
 
     // Built once the project manager is left, which then shows sooner: the fonts only the main

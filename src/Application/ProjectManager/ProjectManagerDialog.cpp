@@ -13,13 +13,13 @@
 #include "ProjectSettings.h"
 #include "UserApplicationSettings.h"
 
-#include <JlCompress.h>
-
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -29,6 +29,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <dlfcn.h>
 #include <future>
 #include <system_error>
 
@@ -50,6 +51,9 @@ struct ManagerPictures
     QSize panelSize;
     QImage panel;
     QImage banner;
+    // The program's window icon, read with them: the thread that lists the image plugins for them
+    // reads it too, and the main thread need not list them before the dialog is painted.
+    QImage windowIcon;
 };
 
 QImage readImageAtSize(QImageReader* reader, const QSize& size, qreal ratio)
@@ -60,7 +64,8 @@ QImage readImageAtSize(QImageReader* reader, const QSize& size, qreal ratio)
     return reader->read();
 }
 
-ManagerPictures decodeManagerPictures(qreal ratio)
+// The window icon only when windowIcon is set.
+ManagerPictures decodeManagerPictures(qreal ratio, bool windowIcon)
 {
     ManagerPictures pictures;
     pictures.ratio = ratio;
@@ -69,7 +74,30 @@ ManagerPictures decodeManagerPictures(qreal ratio)
     pictures.panel = readImageAtSize(&panel, pictures.panelSize, ratio);
     QImageReader banner(QStringLiteral(":/project_manager/banner.png"));
     pictures.banner = readImageAtSize(&banner, banner.size().scaled(BANNER_WIDTH, 10000, Qt::KeepAspectRatio), ratio);
+    // Only an icon the resources hold: finding that a missing file makes no picture would load
+    // every image plugin.
+    const QString icon = CoreApplicationUtils::iconApplication();
+    if (windowIcon && QFile::exists(icon))
+        pictures.windowIcon = QImage(icon);
     return pictures;
+}
+
+// Writes the folder dir (its files and subfolders) into the zip archive file, through the archive
+// library, loaded at the first call: a backup is its only use, and loaded with the program at every
+// start, it binds its 500 symbols there. False when it can't be loaded or the archive written.
+bool compressFolder(const QString& file, const QString& dir)
+{
+    using CompressDir = bool (*)(QString, QString, bool);
+    static const CompressDir compressDir = []() -> CompressDir {
+        void* library = dlopen(TM_ARCHIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            LOG_STREAM(2) << "archive library not loaded: " << dlerror();
+            return nullptr;
+        }
+        // JlCompress::compressDir(QString, QString, bool)
+        return reinterpret_cast<CompressDir>(dlsym(library, "_ZN10JlCompress11compressDirE7QStringS0_b"));
+    }();
+    return compressDir && compressDir(file, dir, true);
 }
 
 // The pictures being decoded on a thread for the next dialog (preparePictures()).
@@ -103,10 +131,13 @@ ProjectManagerDialog::ProjectManagerDialog(QWidget* parent)
     if (prepared.valid())
         pictures = prepared.get();
     if (pictures.ratio != ratio)
-        pictures = decodeManagerPictures(ratio);
+        pictures = decodeManagerPictures(ratio, QGuiApplication::windowIcon().isNull());
     const QSize panelSize = pictures.panelSize;
     mPanelBackground = pixmapAtRatio(pictures.panel, ratio);
     mBanner = pixmapAtRatio(pictures.banner, ratio);
+    // Before the first window is made, which takes the application's icon.
+    if (QGuiApplication::windowIcon().isNull() && !pictures.windowIcon.isNull())
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(pictures.windowIcon)));
 
     ui->frame_panel->installEventFilter(this);
     QPalette background = palette();
@@ -167,7 +198,8 @@ void ProjectManagerDialog::preparePictures(qreal pixelRatio)
     if (prepared.valid())
         return;
     try {
-        prepared = std::async(std::launch::async, decodeManagerPictures, pixelRatio);
+        prepared = std::async(std::launch::async, decodeManagerPictures, pixelRatio,
+                              QGuiApplication::windowIcon().isNull());
     } catch (const std::system_error&) {
         // The dialog decodes them itself.
     }
@@ -299,7 +331,7 @@ void ProjectManagerDialog::createProjectBackup()
     const QString file = QFileDialog::getSaveFileName(this, tr("export a project"), proposed, tr("Zip archive (*.zip)"));
     if (file.isEmpty())
         return;
-    if (!JlCompress::compressDir(file, path, true)) {
+    if (!compressFolder(file, path)) {
         LOG_STREAM(2) << "can't write project archive " << file << " of " << path;
         MessageBoxDravo::warning(this, QString(), tr("Impossible to copy support archive"), QMessageBox::Ok);
     }

@@ -18,7 +18,9 @@ public:
 
     // Starts decoding the dialog's pictures on a thread, for the next dialog made (once, until one
     // takes them): main() while the rest of the start goes on. For the primary screen's pixel
-    // ratio, or the given one; a dialog on a screen of another ratio decodes its own.
+    // ratio, or the given one; a dialog on a screen of another ratio decodes its own. The program's
+    // window icon is read with them: a dialog made while the application has no window icon gives
+    // it that one, before its own window is made.
     static void preparePictures();
     static void preparePictures(qreal pixelRatio);
 

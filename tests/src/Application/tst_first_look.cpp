@@ -330,7 +330,8 @@ void TestFirstLook::projectManagerPicturesPrepared_data()
 }
 
 // The pictures decoded on a thread before the project manager is made draw the same panel as
-// those it decodes itself; prepared for another pixel ratio, they are not used.
+// those it decodes itself; prepared for another pixel ratio, they are not used. Either way, the
+// first dialog made while the application has no window icon gives it the program's.
 void TestFirstLook::projectManagerPicturesPrepared()
 {
     QFETCH(qreal, ratioFactor);
@@ -340,12 +341,18 @@ void TestFirstLook::projectManagerPicturesPrepared()
         decodedByTheDialog = firstLookPanelImage(dialog);
     }
     QVERIFY(!decodedByTheDialog.isNull());
+    QGuiApplication::setWindowIcon(QIcon());
     if (ratioFactor > 0)
         ProjectManagerDialog::preparePictures(QWidget().devicePixelRatioF() * ratioFactor);
     for (int dialogs = 0; dialogs < 2; ++dialogs) {
         ProjectManagerDialog dialog;
         QVERIFY(firstLookPanelImage(dialog) == decodedByTheDialog);
     }
+    const QImage icon(CoreApplicationUtils::iconApplication());
+    QVERIFY(!icon.isNull());
+    QCOMPARE(QGuiApplication::windowIcon().availableSizes(), QList<QSize>() << icon.size());
+    QCOMPARE(QGuiApplication::windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+             icon.convertToFormat(QImage::Format_ARGB32));
 }
 
 // Opening a demo shop and showing, then closing, the stock help write no failure and no anomaly.

@@ -1,0 +1,42 @@
+#pragma once
+// The program's start, in two steps around the QApplication: what main() does before its first
+// window, and what a benchmark does to start as the program does (StartupSequence::BenchmarkSteps
+// leaves out what writes the user's log, asks for updates, cleans folders and hosts, shows the
+// keyword index's progress or answers the start-up probe, and the program's identity, which
+// would name the benchmark's temporary folders).
+//     StartupSequence::beforeApplication();
+//     QApplication app(argc, argv);
+//     StartupSequence::afterApplication();
+//     MainWindow window; // the project manager first
+#include <QFlags>
+
+class StartupSequence
+{
+public:
+    enum Step {
+        // The log file in the data folder (TM_LOG_FILE or "logs/tessaline.log").
+        LogFile = 0x1,
+        // The check for a newer version.
+        VersionCheck = 0x2,
+        // The modules' web folder emptied, abandoned project copies and an interrupted import's
+        // leftovers on its host removed.
+        CleanUps = 0x4,
+        // The progress of a project's first keyword index shown.
+        KeywordIndexProgress = 0x8,
+        // The start-up probe, when TM_STARTUP_PROBE asks for it.
+        ShownProbe = 0x10,
+        // The program's name, company, version and revision, which name its folders and settings.
+        Identity = 0x20,
+    };
+    Q_DECLARE_FLAGS(Steps, Step)
+    static const Steps AllSteps;
+    static const Steps BenchmarkSteps;
+
+    // Before the QApplication exists: the program's identity when asked, its settings, the window
+    // system without OpenGL, the system's font configuration loading on a thread.
+    static void beforeApplication(Steps steps = AllSteps);
+    // Once the QApplication exists: what the first window needs, and the given steps.
+    static void afterApplication(Steps steps = AllSteps);
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(StartupSequence::Steps)
