@@ -88,9 +88,9 @@ bool NetSqlRecord::contains(const QString& fieldName) const
 
 NetSqlId NetSqlRecord::nsId() const
 {
-    const QVariant id = mValues.value(NetSqlTable::ID_MAIN_NAME);
+    auto it = mValues.constFind(NetSqlTable::ID_MAIN_NAME);
     bool ok = false;
-    const long long sqlId = id.toLongLong(&ok);
+    const long long sqlId = it == mValues.constEnd() ? -1 : it.value().toLongLong(&ok);
     return NetSqlId(mTable, ok ? sqlId : -1);
 }
 
