@@ -4,6 +4,7 @@
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
+#include "SqlRowWriter.h"
 #include "SqlSession.h"
 #include "TransactionSqlToken.h"
 
@@ -81,13 +82,14 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
     QSqlQuery* query = logInfo->upsertQuery;
     if (!query)
         return false;
-    query->bindValue(0, table->name());
-    query->bindValue(1, rowId);
-    query->bindValue(2, unid);
-    query->bindValue(3, int(operation));
-    query->bindValue(4, QDateTime::currentMSecsSinceEpoch());
-    query->bindValue(5, session->changeLogSequence + 1);
-    const bool written = SqlSession::exec(query, error, QStringLiteral("change log of ") + table->name());
+    SqlRowWriter entry(query);
+    entry.bindText(0, table->name());
+    entry.bindInteger(1, rowId);
+    entry.bindText(2, unid);
+    entry.bindInteger(3, int(operation));
+    entry.bindInteger(4, QDateTime::currentMSecsSinceEpoch());
+    entry.bindInteger(5, session->changeLogSequence + 1);
+    const bool written = entry.exec(error, QStringLiteral("change log of ") + table->name());
     if (written && session->transactionDepth > 0)
         ++session->changeLogSequence;
     else

@@ -7,6 +7,7 @@
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
+#include "SqlRowWriter.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "TransactionSqlToken.h"
@@ -83,9 +84,10 @@ bool writeText(QSqlQuery* insert, qint64 rowId, const QStringList& parts, Errora
 {
     if (parts.isEmpty())
         return true;
-    insert->bindValue(0, rowId);
-    insert->bindValue(1, parts.join(SEPARATOR));
-    return SqlSession::exec(insert, error, QStringLiteral("full-text index row"));
+    SqlRowWriter row(insert);
+    row.bindInteger(0, rowId);
+    row.bindText(1, parts.join(SEPARATOR));
+    return row.exec(error, QStringLiteral("full-text index row"));
 }
 
 // The session's statement for `sql` run with `id` bound; null (error set) when it fails.
@@ -305,10 +307,11 @@ bool rewriteDocument(SqlSession* session, const SqlSession::PendingFullText& ent
         QSqlQuery* query = session->prepared(sql, runError);
         if (!query)
             return false;
-        query->bindValue(0, rowId);
+        SqlRowWriter row(query);
+        row.bindInteger(0, rowId);
         if (!text.isEmpty())
-            query->bindValue(1, text);
-        return SqlSession::exec(query, runError, QStringLiteral("full-text index row"));
+            row.bindText(1, text);
+        return row.exec(runError, QStringLiteral("full-text index row"));
     };
     const bool written = text.isEmpty() ? run(removeSql, error)
         : entry.hasText                  ? run(insertNewSql, nullptr) || run(replaceSql, error)

@@ -5,6 +5,7 @@
 #include "FullTextIndexerRequester.h"
 #include "LogUtils.h"
 #include "NetSqlTable.h"
+#include "SqlRowWriter.h"
 #include "SqlSession.h"
 #include "SystemTables.h"
 #include "TransactionSqlToken.h"
@@ -87,9 +88,9 @@ bool NetSqlRecord::contains(const QString& fieldName) const
 
 NetSqlId NetSqlRecord::nsId() const
 {
-    const QVariant id = mValues.value(NetSqlTable::ID_MAIN_NAME);
+    auto it = mValues.constFind(NetSqlTable::ID_MAIN_NAME);
     bool ok = false;
-    const long long sqlId = id.toLongLong(&ok);
+    const long long sqlId = it == mValues.constEnd() ? -1 : it.value().toLongLong(&ok);
     return NetSqlId(mTable, ok ? sqlId : -1);
 }
 
@@ -257,6 +258,13 @@ int NetSqlRecord::position() const
     return mValues.value(NetSqlTable::FIELD_INDEX_POSITION_FOR_ORDERED_ELEMENT).toInt();
 }
 
+// The value cut to its column's length (Field::fitted), left untouched when it fits.
+static void fitValue(const Field* field, QVariant& value)
+{
+    if (field->type() == FieldTypeDef::TypeVarchar)
+        value = field->fitted(value);
+}
+
 bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
 {
     TableSqlInfo* info = session->tableInfo(mTable);
@@ -277,6 +285,7 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
         query = info->insertQuery;
         if (!query)
             return false;
+        SqlRowWriter row(query);
         int position = 0;
         for (int i = 0; i < info->fields.size(); ++i) {
             if (i == info->idIndex)
@@ -285,12 +294,12 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
             auto it = mValues.find(field->name());
             if (it == mValues.end())
                 it = mValues.insert(field->name(), field->defaultValue());
-            it.value() = field->fitted(it.value());
-            query->bindValue(position++, FieldTypeDef::toSqlValue(field->type(), it.value()));
+            fitValue(field, it.value());
+            row.bindField(position++, field->type(), it.value());
         }
-        if (!SqlSession::exec(query, error, QStringLiteral("insert into ") + mTable->name()))
+        if (!row.exec(error, QStringLiteral("insert into ") + mTable->name()))
             return false;
-        id = query->lastInsertId().toLongLong();
+        id = row.lastInsertId();
         setSqlId(id);
     } else {
         // The unid is set once, at insert: the entry carries the stored one.
@@ -311,19 +320,20 @@ bool NetSqlRecord::writeRow(SqlSession* session, Errorable* error)
         query = session->prepared(info->updateSql(mask), error);
         if (!query)
             return false;
+        SqlRowWriter row(query);
         int position = 0;
         for (int i = 0; i < info->fields.size(); ++i) {
             if (mask.at(i) != '1')
                 continue;
             const Field* field = info->fields.at(i);
             QVariant& value = mValues[field->name()];
-            value = field->fitted(value);
-            query->bindValue(position++, FieldTypeDef::toSqlValue(field->type(), value));
+            fitValue(field, value);
+            row.bindField(position++, field->type(), value);
         }
-        query->bindValue(position, id);
-        if (!SqlSession::exec(query, error, QStringLiteral("update ") + mTable->name()))
+        row.bindInteger(position, id);
+        if (!row.exec(error, QStringLiteral("update ") + mTable->name()))
             return false;
-        if (query->numRowsAffected() < 1)
+        if (row.changes() < 1)
             return reportFailure(error, QStringLiteral("row %1 no longer exists").arg(id));
     }
     if (!ChangeLogWriter::recordChange(session, mTable, id, unid(), TableChangeLog::OPERATION_UPDATE, error))
@@ -380,10 +390,11 @@ bool NetSqlRecord::deleteRow(SqlSession* session, Errorable* error)
     QSqlQuery* query = session->prepared(info->deleteByIdSql, error);
     if (!query)
         return false;
-    query->bindValue(0, id);
-    if (!SqlSession::exec(query, error, QStringLiteral("delete from ") + mTable->name()))
+    SqlRowWriter row(query);
+    row.bindInteger(0, id);
+    if (!row.exec(error, QStringLiteral("delete from ") + mTable->name()))
         return false;
-    if (query->numRowsAffected() < 1)
+    if (row.changes() < 1)
         return reportFailure(error, QStringLiteral("row %1 does not exist").arg(id));
     return ChangeLogWriter::recordChange(session, mTable, id, rowUnid, TableChangeLog::OPERATION_TRASH, error)
         && FullTextIndexerRequester::refreshDocument(session, indexed, error);

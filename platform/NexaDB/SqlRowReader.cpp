@@ -1,5 +1,6 @@
 #include "SqlRowReader.h"
 
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QSqlQuery>
 #include <QSqlResult>
@@ -13,8 +14,17 @@ static_assert(SqlRowReader::Integer == SQLITE_INTEGER && SqlRowReader::Real == S
 sqlite3_stmt* SqlRowReader::statementOf(const QSqlQuery* query)
 {
     const QVariant handle = query && query->result() ? query->result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+    if (!handle.isValid())
         return nullptr;
+    // The driver registers the handle's type once: its id is then compared, not its name
+    // (looked up under a lock at every call).
+    static QAtomicInt statementType(QMetaType::UnknownType);
+    const int type = handle.userType();
+    if (type != statementType.loadRelaxed()) {
+        if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+            return nullptr;
+        statementType.storeRelaxed(type);
+    }
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
 }
 

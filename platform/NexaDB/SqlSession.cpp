@@ -211,11 +211,8 @@ QSqlQuery* SqlSession::preparedRecent(const QString& sql, Errorable* error)
 // builds a map of named copies on every call.
 static int boundCount(const QSqlQuery* query)
 {
-    const QVariant handle = query->result() ? query->result()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
-        if (sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData()))
-            return sqlite3_bind_parameter_count(statement);
-    }
+    if (sqlite3_stmt* statement = SqlRowReader::statementOf(query))
+        return sqlite3_bind_parameter_count(statement);
     return query->boundValues().size();
 }
 

@@ -14,6 +14,7 @@
 #include "NetSqlTableLocalized.h"
 #include "RelationRecord.h"
 #include "RelationRecordComputation.h"
+#include "SqlRowWriter.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 #include "TableRelation.h"
@@ -373,6 +374,105 @@ void TestRecords::textIsStoredFaithfullyOrRefused()
     combination.setValue("reference", text);
     QVERIFY(!combination.saveAndMarkAsUpdated());
     QCOMPARE(f.count("combination"), 0);
+}
+
+void TestRecords::rowWriterStoresWhatQtBindingStores_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("value");
+    const QDateTime when(QDate(2026, 3, 29), QTime(2, 30, 15, 250), Qt::UTC);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char* name;
+        FieldTypeDef::FieldType type;
+        QVariant value;
+    } rows[] = {
+        {"integer", FieldTypeDef::TypeInt, QVariant(qlonglong(-9007199254740993LL))},
+        {"integer from int", FieldTypeDef::TypeInt, QVariant(42)},
+        {"integer from real", FieldTypeDef::TypeInt, QVariant(2.5)},
+        {"integer from text", FieldTypeDef::TypeInt, QVariant(QStringLiteral("17"))},
+        {"integer from words", FieldTypeDef::TypeInt, QVariant(QStringLiteral("abc"))},
+        {"integer from boolean", FieldTypeDef::TypeInt, QVariant(true)},
+        {"integer NULL", FieldTypeDef::TypeInt, QVariant()},
+        {"id", FieldTypeDef::TypeId, QVariant(qlonglong(7))},
+        {"date msecs", FieldTypeDef::TypeDateTime, QVariant(when.toMSecsSinceEpoch())},
+        {"date-time", FieldTypeDef::TypeDateTime, QVariant(when)},
+        {"date", FieldTypeDef::TypeDateTime, QVariant(when.date())},
+        {"date text", FieldTypeDef::TypeDateTime, QVariant(QStringLiteral("2026-03-29T02:30:15.250Z"))},
+        {"date not a date", FieldTypeDef::TypeDateTime, QVariant(QStringLiteral("tomorrow"))},
+        {"timestamp", FieldTypeDef::TypeTimestamp, QVariant(qlonglong(1700000000))},
+        {"boolean true", FieldTypeDef::TypeBool, QVariant(true)},
+        {"boolean false", FieldTypeDef::TypeBool, QVariant(false)},
+        {"boolean from text", FieldTypeDef::TypeBool, QVariant(QStringLiteral("false"))},
+        {"boolean from int", FieldTypeDef::TypeBool, QVariant(2)},
+        {"real", FieldTypeDef::TypeDouble, QVariant(12.5)},
+        {"real huge", FieldTypeDef::TypeDouble, QVariant(1e308)},
+        {"real from int", FieldTypeDef::TypeDouble, QVariant(3)},
+        {"real from text", FieldTypeDef::TypeDouble, QVariant(QStringLiteral("2.25"))},
+        {"text", FieldTypeDef::TypeText, QVariant(QStringLiteral("Chaise \u00e9t\u00e9 ") + emoji)},
+        {"text empty", FieldTypeDef::TypeText, QVariant(QStringLiteral(""))},
+        {"text null", FieldTypeDef::TypeText, QVariant(QString())},
+        {"text with NUL", FieldTypeDef::TypeText, QVariant(QString::fromUtf16(u"a\0b", 3))},
+        {"text from int", FieldTypeDef::TypeText, QVariant(7)},
+        {"varchar", FieldTypeDef::TypeVarchar, QVariant(QStringLiteral("REF-1"))},
+        {"blob", FieldTypeDef::TypeUndefined, QVariant(QByteArray("\x00\xff\x01z", 4))},
+        {"blob empty", FieldTypeDef::TypeUndefined, QVariant(QByteArray(""))},
+        {"untyped date-time", FieldTypeDef::TypeUndefined, QVariant(when)},
+        {"untyped date", FieldTypeDef::TypeUndefined, QVariant(when.date())},
+        {"untyped time", FieldTypeDef::TypeUndefined, QVariant(when.time())},
+        {"untyped float", FieldTypeDef::TypeUndefined, QVariant(1.5f)},
+        {"untyped unsigned", FieldTypeDef::TypeUndefined, QVariant(4000000000u)},
+        {"untyped unsigned 64", FieldTypeDef::TypeUndefined, QVariant(Q_UINT64_C(18446744073709551615))},
+        {"untyped boolean", FieldTypeDef::TypeUndefined, QVariant(true)},
+        {"untyped NULL", FieldTypeDef::TypeUndefined, QVariant()},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << int(row.type) << row.value;
+}
+
+// Saves bind through SQLite's handle: each value is stored with the type and bytes that
+// binding its converted value through Qt stores, in a column of its field's type and in one
+// without affinity.
+void TestRecords::rowWriterStoresWhatQtBindingStores()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, value);
+    const auto fieldType = FieldTypeDef::FieldType(type);
+    QTemporaryDir dir;
+    const QString connection = QStringLiteral("row-writer");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(dir.filePath("probe.db"));
+        QVERIFY(db.open());
+        QSqlQuery create(db);
+        QVERIFY(create.exec("CREATE TABLE probe (path INTEGER, typed " + FieldTypeDef::sqliteType(fieldType, 32) + ", plain)"));
+        QSqlQuery insert(db);
+        QVERIFY(insert.prepare("INSERT INTO probe (path, typed, plain) VALUES (?, ?, ?)"));
+        const QVariant converted = FieldTypeDef::toSqlValue(fieldType, value);
+        insert.bindValue(0, 0);
+        insert.bindValue(1, converted);
+        insert.bindValue(2, converted);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        // The same statement, run again through its handle.
+        SqlRowWriter row(&insert);
+        row.bindInteger(0, 1);
+        row.bindField(1, fieldType, value);
+        row.bindField(2, fieldType, value);
+        Errorable error;
+        QVERIFY2(row.exec(&error, "probe"), qPrintable(error.errorMessage()));
+        QCOMPARE(row.lastInsertId(), 2LL);
+        QCOMPARE(row.changes(), 1);
+        QSqlQuery read(db);
+        QVERIFY(read.exec("SELECT typeof(typed), hex(typed), typeof(plain), hex(plain) FROM probe ORDER BY path"));
+        QStringList stored[2];
+        for (QStringList& cells : stored) {
+            QVERIFY(read.next());
+            for (int i = 0; i < 4; ++i)
+                cells << read.value(i).toString();
+        }
+        QCOMPARE(stored[1], stored[0]);
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void TestRecords::textLongerThanItsColumnIsCut_data()

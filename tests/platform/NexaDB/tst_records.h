@@ -15,6 +15,8 @@ private slots:
     void failedSaveLeavesNothing();
     void textIsStoredFaithfullyOrRefused_data();
     void textIsStoredFaithfullyOrRefused();
+    void rowWriterStoresWhatQtBindingStores_data();
+    void rowWriterStoresWhatQtBindingStores();
     void textLongerThanItsColumnIsCut_data();
     void textLongerThanItsColumnIsCut();
     void transactionTokenRollsBackAndNests();
