@@ -549,16 +549,10 @@ bool SqlSynchronizer::removeUnreceived()
                                  .arg(table->fieldId()->sqlName(), key->sqlName(), child->sqlName());
             }
         }
-        // Whether the table's rows belong to indexed documents (asked of any row: the table
-        // decides); a localized row is read with its owner, which names its document.
+        // The rows of indexed documents are noted; a localized row is read with its owner, which
+        // names its document.
         const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
-        FullTextIndexerRequester::IndexedRow indexed;
-        QMap<QString, QVariant> anyOwner;
-        if (localized)
-            anyOwner.insert(localized->fieldMainId()->name(), 0);
-        if (!FullTextIndexerRequester::indexedRowOf(session, table, 0, anyOwner, indexed, this))
-            return false;
-        if (indexed.type >= 0) {
+        if (FullTextIndexerRequester::indexedTypeOf(session, table) >= 0) {
             QSqlQuery* gone = session->prepared(QStringLiteral("SELECT ") + table->fieldId()->sqlName()
                                                     + (localized ? QStringLiteral(", ") + localized->fieldMainId()->sqlName()
                                                                  : QString())
