@@ -700,12 +700,14 @@ QList<QPair<int, int>> SqlSynchronizer::cutInBatches(const QList<int>& units, in
 {
     // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
     // one, and one larger than a batch goes alone. The first batch of a large send holds a
-    // quarter of the rows of the others: nothing else is done while it is read, and the shop
-    // applies it while the next one is read.
+    // quarter of the rows of the others and the second one three quarters: nothing else is done
+    // while the first is read, and the shop applies the second for longer than the desktop takes
+    // to store the first one's answer and read a whole batch.
     QList<QPair<int, int>> batches;
+    const bool rampUp = batchRows >= FIRST_BATCH_MIN_ROWS * 4;
     for (int unit = 0; unit + 1 < units.size();) {
         const int first = unit++;
-        const int limit = batches.isEmpty() && batchRows >= FIRST_BATCH_MIN_ROWS * 4 ? batchRows / 4 : batchRows;
+        const int limit = rampUp && batches.size() < 2 ? batchRows / 4 * (batches.isEmpty() ? 1 : 3) : batchRows;
         while (unit + 1 < units.size() && units.at(unit + 1) - units.at(first) <= limit)
             ++unit;
         batches << qMakePair(first, unit);
