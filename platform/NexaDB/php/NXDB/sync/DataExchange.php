@@ -246,6 +246,9 @@ final class DataExchange extends Handler
         if (!isset($answer['later'])) {
             self::purgeHistory($database, $this->historyBounds[0], $this->historyBounds[1]);
         }
+        // Its answer kept, the batch is no longer in progress: one sent behind it goes on now,
+        // not once this request has written its answer out and closed its connection.
+        $database->prepare('SELECT RELEASE_LOCK(?)')->execute([self::batchLock($batch)]);
         return $answer;
     }
 
