@@ -232,13 +232,18 @@ final class DataExchange extends Handler
         if (!self::takeLock($database, self::batchLock($batch), 0)) {
             throw new ApiError(ApiError::IN_PROGRESS, 'the batch is in progress', 409);
         }
+        // Once its answer is kept (or it is answered "later"), the batch is no longer in
+        // progress: its lock is given back at once, and a batch sent behind it goes on while this
+        // request forgets its wait, purges the history and writes its answer out.
         if ($after === null) {
             $answer = $this->applyBatch($database, $batch, $rows, $tables, null);
+            self::releaseLock($database, self::batchLock($batch));
         } else {
             $this->startWaiting($database, $batch, $after, $session);
             try {
                 $answer = $this->waitFor($database, $after) ? $this->applyBatch($database, $batch, $rows, $tables, $after)
                                                              : ['later' => true];
+                self::releaseLock($database, self::batchLock($batch));
             } finally {
                 $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ?')->execute([$batch]);
             }
@@ -246,9 +251,6 @@ final class DataExchange extends Handler
         if (!isset($answer['later'])) {
             self::purgeHistory($database, $this->historyBounds[0], $this->historyBounds[1]);
         }
-        // Its answer kept, the batch is no longer in progress: one sent behind it goes on now,
-        // not once this request has written its answer out and closed its connection.
-        $database->prepare('SELECT RELEASE_LOCK(?)')->execute([self::batchLock($batch)]);
         return $answer;
     }
 
@@ -386,6 +388,11 @@ final class DataExchange extends Handler
         return $had;
     }
 
+    private static function releaseLock(\PDO $database, string $name): void
+    {
+        $database->prepare('SELECT RELEASE_LOCK(?)')->execute([$name]);
+    }
+
     // Notes that $batch waits for $after (nxdb_sync_wait, committed at once so that others see
     // it). Refused (400) when $after waits, through any chain, for $batch: they would wait for
     // each other; and (429) when the session has MAX_WAITING_PER_SESSION batches waiting
@@ -440,7 +447,7 @@ final class DataExchange extends Handler
                 if ($left <= 0 || !self::takeLock($database, $lockName, $left)) {
                     return false;
                 }
-                $database->prepare('SELECT RELEASE_LOCK(?)')->execute([$lockName]);
+                self::releaseLock($database, $lockName);
                 return true; // whether it was applied is read under the counter's lock
             }
             if ($waited >= self::ARRIVAL_WAIT) {
