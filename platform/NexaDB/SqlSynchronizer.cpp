@@ -18,7 +18,6 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QMultiMap>
 #include <QSqlError>
 #include <QThread>
 #include <QUuid>
@@ -1054,41 +1053,38 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Ent
         furthest = qMax(furthest, reach.at(i));
     }
 
-    // Written rows: the owner and the other parent of each text or link, read by table.
-    typedef QPair<QString, long long> RowKey; // (logical table name, local id)
-    QHash<RowKey, int> position;
+    // Written rows: the position of each by table and local id, then the owner and the other
+    // parent of each text or link, read by table.
+    QHash<QString, QHash<long long, int>> position;
     for (int i = removals; i < entries.size(); ++i)
-        position.insert(RowKey(entries.at(i).table, entries.at(i).rowId), i);
-    QHash<QString, QList<int>> byTable;
-    for (int i = removals; i < entries.size(); ++i)
-        byTable[entries.at(i).table] << i;
-    QMultiMap<int, int> moved; // owner's position -> its texts' and links' positions
-    QSet<int> movedAway;
+        position[entries.at(i).table].insert(entries.at(i).rowId, i);
+    QVector<QPair<int, int>> moved; // (owner's position, its text's or link's position)
+    QVector<bool> movedAway(entries.size());
     QSqlQuery query;
     if (!SqliteQueryMultiThread::initQuery(query, database())) {
         setError(tr("The project's database could not be read."));
         return false;
     }
-    for (auto it = byTable.constBegin(); it != byTable.constEnd(); ++it) {
+    for (auto it = position.constBegin(); it != position.constEnd(); ++it) {
         const NetSqlTable* table = synchronisedTable(it.key());
         const Field* owner = nullptr;
         const Field* other = nullptr;
         if (!table || !keysOf(table, owner, other))
             continue;
-        QList<long long> rowIds;
-        for (int index : it.value())
-            rowIds << entries.at(index).rowId;
+        const QHash<long long, int>& own = it.value();
+        const QHash<long long, int> owners = position.value(owner->foreignTableName());
+        const QHash<long long, int> others = position.value(other->foreignTableName());
         QString error;
         const bool read = readByIds(query, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1")
                                                .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(), table->sqlName()),
-                                    rowIds,
+                                    own.keys(),
                                     [&](const SqlRowReader& line) {
-                                        const int index = position.value(RowKey(table->name(), line.integer(0)), -1);
-                                        const int ownerAt = position.value(RowKey(owner->foreignTableName(), line.integer(1)), -1);
-                                        const int otherAt = position.value(RowKey(other->foreignTableName(), line.integer(2)), -1);
+                                        const int index = own.value(line.integer(0), -1);
+                                        const int ownerAt = owners.value(line.integer(1), -1);
+                                        const int otherAt = others.value(line.integer(2), -1);
                                         if (index >= 0 && ownerAt >= 0 && otherAt < ownerAt) {
-                                            moved.insert(ownerAt, index);
-                                            movedAway.insert(index);
+                                            moved << qMakePair(ownerAt, index);
+                                            movedAway[index] = true;
                                         }
                                     },
                                     error);
@@ -1097,17 +1093,18 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Ent
             return false;
         }
     }
+    std::sort(moved.begin(), moved.end());
     QVector<int> order(removals);
     std::iota(order.begin(), order.end(), 0);
-    for (int i = removals; i < entries.size(); ++i) {
-        if (movedAway.contains(i))
+    for (int i = removals, next = 0; i < entries.size(); ++i) {
+        while (next < moved.size() && moved.at(next).first < i)
+            ++next;
+        if (movedAway.at(i))
             continue;
         units << order.size();
         order << i;
-        QList<int> texts = moved.values(i);
-        std::sort(texts.begin(), texts.end());
-        for (int index : qAsConst(texts))
-            order << index;
+        for (; next < moved.size() && moved.at(next).first == i; ++next)
+            order << moved.at(next).second;
     }
     entries = takeInOrder(entries, order);
     return true;
