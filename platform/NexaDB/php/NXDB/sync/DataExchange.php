@@ -227,6 +227,10 @@ final class DataExchange extends Handler
             throw ApiError::badRequest('a batch can\'t be sent after itself');
         }
         self::createTables($database);
+        // The columns of its tables are read before it waits for the one before it.
+        if (is_array($tables)) {
+            $this->loadColumnsNamed($database, $tables);
+        }
         // The batch is in progress for as long as the request holds its lock (to its end); a
         // request that finds it held leaves it to that one.
         if (!self::takeLock($database, self::batchLock($batch), 0)) {
