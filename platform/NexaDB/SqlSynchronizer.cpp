@@ -1120,7 +1120,7 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
         return false;
     }
     // The rows by table, then the unids of the rows they point at by table: one query per
-    // table and IN list, not one per row and key.
+    // table and range or IN list of ids, not one per row and key.
     QHash<const NetSqlTable*, QList<long long>> wanted;
     for (const ChangeLogWriter::Entry& entry : entries) {
         const NetSqlTable* table = entry.operation == OPERATION_TRASH ? nullptr : synchronisedTable(entry.table);
