@@ -10,6 +10,9 @@
 //         beside each, PHP reads the same pages (the same columns, the same queries, 500 rows a
 //         page, JSON) and this process writes them into an empty project database of the same
 //         schema, one transaction a page.
+// The shop's PHP runs with its opcode cache as Debian ships it (file times checked every 2 s
+// at most), as hosts run it, not checked at each request as in the tests; the baseline times
+// only its writes in php-cli, which no cache setting touches.
 // Baseline and ours alternate in order from round to round; medians are printed with the ratio,
 // the load average, and the peak memory of each exchange (VmHWM, reset before each one).
 // Counts every table row exchanged (a product is three rows: itself and its two texts).
@@ -379,6 +382,10 @@ int main(int argc, char** argv)
     if (products <= 0 || rounds <= 0 || !dir.isValid())
         return 1;
     ShopServerFixture servers;
+    // PHP's opcode cache as Debian ships it, as hosts run it.
+    ShopServerFixture::PhpOptions asShipped;
+    asShipped.opcacheAsShipped = true;
+    servers.setPhpOptions(asShipped);
     QString prefix;
     WebServiceSettings service;
     if (const int failed = signInToDemoShop(servers, dir.filePath(QStringLiteral("shop")), DATABASE, ADMIN_PASSWORD, prefix, service))

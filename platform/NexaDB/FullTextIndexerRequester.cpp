@@ -437,13 +437,11 @@ bool FullTextIndexerRequester::rebuildIndex(const LocalSqlDatabase* database, Er
     return createAndFill(session, error) && token.commit(error);
 }
 
-bool FullTextIndexerRequester::indexedRowOf(SqlSession* session, const NetSqlTable* table, long long rowId,
-                                            const QMap<QString, QVariant>& values, IndexedRow& row, Errorable* error)
+DocumentID::TypeDocument FullTextIndexerRequester::indexedTypeOf(SqlSession* session, const NetSqlTable* table)
 {
-    row = IndexedRow();
     const NetSqlDatabase* model = session->database()->base_modele();
     if (!model || !table)
-        return true;
+        return -1;
     auto known = session->fullTextTypeOfTable.constFind(table);
     if (known == session->fullTextTypeOfTable.constEnd()) {
         // The first type whose main or localized table it is decides.
@@ -458,11 +456,19 @@ bool FullTextIndexerRequester::indexedRowOf(SqlSession* session, const NetSqlTab
         }
         known = session->fullTextTypeOfTable.insert(table, indexedType);
     }
-    if (known.value() < 0)
+    return known.value();
+}
+
+bool FullTextIndexerRequester::indexedRowOf(SqlSession* session, const NetSqlTable* table, long long rowId,
+                                            const QMap<QString, QVariant>& values, IndexedRow& row, Errorable* error)
+{
+    row = IndexedRow();
+    const DocumentID::TypeDocument type = indexedTypeOf(session, table);
+    if (type < 0)
         return true;
-    const DocumentDef* definition = model->documentDef(known.value());
+    const DocumentDef* definition = session->database()->base_modele()->documentDef(type);
     const NetSqlTableLocalized* localized = definition->localizedTable();
-    row.type = known.value();
+    row.type = type;
     row.mainRow = definition->mainTable() == table;
     if (row.mainRow) {
         row.documentId = rowId;

@@ -67,6 +67,9 @@ public:
     static constexpr int PROGRESS_STEP = 2000;
     static void setProgressHandler(ProgressHandler handler);
 
+    // The type of the documents whose rows `table` holds, for the index: -1 when the table is
+    // not the main or localized table of a type with searchable fields.
+    static DocumentID::TypeDocument indexedTypeOf(SqlSession* session, const NetSqlTable* table);
     // The document a row of `table` belongs to, for the index: type -1 when the table is not
     // the main or localized table of a type with searchable fields. `values` are the row's
     // values when known (the localized row's key to its document is read otherwise).

@@ -18,7 +18,6 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QMultiMap>
 #include <QSqlError>
 #include <QThread>
 #include <QUuid>
@@ -45,8 +44,10 @@ const int OPERATION_TRASH = TableChangeLog::OPERATION_TRASH;
 const int MAX_REFUSED_ROWS = 10;
 // Characters of a document's label in a message.
 const int LABEL_LENGTH = 60;
-// Row ids per IN list when reading rows by id.
+// Row ids per IN list when reading rows by id; at least and at most per range (readByIds).
 const int LOOKUP_ROWS = 500;
+const int MIN_RANGE_ROWS = 50;
+const int RANGE_ROWS = 5000;
 // The columns a send reads of a row (TableShape::sendSelect): id, server version, unid, then
 // the carried ones.
 const int SENT_VERSION = 1;
@@ -175,12 +176,13 @@ QString changeLogColumn(const Table* changeLog, const QString& name)
 }
 
 // JSON text written as it is read: a batch is hundreds of rows, no document is built for it.
-void appendJsonString(QByteArray& out, const QString& text)
+// `size` bytes of UTF-8 at `text` as a JSON string.
+void appendJsonUtf8(QByteArray& out, const char* text, int size)
 {
     static const char HEX[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
     out += '"';
-    for (const char c : utf8) {
+    for (int i = 0; i < size; ++i) {
+        const char c = text[i];
         const uchar u = uchar(c);
         if (u == '"' || u == '\\') {
             out += '\\';
@@ -200,6 +202,12 @@ void appendJsonString(QByteArray& out, const QString& text)
         }
     }
     out += '"';
+}
+
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    appendJsonUtf8(out, utf8.constData(), utf8.size());
 }
 
 // A column's value as JSON text: whole numbers (booleans too) as integers, other numbers as
@@ -229,6 +237,73 @@ void appendJsonValue(QByteArray& out, const QVariant& value)
     }
 }
 
+// Whether `size` bytes at `text` are well-formed UTF-8 (no overlong form, surrogate or code
+// point past U+10FFFF).
+bool isUtf8(const char* text, int size)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(text);
+    for (int i = 0; i < size;) {
+        const uchar lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        uint code = 0;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+            code = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            code = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > size)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (bytes[i + k] & 0x3f);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) || (length == 4 && (code < 0x10000 || code > 0x10ffff)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// A cell of the reader's current row as appendJsonValue writes its value, from SQLite's own
+// integer, real or UTF-8 text (text that is not UTF-8 takes the value's conversion).
+void appendJsonCell(QByteArray& out, const SqlRowReader& line, int column)
+{
+    switch (line.kind(column)) {
+    case SqlRowReader::Null:
+        out += "null";
+        return;
+    case SqlRowReader::Integer:
+        out += QByteArray::number(line.integer(column));
+        return;
+    case SqlRowReader::Real: {
+        const double number = line.real(column);
+        out += qIsFinite(number) ? QByteArray::number(number, 'g', QLocale::FloatingPointShortest) : QByteArrayLiteral("null");
+        return;
+    }
+    default:
+        break;
+    }
+    int size = 0;
+    const char* text = line.utf8(column, &size);
+    if (!text || !isUtf8(text, size)) {
+        appendJsonValue(out, line.value(column));
+        return;
+    }
+    appendJsonUtf8(out, text, size);
+}
+
 QByteArray jsonString(const QString& text)
 {
     QByteArray out;
@@ -236,21 +311,34 @@ QByteArray jsonString(const QString& text)
     return out;
 }
 
-// Runs `head` followed by each chunk of `ids` as an IN list and its closing parenthesis, and
-// gives each row read to `line`. Not kept prepared: each list of ids is a text of its own.
-bool readByIds(QSqlQuery& query, const QString& head, const QList<long long>& ids,
+// Runs `head` (ending with the id column) on each chunk of `ids`, and gives each row read to
+// `line`. A chunk of ids close together (at least half of the ids between its first and last
+// one) is read as a range, whose rows outside `ids` the caller skips; the others as IN lists.
+// Not kept prepared: each chunk is a text of its own.
+bool readByIds(QSqlQuery& query, const QString& head, QList<long long> ids,
                const std::function<void(const SqlRowReader&)>& line, QString& error)
 {
     query.setForwardOnly(true);
-    for (int first = 0; first < ids.size(); first += LOOKUP_ROWS) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (int first = 0; first < ids.size();) {
+        int end = first + 1;
+        while (end < ids.size() && end - first < RANGE_ROWS && ids.at(end) - ids.at(first) < 2LL * (end - first + 1))
+            ++end;
         QString sql = head;
-        const int end = qMin(ids.size(), first + LOOKUP_ROWS);
-        for (int i = first; i < end; ++i) {
-            if (i > first)
-                sql += QLatin1Char(',');
-            sql += QString::number(ids.at(i));
+        if (end - first >= MIN_RANGE_ROWS) {
+            sql += QStringLiteral(" BETWEEN %1 AND %2").arg(ids.at(first)).arg(ids.at(end - 1));
+        } else {
+            end = qMin(ids.size(), first + LOOKUP_ROWS);
+            sql += QStringLiteral(" IN (");
+            for (int i = first; i < end; ++i) {
+                if (i > first)
+                    sql += QLatin1Char(',');
+                sql += QString::number(ids.at(i));
+            }
+            sql += QLatin1Char(')');
         }
-        sql += QLatin1Char(')');
+        first = end;
         if (!query.prepare(sql)) {
             error = query.lastError().text();
             return false;
@@ -549,16 +637,10 @@ bool SqlSynchronizer::removeUnreceived()
                                  .arg(table->fieldId()->sqlName(), key->sqlName(), child->sqlName());
             }
         }
-        // Whether the table's rows belong to indexed documents (asked of any row: the table
-        // decides); a localized row is read with its owner, which names its document.
+        // The rows of indexed documents are noted; a localized row is read with its owner, which
+        // names its document.
         const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
-        FullTextIndexerRequester::IndexedRow indexed;
-        QMap<QString, QVariant> anyOwner;
-        if (localized)
-            anyOwner.insert(localized->fieldMainId()->name(), 0);
-        if (!FullTextIndexerRequester::indexedRowOf(session, table, 0, anyOwner, indexed, this))
-            return false;
-        if (indexed.type >= 0) {
+        if (FullTextIndexerRequester::indexedTypeOf(session, table) >= 0) {
             QSqlQuery* gone = session->prepared(QStringLiteral("SELECT ") + table->fieldId()->sqlName()
                                                     + (localized ? QStringLiteral(", ") + localized->fieldMainId()->sqlName()
                                                                  : QString())
@@ -706,12 +788,14 @@ QList<QPair<int, int>> SqlSynchronizer::cutInBatches(const QList<int>& units, in
 {
     // Whole units per batch: a unit that does not fit in what is left of a batch starts the next
     // one, and one larger than a batch goes alone. The first batch of a large send holds a
-    // quarter of the rows of the others: nothing else is done while it is read, and the shop
-    // applies it while the next one is read.
+    // quarter of the rows of the others and the second one three quarters: nothing else is done
+    // while the first is read, and the shop applies the second for longer than the desktop takes
+    // to store the first one's answer and read a whole batch.
     QList<QPair<int, int>> batches;
+    const bool rampUp = batchRows >= FIRST_BATCH_MIN_ROWS * 4;
     for (int unit = 0; unit + 1 < units.size();) {
         const int first = unit++;
-        const int limit = batches.isEmpty() && batchRows >= FIRST_BATCH_MIN_ROWS * 4 ? batchRows / 4 : batchRows;
+        const int limit = rampUp && batches.size() < 2 ? batchRows / 4 * (batches.isEmpty() ? 1 : 3) : batchRows;
         while (unit + 1 < units.size() && units.at(unit + 1) - units.at(first) <= limit)
             ++unit;
         batches << qMakePair(first, unit);
@@ -969,41 +1053,38 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Ent
         furthest = qMax(furthest, reach.at(i));
     }
 
-    // Written rows: the owner and the other parent of each text or link, read by table.
-    typedef QPair<QString, long long> RowKey; // (logical table name, local id)
-    QHash<RowKey, int> position;
+    // Written rows: the position of each by table and local id, then the owner and the other
+    // parent of each text or link, read by table.
+    QHash<QString, QHash<long long, int>> position;
     for (int i = removals; i < entries.size(); ++i)
-        position.insert(RowKey(entries.at(i).table, entries.at(i).rowId), i);
-    QHash<QString, QList<int>> byTable;
-    for (int i = removals; i < entries.size(); ++i)
-        byTable[entries.at(i).table] << i;
-    QMultiMap<int, int> moved; // owner's position -> its texts' and links' positions
-    QSet<int> movedAway;
+        position[entries.at(i).table].insert(entries.at(i).rowId, i);
+    QVector<QPair<int, int>> moved; // (owner's position, its text's or link's position)
+    QVector<bool> movedAway(entries.size());
     QSqlQuery query;
     if (!SqliteQueryMultiThread::initQuery(query, database())) {
         setError(tr("The project's database could not be read."));
         return false;
     }
-    for (auto it = byTable.constBegin(); it != byTable.constEnd(); ++it) {
+    for (auto it = position.constBegin(); it != position.constEnd(); ++it) {
         const NetSqlTable* table = synchronisedTable(it.key());
         const Field* owner = nullptr;
         const Field* other = nullptr;
         if (!table || !keysOf(table, owner, other))
             continue;
-        QList<long long> rowIds;
-        for (int index : it.value())
-            rowIds << entries.at(index).rowId;
+        const QHash<long long, int>& own = it.value();
+        const QHash<long long, int> owners = position.value(owner->foreignTableName());
+        const QHash<long long, int> others = position.value(other->foreignTableName());
         QString error;
-        const bool read = readByIds(query, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1 IN (")
+        const bool read = readByIds(query, QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %1")
                                                .arg(table->fieldId()->sqlName(), owner->sqlName(), other->sqlName(), table->sqlName()),
-                                    rowIds,
+                                    own.keys(),
                                     [&](const SqlRowReader& line) {
-                                        const int index = position.value(RowKey(table->name(), line.value(0).toLongLong()), -1);
-                                        const int ownerAt = position.value(RowKey(owner->foreignTableName(), line.value(1).toLongLong()), -1);
-                                        const int otherAt = position.value(RowKey(other->foreignTableName(), line.value(2).toLongLong()), -1);
+                                        const int index = own.value(line.integer(0), -1);
+                                        const int ownerAt = owners.value(line.integer(1), -1);
+                                        const int otherAt = others.value(line.integer(2), -1);
                                         if (index >= 0 && ownerAt >= 0 && otherAt < ownerAt) {
-                                            moved.insert(ownerAt, index);
-                                            movedAway.insert(index);
+                                            moved << qMakePair(ownerAt, index);
+                                            movedAway[index] = true;
                                         }
                                     },
                                     error);
@@ -1012,17 +1093,18 @@ bool SqlSynchronizer::keepTextsAndLinksWithTheirRow(QVector<ChangeLogWriter::Ent
             return false;
         }
     }
+    std::sort(moved.begin(), moved.end());
     QVector<int> order(removals);
     std::iota(order.begin(), order.end(), 0);
-    for (int i = removals; i < entries.size(); ++i) {
-        if (movedAway.contains(i))
+    for (int i = removals, next = 0; i < entries.size(); ++i) {
+        while (next < moved.size() && moved.at(next).first < i)
+            ++next;
+        if (movedAway.at(i))
             continue;
         units << order.size();
         order << i;
-        QList<int> texts = moved.values(i);
-        std::sort(texts.begin(), texts.end());
-        for (int index : qAsConst(texts))
-            order << index;
+        for (; next < moved.size() && moved.at(next).first == i; ++next)
+            order << moved.at(next).second;
     }
     entries = takeInOrder(entries, order);
     return true;
@@ -1038,31 +1120,53 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
         return false;
     }
     // The rows by table, then the unids of the rows they point at by table: one query per
-    // table and IN list, not one per row and key.
+    // table and range or IN list of ids, not one per row and key.
     QHash<const NetSqlTable*, QList<long long>> wanted;
     for (const ChangeLogWriter::Entry& entry : entries) {
         const NetSqlTable* table = entry.operation == OPERATION_TRASH ? nullptr : synchronisedTable(entry.table);
         if (table)
             wanted[table] << entry.rowId;
     }
+    // Each row read: its unid, and the JSON text of its version and carried values, with a gap
+    // at `cuts` for each key, filled with the unid of the parent row `keys` (null when none).
+    struct ReadRow
+    {
+        QString unid;
+        QByteArray text;
+        QVector<int> cuts;
+        QVector<long long> keys;
+    };
     typedef QPair<const NetSqlTable*, long long> RowKey;
-    QHash<RowKey, QVector<QVariant>> values;
+    QHash<RowKey, ReadRow> values;
     QHash<const NetSqlTable*, QSet<long long>> parents;
     QString error;
     for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
         const NetSqlTable* table = it.key();
         const TableShape& shape = shapeOf(table);
+        const QSet<long long> ids(it.value().cbegin(), it.value().cend());
         const bool read = readByIds(query, shape.sendSelect, it.value(),
                                     [&](const SqlRowReader& line) {
-                                        QVector<QVariant> row(shape.sent.size() + SENT_FIRST);
-                                        for (int i = 0; i < row.size(); ++i)
-                                            row[i] = line.value(i);
+                                        const long long id = line.integer(0);
+                                        if (!ids.contains(id))
+                                            return;
+                                        ReadRow row;
+                                        row.unid = line.value(SENT_UNID).toString();
+                                        appendJsonCell(row.text, line, SENT_VERSION);
                                         for (int i = 0; i < shape.sent.size(); ++i) {
-                                            const long long parentId = row.at(i + SENT_FIRST).isNull() ? -1 : row.at(i + SENT_FIRST).toLongLong();
-                                            if (shape.sent.at(i).parent && parentId > 0)
-                                                parents[shape.sent.at(i).parent].insert(parentId);
+                                            row.text += ',';
+                                            const NetSqlTable* parent = shape.sent.at(i).parent;
+                                            if (!parent) {
+                                                appendJsonCell(row.text, line, i + SENT_FIRST);
+                                                continue;
+                                            }
+                                            const long long parentId = line.kind(i + SENT_FIRST) == SqlRowReader::Null
+                                                                           ? -1 : line.integer(i + SENT_FIRST);
+                                            row.cuts << row.text.size();
+                                            row.keys << parentId;
+                                            if (parentId > 0)
+                                                parents[parent].insert(parentId);
                                         }
-                                        values.insert(RowKey(table, row.at(0).toLongLong()), row);
+                                        values.insert(RowKey(table, id), row);
                                     },
                                     error);
         if (!read) {
@@ -1073,11 +1177,11 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
     QHash<RowKey, QString> unids;
     for (auto it = parents.constBegin(); it != parents.constEnd(); ++it) {
         const NetSqlTable* parent = it.key();
-        const bool read = readByIds(query, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (")
+        const bool read = readByIds(query, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1")
                                                .arg(parent->fieldId()->sqlName(), parent->fieldUnid()->sqlName(), parent->sqlName()),
                                     it.value().values(),
                                     [&](const SqlRowReader& line) {
-                                        unids.insert(RowKey(parent, line.value(0).toLongLong()), line.value(1).toString());
+                                        unids.insert(RowKey(parent, line.integer(0)), line.value(1).toString());
                                     },
                                     error);
         if (!read) {
@@ -1089,6 +1193,7 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
 
     // Each table named once, with its columns; each row a list in their order.
     QHash<const NetSqlTable*, int> indexes;
+    QHash<const NetSqlTable*, QVector<const NetSqlTable*>> parentsOf; // the parent table of each key
     QByteArray tables = QByteArrayLiteral("\"tables\":[");
     QByteArray list = QByteArrayLiteral("\"rows\":[");
     bool firstRow = true;
@@ -1103,7 +1208,7 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
             continue;
         }
         if (entry.operation != OPERATION_TRASH)
-            entry.unid = found.value().at(SENT_UNID).toString();
+            entry.unid = found.value().unid;
         auto index = indexes.constFind(table);
         if (index == indexes.constEnd()) {
             tables += (indexes.isEmpty() ? "" : ",") + shape.sendTable;
@@ -1116,23 +1221,28 @@ bool SqlSynchronizer::readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArr
             list += ',' + QByteArray::number(OPERATION_TRASH) + ']';
             continue;
         }
-        const QVector<QVariant>& row = found.value();
+        const ReadRow& row = found.value();
         list += ',' + QByteArray::number(int(TableChangeLog::OPERATION_UPDATE)) + ',';
-        appendJsonValue(list, row.at(SENT_VERSION));
-        for (int i = 0; i < shape.sent.size(); ++i) {
-            const TableShape::SentColumn& column = shape.sent.at(i);
-            list += ',';
-            if (!column.parent) {
-                appendJsonValue(list, row.at(i + SENT_FIRST));
-                continue;
+        auto keyTables = parentsOf.find(table);
+        if (keyTables == parentsOf.end()) {
+            keyTables = parentsOf.insert(table, {});
+            for (const TableShape::SentColumn& column : shape.sent) {
+                if (column.parent)
+                    keyTables->append(column.parent);
             }
-            const long long parentId = row.at(i + SENT_FIRST).isNull() ? -1 : row.at(i + SENT_FIRST).toLongLong();
-            const auto unid = unids.constFind(RowKey(column.parent, parentId));
+        }
+        int from = 0;
+        for (int k = 0; k < row.cuts.size(); ++k) {
+            list.append(row.text.constData() + from, row.cuts.at(k) - from);
+            from = row.cuts.at(k);
+            const long long parentId = row.keys.at(k);
+            const auto unid = unids.constFind(RowKey(keyTables->at(k), parentId));
             if (parentId > 0 && unid != unids.constEnd())
                 appendJsonString(list, unid.value());
             else
                 list += "null";
         }
+        list.append(row.text.constData() + from, row.text.size() - from);
         list += ']';
     }
     rows = tables + "]," + list + ']';
@@ -1274,7 +1384,7 @@ SqlSynchronizer::TableShape& SqlSynchronizer::shapeOf(const NetSqlTable* table)
                                    .arg(table->fieldId()->sqlName(), table->fieldUnid()->sqlName(), table->sqlName(),
                                         equal.join(QStringLiteral(" AND ")), table->fieldServerId()->sqlName());
     }
-    shape.sendSelect = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (")
+    shape.sendSelect = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                            .arg(columns.join(QStringLiteral(", ")), table->sqlName(), table->fieldId()->sqlName());
     shape.sendTable = "{\"t\":" + jsonString(table->sqlName(NetSqlManager::SERVER_DB_FORMAT)) + ",\"c\":[" + values
                       + "],\"r\":[" + keys + "],\"so\":" + (table->isOwnedByServer() ? "true" : "false") + '}';

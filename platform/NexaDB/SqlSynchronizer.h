@@ -167,12 +167,13 @@ class SqlSynchronizer : public SynchroProcessCommon
 {
     Q_OBJECT
 public:
-    // A send cut in batches of fewer rows than four times this has a first batch like the others.
+    // A send cut in batches of fewer rows than four times this has first batches like the others.
     static const int FIRST_BATCH_MIN_ROWS = 250;
     // The batches a send is cut into, as (first unit, end unit): `units` holds the position of
     // each unit's first row (a row with its texts and links), then the number of rows. Whole
     // units, at most `batchRows` rows a batch (a unit larger than that goes alone); the first
-    // batch of a large send holds a quarter of that, so that the shop starts sooner.
+    // batch of a large send holds a quarter of that and the second three quarters, so that the
+    // shop starts sooner and the next batch reaches it before it has applied the one before.
     static QList<QPair<int, int>> cutInBatches(const QList<int>& units, int batchRows);
     static const QString API_CLASS;            // "SyncData"
     static const QString STATE_TABLE;          // "reserved_sync_state": name -> value, local

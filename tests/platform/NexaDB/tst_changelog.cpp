@@ -454,7 +454,7 @@ void TestChangeLog::sequencesInOneTransactionFollowTheLog()
 }
 
 // A send goes in batches of whole units (a row with its texts and links), the first one of a
-// large send a quarter of the others.
+// large send a quarter of the others and the second one three quarters.
 void TestChangeLog::sendCutInBatches_data()
 {
     QTest::addColumn<QList<int>>("unitSizes");
@@ -462,10 +462,12 @@ void TestChangeLog::sendCutInBatches_data()
     QTest::addColumn<QList<int>>("batchSizes");
     const auto repeated = [](int count, int size) { return QVector<int>(count, size).toList(); };
     QTest::newRow("nothing to send") << QList<int>() << 4000 << QList<int>();
-    QTest::newRow("large send, rows alone") << repeated(2600, 1) << 1000 << QList<int>{250, 1000, 1000, 350};
-    QTest::newRow("rows with two texts") << repeated(500, 3) << 1000 << QList<int>{249, 999, 252};
+    QTest::newRow("large send, rows alone") << repeated(2600, 1) << 1000 << QList<int>{250, 750, 1000, 600};
+    QTest::newRow("rows with two texts") << repeated(500, 3) << 1000 << QList<int>{249, 750, 501};
     QTest::newRow("a unit over the first batch goes alone") << QList<int>{400, 1000, 5} << 1000
                                                            << QList<int>{400, 1000, 5};
+    QTest::newRow("a unit over the second batch goes alone") << QList<int>{100, 800, 5} << 1000
+                                                            << QList<int>{100, 800, 5};
     QTest::newRow("a unit over any batch goes alone") << QList<int>{1, 1500, 1} << 1000 << QList<int>{1, 1500, 1};
     QTest::newRow("small batches: the first like the others") << repeated(10, 1) << 3 << QList<int>{3, 3, 3, 1};
     QTest::newRow("batches just too small for a short first one") << repeated(2000, 1) << 999

@@ -144,6 +144,15 @@ private slots:
         setColumn(repriced, "vc_64_import_extern_id", QVariant());
         setColumn(repriced, "sqlid_fk_category_id", QVariant());
         QVERIFY(repriced.saveAndMarkAsUpdated());
+        // Text the project's file holds that is not UTF-8 goes as the project reads it, each bad
+        // byte as U+FFFD: JSON of the raw bytes would refuse the batch.
+        NetSqlRecord badText(table("product"), local);
+        QVERIFY(badText.load(demo.at(2)));
+        setColumn(badText, "vc_32_reference", "x");
+        QVERIFY(badText.saveAndMarkAsUpdated());
+        QSqlQuery raw(local->database());
+        QVERIFY(raw.exec("UPDATE product SET vc_32_reference = CAST(X'41FF42' AS TEXT) WHERE sqlid_reserved_id = "
+                         + QString::number(badText.sqlId())));
         NetSqlRecord removed(table("product"), local);
         QVERIFY(removed.load(demo.at(1)));
         const QString removedUnid = removed.unid();
@@ -163,6 +172,8 @@ private slots:
         QCOMPARE(serverRows("SELECT CONCAT(HEX(txt_demat_txt_code), ' ', vc_64_import_extern_id IS NULL, ' ', sqlid_fk_category_id IS NULL) "
                             "FROM shop_product WHERE vc_64_reserved_unid = '" + repriced.unid() + "'"),
                  QStringList{QString::fromLatin1((reference + QStringLiteral(" \x1f\r\u00e0")).toUtf8().toHex().toUpper()) + " 1 1"});
+        QCOMPARE(serverRows("SELECT HEX(vc_32_reference) FROM shop_product WHERE vc_64_reserved_unid = '" + badText.unid() + "'"),
+                 QStringList{"41EFBFBD42"});
         QCOMPARE(serverRows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid = '" + removedUnid + "'"), QStringList{"0"});
         QCOMPARE(serverRows("SELECT vc_64_reserved_unid FROM shop_product_loc"), localRows(local, "SELECT vc_64_reserved_unid FROM product_loc"));
         QVERIFY(storefront().contains("Zz new scarf"));

@@ -227,18 +227,27 @@ final class DataExchange extends Handler
             throw ApiError::badRequest('a batch can\'t be sent after itself');
         }
         self::createTables($database);
+        // The columns of its tables are read before it waits for the one before it.
+        if (is_array($tables)) {
+            $this->loadColumnsNamed($database, $tables);
+        }
         // The batch is in progress for as long as the request holds its lock (to its end); a
         // request that finds it held leaves it to that one.
         if (!self::takeLock($database, self::batchLock($batch), 0)) {
             throw new ApiError(ApiError::IN_PROGRESS, 'the batch is in progress', 409);
         }
+        // Once its answer is kept (or it is answered "later"), the batch is no longer in
+        // progress: its lock is given back at once, and a batch sent behind it goes on while this
+        // request forgets its wait, purges the history and writes its answer out.
         if ($after === null) {
             $answer = $this->applyBatch($database, $batch, $rows, $tables, null);
+            self::releaseLock($database, self::batchLock($batch));
         } else {
             $this->startWaiting($database, $batch, $after, $session);
             try {
                 $answer = $this->waitFor($database, $after) ? $this->applyBatch($database, $batch, $rows, $tables, $after)
                                                              : ['later' => true];
+                self::releaseLock($database, self::batchLock($batch));
             } finally {
                 $database->prepare('DELETE FROM nxdb_sync_wait WHERE batch_id = ?')->execute([$batch]);
             }
@@ -383,6 +392,11 @@ final class DataExchange extends Handler
         return $had;
     }
 
+    private static function releaseLock(\PDO $database, string $name): void
+    {
+        $database->prepare('SELECT RELEASE_LOCK(?)')->execute([$name]);
+    }
+
     // Notes that $batch waits for $after (nxdb_sync_wait, committed at once so that others see
     // it). Refused (400) when $after waits, through any chain, for $batch: they would wait for
     // each other; and (429) when the session has MAX_WAITING_PER_SESSION batches waiting
@@ -437,7 +451,7 @@ final class DataExchange extends Handler
                 if ($left <= 0 || !self::takeLock($database, $lockName, $left)) {
                     return false;
                 }
-                $database->prepare('SELECT RELEASE_LOCK(?)')->execute([$lockName]);
+                self::releaseLock($database, $lockName);
                 return true; // whether it was applied is read under the counter's lock
             }
             if ($waited >= self::ARRIVAL_WAIT) {
