@@ -12,9 +12,15 @@
 // (its start-up calls, the project manager opening the project on a new connection, the main
 // window and its dashboard painted), then times the list made in the main window until painted
 // (its widgets, model and columns used for the first time in the process, its statements run on
-// the new connection); its baseline is those statements replayed on another new connection.
-// Usage: bench_product_list [count] [rounds] (100000 and 7 by default; as many new processes
-// for the cold first screen, each run as bench_product_list --cold FOLDER LANGUAGE_ID).
+// the new connection). Its baseline is those statements as a new program's first ones: in
+// another process started the same way, replayed on the connection its project manager opened.
+// (The replay once ran in the list's own process, on a second new connection after the list's
+// was closed: its page cache then took the heap memory the list's connection had just faulted
+// in and freed, and SQLite's code was bound and in the caches, which a new program's first
+// statements never find; that replay is still printed beside, for comparison.)
+// Usage: bench_product_list [count] [rounds] (100000 and 7 by default; as many pairs of new
+// processes for the cold first screen, run as bench_product_list --cold FOLDER LANGUAGE_ID FILE,
+// which writes its statements to FILE, and --cold-replay FOLDER LANGUAGE_ID FILE).
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -48,6 +54,7 @@
 #include "StatementReplay.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -290,75 +297,175 @@ Figures measure(const char* name, sqlite3* handle, const std::function<double(St
     return figures;
 }
 
+// The statements of a cold list, kept between its process and its replay's.
+bool writeStatements(const QString& path, const QVector<CapturedStatement>& statements)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QDataStream out(&file);
+    out << int(statements.size());
+    for (const CapturedStatement& statement : statements)
+        out << statement.sql << statement.values;
+    return out.status() == QDataStream::Ok;
+}
+
+QVector<CapturedStatement> readStatements(const QString& path)
+{
+    QVector<CapturedStatement> statements;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return statements;
+    QDataStream in(&file);
+    int count = 0;
+    in >> count;
+    for (int i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        CapturedStatement statement;
+        in >> statement.sql >> statement.values;
+        statements << statement;
+    }
+    return in.status() == QDataStream::Ok ? statements : QVector<CapturedStatement>();
+}
+
+// A new program as a cold figure starts it: the project opened from the project manager in
+// `lang`, the main window on screen with its dashboard, then an empty page shown; the project
+// manager's connection. `page` is null when something failed.
+struct ColdProgram
+{
+    ProgramMainWindow window;
+    sqlite3* handle = nullptr;
+    QWidget* page = nullptr;
+
+    ColdProgram(const QString& folder, long long lang) : window(folder)
+    {
+        if (!window.opened())
+            return;
+        ProjectShop::instance()->loadLangObjects();
+        GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
+        handle = sqliteHandle(SqliteQueryMultiThread::connection(ProjectShop::instance()->activeLocalDB()));
+        if (handle)
+            page = window.newPage();
+    }
+};
+
 // A new program's first list: the project opened from the project manager and the main window
 // on screen with its dashboard, then the list timed in a page of the main window with its
-// statements captured; the project then opened again, so that the replay too starts on a new
-// connection. Prints "cold <ours ms> <raw SQL ms> <statements>".
-int coldFirstScreen(const QString& folder, long long lang)
+// statements captured (written to `statementsFile`); for comparison, those statements then
+// replayed in the same process on another new connection. Prints "cold <ours ms> <statements>
+// <replay ms>".
+int coldFirstScreen(const QString& folder, long long lang, const QString& statementsFile)
 {
     ProjectShop* project = ProjectShop::instance();
     double ours = -1;
     bool shown = false;
     QVector<CapturedStatement> statements;
     {
-        ProgramMainWindow program(folder);
-        if (!program.opened())
+        const ColdProgram program(folder, lang);
+        if (!program.page)
             return 1;
-        project->loadLangObjects();
-        GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
-        sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
-        if (!handle)
-            return 1;
-        QWidget* page = program.newPage();
-        StatementCapture capture(handle);
+        StatementCapture capture(program.handle);
         ListWindow* list = nullptr;
+        QWidget* page = program.page;
         ours = timed(&capture, [&list, page]() { list = new ListWindow(page); });
         shown = list->view->dbView()->model()->fetchedRowCount() > 0;
         delete list;
         statements = capture.statements();
     }
-    if (!shown || !project->openProject(folder, false, nullptr))
+    if (!shown || statements.isEmpty() || !writeStatements(statementsFile, statements)
+        || !project->openProject(folder, false, nullptr))
         return 1;
     sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
-    const double baseline = handle ? replayStatements(handle, statements) : -1;
+    const double again = handle ? replayStatements(handle, statements) : -1;
     project->closeProject();
-    if (baseline < 0)
-        return 1;
-    std::printf("cold %.3f %.3f %d\n", ours, baseline, int(statements.size()));
+    std::printf("cold %.3f %d %.3f\n", ours, int(statements.size()), again);
     return 0;
 }
 
-// The cold first screen in `rounds` new processes (the project closed meanwhile); the medians.
+// The baseline of a cold list: a program started the same way (the project opened from the
+// project manager, the main window on screen with its dashboard, an empty page shown), then the
+// statements of `statementsFile` replayed on the project manager's connection. Prints
+// "raw <ms>".
+int coldReplay(const QString& folder, long long lang, const QString& statementsFile)
+{
+    const QVector<CapturedStatement> statements = readStatements(statementsFile);
+    if (statements.isEmpty())
+        return 1;
+    const ColdProgram program(folder, lang);
+    if (!program.page)
+        return 1;
+    const double baseline = replayStatements(program.handle, statements);
+    if (baseline < 0)
+        return 1;
+    std::printf("raw %.3f\n", baseline);
+    return 0;
+}
+
+// The fields after `tag` of the line of `output` that starts with it (as numbers); empty when
+// there is none.
+QVector<double> childFigures(const QByteArray& output, const QByteArray& tag)
+{
+    QVector<double> figures;
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() >= 2 && fields.at(0) == tag) {
+            for (int i = 1; i < fields.size(); ++i)
+                figures << fields.at(i).toDouble();
+            break;
+        }
+    }
+    return figures;
+}
+
+// Runs this program with `arguments`; its standard output, empty when it failed.
+QByteArray runChild(const QStringList& arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return QByteArray();
+    return child.readAllStandardOutput();
+}
+
+// The cold first screen in `rounds` new processes and its replay in as many (the project closed
+// meanwhile; the two in turn, each first in every other round); the medians.
 Figures measureCold(const QString& folder, long long lang, int rounds)
 {
+    const QString statementsFile = QDir(folder).filePath(QStringLiteral("../cold_statements.bin"));
+    const QStringList tail {folder, QString::number(lang), statementsFile};
     QVector<double> ours;
     QVector<double> baseline;
+    QVector<double> sameProcess;
     int statements = 0;
     for (int round = 0; round < rounds; ++round) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.setStandardErrorFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--cold"), folder, QString::number(lang)});
-        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "cold first screen: round %d failed\n", round + 1);
-            continue;
-        }
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() == 4 && fields.at(0) == "cold") {
-                ours << fields.at(1).toDouble();
-                baseline << fields.at(2).toDouble();
-                statements = fields.at(3).toInt();
+        for (int step = 0; step < 2; ++step) {
+            // The list first in the first round: its statements are what the replay runs.
+            const bool list = (step == 0) == (round % 2 == 0);
+            const QByteArray output = runChild(QStringList {list ? QStringLiteral("--cold") : QStringLiteral("--cold-replay")} + tail);
+            const QVector<double> figures = childFigures(output, list ? "cold" : "raw");
+            if (figures.size() != (list ? 3 : 1) || figures.first() < 0 || figures.last() < 0) {
+                std::fprintf(stderr, "cold first screen: round %d, %s failed\n", round + 1, list ? "list" : "replay");
+                continue;
+            }
+            if (list) {
+                ours << figures.at(0);
+                statements = int(figures.at(1));
+                sameProcess << figures.at(2);
+            } else {
+                baseline << figures.at(0);
             }
         }
     }
+    QFile::remove(statementsFile);
     Figures figures;
     figures.ours = median(ours);
     figures.baseline = median(baseline);
-    std::printf("%-28s ours %8.2f ms   raw SQL %8.2f ms (%3d statements)   ratio %5.2f   (%d new processes)\n",
+    std::printf("%-28s ours %8.2f ms   raw SQL %8.2f ms (%3d statements)   ratio %5.2f   (%d + %d new processes)\n",
                 "first screen, cold", figures.ours, figures.baseline, statements, figures.ours / figures.baseline,
-                int(ours.size()));
+                int(ours.size()), int(baseline.size()));
+    std::printf("  raw SQL replayed in the list's own process after it, on another new connection: %.2f ms (ratio %.2f)\n",
+                median(sameProcess), figures.ours / median(sameProcess));
     return figures;
 }
 
@@ -371,10 +478,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Started as the program starts (the merchant's column headers loaded among the rest), its
     // settings beside the project.
-    if (argc > 3 && qstrcmp(argv[1], "--cold") == 0) {
+    if (argc > 4 && (qstrcmp(argv[1], "--cold") == 0 || qstrcmp(argv[1], "--cold-replay") == 0)) {
         const QString folder = QString::fromLocal8Bit(argv[2]);
+        const long long lang = QString::fromLocal8Bit(argv[3]).toLongLong();
+        const QString statementsFile = QString::fromLocal8Bit(argv[4]);
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
-        return coldFirstScreen(folder, QString::fromLocal8Bit(argv[3]).toLongLong());
+        return qstrcmp(argv[1], "--cold") == 0 ? coldFirstScreen(folder, lang, statementsFile)
+                                              : coldReplay(folder, lang, statementsFile);
     }
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     if (argc > 2)

@@ -62,8 +62,10 @@ QVariant SqlRowReader::valueOf(sqlite3_stmt* statement, int column)
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
                           sqlite3_column_bytes(statement, column));
     default: {
-        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement, column));
-        return QString(text, sqlite3_column_bytes16(statement, column) / int(sizeof(QChar)));
+        // Read as stored (UTF-8): SQLite's conversion to UTF-16 copies the text byte by byte
+        // into a buffer of its own first.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
     }
     }
 }

@@ -292,7 +292,7 @@ bool SqlSession::readRows(QSqlQuery* query, const QVariantList& values,
     if (names) {
         names->clear();
         for (int i = 0; i < columns; ++i)
-            *names << QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(statement, i))).remove(QLatin1Char('"'));
+            *names << QString::fromUtf8(sqlite3_column_name(statement, i)).remove(QLatin1Char('"'));
     }
     QVector<QVariant> row(columns);
     int result;

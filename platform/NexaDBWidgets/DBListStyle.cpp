@@ -14,6 +14,8 @@
 #include <QStyleOptionHeader>
 #include <QStyleOptionSlider>
 
+#include <cstring>
+
 DBListStyle* DBListStyle::shared()
 {
     static QPointer<DBListStyle> style;
@@ -223,6 +225,23 @@ QColor DBListStyle::frameColour(const QStyleOption& option, QPainter* painter, c
     return mFrames.first().colour;
 }
 
+namespace {
+// Whether two pictures copied from a device hold the same bytes, line by line (QImage's own
+// comparison of an RGB32 picture masks each pixel in turn); pixels that differ only in the
+// undefined byte of RGB32 count as different (the drawing is then made again).
+bool sameBytes(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size() || one.format() != other.format() || one.depth() != 32)
+        return false;
+    const size_t lineBytes = size_t(one.width()) * 4;
+    for (int y = 0; y < one.height(); ++y) {
+        if (std::memcmp(one.constScanLine(y), other.constScanLine(y), lineBytes) != 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 template <typename Draw>
 bool DBListStyle::drawKept(QVector<KeptDrawing>& kept, int keptMax, const DrawingKey& key, const QRect& rect,
                            QPainter* painter, const Draw& draw) const
@@ -243,7 +262,7 @@ bool DBListStyle::drawKept(QVector<KeptDrawing>& kept, int keptMax, const Drawin
         return false;
     const QImage before = device->copy(onDevice);
     for (int i = 0; i < kept.size(); ++i) {
-        if (kept.at(i).key == key && kept.at(i).before == before) {
+        if (kept.at(i).key == key && sameBytes(kept.at(i).before, before)) {
             if (i > 0)
                 kept.move(i, 0);
             // Replaces the pixels (inside the paint region), as the drawing over them did.

@@ -506,6 +506,8 @@ void DBView::fitColumnsToContents()
 
 DBView::~DBView()
 {
+    // The scroll bars go with the rows: a list going away fits no column at that resize.
+    mTable->viewport()->removeEventFilter(this);
     mTable->setModel(nullptr);
     delete mDef;
 }

@@ -41,7 +41,7 @@ bool DBViewItemDelegate::drawsItself(const QStyleOptionViewItem& option) const
 {
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     // The lists' own style draws items as Fusion does.
-    return (style->inherits("QFusionStyle") || qobject_cast<const DBListStyle*>(style)) && !(option.features & QStyleOptionViewItem::HasCheckIndicator)
+    return (qobject_cast<const DBListStyle*>(style) || style->inherits("QFusionStyle")) && !(option.features & QStyleOptionViewItem::HasCheckIndicator)
         && !(option.features & QStyleOptionViewItem::WrapText) && option.decorationPosition == QStyleOptionViewItem::Left
         && option.showDecorationSelected && !(option.state & (QStyle::State_Editing | QStyle::State_HasFocus))
         && (option.direction == Qt::LeftToRight || option.direction == Qt::RightToLeft)
@@ -345,15 +345,28 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     }
 
-    painter->save();
-    painter->setClipRect(cell);
+    // The panel fills the cell and a kept text image is cut to it: the painter is clipped to the
+    // cell only for what may reach past it (an icon larger than the cell, glyphs drawn as such).
+    const QPen pen = painter->pen();
+    bool clipped = false;
+    const auto clipToCell = [painter, &cell, &clipped]() {
+        if (clipped)
+            return;
+        painter->save();
+        painter->setClipRect(cell);
+        clipped = true;
+    };
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
-    QIcon::Mode mode = QIcon::Normal;
-    if (!(opt.state & QStyle::State_Enabled))
-        mode = QIcon::Disabled;
-    else if (opt.state & QStyle::State_Selected)
-        mode = QIcon::Selected;
-    opt.icon.paint(painter, iconRect, opt.decorationAlignment, mode, opt.state & QStyle::State_Open ? QIcon::On : QIcon::Off);
+    if (hasDecoration) {
+        QIcon::Mode mode = QIcon::Normal;
+        if (!(opt.state & QStyle::State_Enabled))
+            mode = QIcon::Disabled;
+        else if (opt.state & QStyle::State_Selected)
+            mode = QIcon::Selected;
+        if (!cell.contains(iconRect))
+            clipToCell();
+        opt.icon.paint(painter, iconRect, opt.decorationAlignment, mode, opt.state & QStyle::State_Open ? QIcon::On : QIcon::Off);
+    }
     if (text) {
         QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
@@ -368,6 +381,7 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
             const QPointF origin(textRect.x(), top);
             if (!text->runsMade && !text->paintedOnce) {
                 text->paintedOnce = true;
+                clipToCell();
                 text->drawn().draw(painter, origin);
             } else {
                 if (!text->runsMade) {
@@ -380,11 +394,15 @@ void DBViewItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                     text->ink = ink.toAlignedRect().adjusted(-2, -2, 2, 2);
                 }
                 if (!drawKeptImage(painter, *text, QPoint(textRect.x(), top), cell)) {
+                    clipToCell();
                     for (const QGlyphRun& run : qAsConst(text->runs))
                         painter->drawGlyphRun(origin, run);
                 }
             }
         }
     }
-    painter->restore();
+    if (clipped)
+        painter->restore();
+    if (text)
+        painter->setPen(pen);
 }
