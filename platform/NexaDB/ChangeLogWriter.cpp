@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,22 @@ const Table* changeLogOf(const LocalSqlDatabase* database, Errorable* error)
     if (!table)
         failOn(error, QStringLiteral("the model has no change log table"));
     return table;
+}
+
+// Lowest sequence first, then by table and row (one entry per row); the first `limit` kept.
+bool sortPending(QVector<ChangeLogWriter::Entry>& entries, int limit)
+{
+    std::sort(entries.begin(), entries.end(), [](const ChangeLogWriter::Entry& a, const ChangeLogWriter::Entry& b) {
+        if (a.sequence != b.sequence)
+            return a.sequence < b.sequence;
+        // As SQLite orders texts: by their UTF-8 bytes.
+        if (!a.table.isSharedWith(b.table) && a.table != b.table)
+            return a.table.toUtf8() < b.table.toUtf8();
+        return a.rowId < b.rowId;
+    });
+    if (entries.size() > qMax(0, limit))
+        entries.resize(qMax(0, limit));
+    return true;
 }
 
 } // namespace
@@ -118,10 +135,12 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
     if (!session)
         return false;
     TableSqlInfo* info = session->tableInfo(changeLog);
-    const QString sequence = column(info, TableChangeLog::F_SEQUENCE);
-    const QString sql = QStringLiteral("SELECT %2, %3, %4, %5, %6 FROM %1 ORDER BY %6, %2, %3 LIMIT ?")
+    // Read in the table's order and sorted here: ordered by SQLite, each row would be found
+    // through the sequence's index, then sorted within its sequence.
+    const QString sql = QStringLiteral("SELECT %2, %3, %4, %5, %6 FROM %1")
                             .arg(info->sqlName, column(info, TableChangeLog::F_TABLE), column(info, TableChangeLog::F_ROW_ID),
-                                 column(info, TableChangeLog::F_UNID), column(info, TableChangeLog::F_OPERATION), sequence);
+                                 column(info, TableChangeLog::F_UNID), column(info, TableChangeLog::F_OPERATION),
+                                 column(info, TableChangeLog::F_SEQUENCE));
     QSqlQuery* query = session->prepared(sql, error);
     if (!query)
         return false;
@@ -129,8 +148,8 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
     if (!rows.isValid()) {
         // Another driver: through Qt.
         QSet<QString> tables;
-        return SqlSession::readRows(
-            query, {qMax(0, limit)},
+        const bool read = SqlSession::readRows(
+            query, {},
             [&](const QVector<QVariant>& row) {
                 Entry entry;
                 entry.table = *tables.insert(row.at(0).toString());
@@ -142,8 +161,9 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
                 entries << std::move(entry);
             },
             error);
+        return read && sortPending(entries, limit);
     }
-    if (!rows.exec({qMax(0, limit)}))
+    if (!rows.exec({}))
         return failOn(error, QStringLiteral("pending changes: ") + rows.errorMessage());
     // One copy of each table's name, shared by its entries (a send reads every pending entry);
     // the entries of a table mostly follow one another.
@@ -171,7 +191,7 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
     }
     if (rows.failed())
         return failOn(error, QStringLiteral("pending changes: ") + rows.errorMessage());
-    return true;
+    return sortPending(entries, limit);
 }
 
 bool ChangeLogWriter::countPending(const LocalSqlDatabase* database, long long& count, Errorable* error)
