@@ -4,12 +4,17 @@
 #include "LocalSqlDatabase.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
+#include "SqlRowReader.h"
 #include "SqlRowWriter.h"
 #include "SqlSession.h"
 #include "TransactionSqlToken.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +31,22 @@ const Table* changeLogOf(const LocalSqlDatabase* database, Errorable* error)
     if (!table)
         failOn(error, QStringLiteral("the model has no change log table"));
     return table;
+}
+
+// Lowest sequence first, then by table and row (one entry per row); the first `limit` kept.
+bool sortPending(QVector<ChangeLogWriter::Entry>& entries, int limit)
+{
+    std::sort(entries.begin(), entries.end(), [](const ChangeLogWriter::Entry& a, const ChangeLogWriter::Entry& b) {
+        if (a.sequence != b.sequence)
+            return a.sequence < b.sequence;
+        // As SQLite orders texts: by their UTF-8 bytes.
+        if (!a.table.isSharedWith(b.table) && a.table != b.table)
+            return a.table.toUtf8() < b.table.toUtf8();
+        return a.rowId < b.rowId;
+    });
+    if (entries.size() > qMax(0, limit))
+        entries.resize(qMax(0, limit));
+    return true;
 }
 
 } // namespace
@@ -114,28 +135,63 @@ bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, Q
     if (!session)
         return false;
     TableSqlInfo* info = session->tableInfo(changeLog);
-    const QString sequence = column(info, TableChangeLog::F_SEQUENCE);
-    const QString sql = QStringLiteral("SELECT %2, %3, %4, %5, %6 FROM %1 ORDER BY %6, %2, %3 LIMIT ?")
+    // Read in the table's order and sorted here: ordered by SQLite, each row would be found
+    // through the sequence's index, then sorted within its sequence.
+    const QString sql = QStringLiteral("SELECT %2, %3, %4, %5, %6 FROM %1")
                             .arg(info->sqlName, column(info, TableChangeLog::F_TABLE), column(info, TableChangeLog::F_ROW_ID),
-                                 column(info, TableChangeLog::F_UNID), column(info, TableChangeLog::F_OPERATION), sequence);
+                                 column(info, TableChangeLog::F_UNID), column(info, TableChangeLog::F_OPERATION),
+                                 column(info, TableChangeLog::F_SEQUENCE));
     QSqlQuery* query = session->prepared(sql, error);
     if (!query)
         return false;
-    // One copy of each table's name, shared by its entries (a send reads every pending entry).
-    QSet<QString> tables;
-    return SqlSession::readRows(
-        query, {qMax(0, limit)},
-        [&](const QVector<QVariant>& row) {
-            Entry entry;
-            entry.table = *tables.insert(row.at(0).toString());
-            entry.rowId = row.at(1).toLongLong();
-            entry.operation = TableChangeLog::Operation(row.at(3).toInt());
-            if (!removalUnidsOnly || entry.operation == TableChangeLog::OPERATION_TRASH)
-                entry.unid = row.at(2).toString();
-            entry.sequence = row.at(4).toLongLong();
-            entries << std::move(entry);
-        },
-        error);
+    SqlRowReader rows(query);
+    if (!rows.isValid()) {
+        // Another driver: through Qt.
+        QSet<QString> tables;
+        const bool read = SqlSession::readRows(
+            query, {},
+            [&](const QVector<QVariant>& row) {
+                Entry entry;
+                entry.table = *tables.insert(row.at(0).toString());
+                entry.rowId = row.at(1).toLongLong();
+                entry.operation = TableChangeLog::Operation(row.at(3).toInt());
+                if (!removalUnidsOnly || entry.operation == TableChangeLog::OPERATION_TRASH)
+                    entry.unid = row.at(2).toString();
+                entry.sequence = row.at(4).toLongLong();
+                entries << std::move(entry);
+            },
+            error);
+        return read && sortPending(entries, limit);
+    }
+    if (!rows.exec({}))
+        return failOn(error, QStringLiteral("pending changes: ") + rows.errorMessage());
+    // One copy of each table's name, shared by its entries (a send reads every pending entry);
+    // the entries of a table mostly follow one another.
+    QHash<QByteArray, QString> tables;
+    QByteArray lastName;
+    QString lastTable;
+    while (rows.next()) {
+        Entry entry;
+        int size = 0;
+        const char* name = rows.utf8(0, &size);
+        if (lastTable.isNull() || size != lastName.size() || memcmp(name, lastName.constData(), size_t(size)) != 0) {
+            lastName = QByteArray(name, size);
+            auto known = tables.find(lastName);
+            if (known == tables.end())
+                known = tables.insert(lastName, rows.value(0).toString());
+            lastTable = known.value();
+        }
+        entry.table = lastTable;
+        entry.rowId = rows.integer(1);
+        entry.operation = TableChangeLog::Operation(rows.integer(3));
+        if (!removalUnidsOnly || entry.operation == TableChangeLog::OPERATION_TRASH)
+            entry.unid = rows.value(2).toString();
+        entry.sequence = rows.integer(4);
+        entries << std::move(entry);
+    }
+    if (rows.failed())
+        return failOn(error, QStringLiteral("pending changes: ") + rows.errorMessage());
+    return sortPending(entries, limit);
 }
 
 bool ChangeLogWriter::countPending(const LocalSqlDatabase* database, long long& count, Errorable* error)
@@ -175,13 +231,15 @@ bool ChangeLogWriter::acknowledge(const LocalSqlDatabase* database, const QList<
     if (!query)
         return false;
     int count = 0;
+    SqlRowWriter row(query);
+    const QString context = QStringLiteral("acknowledge changes");
     for (const Entry& entry : entries) {
-        query->bindValue(0, entry.table);
-        query->bindValue(1, entry.rowId);
-        query->bindValue(2, entry.sequence);
-        if (!SqlSession::exec(query, error, QStringLiteral("acknowledge changes")))
+        row.bindText(0, entry.table);
+        row.bindInteger(1, entry.rowId);
+        row.bindInteger(2, entry.sequence);
+        if (!row.exec(error, context))
             return false;
-        count += qMax(0, query->numRowsAffected());
+        count += qMax(0, row.changes());
     }
     session->changeLogSequence = -1;
     if (!token.commit(error))

@@ -473,16 +473,17 @@ bool NetSqlRecord::writeServerStates(const LocalSqlDatabase* database, const Net
     // Bound in field order, as updateSql lists them.
     const bool idFirst = info->indexOf(table->fieldServerId()->name()) < info->indexOf(table->fieldVersionServer()->name());
     const QString context = QStringLiteral("server state of ") + table->name();
+    const FieldTypeDef::FieldType idType = table->fieldServerId()->type();
+    const FieldTypeDef::FieldType versionType = table->fieldVersionServer()->type();
     int count = 0;
+    SqlRowWriter row(query);
     for (const ServerState& state : states) {
-        const QVariant id = FieldTypeDef::toSqlValue(table->fieldServerId()->type(), state.serverId);
-        const QVariant version = FieldTypeDef::toSqlValue(table->fieldVersionServer()->type(), state.serverVersion);
-        query->bindValue(0, idFirst ? id : version);
-        query->bindValue(1, idFirst ? version : id);
-        query->bindValue(2, state.rowId);
-        if (!SqlSession::exec(query, error, context))
+        row.bindField(idFirst ? 0 : 1, idType, state.serverId);
+        row.bindField(idFirst ? 1 : 0, versionType, state.serverVersion);
+        row.bindInteger(2, state.rowId);
+        if (!row.exec(error, context))
             return false;
-        count += query->numRowsAffected() > 0 ? 1 : 0;
+        count += row.changes() > 0 ? 1 : 0;
     }
     if (!token.commit(error))
         return false;
