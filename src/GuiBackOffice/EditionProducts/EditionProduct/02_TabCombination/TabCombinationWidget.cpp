@@ -582,18 +582,18 @@ void TabCombinationWidget::saveProperties()
         attributeLinks.combination = attributeLinks.table->fieldLinkTable(combinations->mainTable());
         attributeLinks.attribute = attributeLinks.table->fieldLinkTable(attributes->mainTable());
     }
-    for (const AttrCombination& combination : computation.mNewCombinations.list()) {
+    for (const AttrCombination& combination : qAsConst(computation.mNewCombinations)) {
         if (!saveNewCombination(combination, attributeLinks))
             reportSaveError(tr("The combination %1 could not be saved.").arg(describe(combination)));
     }
-    for (AttrCombination combination : computation.mRemovedCombinations.list()) {
+    for (AttrCombination combination : qAsConst(computation.mRemovedCombinations)) {
         if (combination.mDocumentCombination.isValidDocumentObject()
             && !combination.mDocumentCombination.removeAndMarkAsTrashed()) {
             LOG_STREAM(2) << "can't remove mDocumentCombination";
             reportSaveError(tr("The combination %1 could not be removed.").arg(describe(combination)));
         }
     }
-    for (AttrCombination combination : computation.mUpdatedCombinations.list()) {
+    for (AttrCombination combination : qAsConst(computation.mUpdatedCombinations)) {
         bool saved = true;
         if (combination.mDocumentCombination.modified()) {
             LOG_STREAM(1) << "save elem.mDocumentCombination;";
