@@ -4,21 +4,26 @@
 #include "CombinationComputation.h"
 #include "CombinationHelper.h"
 #include "DocumentAttributeGroup.h"
+#include "DocumentDef.h"
 #include "DocumentDeclinaison.h"
 #include "EditCombinationDialog.h"
+#include "Field.h"
 #include "FormDeclinaison.h"
 #include "FrameEditOneProduct.h"
 #include "GenericDocumentManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
 #include "MessageBoxDravo.h"
+#include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
 #include "RelationRecordComputation.h"
 #include "SelectAttributesDialog.h"
 #include "SelectGroupAttributesDialog.h"
 #include "TableCombinationWidget.h"
 #include "TableProduct.h"
+#include "TableRelation.h"
 #include "TableResourceFile.h"
 #include "ViewButtonBox.h"
 
@@ -204,21 +209,25 @@ void TabCombinationWidget::refreshInfosDeclinaisons()
 
 void TabCombinationWidget::refreshAllLines()
 {
-    // The lines' combinations first, so that their stock is read at once.
-    QVector<QPair<int, AttrCombination>> lines;
+    // The lines' combinations first, so that their stock is read at once (but for the rows the
+    // last save inserted, whose stock is known).
+    QVector<QPair<int, const AttrCombination*>> lines;
     QVector<qint64> ids;
     lines.reserve(mTable->rowCount());
     ids.reserve(mTable->rowCount());
     for (int row = 0; row < mTable->rowCount(); ++row) {
-        AttrCombination combination;
-        if (mCombinations.getCombination(mTable->keyDeclinaison(row), combination)) {
-            ids << combination.mDocumentCombination.sqlId();
+        if (const AttrCombination* combination = mCombinations.find(mTable->keyDeclinaison(row))) {
+            const qint64 id = combination->mDocumentCombination.sqlId();
+            if (!mInsertedStocks.contains(id))
+                ids << id;
             lines.append({row, combination});
         }
     }
     mTable->readRequestValues(ids);
+    mTable->setStockValues(mInsertedStocks);
+    mInsertedStocks.clear();
     for (const auto& line : qAsConst(lines))
-        mTable->refreshLine(mTable, line.first, line.second);
+        mTable->refreshLine(mTable, line.first, *line.second);
     mTable->forgetRequestValues();
 }
 
@@ -484,7 +493,7 @@ void TabCombinationWidget::retrieveProperties()
     emit declinaisonChanged();
 }
 
-bool TabCombinationWidget::saveNewCombination(AttrCombination combination, const TableRelation* attributeLinks)
+bool TabCombinationWidget::saveNewCombination(AttrCombination combination, const AttributeLinks& attributeLinks)
 {
     const Document* product = document();
     if (product->sqlId() == -1)
@@ -500,15 +509,24 @@ bool TabCombinationWidget::saveNewCombination(AttrCombination combination, const
     for (qint64 id : qAsConst(combination.mIdsAttributes)) {
         if (id == -1)
             LOG_STREAM(4) << "rec_link new_combination save doc_id_attr== null!";
-        RelationRecord link(attributeLinks, activeSqlDatabase());
-        if (!link.linkDocToDoc(saved.id(), DocumentID(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE, id))
-            || !link.saveAndMarkAsUpdated()) {
+        RelationRecord link(attributeLinks.table, activeSqlDatabase());
+        bool set = attributeLinks.combination && attributeLinks.attribute;
+        if (set) {
+            link.setValue(attributeLinks.combination->name(), saved.sqlId());
+            link.setValue(attributeLinks.attribute->name(), id);
+        } else {
+            set = link.linkDocToDoc(saved.id(), DocumentID(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE, id));
+        }
+        if (!set || !link.saveAndMarkAsUpdated()) {
             LOG_STREAM(2) << "can't save rec_link combi";
             linked = false;
         }
     }
     combination.mDocumentCombination = saved;
     const bool stockSaved = combination.mStockRecord.saveAndMarkAsUpdated(saved.mainRecordId());
+    // A new row has no stock but what its save wrote.
+    if (stockSaved)
+        mInsertedStocks.insert(saved.sqlId(), combination.mStockRecord.initialStock());
     // The stored list becomes this one at the end of the save.
     mCombinations.update(combination);
     return stockSaved && linked;
@@ -523,10 +541,12 @@ void TabCombinationWidget::saveProperties()
     const CombinationList storedBefore = mStoredCombinations;
     const CombinationList currentBefore = mCombinations;
     const QList<RelationRecord> storedGroupsBefore = mStoredGroupRelations;
+    mInsertedStocks.clear();
     whenSaveRolledBack([this, storedBefore, currentBefore, storedGroupsBefore] {
         mStoredCombinations = storedBefore;
         mCombinations = currentBefore;
         mStoredGroupRelations = storedGroupsBefore;
+        mInsertedStocks.clear();
     });
 
     GenericDocumentManager manager(activeSqlDatabase());
@@ -551,21 +571,29 @@ void TabCombinationWidget::saveProperties()
         const QStringList texts = mTable->infos().formatAttributesDisplay(combination, QStringLiteral("attr"));
         return texts.isEmpty() ? combination.signatureKey() : texts.join(QStringLiteral(", "));
     };
-    // The links' table, found once for every new combination (null: found by each link).
-    const TableRelation* attributeLinks = GenericDocumentManager::searchTableRelation(
+    // The links' table and fields, found once for every new combination.
+    AttributeLinks attributeLinks;
+    attributeLinks.table = GenericDocumentManager::searchTableRelation(
         activeSqlDatabase(), MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON, MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE);
-    for (const AttrCombination& combination : computation.mNewCombinations.list()) {
+    const NetSqlDatabase* model = activeSqlDatabase()->base_modele();
+    const DocumentDef* combinations = model->documentDef(MarketDatabaseModel::DOCUMENT_PROD_DECLINAISON);
+    const DocumentDef* attributes = model->documentDef(MarketDatabaseModel::DOCUMENT_PROD_ATTRIBUTE);
+    if (attributeLinks.table && combinations && attributes && combinations->mainTable() != attributes->mainTable()) {
+        attributeLinks.combination = attributeLinks.table->fieldLinkTable(combinations->mainTable());
+        attributeLinks.attribute = attributeLinks.table->fieldLinkTable(attributes->mainTable());
+    }
+    for (const AttrCombination& combination : qAsConst(computation.mNewCombinations)) {
         if (!saveNewCombination(combination, attributeLinks))
             reportSaveError(tr("The combination %1 could not be saved.").arg(describe(combination)));
     }
-    for (AttrCombination combination : computation.mRemovedCombinations.list()) {
+    for (AttrCombination combination : qAsConst(computation.mRemovedCombinations)) {
         if (combination.mDocumentCombination.isValidDocumentObject()
             && !combination.mDocumentCombination.removeAndMarkAsTrashed()) {
             LOG_STREAM(2) << "can't remove mDocumentCombination";
             reportSaveError(tr("The combination %1 could not be removed.").arg(describe(combination)));
         }
     }
-    for (AttrCombination combination : computation.mUpdatedCombinations.list()) {
+    for (AttrCombination combination : qAsConst(computation.mUpdatedCombinations)) {
         bool saved = true;
         if (combination.mDocumentCombination.modified()) {
             LOG_STREAM(1) << "save elem.mDocumentCombination;";

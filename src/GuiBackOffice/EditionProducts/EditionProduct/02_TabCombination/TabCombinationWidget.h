@@ -3,8 +3,11 @@
 #include "RelationRecord.h"
 #include "TabEditionCommon.h"
 
+#include <QHash>
 #include <QList>
+#include <QVariant>
 
+class Field;
 class FormDeclinaison;
 class QCheckBox;
 class QLabel;
@@ -83,9 +86,16 @@ private:
     void followStoredDefault();
     // Takes the default flag from every combination but the one of `key`.
     void clearDefaultExcept(const QString& key);
+    // The table linking combinations to attributes and its field toward each (null: looked up
+    // by each link).
+    struct AttributeLinks
+    {
+        const TableRelation* table = nullptr;
+        const Field* combination = nullptr;
+        const Field* attribute = nullptr;
+    };
     // Writes one new combination, its attribute links and its stock; false on any failure.
-    // `attributeLinks`: the table linking combinations to attributes (null: looked up).
-    bool saveNewCombination(AttrCombination combination, const TableRelation* attributeLinks);
+    bool saveNewCombination(AttrCombination combination, const AttributeLinks& attributeLinks);
 
     TableCombinationWidget* mTable = nullptr;
     CombinationList mStoredCombinations;
@@ -98,4 +108,7 @@ private:
     QLabel* mLabelInfo = nullptr;
     QPushButton* mButtonSetDefault = nullptr;
     QCheckBox* mCheckStockManaged = nullptr;
+    // The stock of the combinations the last save inserted, by id: a new row's stock is what its
+    // save wrote, so the refresh after the save shows it without reading it back.
+    QHash<qint64, QVariant> mInsertedStocks;
 };

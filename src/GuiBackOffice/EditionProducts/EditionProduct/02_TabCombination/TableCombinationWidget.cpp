@@ -223,6 +223,15 @@ void TableCombinationWidget::readRequestValues(const QVector<qint64>& combinatio
     }
 }
 
+void TableCombinationWidget::setStockValues(const QHash<qint64, QVariant>& stocks)
+{
+    if (stocks.isEmpty())
+        return;
+    QHash<qint64, QVariant>& values = mReadRequestValues[stockRequest()];
+    for (auto it = stocks.constBegin(); it != stocks.constEnd(); ++it)
+        values.insert(it.key(), it.value());
+}
+
 QVariant TableCombinationWidget::requestValue(const QString& request, const AttrCombination& combination) const
 {
     const auto read = mReadRequestValues.constFind(request);

@@ -73,6 +73,9 @@ public:
     // the results go.
     void readRequestValues(const QVector<qint64>& combinationIds);
     void forgetRequestValues() { mReadRequestValues.clear(); }
+    // Stock values already known, by combination id, taken as if readRequestValues() had read
+    // them (until forgetRequestValues()).
+    void setStockValues(const QHash<qint64, QVariant>& stocks);
     void refreshLine(QTableWidget* table, int row, const AttrCombination& combination);
     void removeRow(int row);
 

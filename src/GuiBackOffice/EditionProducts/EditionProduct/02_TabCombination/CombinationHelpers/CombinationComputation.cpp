@@ -3,19 +3,6 @@
 #include <QHash>
 #include <QSet>
 
-namespace {
-
-// Stored combinations by key, with the row id of their document.
-QHash<QString, qint64> storedRowsByKey(const QList<AttrCombination>& combinations)
-{
-    QHash<QString, qint64> rows;
-    for (const AttrCombination& combination : combinations)
-        rows.insert(combination.signatureKey(), combination.mDocumentCombination.sqlId());
-    return rows;
-}
-
-} // namespace
-
 void CombinationComputation::computeDifference()
 {
     mNewCombinations.clear();
@@ -23,14 +10,19 @@ void CombinationComputation::computeDifference()
     mUpdatedCombinations.clear();
     const QList<AttrCombination> stored = mOldList ? mOldList->list() : QList<AttrCombination>();
     const QList<AttrCombination> edited = mNewList ? mNewList->list() : QList<AttrCombination>();
-    const QHash<QString, qint64> storedRows = storedRowsByKey(stored);
+    // Stored combinations by key, with the row id of their document.
+    QHash<QString, qint64> storedRows;
+    storedRows.reserve(stored.size());
+    for (const AttrCombination& combination : stored)
+        storedRows.insert(combination.signatureKey(), combination.mDocumentCombination.sqlId());
     // A key of both lists is one combination only when the edited one is still the stored row:
     // a combination removed and generated again has a fresh document, so the stored row goes
     // and the new one is written with its product and attribute links.
     QSet<QString> kept;
     for (const AttrCombination& combination : edited) {
         const QString key = combination.signatureKey();
-        if (storedRows.contains(key) && storedRows.value(key) == combination.mDocumentCombination.sqlId()) {
+        const auto row = storedRows.constFind(key);
+        if (row != storedRows.constEnd() && row.value() == combination.mDocumentCombination.sqlId()) {
             kept.insert(key);
             mUpdatedCombinations.append(combination);
         } else {

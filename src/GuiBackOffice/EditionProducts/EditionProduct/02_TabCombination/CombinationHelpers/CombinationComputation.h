@@ -4,7 +4,8 @@
 // Splits the combinations being edited against those stored: new (edited only), removed
 // (stored only) and updated (in both, in their edited version). A key in both lists whose
 // edited combination is not the stored row (removed and generated again) counts as removed and
-// new. The caller sets both inputs, runs computeDifference() and reads the three outputs.
+// new. The caller sets both inputs, runs computeDifference() and reads the three outputs, each
+// in key order.
 class CombinationComputation
 {
 public:
@@ -12,7 +13,7 @@ public:
 
     const CombinationList* mOldList = nullptr;
     const CombinationList* mNewList = nullptr;
-    CombinationList mNewCombinations;
-    CombinationList mRemovedCombinations;
-    CombinationList mUpdatedCombinations;
+    QList<AttrCombination> mNewCombinations;
+    QList<AttrCombination> mRemovedCombinations;
+    QList<AttrCombination> mUpdatedCombinations;
 };

@@ -34,6 +34,12 @@ bool CombinationList::getCombination(const QString& key, AttrCombination& out) c
     return true;
 }
 
+const AttrCombination* CombinationList::find(const QString& key) const
+{
+    const auto it = mMapCombinations.constFind(key);
+    return it == mMapCombinations.constEnd() ? nullptr : &it.value();
+}
+
 bool CombinationList::findByTempId(qint64 id, AttrCombination& out) const
 {
     for (const AttrCombination& combination : mMapCombinations) {

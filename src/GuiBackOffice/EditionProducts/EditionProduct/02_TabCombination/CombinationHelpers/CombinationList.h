@@ -65,6 +65,8 @@ public:
     bool update(const AttrCombination& combination);
     // False, `out` untouched, when the key is absent.
     bool getCombination(const QString& key, AttrCombination& out) const;
+    // The combination stored under the key, null when absent; valid until the list changes.
+    const AttrCombination* find(const QString& key) const;
     // The first combination, in key order, whose temporary id is `id`.
     bool findByTempId(qint64 id, AttrCombination& out) const;
     bool removeByCombinationKey(const QString& key);

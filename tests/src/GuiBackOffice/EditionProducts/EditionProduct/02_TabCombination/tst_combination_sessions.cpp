@@ -147,6 +147,7 @@ private slots:
     void cleanupTestCase();
     void clearedAndGeneratedAgainInOneSession();
     void stockShownOnceSaved();
+    void newCombinationsStockShownOnceSaved();
     void attributeRemovedFromTheEditor();
     void stockSwitchedOnWithCombinations();
 
@@ -316,6 +317,35 @@ void TestCombinationSessions::clearedAndGeneratedAgainInOneSession()
 
 // The table's stock column shows the quantity saved in the combination editor, at once and when
 // the product is opened again.
+// The first save of generated combinations shows each one's stock as a reopened editor reads it.
+void TestCombinationSessions::newCombinationsStockShownOnceSaved()
+{
+    const qint64 id = newProduct(true);
+    const QString blueM = DocumentDeclinaison::signatureKey({mBlue, mM});
+    auto stocksShown = [this, &blueM](TabCombinationWidget* tab) {
+        QStringList texts;
+        for (const QString& key : {mRedS, blueM}) {
+            const int row = tab->table()->findRow(key);
+            texts << (row >= 0 && tab->table()->item(row, 3) ? tab->table()->item(row, 3)->text() : QStringLiteral("<no row>"));
+        }
+        return texts;
+    };
+    const QStringList expected{QStringLiteral("9"), QStringLiteral("0")};
+    {
+        StoredProductEditor editor(id);
+        QVERIFY(editor.loaded);
+        chooseGroups(*editor.frame, mBothGroups);
+        generate(editor.tab(), mAttributes);
+        QCOMPARE(editor.tab()->combinationCount(), 4);
+        editCombination(editor.tab(), mRedS, QString(), QStringLiteral("9"));
+        clickShownControl(editor.frame->buttonSave());
+        QVERIFY(editor.frame->lastSaveErrors().isEmpty());
+        QCOMPARE(stocksShown(editor.tab()), expected);
+    }
+    StoredProductEditor editor(id);
+    QCOMPARE(stocksShown(editor.tab()), expected);
+}
+
 void TestCombinationSessions::stockShownOnceSaved()
 {
     const qint64 id = productWithCombinations();

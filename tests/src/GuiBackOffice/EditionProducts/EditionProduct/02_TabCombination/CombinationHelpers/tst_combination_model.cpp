@@ -37,12 +37,17 @@ AttrGroup groupOfSize(int size)
     return result;
 }
 
-QStringList keys(const CombinationList& list)
+QStringList keys(const QList<AttrCombination>& combinations)
 {
     QStringList result;
-    for (const AttrCombination& c : list.list())
+    for (const AttrCombination& c : combinations)
         result.append(c.signatureKey());
     return result;
+}
+
+QStringList keys(const CombinationList& list)
+{
+    return keys(list.list());
 }
 
 CombinationList listOf(const QList<AttrCombination>& combinations)
@@ -284,7 +289,7 @@ void TestCombinationModel::difference()
         QCOMPARE(keys(computation.mRemovedCombinations), removed);
         QCOMPARE(keys(computation.mUpdatedCombinations), updated);
     }
-    for (const AttrCombination& c : computation.mUpdatedCombinations.list())
+    for (const AttrCombination& c : qAsConst(computation.mUpdatedCombinations))
         QCOMPARE(c.mDocumentCombination.declinaisonReference(), QStringLiteral("edited"));
 }
 
