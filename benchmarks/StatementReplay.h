@@ -9,6 +9,7 @@
 //     capture.start(); ...the work...; capture.stop();
 //     const double ms = replayStatements(handle, capture.statements());
 #include <QByteArray>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
@@ -38,6 +39,17 @@ struct CapturedStatement
     // Literals as sqlite3_expanded_sql() writes them: NULL, integers, reals, 'text', x'blob'.
     QVector<QByteArray> values;
 };
+
+// Captured statements handed from one benchmark process to another: `out << statements`.
+inline QDataStream& operator<<(QDataStream& out, const CapturedStatement& statement)
+{
+    return out << statement.sql << statement.values;
+}
+
+inline QDataStream& operator>>(QDataStream& in, CapturedStatement& statement)
+{
+    return in >> statement.sql >> statement.values;
+}
 
 namespace statement_replay_detail {
 

@@ -214,23 +214,13 @@ ShownScreen shownScreen(const QTableView& table, int rows)
 // What a new process needs to make the plain table: the list's statements and its screen.
 void writePlainScreen(QDataStream& out, const QVector<CapturedStatement>& statements, const ShownScreen& screen)
 {
-    out << qint32(statements.size());
-    for (const CapturedStatement& statement : statements)
-        out << statement.sql << statement.values;
-    out << screen.titles << screen.display << screen.foreground << screen.alignment << screen.widths << screen.rowHeight
+    out << statements << screen.titles << screen.display << screen.foreground << screen.alignment << screen.widths << screen.rowHeight
         << screen.height;
 }
 
 bool readPlainScreen(QDataStream& in, QVector<CapturedStatement>& statements, ShownScreen& screen)
 {
-    qint32 count = 0;
-    in >> count;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        CapturedStatement statement;
-        in >> statement.sql >> statement.values;
-        statements << statement;
-    }
-    in >> screen.titles >> screen.display >> screen.foreground >> screen.alignment >> screen.widths >> screen.rowHeight
+    in >> statements >> screen.titles >> screen.display >> screen.foreground >> screen.alignment >> screen.widths >> screen.rowHeight
         >> screen.height;
     return in.status() == QDataStream::Ok;
 }

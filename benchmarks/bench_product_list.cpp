@@ -304,9 +304,7 @@ bool writeStatements(const QString& path, const QVector<CapturedStatement>& stat
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QDataStream out(&file);
-    out << int(statements.size());
-    for (const CapturedStatement& statement : statements)
-        out << statement.sql << statement.values;
+    out << statements;
     return out.status() == QDataStream::Ok;
 }
 
@@ -317,13 +315,7 @@ QVector<CapturedStatement> readStatements(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return statements;
     QDataStream in(&file);
-    int count = 0;
-    in >> count;
-    for (int i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        CapturedStatement statement;
-        in >> statement.sql >> statement.values;
-        statements << statement;
-    }
+    in >> statements;
     return in.status() == QDataStream::Ok ? statements : QVector<CapturedStatement>();
 }
 
