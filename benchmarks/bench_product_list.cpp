@@ -559,14 +559,15 @@ int main(int argc, char** argv)
         since.start();
         const double ms = timed(capture, [&list, &host]() { list = new ListWindow(&host); });
         const DBViewModel* model = list->view->dbView()->model();
-        if (capture)
+        if (capture) {
+            paints = list->counter.paints;
             countCapture.start();
+        }
         if (processEventsUntil([model]() { return model->isCounted(); }))
             countedTimes << since.nsecsElapsed() / 1e6;
         if (capture)
             countCapture.stop();
         if (capture) {
-            paints = list->counter.paints;
             counted = model->totalRowCount();
             fetched = model->fetchedRowCount();
             QStringList firstRow;
