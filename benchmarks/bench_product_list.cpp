@@ -10,9 +10,12 @@
 // interleaved rounds, with the load average and the process's peak memory.
 // The list counts its rows (SELECT COUNT) in the event loop's pass after its first screen is
 // painted: the first screen (ours) and its raw SQL are the statements up to that paint, the
-// count left out of both; the time until the rows are counted (from the list's making, with
-// the count's statement replayed alone) is printed beside, warm and cold. The searches and the
-// filter are timed to their paint in the same way (one that finds less than a page runs no count).
+// count left out of both; the time until the rows are counted (from the list's making) is
+// printed beside: warm with the count's statement replayed alone, cold against the replay's
+// process replaying the count's statements after the first screen's. (On a new connection the
+// count reads a whole index: a few milliseconds at 100k products, which both cold sides paid
+// when the list counted first.) The searches and the filter are timed to their paint in the
+// same way (one that finds less than a page runs no count).
 // Cold is a new program's first list: in a process of its own that starts as the program does
 // (its start-up calls, the project manager opening the project on a new connection, the main
 // window and its dashboard painted), then times the list made in the main window until painted
@@ -357,6 +360,7 @@ int coldFirstScreen(const QString& folder, long long lang, const QString& statem
     double counted = -1;
     bool shown = false;
     QVector<CapturedStatement> statements;
+    QVector<CapturedStatement> countStatements;
     {
         const ColdProgram program(folder, lang);
         if (!program.page)
@@ -369,11 +373,15 @@ int coldFirstScreen(const QString& folder, long long lang, const QString& statem
         ours = timed(&capture, [&list, page]() { list = new ListWindow(page); });
         statements = capture.statements();
         const DBViewModel* model = list->view->dbView()->model();
+        capture.start();
         shown = model->fetchedRowCount() > 0 && processEventsUntil([model]() { return model->isCounted(); });
         counted = since.nsecsElapsed() / 1e6;
+        capture.stop();
+        countStatements = capture.statements();
         delete list;
     }
     if (!shown || statements.isEmpty() || !writeStatements(statementsFile, statements)
+        || !writeStatements(statementsFile + QStringLiteral(".count"), countStatements)
         || !project->openProject(folder, false, nullptr))
         return 1;
     sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
@@ -385,20 +393,25 @@ int coldFirstScreen(const QString& folder, long long lang, const QString& statem
 
 // The baseline of a cold list: a program started the same way (the project opened from the
 // project manager, the main window on screen with its dashboard, an empty page shown), then the
-// statements of `statementsFile` replayed on the project manager's connection. Prints
-// "raw <ms>".
+// statements of `statementsFile` replayed on the project manager's connection, then those of
+// the count (`statementsFile`.count). Prints "raw <ms> <ms with the count>".
 int coldReplay(const QString& folder, long long lang, const QString& statementsFile)
 {
     const QVector<CapturedStatement> statements = readStatements(statementsFile);
+    const QVector<CapturedStatement> countStatements = readStatements(statementsFile + QStringLiteral(".count"));
     if (statements.isEmpty())
         return 1;
     const ColdProgram program(folder, lang);
     if (!program.page)
         return 1;
+    QElapsedTimer timer;
+    timer.start();
     const double baseline = replayStatements(program.handle, statements);
-    if (baseline < 0)
+    const bool counted = replayStatements(program.handle, countStatements) >= 0;
+    const double withCount = timer.nsecsElapsed() / 1e6;
+    if (baseline < 0 || !counted)
         return 1;
-    std::printf("raw %.3f\n", baseline);
+    std::printf("raw %.3f %.3f\n", baseline, withCount);
     return 0;
 }
 
@@ -440,6 +453,7 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
     QVector<double> baseline;
     QVector<double> sameProcess;
     QVector<double> counted;
+    QVector<double> baselineCounted;
     int statements = 0;
     for (int round = 0; round < rounds; ++round) {
         for (int step = 0; step < 2; ++step) {
@@ -447,7 +461,7 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
             const bool list = (step == 0) == (round % 2 == 0);
             const QByteArray output = runChild(QStringList {list ? QStringLiteral("--cold") : QStringLiteral("--cold-replay")} + tail);
             const QVector<double> figures = childFigures(output, list ? "cold" : "raw");
-            if (figures.size() != (list ? 4 : 1) || figures.first() < 0 || figures.last() < 0) {
+            if (figures.size() != (list ? 4 : 2) || figures.first() < 0 || figures.last() < 0) {
                 std::fprintf(stderr, "cold first screen: round %d, %s failed\n", round + 1, list ? "list" : "replay");
                 continue;
             }
@@ -458,10 +472,12 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
                 counted << figures.at(3);
             } else {
                 baseline << figures.at(0);
+                baselineCounted << figures.at(1);
             }
         }
     }
     QFile::remove(statementsFile);
+    QFile::remove(statementsFile + QStringLiteral(".count"));
     Figures figures;
     figures.ours = median(ours);
     figures.baseline = median(baseline);
@@ -470,7 +486,9 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
                 int(ours.size()), int(baseline.size()));
     std::printf("  raw SQL replayed in the list's own process after it, on another new connection: %.2f ms (ratio %.2f)\n",
                 median(sameProcess), figures.ours / median(sameProcess));
-    std::printf("  rows counted (after the first paint) %.2f ms from the list's making\n", median(counted));
+    std::printf("  rows counted (after the first paint) %.2f ms from the list's making; raw SQL then the count's "
+                "statements %.2f ms (ratio %.2f)\n",
+                median(counted), median(baselineCounted), median(counted) / median(baselineCounted));
     return figures;
 }
 
