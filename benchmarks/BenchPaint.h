@@ -26,3 +26,12 @@ inline int waitForPaint(PaintCounter& counter)
         QApplication::processEvents();
     return counter.paints - before;
 }
+
+// Processes events until `done` holds (at most 1000 rounds); whether it holds.
+template <typename Done>
+bool processEventsUntil(Done done)
+{
+    for (int i = 0; i < 1000 && !done(); ++i)
+        QApplication::processEvents();
+    return done();
+}

@@ -22,6 +22,11 @@
 // and which a new process pays most for (the first shaping of the cells' text); the plain way
 // gets its cells formatted and its widths given (it pays neither reading through Qt, formatting
 // nor measuring) and has no toolbar or search field. The raw SQL alone is still printed beside it.
+// The list counts its orders (SELECT COUNT) in the event loop's pass after its first screen is
+// painted: the first screen is timed to that paint, and its baselines (the plain table and the
+// raw SQL) replay the statements the list ran up to it, the count on neither side. The time
+// until the orders are counted is printed beside, from the list's making, against the plain
+// table followed by the count's statement replayed (the count's raw SQL alone printed too).
 // Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default; the cold
 // rounds run as bench_orders --cold-list|--cold-plain FOLDER DATA_FILE).
 #include "DBView.h"
@@ -55,7 +60,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
-#include <QPair>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -211,17 +215,20 @@ ShownScreen shownScreen(const QTableView& table, int rows)
     return cells;
 }
 
-// What a new process needs to make the plain table: the list's statements and its screen.
-void writePlainScreen(QDataStream& out, const QVector<CapturedStatement>& statements, const ShownScreen& screen)
+// What a new process needs to make the plain table: the list's statements to its first paint,
+// its count's statements and its screen.
+void writePlainScreen(QDataStream& out, const QVector<CapturedStatement>& statements,
+                      const QVector<CapturedStatement>& countStatements, const ShownScreen& screen)
 {
-    out << statements << screen.titles << screen.display << screen.foreground << screen.alignment << screen.widths << screen.rowHeight
-        << screen.height;
+    out << statements << countStatements << screen.titles << screen.display << screen.foreground << screen.alignment
+        << screen.widths << screen.rowHeight << screen.height;
 }
 
-bool readPlainScreen(QDataStream& in, QVector<CapturedStatement>& statements, ShownScreen& screen)
+bool readPlainScreen(QDataStream& in, QVector<CapturedStatement>& statements, QVector<CapturedStatement>& countStatements,
+                     ShownScreen& screen)
 {
-    in >> statements >> screen.titles >> screen.display >> screen.foreground >> screen.alignment >> screen.widths >> screen.rowHeight
-        >> screen.height;
+    in >> statements >> countStatements >> screen.titles >> screen.display >> screen.foreground >> screen.alignment
+        >> screen.widths >> screen.rowHeight >> screen.height;
     return in.status() == QDataStream::Ok;
 }
 
@@ -294,17 +301,19 @@ bool paintOrders(DBViewOrders& view, PaintCounter& counter)
 // A new program's first list (`list`) or plain table: the process started as the program (its
 // start-up calls), the project opened from the project manager and the dashboard on screen, then
 // the list made in a page of the main window (on the project's new connection), or the
-// statements replayed on another new connection and the plain table made there, until painted.
-// Prints "cold <ms>".
+// statements replayed on another new connection and the plain table made there, until painted;
+// then until the orders are counted (the count's statements replayed after the plain table).
+// Prints "cold <ms to the paint> <ms to the count>".
 int coldScreen(const QString& folder, const QString& dataFile, bool list)
 {
     QFile file(dataFile);
     QVector<CapturedStatement> statements;
+    QVector<CapturedStatement> countStatements;
     ShownScreen screen;
     if (!file.open(QIODevice::ReadOnly))
         return 1;
     QDataStream in(&file);
-    if (!readPlainScreen(in, statements, screen))
+    if (!readPlainScreen(in, statements, countStatements, screen))
         return 1;
     ProgramMainWindow program(folder);
     if (!program.opened())
@@ -317,27 +326,41 @@ int coldScreen(const QString& folder, const QString& dataFile, bool list)
     QElapsedTimer timer;
     timer.start();
     bool shown = false;
+    double ms = -1;
+    bool counted = false;
     if (list) {
         auto* view = new DBViewOrders(page);
         page->layout()->addWidget(view);
         view->initializeDocView();
         shown = paintOrders(*view, painted);
+        ms = timer.nsecsElapsed() / 1e6;
+        const DBViewModel* rows = view->dbView()->model();
+        counted = processEventsUntil([rows]() { return rows->isCounted(); });
     } else {
         shown = replayStatements(fresh, statements) >= 0 && showPlainTable(page, screen, painted);
+        ms = timer.nsecsElapsed() / 1e6;
+        counted = replayStatements(fresh, countStatements) >= 0;
     }
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double countMs = timer.nsecsElapsed() / 1e6;
     sqlite3_close(fresh);
-    if (!shown)
+    if (!shown || !counted)
         return 1;
-    std::printf("cold %.3f\n", ms);
+    std::printf("cold %.3f %.3f\n", ms, countMs);
     return 0;
 }
 
+struct ColdFigures
+{
+    // To the first paint, then to the count: the list's, the plain table's.
+    double list = -1, plain = -1, listCounted = -1, plainCounted = -1;
+};
+
 // The list's and the plain table's cold first screens, taking turns in `rounds` new processes
 // each (the project closed meanwhile): their medians, -1 when none ran.
-QPair<double, double> coldScreens(const QString& folder, const QString& dataFile, int rounds)
+ColdFigures coldScreens(const QString& folder, const QString& dataFile, int rounds)
 {
     QVector<double> times[2];
+    QVector<double> countTimes[2];
     for (int round = 0; round < 2 * rounds; ++round) {
         const bool list = round % 2 == 0;
         QProcess child;
@@ -349,15 +372,18 @@ QPair<double, double> coldScreens(const QString& folder, const QString& dataFile
             continue;
         }
         for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-            if (line.startsWith("cold "))
-                times[list ? 0 : 1] << line.mid(5).toDouble();
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 3 && fields.at(0) == "cold") {
+                times[list ? 0 : 1] << fields.at(1).toDouble();
+                countTimes[list ? 0 : 1] << fields.at(2).toDouble();
+            }
         }
     }
     const auto median = [](QVector<double>& values) {
         std::sort(values.begin(), values.end());
         return values.isEmpty() ? -1.0 : values.at(values.size() / 2);
     };
-    return {median(times[0]), median(times[1])};
+    return {median(times[0]), median(times[1]), median(countTimes[0]), median(countTimes[1])};
 }
 
 } // namespace
@@ -434,6 +460,10 @@ int main(int argc, char** argv)
     QLayout* layout = page->layout();
     DBViewOrders* view = nullptr;
     PaintCounter painted;
+    // The orders counted after the first paint: from the list's making; the count's statements.
+    QVector<double> countedTimes;
+    QVector<CapturedStatement> screenStatements;
+    QVector<CapturedStatement> countStatements;
     const auto firstScreen = [&](StatementCapture* capturing) {
         delete view;
         QApplication::processEvents();
@@ -445,16 +475,26 @@ int main(int argc, char** argv)
         view->initializeDocView();
         const bool shown = paintOrders(*view, painted);
         const double ms = timer.nsecsElapsed() / 1e6;
-        if (capturing)
+        if (capturing) {
             capturing->stop();
-        return shown ? ms : -1.0;
+            screenStatements = capturing->statements();
+            capturing->start();
+        }
+        const DBViewModel* rows = view->dbView()->model();
+        const bool counted = processEventsUntil([rows]() { return rows->isCounted(); });
+        countedTimes << timer.nsecsElapsed() / 1e6;
+        if (capturing) {
+            capturing->stop();
+            countStatements = capturing->statements();
+        }
+        return shown && counted ? ms : -1.0;
     };
     const double cold = firstScreen(&capture);
     if (cold < 0) {
         std::fprintf(stderr, "the orders list did not paint\n");
         return 1;
     }
-    const QVector<CapturedStatement> screenStatements = capture.statements();
+    const double countedCold = countedTimes.takeLast();
     const double screenColdBase = coldReplay(database->filePath(), screenStatements);
 
     // The same screen the plain way: the list's statements replayed through the SQLite C API,
@@ -468,7 +508,7 @@ int main(int argc, char** argv)
         if (!file.open(QIODevice::WriteOnly))
             return 1;
         QDataStream out(&file);
-        writePlainScreen(out, screenStatements, screen);
+        writePlainScreen(out, screenStatements, countStatements, screen);
     }
     QTableView* plain = nullptr;
     PaintCounter plainPainted;
@@ -500,12 +540,17 @@ int main(int argc, char** argv)
     const double warm = median(warmTimes);
     const double plainWarm = median(plainTimes);
     const double screenBase = rawSql(screenStatements, 7);
+    const double countBase = rawSql(countStatements, 7);
     const DBViewModel* rows = view->dbView()->model();
     std::printf("orders list, first screen warm: %.1f ms; raw SQL %.2f ms (%d statements); plain table %.2f ms (raw "
                 "SQL, QTableView, paint); ratio %.2f of the plain table (%.2f of raw SQL alone) (%d rows counted, %d "
                 "fetched)\n",
                 warm, screenBase, int(screenStatements.size()), plainWarm, warm / plainWarm, warm / screenBase,
                 rows->totalRowCount(), rows->fetchedRowCount());
+    std::printf("  orders counted (after the first paint) %.1f ms from the list's making; the count's raw SQL %.2f ms "
+                "(%d statement(s)); plain table then the count %.2f ms: ratio %.2f\n",
+                median(countedTimes), countBase, int(countStatements.size()), plainWarm + countBase,
+                median(countedTimes) / (plainWarm + countBase));
 
     const QString keyword = QStringLiteral("Ville 4242");
     capture.start();
@@ -581,13 +626,16 @@ int main(int argc, char** argv)
     std::printf("peak memory (VmHWM): %.1f MB before the export, %.1f MB after\n", peakBeforeExport / 1024.0, peak / 1024.0);
     // The list and the plain table cold, each in new processes on the project closed here.
     project->closeProject();
-    const QPair<double, double> colds = coldScreens(folder, plainData, 5);
-    const double listCold = colds.first;
-    const double plainCold = colds.second;
+    const ColdFigures colds = coldScreens(folder, plainData, 5);
+    const double listCold = colds.list;
+    const double plainCold = colds.plain;
     std::printf("orders list, first screen cold (new processes, median of 5 each, taking turns): %.1f ms; raw SQL on "
                 "a new connection %.2f ms; plain table %.1f ms (raw SQL on a new connection, QTableView, paint); ratio "
                 "%.2f of the plain table (%.2f of raw SQL alone); the first list of this process %.1f ms\n",
                 listCold, screenColdBase, plainCold, listCold / plainCold, listCold / screenColdBase, cold);
+    std::printf("  orders counted (after the first paint), cold: %.1f ms from the list's making; plain table then the "
+                "count's statements %.1f ms: ratio %.2f; the first list of this process %.1f ms\n",
+                colds.listCounted, colds.plainCounted, colds.listCounted / colds.plainCounted, countedCold);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::printf("targets: first screen <= 1.6x the plain table warm %s, <= 3x the plain table cold %s (within 20%% "

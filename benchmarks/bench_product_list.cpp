@@ -2,12 +2,20 @@
 // creation time, a default category and a category link in a tree of 10 x 10 categories) in
 // one transaction of bound inserts, builds the keyword search's full-text index as the opening
 // of an older project does, then measures the products list: its first screen (the list made
-// in a window on screen, its rows counted and read, laid out and painted once), warm and cold, a
+// in a window on screen, its first page read, laid out and painted once), warm and cold, a
 // keyword search, a two-letter keyword search (a scan of the index) and the advanced filter on
 // a category subtree and a price range, each until the table has painted its new rows. Each
 // figure is printed beside its baseline: the statements the list ran for it, captured by a
 // trace hook and replayed through the SQLite C API on the same connection; medians of
 // interleaved rounds, with the load average and the process's peak memory.
+// The list counts its rows (SELECT COUNT) in the event loop's pass after its first screen is
+// painted: the first screen (ours) and its raw SQL are the statements up to that paint, the
+// count left out of both; the time until the rows are counted (from the list's making) is
+// printed beside: warm with the count's statement replayed alone, cold against the replay's
+// process replaying the count's statements after the first screen's. (On a new connection the
+// count reads a whole index: a few milliseconds at 100k products, which both cold sides paid
+// when the list counted first.) The searches and the filter are timed to their paint in the
+// same way (one that finds less than a page runs no count).
 // Cold is a new program's first list: in a process of its own that starts as the program does
 // (its start-up calls, the project manager opening the project on a new connection, the main
 // window and its dashboard painted), then times the list made in the main window until painted
@@ -344,13 +352,15 @@ struct ColdProgram
 // on screen with its dashboard, then the list timed in a page of the main window with its
 // statements captured (written to `statementsFile`); for comparison, those statements then
 // replayed in the same process on another new connection. Prints "cold <ours ms> <statements>
-// <replay ms>".
+// <replay ms> <ms until the rows are counted>".
 int coldFirstScreen(const QString& folder, long long lang, const QString& statementsFile)
 {
     ProjectShop* project = ProjectShop::instance();
     double ours = -1;
+    double counted = -1;
     bool shown = false;
     QVector<CapturedStatement> statements;
+    QVector<CapturedStatement> countStatements;
     {
         const ColdProgram program(folder, lang);
         if (!program.page)
@@ -358,37 +368,50 @@ int coldFirstScreen(const QString& folder, long long lang, const QString& statem
         StatementCapture capture(program.handle);
         ListWindow* list = nullptr;
         QWidget* page = program.page;
+        QElapsedTimer since;
+        since.start();
         ours = timed(&capture, [&list, page]() { list = new ListWindow(page); });
-        shown = list->view->dbView()->model()->fetchedRowCount() > 0;
-        delete list;
         statements = capture.statements();
+        const DBViewModel* model = list->view->dbView()->model();
+        capture.start();
+        shown = model->fetchedRowCount() > 0 && processEventsUntil([model]() { return model->isCounted(); });
+        counted = since.nsecsElapsed() / 1e6;
+        capture.stop();
+        countStatements = capture.statements();
+        delete list;
     }
     if (!shown || statements.isEmpty() || !writeStatements(statementsFile, statements)
+        || !writeStatements(statementsFile + QStringLiteral(".count"), countStatements)
         || !project->openProject(folder, false, nullptr))
         return 1;
     sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
     const double again = handle ? replayStatements(handle, statements) : -1;
     project->closeProject();
-    std::printf("cold %.3f %d %.3f\n", ours, int(statements.size()), again);
+    std::printf("cold %.3f %d %.3f %.3f\n", ours, int(statements.size()), again, counted);
     return 0;
 }
 
 // The baseline of a cold list: a program started the same way (the project opened from the
 // project manager, the main window on screen with its dashboard, an empty page shown), then the
-// statements of `statementsFile` replayed on the project manager's connection. Prints
-// "raw <ms>".
+// statements of `statementsFile` replayed on the project manager's connection, then those of
+// the count (`statementsFile`.count). Prints "raw <ms> <ms with the count>".
 int coldReplay(const QString& folder, long long lang, const QString& statementsFile)
 {
     const QVector<CapturedStatement> statements = readStatements(statementsFile);
+    const QVector<CapturedStatement> countStatements = readStatements(statementsFile + QStringLiteral(".count"));
     if (statements.isEmpty())
         return 1;
     const ColdProgram program(folder, lang);
     if (!program.page)
         return 1;
+    QElapsedTimer timer;
+    timer.start();
     const double baseline = replayStatements(program.handle, statements);
-    if (baseline < 0)
+    const bool counted = replayStatements(program.handle, countStatements) >= 0;
+    const double withCount = timer.nsecsElapsed() / 1e6;
+    if (baseline < 0 || !counted)
         return 1;
-    std::printf("raw %.3f\n", baseline);
+    std::printf("raw %.3f %.3f\n", baseline, withCount);
     return 0;
 }
 
@@ -429,6 +452,8 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
     QVector<double> ours;
     QVector<double> baseline;
     QVector<double> sameProcess;
+    QVector<double> counted;
+    QVector<double> baselineCounted;
     int statements = 0;
     for (int round = 0; round < rounds; ++round) {
         for (int step = 0; step < 2; ++step) {
@@ -436,7 +461,7 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
             const bool list = (step == 0) == (round % 2 == 0);
             const QByteArray output = runChild(QStringList {list ? QStringLiteral("--cold") : QStringLiteral("--cold-replay")} + tail);
             const QVector<double> figures = childFigures(output, list ? "cold" : "raw");
-            if (figures.size() != (list ? 3 : 1) || figures.first() < 0 || figures.last() < 0) {
+            if (figures.size() != (list ? 4 : 2) || figures.first() < 0 || figures.last() < 0) {
                 std::fprintf(stderr, "cold first screen: round %d, %s failed\n", round + 1, list ? "list" : "replay");
                 continue;
             }
@@ -444,12 +469,15 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
                 ours << figures.at(0);
                 statements = int(figures.at(1));
                 sameProcess << figures.at(2);
+                counted << figures.at(3);
             } else {
                 baseline << figures.at(0);
+                baselineCounted << figures.at(1);
             }
         }
     }
     QFile::remove(statementsFile);
+    QFile::remove(statementsFile + QStringLiteral(".count"));
     Figures figures;
     figures.ours = median(ours);
     figures.baseline = median(baseline);
@@ -458,6 +486,9 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
                 int(ours.size()), int(baseline.size()));
     std::printf("  raw SQL replayed in the list's own process after it, on another new connection: %.2f ms (ratio %.2f)\n",
                 median(sameProcess), figures.ours / median(sameProcess));
+    std::printf("  rows counted (after the first paint) %.2f ms from the list's making; raw SQL then the count's "
+                "statements %.2f ms (ratio %.2f)\n",
+                median(counted), median(baselineCounted), median(counted) / median(baselineCounted));
     return figures;
 }
 
@@ -537,12 +568,24 @@ int main(int argc, char** argv)
     int counted = 0;
     int fetched = 0;
     QString firstRowText;
+    // The rows counted after the first paint: from the list's making, and the count's statements.
+    QVector<double> countedTimes;
+    StatementCapture countCapture(handle);
     const Figures first = measure("first screen", handle, [&](StatementCapture* capture) {
         ListWindow* list = nullptr;
+        QElapsedTimer since;
+        since.start();
         const double ms = timed(capture, [&list, &host]() { list = new ListWindow(&host); });
+        const DBViewModel* model = list->view->dbView()->model();
         if (capture) {
-            const DBViewModel* model = list->view->dbView()->model();
             paints = list->counter.paints;
+            countCapture.start();
+        }
+        if (processEventsUntil([model]() { return model->isCounted(); }))
+            countedTimes << since.nsecsElapsed() / 1e6;
+        if (capture)
+            countCapture.stop();
+        if (capture) {
             counted = model->totalRowCount();
             fetched = model->fetchedRowCount();
             QStringList firstRow;
@@ -556,6 +599,10 @@ int main(int argc, char** argv)
     });
     std::printf("  %d rows counted, %d fetched, %d paint(s); first row: %s\n", counted, fetched, paints,
                 qPrintable(firstRowText));
+    std::printf("  rows counted (after the first paint) %.2f ms from the list's making (median); the count's raw "
+                "SQL %.2f ms (%d statement(s))\n",
+                median(countedTimes), replayStatements(handle, countCapture.statements()),
+                int(countCapture.statements().size()));
 
     ListWindow list;
     DBViewProducts* view = list.view;

@@ -154,7 +154,7 @@ public:
     void selectAll() override
     {
         auto* rows = qobject_cast<DBViewModel*>(model());
-        if (rows && rows->fetchedRowCount() < rows->totalRowCount()) {
+        if (rows && rows->canFetchMore(QModelIndex())) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             rows->fetchAllIds();
             QApplication::restoreOverrideCursor();
@@ -400,6 +400,7 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
                 emitSelectionCount();
             });
     connect(mModel, &QAbstractItemModel::modelReset, this, [this]() {
+        ++mReloads;
         mSelectionOrder.clear();
         mSelectedIds.clear();
         emitSelectionCount();
@@ -421,6 +422,19 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
 
 bool DBView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The rows are counted once the first screen is painted: in the next pass of the event
+    // loop, when the list has not been reloaded meanwhile.
+    if (watched == mTable->viewport() && event->type() == QEvent::Paint && !mCountPosted && !mModel->isCounted()) {
+        mCountPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, reloads = mReloads]() {
+                mCountPosted = false;
+                if (reloads == mReloads)
+                    mModel->countRows();
+            },
+            Qt::QueuedConnection);
+    }
     // The viewport may take its width while the list is still hidden, without a resize event
     // once shown: a list fitted to another width is fitted again when it shows.
     if (watched == mTable->viewport()

@@ -14,7 +14,8 @@ class ModelViewIndexDef;
 class QAbstractItemView;
 class QTableView;
 
-// The table of a list view: a QTableView over a lazily loaded DBViewModel, rows selected
+// The table of a list view: a QTableView over a lazily loaded DBViewModel (its rows counted
+// once its first screen is painted), rows selected
 // whole (extended selection; select all takes every row, fetching those not read yet), sorted
 // by clicking a column header (re-queried). The columns
 // share the list's width by their content (the rows on screen, never the whole list) after
@@ -104,4 +105,7 @@ private:
     int mFittedWidth = -1;
     // The table's geometry being settled before a fit.
     bool mSettlingGeometries = false;
+    // Resets of the model so far; a count of the rows is posted (after a paint).
+    int mReloads = 0;
+    bool mCountPosted = false;
 };

@@ -300,33 +300,10 @@ bool DBViewModel::reload()
     const QScopedValueRollback<bool> fetching(mFetching, true);
     beginResetModel();
     dropRowsLater();
-    mTotal = 0;
+    // Not counted until asked (countRows): a first page shorter than a page is the whole list.
+    mTotal = -1;
     mLastError.clear();
-    bool ok = buildBase();
-    if (ok) {
-        const bool localizedInFilter = !mBase.localizedTable.isEmpty()
-            && (mBase.where.contains(mBase.localizedTable + QLatin1Char('.'))
-                || mBase.keywordJoin.contains(mBase.localizedTable + QLatin1Char('.')));
-        const QString sql = QStringLiteral("SELECT COUNT(")
-            + (mBase.hasAdditionalTables ? QStringLiteral("DISTINCT ") + mBase.mainIdColumn : QStringLiteral("*"))
-            + QStringLiteral(") FROM ") + mBase.tablesAndMain + (localizedInFilter ? mBase.localizedJoin : QString())
-            + mBase.keywordJoin + mBase.where;
-        QSqlQuery* query = statement(sql);
-        if (!query)
-            ok = fail(mLastError);
-        else {
-            Errorable error;
-            bool counted = false;
-            const auto count = [this, &counted](const QVector<QVariant>& row) {
-                mTotal = row.at(0).toInt();
-                counted = true;
-            };
-            if (!SqlSession::readRows(query, filterValues(localizedInFilter), count, &error) || !counted)
-                ok = fail(error.errorMessage() + QStringLiteral(" in ") + sql);
-        }
-    }
-    if (ok && mTotal > 0)
-        ok = fetchPage();
+    const bool ok = buildBase() && fetchPage();
     if (!ok) {
         forgetRows();
         mTotal = 0;
@@ -334,6 +311,44 @@ bool DBViewModel::reload()
     endResetModel();
     emit requestFinished();
     return ok;
+}
+
+int DBViewModel::totalRowCount() const
+{
+    if (mTotal < 0)
+        const_cast<DBViewModel*>(this)->countRows();
+    return mTotal;
+}
+
+void DBViewModel::countRows()
+{
+    if (mTotal >= 0)
+        return;
+    // The rows read so far when the count can't be made: no further page is asked for.
+    mTotal = mIds.size();
+    if (!mBaseValid)
+        return;
+    const bool localizedInFilter = !mBase.localizedTable.isEmpty()
+        && (mBase.where.contains(mBase.localizedTable + QLatin1Char('.'))
+            || mBase.keywordJoin.contains(mBase.localizedTable + QLatin1Char('.')));
+    const QString sql = QStringLiteral("SELECT COUNT(")
+        + (mBase.hasAdditionalTables ? QStringLiteral("DISTINCT ") + mBase.mainIdColumn : QStringLiteral("*"))
+        + QStringLiteral(") FROM ") + mBase.tablesAndMain + (localizedInFilter ? mBase.localizedJoin : QString())
+        + mBase.keywordJoin + mBase.where;
+    QSqlQuery* query = statement(sql);
+    if (!query) {
+        fail(mLastError);
+        return;
+    }
+    Errorable error;
+    int counted = -1;
+    const auto count = [&counted](const QVector<QVariant>& row) { counted = row.at(0).toInt(); };
+    if (!SqlSession::readRows(query, filterValues(localizedInFilter), count, &error) || counted < 0) {
+        fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+        return;
+    }
+    // Rows read beyond the count (inserted meanwhile) stay listed.
+    mTotal = qMax(counted, mIds.size());
 }
 
 QString DBViewModel::orderByExpression() const
@@ -448,7 +463,7 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
 bool DBViewModel::fetchPage()
 {
     const int first = mIds.size();
-    const int limit = qMin(PAGE_SIZE, mTotal - first);
+    const int limit = mTotal < 0 ? PAGE_SIZE : qMin(PAGE_SIZE, mTotal - first);
     if (limit <= 0)
         return true;
     QVector<long long> ids;
@@ -459,16 +474,19 @@ bool DBViewModel::fetchPage()
     mIds += ids;
     mLastKey = key;
     keepRows(first, std::move(rows));
+    if (mTotal < 0 && ids.size() < limit)
+        mTotal = mIds.size();
     return true;
 }
 
 bool DBViewModel::fetchAllIds()
 {
-    if (!mBaseValid || mFetching || mIds.size() >= mTotal)
-        return mIds.size() >= mTotal;
+    const bool allRead = mTotal >= 0 && mIds.size() >= mTotal;
+    if (!mBaseValid || mFetching || allRead)
+        return allRead;
     const QScopedValueRollback<bool> fetching(mFetching, true);
     QVector<long long> ids;
-    ids.reserve(mTotal - mIds.size());
+    ids.reserve(qMax(mTotal - mIds.size(), 0));
     QVariant key = mLastKey;
     if (!readNextIds(-1, ids, key))
         return false;
@@ -480,6 +498,9 @@ bool DBViewModel::fetchAllIds()
     beginInsertRows(QModelIndex(), first, first + ids.size() - 1);
     mIds += ids;
     mLastKey = key;
+    // Every row is read: counted (when it was not yet).
+    if (mTotal < 0)
+        mTotal = mIds.size();
     endInsertRows();
     return true;
 }
@@ -967,7 +988,7 @@ void DBViewModel::refreshDocuments(const QList<DocumentID>& ids)
 
 bool DBViewModel::ensureRowFetched(int row)
 {
-    if (row < 0 || row >= mTotal)
+    if (row < 0 || (mTotal >= 0 && row >= mTotal))
         return false;
     while (row >= mIds.size()) {
         const int before = mIds.size();
@@ -1097,7 +1118,7 @@ Qt::ItemFlags DBViewModel::flags(const QModelIndex& index) const
 
 bool DBViewModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && mBaseValid && !mFetching && mIds.size() < mTotal;
+    return !parent.isValid() && mBaseValid && !mFetching && (mTotal < 0 || mIds.size() < mTotal);
 }
 
 void DBViewModel::fetchMore(const QModelIndex& parent)
@@ -1108,10 +1129,11 @@ void DBViewModel::fetchMore(const QModelIndex& parent)
     // here is not in the model before endInsertRows().
     const QScopedValueRollback<bool> fetching(mFetching, true);
     const int first = mIds.size();
+    const int limit = mTotal < 0 ? PAGE_SIZE : qMin(PAGE_SIZE, mTotal - first);
     QVector<long long> ids;
     QVariant key = mLastKey;
     QVector<Row> rows;
-    if (!readNextIds(qMin(PAGE_SIZE, mTotal - first), ids, key) || ids.isEmpty() || !loadRows(ids, rows)) {
+    if (!readNextIds(limit, ids, key) || ids.isEmpty() || !loadRows(ids, rows)) {
         mTotal = mIds.size();  // stop asking for rows that cannot be read
         return;
     }
@@ -1119,6 +1141,9 @@ void DBViewModel::fetchMore(const QModelIndex& parent)
     mIds += ids;
     mLastKey = key;
     keepRows(first, std::move(rows));
+    // A short page is the end of a list not counted yet.
+    if (mTotal < 0 && ids.size() < limit)
+        mTotal = mIds.size();
     endInsertRows();
 }
 

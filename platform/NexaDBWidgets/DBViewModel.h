@@ -15,9 +15,11 @@ class QSqlQuery;
 class ModelViewIndexDef;
 class LocalSqlDatabase;
 
-// The rows of a list view, loaded lazily: reload() counts the documents with its own
-// SELECT COUNT and fetches the first page; the view asks for further pages (canFetchMore /
-// fetchMore, PAGE_SIZE rows each) as it scrolls. A page is read in two steps: the ids of the
+// The rows of a list view, loaded lazily: reload() fetches the first page; the documents are
+// counted (SELECT COUNT) by countRows(), which a view calls once that page is painted, or when
+// the count is first asked for (totalRowCount); a page shorter than PAGE_SIZE ends a list not
+// counted yet. The view asks for further pages (canFetchMore / fetchMore, PAGE_SIZE rows each)
+// as it scrolls, counted or not. A page is read in two steps: the ids of the
 // page (ORDER BY the sort column, then the id; by key: the rows after the last one read, its
 // sort key and id bound), then the values of those documents and the columns' sub-requests for
 // them only (a sub-request once for the page's rows, as a column of a SELECT on them, its
@@ -63,13 +65,17 @@ public:
     void setThumbnailSize(int size);
     void setRenderImageAsSquare(bool square) { mSquare = square; }
 
-    // Counts and fetches the first page; false when a request fails (the model is empty).
+    // Fetches the first page; false when a request fails (the model is empty).
     bool reload();
     // Re-reads the values of these documents' fetched rows in place.
     void refreshDocuments(const QList<DocumentID>& ids);
 
-    // Rows matching the request (COUNT), fetched or not.
-    int totalRowCount() const { return mTotal; }
+    // Rows matching the request, fetched or not: counted now when they are not yet.
+    int totalRowCount() const;
+    // Whether the rows are counted (or all read).
+    bool isCounted() const { return mTotal >= 0; }
+    // Counts the rows matching the request unless they are counted.
+    void countRows();
     // Rows read so far (what rowCount() gives).
     int fetchedRowCount() const { return mIds.size(); }
     // Fetches pages until `row` is fetched (false when out of range or a request fails).
@@ -220,6 +226,7 @@ private:
     // The names of the columns last read, with their table.
     QStringList mValueNameList;
     QSharedPointer<const ValueNames> mValueNames;
+    // Rows matching the request; -1 until counted.
     int mTotal = 0;
     int mSortColumn = -1;
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;

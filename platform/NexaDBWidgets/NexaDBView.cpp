@@ -284,7 +284,8 @@ void NexaDBView::enabledCentralAddButton(bool enabled)
 
 void NexaDBView::updateVisibilityButtonAddNewItem()
 {
-    const bool empty = mInitialized && rowCount() == 0;
+    // Each reload reads the first page: no row read is an empty list (counted or not).
+    const bool empty = mInitialized && mDBView->model()->fetchedRowCount() == 0;
     const bool filtered = !searchText().isEmpty() || (mProperties && !mProperties->isEmpty());
     const bool visible = mCentralAddEnabled && empty && !filtered;
     if (visible) {

@@ -167,6 +167,9 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void loadsOnePageAndSubRequestsOnlyFetchedRows();
+    void countedOnceFirstScreenPainted();
+    void uncountedListActsOnEveryRow_data();
+    void uncountedListActsOnEveryRow();
     void columnValuesFromSubRequests();
     void cellsMadeForRowsShown();
     void readRowsGivesWhatTheDriverGives();
@@ -322,6 +325,79 @@ void TestListViews::loadsOnePageAndSubRequestsOnlyFetchedRows()
     QVERIFY(model->ensureRowFetched(total - 1));
     QCOMPARE(model->fetchedRowCount(), total);
     QVERIFY(!model->canFetchMore(QModelIndex()));
+}
+
+void TestListViews::countedOnceFirstScreenPainted()
+{
+    // The first screen is painted before the rows are counted; the count follows in the next
+    // pass of the event loop.
+    struct FirstPaint : QObject
+    {
+        const DBViewModel* model = nullptr;
+        int paints = 0;
+        bool countedWhenPainted = true;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && paints++ == 0)
+                countedWhenPainted = model->isCounted();
+            return false;
+        }
+    } painted;
+    auto view = makeView(false);
+    DBViewModel* model = view->dbView()->model();
+    painted.model = model;
+    view->dbView()->tableView()->viewport()->installEventFilter(&painted);
+    QVERIFY(!model->isCounted());
+    QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+    view->show();
+    QTRY_VERIFY(painted.paints > 0);
+    QVERIFY(!painted.countedWhenPainted);
+    QTRY_VERIFY(model->isCounted());
+    const int total = scalar("SELECT COUNT(*) FROM item");
+    QCOMPARE(model->totalRowCount(), total);
+    QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+    QVERIFY(model->canFetchMore(QModelIndex()));
+
+    // A first page shorter than a page is the whole list, counted without a count.
+    view->setSearchText("Brien");
+    QVERIFY(model->isCounted());
+    QCOMPARE(model->totalRowCount(), 2);
+}
+
+void TestListViews::uncountedListActsOnEveryRow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("select all") << "select all";
+    QTest::newRow("current row at the end") << "current row";
+    QTest::newRow("fetch to the end") << "fetch";
+    QTest::newRow("row count") << "count";
+}
+
+void TestListViews::uncountedListActsOnEveryRow()
+{
+    // A list not shown yet is not counted: what needs every row reads or counts them.
+    QFETCH(QString, action);
+    const int total = scalar("SELECT COUNT(*) FROM item");
+    auto view = makeView(false);
+    DBViewModel* model = view->dbView()->model();
+    QVERIFY(!model->isCounted());
+    if (action == "select all") {
+        view->dbView()->tableView()->selectAll();
+        QCOMPARE(view->dbView()->selectedDocIds().size(), total);
+    } else if (action == "current row") {
+        QVERIFY(view->dbView()->setCurrentRow(total - 1));
+        QCOMPARE(view->dbView()->currentRow(), total - 1);
+        QVERIFY(view->dbView()->currentDocId().isValid());
+        QVERIFY(!view->dbView()->setCurrentRow(total));
+    } else if (action == "fetch") {
+        while (model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+        QCOMPARE(model->fetchedRowCount(), total);
+    } else {
+        QCOMPARE(view->rowCount(), total);
+    }
+    QVERIFY(model->isCounted());
+    QCOMPARE(model->totalRowCount(), total);
 }
 
 void TestListViews::columnValuesFromSubRequests()
