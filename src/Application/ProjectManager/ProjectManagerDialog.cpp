@@ -3,6 +3,7 @@
 #include "ui_ProjectManagerDialog.h"
 
 #include "ApplicationUtils.h"
+#include "BackingStoreMemory.h"
 #include "Button.h"
 #include "CoreApplicationUtils.h"
 #include "DashboardWidget.h"
@@ -203,6 +204,13 @@ void ProjectManagerDialog::preparePictures(qreal pixelRatio)
     } catch (const std::system_error&) {
         // The dialog decodes them itself.
     }
+}
+
+void ProjectManagerDialog::showEvent(QShowEvent* event)
+{
+    WindowSwitcherDialog::showEvent(event);
+    // The first window of the program: its memory comes in at once rather than page by page.
+    BackingStoreMemory::prepare(this);
 }
 
 ProjectManagerDialog::~ProjectManagerDialog()
