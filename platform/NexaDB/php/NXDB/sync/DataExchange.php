@@ -131,6 +131,8 @@ final class DataExchange extends Handler
     private $results = [];
     private $order = [];
     private $batchUnids = [];
+    // Each row's values as readyBatch checked them (or their refusal), by position.
+    private $checked = [];
     // The natural keys of each table met (naturalKeys), by SQL name.
     private $naturalKeys = [];
 
@@ -227,10 +229,13 @@ final class DataExchange extends Handler
             throw ApiError::badRequest('a batch can\'t be sent after itself');
         }
         self::createTables($database);
-        // The columns of its tables are read before it waits for the one before it.
+        // What the request alone decides (its tables' columns, each row's form and values) is
+        // made ready before it waits for the one before it: under the counter's lock, a batch
+        // only does what depends on the shop's rows.
         if (is_array($tables)) {
             $this->loadColumnsNamed($database, $tables);
         }
+        $ready = $this->readyBatch($database, $rows, $tables);
         // The batch is in progress for as long as the request holds its lock (to its end); a
         // request that finds it held leaves it to that one.
         if (!self::takeLock($database, self::batchLock($batch), 0)) {
@@ -240,12 +245,12 @@ final class DataExchange extends Handler
         // progress: its lock is given back at once, and a batch sent behind it goes on while this
         // request forgets its wait, purges the history and writes its answer out.
         if ($after === null) {
-            $answer = $this->applyBatch($database, $batch, $rows, $tables, null);
+            $answer = $this->applyBatch($database, $batch, $ready, null);
             self::releaseLock($database, self::batchLock($batch));
         } else {
             $this->startWaiting($database, $batch, $after, $session);
             try {
-                $answer = $this->waitFor($database, $after) ? $this->applyBatch($database, $batch, $rows, $tables, $after)
+                $answer = $this->waitFor($database, $after) ? $this->applyBatch($database, $batch, $ready, $after)
                                                              : ['later' => true];
                 self::releaseLock($database, self::batchLock($batch));
             } finally {
@@ -297,8 +302,8 @@ final class DataExchange extends Handler
     // takes the version counter first, as every writer of synchronised rows does: two writers
     // never hold each other's next lock. A transaction chosen to end a deadlock (with server
     // code that takes its locks in another order) is run again, up to DEADLOCK_ATTEMPTS times.
-    // With $after, the batch is applied only if that one was.
-    private function applyBatch(\PDO $database, string $batch, array $rows, $tables, ?string $after): array
+    // With $after, the batch is applied only if that one was. $ready: readyBatch.
+    private function applyBatch(\PDO $database, string $batch, array $ready, ?string $after): array
     {
         for ($attempt = 1;; ++$attempt) {
             $this->versionBase = null;
@@ -318,8 +323,8 @@ final class DataExchange extends Handler
                     $database->commit();
                     return json_decode($answer, true);
                 }
-                $answer = ['rows' => $this->applyBatchRows($database, $rows, $tables),
-                           'versions' => [$this->versionBase, $this->versionBase + count($rows)]];
+                $answer = ['rows' => $this->applyBatchRows($database, $ready),
+                           'versions' => [$this->versionBase, $this->versionBase + $ready['count']]];
                 $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
                     ->execute([$batch, json_encode($answer), (int) round(microtime(true) * 1000)]);
                 $database->commit();
@@ -349,27 +354,92 @@ final class DataExchange extends Handler
         }
     }
 
-    // Each row's [id, version, applied], in the order of the batch; for the listed form,
-    // objects in the order the rows were applied. Inside the caller's transaction.
-    private function applyBatchRows(\PDO $database, array $rows, $tables): array
+    // Makes the batch ready to be applied from the request alone, outside any transaction: its
+    // tables checked against the shop's columns (addShape; the listed form turned compact), each
+    // row's table and unid checked and the unids it names noted, and the values of each row to
+    // be written checked (checkedValue) and kept. A fault is kept, not thrown: it is told where
+    // applying the batch meets it (the batch's own once its answer is known not to be kept
+    // already; a row's when that row is applied), so that the answers are those of a batch
+    // checked as it is applied.
+    private function readyBatch(\PDO $database, array $rows, $tables): array
     {
         $this->shapes = [];
         $this->shapeOf = [];
-        if ($tables === null) {
-            $rows = $this->listedRows($database, $rows);
-        } else {
-            $this->loadColumnsNamed($database, $tables);
-            foreach ($tables as $shape) {
-                $this->addShape($database, $shape);
+        $ready = ['listed' => $tables === null, 'count' => count($rows), 'rows' => [], 'unids' => [], 'values' => [],
+                  'fault' => null];
+        try {
+            if ($tables === null) {
+                $rows = $this->listedRows($database, $rows);
+            } else {
+                foreach ($tables as $shape) {
+                    $this->addShape($database, $shape);
+                }
+            }
+            $rows = array_values($rows);
+            $unids = [];
+            $inserted = [];
+            foreach ($rows as $row) {
+                $shape = is_array($row) && is_int($row[0] ?? null) ? ($this->shapes[$row[0]] ?? null) : null;
+                if ($shape === null || !is_string($row[1] ?? null) || $row[1] === '') {
+                    throw ApiError::badRequest('a row without its table or unid');
+                }
+                if (($row[3] ?? null) !== null || ($row[2] ?? null) === self::OPERATION_TRASH) {
+                    $unids[$shape['name']][$row[1]] = true;
+                } else {
+                    $inserted[$row[0]] = ($inserted[$row[0]] ?? 0) + 1;
+                }
+                if (count($row) === $shape['length']) {
+                    $at = $shape['keysAt'];
+                    foreach ($shape['parents'] as $k => $parent) {
+                        $unid = $row[$at + $k];
+                        if (is_string($unid) && $unid !== '') {
+                            $unids[$parent][$unid] = true;
+                        }
+                    }
+                }
+            }
+        } catch (ApiError $e) {
+            $ready['fault'] = $e;
+            return $ready;
+        }
+        $values = [];
+        foreach ($rows as $position => $row) {
+            $shape = $this->shapes[$row[0]];
+            if (($row[2] ?? null) !== self::OPERATION_TRASH && count($row) === $shape['length']) {
+                try {
+                    $values[$position] = $this->checkedValues($shape, $row);
+                } catch (ApiError $e) {
+                    $values[$position] = $e;
+                }
             }
         }
-        $results = $this->applyRows($database, $rows);
-        if ($tables !== null) {
+        // The INSERT of a whole statement's rows is prepared now as well.
+        foreach ($inserted as $index => $count) {
+            $perStatement = $this->rowsPerInsert($this->shapes[$index]);
+            if ($count >= $perStatement) {
+                $this->insertStatement($database, $this->shapes[$index], $perStatement);
+            }
+        }
+        $ready['rows'] = $rows;
+        $ready['unids'] = $unids;
+        $ready['values'] = $values;
+        return $ready;
+    }
+
+    // Each row's [id, version, applied], in the order of the batch; for the listed form,
+    // objects in the order the rows were applied. Inside the caller's transaction.
+    private function applyBatchRows(\PDO $database, array $ready): array
+    {
+        if ($ready['fault'] !== null) {
+            throw $ready['fault'];
+        }
+        $results = $this->applyRows($database, $ready);
+        if (!$ready['listed']) {
             return $results;
         }
         $listed = [];
         foreach ($this->order as $position) {
-            $row = $rows[$position];
+            $row = $ready['rows'][$position];
             $listed[] = ['t' => $this->shapes[$row[0]]['name'], 'u' => $row[1], 'id' => $results[$position][0],
                          'version' => $results[$position][1], 'applied' => $results[$position][2]];
         }
@@ -550,39 +620,22 @@ final class DataExchange extends Handler
         return $compact;
     }
 
-    // Applies the rows of one batch (compact form), inside the caller's transaction. Parents and
-    // the rows themselves are looked up by unid one query per table (the batch's unids of that
-    // table at once), new rows are written in multi-row INSERTs (flushed before anything reads
-    // them: a removal, a row sent twice, the end of a pass; a child whose parent waits there
-    // waits for the next pass), and the version counter is read once and written once (past
-    // every row of the batch): its row stays locked until the transaction ends anyway.
-    private function applyRows(\PDO $database, array $rows): array
+    // Applies the rows of one batch made ready (readyBatch), inside the caller's transaction.
+    // Parents and the rows themselves are looked up by unid one query per table (the batch's
+    // unids of that table at once), new rows are written in multi-row INSERTs (flushed before
+    // anything reads them: a removal, a row sent twice, the end of a pass; a child whose parent
+    // waits there waits for the next pass), and the version counter is read once and written once
+    // (past every row of the batch): its row stays locked until the transaction ends anyway.
+    private function applyRows(\PDO $database, array $ready): array
     {
-        $rows = array_values($rows);
+        $rows = $ready['rows'];
         $this->known = [];
         $this->pending = [];
         $this->pendingUnids = [];
         $this->results = $rows ? array_fill(0, count($rows), null) : [];
         $this->order = [];
-        $this->batchUnids = [];
-        foreach ($rows as $row) {
-            $shape = is_array($row) && is_int($row[0] ?? null) ? ($this->shapes[$row[0]] ?? null) : null;
-            if ($shape === null || !is_string($row[1] ?? null) || $row[1] === '') {
-                throw ApiError::badRequest('a row without its table or unid');
-            }
-            if (($row[3] ?? null) !== null || ($row[2] ?? null) === self::OPERATION_TRASH) {
-                $this->batchUnids[$shape['name']][$row[1]] = true;
-            }
-            if (count($row) === $shape['length']) {
-                $at = $shape['keysAt'];
-                foreach ($shape['parents'] as $k => $parent) {
-                    $unid = $row[$at + $k];
-                    if (is_string($unid) && $unid !== '') {
-                        $this->batchUnids[$parent][$unid] = true;
-                    }
-                }
-            }
-        }
+        $this->batchUnids = $ready['unids'];
+        $this->checked = $ready['values'];
         $waiting = array_keys($rows);
         while ($waiting) {
             $later = [];
@@ -630,8 +683,8 @@ final class DataExchange extends Handler
         if (count($row) !== $shape['length']) {
             throw ApiError::badRequest("row $unid of $name does not hold a value for each of its columns");
         }
-        // The references first: a row whose parent is not written yet waits before its values
-        // are checked (they are checked once, when it is applied).
+        // The references first: a row whose parent is not written yet waits, and a refusal of
+        // its values is told once it is applied.
         $keys = [];
         $at = $shape['keysAt'];
         foreach ($shape['parents'] as $k => $parent) {
@@ -658,17 +711,10 @@ final class DataExchange extends Handler
             }
             $keys[] = $parentRow[0];
         }
-        // Text that fits its column, or a whole number in its integer column's range, goes as it
-        // is.
-        $values = array_slice($row, 4, $at - 4);
-        $textBytes = $shape['textBytes'];
-        $minimum = $shape['minimum'];
-        $maximum = $shape['maximum'];
-        foreach ($values as $i => $value) {
-            if ($value !== null && (is_string($value) ? strlen($value) > $textBytes[$i]
-                                                      : !is_int($value) || $value < $minimum[$i] || $value > $maximum[$i])) {
-                $values[$i] = $this->checkedValue($shape['types'][$i], $name, $unid, $shape['columns'][$i], $value);
-            }
+        // Its values as checked when the batch was made ready (a refusal is told now).
+        $values = $this->checked[$position];
+        if ($values instanceof \Throwable) {
+            throw $values;
         }
         // A row the desktop never had from the shop (no base) is new there: it is not looked up,
         // unless this batch wrote it already. Should it be there after all (the answer to the
@@ -698,6 +744,23 @@ final class DataExchange extends Handler
         $this->pendingUnids[$name][$unid] = true;
         $this->results[$position] = [null, $version, true]; // its id once written (flush)
         return true;
+    }
+
+    // The values of the row $row of $shape as they are written (checkedValue). Text that fits its
+    // column, or a whole number in its integer column's range, goes as it is.
+    private function checkedValues(array $shape, array $row): array
+    {
+        $values = array_slice($row, 4, $shape['keysAt'] - 4);
+        $textBytes = $shape['textBytes'];
+        $minimum = $shape['minimum'];
+        $maximum = $shape['maximum'];
+        foreach ($values as $i => $value) {
+            if ($value !== null && (is_string($value) ? strlen($value) > $textBytes[$i]
+                                                      : !is_int($value) || $value < $minimum[$i] || $value > $maximum[$i])) {
+                $values[$i] = $this->checkedValue($shape['types'][$i], $shape['name'], $row[1], $shape['columns'][$i], $value);
+            }
+        }
+        return $values;
     }
 
     // $value (not null) as it is written into $column (its type: columnsOf) of the row $unid of
@@ -804,12 +867,9 @@ final class DataExchange extends Handler
         foreach ($this->pending as $index => $rows) {
             $shape = $this->shapes[$index];
             $name = $shape['name'];
-            $width = count($shape['insert']);
-            $perStatement = max(1, min(self::INSERT_ROWS, intdiv(self::MAX_PLACEHOLDERS, $width)));
-            $tuple = '(' . implode(', ', array_fill(0, $width, '?')) . ')';
             $unread = [];
-            foreach (array_chunk($rows, $perStatement) as $chunk) {
-                $this->insertRows($database, $shape, $chunk, $tuple, $unread);
+            foreach (array_chunk($rows, $this->rowsPerInsert($shape)) as $chunk) {
+                $this->insertRows($database, $shape, $chunk, $unread);
             }
             if ($unread) {
                 $this->lookUp($database, $name, $shape['table'], array_column($unread, 2));
@@ -830,11 +890,10 @@ final class DataExchange extends Handler
     // puts their ids in their results; those whose ids must be read back are added to $unread.
     // A row already on the shop (the INSERT finds its unid) is updated instead, and the others
     // inserted.
-    private function insertRows(\PDO $database, array $shape, array $chunk, string $tuple, array &$unread): void
+    private function insertRows(\PDO $database, array $shape, array $chunk, array &$unread): void
     {
         $name = $shape['name'];
-        $insert = $this->statement($database, "INSERT INTO {$shape['table']} (" . implode(', ', $shape['insert'])
-                                              . ') VALUES ' . implode(', ', array_fill(0, count($chunk), $tuple)));
+        $insert = $this->insertStatement($database, $shape, count($chunk));
         try {
             $insert->execute(array_merge(...array_column($chunk, 0)));
         } catch (\PDOException $e) {
@@ -864,7 +923,7 @@ final class DataExchange extends Handler
                 throw $e; // another key of the table
             }
             if ($new) {
-                $this->insertRows($database, $shape, $new, $tuple, $unread);
+                $this->insertRows($database, $shape, $new, $unread);
             }
             return;
         }
@@ -881,6 +940,20 @@ final class DataExchange extends Handler
                 $unread[] = $line;
             }
         }
+    }
+
+    // Rows of the table $shape written by one INSERT at most.
+    private function rowsPerInsert(array $shape): int
+    {
+        return max(1, min(self::INSERT_ROWS, intdiv(self::MAX_PLACEHOLDERS, count($shape['insert']))));
+    }
+
+    // The INSERT of $count new rows of the table $shape (prepared once per request).
+    private function insertStatement(\PDO $database, array $shape, int $count): \PDOStatement
+    {
+        $tuple = '(' . implode(', ', array_fill(0, count($shape['insert']), '?')) . ')';
+        return $this->statement($database, "INSERT INTO {$shape['table']} (" . implode(', ', $shape['insert']) . ') VALUES '
+                                           . implode(', ', array_fill(0, $count, $tuple)));
     }
 
     // [id, version, unid] of the shop's row that holds a natural key (a unique index without the
