@@ -119,9 +119,9 @@ final class DataExchange extends Handler
     // The batch being applied by send: its tables (addShape) and, for the listed form, the index
     // of each table and set of columns there; the counter's value before it (null until read),
     // the rows known by table and unid ([id, version], or null: not on the server), the new rows
-    // waiting to be written by table of the batch ([values, position, unid, version]), their
-    // unids, each row's result by its position in the batch ([id, version, applied]), the
-    // positions in the order the rows were applied, and every unid the batch names by table.
+    // waiting to be written by table of the batch (their positions), their unids, each row's
+    // result by its position in the batch ([id, version, applied]), the positions in the order
+    // the rows were applied, and every unid the batch names by table.
     private $shapes = [];
     private $shapeOf = [];
     private $versionBase;
@@ -131,7 +131,10 @@ final class DataExchange extends Handler
     private $results = [];
     private $order = [];
     private $batchUnids = [];
-    // Each row's values as readyBatch checked them (or their refusal), by position.
+    // The batch's rows made ready (readyBatch), by position, and each written row's statement
+    // values (its values, a slot for each key, the version, then the unid or the id), or the
+    // refusal of its values: made before the batch waits, filled in place as it is applied.
+    private $rows = [];
     private $checked = [];
     // The natural keys of each table met (naturalKeys), by SQL name.
     private $naturalKeys = [];
@@ -307,6 +310,9 @@ final class DataExchange extends Handler
     {
         for ($attempt = 1;; ++$attempt) {
             $this->versionBase = null;
+            if ($attempt > 1) {
+                $this->results = self::emptyResults($ready['count']);
+            }
             $database->beginTransaction();
             try {
                 $this->readVersionBase($database);
@@ -365,8 +371,11 @@ final class DataExchange extends Handler
     {
         $this->shapes = [];
         $this->shapeOf = [];
-        $ready = ['listed' => $tables === null, 'count' => count($rows), 'rows' => [], 'unids' => [], 'values' => [],
-                  'fault' => null];
+        $this->rows = [];
+        $this->checked = [];
+        $this->results = [];
+        $this->batchUnids = [];
+        $ready = ['listed' => $tables === null, 'count' => count($rows), 'fault' => null];
         try {
             if ($tables === null) {
                 $rows = $this->listedRows($database, $rows);
@@ -402,17 +411,19 @@ final class DataExchange extends Handler
             $ready['fault'] = $e;
             return $ready;
         }
-        $values = [];
         foreach ($rows as $position => $row) {
             $shape = $this->shapes[$row[0]];
             if (($row[2] ?? null) !== self::OPERATION_TRASH && count($row) === $shape['length']) {
                 try {
-                    $values[$position] = $this->checkedValues($shape, $row);
+                    $this->checked[$position] = $this->checkedValues($shape, $row);
                 } catch (ApiError $e) {
-                    $values[$position] = $e;
+                    $this->checked[$position] = $e;
                 }
             }
         }
+        $this->rows = $rows;
+        $this->batchUnids = $unids;
+        $this->results = self::emptyResults(count($rows));
         // The INSERT of a whole statement's rows is prepared now as well.
         foreach ($inserted as $index => $count) {
             $perStatement = $this->rowsPerInsert($this->shapes[$index]);
@@ -420,10 +431,18 @@ final class DataExchange extends Handler
                 $this->insertStatement($database, $this->shapes[$index], $perStatement);
             }
         }
-        $ready['rows'] = $rows;
-        $ready['unids'] = $unids;
-        $ready['values'] = $values;
         return $ready;
+    }
+
+    // A result for each of $count rows, each its own array (filled in place as the rows are
+    // applied).
+    private static function emptyResults(int $count): array
+    {
+        $results = [];
+        for ($position = 0; $position < $count; ++$position) {
+            $results[] = [null, $position, true];
+        }
+        return $results;
     }
 
     // Each row's [id, version, applied], in the order of the batch; for the listed form,
@@ -433,13 +452,13 @@ final class DataExchange extends Handler
         if ($ready['fault'] !== null) {
             throw $ready['fault'];
         }
-        $results = $this->applyRows($database, $ready);
+        $results = $this->applyRows($database);
         if (!$ready['listed']) {
             return $results;
         }
         $listed = [];
         foreach ($this->order as $position) {
-            $row = $ready['rows'][$position];
+            $row = $this->rows[$position];
             $listed[] = ['t' => $this->shapes[$row[0]]['name'], 'u' => $row[1], 'id' => $results[$position][0],
                          'version' => $results[$position][1], 'applied' => $results[$position][2]];
         }
@@ -626,16 +645,13 @@ final class DataExchange extends Handler
     // anything reads them: a removal, a row sent twice, the end of a pass; a child whose parent
     // waits there waits for the next pass), and the version counter is read once and written once
     // (past every row of the batch): its row stays locked until the transaction ends anyway.
-    private function applyRows(\PDO $database, array $ready): array
+    private function applyRows(\PDO $database): array
     {
-        $rows = $ready['rows'];
+        $rows = $this->rows;
         $this->known = [];
         $this->pending = [];
         $this->pendingUnids = [];
-        $this->results = $rows ? array_fill(0, count($rows), null) : [];
         $this->order = [];
-        $this->batchUnids = $ready['unids'];
-        $this->checked = $ready['values'];
         $waiting = array_keys($rows);
         while ($waiting) {
             $later = [];
@@ -684,37 +700,39 @@ final class DataExchange extends Handler
             throw ApiError::badRequest("row $unid of $name does not hold a value for each of its columns");
         }
         // The references first: a row whose parent is not written yet waits, and a refusal of
-        // its values is told once it is applied.
-        $keys = [];
+        // its values is told once it is applied. Keys, version and unid or id go in the slots
+        // after its values.
+        $refused = $this->checked[$position] instanceof \Throwable;
         $at = $shape['keysAt'];
+        $slot = $at - 4;
         foreach ($shape['parents'] as $k => $parent) {
             $parentUnid = $row[$at + $k];
-            if ($parentUnid === null || $parentUnid === '') {
-                $keys[] = null;
-                continue;
-            }
-            if (!is_string($parentUnid)) {
-                throw ApiError::badRequest("row $unid of $name: a parent's unid is not a text");
-            }
-            $parentRow = $this->known[$parent][$parentUnid] ?? null;
-            if ($parentRow === null) {
-                // A parent written earlier in this pass waits in a multi-row INSERT: the row
-                // waits for the next pass rather than have it written alone (a product, then its
-                // texts).
-                if (isset($this->pendingUnids[$parent][$parentUnid])) {
-                    return false;
+            $key = null;
+            if ($parentUnid !== null && $parentUnid !== '') {
+                if (!is_string($parentUnid)) {
+                    throw ApiError::badRequest("row $unid of $name: a parent's unid is not a text");
                 }
-                $parentRow = $this->current($database, $parent, $parentUnid);
+                $parentRow = $this->known[$parent][$parentUnid] ?? null;
                 if ($parentRow === null) {
-                    return false;
+                    // A parent written earlier in this pass waits in a multi-row INSERT: the row
+                    // waits for the next pass rather than have it written alone (a product, then
+                    // its texts).
+                    if (isset($this->pendingUnids[$parent][$parentUnid])) {
+                        return false;
+                    }
+                    $parentRow = $this->current($database, $parent, $parentUnid);
+                    if ($parentRow === null) {
+                        return false;
+                    }
                 }
+                $key = $parentRow[0];
             }
-            $keys[] = $parentRow[0];
+            if (!$refused) {
+                $this->checked[$position][$slot + $k] = $key;
+            }
         }
-        // Its values as checked when the batch was made ready (a refusal is told now).
-        $values = $this->checked[$position];
-        if ($values instanceof \Throwable) {
-            throw $values;
+        if ($refused) {
+            throw $this->checked[$position];
         }
         // A row the desktop never had from the shop (no base) is new there: it is not looked up,
         // unless this batch wrote it already. Should it be there after all (the answer to the
@@ -727,22 +745,21 @@ final class DataExchange extends Handler
             return true;
         }
         $version = $this->versionAt($database, $position);
-        foreach ($keys as $key) {
-            $values[] = $key;
-        }
-        $values[] = $version;
+        $slot += count($shape['parents']);
+        $this->checked[$position][$slot] = $version;
         $this->order[] = $position;
+        $this->results[$position][1] = $version;
         if ($current !== null) {
-            $values[] = $current[0];
-            $this->statement($database, $shape['update'])->execute($values);
+            $this->checked[$position][$slot + 1] = $current[0];
+            $this->statement($database, $shape['update'])->execute($this->checked[$position]);
             $this->known[$name][$unid] = [$current[0], $version];
-            $this->results[$position] = [$current[0], $version, true];
+            $this->results[$position][0] = $current[0];
             return true;
         }
-        $values[] = $unid;
-        $this->pending[$index][] = [$values, $position, $unid, $version];
+        $this->checked[$position][$slot + 1] = $unid;
+        $this->pending[$index][] = $position;
         $this->pendingUnids[$name][$unid] = true;
-        $this->results[$position] = [null, $version, true]; // its id once written (flush)
+        $this->results[$position][0] = null; // its id once written (flush)
         return true;
     }
 
@@ -760,6 +777,11 @@ final class DataExchange extends Handler
                 $values[$i] = $this->checkedValue($shape['types'][$i], $shape['name'], $row[1], $shape['columns'][$i], $value);
             }
         }
+        foreach ($shape['parents'] as $parent) {
+            $values[] = null;
+        }
+        $values[] = null; // the version
+        $values[] = null; // the unid or the id
         return $values;
     }
 
@@ -864,21 +886,22 @@ final class DataExchange extends Handler
     // Writes the new rows waiting in $this->pending and puts their ids in their results.
     private function flush(\PDO $database): void
     {
-        foreach ($this->pending as $index => $rows) {
+        foreach ($this->pending as $index => $positions) {
             $shape = $this->shapes[$index];
             $name = $shape['name'];
             $unread = [];
-            foreach (array_chunk($rows, $this->rowsPerInsert($shape)) as $chunk) {
+            foreach (array_chunk($positions, $this->rowsPerInsert($shape)) as $chunk) {
                 $this->insertRows($database, $shape, $chunk, $unread);
             }
             if ($unread) {
-                $this->lookUp($database, $name, $shape['table'], array_column($unread, 2));
-                foreach ($unread as $line) {
-                    $written = $this->known[$name][$line[2]];
+                $this->lookUp($database, $name, $shape['table'], $this->unidsAt($unread));
+                foreach ($unread as $position) {
+                    $unid = $this->rows[$position][1];
+                    $written = $this->known[$name][$unid];
                     if ($written === null) {
-                        throw new \RuntimeException("row {$line[2]} of $name was not written");
+                        throw new \RuntimeException("row $unid of $name was not written");
                     }
-                    $this->results[$line[1]][0] = $written[0];
+                    $this->results[$position][0] = $written[0];
                 }
             }
         }
@@ -886,38 +909,43 @@ final class DataExchange extends Handler
         $this->pendingUnids = [];
     }
 
-    // Writes $chunk, new rows of the table $shape waiting in $this->pending, in one INSERT, and
-    // puts their ids in their results; those whose ids must be read back are added to $unread.
-    // A row already on the shop (the INSERT finds its unid) is updated instead, and the others
-    // inserted.
+    // Writes $chunk, new rows of the table $shape waiting in $this->pending (their positions), in
+    // one INSERT, and puts their ids in their results; those whose ids must be read back are added
+    // to $unread. A row already on the shop (the INSERT finds its unid) is updated instead, and the
+    // others inserted.
     private function insertRows(\PDO $database, array $shape, array $chunk, array &$unread): void
     {
         $name = $shape['name'];
         $insert = $this->insertStatement($database, $shape, count($chunk));
+        $lines = [];
+        foreach ($chunk as $position) {
+            $lines[] = $this->checked[$position];
+        }
         try {
-            $insert->execute(array_merge(...array_column($chunk, 0)));
+            $insert->execute(array_merge(...$lines));
         } catch (\PDOException $e) {
             if ($e->getCode() !== '23000') {
                 throw $e;
             }
-            $this->lookUp($database, $name, $shape['table'], array_column($chunk, 2));
+            $this->lookUp($database, $name, $shape['table'], $this->unidsAt($chunk));
             $new = [];
-            foreach ($chunk as $line) {
-                $found = $this->known[$name][$line[2]];
+            foreach ($chunk as $position) {
+                $unid = $this->rows[$position][1];
+                $found = $this->known[$name][$unid];
                 if ($found === null) {
-                    $holder = $this->holderOfKey($database, $shape, $line);
+                    $holder = $this->holderOfKey($database, $shape, $this->checked[$position]);
                     if ($holder === null) {
-                        $new[] = $line;
+                        $new[] = $position;
                     } else {
-                        $this->mergeRow($database, $shape, $line, $holder);
+                        $this->mergeRow($database, $shape, $position, $holder);
                     }
                     continue;
                 }
-                $values = $line[0];
+                $values = $this->checked[$position];
                 $values[count($values) - 1] = $found[0];
                 $this->statement($database, $shape['update'])->execute($values);
-                $this->known[$name][$line[2]] = [$found[0], $line[3]];
-                $this->results[$line[1]][0] = $found[0];
+                $this->known[$name][$unid] = [$found[0], $this->results[$position][1]];
+                $this->results[$position][0] = $found[0];
             }
             if (count($new) === count($chunk)) {
                 throw $e; // another key of the table
@@ -931,15 +959,25 @@ final class DataExchange extends Handler
         // read back by unid otherwise.
         $first = (int) $database->lastInsertId();
         if ($this->consecutiveIds($database) && $first > 0 && $insert->rowCount() === count($chunk)) {
-            foreach ($chunk as $i => $line) {
-                $this->known[$name][$line[2]] = [$first + $i, $line[3]];
-                $this->results[$line[1]][0] = $first + $i;
+            foreach ($chunk as $i => $position) {
+                $this->known[$name][$this->rows[$position][1]] = [$first + $i, $this->results[$position][1]];
+                $this->results[$position][0] = $first + $i;
             }
         } else {
-            foreach ($chunk as $line) {
-                $unread[] = $line;
+            foreach ($chunk as $position) {
+                $unread[] = $position;
             }
         }
+    }
+
+    // The unids of the rows at $positions of the batch.
+    private function unidsAt(array $positions): array
+    {
+        $unids = [];
+        foreach ($positions as $position) {
+            $unids[] = $this->rows[$position][1];
+        }
+        return $unids;
     }
 
     // Rows of the table $shape written by one INSERT at most.
@@ -958,11 +996,11 @@ final class DataExchange extends Handler
 
     // [id, version, unid] of the shop's row that holds a natural key (a unique index without the
     // id or the unid: a relation's pair, a text's owner and language, a customer's e-mail) of
-    // the new row $line of $shape; null when none does. A locking read: it sees a row another
-    // desktop's batch committed meanwhile.
+    // the new row of $shape whose statement values are $line; null when none does. A locking
+    // read: it sees a row another desktop's batch committed meanwhile.
     private function holderOfKey(\PDO $database, array $shape, array $line): ?array
     {
-        $values = array_combine($shape['insert'], $line[0]);
+        $values = array_combine($shape['insert'], $line);
         foreach ($this->naturalKeys($database, $shape['table']) as $columns) {
             $bound = [];
             foreach ($columns as $column) {
@@ -1003,23 +1041,23 @@ final class DataExchange extends Handler
         return $this->naturalKeys[$table];
     }
 
-    // The new row $line of $shape takes the place of the shop's row $holder ([id, version, unid])
-    // that holds its natural key, as a second edit of that row: the row keeps its unid, which
-    // the answer gives the desktop as the row's fourth item, and takes the sent values, unless
-    // the server owns the table: its copy wins over a row the desktop never had from it.
-    private function mergeRow(\PDO $database, array $shape, array $line, array $holder): void
+    // The new row at $position of $shape takes the place of the shop's row $holder ([id, version,
+    // unid]) that holds its natural key, as a second edit of that row: the row keeps its unid,
+    // which the answer gives the desktop as the row's fourth item, and takes the sent values,
+    // unless the server owns the table: its copy wins over a row the desktop never had from it.
+    private function mergeRow(\PDO $database, array $shape, int $position, array $holder): void
     {
         $name = $shape['name'];
         $version = $holder[1];
         if (!$shape['so']) {
-            $values = $line[0];
+            $values = $this->checked[$position];
             $values[count($values) - 1] = $holder[0];
             $this->statement($database, $shape['update'])->execute($values);
-            $version = $line[3];
+            $version = $this->results[$position][1];
         }
-        $this->known[$name][$line[2]] = [$holder[0], $version];
+        $this->known[$name][$this->rows[$position][1]] = [$holder[0], $version];
         $this->known[$name][$holder[2]] = [$holder[0], $version];
-        $this->results[$line[1]] = [$holder[0], $version, !$shape['so'], $holder[2]];
+        $this->results[$position] = [$holder[0], $version, !$shape['so'], $holder[2]];
     }
 
     // Whether a multi-row INSERT takes consecutive ids, the first one its LAST_INSERT_ID():
