@@ -566,7 +566,9 @@ final class DataExchange extends Handler
     // INSERT), the length of its rows and where their keys start. For the check of each value,
     // the largest length in bytes of a text that fits its column as it is (-1: none, a text
     // column without a largest length or not a text column), and the range of a whole number
-    // that fits it as it is (empty when it is not an integer column).
+    // that fits it as it is (empty when it is neither an integer nor a decimal column; for a
+    // decimal column, the numbers of at most 15 digits with its scale, which checkedValue
+    // takes as they are).
     private function addShape(\PDO $database, $shape): void
     {
         $name = is_array($shape) ? ($shape['t'] ?? null) : null;
@@ -587,8 +589,14 @@ final class DataExchange extends Handler
             $type = $columns[$column];
             $types[] = $type;
             $textBytes[] = $type[5] ? $type[2] : -1;
-            $minimum[] = $type[6] ?? PHP_INT_MAX;
-            $maximum[] = $type[7] ?? PHP_INT_MIN;
+            if ($type[0] === 'decimal' && $type[4] >= 0 && $type[4] < 15 && $type[3] > $type[4]) {
+                $largest = min(10 ** min(15, $type[3] - $type[4]), 10 ** (15 - $type[4])) - 1;
+                $minimum[] = $type[1] ? 0 : -$largest;
+                $maximum[] = $largest;
+            } else {
+                $minimum[] = $type[6] ?? PHP_INT_MAX;
+                $maximum[] = $type[7] ?? PHP_INT_MIN;
+            }
         }
         $parents = [];
         foreach ($keys as $key) {
