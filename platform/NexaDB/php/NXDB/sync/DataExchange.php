@@ -131,11 +131,13 @@ final class DataExchange extends Handler
     private $results = [];
     private $order = [];
     private $batchUnids = [];
-    // The batch's rows made ready (readyBatch), by position, and each written row's statement
-    // values (its values, a slot for each key, the version, then the unid or the id), or the
-    // refusal of its values: made before the batch waits, filled in place as it is applied.
+    // The batch's rows made ready (readyBatch), by position, and the values of a row written
+    // otherwise than sent (checkedValue) by position and column, or the refusal of its values:
+    // made before the batch waits. The keys of the new rows waiting, by table of the batch, one
+    // after another in the order of $pending.
     private $rows = [];
-    private $checked = [];
+    private $fixes = [];
+    private $pendingKeys = [];
     // The natural keys of each table met (naturalKeys), by SQL name.
     private $naturalKeys = [];
 
@@ -363,16 +365,17 @@ final class DataExchange extends Handler
     // Makes the batch ready to be applied from the request alone, outside any transaction: its
     // tables checked against the shop's columns (addShape; the listed form turned compact), each
     // row's table and unid checked and the unids it names noted, and the values of each row to
-    // be written checked (checkedValue) and kept. A fault is kept, not thrown: it is told where
-    // applying the batch meets it (the batch's own once its answer is known not to be kept
-    // already; a row's when that row is applied), so that the answers are those of a batch
-    // checked as it is applied.
+    // be written checked (checkedValue), only those written otherwise than sent kept (the others
+    // are read from the rows when they are written: little memory is taken). A fault is kept,
+    // not thrown: it is told where applying the batch meets it (the batch's own once its answer
+    // is known not to be kept already; a row's when that row is applied), so that the answers
+    // are those of a batch checked as it is applied.
     private function readyBatch(\PDO $database, array $rows, $tables): array
     {
         $this->shapes = [];
         $this->shapeOf = [];
         $this->rows = [];
-        $this->checked = [];
+        $this->fixes = [];
         $this->results = [];
         $this->batchUnids = [];
         $ready = ['listed' => $tables === null, 'count' => count($rows), 'fault' => null];
@@ -415,9 +418,12 @@ final class DataExchange extends Handler
             $shape = $this->shapes[$row[0]];
             if (($row[2] ?? null) !== self::OPERATION_TRASH && count($row) === $shape['length']) {
                 try {
-                    $this->checked[$position] = $this->checkedValues($shape, $row);
+                    $fixed = $this->fixedValues($shape, $row);
+                    if ($fixed) {
+                        $this->fixes[$position] = $fixed;
+                    }
                 } catch (ApiError $e) {
-                    $this->checked[$position] = $e;
+                    $this->fixes[$position] = $e;
                 }
             }
         }
@@ -658,6 +664,7 @@ final class DataExchange extends Handler
         $rows = $this->rows;
         $this->known = [];
         $this->pending = [];
+        $this->pendingKeys = [];
         $this->pendingUnids = [];
         $this->order = [];
         $waiting = array_keys($rows);
@@ -707,40 +714,36 @@ final class DataExchange extends Handler
         if (count($row) !== $shape['length']) {
             throw ApiError::badRequest("row $unid of $name does not hold a value for each of its columns");
         }
-        // The references first: a row whose parent is not written yet waits, and a refusal of
-        // its values is told once it is applied. Keys, version and unid or id go in the slots
-        // after its values.
-        $refused = $this->checked[$position] instanceof \Throwable;
+        // The references first: a row whose parent is not written yet waits before a refusal of
+        // its values is told (when it is applied).
+        $keys = [];
         $at = $shape['keysAt'];
-        $slot = $at - 4;
         foreach ($shape['parents'] as $k => $parent) {
             $parentUnid = $row[$at + $k];
-            $key = null;
-            if ($parentUnid !== null && $parentUnid !== '') {
-                if (!is_string($parentUnid)) {
-                    throw ApiError::badRequest("row $unid of $name: a parent's unid is not a text");
+            if ($parentUnid === null || $parentUnid === '') {
+                $keys[] = null;
+                continue;
+            }
+            if (!is_string($parentUnid)) {
+                throw ApiError::badRequest("row $unid of $name: a parent's unid is not a text");
+            }
+            $parentRow = $this->known[$parent][$parentUnid] ?? null;
+            if ($parentRow === null) {
+                // A parent written earlier in this pass waits in a multi-row INSERT: the row
+                // waits for the next pass rather than have it written alone (a product, then its
+                // texts).
+                if (isset($this->pendingUnids[$parent][$parentUnid])) {
+                    return false;
                 }
-                $parentRow = $this->known[$parent][$parentUnid] ?? null;
+                $parentRow = $this->current($database, $parent, $parentUnid);
                 if ($parentRow === null) {
-                    // A parent written earlier in this pass waits in a multi-row INSERT: the row
-                    // waits for the next pass rather than have it written alone (a product, then
-                    // its texts).
-                    if (isset($this->pendingUnids[$parent][$parentUnid])) {
-                        return false;
-                    }
-                    $parentRow = $this->current($database, $parent, $parentUnid);
-                    if ($parentRow === null) {
-                        return false;
-                    }
+                    return false;
                 }
-                $key = $parentRow[0];
             }
-            if (!$refused) {
-                $this->checked[$position][$slot + $k] = $key;
-            }
+            $keys[] = $parentRow[0];
         }
-        if ($refused) {
-            throw $this->checked[$position];
+        if (($this->fixes[$position] ?? null) instanceof \Throwable) {
+            throw $this->fixes[$position];
         }
         // A row the desktop never had from the shop (no base) is new there: it is not looked up,
         // unless this batch wrote it already. Should it be there after all (the answer to the
@@ -753,44 +756,60 @@ final class DataExchange extends Handler
             return true;
         }
         $version = $this->versionAt($database, $position);
-        $slot += count($shape['parents']);
-        $this->checked[$position][$slot] = $version;
         $this->order[] = $position;
         $this->results[$position][1] = $version;
         if ($current !== null) {
-            $this->checked[$position][$slot + 1] = $current[0];
-            $this->statement($database, $shape['update'])->execute($this->checked[$position]);
+            $this->statement($database, $shape['update'])->execute($this->lineOf($shape, $position, $keys, $current[0]));
             $this->known[$name][$unid] = [$current[0], $version];
             $this->results[$position][0] = $current[0];
             return true;
         }
-        $this->checked[$position][$slot + 1] = $unid;
+        // Written with the next INSERT of its table (flush), its values read then from its row.
         $this->pending[$index][] = $position;
+        foreach ($keys as $key) {
+            $this->pendingKeys[$index][] = $key;
+        }
         $this->pendingUnids[$name][$unid] = true;
         $this->results[$position][0] = null; // its id once written (flush)
         return true;
     }
 
-    // The values of the row $row of $shape as they are written (checkedValue). Text that fits its
-    // column, or a whole number in its integer column's range, goes as it is.
-    private function checkedValues(array $shape, array $row): array
+    // The statement values of the row at $position of $shape: its values as written, its $keys,
+    // its version, then $last (its unid for the INSERT, its id for the UPDATE).
+    private function lineOf(array $shape, int $position, array $keys, $last): array
     {
-        $values = array_slice($row, 4, $shape['keysAt'] - 4);
+        $line = array_slice($this->rows[$position], 4, $shape['keysAt'] - 4);
+        foreach ($this->fixes[$position] ?? [] as $i => $value) {
+            $line[$i] = $value;
+        }
+        foreach ($keys as $key) {
+            $line[] = $key;
+        }
+        $line[] = $this->results[$position][1];
+        $line[] = $last;
+        return $line;
+    }
+
+    // The values of the row $row of $shape that are written otherwise than sent (checkedValue),
+    // by column; none for most rows: text that fits its column, or a whole number in its column's
+    // range, goes as it is.
+    private function fixedValues(array $shape, array $row): array
+    {
+        $fixed = [];
         $textBytes = $shape['textBytes'];
         $minimum = $shape['minimum'];
         $maximum = $shape['maximum'];
-        foreach ($values as $i => $value) {
+        for ($i = 0, $count = $shape['keysAt'] - 4; $i < $count; ++$i) {
+            $value = $row[4 + $i];
             if ($value !== null && (is_string($value) ? strlen($value) > $textBytes[$i]
                                                       : !is_int($value) || $value < $minimum[$i] || $value > $maximum[$i])) {
-                $values[$i] = $this->checkedValue($shape['types'][$i], $shape['name'], $row[1], $shape['columns'][$i], $value);
+                $checked = $this->checkedValue($shape['types'][$i], $shape['name'], $row[1], $shape['columns'][$i], $value);
+                if ($checked !== $value) {
+                    $fixed[$i] = $checked;
+                }
             }
         }
-        foreach ($shape['parents'] as $parent) {
-            $values[] = null;
-        }
-        $values[] = null; // the version
-        $values[] = null; // the unid or the id
-        return $values;
+        return $fixed;
     }
 
     // $value (not null) as it is written into $column (its type: columnsOf) of the row $unid of
@@ -897,9 +916,18 @@ final class DataExchange extends Handler
         foreach ($this->pending as $index => $positions) {
             $shape = $this->shapes[$index];
             $name = $shape['name'];
+            $keyCount = count($shape['parents']);
+            $keys = $this->pendingKeys[$index] ?? [];
+            $perStatement = $this->rowsPerInsert($shape);
             $unread = [];
-            foreach (array_chunk($positions, $this->rowsPerInsert($shape)) as $chunk) {
-                $this->insertRows($database, $shape, $chunk, $unread);
+            for ($from = 0, $count = count($positions); $from < $count; $from += $perStatement) {
+                $chunk = array_slice($positions, $from, $perStatement);
+                $lines = [];
+                foreach ($chunk as $i => $position) {
+                    $lines[] = $this->lineOf($shape, $position, array_slice($keys, ($from + $i) * $keyCount, $keyCount),
+                                             $this->rows[$position][1]);
+                }
+                $this->insertRows($database, $shape, $chunk, $lines, $unread);
             }
             if ($unread) {
                 $this->lookUp($database, $name, $shape['table'], $this->unidsAt($unread));
@@ -914,21 +942,18 @@ final class DataExchange extends Handler
             }
         }
         $this->pending = [];
+        $this->pendingKeys = [];
         $this->pendingUnids = [];
     }
 
-    // Writes $chunk, new rows of the table $shape waiting in $this->pending (their positions), in
-    // one INSERT, and puts their ids in their results; those whose ids must be read back are added
-    // to $unread. A row already on the shop (the INSERT finds its unid) is updated instead, and the
-    // others inserted.
-    private function insertRows(\PDO $database, array $shape, array $chunk, array &$unread): void
+    // Writes $chunk, new rows of the table $shape waiting in $this->pending (their positions; their
+    // statement values in $lines), in one INSERT, and puts their ids in their results; those whose
+    // ids must be read back are added to $unread. A row already on the shop (the INSERT finds its
+    // unid) is updated instead, and the others inserted.
+    private function insertRows(\PDO $database, array $shape, array $chunk, array $lines, array &$unread): void
     {
         $name = $shape['name'];
         $insert = $this->insertStatement($database, $shape, count($chunk));
-        $lines = [];
-        foreach ($chunk as $position) {
-            $lines[] = $this->checked[$position];
-        }
         try {
             $insert->execute(array_merge(...$lines));
         } catch (\PDOException $e) {
@@ -937,19 +962,21 @@ final class DataExchange extends Handler
             }
             $this->lookUp($database, $name, $shape['table'], $this->unidsAt($chunk));
             $new = [];
-            foreach ($chunk as $position) {
+            $newLines = [];
+            foreach ($chunk as $i => $position) {
                 $unid = $this->rows[$position][1];
                 $found = $this->known[$name][$unid];
+                $values = $lines[$i];
                 if ($found === null) {
-                    $holder = $this->holderOfKey($database, $shape, $this->checked[$position]);
+                    $holder = $this->holderOfKey($database, $shape, $values);
                     if ($holder === null) {
                         $new[] = $position;
+                        $newLines[] = $values;
                     } else {
-                        $this->mergeRow($database, $shape, $position, $holder);
+                        $this->mergeRow($database, $shape, $position, $values, $holder);
                     }
                     continue;
                 }
-                $values = $this->checked[$position];
                 $values[count($values) - 1] = $found[0];
                 $this->statement($database, $shape['update'])->execute($values);
                 $this->known[$name][$unid] = [$found[0], $this->results[$position][1]];
@@ -959,7 +986,7 @@ final class DataExchange extends Handler
                 throw $e; // another key of the table
             }
             if ($new) {
-                $this->insertRows($database, $shape, $new, $unread);
+                $this->insertRows($database, $shape, $new, $newLines, $unread);
             }
             return;
         }
@@ -1049,16 +1076,16 @@ final class DataExchange extends Handler
         return $this->naturalKeys[$table];
     }
 
-    // The new row at $position of $shape takes the place of the shop's row $holder ([id, version,
-    // unid]) that holds its natural key, as a second edit of that row: the row keeps its unid,
+    // The new row at $position of $shape (its statement values $line) takes the place of the
+    // shop's row $holder ([id, version, unid]) that holds its natural key, as a second edit of that row: the row keeps its unid,
     // which the answer gives the desktop as the row's fourth item, and takes the sent values,
     // unless the server owns the table: its copy wins over a row the desktop never had from it.
-    private function mergeRow(\PDO $database, array $shape, int $position, array $holder): void
+    private function mergeRow(\PDO $database, array $shape, int $position, array $line, array $holder): void
     {
         $name = $shape['name'];
         $version = $holder[1];
         if (!$shape['so']) {
-            $values = $this->checked[$position];
+            $values = $line;
             $values[count($values) - 1] = $holder[0];
             $this->statement($database, $shape['update'])->execute($values);
             $version = $this->results[$position][1];
