@@ -799,8 +799,8 @@ final class DataExchange extends Handler
         $textBytes = $shape['textBytes'];
         $minimum = $shape['minimum'];
         $maximum = $shape['maximum'];
-        for ($i = 0, $count = $shape['keysAt'] - 4; $i < $count; ++$i) {
-            $value = $row[4 + $i];
+        // Read as lineOf reads them.
+        foreach (array_slice($row, 4, $shape['keysAt'] - 4) as $i => $value) {
             if ($value !== null && (is_string($value) ? strlen($value) > $textBytes[$i]
                                                       : !is_int($value) || $value < $minimum[$i] || $value > $maximum[$i])) {
                 $checked = $this->checkedValue($shape['types'][$i], $shape['name'], $row[1], $shape['columns'][$i], $value);
