@@ -254,6 +254,7 @@ private slots:
         QTest::newRow("object for a price") << "dbl_price" << QJsonValue(QJsonObject{{"a", 1}});
         QTest::newRow("list for a flag") << "bool_product_offline" << QJsonValue(QJsonArray{1});
         QTest::newRow("price out of range") << "dbl_price" << QJsonValue(1e20);
+        QTest::newRow("whole price out of range") << "dbl_price" << QJsonValue(qint64(100000000000000));
         QTest::newRow("flag out of range") << "bool_product_offline" << QJsonValue(300);
         QTest::newRow("whole number out of range") << "int_availability" << QJsonValue(1e30);
         QTest::newRow("fraction for a whole number") << "int_availability" << QJsonValue(2.5);

@@ -119,9 +119,9 @@ final class DataExchange extends Handler
     // The batch being applied by send: its tables (addShape) and, for the listed form, the index
     // of each table and set of columns there; the counter's value before it (null until read),
     // the rows known by table and unid ([id, version], or null: not on the server), the new rows
-    // waiting to be written by table of the batch ([values, position, unid, version]), their
-    // unids, each row's result by its position in the batch ([id, version, applied]), the
-    // positions in the order the rows were applied, and every unid the batch names by table.
+    // waiting to be written by table of the batch (their positions), their unids, each row's
+    // result by its position in the batch ([id, version, applied]), the positions in the order
+    // the rows were applied, and every unid the batch names by table.
     private $shapes = [];
     private $shapeOf = [];
     private $versionBase;
@@ -131,6 +131,13 @@ final class DataExchange extends Handler
     private $results = [];
     private $order = [];
     private $batchUnids = [];
+    // The batch's rows made ready (readyBatch), by position, and the values of a row written
+    // otherwise than sent (checkedValue) by position and column, or the refusal of its values:
+    // made before the batch waits. The keys of the new rows waiting, by table of the batch, one
+    // after another in the order of $pending.
+    private $rows = [];
+    private $fixes = [];
+    private $pendingKeys = [];
     // The natural keys of each table met (naturalKeys), by SQL name.
     private $naturalKeys = [];
 
@@ -227,10 +234,13 @@ final class DataExchange extends Handler
             throw ApiError::badRequest('a batch can\'t be sent after itself');
         }
         self::createTables($database);
-        // The columns of its tables are read before it waits for the one before it.
+        // What the request alone decides (its tables' columns, each row's form and values) is
+        // made ready before it waits for the one before it: under the counter's lock, a batch
+        // only does what depends on the shop's rows.
         if (is_array($tables)) {
             $this->loadColumnsNamed($database, $tables);
         }
+        $ready = $this->readyBatch($database, $rows, $tables);
         // The batch is in progress for as long as the request holds its lock (to its end); a
         // request that finds it held leaves it to that one.
         if (!self::takeLock($database, self::batchLock($batch), 0)) {
@@ -240,12 +250,12 @@ final class DataExchange extends Handler
         // progress: its lock is given back at once, and a batch sent behind it goes on while this
         // request forgets its wait, purges the history and writes its answer out.
         if ($after === null) {
-            $answer = $this->applyBatch($database, $batch, $rows, $tables, null);
+            $answer = $this->applyBatch($database, $batch, $ready, null);
             self::releaseLock($database, self::batchLock($batch));
         } else {
             $this->startWaiting($database, $batch, $after, $session);
             try {
-                $answer = $this->waitFor($database, $after) ? $this->applyBatch($database, $batch, $rows, $tables, $after)
+                $answer = $this->waitFor($database, $after) ? $this->applyBatch($database, $batch, $ready, $after)
                                                              : ['later' => true];
                 self::releaseLock($database, self::batchLock($batch));
             } finally {
@@ -297,11 +307,14 @@ final class DataExchange extends Handler
     // takes the version counter first, as every writer of synchronised rows does: two writers
     // never hold each other's next lock. A transaction chosen to end a deadlock (with server
     // code that takes its locks in another order) is run again, up to DEADLOCK_ATTEMPTS times.
-    // With $after, the batch is applied only if that one was.
-    private function applyBatch(\PDO $database, string $batch, array $rows, $tables, ?string $after): array
+    // With $after, the batch is applied only if that one was. $ready: readyBatch.
+    private function applyBatch(\PDO $database, string $batch, array $ready, ?string $after): array
     {
         for ($attempt = 1;; ++$attempt) {
             $this->versionBase = null;
+            if ($attempt > 1) {
+                $this->results = self::emptyResults($ready['count']);
+            }
             $database->beginTransaction();
             try {
                 $this->readVersionBase($database);
@@ -318,8 +331,8 @@ final class DataExchange extends Handler
                     $database->commit();
                     return json_decode($answer, true);
                 }
-                $answer = ['rows' => $this->applyBatchRows($database, $rows, $tables),
-                           'versions' => [$this->versionBase, $this->versionBase + count($rows)]];
+                $answer = ['rows' => $this->applyBatchRows($database, $ready),
+                           'versions' => [$this->versionBase, $this->versionBase + $ready['count']]];
                 $database->prepare('INSERT INTO nxdb_sync_batch (batch_id, answer, applied_at) VALUES (?, ?, ?)')
                     ->execute([$batch, json_encode($answer), (int) round(microtime(true) * 1000)]);
                 $database->commit();
@@ -349,27 +362,109 @@ final class DataExchange extends Handler
         }
     }
 
-    // Each row's [id, version, applied], in the order of the batch; for the listed form,
-    // objects in the order the rows were applied. Inside the caller's transaction.
-    private function applyBatchRows(\PDO $database, array $rows, $tables): array
+    // Makes the batch ready to be applied from the request alone, outside any transaction: its
+    // tables checked against the shop's columns (addShape; the listed form turned compact), each
+    // row's table and unid checked and the unids it names noted, and the values of each row to
+    // be written checked (checkedValue), only those written otherwise than sent kept (the others
+    // are read from the rows when they are written: little memory is taken). A fault is kept,
+    // not thrown: it is told where applying the batch meets it (the batch's own once its answer
+    // is known not to be kept already; a row's when that row is applied), so that the answers
+    // are those of a batch checked as it is applied.
+    private function readyBatch(\PDO $database, array $rows, $tables): array
     {
         $this->shapes = [];
         $this->shapeOf = [];
-        if ($tables === null) {
-            $rows = $this->listedRows($database, $rows);
-        } else {
-            $this->loadColumnsNamed($database, $tables);
-            foreach ($tables as $shape) {
-                $this->addShape($database, $shape);
+        $this->rows = [];
+        $this->fixes = [];
+        $this->results = [];
+        $this->batchUnids = [];
+        $ready = ['listed' => $tables === null, 'count' => count($rows), 'fault' => null];
+        try {
+            if ($tables === null) {
+                $rows = $this->listedRows($database, $rows);
+            } else {
+                foreach ($tables as $shape) {
+                    $this->addShape($database, $shape);
+                }
+            }
+            $rows = array_values($rows);
+            $unids = [];
+            $inserted = [];
+            foreach ($rows as $row) {
+                $shape = is_array($row) && is_int($row[0] ?? null) ? ($this->shapes[$row[0]] ?? null) : null;
+                if ($shape === null || !is_string($row[1] ?? null) || $row[1] === '') {
+                    throw ApiError::badRequest('a row without its table or unid');
+                }
+                if (($row[3] ?? null) !== null || ($row[2] ?? null) === self::OPERATION_TRASH) {
+                    $unids[$shape['name']][$row[1]] = true;
+                } else {
+                    $inserted[$row[0]] = ($inserted[$row[0]] ?? 0) + 1;
+                }
+                if (count($row) === $shape['length']) {
+                    $at = $shape['keysAt'];
+                    foreach ($shape['parents'] as $k => $parent) {
+                        $unid = $row[$at + $k];
+                        if (is_string($unid) && $unid !== '') {
+                            $unids[$parent][$unid] = true;
+                        }
+                    }
+                }
+            }
+        } catch (ApiError $e) {
+            $ready['fault'] = $e;
+            return $ready;
+        }
+        foreach ($rows as $position => $row) {
+            $shape = $this->shapes[$row[0]];
+            if (($row[2] ?? null) !== self::OPERATION_TRASH && count($row) === $shape['length']) {
+                try {
+                    $fixed = $this->fixedValues($shape, $row);
+                    if ($fixed) {
+                        $this->fixes[$position] = $fixed;
+                    }
+                } catch (ApiError $e) {
+                    $this->fixes[$position] = $e;
+                }
             }
         }
-        $results = $this->applyRows($database, $rows);
-        if ($tables !== null) {
+        $this->rows = $rows;
+        $this->batchUnids = $unids;
+        $this->results = self::emptyResults(count($rows));
+        // The INSERT of a whole statement's rows is prepared now as well.
+        foreach ($inserted as $index => $count) {
+            $perStatement = $this->rowsPerInsert($this->shapes[$index]);
+            if ($count >= $perStatement) {
+                $this->insertStatement($database, $this->shapes[$index], $perStatement);
+            }
+        }
+        return $ready;
+    }
+
+    // A result for each of $count rows, each its own array (filled in place as the rows are
+    // applied).
+    private static function emptyResults(int $count): array
+    {
+        $results = [];
+        for ($position = 0; $position < $count; ++$position) {
+            $results[] = [null, $position, true];
+        }
+        return $results;
+    }
+
+    // Each row's [id, version, applied], in the order of the batch; for the listed form,
+    // objects in the order the rows were applied. Inside the caller's transaction.
+    private function applyBatchRows(\PDO $database, array $ready): array
+    {
+        if ($ready['fault'] !== null) {
+            throw $ready['fault'];
+        }
+        $results = $this->applyRows($database);
+        if (!$ready['listed']) {
             return $results;
         }
         $listed = [];
         foreach ($this->order as $position) {
-            $row = $rows[$position];
+            $row = $this->rows[$position];
             $listed[] = ['t' => $this->shapes[$row[0]]['name'], 'u' => $row[1], 'id' => $results[$position][0],
                          'version' => $results[$position][1], 'applied' => $results[$position][2]];
         }
@@ -477,7 +572,9 @@ final class DataExchange extends Handler
     // INSERT), the length of its rows and where their keys start. For the check of each value,
     // the largest length in bytes of a text that fits its column as it is (-1: none, a text
     // column without a largest length or not a text column), and the range of a whole number
-    // that fits it as it is (empty when it is not an integer column).
+    // that fits it as it is (empty when it is neither an integer nor a decimal column; for a
+    // decimal column, the numbers of at most 15 digits with its scale, which checkedValue
+    // takes as they are).
     private function addShape(\PDO $database, $shape): void
     {
         $name = is_array($shape) ? ($shape['t'] ?? null) : null;
@@ -498,8 +595,14 @@ final class DataExchange extends Handler
             $type = $columns[$column];
             $types[] = $type;
             $textBytes[] = $type[5] ? $type[2] : -1;
-            $minimum[] = $type[6] ?? PHP_INT_MAX;
-            $maximum[] = $type[7] ?? PHP_INT_MIN;
+            if ($type[0] === 'decimal' && $type[4] >= 0 && $type[4] < 15 && $type[3] > $type[4]) {
+                $largest = min(10 ** min(15, $type[3] - $type[4]), 10 ** (15 - $type[4])) - 1;
+                $minimum[] = $type[1] ? 0 : -$largest;
+                $maximum[] = $largest;
+            } else {
+                $minimum[] = $type[6] ?? PHP_INT_MAX;
+                $maximum[] = $type[7] ?? PHP_INT_MIN;
+            }
         }
         $parents = [];
         foreach ($keys as $key) {
@@ -550,39 +653,20 @@ final class DataExchange extends Handler
         return $compact;
     }
 
-    // Applies the rows of one batch (compact form), inside the caller's transaction. Parents and
-    // the rows themselves are looked up by unid one query per table (the batch's unids of that
-    // table at once), new rows are written in multi-row INSERTs (flushed before anything reads
-    // them: a removal, a row sent twice, the end of a pass; a child whose parent waits there
-    // waits for the next pass), and the version counter is read once and written once (past
-    // every row of the batch): its row stays locked until the transaction ends anyway.
-    private function applyRows(\PDO $database, array $rows): array
+    // Applies the rows of one batch made ready (readyBatch), inside the caller's transaction.
+    // Parents and the rows themselves are looked up by unid one query per table (the batch's
+    // unids of that table at once), new rows are written in multi-row INSERTs (flushed before
+    // anything reads them: a removal, a row sent twice, the end of a pass; a child whose parent
+    // waits there waits for the next pass), and the version counter is read once and written once
+    // (past every row of the batch): its row stays locked until the transaction ends anyway.
+    private function applyRows(\PDO $database): array
     {
-        $rows = array_values($rows);
+        $rows = $this->rows;
         $this->known = [];
         $this->pending = [];
+        $this->pendingKeys = [];
         $this->pendingUnids = [];
-        $this->results = $rows ? array_fill(0, count($rows), null) : [];
         $this->order = [];
-        $this->batchUnids = [];
-        foreach ($rows as $row) {
-            $shape = is_array($row) && is_int($row[0] ?? null) ? ($this->shapes[$row[0]] ?? null) : null;
-            if ($shape === null || !is_string($row[1] ?? null) || $row[1] === '') {
-                throw ApiError::badRequest('a row without its table or unid');
-            }
-            if (($row[3] ?? null) !== null || ($row[2] ?? null) === self::OPERATION_TRASH) {
-                $this->batchUnids[$shape['name']][$row[1]] = true;
-            }
-            if (count($row) === $shape['length']) {
-                $at = $shape['keysAt'];
-                foreach ($shape['parents'] as $k => $parent) {
-                    $unid = $row[$at + $k];
-                    if (is_string($unid) && $unid !== '') {
-                        $this->batchUnids[$parent][$unid] = true;
-                    }
-                }
-            }
-        }
         $waiting = array_keys($rows);
         while ($waiting) {
             $later = [];
@@ -630,8 +714,8 @@ final class DataExchange extends Handler
         if (count($row) !== $shape['length']) {
             throw ApiError::badRequest("row $unid of $name does not hold a value for each of its columns");
         }
-        // The references first: a row whose parent is not written yet waits before its values
-        // are checked (they are checked once, when it is applied).
+        // The references first: a row whose parent is not written yet waits before a refusal of
+        // its values is told (when it is applied).
         $keys = [];
         $at = $shape['keysAt'];
         foreach ($shape['parents'] as $k => $parent) {
@@ -658,17 +742,8 @@ final class DataExchange extends Handler
             }
             $keys[] = $parentRow[0];
         }
-        // Text that fits its column, or a whole number in its integer column's range, goes as it
-        // is.
-        $values = array_slice($row, 4, $at - 4);
-        $textBytes = $shape['textBytes'];
-        $minimum = $shape['minimum'];
-        $maximum = $shape['maximum'];
-        foreach ($values as $i => $value) {
-            if ($value !== null && (is_string($value) ? strlen($value) > $textBytes[$i]
-                                                      : !is_int($value) || $value < $minimum[$i] || $value > $maximum[$i])) {
-                $values[$i] = $this->checkedValue($shape['types'][$i], $name, $unid, $shape['columns'][$i], $value);
-            }
+        if (($this->fixes[$position] ?? null) instanceof \Throwable) {
+            throw $this->fixes[$position];
         }
         // A row the desktop never had from the shop (no base) is new there: it is not looked up,
         // unless this batch wrote it already. Should it be there after all (the answer to the
@@ -681,23 +756,60 @@ final class DataExchange extends Handler
             return true;
         }
         $version = $this->versionAt($database, $position);
-        foreach ($keys as $key) {
-            $values[] = $key;
-        }
-        $values[] = $version;
         $this->order[] = $position;
+        $this->results[$position][1] = $version;
         if ($current !== null) {
-            $values[] = $current[0];
-            $this->statement($database, $shape['update'])->execute($values);
+            $this->statement($database, $shape['update'])->execute($this->lineOf($shape, $position, $keys, $current[0]));
             $this->known[$name][$unid] = [$current[0], $version];
-            $this->results[$position] = [$current[0], $version, true];
+            $this->results[$position][0] = $current[0];
             return true;
         }
-        $values[] = $unid;
-        $this->pending[$index][] = [$values, $position, $unid, $version];
+        // Written with the next INSERT of its table (flush), its values read then from its row.
+        $this->pending[$index][] = $position;
+        foreach ($keys as $key) {
+            $this->pendingKeys[$index][] = $key;
+        }
         $this->pendingUnids[$name][$unid] = true;
-        $this->results[$position] = [null, $version, true]; // its id once written (flush)
+        $this->results[$position][0] = null; // its id once written (flush)
         return true;
+    }
+
+    // The statement values of the row at $position of $shape: its values as written, its $keys,
+    // its version, then $last (its unid for the INSERT, its id for the UPDATE).
+    private function lineOf(array $shape, int $position, array $keys, $last): array
+    {
+        $line = array_slice($this->rows[$position], 4, $shape['keysAt'] - 4);
+        foreach ($this->fixes[$position] ?? [] as $i => $value) {
+            $line[$i] = $value;
+        }
+        foreach ($keys as $key) {
+            $line[] = $key;
+        }
+        $line[] = $this->results[$position][1];
+        $line[] = $last;
+        return $line;
+    }
+
+    // The values of the row $row of $shape that are written otherwise than sent (checkedValue),
+    // by column; none for most rows: text that fits its column, or a whole number in its column's
+    // range, goes as it is.
+    private function fixedValues(array $shape, array $row): array
+    {
+        $fixed = [];
+        $textBytes = $shape['textBytes'];
+        $minimum = $shape['minimum'];
+        $maximum = $shape['maximum'];
+        // Read as lineOf reads them.
+        foreach (array_slice($row, 4, $shape['keysAt'] - 4) as $i => $value) {
+            if ($value !== null && (is_string($value) ? strlen($value) > $textBytes[$i]
+                                                      : !is_int($value) || $value < $minimum[$i] || $value > $maximum[$i])) {
+                $checked = $this->checkedValue($shape['types'][$i], $shape['name'], $row[1], $shape['columns'][$i], $value);
+                if ($checked !== $value) {
+                    $fixed[$i] = $checked;
+                }
+            }
+        }
+        return $fixed;
     }
 
     // $value (not null) as it is written into $column (its type: columnsOf) of the row $unid of
@@ -801,70 +913,80 @@ final class DataExchange extends Handler
     // Writes the new rows waiting in $this->pending and puts their ids in their results.
     private function flush(\PDO $database): void
     {
-        foreach ($this->pending as $index => $rows) {
+        foreach ($this->pending as $index => $positions) {
             $shape = $this->shapes[$index];
             $name = $shape['name'];
-            $width = count($shape['insert']);
-            $perStatement = max(1, min(self::INSERT_ROWS, intdiv(self::MAX_PLACEHOLDERS, $width)));
-            $tuple = '(' . implode(', ', array_fill(0, $width, '?')) . ')';
+            $keyCount = count($shape['parents']);
+            $keys = $this->pendingKeys[$index] ?? [];
+            $perStatement = $this->rowsPerInsert($shape);
             $unread = [];
-            foreach (array_chunk($rows, $perStatement) as $chunk) {
-                $this->insertRows($database, $shape, $chunk, $tuple, $unread);
+            for ($from = 0, $count = count($positions); $from < $count; $from += $perStatement) {
+                $chunk = array_slice($positions, $from, $perStatement);
+                $lines = [];
+                foreach ($chunk as $i => $position) {
+                    $lines[] = $this->lineOf($shape, $position, array_slice($keys, ($from + $i) * $keyCount, $keyCount),
+                                             $this->rows[$position][1]);
+                }
+                $this->insertRows($database, $shape, $chunk, $lines, $unread);
             }
             if ($unread) {
-                $this->lookUp($database, $name, $shape['table'], array_column($unread, 2));
-                foreach ($unread as $line) {
-                    $written = $this->known[$name][$line[2]];
+                $this->lookUp($database, $name, $shape['table'], $this->unidsAt($unread));
+                foreach ($unread as $position) {
+                    $unid = $this->rows[$position][1];
+                    $written = $this->known[$name][$unid];
                     if ($written === null) {
-                        throw new \RuntimeException("row {$line[2]} of $name was not written");
+                        throw new \RuntimeException("row $unid of $name was not written");
                     }
-                    $this->results[$line[1]][0] = $written[0];
+                    $this->results[$position][0] = $written[0];
                 }
             }
         }
         $this->pending = [];
+        $this->pendingKeys = [];
         $this->pendingUnids = [];
     }
 
-    // Writes $chunk, new rows of the table $shape waiting in $this->pending, in one INSERT, and
-    // puts their ids in their results; those whose ids must be read back are added to $unread.
-    // A row already on the shop (the INSERT finds its unid) is updated instead, and the others
-    // inserted.
-    private function insertRows(\PDO $database, array $shape, array $chunk, string $tuple, array &$unread): void
+    // Writes $chunk, new rows of the table $shape waiting in $this->pending (their positions; their
+    // statement values in $lines), in one INSERT, and puts their ids in their results; those whose
+    // ids must be read back are added to $unread. A row already on the shop (the INSERT finds its
+    // unid) is updated instead, and the others inserted.
+    private function insertRows(\PDO $database, array $shape, array $chunk, array $lines, array &$unread): void
     {
         $name = $shape['name'];
-        $insert = $this->statement($database, "INSERT INTO {$shape['table']} (" . implode(', ', $shape['insert'])
-                                              . ') VALUES ' . implode(', ', array_fill(0, count($chunk), $tuple)));
+        $insert = $this->insertStatement($database, $shape, count($chunk));
         try {
-            $insert->execute(array_merge(...array_column($chunk, 0)));
+            $insert->execute(array_merge(...$lines));
         } catch (\PDOException $e) {
             if ($e->getCode() !== '23000') {
                 throw $e;
             }
-            $this->lookUp($database, $name, $shape['table'], array_column($chunk, 2));
+            $this->lookUp($database, $name, $shape['table'], $this->unidsAt($chunk));
             $new = [];
-            foreach ($chunk as $line) {
-                $found = $this->known[$name][$line[2]];
+            $newLines = [];
+            foreach ($chunk as $i => $position) {
+                $unid = $this->rows[$position][1];
+                $found = $this->known[$name][$unid];
+                $values = $lines[$i];
                 if ($found === null) {
-                    $holder = $this->holderOfKey($database, $shape, $line);
+                    $holder = $this->holderOfKey($database, $shape, $values);
                     if ($holder === null) {
-                        $new[] = $line;
+                        $new[] = $position;
+                        $newLines[] = $values;
                     } else {
-                        $this->mergeRow($database, $shape, $line, $holder);
+                        $this->mergeRow($database, $shape, $position, $values, $holder);
                     }
                     continue;
                 }
-                $values = $line[0];
                 $values[count($values) - 1] = $found[0];
                 $this->statement($database, $shape['update'])->execute($values);
-                $this->known[$name][$line[2]] = [$found[0], $line[3]];
-                $this->results[$line[1]][0] = $found[0];
+                $this->known[$name][$unid] = [$found[0], $this->results[$position][1]];
+                $this->results[$position][0] = $found[0];
             }
             if (count($new) === count($chunk)) {
                 throw $e; // another key of the table
             }
             if ($new) {
-                $this->insertRows($database, $shape, $new, $tuple, $unread);
+                $this->insertRows($database, $shape, $new, $newLines, $unread);
             }
             return;
         }
@@ -872,24 +994,48 @@ final class DataExchange extends Handler
         // read back by unid otherwise.
         $first = (int) $database->lastInsertId();
         if ($this->consecutiveIds($database) && $first > 0 && $insert->rowCount() === count($chunk)) {
-            foreach ($chunk as $i => $line) {
-                $this->known[$name][$line[2]] = [$first + $i, $line[3]];
-                $this->results[$line[1]][0] = $first + $i;
+            foreach ($chunk as $i => $position) {
+                $this->known[$name][$this->rows[$position][1]] = [$first + $i, $this->results[$position][1]];
+                $this->results[$position][0] = $first + $i;
             }
         } else {
-            foreach ($chunk as $line) {
-                $unread[] = $line;
+            foreach ($chunk as $position) {
+                $unread[] = $position;
             }
         }
     }
 
+    // The unids of the rows at $positions of the batch.
+    private function unidsAt(array $positions): array
+    {
+        $unids = [];
+        foreach ($positions as $position) {
+            $unids[] = $this->rows[$position][1];
+        }
+        return $unids;
+    }
+
+    // Rows of the table $shape written by one INSERT at most.
+    private function rowsPerInsert(array $shape): int
+    {
+        return max(1, min(self::INSERT_ROWS, intdiv(self::MAX_PLACEHOLDERS, count($shape['insert']))));
+    }
+
+    // The INSERT of $count new rows of the table $shape (prepared once per request).
+    private function insertStatement(\PDO $database, array $shape, int $count): \PDOStatement
+    {
+        $tuple = '(' . implode(', ', array_fill(0, count($shape['insert']), '?')) . ')';
+        return $this->statement($database, "INSERT INTO {$shape['table']} (" . implode(', ', $shape['insert']) . ') VALUES '
+                                           . implode(', ', array_fill(0, $count, $tuple)));
+    }
+
     // [id, version, unid] of the shop's row that holds a natural key (a unique index without the
     // id or the unid: a relation's pair, a text's owner and language, a customer's e-mail) of
-    // the new row $line of $shape; null when none does. A locking read: it sees a row another
-    // desktop's batch committed meanwhile.
+    // the new row of $shape whose statement values are $line; null when none does. A locking
+    // read: it sees a row another desktop's batch committed meanwhile.
     private function holderOfKey(\PDO $database, array $shape, array $line): ?array
     {
-        $values = array_combine($shape['insert'], $line[0]);
+        $values = array_combine($shape['insert'], $line);
         foreach ($this->naturalKeys($database, $shape['table']) as $columns) {
             $bound = [];
             foreach ($columns as $column) {
@@ -930,23 +1076,23 @@ final class DataExchange extends Handler
         return $this->naturalKeys[$table];
     }
 
-    // The new row $line of $shape takes the place of the shop's row $holder ([id, version, unid])
-    // that holds its natural key, as a second edit of that row: the row keeps its unid, which
-    // the answer gives the desktop as the row's fourth item, and takes the sent values, unless
-    // the server owns the table: its copy wins over a row the desktop never had from it.
-    private function mergeRow(\PDO $database, array $shape, array $line, array $holder): void
+    // The new row at $position of $shape (its statement values $line) takes the place of the
+    // shop's row $holder ([id, version, unid]) that holds its natural key, as a second edit of that row: the row keeps its unid,
+    // which the answer gives the desktop as the row's fourth item, and takes the sent values,
+    // unless the server owns the table: its copy wins over a row the desktop never had from it.
+    private function mergeRow(\PDO $database, array $shape, int $position, array $line, array $holder): void
     {
         $name = $shape['name'];
         $version = $holder[1];
         if (!$shape['so']) {
-            $values = $line[0];
+            $values = $line;
             $values[count($values) - 1] = $holder[0];
             $this->statement($database, $shape['update'])->execute($values);
-            $version = $line[3];
+            $version = $this->results[$position][1];
         }
-        $this->known[$name][$line[2]] = [$holder[0], $version];
+        $this->known[$name][$this->rows[$position][1]] = [$holder[0], $version];
         $this->known[$name][$holder[2]] = [$holder[0], $version];
-        $this->results[$line[1]] = [$holder[0], $version, !$shape['so'], $holder[2]];
+        $this->results[$position] = [$holder[0], $version, !$shape['so'], $holder[2]];
     }
 
     // Whether a multi-row INSERT takes consecutive ids, the first one its LAST_INSERT_ID():
