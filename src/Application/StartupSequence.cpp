@@ -19,6 +19,11 @@
 
 #include <QCoreApplication>
 
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
 const StartupSequence::Steps StartupSequence::AllSteps
     = LogFile | VersionCheck | CleanUps | KeywordIndexProgress | ShownProbe | Identity;
 const StartupSequence::Steps StartupSequence::BenchmarkSteps = {};
@@ -32,10 +37,47 @@ void startupRoutine()
     CoreApplicationUtils::fixOSXDialogFocusBug();
 }
 
+// What the start-up writes on the main heap before the project manager is shown, about 1.8 MB.
+const size_t HEAP_PAD = 1024 * 1024;
+// Below the size malloc takes from its own mapping rather than from the heap.
+const size_t HEAP_BLOCK = 100 * 1024;
+
+// The heap grows by HEAP_PAD at a time and keeps that much when it shrinks; its first pad is made
+// present in one call. Fresh heap memory otherwise comes in one page fault per page as it is first
+// written, a few microseconds each, far more under a hypervisor.
+void prefaultHeap()
+{
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+    if (mallopt(M_TOP_PAD, int(HEAP_PAD)) != 1)
+        return;
+    // Blocks from the top of the heap until it grows; freed, they leave the pad at its top.
+    const void* const top = sbrk(0);
+    std::vector<void*> blocks;
+    while (sbrk(0) == top && blocks.size() < 2 * HEAP_PAD / HEAP_BLOCK) {
+        void* block = malloc(HEAP_BLOCK);
+        if (!block)
+            break;
+        blocks.push_back(block);
+    }
+    if (blocks.empty())
+        return;
+    const quintptr first = quintptr(blocks.front());
+    for (void* block : blocks)
+        free(block);
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr begin = (first + page - 1) & ~(page - 1);
+    const quintptr end = quintptr(sbrk(0)) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
 } // namespace
 
 void StartupSequence::beforeApplication(Steps steps)
 {
+    // First: the memory the rest of the start writes.
+    prefaultHeap();
     if (steps & Identity) {
         CoreApplicationUtils::setApplicationCode(2);
         CoreApplicationUtils::setApplicationCompanyName(QStringLiteral("Dravonix"));

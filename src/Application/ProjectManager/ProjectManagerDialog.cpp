@@ -61,8 +61,16 @@ QImage readImageAtSize(QImageReader* reader, const QSize& size, qreal ratio)
 {
     if (size.isEmpty())
         return QImage();
-    reader->setScaledSize(size * ratio);
-    return reader->read();
+    const QSize pixels = size * ratio;
+    reader->setScaledSize(pixels);
+    // The JPEG decoder writes into the image it is given when it has the size and format it decodes
+    // to: made present in one call, its pages are not faulted in one by one as the rows are written.
+    QImage image;
+    if (reader->format() == "jpeg") {
+        image = QImage(pixels, QImage::Format_RGB32);
+        BackingStoreMemory::populate(image);
+    }
+    return reader->read(&image) ? image : QImage();
 }
 
 // The window icon only when windowIcon is set.

@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
@@ -297,7 +298,8 @@ void TestFirstLook::projectManagerSloganAsRichText()
     QVERIFY(drawn == document);
 }
 
-// The start window's picture, decoded at the size it is shown, fills its panel to the edges.
+// The start window's picture, decoded at the size it is shown (the pixels of a plain read), fills its
+// panel to the edges.
 void TestFirstLook::projectManagerPictureFillsPanel()
 {
     ProjectManagerDialog dialog;
@@ -307,9 +309,14 @@ void TestFirstLook::projectManagerPictureFillsPanel()
     const QImage image = firstLookPanelImage(dialog);
     const QImage picture(QStringLiteral(":/project_manager/panel_bg.jpg"));
     QCOMPARE(panel->size(), picture.size().scaled(10000, ProjectManagerDialog::PANEL_HEIGHT, Qt::KeepAspectRatio));
+    // The same pixels as a plain read at that size.
+    QImageReader reader(QStringLiteral(":/project_manager/panel_bg.jpg"));
+    reader.setScaledSize(panel->size());
+    const QImage plain = reader.read();
     const int above = ProjectManagerDialog::footerRect(image.rect()).top() - 1;
     for (const QPoint& corner : {QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, above),
                                  QPoint(image.width() - 1, above)}) {
+        QCOMPARE(image.pixel(corner), plain.pixel(corner));
         const QColor painted = image.pixelColor(corner);
         const QColor source = picture.pixelColor(corner.x() * picture.width() / image.width(),
                                                  corner.y() * picture.height() / image.height());
