@@ -20,8 +20,10 @@
 // (its start-up calls, the project manager opening the project on a new connection, the main
 // window and its dashboard painted), then times the list made in the main window until painted
 // (its widgets, model and columns used for the first time in the process, its statements run on
-// the new connection). Its baseline is those statements as a new program's first ones: in
-// another process started the same way, replayed on the connection its project manager opened.
+// the new connection; what the dashboard makes ready for a first list in the event loop's pass
+// after its first paint is done by then, as before a merchant's first click). Its baseline is
+// those statements as a new program's first ones: in another process started the same way,
+// replayed on the connection its project manager opened.
 // (The replay once ran in the list's own process, on a second new connection after the list's
 // was closed: its page cache then took the heap memory the list's connection had just faulted
 // in and freed, and SQLite's code was bound and in the caches, which a new program's first
