@@ -32,12 +32,12 @@
 
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
+const int DEFAULT_ROW_HEIGHT = 26;
 // The characters of most rows and headers: printable ASCII and the accented letters of the
 // program's languages.
 const char16_t COMMON_GLYPHS[] = u" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
                                  u"abcdefghijklmnopqrstuvwxyz{|}~\u00a0\u00e0\u00e2\u00e4\u00e7\u00e8\u00e9\u00ea\u00eb"
                                  u"\u00ee\u00ef\u00f4\u00f6\u00f9\u00fb\u00fc\u00c0\u00c7\u00c9\u00c8\u00ca\u0153\u20ac";
-const int DEFAULT_ROW_HEIGHT = 26;
 
 // Calls `forget` when the model is reset, laid out again or changes its columns.
 template <typename Forget>
