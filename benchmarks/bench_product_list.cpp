@@ -20,15 +20,21 @@
 // (its start-up calls, the project manager opening the project on a new connection, the main
 // window and its dashboard painted), then times the list made in the main window until painted
 // (its widgets, model and columns used for the first time in the process, its statements run on
-// the new connection). Its baseline is those statements as a new program's first ones: in
-// another process started the same way, replayed on the connection its project manager opened.
+// the new connection; what the dashboard makes ready for a first list in the event loop's pass
+// after its first paint is done by then, as before a merchant's first click). Its baseline is
+// those statements as a new program's first ones: in another process started the same way,
+// replayed on the connection its project manager opened.
 // (The replay once ran in the list's own process, on a second new connection after the list's
 // was closed: its page cache then took the heap memory the list's connection had just faulted
 // in and freed, and SQLite's code was bound and in the caches, which a new program's first
 // statements never find; that replay is still printed beside, for comparison.)
+// The cold list's statements are captured in a process of its own before the rounds: the trace
+// hook writes each statement's expanded text, which slowed the timed list by about a
+// millisecond when the timed list was the one captured (the replay pays no such cost).
 // Usage: bench_product_list [count] [rounds] (100000 and 7 by default; as many pairs of new
-// processes for the cold first screen, run as bench_product_list --cold FOLDER LANGUAGE_ID FILE,
-// which writes its statements to FILE, and --cold-replay FOLDER LANGUAGE_ID FILE).
+// processes for the cold first screen, run as bench_product_list --cold FOLDER LANGUAGE_ID FILE
+// and --cold-replay FOLDER LANGUAGE_ID FILE, after one --cold-capture FOLDER LANGUAGE_ID FILE,
+// which writes the list's statements to FILE).
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -349,11 +355,13 @@ struct ColdProgram
 };
 
 // A new program's first list: the project opened from the project manager and the main window
-// on screen with its dashboard, then the list timed in a page of the main window with its
-// statements captured (written to `statementsFile`); for comparison, those statements then
-// replayed in the same process on another new connection. Prints "cold <ours ms> <statements>
-// <replay ms> <ms until the rows are counted>".
-int coldFirstScreen(const QString& folder, long long lang, const QString& statementsFile)
+// on screen with its dashboard, then the list timed in a page of the main window; for
+// comparison, the statements of `statementsFile` then replayed in the same process on another
+// new connection. With `capturing`, the list's statements are captured instead and written to
+// `statementsFile` (those of the count to `statementsFile`.count): the trace hook and its
+// expanded texts cost the list time of its own, so a capturing run's figures are not kept.
+// Prints "cold <ours ms> <statements> <replay ms> <ms until the rows are counted>".
+int coldFirstScreen(const QString& folder, long long lang, const QString& statementsFile, bool capturing)
 {
     ProjectShop* project = ProjectShop::instance();
     double ours = -1;
@@ -370,19 +378,26 @@ int coldFirstScreen(const QString& folder, long long lang, const QString& statem
         QWidget* page = program.page;
         QElapsedTimer since;
         since.start();
-        ours = timed(&capture, [&list, page]() { list = new ListWindow(page); });
+        ours = timed(capturing ? &capture : nullptr, [&list, page]() { list = new ListWindow(page); });
         statements = capture.statements();
         const DBViewModel* model = list->view->dbView()->model();
-        capture.start();
+        if (capturing)
+            capture.start();
         shown = model->fetchedRowCount() > 0 && processEventsUntil([model]() { return model->isCounted(); });
         counted = since.nsecsElapsed() / 1e6;
         capture.stop();
         countStatements = capture.statements();
         delete list;
     }
-    if (!shown || statements.isEmpty() || !writeStatements(statementsFile, statements)
-        || !writeStatements(statementsFile + QStringLiteral(".count"), countStatements)
-        || !project->openProject(folder, false, nullptr))
+    if (capturing) {
+        if (!shown || statements.isEmpty() || !writeStatements(statementsFile, statements)
+            || !writeStatements(statementsFile + QStringLiteral(".count"), countStatements))
+            return 1;
+        std::printf("captured %d\n", int(statements.size()));
+        return 0;
+    }
+    statements = readStatements(statementsFile);
+    if (!shown || statements.isEmpty() || !project->openProject(folder, false, nullptr))
         return 1;
     sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(project->activeLocalDB()));
     const double again = handle ? replayStatements(handle, statements) : -1;
@@ -449,6 +464,11 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
 {
     const QString statementsFile = QDir(folder).filePath(QStringLiteral("../cold_statements.bin"));
     const QStringList tail {folder, QString::number(lang), statementsFile};
+    // The statements, from a list of its own: capturing them slows the list down.
+    if (childFigures(runChild(QStringList {QStringLiteral("--cold-capture")} + tail), "captured").isEmpty()) {
+        std::fprintf(stderr, "cold first screen: capture failed\n");
+        return Figures();
+    }
     QVector<double> ours;
     QVector<double> baseline;
     QVector<double> sameProcess;
@@ -457,7 +477,6 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
     int statements = 0;
     for (int round = 0; round < rounds; ++round) {
         for (int step = 0; step < 2; ++step) {
-            // The list first in the first round: its statements are what the replay runs.
             const bool list = (step == 0) == (round % 2 == 0);
             const QByteArray output = runChild(QStringList {list ? QStringLiteral("--cold") : QStringLiteral("--cold-replay")} + tail);
             const QVector<double> figures = childFigures(output, list ? "cold" : "raw");
@@ -501,13 +520,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Started as the program starts (the merchant's column headers loaded among the rest), its
     // settings beside the project.
-    if (argc > 4 && (qstrcmp(argv[1], "--cold") == 0 || qstrcmp(argv[1], "--cold-replay") == 0)) {
+    if (argc > 4
+        && (qstrcmp(argv[1], "--cold") == 0 || qstrcmp(argv[1], "--cold-capture") == 0
+            || qstrcmp(argv[1], "--cold-replay") == 0)) {
         const QString folder = QString::fromLocal8Bit(argv[2]);
         const long long lang = QString::fromLocal8Bit(argv[3]).toLongLong();
         const QString statementsFile = QString::fromLocal8Bit(argv[4]);
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
-        return qstrcmp(argv[1], "--cold") == 0 ? coldFirstScreen(folder, lang, statementsFile)
-                                              : coldReplay(folder, lang, statementsFile);
+        if (qstrcmp(argv[1], "--cold-replay") == 0)
+            return coldReplay(folder, lang, statementsFile);
+        return coldFirstScreen(folder, lang, statementsFile, qstrcmp(argv[1], "--cold-capture") == 0);
     }
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     if (argc > 2)

@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -32,6 +33,11 @@
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
 const int DEFAULT_ROW_HEIGHT = 26;
+// The characters of most rows and headers: printable ASCII and the accented letters of the
+// program's languages.
+const char16_t COMMON_GLYPHS[] = u" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                                 u"abcdefghijklmnopqrstuvwxyz{|}~\u00a0\u00e0\u00e2\u00e4\u00e7\u00e8\u00e9\u00ea\u00eb"
+                                 u"\u00ee\u00ef\u00f4\u00f6\u00f9\u00fb\u00fc\u00c0\u00c7\u00c9\u00c8\u00ca\u0153\u20ac";
 
 // Calls `forget` when the model is reset, laid out again or changes its columns.
 template <typename Forget>
@@ -325,6 +331,28 @@ private:
 };
 
 } // namespace
+
+void DBView::prepareFirstList(const QWidget* window)
+{
+    const QString text = QString::fromUtf16(COMMON_GLYPHS);
+    QFont bold = window->font();
+    bold.setBold(true);
+    for (const QFont& font : {window->font(), bold}) {
+        const QFontMetrics metrics(font);
+        QImage image(metrics.horizontalAdvance(text) + 4, metrics.height() + 2, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(1, 1 + metrics.ascent(), text);
+        // Glyphs are kept per quarter of a pixel: the figures of the rows' numbers at the others.
+        if (!font.bold()) {
+            for (int quarter = 1; quarter < 4; ++quarter)
+                painter.drawText(QPointF(1 + quarter / 4.0, 1 + metrics.ascent()), QStringLiteral("0123456789 .,-"));
+        }
+    }
+    if (const DBListStyle* style = DBListStyle::shared())
+        style->standardIcon(QStyle::SP_LineEditClearButton, nullptr, window);
+}
 
 DBView::DBView(QWidget* parent) : QWidget(parent)
 {

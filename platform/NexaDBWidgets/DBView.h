@@ -29,6 +29,11 @@ public:
     explicit DBView(QWidget* parent = nullptr);
     ~DBView() override;
 
+    // Makes ready what the first list opened in `window` would load: the fonts it draws with
+    // (its rows' font and the bold one its header is measured with) with their common glyphs
+    // rendered, and its search field's clear icon. For after the window's first paint.
+    static void prepareFirstList(const QWidget* window);
+
     QAbstractItemView* currentView() const;
     QTableView* tableView() const { return mTable; }
     // The row header (thumbnails).

@@ -2,6 +2,7 @@
 #include "DBViewModel.h"
 
 #include "AdvancedSearchProperties.h"
+#include "DBViewHeader.h"
 #include "DocumentDef.h"
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
@@ -887,17 +888,28 @@ void DBViewModel::makeCells(const Row& row) const
     }
 }
 
+QPixmap DBViewModel::thumbnail(const QString& file, int size, bool square)
+{
+    QPixmap picture;
+    const QString key = QStringLiteral("nexadb_thumb_%1_%2_%3").arg(size).arg(square).arg(file);
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    const QPixmap source(file);
+    if (source.isNull())
+        return picture;
+    if (!square) {
+        picture = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    } else {
+        const QPixmap filled = source.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        picture = filled.copy((filled.width() - size) / 2, (filled.height() - size) / 2, size, size);
+    }
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
 void DBViewModel::loadThumbnails(QVector<Row>& rows)
 {
-    const int size = mThumbnailSize > 0 ? mThumbnailSize : 48;
-    auto scaled = [this, size](const QPixmap& source) {
-        if (source.isNull())
-            return QPixmap();
-        if (!mSquare)
-            return source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        const QPixmap filled = source.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        return filled.copy((filled.width() - size) / 2, (filled.height() - size) / 2, size, size);
-    };
+    const int size = mThumbnailSize > 0 ? mThumbnailSize : DBViewHeader::DEFAULT_THUMBNAIL_SIZE;
     QHash<long long, QString> paths;
     const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
     const TableResourceFile* files = main ? TableResourceFile::tableAttachFile(main) : nullptr;
@@ -932,25 +944,13 @@ void DBViewModel::loadThumbnails(QVector<Row>& rows)
                 &error);
         }
     }
-    // A picture read and scaled once for every list showing it at this size (the default
-    // picture too: each new list showed it read and scaled again).
-    const auto thumbnail = [size, &scaled, this](const QString& file) {
-        QPixmap picture;
-        const QString key = QStringLiteral("nexadb_thumb_%1_%2_%3").arg(size).arg(mSquare).arg(file);
-        if (!QPixmapCache::find(key, &picture)) {
-            picture = scaled(QPixmap(file));
-            if (!picture.isNull())
-                QPixmapCache::insert(key, picture);
-        }
-        return picture;
-    };
     const QDir projectDir = QFileInfo(mDatabase->filePath()).dir();
-    const QPixmap fallback = mDefaultImagePath.isEmpty() ? QPixmap() : thumbnail(mDefaultImagePath);
+    const QPixmap fallback = mDefaultImagePath.isEmpty() ? QPixmap() : thumbnail(mDefaultImagePath, size, mSquare);
     for (Row& row : rows) {
         QPixmap picture;
         const QString file = paths.value(row.id.sqlId());
         if (!file.isEmpty())
-            picture = thumbnail(QDir::isAbsolutePath(file) ? file : projectDir.filePath(file));
+            picture = thumbnail(QDir::isAbsolutePath(file) ? file : projectDir.filePath(file), size, mSquare);
         row.thumbnail = picture.isNull() ? fallback : picture;
     }
 }

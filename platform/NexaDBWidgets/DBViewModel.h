@@ -64,6 +64,9 @@ public:
     void setDefaultImagePath(const QString& path);
     void setThumbnailSize(int size);
     void setRenderImageAsSquare(bool square) { mSquare = square; }
+    // `file`'s picture at `size` (cut to a square, or whole), read and scaled once for every list
+    // showing it at this size; null when it can't be read.
+    static QPixmap thumbnail(const QString& file, int size, bool square);
 
     // Fetches the first page; false when a request fails (the model is empty).
     bool reload();

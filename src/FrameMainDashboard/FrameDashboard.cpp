@@ -1,5 +1,7 @@
 #include "FrameDashboard.h"
 
+#include "DBView.h"
+#include "DBViewProducts.h"
 #include "DashboardWidget.h"
 #include "DrawUtils.h"
 #include "GuiSignalHandler.h"
@@ -12,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -121,6 +124,14 @@ QRect FrameDashboard::backgroundSourceRect(const QSize& frameSize, const QSize& 
 void FrameDashboard::paintEvent(QPaintEvent* event)
 {
     FrameDialogBaseCommon::paintEvent(event);
+    if (!mPainted) {
+        // Once the dashboard is on screen, what the first list loads is made ready.
+        mPainted = true;
+        QTimer::singleShot(0, this, [this]() {
+            DBView::prepareFirstList(window());
+            DBViewProducts::preparePictures();
+        });
+    }
     if (mBackground.isNull() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);

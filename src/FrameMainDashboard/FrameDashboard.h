@@ -42,4 +42,5 @@ protected:
 private:
     QPointer<DashboardWidget> mDashboardWidget;
     QPixmap mBackground;
+    bool mPainted = false;
 };

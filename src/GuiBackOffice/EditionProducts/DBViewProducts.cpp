@@ -5,6 +5,8 @@
 #include "ColumnDef.h"
 #include "CurrencyUtils.h"
 #include "DBView.h"
+#include "DBViewHeader.h"
+#include "DBViewModel.h"
 #include "Document.h"
 #include "DocumentDef.h"
 #include "DocumentDuplicator.h"
@@ -66,6 +68,11 @@ QString sqlCombinationCount()
 // shop's default tax rule (the first rule when none is set) when it names none or one that no
 // longer exists; NULL when that rate is not known. Empty when no tax rule gives any rate. Only ids and rates computed here
 // enter the text.
+QString defaultProductImagePath()
+{
+    return QStringLiteral(":/edition_products/default_product_image.png");
+}
+
 // The online / offline mark, read from its file once (each list showed it read again).
 QPixmap checkIcon(bool checked)
 {
@@ -130,12 +137,19 @@ DBViewProducts::DBViewProducts(QWidget* parent)
     QColor color(QStringLiteral("#62a5a9"));
     color.setAlphaF(0.5);
     setColor(color);
-    setDefaultImagePath(QStringLiteral(":/edition_products/default_product_image.png"));
+    setDefaultImagePath(defaultProductImagePath());
     setRenderImageAsSquare(false);
     connect(dbView(), &DBView::threadFinished, this, &DBViewProducts::onRequestThreadFinished);
 }
 
 DBViewProducts::~DBViewProducts() = default;
+
+void DBViewProducts::preparePictures()
+{
+    checkIcon(false);
+    checkIcon(true);
+    DBViewModel::thumbnail(defaultProductImagePath(), DBViewHeader::DEFAULT_THUMBNAIL_SIZE, false);
+}
 
 AdvancedSearchDialog* DBViewProducts::newAdvancedSearchDialog()
 {

@@ -29,6 +29,10 @@ public:
     bool editSelectedDocuments(Document& doc) override;
     void initViewColumns() override;
 
+    // Reads the pictures a first products list shows (the online marks and the default
+    // product picture) into the program's cache; for before any list is opened.
+    static void preparePictures();
+
     // The duplication task on `database`, run on the worker thread of the progress dialog;
     // closes the thread's connection to it when done.
     static void staticDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
