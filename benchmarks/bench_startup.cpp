@@ -4,7 +4,9 @@
 // same platform plugin) in turns, and prints the median time from launch to "shown" of each, their
 // ratio and the load average before and after. The display is a private Xvfb server; without Xvfb
 // the programs run on the offscreen platform (the output says which). Both run with a private
-// home, settings and data folder, seeded by one launch of each that is not counted.
+// home, settings and data folder, seeded by one launch of each that is not counted, and with a
+// private session bus (dbus-daemon), as on a desktop: without any, both programs fork at their
+// first widget trying to launch one (the output says whether it was started).
 // The program starts its window system without OpenGL, which it never draws with; the dialog is
 // also launched that way (QT_XCB_GL_INTEGRATION=none), so that the cost of our own layers can be
 // told from that of the OpenGL driver a default Qt program loads: both ratios are printed, the
@@ -179,18 +181,15 @@ double timeLaunch(const std::string& program, const std::string& marker, Environ
     return elapsed;
 }
 
-// A private Xvfb server; its display name, empty when none could be started.
-class XvfbServer
+// A private server started for the launches (the display, the session bus), which prints its
+// address on descriptor 3 once it is ready; that first line, empty when it could not be started.
+class PrivateServer
 {
 public:
-    std::string start(Environment& environment, int errFd)
+    std::string start(const std::vector<std::string>& arguments, Environment& environment, int errFd)
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return std::string();
         int outFd = -1;
-        mPid = spawn({xvfb.toStdString(), "-displayfd", "3", "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset"},
-                     environment, &outFd, errFd, 3);
+        mPid = spawn(arguments, environment, &outFd, errFd, 3);
         if (mPid < 0)
             return std::string();
         std::string output;
@@ -200,7 +199,7 @@ public:
             stop();
             return std::string();
         }
-        return ':' + output.substr(0, output.find('\n'));
+        return output.substr(0, output.find('\n'));
     }
     void stop()
     {
@@ -210,7 +209,7 @@ public:
         waitpid(mPid, nullptr, 0);
         mPid = -1;
     }
-    ~XvfbServer() { stop(); }
+    ~PrivateServer() { stop(); }
 
 private:
     pid_t mPid = -1;
@@ -250,8 +249,12 @@ int main(int argc, char** argv)
     environment.set("TM_DATA_DIR", root + "/appdata");
     environment.set("TM_SETTINGS_DIR", root + "/settings");
 
-    XvfbServer xvfb;
-    const std::string display = xvfb.start(environment, errFd);
+    PrivateServer xvfb;
+    const QString xvfbProgram = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const std::string displayNumber = xvfbProgram.isEmpty() ? std::string() : xvfb.start(
+        {xvfbProgram.toStdString(), "-displayfd", "3", "-screen", "0", "1366x768x24", "-nolisten", "tcp", "-noreset"},
+        environment, errFd);
+    const std::string display = displayNumber.empty() ? std::string() : ':' + displayNumber;
     if (display.empty()) {
         environment.set("QT_QPA_PLATFORM", "offscreen");
         std::printf("display: offscreen platform (no Xvfb)\n");
@@ -259,6 +262,19 @@ int main(int argc, char** argv)
         environment.set("DISPLAY", display);
         environment.set("QT_QPA_PLATFORM", "xcb");
         std::printf("display: Xvfb %s (xcb platform)\n", display.c_str());
+    }
+    // A desktop session has its bus. Without one, the first widget's accessibility check makes
+    // libdbus fork to launch a bus, and every page either program writes after that faults again:
+    // a cost of a bare machine that no merchant's desktop has.
+    PrivateServer bus;
+    const QString busProgram = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    const std::string busAddress = busProgram.isEmpty() ? std::string() : bus.start(
+        {busProgram.toStdString(), "--session", "--nofork", "--nopidfile", "--print-address=3"}, environment, errFd);
+    if (busAddress.empty()) {
+        std::printf("session bus: none started (dbus-daemon missing or failed)\n");
+    } else {
+        environment.set("DBUS_SESSION_BUS_ADDRESS", busAddress);
+        std::printf("session bus: private dbus-daemon\n");
     }
     environment.set("TM_STARTUP_PROBE", "1");
 
