@@ -29,6 +29,9 @@
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -526,9 +529,18 @@ void LocalSqlDatabase::keepCleanState() const
     if (file.open(QIODevice::WriteOnly) && file.write(state) == state.size())
         file.commit();
     // The states of files not opened again since (copies, removed projects) go, but the latest.
-    const QFileInfoList states = QDir(QFileInfo(path).absolutePath()).entryInfoList(QDir::Files, QDir::Time);
+    // Each time is read once: another program closing a project rewrites and removes states in
+    // this folder meanwhile, and a sort that read them again could see them change under it.
+    QVector<QPair<qint64, QString>> states;
+    for (const QFileInfo& info : QDir(QFileInfo(path).absolutePath()).entryInfoList(QDir::Files, QDir::NoSort))
+        states.append({info.lastModified().toMSecsSinceEpoch(), info.filePath()});
+    if (states.size() <= KEPT_CLEAN_STATES)
+        return;
+    std::sort(states.begin(), states.end(), [](const QPair<qint64, QString>& a, const QPair<qint64, QString>& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     for (int i = KEPT_CLEAN_STATES; i < states.size(); ++i)
-        QFile::remove(states.at(i).filePath());
+        QFile::remove(states.at(i).second);
 }
 
 void LocalSqlDatabase::close()
