@@ -194,12 +194,20 @@ public:
     {
         mStatements.clear();
         sqlite3_trace_v2(mHandle, SQLITE_TRACE_STMT, statement_replay_detail::traceCallback, &mStatements);
+        mTracing = true;
     }
-    void stop() { sqlite3_trace_v2(mHandle, 0, nullptr, nullptr); }
+    // Only a capture still tracing touches its handle: the connection may be closed by then.
+    void stop()
+    {
+        if (mTracing)
+            sqlite3_trace_v2(mHandle, 0, nullptr, nullptr);
+        mTracing = false;
+    }
     const QVector<CapturedStatement>& statements() const { return mStatements; }
 
 private:
     sqlite3* mHandle;
+    bool mTracing = false;
     QVector<CapturedStatement> mStatements;
 };
 
