@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -166,6 +167,15 @@ public:
     void stop()
     {
         if (mPhp.state() != QProcess::NotRunning) {
+            // With workers (PHP_CLI_SERVER_WORKERS), the server ends without them: they are
+            // stopped first, or they outlive the test.
+            QFile workers(QStringLiteral("/proc/%1/task/%1/children").arg(mPhp.processId()));
+            if (workers.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& worker : workers.readAll().split(' ')) {
+                    if (worker.trimmed().toInt() > 0)
+                        ::kill(worker.trimmed().toInt(), SIGTERM);
+                }
+            }
             mPhp.terminate();
             mPhp.waitForFinished(10000);
         }
