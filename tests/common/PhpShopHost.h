@@ -172,8 +172,8 @@ public:
             QFile workers(QStringLiteral("/proc/%1/task/%1/children").arg(mPhp.processId()));
             if (workers.open(QIODevice::ReadOnly)) {
                 for (const QByteArray& worker : workers.readAll().split(' ')) {
-                    if (worker.trimmed().toInt() > 0)
-                        ::kill(worker.trimmed().toInt(), SIGTERM);
+                    if (const int pid = worker.trimmed().toInt(); pid > 0)
+                        ::kill(pid, SIGTERM);
                 }
             }
             mPhp.terminate();
