@@ -8,6 +8,8 @@
 // figure is printed beside its baseline: the statements the list ran for it, captured by a
 // trace hook and replayed through the SQLite C API on the same connection; medians of
 // interleaved rounds, with the load average and the process's peak memory.
+// A warm list takes the table that the list before it made ready in the event loop's pass after
+// its first paint, as each list in the program does.
 // The list counts its rows (SELECT COUNT) in the event loop's pass after its first screen is
 // painted: the first screen (ours) and its raw SQL are the statements up to that paint, the
 // count left out of both; the time until the rows are counted (from the list's making) is

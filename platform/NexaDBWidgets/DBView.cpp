@@ -330,7 +330,36 @@ private:
     QVector<QVector<int>> mCellWidths;
 };
 
+// The table the next list takes (see DBView::made), deleted with the application object.
+DBView* gSpare = nullptr;
+bool gSpareDeletionAdded = false;
+
 } // namespace
+
+DBView* DBView::made(QWidget* parent)
+{
+    DBView* view = gSpare;
+    if (!view)
+        return new DBView(parent);
+    gSpare = nullptr;
+    view->setParent(parent);
+    return view;
+}
+
+void DBView::makeSpare()
+{
+    if (gSpare || !qApp || QCoreApplication::closingDown())
+        return;
+    if (!gSpareDeletionAdded) {
+        gSpareDeletionAdded = true;
+        qAddPostRoutine([]() {
+            delete gSpare;
+            gSpare = nullptr;
+            gSpareDeletionAdded = false;
+        });
+    }
+    gSpare = new DBView(nullptr);
+}
 
 void DBView::prepareFirstList(const QWidget* window)
 {
@@ -352,6 +381,7 @@ void DBView::prepareFirstList(const QWidget* window)
     }
     if (const DBListStyle* style = DBListStyle::shared())
         style->standardIcon(QStyle::SP_LineEditClearButton, nullptr, window);
+    makeSpare();
 }
 
 DBView::DBView(QWidget* parent) : QWidget(parent)
@@ -460,6 +490,7 @@ bool DBView::eventFilter(QObject* watched, QEvent* event)
                 mCountPosted = false;
                 if (reloads == mReloads)
                     mModel->countRows();
+                makeSpare();
             },
             Qt::QueuedConnection);
     }

@@ -31,8 +31,11 @@ public:
 
     // Makes ready what the first list opened in `window` would load: the fonts it draws with
     // (its rows' font and the bold one its header is measured with) with their common glyphs
-    // rendered, and its search field's clear icon. For after the window's first paint.
+    // rendered, its search field's clear icon, and its table. For after the window's first paint.
     static void prepareFirstList(const QWidget* window);
+    // A list's table for `parent`: the one made ahead in the event loop after a list's first
+    // paint when there is one (it has never shown rows), else a new one.
+    static DBView* made(QWidget* parent);
 
     QAbstractItemView* currentView() const;
     QTableView* tableView() const { return mTable; }
@@ -87,6 +90,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the table the next list takes, unless one is ready.
+    static void makeSpare();
+
     void emitSelectionCount();
     void applyColumnWidths();
     // Fits the columns unless the merchant sized them; while the list is hidden, when it shows.

@@ -118,7 +118,7 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     mAdvancedButton->setVisible(mProperties != nullptr);
     mTopLayout->addWidget(mAdvancedButton);
     mLayout->addLayout(mTopLayout);
-    mDBView = new DBView(this);
+    mDBView = DBView::made(this);
     mLayout->addWidget(mDBView, 1);
     mCentralAddButton = new QPushButton(mDBView);
     mCentralAddButton->hide();

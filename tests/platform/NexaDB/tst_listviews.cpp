@@ -30,6 +30,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -189,6 +190,7 @@ private slots:
     void textSortsInUserLocale_data();
     void textSortsInUserLocale();
     void pagesAreReadOnceUnderModelTester();
+    void nextListTakesTheTableMadeAhead();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -944,6 +946,61 @@ void TestListViews::pagesAreReadOnceUnderModelTester()
     checkRowsUnique(model);
     view->setSearchText(QString());
     checkRowsUnique(model);
+}
+
+void TestListViews::nextListTakesTheTableMadeAhead()
+{
+    const auto hiddenTables = []() {
+        QList<DBView*> tables;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* table = qobject_cast<DBView*>(widget))
+                tables << table;
+        }
+        return tables;
+    };
+    // A list's first paint makes the table the next list takes, hidden and empty.
+    auto first = makeView();
+    QTRY_VERIFY(first->dbView()->model()->isCounted());
+    const QList<DBView*> ahead = hiddenTables();
+    QCOMPARE(ahead.size(), 1);
+    QVERIFY(!ahead.first()->isVisible());
+    QCOMPARE(ahead.first()->model()->rowCount(), 0);
+
+    // The next list, in a window of another font and palette, takes it as its own child and
+    // draws with that window's look.
+    QWidget window;
+    QFont font = window.font();
+    font.setPointSize(font.pointSize() + 6);
+    window.setFont(font);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Base, QColor(0x20, 0x40, 0x60));
+    window.setPalette(palette);
+    new QVBoxLayout(&window);
+    auto* second = new ItemsView(mDb.get());
+    window.layout()->addWidget(second);
+    QCOMPARE(second->dbView(), ahead.first());
+    QVERIFY(!second->dbView()->isWindow());
+    second->initializeDocView();
+    window.resize(800, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableView* table = second->dbView()->tableView();
+    QCOMPARE(table->font().pointSize(), font.pointSize());
+    QCOMPARE(table->viewport()->palette().color(QPalette::Base), palette.color(QPalette::Base));
+    QVERIFY(table->isVisible());
+    QTRY_VERIFY(second->dbView()->model()->isCounted());
+    QCOMPARE(second->dbView()->model()->totalRowCount(), scalar("SELECT COUNT(*) FROM item"));
+    QCOMPARE(second->dbView()->model()->index(0, COL_REFERENCE).data(),
+             first->dbView()->model()->index(0, COL_REFERENCE).data());
+    // Its rows are painted in the window's base colour (an even row, away from the text).
+    const QImage shown = table->viewport()->grab().toImage();
+    QCOMPARE(QColor(shown.pixel(shown.width() - 3, 2)), palette.color(QPalette::Base));
+
+    // The first list going leaves the second whole; the next list gets a table of its own.
+    first.reset();
+    QCOMPARE(hiddenTables().size(), 1);
+    QVERIFY(hiddenTables().first() != second->dbView());
+    QCOMPARE(second->dbView()->model()->rowCount() > 0, true);
 }
 
 TM_REGISTER_TEST(TestListViews);
