@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -690,31 +691,39 @@ void DBView::settleScrollBars()
 
 QList<DocumentID> DBView::selectedDocIds() const
 {
-    // In selection order, then those selected otherwise, by row.
-    QSet<DocumentID> selected;
-    QList<DocumentID> byRow;
-    for (const QItemSelectionRange& range : mTable->selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row) {
-            const DocumentID id = mModel->documentId(row);
-            if (!selected.contains(id)) {
-                selected.insert(id);
-                byRow << id;
-            }
-        }
+    // In selection order, then those selected otherwise, by row. The selected documents are
+    // sorted once and looked up by halves: no set of a node per document (a million of them
+    // took seconds and hundreds of megabytes).
+    const QItemSelection selection = mTable->selectionModel()->selection();
+    int count = 0;
+    for (const QItemSelectionRange& range : selection)
+        count += range.height();
+    QVector<DocumentID> byRow;
+    byRow.reserve(count);
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            byRow << mModel->documentId(row);
     }
+    QVector<DocumentID> sorted = byRow;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<bool> taken(size_t(sorted.size()), false);
     QList<DocumentID> ids;
-    ids.reserve(selected.size());
-    QSet<DocumentID> taken;
-    for (const DocumentID& id : mSelectionOrder) {
-        if (selected.contains(id) && !taken.contains(id)) {
+    ids.reserve(sorted.size());
+    const auto take = [&sorted, &taken, &ids](const DocumentID& id) {
+        const auto found = std::lower_bound(sorted.cbegin(), sorted.cend(), id);
+        if (found == sorted.cend() || *found != id)
+            return;
+        const auto at = size_t(found - sorted.cbegin());
+        if (!taken[at]) {
+            taken[at] = true;
             ids << id;
-            taken.insert(id);
         }
-    }
-    for (const DocumentID& id : qAsConst(byRow)) {
-        if (!taken.contains(id))
-            ids << id;
-    }
+    };
+    for (const DocumentID& id : mSelectionOrder)
+        take(id);
+    for (const DocumentID& id : qAsConst(byRow))
+        take(id);
     return ids;
 }
 

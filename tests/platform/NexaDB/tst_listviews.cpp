@@ -654,6 +654,18 @@ void TestListViews::selectionKeepsOrderAndCount()
     QCOMPARE(view->dbView()->selectedDocIds(), wanted);
     QCOMPARE(counts.last().first().toInt(), 3);
 
+    // Rows selected without the view seeing it (no selection signal) follow, by row, once each.
+    QItemSelectionModel* selection = view->dbView()->tableView()->selectionModel();
+    {
+        const QSignalBlocker blocked(selection);
+        selection->select(QItemSelection(model->index(1, 0), model->index(7, 0)),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QList<DocumentID> more = wanted;
+    for (int row : {1, 3, 4, 5, 6})
+        more.insert(more.size(), model->documentId(row));
+    QCOMPARE(view->dbView()->selectedDocIds(), more);
+
     view->dbView()->setSelectedDocIds({});
     QCOMPARE(counts.last().first().toInt(), 0);
 }
