@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QVector>
 #include <QWidget>
 
 class AdvancedSearchProperties;
@@ -104,7 +105,8 @@ private:
     DBViewHeader* mHeader;
     DBViewModel* mModel;
     ModelViewIndexDef* mDef = nullptr;
-    QList<DocumentID> mSelectionOrder;
+    // The documents selected, in the order they were (a vector: no node per document).
+    QVector<DocumentID> mSelectionOrder;
     // The documents of mSelectionOrder.
     QSet<DocumentID> mSelectedIds;
     bool mColumnsSizedByUser = false;
