@@ -1012,7 +1012,7 @@ void TestListViews::nextListTakesTheTableMadeAhead()
     first.reset();
     QCOMPARE(hiddenTables().size(), 1);
     QVERIFY(hiddenTables().first() != second->dbView());
-    QCOMPARE(second->dbView()->model()->rowCount() > 0, true);
+    QVERIFY(second->dbView()->model()->rowCount() > 0);
 }
 
 TM_REGISTER_TEST(TestListViews);
