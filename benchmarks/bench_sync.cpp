@@ -1,11 +1,12 @@
 // The data exchange with a shop on 127.0.0.1 (FTP, Apache with mod_php, MariaDB, as the sync
 // tests start them), each way beside its baseline, the same work done without our layers:
-//   send: the fashion demo project is installed on the shop and sent once, then `count` new
-//         products with a text in each of two languages are made offline and sent, in `rounds`
-//         rounds of count / rounds products; beside each send, PHP (php-cli, PDO) writes the same
-//         rows into copies of the same tables of the same MariaDB (holding the same rows), in
-//         multi-row INSERTs of 500 rows, one transaction for as many rows as the program sends a
-//         batch (4,000);
+//   send: the fashion demo project is installed on the shop and sent once, and 2,000 products
+//         sent each way without being timed (the tables grown past their first pages); then
+//         `count` new products with a text in each of two languages are made offline and sent,
+//         in `rounds` rounds of count / rounds products; beside each send, PHP (php-cli, PDO)
+//         writes the same rows into copies of the same tables of the same MariaDB (holding the
+//         same rows), in multi-row INSERTs of 500 rows, one transaction for as many rows as the
+//         program sends a batch (4,000);
 //   receive: `rounds` times, an empty project joined to the same shop receives the whole shop;
 //         beside each, PHP reads the same pages (the same columns, the same queries, 500 rows a
 //         page, JSON) and this process writes them into an empty project database of the same
@@ -73,6 +74,8 @@ const double TARGET_RATIO = 0.5;
 // The send is held to its ratio in every round, not only in the median.
 const double SEND_TARGET_RATIO = 0.6;
 const long TARGET_PEAK_KB = 100 * 1024;
+// Products sent each way before the timed rounds (three rows each).
+const int WARM_UP_PRODUCTS = 2000;
 
 // PHP's half of the send's baseline: the rows of a JSON file ({"tables": [{"t", "c", "rows"}]})
 // written in multi-row INSERTs of `chunk` rows, one transaction for `batch` rows. Prints the
@@ -429,12 +432,42 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The baseline's writes of the rows of `ids` in nanoseconds, -1 on failure.
+    const QString rowsFile = dir.filePath(QStringLiteral("send-rows.json"));
+    const auto baselineWrites = [&](const QList<long long>& ids) -> qint64 {
+        QByteArray output;
+        if (!writeJson(rowsFile, QJsonDocument(sendBaselineRows(first, prefix, ids)))
+            || !runPhpScript(insertScript, {socket, DATABASE, rowsFile, QString::number(BASELINE_ROWS),
+                                             QString::number(SEND_BASELINE_ROWS)}, output))
+            return -1;
+        return output.trimmed().toLongLong();
+    };
+    // The database grows a small table a page at a time, each growth written through (the first
+    // send of 10,000 rows made it flush its files about 200 times more than the next ones, on
+    // both sides): WARM_UP_PRODUCTS products sent each way first, not counted, so that every
+    // round meets tables grown as a shop's are.
+    int made = 0;
+    {
+        QList<long long> ids;
+        if (!makeProducts(first, made, WARM_UP_PRODUCTS, ids)) {
+            std::fprintf(stderr, "making the products failed\n");
+            return 1;
+        }
+        made += WARM_UP_PRODUCTS;
+        SqlSynchronizer synchronizer(first, SqlSynchronizer::CONTEXT_WORKER_THREAD, service, SyncOptions(), QString());
+        SynchroDataInfos infos;
+        if (!synchronizer.sendDatas(&infos) || baselineWrites(ids) < 0) {
+            std::fprintf(stderr, "warm-up send: %s\n%s\n", qPrintable(infos.string_error()), qPrintable(servers.apacheLog()));
+            return 1;
+        }
+    }
+
     std::printf("load average at the start: %s\n", loadAverage().constData());
     QList<double> sendOurs, sendBase, sendRatios;
     long sendPeak = 0;
     long sendStart = 0;
-    for (int round = 0, made = 0; round < rounds; ++round) {
-        const int batch = (products - made) / (rounds - round);
+    for (int round = 0; round < rounds; ++round) {
+        const int batch = (products + WARM_UP_PRODUCTS - made) / (rounds - round);
         QList<long long> ids;
         QElapsedTimer timer;
         timer.start();
@@ -444,20 +477,16 @@ int main(int argc, char** argv)
         }
         made += batch;
         const qint64 making = timer.nsecsElapsed();
-        const QString rowsFile = dir.filePath(QStringLiteral("send-rows.json"));
-        if (!writeJson(rowsFile, QJsonDocument(sendBaselineRows(first, prefix, ids))))
-            return 1;
         double ours = 0;
         double base = 0;
         double clientShare = 0;
         int sent = 0;
         for (int step = 0; step < 2; ++step) {
             if ((step == 0) == (round % 2 == 0)) {
-                QByteArray output;
-                if (!runPhpScript(insertScript, {socket, DATABASE, rowsFile, QString::number(BASELINE_ROWS),
-                                                   QString::number(SEND_BASELINE_ROWS)}, output))
+                const qint64 nsecs = baselineWrites(ids);
+                if (nsecs < 0)
                     return 1;
-                base = perSecond(3LL * batch, output.trimmed().toLongLong());
+                base = perSecond(3LL * batch, nsecs);
                 continue;
             }
             SqlSynchronizer synchronizer(first, SqlSynchronizer::CONTEXT_WORKER_THREAD, service, SyncOptions(), QString());
