@@ -15,12 +15,14 @@
 #include "MessageBoxDravo.h"
 #include "TransactionSqlToken.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -30,6 +32,10 @@
 
 namespace {
 const int SEARCH_DELAY_MS = 300;
+// A removal expected to take longer shows its progress (setRemovalProgressDelay); the progress
+// is told at most this often.
+int gRemovalProgressDelayMs = 500;
+const int REMOVAL_PROGRESS_STEP_MS = 50;
 
 struct ButtonSizeKey
 {
@@ -455,26 +461,59 @@ void NexaDBView::removeSelectedDocuments()
         return;
     {
         TransactionSqlToken token(db);
-        for (const DocumentID& id : ids) {
+        // A large selection takes a while (100,000 products, tens of seconds): once it is expected
+        // to take over half a second, its progress is shown and the window repainted; cancelled,
+        // nothing is removed.
+        QProgressDialog progress(this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setWindowTitle(tr("Removal"));
+        progress.setLabelText(tr("Removing %n selected item(s)...", nullptr, ids.size()));
+        progress.setRange(0, ids.size());
+        progress.setMinimumDuration(gRemovalProgressDelayMs);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        progress.setValue(0);
+        QElapsedTimer told;
+        told.start();
+        for (int i = 0; i < ids.size(); ++i) {
+            if (told.elapsed() >= REMOVAL_PROGRESS_STEP_MS) {
+                progress.setValue(i);
+                told.restart();
+                if (progress.wasCanceled()) {
+                    token.rollback();
+                    LOG_STREAM(1) << "list of type " << mType << ": removal of " << ids.size()
+                                  << " cancelled, nothing removed";
+                    return;
+                }
+            }
+            const DocumentID& id = ids.at(i);
             Document doc(db, mType, GlobalNexaDBEventDispatcher::currentIdLang());
             Errorable error;
             if (!doc.load(id.sqlId(), &error) || !doc.removeAndMarkAsTrashed(&error)) {
                 LOG_STREAM(2) << "list of type " << mType << ": removal of " << id.sqlId()
                               << " failed, nothing removed: " << error.errorMessage();
                 token.rollback();
+                progress.close();
                 MessageBoxDravo::warning(this, QString(), tr("Nothing was removed: %1").arg(error.errorMessage()));
                 return;
             }
         }
+        progress.setValue(ids.size());
         Errorable error;
         if (!token.commit(&error)) {
             LOG_STREAM(2) << "list of type " << mType << ": removal failed: " << error.errorMessage();
+            progress.close();
             MessageBoxDravo::warning(this, QString(), tr("Nothing was removed: %1").arg(error.errorMessage()));
             return;
         }
     }
     mDBView->startRequest(0, QList<DocumentID>(), ids);
     updateVisibilityButtonAddNewItem();
+}
+
+void NexaDBView::setRemovalProgressDelay(int msec)
+{
+    gRemovalProgressDelayMs = msec;
 }
 
 void NexaDBView::duplicateSelectedDocuments()

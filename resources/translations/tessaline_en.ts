@@ -2772,6 +2772,17 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Nothing was removed: %1</source>
         <translation>Nothing was removed: %1</translation>
     </message>
+    <message>
+        <source>Removal</source>
+        <translation>Removal</translation>
+    </message>
+    <message numerus="yes">
+        <source>Removing %n selected item(s)...</source>
+        <translation>
+            <numerusform>Removing the selected item...</numerusform>
+            <numerusform>Removing %n selected items...</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>NumericValueFacetSettingsDialog</name>

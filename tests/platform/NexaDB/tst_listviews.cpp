@@ -25,6 +25,8 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -183,6 +185,7 @@ private slots:
     void keywordSearchIsLiteral();
     void listsSearchingAtOnceKeepTheirOwnMatches();
     void removeSelectedInOneTransaction();
+    void longRemovalShowsProgressAndCancels();
     void editWalksToNeighbours();
     void addDocumentSavesAndSelects();
     void sqlLiterals_data();
@@ -797,6 +800,86 @@ void TestListViews::removeSelectedInOneTransaction()
     QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id = %1").arg(b)), 2);
     for (const QString& reference : {"RM-A", "RM-C", "RM-E"})
         mIds.remove(reference);
+}
+
+void TestListViews::longRemovalShowsProgressAndCancels()
+{
+    // The progress shows as soon as the removal has been told once (every 50 ms), whatever the
+    // machine's speed.
+    NexaDBView::setRemovalProgressDelay(0);
+    const int count = 3000;
+    long long first = -1;
+    long long last = -1;
+    {
+        TransactionSqlToken token(mDb.get());
+        for (int i = 0; i < count; ++i) {
+            Document doc(mDb.get(), DOC_LISTED_ITEM, mLang1);
+            doc.setValue("loc_name", QString("Bulk %1").arg(i));
+            doc.setValue("reference", QString("BULK-%1").arg(i));
+            doc.setIdLang(mLang2);
+            doc.setValue("loc_name", QString("Lot %1").arg(i));
+            QVERIFY(doc.saveAndMarkAsUpdated());
+            last = doc.sqlId();
+            if (first < 0)
+                first = last;
+        }
+        QVERIFY(token.commit());
+    }
+    const QString bulk = QString(" BETWEEN %1 AND %2").arg(first).arg(last);
+    const auto remaining = [&]() {
+        return QList<int>{scalar("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id" + bulk),
+                          scalar("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id" + bulk)};
+    };
+    QCOMPARE(remaining(), (QList<int>{count, 2 * count}));
+    auto view = makeView();
+    view->setSearchText("Bulk");
+    DBViewModel* model = view->dbView()->model();
+    QCOMPARE(model->totalRowCount(), count);
+    QTableView* table = view->dbView()->tableView();
+    QApplication::setActiveWindow(view.get());
+    table->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(view->dbView()->selectedDocIds().size(), count);
+    const int logged = scalar("SELECT COUNT(*) FROM system_change_log");
+    // Rows pointing at a missing item (an earlier case removes one behind the model's back).
+    const auto orphans = [this]() {
+        QList<int> counts;
+        for (const QString& table : {"item_loc", "item_stock", "part"})
+            counts << scalar("SELECT COUNT(*) FROM " + table + " WHERE sqlid_fk_item_id NOT IN (SELECT sqlid_reserved_id FROM item)");
+        return counts;
+    };
+    const QList<int> orphansBefore = orphans();
+
+    // Cancelled from its window: nothing removed, nothing logged, every row still listed.
+    bool missed = false;
+    QString label;
+    onNextModal<QProgressDialog>(
+        [&label](QProgressDialog* progress) {
+            label = progress->labelText();
+            auto* cancel = progress->findChild<QPushButton*>();
+            QVERIFY(cancel && cancel->isVisible() && cancel->isEnabled());
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        },
+        &missed);
+    QMetaObject::invokeMethod(view.get(), "removeSelectedDocuments");
+    QVERIFY(!missed);
+    QCOMPARE(label, QString("Removing 3000 selected item(s)..."));
+    QCOMPARE(remaining(), (QList<int>{count, 2 * count}));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM system_change_log"), logged);
+    QCOMPARE(model->totalRowCount(), count);
+    QVERIFY(!shownModal<QProgressDialog>());
+
+    // Let run: all removed, the progress gone with it.
+    bool shown = false;
+    onNextModal<QProgressDialog>([&shown](QProgressDialog* progress) { shown = progress->isVisible(); });
+    QMetaObject::invokeMethod(view.get(), "removeSelectedDocuments");
+    QVERIFY(shown);
+    QVERIFY(!shownModal<QProgressDialog>());
+    QCOMPARE(remaining(), (QList<int>{0, 0}));
+    QCOMPARE(model->totalRowCount(), 0);
+    // No row left pointing at a removed one.
+    QCOMPARE(orphans(), orphansBefore);
+    NexaDBView::setRemovalProgressDelay(500);
 }
 
 void TestListViews::editWalksToNeighbours()
