@@ -455,8 +455,12 @@ void NexaDBView::editSelectedDocuments()
 
 void NexaDBView::removeSelectedDocuments()
 {
+    removeDocuments(mDBView->selectedDocIds());
+}
+
+void NexaDBView::removeDocuments(const QList<DocumentID>& ids)
+{
     const LocalSqlDatabase* db = database();
-    const QList<DocumentID> ids = mDBView->selectedDocIds();
     if (!db || ids.isEmpty())
         return;
     {

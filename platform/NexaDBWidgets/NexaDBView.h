@@ -128,6 +128,9 @@ signals:
 
 protected:
     DocumentID::TypeDocument mType;
+    // What removeSelectedDocuments() does, for `ids` (the selection, already read by a view that
+    // asked about it first).
+    void removeDocuments(const QList<DocumentID>& ids);
     // A new dialog editing the search filter (the caller owns it); null in the base: the view
     // has no advanced search dialog.
     virtual AdvancedSearchDialog* newAdvancedSearchDialog();

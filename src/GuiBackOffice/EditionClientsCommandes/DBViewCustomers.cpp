@@ -116,7 +116,7 @@ void DBViewCustomers::removeSelectedDocuments()
     const auto answer = MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No,
                                                   QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        NexaDBView::removeSelectedDocuments();
+        removeDocuments(selected);
 }
 
 bool DBViewCustomers::editSelectedDocuments(Document& document)

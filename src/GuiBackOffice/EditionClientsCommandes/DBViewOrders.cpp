@@ -93,7 +93,8 @@ void DBViewOrders::initViewColumns()
 
 void DBViewOrders::removeSelectedDocuments()
 {
-    const int count = dbView()->selectedDocIds().size();
+    const QList<DocumentID> selected = dbView()->selectedDocIds();
+    const int count = selected.size();
     if (count == 0)
         return;
     const QString question = tr("Are you sure you want to remove this order ?", nullptr, count) + QStringLiteral("\n\n")
@@ -102,7 +103,7 @@ void DBViewOrders::removeSelectedDocuments()
     const auto answer = MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No,
                                                   QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        NexaDBView::removeSelectedDocuments();
+        removeDocuments(selected);
 }
 
 bool DBViewOrders::editSelectedDocuments(Document& document)

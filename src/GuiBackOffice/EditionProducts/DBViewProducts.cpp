@@ -182,7 +182,7 @@ void DBViewProducts::removeSelectedDocuments()
                                                   tr("Are you sure you want to remove this product ?", nullptr, ids.size()),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        NexaDBView::removeSelectedDocuments();
+        removeDocuments(ids);
 }
 
 void DBViewProducts::onRequestThreadFinished()
