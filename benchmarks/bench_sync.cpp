@@ -5,8 +5,8 @@
 //         `count` new products with a text in each of two languages are made offline and sent,
 //         in `rounds` rounds of count / rounds products; beside each send, PHP (php-cli, PDO)
 //         writes the same rows into copies of the same tables of the same MariaDB (holding the
-//         same rows), in multi-row INSERTs of 500 rows, one transaction for as many rows as the
-//         program sends a batch (4,000);
+//         same rows and foreign keys), in multi-row INSERTs of 500 rows, one transaction for as
+//         many rows as the program sends a batch (4,000), each text keyed to its product's id;
 //   receive: `rounds` times, an empty project joined to the same shop receives the whole shop;
 //         beside each, PHP reads the same pages (the same columns, the same queries, 500 rows a
 //         page, JSON) and this process writes them into an empty project database of the same
@@ -77,22 +77,38 @@ const long TARGET_PEAK_KB = 100 * 1024;
 // Products sent each way before the timed rounds (three rows each).
 const int WARM_UP_PRODUCTS = 2000;
 
-// PHP's half of the send's baseline: the rows of a JSON file ({"tables": [{"t", "c", "rows"}]})
-// written in multi-row INSERTs of `chunk` rows, one transaction for `batch` rows. Prints the
-// nanoseconds the writes took (reading the file is not counted).
+// PHP's half of the send's baseline: the rows of a JSON file ({"tables": [{"t", "c", "rows",
+// "parent"}]}) written in multi-row INSERTs of `chunk` rows, one transaction for `batch` rows.
+// A table's "parent" [column, table] names its key to an earlier table of the file: that column
+// holds the position of the parent's row there, replaced by the id its INSERT gave it
+// (consecutive from LAST_INSERT_ID(), as the shop's server gives them). Prints the nanoseconds
+// the writes took (reading the file is not counted).
 const char* const PHP_INSERT = R"php(<?php
 [$script, $socket, $database, $file, $chunk, $batch] = $argv;
 $pdo = new PDO("mysql:unix_socket=$socket;dbname=$database;charset=utf8mb4", 'root', '',
                [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION, PDO::ATTR_EMULATE_PREPARES => false]);
 $data = json_decode(file_get_contents($file), true);
 $start = hrtime(true);
-foreach ($data['tables'] as $table) {
+$ids = [];
+foreach ($data['tables'] as $t => $table) {
     $tuple = '(' . implode(', ', array_fill(0, count($table['c']), '?')) . ')';
+    [$column, $parent] = $table['parent'] ?? [null, null];
+    $ids[$t] = [];
     foreach (array_chunk($table['rows'], (int) $batch) as $transaction) {
         $pdo->beginTransaction();
         foreach (array_chunk($transaction, (int) $chunk) as $rows) {
+            if ($column !== null) {
+                foreach ($rows as &$row) {
+                    $row[$column] = $ids[$parent][$row[$column]];
+                }
+                unset($row);
+            }
             $pdo->prepare("INSERT INTO {$table['t']} (" . implode(', ', $table['c']) . ') VALUES '
                           . implode(', ', array_fill(0, count($rows), $tuple)))->execute(array_merge(...$rows));
+            $first = (int) $pdo->lastInsertId();
+            for ($i = 0, $count = count($rows); $i < $count; ++$i) {
+                $ids[$t][] = $first + $i;
+            }
         }
         $pdo->commit();
     }
@@ -162,44 +178,91 @@ QString serverTable(const QString& prefix, const Table* table)
     return prefix + table->sqlName(NetSqlManager::SERVER_DB_FORMAT);
 }
 
+// The shop's ids of the rows of `table` by their local ids.
+QHash<long long, long long> serverIds(const LocalSqlDatabase* database, const NetSqlTable* table)
+{
+    QHash<long long, long long> ids;
+    QSqlQuery query(database->database());
+    query.setForwardOnly(true);
+    if (query.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                       .arg(table->fieldId()->sqlName(), table->fieldServerId()->sqlName(), table->sqlName()))) {
+        while (query.next()) {
+            if (!query.isNull(1))
+                ids.insert(query.value(0).toLongLong(), query.value(1).toLongLong());
+        }
+    }
+    return ids;
+}
+
 // The send's rows of the products `ids` and their texts as the baseline writes them: the
-// carried columns, the unid and a version, into the scratch copies "bench_<table>".
+// carried columns, the unid and a version, into the scratch copies "bench_<table>", whose
+// foreign keys are the shop's tables'. A key holds the shop's id of its parent: a text's
+// product, written by the baseline itself, is given by its position among the products
+// ("parent"); empty when a parent is not on the shop.
 QJsonObject sendBaselineRows(const LocalSqlDatabase* database, const QString& prefix, const QList<long long>& ids)
 {
     const NetSqlDatabase* model = database->base_modele();
     const auto* product = dynamic_cast<const NetSqlTable*>(model->getTable(TableProduct::TABLE_NAME));
     const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(model->getNsTableLocalized(TableProduct::TABLE_NAME));
+    QHash<long long, int> productPositions;
     QJsonArray tables;
     for (const NetSqlTable* table : {product, static_cast<const NetSqlTable*>(localized)}) {
         QStringList local{table->fieldUnid()->sqlName(), table->fieldVersionServer()->sqlName()};
         QJsonArray columns{table->fieldUnid()->sqlName(NetSqlManager::SERVER_DB_FORMAT),
                            table->fieldVersionServer()->sqlName(NetSqlManager::SERVER_DB_FORMAT)};
+        // Per column: the shop's ids of its parent's rows (a key to a table on the shop).
+        QHash<int, QHash<long long, long long>> keys;
+        int productKey = -1;
         for (const Field* field : table->fields()) {
-            if (isExchanged(field)) {
-                local << field->sqlName();
-                columns.append(field->sqlName(NetSqlManager::SERVER_DB_FORMAT));
+            if (!isExchanged(field))
+                continue;
+            if (field->isForeignKey()) {
+                if (table == localized && field == localized->fieldMainId())
+                    productKey = local.size();
+                else if (const auto* parent = dynamic_cast<const NetSqlTable*>(model->getTable(field->foreignTableName())))
+                    keys.insert(local.size(), serverIds(database, parent));
             }
+            local << field->sqlName();
+            columns.append(field->sqlName(NetSqlManager::SERVER_DB_FORMAT));
         }
         const QString key = table == product ? product->fieldId()->sqlName() : localized->fieldMainId()->sqlName();
         QSqlQuery query(database->database());
         query.setForwardOnly(true);
         QJsonArray rows;
-        if (!ids.isEmpty()
-            && query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN %4 AND %5")
-                              .arg(local.join(QStringLiteral(", ")), table->sqlName(), key)
-                              .arg(ids.first())
-                              .arg(ids.last()))) {
-            while (query.next()) {
-                QJsonArray row;
-                for (int i = 0; i < local.size(); ++i)
-                    row.append(i == 1 ? QJsonValue(1)
-                                    : query.isNull(i) ? QJsonValue(QJsonValue::Null) : QJsonValue::fromVariant(query.value(i)));
-                rows.append(row);
+        if (ids.isEmpty()
+            || !query.exec(QStringLiteral("SELECT %1, %6 FROM %2 WHERE %3 BETWEEN %4 AND %5 ORDER BY %3, %6")
+                               .arg(local.join(QStringLiteral(", ")), table->sqlName(), key)
+                               .arg(ids.first())
+                               .arg(ids.last())
+                               .arg(table->fieldId()->sqlName())))
+            return QJsonObject();
+        while (query.next()) {
+            QJsonArray row;
+            for (int i = 0; i < local.size(); ++i) {
+                const long long value = query.value(i).toLongLong();
+                if (i == 1)
+                    row.append(1);
+                else if (query.isNull(i))
+                    row.append(QJsonValue::Null);
+                else if (i == productKey && productPositions.contains(value))
+                    row.append(productPositions.value(value));
+                else if (i == productKey || (keys.contains(i) && !keys.value(i).contains(value)))
+                    return QJsonObject();
+                else if (keys.contains(i))
+                    row.append(keys.value(i).value(value));
+                else
+                    row.append(QJsonValue::fromVariant(query.value(i)));
             }
+            if (table == product)
+                productPositions.insert(query.value(local.size()).toLongLong(), rows.size());
+            rows.append(row);
         }
-        tables.append(QJsonObject{{QStringLiteral("t"), QStringLiteral("bench_") + serverTable(prefix, table)},
-                                  {QStringLiteral("c"), columns},
-                                  {QStringLiteral("rows"), rows}});
+        QJsonObject written{{QStringLiteral("t"), QStringLiteral("bench_") + serverTable(prefix, table)},
+                            {QStringLiteral("c"), columns},
+                            {QStringLiteral("rows"), rows}};
+        if (productKey >= 0)
+            written.insert(QStringLiteral("parent"), QJsonArray{productKey, 0});
+        tables.append(written);
     }
     return QJsonObject{{QStringLiteral("tables"), tables}};
 }
@@ -419,14 +482,43 @@ int main(int argc, char** argv)
         }
         std::printf("demo project sent: %d rows in %.0f ms\n", synchronizer.sentRows(), timer.nsecsElapsed() / 1e6);
     }
-    // The send's baseline writes into copies of the shop's tables (their columns, indexes and
-    // rows): from round to round, into tables as large as those the program writes into.
+    // The send's baseline writes into copies of the shop's tables (their columns, indexes,
+    // foreign keys and rows): from round to round, into tables as large as those the program
+    // writes into, each row's keys checked as the shop's are. CREATE TABLE ... LIKE leaves the
+    // foreign keys out: they are added as the shop's tables have them, a key between two of
+    // the copied tables joining their copies.
     const Table* productTable = model->getTable(TableProduct::TABLE_NAME);
     const Table* textTable = model->getNsTableLocalized(TableProduct::TABLE_NAME);
     QStringList copies;
-    for (const Table* table : {productTable, textTable})
-        copies << QStringLiteral("CREATE TABLE bench_%1 LIKE %1").arg(serverTable(prefix, table))
-               << QStringLiteral("INSERT INTO bench_%1 SELECT * FROM %1").arg(serverTable(prefix, table));
+    QStringList copied;
+    for (const Table* table : {productTable, textTable}) {
+        copied << serverTable(prefix, table);
+        copies << QStringLiteral("CREATE TABLE bench_%1 LIKE %1").arg(copied.last())
+               << QStringLiteral("INSERT INTO bench_%1 SELECT * FROM %1").arg(copied.last());
+    }
+    for (const QString& table : qAsConst(copied)) {
+        const QStringList keys = servers.database().rows(
+            QStringLiteral("SELECT k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME, "
+                           "r.DELETE_RULE FROM information_schema.KEY_COLUMN_USAGE k JOIN "
+                           "information_schema.REFERENTIAL_CONSTRAINTS r ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA "
+                           "AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME WHERE k.TABLE_SCHEMA = DATABASE() AND "
+                           "k.TABLE_NAME = '%1' AND k.REFERENCED_TABLE_NAME IS NOT NULL")
+                .arg(table),
+            DATABASE);
+        if (keys.isEmpty()) {
+            std::fprintf(stderr, "baseline tables: the shop's table %s has no foreign key\n", qPrintable(table));
+            return 1;
+        }
+        for (const QString& line : keys) {
+            const QStringList key = line.split(QLatin1Char('\t'));
+            if (key.size() != 5)
+                return 1;
+            const QString parent = copied.contains(key.at(2)) ? QStringLiteral("bench_") + key.at(2) : key.at(2);
+            copies << QStringLiteral("ALTER TABLE bench_%1 ADD CONSTRAINT bench_%2 FOREIGN KEY (%3) REFERENCES %4 (%5) "
+                                     "ON DELETE %6")
+                          .arg(table, key.at(0), key.at(1), parent, key.at(3), key.at(4));
+        }
+    }
     if (!servers.database().runStatements(copies, DATABASE, &why)) {
         std::fprintf(stderr, "baseline tables: %s\n", qPrintable(why));
         return 1;
@@ -436,7 +528,12 @@ int main(int argc, char** argv)
     const QString rowsFile = dir.filePath(QStringLiteral("send-rows.json"));
     const auto baselineWrites = [&](const QList<long long>& ids) -> qint64 {
         QByteArray output;
-        if (!writeJson(rowsFile, QJsonDocument(sendBaselineRows(first, prefix, ids)))
+        const QJsonObject rows = sendBaselineRows(first, prefix, ids);
+        if (rows.isEmpty()) {
+            std::fprintf(stderr, "baseline rows: not read, or a key's parent is not on the shop\n");
+            return -1;
+        }
+        if (!writeJson(rowsFile, QJsonDocument(rows))
             || !runPhpScript(insertScript, {socket, DATABASE, rowsFile, QString::number(BASELINE_ROWS),
                                              QString::number(SEND_BASELINE_ROWS)}, output))
             return -1;
