@@ -204,23 +204,26 @@ QJsonObject sendBaselineRows(const LocalSqlDatabase* database, const QString& pr
     const NetSqlDatabase* model = database->base_modele();
     const auto* product = dynamic_cast<const NetSqlTable*>(model->getTable(TableProduct::TABLE_NAME));
     const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(model->getNsTableLocalized(TableProduct::TABLE_NAME));
-    QHash<long long, int> productPositions;
+    // A product's position among the products read, by its local id.
+    QHash<long long, long long> productPositions;
     QJsonArray tables;
     for (const NetSqlTable* table : {product, static_cast<const NetSqlTable*>(localized)}) {
         QStringList local{table->fieldUnid()->sqlName(), table->fieldVersionServer()->sqlName()};
         QJsonArray columns{table->fieldUnid()->sqlName(NetSqlManager::SERVER_DB_FORMAT),
                            table->fieldVersionServer()->sqlName(NetSqlManager::SERVER_DB_FORMAT)};
-        // Per column: the shop's ids of its parent's rows (a key to a table on the shop).
+        // Per key column: what each local id of its parent is written as.
         QHash<int, QHash<long long, long long>> keys;
         int productKey = -1;
         for (const Field* field : table->fields()) {
             if (!isExchanged(field))
                 continue;
             if (field->isForeignKey()) {
-                if (table == localized && field == localized->fieldMainId())
+                if (table == localized && field == localized->fieldMainId()) {
                     productKey = local.size();
-                else if (const auto* parent = dynamic_cast<const NetSqlTable*>(model->getTable(field->foreignTableName())))
+                    keys.insert(productKey, productPositions); // the products are read first
+                } else if (const auto* parent = dynamic_cast<const NetSqlTable*>(model->getTable(field->foreignTableName()))) {
                     keys.insert(local.size(), serverIds(database, parent));
+                }
             }
             local << field->sqlName();
             columns.append(field->sqlName(NetSqlManager::SERVER_DB_FORMAT));
@@ -239,19 +242,19 @@ QJsonObject sendBaselineRows(const LocalSqlDatabase* database, const QString& pr
         while (query.next()) {
             QJsonArray row;
             for (int i = 0; i < local.size(); ++i) {
-                const long long value = query.value(i).toLongLong();
-                if (i == 1)
+                const auto parent = keys.constFind(i);
+                if (i == 1) {
                     row.append(1);
-                else if (query.isNull(i))
+                } else if (query.isNull(i)) {
                     row.append(QJsonValue::Null);
-                else if (i == productKey && productPositions.contains(value))
-                    row.append(productPositions.value(value));
-                else if (i == productKey || (keys.contains(i) && !keys.value(i).contains(value)))
-                    return QJsonObject();
-                else if (keys.contains(i))
-                    row.append(keys.value(i).value(value));
-                else
+                } else if (parent == keys.constEnd()) {
                     row.append(QJsonValue::fromVariant(query.value(i)));
+                } else {
+                    const auto written = parent->constFind(query.value(i).toLongLong());
+                    if (written == parent->constEnd())
+                        return QJsonObject();
+                    row.append(QJsonValue(qint64(written.value())));
+                }
             }
             if (table == product)
                 productPositions.insert(query.value(local.size()).toLongLong(), rows.size());
