@@ -3,9 +3,10 @@
 // through the editor's save, then reopens the product in a new editor; prints the times and the
 // process's peak memory. Baseline of the save: the rows that save wrote (combinations, their
 // attribute links, their index rows), copied for another product with plain bound inserts in
-// one transaction, each with its change-log row. Rounds interleave both, each on a new product;
+// one transaction, each with its change-log row. An untimed first round of both warms the
+// editor's code and statements, then the timed rounds interleave both, each on a new product;
 // the medians, their ratio and the load average are printed. Usage: bench_combinations [rounds]
-// (3 by default).
+// (5 by default).
 #include "AttributeCaracteristicProperties.h"
 #include "BenchRounds.h"
 #include "DocumentAttribute.h"
@@ -306,7 +307,7 @@ int main(int argc, char** argv)
     prepareBenchRun();
     QApplication app(argc, argv);
     MarketDatabaseModel::initSettingsNexaDBForShop();
-    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
+    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5;
     if (rounds <= 0)
         return 1;
 
@@ -368,9 +369,17 @@ int main(int argc, char** argv)
         plainSaves << ms;
         return ms >= 0;
     };
+    // Untimed: the first save in the process also loads the editor's code and prepares its
+    // statements, and the baseline needs the rows of a save to copy.
+    ok = runOurs() && runPlain();
+    if (ok)
+        std::printf("warm-up round (untimed): saved in %.0f ms, plain transaction %.0f ms\n", saves.takeLast(),
+                    plainSaves.takeLast());
+    generations.clear();
+    reopens.clear();
     for (int round = 0; round < rounds && ok; ++round) {
-        // The first round needs the rows of a save to copy; then each round starts with the other.
-        if (round % 2 == 0)
+        // Each round starts with the other.
+        if (round % 2 == 1)
             ok = runOurs() && runPlain();
         else
             ok = runPlain() && runOurs();

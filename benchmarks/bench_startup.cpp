@@ -11,7 +11,7 @@
 // also launched that way (QT_XCB_GL_INTEGRATION=none), so that the cost of our own layers can be
 // told from that of the OpenGL driver a default Qt program loads: both ratios are printed, the
 // target on the one without OpenGL.
-// Usage: bench_startup [rounds] [program] [other program] (15 rounds of the program built beside it
+// Usage: bench_startup [rounds] [program] [other program] (31 rounds of the program built beside it
 // by default; another build of the program can be given instead, and a second one to compare both
 // in the same run: the three then take turns).
 #include <QByteArray>
@@ -219,7 +219,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
     const std::string program = argc > 2 ? argv[2] : TM_STARTUP_PROGRAM;
     const std::string other = argc > 3 ? argv[3] : std::string();
     const std::string dialog = TM_STARTUP_DIALOG;
