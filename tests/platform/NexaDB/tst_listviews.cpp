@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -807,6 +808,8 @@ void TestListViews::longRemovalShowsProgressAndCancels()
     // The progress shows as soon as the removal has been told once (every 50 ms), whatever the
     // machine's speed.
     NexaDBView::setRemovalProgressDelay(0);
+    // Put back for the cases after this one, whether it passes or fails.
+    const auto restoreDelay = qScopeGuard([] { NexaDBView::setRemovalProgressDelay(500); });
     const int count = 3000;
     long long first = -1;
     long long last = -1;
@@ -879,7 +882,6 @@ void TestListViews::longRemovalShowsProgressAndCancels()
     QCOMPARE(model->totalRowCount(), 0);
     // No row left pointing at a removed one.
     QCOMPARE(orphans(), orphansBefore);
-    NexaDBView::setRemovalProgressDelay(500);
 }
 
 void TestListViews::editWalksToNeighbours()
