@@ -5,7 +5,9 @@
 // attribute links, their index rows), copied for another product with plain bound inserts in
 // one transaction, each with its change-log row. An untimed first round of both warms the
 // editor's code and statements, then the timed rounds interleave both, each on a new product;
-// the medians, their ratio and the load average are printed. Usage: bench_combinations [rounds]
+// the medians and the load average are printed, and the ratio as the median of the rounds' own
+// ratios: each round adds some 80,000 rows, so both times grow from round to round, and the
+// two medians can come from different rounds. Usage: bench_combinations [rounds]
 // (5 by default).
 #include "AttributeCaracteristicProperties.h"
 #include "BenchRounds.h"
@@ -324,7 +326,7 @@ int main(int argc, char** argv)
     }
     std::printf("load average before: %s\n", qPrintable(benchLoadAverage()));
 
-    QVector<double> generations, saves, reopens, plainSaves;
+    QVector<double> generations, saves, reopens, plainSaves, ratios;
     SavedRows template_;
     int number = 0;
     bool ok = true;
@@ -383,11 +385,13 @@ int main(int argc, char** argv)
             ok = runOurs() && runPlain();
         else
             ok = runPlain() && runOurs();
-        if (ok)
-            std::printf("round %d: generated in %.0f ms, saved in %.0f ms, plain transaction %.0f ms, reopened in %.0f ms "
-                        "(load %s)\n",
-                        round + 1, generations.last(), saves.last(), plainSaves.last(), reopens.last(),
+        if (ok) {
+            ratios << saves.last() / plainSaves.last();
+            std::printf("round %d: generated in %.0f ms, saved in %.0f ms, plain transaction %.0f ms (ratio %.2f), "
+                        "reopened in %.0f ms (load %s)\n",
+                        round + 1, generations.last(), saves.last(), plainSaves.last(), ratios.last(), reopens.last(),
                         qPrintable(benchLoadAverage()));
+        }
     }
     if (!ok) {
         std::fprintf(stderr, "a round failed\n");
@@ -401,8 +405,9 @@ int main(int argc, char** argv)
     const double reopen = benchMedian(reopens);
     std::printf("save (median)              : %8.0f ms\n", save);
     std::printf("plain transaction (median) : %8.0f ms\n", plain);
-    std::printf("ratio                      : %8.2f x the plain transaction (target <= 1.3: %s)\n", save / plain,
-                save <= 1.3 * plain ? "met" : "MISSED");
+    const double ratio = benchMedian(ratios);
+    std::printf("ratio (median of the rounds): %6.2f x the plain transaction (target <= 1.3: %s); ratio of the medians %.2f\n",
+                ratio, ratio <= 1.3 ? "met" : "MISSED", save / plain);
     std::printf("generation and save %.0f ms (< 2000 ms %s), reopen %.0f ms (< 1000 ms %s)\n", generateAndSave,
                 generateAndSave < 2000 ? "met" : "MISSED", reopen, reopen < 1000 ? "met" : "MISSED");
     std::printf("peak memory (VmHWM): %.1f MB\n", peakMemoryKb() / 1024.0);
