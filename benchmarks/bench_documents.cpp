@@ -3,7 +3,10 @@
 // transaction: the baseline. The baseline writes what the save writes: the rows, their
 // change-log rows and the document's one full-text index row (its text folded and joined as
 // the index holds it); a second baseline leaves the index row out. Rounds interleave the
-// three on fresh databases; the medians, their ratios and the load average are printed.
+// three on fresh databases, after a small untimed one: a process's first run also loads its
+// code and prepares its statements. The medians and the load average are printed, and the
+// ratio as the median of the rounds' own ratios: the machine's speed drifts over the seconds a
+// run takes, and the two medians could come from different rounds.
 // Usage: bench_documents [count] [rounds] (100000 and 5 by default).
 #include "BenchRounds.h"
 #include "Document.h"
@@ -248,6 +251,18 @@ int main(int argc, char** argv)
     enum Run { PLAIN_INDEXED, PLAIN_ROWS, FRAMEWORK, RUNS };
     const char* labels[RUNS] = {"plain, rows + index row", "plain, rows only", "Document save"};
     QVector<double> rates[RUNS];
+    QVector<double> ratios;
+    {
+        Bench warmUp[RUNS];
+        for (int run = 0; run < RUNS; ++run) {
+            if (!warmUp[run].open(QStringLiteral("warm%1.db").arg(run)))
+                return 1;
+            const int documents = qMax(1, count / 20);
+            if ((run == FRAMEWORK ? runFramework(warmUp[run], documents)
+                                  : runPlain(warmUp[run], documents, run == PLAIN_INDEXED)) <= 0)
+                return 1;
+        }
+    }
     for (int round = 0; round < rounds; ++round) {
         Bench benches[RUNS];
         for (int run = 0; run < RUNS; ++run) {
@@ -277,17 +292,20 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the baseline's index differs from the save's\n");
             return 1;
         }
-        std::printf("round %d: %s %.0f/s, %s %.0f/s, %s %.0f/s (load %s)\n", round + 1, labels[PLAIN_INDEXED],
+        ratios << rates[FRAMEWORK].last() / rates[PLAIN_INDEXED].last();
+        std::printf("round %d: %s %.0f/s, %s %.0f/s, %s %.0f/s, ratio %.2f (load %s)\n", round + 1, labels[PLAIN_INDEXED],
                     rates[PLAIN_INDEXED].last(), labels[PLAIN_ROWS], rates[PLAIN_ROWS].last(), labels[FRAMEWORK],
-                    rates[FRAMEWORK].last(), qPrintable(benchLoadAverage()));
+                    rates[FRAMEWORK].last(), ratios.last(), qPrintable(benchLoadAverage()));
     }
     double medians[RUNS];
     for (int run = 0; run < RUNS; ++run) {
         medians[run] = benchMedian(rates[run]);
         std::printf("%-24s: %10.0f documents/s (median)\n", labels[run], medians[run]);
     }
-    std::printf("ratio                   : %10.2f of the baseline with its index row (target >= 0.85: %s)\n",
-                medians[FRAMEWORK] / medians[PLAIN_INDEXED], medians[FRAMEWORK] >= 0.85 * medians[PLAIN_INDEXED] ? "met" : "MISSED");
+    const double ratio = benchMedian(ratios);
+    std::printf("ratio (median of rounds): %10.2f of the baseline with its index row (target >= 0.85: %s); "
+                "ratio of the medians %.2f\n",
+                ratio, ratio >= 0.85 ? "met" : "MISSED", medians[FRAMEWORK] / medians[PLAIN_INDEXED]);
     std::printf("                          %10.2f of the rows-only baseline\n", medians[FRAMEWORK] / medians[PLAIN_ROWS]);
     std::printf("load average after: %s\n", qPrintable(benchLoadAverage()));
     return 0;
