@@ -1,6 +1,9 @@
 #pragma once
 // The shop the sync benchmarks work on: the fashion demo project opened from a copy and
 // installed on a shop of the sync tests' host (ShopServerFixture), and products made offline.
+// The benchmark makes its BenchWorkFolder first, so that the web server reaches the host's
+// folders whatever TMPDIR is.
+#include "BenchWorkFolder.h"
 #include "ShopServerFixture.h"
 #include "TestFiles.h"
 
@@ -42,8 +45,9 @@ inline int installDemoShop(ShopServerFixture& servers, const QString& folder, co
                            const QString& adminPassword, ServerSettings& settings)
 {
     QString why;
-    // The servers' folders (the shop's files, which the web server's PHP writes) lie in the
-    // system's temporary folder, which every user reaches, whatever TMPDIR names for this process.
+    // The servers start with the system's temporary folder, which every user may write, whatever
+    // TMPDIR names for this process: the web server's PHP, another user when this runs as root,
+    // keeps a large request's body there.
     const QByteArray ownTemporary = qgetenv("TMPDIR");
     qputenv("TMPDIR", "/tmp");
     const bool started = servers.start(&why);

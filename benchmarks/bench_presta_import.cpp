@@ -7,6 +7,7 @@
 //
 // Runs without a display and whatever TMPDIR holds: the host's servers work in a folder of
 // their own under a short path.
+#include "BenchWorkFolder.h"
 #include "PeakMemory.h"
 #include "PrestaHostFixture.h"
 #include "TestFiles.h"
@@ -137,17 +138,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The servers' sockets and the web server's folder must be reachable whatever TMPDIR is
-    // (a long path, a folder the web server's user can't enter, or none at all): a short
-    // folder of this run's own under /tmp holds everything, and goes at the end.
-    QByteArray work = QByteArrayLiteral("/tmp/bench_presta_XXXXXX");
-    if (!mkdtemp(work.data())) {
-        std::fprintf(stderr, "no working folder under /tmp\n");
+    BenchWorkFolder work("bench_presta");
+    if (!work.isValid())
         return 1;
-    }
-    QFile::setPermissions(QString::fromLocal8Bit(work), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                            | QFileDevice::ExeGroup | QFileDevice::ExeOther);
-    qputenv("TMPDIR", work);
     int status = 1;
     {
         QTemporaryDir dir;
@@ -261,6 +254,5 @@ int main(int argc, char** argv)
             return 0;
         }();
     }
-    QDir(QString::fromLocal8Bit(work)).removeRecursively();
     return status;
 }

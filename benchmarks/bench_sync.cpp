@@ -443,12 +443,13 @@ const char* verdict(bool met)
 
 int main(int argc, char** argv)
 {
+    BenchWorkFolder work("bench_sync");
     QTemporaryDir dir;
     runOffscreenIn(dir);
     QApplication app(argc, argv);
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
-    if (products <= 0 || rounds <= 0 || !dir.isValid())
+    if (products <= 0 || rounds <= 0 || !work.isValid() || !dir.isValid())
         return 1;
     ShopServerFixture servers;
     // PHP's opcode cache as Debian ships it, as hosts run it.

@@ -166,13 +166,14 @@ private:
 
 int main(int argc, char** argv)
 {
+    BenchWorkFolder work("bench_sync_load");
     const int products = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1700;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
     const int clients = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 20;
     QTemporaryDir dir;
     runOffscreenIn(dir);
     QApplication app(argc, argv);
-    if (products <= 0 || rounds <= 0 || clients <= 0 || !dir.isValid())
+    if (products <= 0 || rounds <= 0 || clients <= 0 || !work.isValid() || !dir.isValid())
         return 1;
     ShopServerFixture servers;
     QString prefix;
