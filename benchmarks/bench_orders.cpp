@@ -1,9 +1,9 @@
 // Seeds a shop project with orders (each with three cart rows, a delivery and a billing
 // address, and a customer of its own with two addresses; one order every ten minutes from
 // 2023-01-01) in one transaction of bound inserts, builds the keyword search's full-text index,
-// opens the project again as the program does, then prints: the time until the orders list's
-// first screen of rows is painted (the median of lists made again, warm, and cold), the
-// time of a keyword search that finds an order by its address, the export of a year of orders
+// then, in a new process that opens the project as the program does, prints: the time until the
+// orders list's first screen of rows is painted (the median of lists made again, warm, and cold),
+// the time of a keyword search that finds an order by its address, the export of a year of orders
 // to CSV (every field the export page offers) in orders per second, each beside its baseline
 // (the statements it ran, captured by a trace hook and replayed through the SQLite C API on the
 // same connection; the cold first screen's on a new connection) with their ratio, and the
@@ -27,8 +27,9 @@
 // raw SQL) replay the statements the list ran up to it, the count on neither side. The time
 // until the orders are counted is printed beside, from the list's making, against the plain
 // table followed by the count's statement replayed (the count's raw SQL alone printed too).
-// Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default; the cold
-// rounds run as bench_orders --cold-list|--cold-plain FOLDER DATA_FILE).
+// Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default; the figures
+// are taken by bench_orders --measure FOLDER ROUNDS, the cold rounds by
+// bench_orders --cold-list|--cold-plain FOLDER DATA_FILE).
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
@@ -388,6 +389,8 @@ ColdFigures coldScreens(const QString& folder, const QString& dataFile, int roun
 
 } // namespace
 
+int measureOrders(const QString& folder, int rounds);
+
 int main(int argc, char** argv)
 {
     prepareBenchRun();
@@ -397,6 +400,11 @@ int main(int argc, char** argv)
         const QString folder = QString::fromLocal8Bit(argv[2]);
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
         return coldScreen(folder, QString::fromLocal8Bit(argv[3]), qstrcmp(argv[1], "--cold-list") == 0);
+    }
+    if (argc > 3 && qstrcmp(argv[1], "--measure") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
+        return measureOrders(folder, QString::fromLocal8Bit(argv[3]).toInt());
     }
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
@@ -427,17 +435,35 @@ int main(int argc, char** argv)
     }
     std::printf("full-text index built in %.0f ms\n", timer.nsecsElapsed() / 1e6);
 
-    // As a new program finds it: the project opened again after a clean close from the project
-    // manager, so that the first list runs on a new connection (the schema read at the open, no
-    // page of the orders read yet), and the main window on screen with its dashboard.
+    // Measured in a new process: a program opens a project it did not just fill (filling a
+    // million orders leaves this process's heap and caches as no program's are).
     const QString folder = project->currentProjectDir();
     project->closeProject();
-    ProgramMainWindow program(folder);
-    if (!program.opened()) {
-        std::fprintf(stderr, "cannot open the project again: %s\n", qPrintable(project->errorMessage()));
+    std::fflush(stdout);
+    QProcess measuring;
+    measuring.setProcessChannelMode(QProcess::ForwardedChannels);
+    measuring.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), folder, QString::number(rounds)});
+    if (!measuring.waitForFinished(-1) || measuring.exitStatus() != QProcess::NormalExit) {
+        std::fprintf(stderr, "the measuring process did not finish\n");
         return 1;
     }
-    database = project->activeLocalDB();
+    return measuring.exitCode();
+}
+
+int measureOrders(const QString& folder, int rounds)
+{
+    // As a new program finds it: the project opened after a clean close from the project
+    // manager, so that the first list runs on a new connection (the schema read at the open, no
+    // page of the orders read yet), and the main window on screen with its dashboard.
+    const QDir dir(QDir(folder).filePath(QStringLiteral("..")));
+    ProjectShop* project = ProjectShop::instance();
+    ProgramMainWindow program(folder);
+    if (!program.opened()) {
+        std::fprintf(stderr, "cannot open the project: %s\n", qPrintable(project->errorMessage()));
+        return 1;
+    }
+    const LocalSqlDatabase* database = project->activeLocalDB();
+    QElapsedTimer timer;
 
     sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(database));
     if (!handle) {
