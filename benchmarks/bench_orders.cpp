@@ -605,48 +605,66 @@ int measureOrders(const QString& folder, int rounds)
     ExportDocumentSettings settings;
     settings.mFiltering.mStart = FIRST_ORDER_DAY;
     settings.mFiltering.mEnd = FIRST_ORDER_DAY.addYears(1).addDays(-1);
-    // The export and its statements replayed take turns, three times each (the statements of the
-    // first export captured): the medians, neither of them alone reading what the other left in
-    // the page cache.
+    // The export's statements are captured by a first export, not counted; then the export and
+    // its statements replayed run side by side five times, in turns (each first in every other
+    // round), neither of them alone reading what the other left in the page cache: the medians,
+    // and the median of the rounds' own ratios (a burst of load meets both sides of a round).
     const QString path = dir.filePath(QStringLiteral("orders.csv"));
     QVector<CapturedStatement> exportStatements;
     QVector<double> exportTimes;
     QVector<double> exportBaseTimes;
+    QVector<double> exportRatios;
     int exported = 0;
     int columns = 0;
-    for (int round = 0; round < 3; ++round) {
+    const auto exportOnce = [&]() {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        if (round == 0)
-            capture.start();
+            return -1.0;
         timer.restart();
         ReportDocumentExporter exporter(&file, database->base_modele(), ExportGlobalSettings::TYPE_REPORT_ORDERS, fields,
                                         orders, QStringLiteral(";"), QStringLiteral(","));
         exporter.setFiltering_settings(settings);
         if (!exporter.readRecords() || !exporter.write() || !file.commit()) {
             std::fprintf(stderr, "export: %s\n", qPrintable(exporter.errorMessage()));
-            return 1;
+            return -1.0;
         }
-        exportTimes << timer.nsecsElapsed() / 1e6;
-        if (round == 0) {
-            capture.stop();
-            exportStatements = capture.statements();
-        }
-        exportBaseTimes << rawSql(exportStatements, 1);
+        const double ms = timer.nsecsElapsed() / 1e6;
         exported = exporter.count();
         columns = int(exporter.items().size());
+        return ms;
+    };
+    capture.start();
+    const bool captured = exportOnce() >= 0;
+    capture.stop();
+    exportStatements = capture.statements();
+    if (!captured)
+        return 1;
+    const int EXPORT_ROUNDS = 5;
+    for (int round = 0; round < EXPORT_ROUNDS; ++round) {
+        double ours = -1;
+        double base = -1;
+        if (round % 2 == 0) {
+            ours = exportOnce();
+            base = rawSql(exportStatements, 1);
+        } else {
+            base = rawSql(exportStatements, 1);
+            ours = exportOnce();
+        }
+        if (ours < 0 || base < 0)
+            return 1;
+        exportTimes << ours;
+        exportBaseTimes << base;
+        exportRatios << base / ours;
     }
-    std::sort(exportTimes.begin(), exportTimes.end());
-    std::sort(exportBaseTimes.begin(), exportBaseTimes.end());
-    const double exportMs = exportTimes.at(1);
-    const double exportBase = exportBaseTimes.at(1);
+    const double exportMs = median(exportTimes);
+    const double exportBase = median(exportBaseTimes);
+    const double exportRatio = median(exportRatios);
     const double perSecond = exported / (exportMs / 1000.0);
     const double basePerSecond = exported / (exportBase / 1000.0);
-    std::printf("export of a year: %d orders, %d columns, %.1f MB in %.0f ms (median of 3): %.0f orders/s; raw SQL "
-                "%.0f ms (%d statements): %.0f orders/s; ratio %.2f\n",
-                exported, columns, QFileInfo(path).size() / 1048576.0, exportMs, perSecond, exportBase,
-                int(exportStatements.size()), basePerSecond, perSecond / basePerSecond);
+    std::printf("export of a year: %d orders, %d columns, %.1f MB in %.0f ms (median of %d): %.0f orders/s; raw SQL "
+                "%.0f ms (%d statements): %.0f orders/s; ratio %.2f (median of the rounds' ratios)\n",
+                exported, columns, QFileInfo(path).size() / 1048576.0, exportMs, EXPORT_ROUNDS, perSecond, exportBase,
+                int(exportStatements.size()), basePerSecond, exportRatio);
 
     const long peak = peakMemoryKb();
     std::printf("peak memory (VmHWM): %.1f MB before the export, %.1f MB after\n", peakBeforeExport / 1024.0, peak / 1024.0);
@@ -668,7 +686,7 @@ int measureOrders(const QString& folder, int rounds)
                 "across 10k, 100k, 1M: compare runs), search < 100 ms %s, export >= 100000 orders/s %s and >= 0.5 of "
                 "raw SQL %s, peak < 200 MB %s\n",
                 verdict(warm <= 1.6 * plainWarm), verdict(listCold > 0 && plainCold > 0 && listCold <= 3 * plainCold),
-                verdict(search < 100), verdict(perSecond >= 100000), verdict(perSecond >= 0.5 * basePerSecond),
+                verdict(search < 100), verdict(perSecond >= 100000), verdict(exportRatio >= 0.5),
                 verdict(peak >= 0 && peak < 200 * 1024));
     return 0;
 }
