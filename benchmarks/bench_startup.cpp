@@ -2,7 +2,7 @@
 // launches the program (with TM_STARTUP_PROBE set, it prints a line once the project manager has
 // been exposed and painted, then quits) and the minimal dialog program (startup_dialog, same Qt,
 // same platform plugin) in turns, and prints the median time from launch to "shown" of each, their
-// ratio and the load average before and after. The display is a private Xvfb server; without Xvfb
+// ratio (the median of the rounds' own ratios) and the load average before and after. The display is a private Xvfb server; without Xvfb
 // the programs run on the offscreen platform (the output says which). Both run with a private
 // home, settings and data folder, seeded by one launch of each that is not counted, and with a
 // private session bus (dbus-daemon), as on a desktop: without any, both programs fork at their
@@ -339,9 +339,18 @@ int main(int argc, char** argv)
     std::printf("minimal Qt dialog without OpenGL:  median %.0f ms (min %.0f, max %.0f)\n", withoutOpenGLMedian,
                 *std::min_element(baselineWithoutOpenGL.begin(), baselineWithoutOpenGL.end()),
                 *std::max_element(baselineWithoutOpenGL.begin(), baselineWithoutOpenGL.end()));
-    // The program loads no OpenGL: its baseline is the dialog that loads none either.
-    const double ratio = withoutOpenGLMedian > 0 ? oursMedian / withoutOpenGLMedian : 0;
-    std::printf("ratio to the dialog without OpenGL (baseline): %.2f (target <= 1.2: %s)\n", ratio,
+    // The program loads no OpenGL: its baseline is the dialog that loads none either. The ratio
+    // is the median of the rounds' own ratios (the two launched in the same round, a burst of
+    // load meeting both); the ratio of the medians is printed beside.
+    std::vector<double> roundRatios;
+    for (int round = 0; round < rounds; ++round) {
+        if (baselineWithoutOpenGL[round] > 0)
+            roundRatios.push_back(ours[round] / baselineWithoutOpenGL[round]);
+    }
+    const double ratio = median(roundRatios);
+    std::printf("ratio to the dialog without OpenGL (baseline): %.2f, median of the rounds' ratios (ratio of the "
+                "medians %.2f) (target <= 1.2: %s)\n",
+                ratio, withoutOpenGLMedian > 0 ? oursMedian / withoutOpenGLMedian : 0,
                 ratio > 0 && ratio <= 1.2 ? "met" : "MISSED");
     if (!other.empty()) {
         const std::vector<double>& others = times[3];
