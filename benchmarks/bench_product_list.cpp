@@ -7,7 +7,8 @@
 // a category subtree and a price range, each until the table has painted its new rows. Each
 // figure is printed beside its baseline: the statements the list ran for it, captured by a
 // trace hook and replayed through the SQLite C API on the same connection; medians of
-// interleaved rounds, with the load average and the process's peak memory.
+// interleaved rounds and the median of the rounds' own ratios, with the load average and the
+// process's peak memory.
 // A warm list takes the table that the list before it made ready in the event loop's pass after
 // its first paint, as each list in the program does.
 // The list counts its rows (SELECT COUNT) in the event loop's pass after its first screen is
@@ -282,6 +283,9 @@ struct Figures
 {
     double ours = -1;
     double baseline = -1;
+    // The median of the rounds' own ratios (ours and its replay run side by side in each round,
+    // so that a burst of load meets both); for the cold figures, the ratio of the medians.
+    double ratio = -1;
 };
 
 // `work` runs the measured action once (capturing its statements when given a capture) and
@@ -294,6 +298,7 @@ Figures measure(const char* name, sqlite3* handle, const std::function<double(St
     const QVector<CapturedStatement> statements = capture.statements();
     QVector<double> ours;
     QVector<double> baseline;
+    QVector<double> ratios;
     for (int round = 0; round < gRounds; ++round) {
         for (int step = 0; step < 2; ++step) {
             if ((step == 0) == (round % 2 == 0)) {
@@ -304,12 +309,14 @@ Figures measure(const char* name, sqlite3* handle, const std::function<double(St
                     afterReplay(statements);
             }
         }
+        ratios << ours.last() / baseline.last();
     }
     Figures figures;
     figures.ours = median(ours);
     figures.baseline = median(baseline);
-    std::printf("%-28s ours %8.2f ms   raw SQL %8.2f ms (%3d statements)   ratio %5.2f\n", name, figures.ours,
-                figures.baseline, int(statements.size()), figures.ours / figures.baseline);
+    figures.ratio = median(ratios);
+    std::printf("%-28s ours %8.2f ms   raw SQL %8.2f ms (%3d statements)   ratio %5.2f (of the medians %.2f)\n", name,
+                figures.ours, figures.baseline, int(statements.size()), figures.ratio, figures.ours / figures.baseline);
     return figures;
 }
 
@@ -502,6 +509,7 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
     Figures figures;
     figures.ours = median(ours);
     figures.baseline = median(baseline);
+    figures.ratio = figures.ours / figures.baseline;
     std::printf("%-28s ours %8.2f ms   raw SQL %8.2f ms (%3d statements)   ratio %5.2f   (%d + %d new processes)\n",
                 "first screen, cold", figures.ours, figures.baseline, statements, figures.ours / figures.baseline,
                 int(ours.size()), int(baseline.size()));
@@ -735,8 +743,8 @@ int main(int argc, char** argv)
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
     std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, <= 3x raw SQL (cold) %s, keyword search <= 2x raw SQL %s, filtered < 500 ms %s\n",
-                verdict(first.ours <= 1.6 * first.baseline),
-                verdict(cold.baseline > 0 && cold.ours <= 3 * cold.baseline), verdict(searched.ours <= 2 * searched.baseline),
+                verdict(first.ratio <= 1.6),
+                verdict(cold.baseline > 0 && cold.ours <= 3 * cold.baseline), verdict(searched.ratio <= 2),
                 verdict(filtered.ours < 500));
     // Linear growth shows across runs at 10k, 100k and 1M; memory stays flat past the middle.
     std::printf("targets: select all < %.0f ms (5 s at 1M, linear) %s, removal's question < 1 s %s, "
