@@ -403,8 +403,11 @@ int main(int argc, char** argv)
     }
     if (argc > 3 && qstrcmp(argv[1], "--measure") == 0) {
         const QString folder = QString::fromLocal8Bit(argv[2]);
+        const int rounds = QString::fromLocal8Bit(argv[3]).toInt();
+        if (rounds <= 0)
+            return 1;
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
-        return measureOrders(folder, QString::fromLocal8Bit(argv[3]).toInt());
+        return measureOrders(folder, rounds);
     }
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;

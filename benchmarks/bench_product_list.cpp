@@ -511,7 +511,7 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
     figures.baseline = median(baseline);
     figures.ratio = figures.ours / figures.baseline;
     std::printf("%-28s ours %8.2f ms   raw SQL %8.2f ms (%3d statements)   ratio %5.2f   (%d + %d new processes)\n",
-                "first screen, cold", figures.ours, figures.baseline, statements, figures.ours / figures.baseline,
+                "first screen, cold", figures.ours, figures.baseline, statements, figures.ratio,
                 int(ours.size()), int(baseline.size()));
     std::printf("  raw SQL replayed in the list's own process after it, on another new connection: %.2f ms (ratio %.2f)\n",
                 median(sameProcess), figures.ours / median(sameProcess));

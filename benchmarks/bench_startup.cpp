@@ -2,11 +2,12 @@
 // launches the program (with TM_STARTUP_PROBE set, it prints a line once the project manager has
 // been exposed and painted, then quits) and the minimal dialog program (startup_dialog, same Qt,
 // same platform plugin) in turns, and prints the median time from launch to "shown" of each, their
-// ratio (the median of the rounds' own ratios) and the load average before and after. The display is a private Xvfb server; without Xvfb
-// the programs run on the offscreen platform (the output says which). Both run with a private
-// home, settings and data folder, seeded by one launch of each that is not counted, and with a
-// private session bus (dbus-daemon), as on a desktop: without any, both programs fork at their
-// first widget trying to launch one (the output says whether it was started).
+// ratio (the median of the rounds' own ratios) and the load average before and after. The display
+// is a private Xvfb server; without Xvfb the programs run on the offscreen platform (the output
+// says which). Both run with a private home, settings and data folder, seeded by one launch of
+// each that is not counted, and with a private session bus (dbus-daemon), as on a desktop: without
+// any, both programs fork at their first widget trying to launch one (the output says whether it
+// was started).
 // The program starts its window system without OpenGL, which it never draws with; the dialog is
 // also launched that way (QT_XCB_GL_INTEGRATION=none), so that the cost of our own layers can be
 // told from that of the OpenGL driver a default Qt program loads: both ratios are printed, the
