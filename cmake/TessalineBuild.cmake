@@ -86,9 +86,29 @@ set(TM_TEST_COSTS tst_market_app=135 tst_nexadb_sync=105 tst_sync_thread=80 tst_
     tst_import_prestashop=60 tst_edition_products=50 tst_sync_two_desktops=45 tst_nexadb_sync_faults=40
     tst_email_tester=20)
 
+# The tests whose time goes to the shop's servers (its PHP and MariaDB, the same in every build
+# type). With TM_SERVER_TESTS off (CI's Debug pass), they and the PHP tests are neither built nor
+# run: their executables stay out of the default build, where a target can still name them.
+option(TM_SERVER_TESTS "Build and run the tests that run the shop's server" ON)
+set(TM_SERVER_BOUND_TESTS tst_nexadb_sync tst_nexadb_sync_faults tst_nexadb_install tst_sync_thread tst_sync_two_desktops
+    tst_import_prestashop)
+# For the helper programs those tests start: add_executable(name ${TM_SERVER_TEST_PROGRAM} ...).
+if(TM_SERVER_TESTS)
+    set(TM_SERVER_TEST_PROGRAM "")
+else()
+    set(TM_SERVER_TEST_PROGRAM EXCLUDE_FROM_ALL)
+endif()
+
 # tm_add_test(NAME name SOURCES ... LIBS ...): one QtTest executable, run by CTest offscreen.
 function(tm_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    if(NOT TM_SERVER_TESTS AND T_NAME IN_LIST TM_SERVER_BOUND_TESTS)
+        add_executable(${T_NAME} EXCLUDE_FROM_ALL ${T_SOURCES})
+        target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
+        target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common")
+        tm_use_qt(${T_NAME})
+        return()
+    endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/common")
