@@ -49,33 +49,140 @@ function(tm_use_qt target)
 endfunction()
 
 # CMake gives moc every include folder of a target, the compiler's implicit ones too, and moc
-# reads each header it can find: through Qt's headers, the whole C++ standard library, which
-# declares no class or macro moc looks for and takes about half its time. moc runs through a
-# wrapper that leaves the standard library's folders out (those the C compiler does not have);
-# its output is the same to the byte. Called once Qt is found.
-function(tm_moc_without_cxx_library)
+# reads each header it can find. Through Qt's headers, that is several hundred files a run, and
+# three quarters of the build's moc time; of all they hold, moc uses only which of Qt's classes
+# have a meta-object (a signal's QAbstractButton* argument is then registered as a meta-type).
+# moc runs through a wrapper that leaves out the C++ standard library's folders (those the C
+# compiler does not have) and Qt's own, and reads instead one header made here that declares Qt's
+# meta-object classes, listed by moc itself from Qt's headers: its output is the same to the byte.
+# Where that header can't be made, only the standard library's folders are left out. Called once
+# Qt is found.
+function(tm_moc_wrapper)
     set(dropped ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
     if(CMAKE_C_IMPLICIT_INCLUDE_DIRECTORIES)
         list(REMOVE_ITEM dropped ${CMAKE_C_IMPLICIT_INCLUDE_DIRECTORIES})
     endif()
-    if(NOT CMAKE_HOST_UNIX OR NOT TARGET Qt5::moc OR NOT dropped)
+    if(NOT CMAKE_HOST_UNIX OR NOT TARGET Qt5::moc)
         return()
     endif()
     get_target_property(TM_REAL_MOC Qt5::moc IMPORTED_LOCATION)
     if(NOT TM_REAL_MOC)
         return()
     endif()
+    set(folder "${CMAKE_BINARY_DIR}/CMakeFiles/moc-wrapper")
+    file(MAKE_DIRECTORY "${folder}")
+    set(TM_MOC_INCLUDE "")
+    _tm_qt_meta_classes("${folder}" qt_dirs)
+    if(qt_dirs)
+        list(APPEND dropped ${qt_dirs})
+        set(TM_MOC_INCLUDE "--include \"${folder}/qt_meta_classes.h\"")
+    endif()
+    if(NOT dropped)
+        return()
+    endif()
     set(patterns "")
     foreach(dir IN LISTS dropped)
-        list(APPEND patterns "\"-I${dir}\"")
+        # As given and as AUTOMOC passes it (normalised, without a final slash).
+        cmake_path(SET normal NORMALIZE "${dir}")
+        string(REGEX REPLACE "(.)/$" "\\1" normal "${normal}")
+        list(APPEND patterns "\"-I${dir}\"" "\"-I${normal}\"")
     endforeach()
+    list(REMOVE_DUPLICATES patterns)
     list(JOIN patterns "|" TM_MOC_DROPPED)
     # Made executable by copying it (configure_file keeps the template's permissions).
-    set(folder "${CMAKE_BINARY_DIR}/CMakeFiles/moc-wrapper")
     configure_file("${PROJECT_SOURCE_DIR}/cmake/moc-wrapper.sh.in" "${folder}/moc.sh" @ONLY)
     file(COPY "${folder}/moc.sh" DESTINATION "${folder}/bin"
          FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set_target_properties(Qt5::moc PROPERTIES IMPORTED_LOCATION "${folder}/bin/moc.sh")
+endfunction()
+
+# Writes folder/qt_meta_classes.h, a declaration of each class with Q_OBJECT or Q_GADGET in the
+# headers of the Qt modules the build uses, and sets out_dirs to Qt's include folders; leaves
+# out_dirs empty where moc can't list them.
+function(_tm_qt_meta_classes folder out_dirs)
+    set(${out_dirs} "" PARENT_SCOPE)
+    set(modules Core Gui Widgets Sql Xml Network Test)
+    set(umbrella "")
+    set(dirs "")
+    set(defines "")
+    foreach(module IN LISTS modules)
+        if(NOT TARGET Qt5::${module})
+            return()
+        endif()
+        get_target_property(module_dirs Qt5::${module} INTERFACE_INCLUDE_DIRECTORIES)
+        get_target_property(module_defines Qt5::${module} INTERFACE_COMPILE_DEFINITIONS)
+        list(APPEND dirs ${module_dirs})
+        if(module_defines)
+            list(APPEND defines ${module_defines})
+        endif()
+        string(APPEND umbrella "#include <Qt${module}>\n")
+    endforeach()
+    list(REMOVE_DUPLICATES dirs)
+    list(REMOVE_DUPLICATES defines)
+    # Only Qt's own folders: the system's stay on moc's command line.
+    set(qt_dirs "")
+    foreach(dir IN LISTS dirs)
+        if(dir MATCHES "/qt5(/|$)")
+            list(APPEND qt_dirs ${dir})
+        endif()
+    endforeach()
+    file(WRITE "${folder}/qt_umbrella.h" "${umbrella}")
+    # The compiler's predefined macros, as AUTOMOC gives them to moc.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER_PREDEFINES_COMMAND}
+                    OUTPUT_FILE "${folder}/qt_predefs.h" RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0)
+        return()
+    endif()
+    set(moc_args --include "${folder}/qt_predefs.h")
+    foreach(dir IN LISTS dirs)
+        list(APPEND moc_args "-I${dir}")
+    endforeach()
+    foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+        list(APPEND moc_args "-I${dir}")
+    endforeach()
+    foreach(define IN LISTS defines)
+        list(APPEND moc_args "-D${define}")
+    endforeach()
+    execute_process(COMMAND "${TM_REAL_MOC}" -E ${moc_args} "${folder}/qt_umbrella.h"
+                            -o "${folder}/qt_umbrella_preprocessed.h"
+                    RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0)
+        return()
+    endif()
+    execute_process(COMMAND "${TM_REAL_MOC}" --output-json "${folder}/qt_umbrella_preprocessed.h"
+                            -o "${folder}/qt_umbrella.moc"
+                    RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0 OR NOT EXISTS "${folder}/qt_umbrella.moc.json")
+        return()
+    endif()
+    file(READ "${folder}/qt_umbrella.moc.json" json)
+    string(JSON count ERROR_VARIABLE error LENGTH "${json}" classes)
+    if(error OR count LESS 1)
+        return()
+    endif()
+    set(text "// Qt's classes with a meta-object, listed by moc from Qt's headers at configure time.\n")
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+        string(JSON name GET "${json}" classes ${i} qualifiedClassName)
+        string(JSON is_object ERROR_VARIABLE no_object GET "${json}" classes ${i} object)
+        if(NOT no_object AND is_object)
+            set(macro Q_OBJECT)
+        else()
+            set(macro Q_GADGET)
+        endif()
+        # Qualified names are written inside their namespaces.
+        string(REPLACE "::" ";" parts "${name}")
+        list(POP_BACK parts class_name)
+        set(opening "")
+        set(closing "")
+        foreach(part IN LISTS parts)
+            string(APPEND opening "namespace ${part} { ")
+            string(APPEND closing " }")
+        endforeach()
+        string(APPEND text "${opening}class ${class_name} { ${macro} };${closing}\n")
+    endforeach()
+    file(WRITE "${folder}/qt_meta_classes.h" "${text}")
+    set(${out_dirs} ${qt_dirs} PARENT_SCOPE)
 endfunction()
 
 # Rough run times, in seconds, of the tests that wait longest on their servers. CTest runs the
