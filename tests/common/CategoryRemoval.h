@@ -139,7 +139,8 @@ inline CategoryRemovalRun removeCategoriesAsMerchant(const QList<long long>& ids
         merchantClick(remove, Qt::LeftButton);
         if (run.questions.size() == asked) {
             // The watch ends before the run does.
-            QTest::qWaitFor([&missed] { return missed; }, 6000);
+            const bool ended = QTest::qWaitFor([&missed] { return missed; }, 6000);
+            Q_UNUSED(ended);
             run.problem = QStringLiteral("no question asked");
         }
         if (!run.problem.isEmpty())

@@ -31,34 +31,34 @@
 
 namespace {
 
-const LocalSqlDatabase* db()
+const LocalSqlDatabase* openDb()
 {
     return ProjectShop::instance()->activeLocalDB();
 }
 
-const TableProduct* productTable()
+const TableProduct* openProducts()
 {
-    return productTableOf(db());
+    return productTableOf(openDb());
 }
 
-long long categoryId(const QString& name)
+long long openCategoryId(const QString& name)
 {
-    return categoryNamed(db(), name);
+    return categoryNamed(openDb(), name);
 }
 
-long long productId(const QString& reference)
+long long openProductId(const QString& reference)
 {
-    return productWithReference(db(), reference);
+    return productWithReference(openDb(), reference);
 }
 
 // "default|link,link" of a product, the categories as ids.
 QString placeOf(long long product)
 {
-    NetSqlRecord record(productTable(), db());
+    NetSqlRecord record(openProducts(), openDb());
     if (!record.load(product))
         return QStringLiteral("no product");
     QList<RelationRecord> links;
-    GenericDocumentManager(db()).getRelationsToDoc(DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, product),
+    GenericDocumentManager(openDb()).getRelationsToDoc(DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, product),
                                                    DocumentInfos::DOCUMENT_CATEGORY, links);
     QList<long long> ids;
     for (const RelationRecord& link : qAsConst(links))
@@ -67,7 +67,7 @@ QString placeOf(long long product)
     QStringList texts;
     for (long long id : qAsConst(ids))
         texts << QString::number(id);
-    const QVariant fk = record.value(productTable()->fieldDefaultCategory()->name());
+    const QVariant fk = record.value(openProducts()->fieldDefaultCategory()->name());
     return (fk.isNull() ? QStringLiteral("none") : fk.toString()) + QLatin1Char('|') + texts.join(QLatin1Char(','));
 }
 
@@ -77,20 +77,20 @@ QString placeNamed(const QString& place)
     const QString fk = place.section(QLatin1Char('|'), 0, 0);
     QList<long long> ids;
     for (const QString& name : place.section(QLatin1Char('|'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids << categoryId(name);
+        ids << openCategoryId(name);
     std::sort(ids.begin(), ids.end());
     QStringList texts;
     for (long long id : qAsConst(ids))
         texts << QString::number(id);
-    return QString::number(categoryId(fk)) + QLatin1Char('|') + texts.join(QLatin1Char(','));
+    return QString::number(openCategoryId(fk)) + QLatin1Char('|') + texts.join(QLatin1Char(','));
 }
 
 // Products without a default category or without a category link.
 int uncategorisedProducts()
 {
-    const TableProduct* products = productTable();
-    const TableRelation* links = categoryLinkTableOf(db());
-    QSqlQuery query(db()->database());
+    const TableProduct* products = openProducts();
+    const TableRelation* links = categoryLinkTableOf(openDb());
+    QSqlQuery query(openDb()->database());
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 p WHERE p.%2 IS NULL OR NOT EXISTS "
                                        "(SELECT 1 FROM %3 r WHERE r.%4 = p.%5)")
                             .arg(products->sqlName(), products->fieldDefaultCategory()->sqlName(), links->sqlName(),
@@ -128,7 +128,7 @@ void TestCategoryRemoval::initTestCase()
 // Nothing points at a missing row; the project of the row is closed.
 void TestCategoryRemoval::cleanup()
 {
-    if (db())
+    if (openDb())
         verifyNoDanglingRows();
     ProjectShop::instance()->closeProject();
 }
@@ -181,10 +181,10 @@ void TestCategoryRemoval::productsKeepACategory()
     ProjectShop::instance()->loadLangObjects();
     QCOMPARE(uncategorisedProducts(), 0);
     for (const QString& link : added)
-        QVERIFY(linkProductToCategory(db(), productId(link.section('>', 0, 0)), categoryId(link.section('>', 1))));
+        QVERIFY(linkProductToCategory(openDb(), openProductId(link.section('>', 0, 0)), openCategoryId(link.section('>', 1))));
     QList<long long> ids;
     for (const QString& name : removed) {
-        ids << categoryId(name);
+        ids << openCategoryId(name);
         QVERIFY2(ids.last() > 0, qPrintable(name));
     }
 
@@ -197,13 +197,13 @@ void TestCategoryRemoval::productsKeepACategory()
     QCOMPARE(run.result, int(QDialog::Accepted));
 
     for (const QString& place : places) {
-        const long long product = productId(place.section('>', 0, 0));
+        const long long product = openProductId(place.section('>', 0, 0));
         QVERIFY2(product > 0, qPrintable(place));
         QCOMPARE(placeOf(product), placeNamed(place.section('>', 1)));
     }
     QCOMPARE(uncategorisedProducts(), 0);
     for (long long id : qAsConst(ids)) {
-        DocumentCategory category(db(), -1);
+        DocumentCategory category(openDb(), -1);
         QCOMPARE(category.load(id), answer != Qt::Key_Y);
     }
 #endif
