@@ -35,7 +35,7 @@ private:
     // The unique id of a local row of `table`.
     QString unid(const NetSqlTable* table, long long id) const;
     // Rows of a query on the shop's database, "{p}" standing for its tables' prefix.
-    QStringList shopRows(const QString& sql) const;
+    QStringList shopRows(const QString& sql);
 
     QTemporaryDir mDir;
     ShopServerFixture mServers;
@@ -67,7 +67,7 @@ QString TestCategoryRemovalOnHost::unid(const NetSqlTable* table, long long id) 
     return query.exec() && query.next() ? query.value(0).toString() : QString();
 }
 
-QStringList TestCategoryRemovalOnHost::shopRows(const QString& sql) const
+QStringList TestCategoryRemovalOnHost::shopRows(const QString& sql)
 {
     const QString links = categoryLinkTableOf(db())->sqlName();
     const QString table = mServers.database()
