@@ -99,8 +99,10 @@ struct CategoryRemovalRun
 };
 
 // Removes the categories `ids`, in that order, answering each question with `answer`
-// (Qt::Key_Y or Qt::Key_Escape), then presses OK.
-inline CategoryRemovalRun removeCategoriesAsMerchant(const QList<long long>& ids, Qt::Key answer)
+// (Qt::Key_Y or Qt::Key_Escape), then presses OK. With `warnings`, a message shown after OK is
+// kept there and answered with its OK button.
+inline CategoryRemovalRun removeCategoriesAsMerchant(const QList<long long>& ids, Qt::Key answer,
+                                                     QStringList* warnings = nullptr)
 {
     CategoryRemovalRun run;
     ManagementCategoriesDialog dialog;
@@ -153,7 +155,20 @@ inline CategoryRemovalRun removeCategoriesAsMerchant(const QList<long long>& ids
         run.problem = QStringLiteral("no OK button");
         return run;
     }
+    bool unwarned = false;
+    if (warnings) {
+        onNextModal<QMessageBox>(
+            [warnings](QMessageBox* box) {
+                *warnings << box->text();
+                merchantClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            },
+            &unwarned);
+    }
     merchantClick(ok, Qt::LeftButton);
-    run.result = dialog.result();
+    if (warnings && warnings->isEmpty()) {
+        const bool ended = QTest::qWaitFor([&unwarned] { return unwarned; }, 6000);
+        Q_UNUSED(ended);
+    }
+    run.result = dialog.isVisible() ? QDialog::Rejected : dialog.result();
     return run;
 }

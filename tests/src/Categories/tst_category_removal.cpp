@@ -109,6 +109,7 @@ private slots:
 
     void productsKeepACategory_data();
     void productsKeepACategory();
+    void failedMoveRemovesNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -206,6 +207,38 @@ void TestCategoryRemoval::productsKeepACategory()
         DocumentCategory category(openDb(), -1);
         QCOMPARE(category.load(id), answer != Qt::Key_Y);
     }
+#endif
+}
+
+// A product that can't be moved keeps the window open, says which categories are concerned and
+// removes nothing.
+void TestCategoryRemoval::failedMoveRemovesNothing()
+{
+#ifdef TM_DEMO_PROJECTS_DIR
+    const QString folder = mDir->filePath(QStringLiteral("failed_move"));
+    QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/demo_numeric_products"), folder));
+    QVERIFY2(ProjectShop::instance()->openProject(folder, false, nullptr),
+             qPrintable(ProjectShop::instance()->errorMessage()));
+    ProjectShop::instance()->loadLangObjects();
+    const long long music = openCategoryId(QStringLiteral("Musique"));
+    const long long product = openProductId(QStringLiteral("MU-002"));
+    const QString before = placeOf(product);
+    QSqlQuery query(openDb()->database());
+    QVERIFY(query.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_link BEFORE INSERT ON %1 "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                           .arg(categoryLinkTableOf(openDb())->sqlName())));
+
+    QStringList warnings;
+    const CategoryRemovalRun run = removeCategoriesAsMerchant({music}, Qt::Key_Y, &warnings);
+    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER refuse_link")));
+    QVERIFY2(run.problem.isEmpty(), qPrintable(run.problem));
+    QCOMPARE(run.result, int(QDialog::Rejected));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(QStringLiteral("Musique")), qPrintable(warnings.first()));
+    DocumentCategory category(openDb(), -1);
+    QVERIFY(category.load(music));
+    QCOMPARE(placeOf(product), before);
+    QCOMPARE(uncategorisedProducts(), 0);
 #endif
 }
 
