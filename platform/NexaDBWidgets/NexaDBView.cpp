@@ -6,13 +6,17 @@
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "Document.h"
+#include "DocumentDef.h"
 #include "DocumentFilteringRequester.h"
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "KeptForProgram.h"
 #include "LocalDatabaseGuiThread.h"
+#include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTable.h"
 #include "TransactionSqlToken.h"
 
 #include <QElapsedTimer>
@@ -35,6 +39,15 @@ const int SEARCH_DELAY_MS = 300;
 // A removal expected to take longer shows its progress (setRemovalProgressDelay); the progress
 // is told at most this often.
 int gRemovalProgressDelayMs = 500;
+// The list telling the others of its own removal (it has reloaded already).
+const NexaDBView* gAnnouncingList = nullptr;
+
+const NetSqlTable* mainTableOf(const LocalSqlDatabase* database, DocumentID::TypeDocument type)
+{
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const DocumentDef* def = model ? model->documentDef(type) : nullptr;
+    return def ? def->mainTable() : nullptr;
+}
 const int REMOVAL_PROGRESS_STEP_MS = 50;
 
 struct ButtonSizeKey
@@ -150,7 +163,19 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
         if (mInitialized)
             reload();
     });
+    // Rows written elsewhere that the list shows (its own table's, or those of a table its rows
+    // refer to, as an order shows its customer's name): the list reloads.
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged, this,
+            [this](const QString& tableName) {
+                if (!mInitialized || gAnnouncingList == this)
+                    return;
+                const NetSqlTable* table = mainTableOf(database(), mType);
+                if (table && (table->name() == tableName || table->foreignKeyOnTable(tableName)))
+                    reload();
+            });
 }
+
+
 
 NexaDBView::~NexaDBView()
 {
@@ -513,6 +538,12 @@ void NexaDBView::removeDocuments(const QList<DocumentID>& ids)
     }
     mDBView->startRequest(0, QList<DocumentID>(), ids);
     updateVisibilityButtonAddNewItem();
+    // The other lists showing the removed rows, or rows that referred to them, follow.
+    if (const NetSqlTable* table = mainTableOf(db, mType)) {
+        gAnnouncingList = this;
+        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table->name());
+        gAnnouncingList = nullptr;
+    }
 }
 
 void NexaDBView::setRemovalProgressDelay(int msec)

@@ -5011,6 +5011,24 @@ Drag and drop an image to make it the main one.</translation>
         <source>Can&apos;t remove ROOT category !</source>
         <translation>The root category cannot be removed.</translation>
     </message>
+    <message>
+        <source>The products of this category can&apos;t be read; it is kept.</source>
+        <translation>The products of this category could not be read, so the category was kept.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The category &quot;%1&quot; holds %n product(s).</source>
+        <translation>
+            <numerusform>The category &quot;%1&quot; holds %n product.</numerusform>
+            <numerusform>The category &quot;%1&quot; holds %n products.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove it? Each of its products stays in its other categories; one that has no other goes to &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>Remove it? The product stays in its other categories; if it has none, it goes to &quot;%1&quot;.</numerusform>
+            <numerusform>Remove it? Each product stays in its other categories; one that has none goes to &quot;%1&quot;.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ViewAttributes</name>

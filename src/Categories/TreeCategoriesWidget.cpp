@@ -2,16 +2,19 @@
 
 #include "ButtonCentralAddItemView.h"
 #include "CategoryManager.h"
+#include "CategoryProducts.h"
 #include "CategoryViewItemDelegate.h"
 #include "Document.h"
 #include "DocumentInfos.h"
 #include "DrawUtils.h"
 #include "EditionCategoryDialog.h"
+#include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
 #include "Project.h"
+#include "TableProduct.h"
 #include "TransactionSqlToken.h"
 #include "TreeCategoryItem.h"
 #include "ViewButtonBox.h"
@@ -215,6 +218,7 @@ void TreeCategoriesWidget::refresh()
     }
     mLoadedCategories.clear();
     mDocumentsByParent.clear();
+    mRemovedIds.clear();
     mLoaded = mDatabase && CategoryManager(mDatabase).getAllCategories(mLoadedCategories, idLang());
     if (mLoaded) {
         for (const DocumentCategory& category : qAsConst(mLoadedCategories))
@@ -300,9 +304,58 @@ void TreeCategoriesWidget::removeSelectedDocuments()
         MessageBoxDravo::warning(this, QString(), tr("Can't remove ROOT category !"), QMessageBox::Ok);
         return;
     }
+    auto* category = dynamic_cast<TreeCategoryItem*>(item);
+    if (category && !confirmRemoval(category))
+        return;
+    if (category && category->idCategory() >= 0)
+        mRemovedIds.insert(category->idCategory());
     delete item;
     updateAddButton();
     markModified();
+}
+
+QMap<long long, long long> TreeCategoriesWidget::loadedParents() const
+{
+    QMap<long long, long long> parents;
+    for (const DocumentCategory& category : mLoadedCategories)
+        parents.insert(category.sqlId(), category.idParentCategory());
+    return parents;
+}
+
+bool TreeCategoriesWidget::confirmRemoval(TreeCategoryItem* item)
+{
+    if (item->idCategory() < 0)
+        return true;
+    // Its own products and those of the categories below it removed before: all go the same way.
+    const QMap<long long, long long> parents = loadedParents();
+    QSet<long long> categories{item->idCategory()};
+    for (long long removed : qAsConst(mRemovedIds)) {
+        for (long long parent = parents.value(removed, -1); parent >= 0; parent = parents.value(parent, -1)) {
+            if (parent == item->idCategory()) {
+                categories.insert(removed);
+                break;
+            }
+        }
+    }
+    QSet<long long> products;
+    Errorable error;
+    if (!CategoryProducts(mDatabase).productsOf(categories, products, &error)) {
+        MessageBoxDravo::warning(this, QString(),
+                                 tr("The products of this category can't be read; it is kept.") + QLatin1Char('\n')
+                                     + error.errorMessage(),
+                                 QMessageBox::Ok);
+        return false;
+    }
+    if (products.isEmpty())
+        return true;
+    const QString question =
+        tr("The category \"%1\" holds %n product(s).", nullptr, products.size()).arg(item->text(0)) + QStringLiteral("\n\n")
+        + tr("Remove it? Each of its products stays in its other categories; one that has no other goes to \"%1\".",
+             nullptr, products.size())
+              .arg(item->parent()->text(0));
+    return MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::Cancel,
+                                     QMessageBox::Cancel)
+        == QMessageBox::Yes;
 }
 
 void TreeCategoriesWidget::editSelectedDocuments()
@@ -430,12 +483,41 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
     QList<DocumentCategory> saved;
     saveAndRetrieveDocuments(invisibleRootItem(), nullptr, saved);
 
-    // Removed: the loaded categories the tree no longer shows.
+    // Removed: the loaded categories the tree no longer shows. Their products first take a
+    // category that stays.
     QSet<long long> shown;
     for (TreeCategoryItem* item : allItems())
         shown.insert(item->idCategory());
+    QSet<long long> removed;
+    QStringList removedNames;
+    for (const DocumentCategory& category : qAsConst(mLoadedCategories)) {
+        if (!shown.contains(category.sqlId())) {
+            removed.insert(category.sqlId());
+            removedNames << category.localizedName();
+        }
+    }
+    int productsMoved = 0;
+    bool productsKept = true;
+    if (mSaveFailures.isEmpty() && !removed.isEmpty()) {
+        // The categories that stay, in tree order (pre-order from the root).
+        QList<long long> order;
+        const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* node) {
+            if (auto* item = dynamic_cast<TreeCategoryItem*>(node))
+                order << item->idCategory();
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i));
+        };
+        walk(invisibleRootItem());
+        Errorable error;
+        if (!CategoryProducts(mDatabase).keepProductsCategorised(removed, loadedParents(), order, &productsMoved,
+                                                                 &error)) {
+            LOG_STREAM(2) << "can't move the products of the removed categories: " << error.errorMessage();
+            mSaveFailures << removedNames;
+            productsKept = false;
+        }
+    }
     for (DocumentCategory category : qAsConst(mLoadedCategories)) {
-        if (shown.contains(category.sqlId()))
+        if (shown.contains(category.sqlId()) || !productsKept)
             continue;
         if (!category.removeAndMarkAsTrashed()) {
             LOG_STREAM(2) << "can't remove doc category !";
@@ -450,5 +532,8 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
         return false;
     }
     mLoadedCategories = saved;
+    mRemovedIds.clear();
+    if (productsMoved > 0)
+        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME);
     return true;
 }

@@ -96,7 +96,8 @@ signals:
 public slots:
     // Adds a category under the current one (the root without one) and opens its editor.
     void addDocument();
-    // Removes the current category; the root and categories with children are refused.
+    // Removes the current category; the root and categories with children are refused. When
+    // it holds products, asks first, naming how many.
     void removeSelectedDocuments();
     // Edits the current category's name and SEO texts in its dialog.
     void editSelectedDocuments();
@@ -125,6 +126,11 @@ private:
     void walkDocuments(QTreeWidgetItem* node, DocumentCategory* parentDoc,
                        const std::function<bool(TreeCategoryItem*)>& visit);
     QList<TreeCategoryItem*> allItems() const;
+    // Each loaded category's parent (-1 for the root).
+    QMap<long long, long long> loadedParents() const;
+    // Asks before a category holding products goes (the products of categories below it
+    // removed earlier counted too); true when it may go.
+    bool confirmRemoval(TreeCategoryItem* item);
     void markModified();
     void updateAddButton();
 
@@ -138,4 +144,6 @@ private:
     bool mModified = false;
     bool mLoaded = false;
     QStringList mSaveFailures;
+    // The stored categories removed from the tree since the last refresh or save.
+    QSet<long long> mRemovedIds;
 };

@@ -19,6 +19,7 @@
 #include "DBViewOrders.h"
 #include "ListStyleOptions.h"
 #include "DateEdit.h"
+#include "EditionAddressDialog.h"
 #include "FieldReportListWidget.h"
 #include "FrameEditionClientsCommandes.h"
 #include "FrameEditionOrder.h"
@@ -39,6 +40,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -196,6 +198,8 @@ private slots:
     void exportSettingsPerReportAndProject();
     void exportTargetMustBeARegularFile();
     void exportPageFitsTheScreen();
+
+    void ordersListFollowsCustomerRemoval();
 
 private:
     QTemporaryDir mDir;
@@ -753,6 +757,76 @@ void TestOrdersFrames::exportPageFitsTheScreen()
     const QRect inFrame(generate->mapTo(&frame, QPoint()), generate->size());
     QVERIFY2(frame.rect().contains(inFrame), qPrintable(QStringLiteral("at %1, %2").arg(inFrame.y()).arg(inFrame.bottom())));
     QVERIFY((QRegion(generate->rect()) - generate->visibleRegion()).isEmpty());
+}
+
+// The customer's full name each order of the list shows, by order id.
+static QMap<long long, QString> shownCustomerNames(DBViewOrders* list)
+{
+    QAbstractItemModel* model = list->dbView()->tableView()->model();
+    int column = -1;
+    for (int i = 0; i < model->columnCount(); ++i) {
+        if (model->headerData(i, Qt::Horizontal).toString() == EditionAddressDialog::label_Fullname())
+            column = i;
+    }
+    QMap<long long, QString> names;
+    for (int row = 0; column >= 0 && row < model->rowCount(); ++row)
+        names.insert(list->dbView()->model()->documentId(row).sqlId(), model->index(row, column).data().toString());
+    return names;
+}
+
+// The same as the database holds it.
+static QMap<long long, QString> storedCustomerNames()
+{
+    const NetSqlTable* orders = db()->base_modele()->getNsTable(TableOrder::TABLE_NAME);
+    const NetSqlTable* customers = db()->base_modele()->getNsTable(TableCustomer::TABLE_NAME);
+    QSqlQuery query(db()->database());
+    QMap<long long, QString> names;
+    if (!query.exec(QStringLiteral("SELECT o.%1, c.%2 FROM %3 o LEFT JOIN %4 c ON c.%5 = o.%6")
+                        .arg(orders->syncId()->sqlName(), customers->getField(TableCustomer::F_FULLNAME)->sqlName(),
+                             orders->sqlName(), customers->sqlName(), customers->syncId()->sqlName(),
+                             orders->foreignKeyOnTable(TableCustomer::TABLE_NAME)->sqlName())))
+        return names;
+    while (query.next())
+        names.insert(query.value(0).toLongLong(), query.value(1).toString());
+    return names;
+}
+
+// A customer removed from the customers list no longer shows in the orders list, open beside it:
+// the orders it had show what the database holds.
+void TestOrdersFrames::ordersListFollowsCustomerRemoval()
+{
+    const long long bob = saveCustomer(QStringLiteral("Bob Leaving"), QStringLiteral("bob@example.com"));
+    QVERIFY(bob > 0);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(saveOrder(bob, {{TableOrder::F_ORDER_IDENTIFIER, QStringLiteral("B-%1").arg(i)}}) > 0);
+
+    FrameEditionClientsCommandes frame(nullptr);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(shownCustomerNames(frame.viewOrders()).values().count(QStringLiteral("Bob Leaving")), 2);
+
+    merchantClick(frame.toggles()->button(FrameEditionClientsCommandes::VIEW_CUSTOMERS), Qt::LeftButton);
+    DBView* customers = frame.viewCustomers()->dbView();
+    int row = 0;
+    while (row < customers->model()->rowCount() && customers->model()->documentId(row).sqlId() != bob)
+        ++row;
+    QVERIFY(row < customers->model()->rowCount());
+    QTableView* table = customers->tableView();
+    merchantClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+    QCOMPARE(customers->selectedDocIds(), QList<DocumentID>{DocumentID(MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, bob)});
+    {
+        MessageBoxAnswer answers{QMessageBox::Yes};
+        merchantClick(frameButton(frame, "Remove", FrameEditionClientsCommandes::VIEW_CUSTOMERS), Qt::LeftButton);
+        QCOMPARE(answers.count, 1);
+    }
+    for (int i = 0; i < customers->model()->rowCount(); ++i)
+        QVERIFY(customers->model()->documentId(i).sqlId() != bob);
+
+    merchantClick(frame.toggles()->button(FrameEditionClientsCommandes::VIEW_ORDERS), Qt::LeftButton);
+    QCOMPARE(frame.stack()->currentWidget(), frame.viewOrders());
+    const QMap<long long, QString> shown = shownCustomerNames(frame.viewOrders());
+    QCOMPARE(shown, storedCustomerNames());
+    QVERIFY(!shown.values().contains(QStringLiteral("Bob Leaving")));
 }
 
 TM_REGISTER_TEST(TestOrdersFrames);
