@@ -3,7 +3,8 @@
 // 2023-01-01) in one transaction of bound inserts, builds the keyword search's full-text index,
 // then, in a new process that opens the project as the program does, prints: the time until the
 // orders list's first screen of rows is painted (the median of lists made again, warm, and cold),
-// the time of a keyword search that finds an order by its address, the export of a year of orders
+// the time of a keyword search that finds an order by its address, the list sorted by each
+// column (its first page and its next pages, BenchSortPages.h), the export of a year of orders
 // to CSV (every field the export page offers) in orders per second, each beside its baseline
 // (the statements it ran, captured by a trace hook and replayed through the SQLite C API on the
 // same connection; the cold first screen's on a new connection) with their ratio, and the
@@ -29,7 +30,9 @@
 // table followed by the count's statement replayed (the count's raw SQL alone printed too).
 // Usage: bench_orders [count] [rounds] (100000 orders and 7 warm lists by default; the figures
 // are taken by bench_orders --measure FOLDER ROUNDS, the cold rounds by
-// bench_orders --cold-list|--cold-plain FOLDER DATA_FILE).
+// bench_orders --cold-list|--cold-plain FOLDER DATA_FILE). The list sorted by each column alone:
+// bench_orders --sort-pages FOLDER COUNT, on a project of COUNT orders kept in FOLDER (made there
+// the first time, reused after).
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
@@ -51,6 +54,7 @@
 #include "BenchPaint.h"
 #include "BenchProgramStart.h"
 #include "BenchProject.h"
+#include "BenchSortPages.h"
 #include "PeakMemory.h"
 #include "StatementReplay.h"
 
@@ -75,6 +79,8 @@ namespace {
 
 const int CART_ROWS = 3;
 const QDate FIRST_ORDER_DAY(2023, 1, 1);
+// Next pages timed after each sort.
+const int SORT_PAGES = 20;
 const qint64 ORDER_EVERY_MSECS = 10 * 60 * 1000;
 
 QString loadAverage()
@@ -391,6 +397,29 @@ ColdFigures coldScreens(const QString& folder, const QString& dataFile, int roun
 
 int measureOrders(const QString& folder, int rounds);
 
+// The orders list of the project in `folder` sorted by each column, in a new program's main window.
+int measureSorts(const QString& folder)
+{
+    ProgramMainWindow program(folder);
+    if (!program.opened()) {
+        std::fprintf(stderr, "cannot open the project: %s\n", qPrintable(ProjectShop::instance()->errorMessage()));
+        return 1;
+    }
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    QWidget* page = program.newPage();
+    auto* view = new DBViewOrders(page);
+    page->layout()->addWidget(view);
+    view->initializeDocView();
+    PaintCounter painted;
+    if (!paintOrders(*view, painted))
+        return 1;
+    std::printf("orders list: %d orders\n", view->dbView()->model()->totalRowCount());
+    const bool met = printSortPages(view->dbView(), painted, SORT_PAGES);
+    delete view;
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    return met ? 0 : 2;
+}
+
 int main(int argc, char** argv)
 {
     prepareBenchRun();
@@ -401,6 +430,16 @@ int main(int argc, char** argv)
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
         return coldScreen(folder, QString::fromLocal8Bit(argv[3]), qstrcmp(argv[1], "--cold-list") == 0);
     }
+    const int sorted = runSortModes(
+        argc, argv,
+        [](ProjectShop* project, int count) {
+            Errorable indexError;
+            return seedOrders(project->activeLocalDB(), count)
+                && FullTextIndexerRequester::rebuildIndex(project->activeLocalDB(), &indexError);
+        },
+        measureSorts);
+    if (sorted >= 0)
+        return sorted;
     if (argc > 3 && qstrcmp(argv[1], "--measure") == 0) {
         const QString folder = QString::fromLocal8Bit(argv[2]);
         const int rounds = QString::fromLocal8Bit(argv[3]).toInt();
@@ -594,6 +633,8 @@ int measureOrders(const QString& folder, int rounds)
                 qPrintable(keyword), search, rows->totalRowCount(), searchBase, int(capture.statements().size()),
                 search / searchBase);
     view->setSearchText(QString());
+    paintOrders(*view, painted);
+    printSortPages(view->dbView(), painted, SORT_PAGES);
     delete view;
     view = nullptr;
     const long peakBeforeExport = peakMemoryKb();

@@ -4,7 +4,8 @@
 // of an older project does, then measures the products list: its first screen (the list made
 // in a window on screen, its first page read, laid out and painted once), warm and cold, a
 // keyword search, a two-letter keyword search (a scan of the index) and the advanced filter on
-// a category subtree and a price range, each until the table has painted its new rows. Each
+// a category subtree and a price range, each until the table has painted its new rows, and the
+// list sorted by each column (its first page and its next pages, BenchSortPages.h). Each
 // figure is printed beside its baseline: the statements the list ran for it, captured by a
 // trace hook and replayed through the SQLite C API on the same connection; medians of
 // interleaved rounds and the median of the rounds' own ratios, with the load average and the
@@ -37,7 +38,9 @@
 // Usage: bench_product_list [count] [rounds] (100000 and 7 by default; as many pairs of new
 // processes for the cold first screen, run as bench_product_list --cold FOLDER LANGUAGE_ID FILE
 // and --cold-replay FOLDER LANGUAGE_ID FILE, after one --cold-capture FOLDER LANGUAGE_ID FILE,
-// which writes the list's statements to FILE).
+// which writes the list's statements to FILE). The list sorted by each column alone:
+// bench_product_list --sort-pages FOLDER COUNT, on a project of COUNT products kept in FOLDER
+// (made there the first time, reused after).
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -67,6 +70,7 @@
 #include "BenchPaint.h"
 #include "BenchProgramStart.h"
 #include "BenchProject.h"
+#include "BenchSortPages.h"
 #include "PeakMemory.h"
 #include "StatementReplay.h"
 
@@ -77,6 +81,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -196,6 +201,45 @@ bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& l
 }
 
 int gRounds = 7;
+// Next pages timed after each sort.
+const int SORT_PAGES = 20;
+
+// Fills the open `project` with `count` products in two languages (the first one made current)
+// and builds its keyword index, saying how long each took.
+bool seedProject(ProjectShop* project, int count, QList<long long>& langs, QList<long long>& topCategories)
+{
+    const LocalSqlDatabase* database = project->activeLocalDB();
+    project->loadLangObjects();
+    for (const LangRecord& lang : project->langObjects())
+        langs << lang.idlang();
+    if (langs.size() < 2) {
+        LangRecord second(database);
+        second.setLangCode(langs.isEmpty() ? QStringLiteral("fr-fr") : QStringLiteral("en-gb"));
+        if (!second.saveAndMarkAsUpdated())
+            return false;
+        langs << second.idlang();
+        project->loadLangObjects();
+    }
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(langs.first());
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!seed(database, count, langs, topCategories)) {
+        std::fprintf(stderr, "seeding failed\n");
+        return false;
+    }
+    std::printf("seeded %d products (%d languages, %d combinations each) in %.0f ms\n", count, int(langs.size()),
+                COMBINATIONS, timer.nsecsElapsed() / 1e6);
+    // The rows were inserted behind the record layer, as in a project from before the index.
+    timer.restart();
+    Errorable indexError;
+    if (!FullTextIndexerRequester::rebuildIndex(database, &indexError)) {
+        std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
+        return false;
+    }
+    std::printf("full-text index built in %.0f ms\n", timer.nsecsElapsed() / 1e6);
+    return true;
+}
 
 QString loadAverage()
 {
@@ -523,6 +567,29 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
 
 } // namespace
 
+// The products list of the project in `folder` sorted by each column, in a new program's main
+// window.
+int measureSorts(const QString& folder)
+{
+    ProgramMainWindow program(folder);
+    if (!program.opened()) {
+        std::fprintf(stderr, "cannot open the project: %s\n", qPrintable(ProjectShop::instance()->errorMessage()));
+        return 1;
+    }
+    ProjectShop::instance()->loadLangObjects();
+    if (!ProjectShop::instance()->langIds().isEmpty())
+        GlobalNexaDBEventDispatcher::setCurrentIdLang(ProjectShop::instance()->langIds().first());
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    bool met = false;
+    {
+        ListWindow list(program.newPage());
+        std::printf("products list: %d products\n", list.view->dbView()->model()->totalRowCount());
+        met = printSortPages(list.view->dbView(), list.counter, SORT_PAGES);
+    }
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    return met ? 0 : 2;
+}
+
 int main(int argc, char** argv)
 {
     prepareBenchRun();
@@ -541,6 +608,16 @@ int main(int argc, char** argv)
             return coldReplay(folder, lang, statementsFile);
         return coldFirstScreen(folder, lang, statementsFile, qstrcmp(argv[1], "--cold-capture") == 0);
     }
+    const int sorted = runSortModes(
+        argc, argv,
+        [](ProjectShop* project, int count) {
+            QList<long long> langs;
+            QList<long long> topCategories;
+            return seedProject(project, count, langs, topCategories);
+        },
+        measureSorts);
+    if (sorted >= 0)
+        return sorted;
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     if (argc > 2)
         gRounds = QString::fromLocal8Bit(argv[2]).toInt();
@@ -553,37 +630,10 @@ int main(int argc, char** argv)
     if (!project)
         return 1;
     const LocalSqlDatabase* database = project->activeLocalDB();
-    project->loadLangObjects();
     QList<long long> langs;
-    for (const LangRecord& lang : project->langObjects())
-        langs << lang.idlang();
-    if (langs.size() < 2) {
-        LangRecord second(database);
-        second.setLangCode(langs.isEmpty() ? QStringLiteral("fr-fr") : QStringLiteral("en-gb"));
-        if (!second.saveAndMarkAsUpdated())
-            return 1;
-        langs << second.idlang();
-        project->loadLangObjects();
-    }
-    GlobalNexaDBEventDispatcher::setCurrentIdLang(langs.first());
-
-    QElapsedTimer timer;
-    timer.start();
     QList<long long> topCategories;
-    if (!seed(database, count, langs, topCategories)) {
-        std::fprintf(stderr, "seeding failed\n");
+    if (!seedProject(project, count, langs, topCategories))
         return 1;
-    }
-    std::printf("seeded %d products (%d languages, %d combinations each) in %.0f ms\n", count, int(langs.size()),
-                COMBINATIONS, timer.nsecsElapsed() / 1e6);
-    // The rows were inserted behind the record layer, as in a project from before the index.
-    timer.restart();
-    Errorable indexError;
-    if (!FullTextIndexerRequester::rebuildIndex(database, &indexError)) {
-        std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
-        return 1;
-    }
-    std::printf("full-text index built in %.0f ms\n", timer.nsecsElapsed() / 1e6);
 
     sqlite3* handle = sqliteHandle(SqliteQueryMultiThread::connection(database));
     if (!handle) {
@@ -730,6 +780,11 @@ int main(int argc, char** argv)
         asked = timed(nullptr, [&]() { count = whole.view->dbView()->selectedDocIds().size(); });
         std::printf("%-28s %8.0f ms   %d products   peak %.1f MB\n", "removal's question", asked, count,
                     peakMemoryKb() / 1024.0);
+    }
+
+    {
+        ListWindow sorted;
+        printSortPages(sorted.view->dbView(), sorted.counter, SORT_PAGES);
     }
 
     // A new program's first list, in processes of its own (the project closed here meanwhile).

@@ -190,6 +190,7 @@ void DBViewModel::releaseDatabase()
     mBaseValid = false;
     mPlaced.clear();
     mPlacedFor.reset();
+    mWholeReadSorts.clear();
     mDatabase = nullptr;
     endResetModel();
 }
@@ -294,6 +295,8 @@ void DBViewModel::forgetRows()
     mRowOfId = QHash<long long, int>();
     mIndexedRows = 0;
     mLastKey = QVariant();
+    mSortedIds = QVector<long long>();
+    mSortedIdsRead = false;
 }
 
 bool DBViewModel::reload()
@@ -389,6 +392,11 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
 {
     if (!mBaseValid)
         return false;
+    if (mSortedIdsRead) {
+        const int from = qMin(mIds.size() + ids.size(), mSortedIds.size());
+        ids += mSortedIds.mid(from, limit < 0 ? -1 : limit - ids.size());
+        return true;
+    }
     // By key: the rows after the last one read in the list's order (its sort key, then its id),
     // in steps that each seek the sort's index: those of the same key after its id, then those
     // of the next keys (SQLite sorts NULL first: descending, the NULL keys come last).
@@ -446,6 +454,16 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
             return fail(mLastError);
         QVariantList values = filterValues(withLocalized);
         values << step.values << wanted;
+        if (mIds.isEmpty() && step.byKey && !order.isEmpty()) {
+            bool whole = false;
+            if (!sortNeedsWholeRead(sql, values, whole))
+                return false;
+            if (whole) {
+                // The ids alone: the keys are only sorted by.
+                const QString keyed = QStringLiteral("SELECT ") + id + QStringLiteral(", ") + order;
+                return readSortedIds(QStringLiteral("SELECT ") + id + sql.mid(keyed.size()), values, limit, ids);
+            }
+        }
         Errorable error;
         const bool keyed = !order.isEmpty();
         if (!SqlSession::readRows(
@@ -458,6 +476,52 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                 &error))
             return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
     }
+    return true;
+}
+
+bool DBViewModel::sortNeedsWholeRead(const QString& sql, const QVariantList& values, bool& whole)
+{
+    auto known = mWholeReadSorts.constFind(sql);
+    if (known != mWholeReadSorts.constEnd()) {
+        whole = *known;
+        return true;
+    }
+    const QString explain = QStringLiteral("EXPLAIN QUERY PLAN ") + sql;
+    QSqlQuery* query = statement(explain);
+    if (!query)
+        return fail(mLastError);
+    whole = false;
+    Errorable error;
+    // The detail is the plan row's last column.
+    if (!SqlSession::readRows(
+            query, values,
+            [&whole](const QVector<QVariant>& row) {
+                if (!row.isEmpty() && row.last().toString().contains(QLatin1String("TEMP B-TREE")))
+                    whole = true;
+            },
+            &error))
+        return fail(error.errorMessage() + QStringLiteral(" in ") + explain);
+    mWholeReadSorts.insert(sql, whole);
+    return true;
+}
+
+bool DBViewModel::readSortedIds(const QString& sql, QVariantList values, int limit, QVector<long long>& ids)
+{
+    QSqlQuery* query = statement(sql);
+    if (!query)
+        return fail(mLastError);
+    // Without a limit (-1): every id in the list's order, once.
+    values.last() = -1;
+    QVector<long long> sorted;
+    if (mTotal > 0)
+        sorted.reserve(mTotal);
+    Errorable error;
+    if (!SqlSession::readRows(
+            query, values, [&sorted](const QVector<QVariant>& row) { sorted << row.at(0).toLongLong(); }, &error))
+        return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+    mSortedIds = std::move(sorted);
+    mSortedIdsRead = true;
+    ids += mSortedIds.mid(0, limit < 0 ? -1 : limit - ids.size());
     return true;
 }
 

@@ -21,11 +21,13 @@ class LocalSqlDatabase;
 // counted yet. The view asks for further pages (canFetchMore / fetchMore, PAGE_SIZE rows each)
 // as it scrolls, counted or not. A page is read in two steps: the ids of the
 // page (ORDER BY the sort column, then the id; by key: the rows after the last one read, its
-// sort key and id bound), then the values of those documents and the columns' sub-requests for
-// them only (a sub-request once for the page's rows, as a column of a SELECT on them, its
-// "%result%" the column of a whole-number field of the main table; one given another field's
-// value row by row; one that gives no row reads as NULL); a row's texts, pictures and colours
-// are made the first time it is shown. Every id read is kept; the values of the pages least recently
+// sort key and id bound; a sort that no index serves, its rows sorted in a temporary B-tree,
+// reads every id in its order once with the first page and takes the next pages from them),
+// then the values of those documents and the columns' sub-requests for them only (a
+// sub-request once for the page's rows, as a column of a SELECT on them, its "%result%" the
+// column of a whole-number field of the main table; one given another field's value row by row;
+// one that gives no row reads as NULL); a row's texts, pictures and colours are made the first
+// time it is shown. Every id read is kept; the values of the pages least recently
 // shown are let go beyond KEPT_PAGES and read again when shown. The statements stay prepared on
 // the connection (SqlSession::preparedRecent) and run through SqlSession::readRows, the page's
 // ids bound. sort() re-queries; text columns sort in the user's locale
@@ -161,6 +163,14 @@ private:
     // The ids of at most `limit` rows (-1: all) after the last one fetched, whose sort key is
     // `lastKey` (then the key of the last one read).
     bool readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey);
+    // Whether the first page's statement `sql` (sorted by a key, then the id) sorts its rows in
+    // a temporary B-tree: no index serves the sort, so that each page by key would read and
+    // sort every row again. Known by the statement's plan, asked once per statement.
+    bool sortNeedsWholeRead(const QString& sql, const QVariantList& values, bool& whole);
+    // Runs `sql` (the first page's statement reading the ids alone, its `values` bound) without
+    // its limit: keeps every id in the list's order (mSortedIds); gives the first `limit` (-1:
+    // all).
+    bool readSortedIds(const QString& sql, QVariantList values, int limit, QVector<long long>& ids);
     // Reads the next page (after the fetched rows), ids and values.
     bool fetchPage();
     bool loadRows(const QVector<long long>& ids, QVector<Row>& out);
@@ -208,6 +218,12 @@ private:
     // The ids of the rows read, in the list's order; the sort key of the last one.
     QVector<long long> mIds;
     QVariant mLastKey;
+    // A sort no index serves: the ids of every row in the list's order, read once by the first
+    // page; the next pages are taken from them.
+    QVector<long long> mSortedIds;
+    bool mSortedIdsRead = false;
+    // Whether each first page's statement sorts in a temporary B-tree (sortNeedsWholeRead).
+    QHash<QString, bool> mWholeReadSorts;
     // The rows' values by page (row / PAGE_SIZE), the pages least recently shown let go; the
     // pages in order of use, the last shown last.
     mutable QHash<int, QVector<Row>> mPages;

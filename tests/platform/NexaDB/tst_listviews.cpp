@@ -8,6 +8,9 @@
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "ListPaging.h"
+#include "DanglingRows.h"
+#include "MerchantClicks.h"
+#include "MerchantTyping.h"
 #include "LocalSqlDatabase.h"
 #include "ModelDatabase.h"
 #include "ModalWidgets.h"
@@ -27,6 +30,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -38,6 +42,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -195,6 +201,8 @@ private slots:
     void textSortsInUserLocale();
     void pagesAreReadOnceUnderModelTester();
     void nextListTakesTheTableMadeAhead();
+    void headerSortPagesDownByIndex_data();
+    void headerSortPagesDownByIndex();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -202,6 +210,8 @@ private:
                       int ownStock, QList<int> partStocks);
     QStringList references(DBViewModel* model) const;
     int scalar(const QString& sql) const;
+    // Every item's id in the order of one statement sorting them all by `column` (-1: the id).
+    QList<long long> idsSortedBy(int column, Qt::SortOrder order) const;
 
     QTemporaryDir mDir;
     ListModel mModel;
@@ -308,6 +318,38 @@ int TestListViews::scalar(const QString& sql) const
         return -1;
     }
     return query.value(0).toInt();
+}
+
+QList<long long> TestListViews::idsSortedBy(int column, Qt::SortOrder order) const
+{
+    const QString direction = order == Qt::AscendingOrder ? " ASC" : " DESC";
+    const NetSqlTable* item = mModel.getNsTable("item");
+    const NetSqlTable* localized = mModel.getNsTableLocalized("item");
+    const QString id = item->syncId()->sqlNameWithTable();
+    QString key;
+    if (column == COL_NAME) {
+        const QString lang = localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlNameWithTable();
+        key = "(SELECT " + localized->getField("loc_name")->sqlNameWithTable() + " FROM " + localized->sqlName() + " WHERE "
+              + localized->foreignKeyOnTable("item")->sqlNameWithTable() + " = " + id + " AND " + lang + " = "
+              + QString::number(mLang1) + ") COLLATE " + SqliteQueryMultiThread::LOCALE_COLLATION;
+    } else if (column == COL_STOCK) {
+        key = "(CASE WHEN " + item->getField("stock_enabled")->sqlNameWithTable() + " THEN ("
+              + QString(TOTAL_STOCK).replace("%id%", id) + ") END)";
+    } else if (column == COL_PARTS) {
+        key = "(" + QString(COUNT_PARTS).replace("%id%", id) + ")";
+    } else if (column == COL_REFERENCE) {
+        key = item->getField("reference")->sqlNameWithTable() + " COLLATE " + SqliteQueryMultiThread::LOCALE_COLLATION;
+    }
+    QSqlQuery query(mDb->database());
+    if (!query.exec("SELECT " + id + " FROM " + item->sqlName() + " ORDER BY "
+                    + (key.isEmpty() ? QString() : key + direction + ", ") + id + direction)) {
+        qWarning() << query.lastError().text();
+        return {};
+    }
+    QList<long long> expected;
+    while (query.next())
+        expected << query.value(0).toLongLong();
+    return expected;
 }
 
 void TestListViews::loadsOnePageAndSubRequestsOnlyFetchedRows()
@@ -612,29 +654,8 @@ void TestListViews::everyPageFollowsTheSort()
     QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
     QCOMPARE(model->rowCount(), scalar("SELECT COUNT(*) FROM item"));
 
-    const QString direction = order == Qt::AscendingOrder ? " ASC" : " DESC";
-    const NetSqlTable* item = mModel.getNsTable("item");
-    const NetSqlTable* localized = mModel.getNsTableLocalized("item");
-    const QString id = item->syncId()->sqlNameWithTable();
-    QString key;
-    if (column == COL_NAME) {
-        const QString lang = localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlNameWithTable();
-        key = "(SELECT " + localized->getField("loc_name")->sqlNameWithTable() + " FROM " + localized->sqlName() + " WHERE "
-              + localized->foreignKeyOnTable("item")->sqlNameWithTable() + " = " + id + " AND " + lang + " = "
-              + QString::number(mLang1) + ") COLLATE " + SqliteQueryMultiThread::LOCALE_COLLATION;
-    } else if (column == COL_STOCK) {
-        key = "(CASE WHEN " + item->getField("stock_enabled")->sqlNameWithTable() + " THEN ("
-              + QString(TOTAL_STOCK).replace("%id%", id) + ") END)";
-    } else if (column == COL_PARTS) {
-        key = "(" + QString(COUNT_PARTS).replace("%id%", id) + ")";
-    }
-    QSqlQuery query(mDb->database());
-    QVERIFY2(query.exec("SELECT " + id + " FROM " + item->sqlName() + " ORDER BY "
-                        + (key.isEmpty() ? QString() : key + direction + ", ") + id + direction),
-             qPrintable(query.lastError().text()));
-    QList<long long> expected;
-    while (query.next())
-        expected << query.value(0).toLongLong();
+    const QList<long long> expected = idsSortedBy(column, order);
+    QVERIFY(!expected.isEmpty());
     QList<long long> listed;
     for (int row = 0; row < model->rowCount(); ++row)
         listed << model->documentId(row).sqlId();
@@ -1098,6 +1119,107 @@ void TestListViews::nextListTakesTheTableMadeAhead()
     QCOMPARE(hiddenTables().size(), 1);
     QVERIFY(hiddenTables().first() != second->dbView());
     QVERIFY(second->dbView()->model()->rowCount() > 0);
+}
+
+void TestListViews::headerSortPagesDownByIndex_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const char* direction = order == Qt::AscendingOrder ? "ascending" : "descending";
+        QTest::addRow("name %s", direction) << int(COL_NAME) << order;
+        QTest::addRow("reference %s", direction) << int(COL_REFERENCE) << order;
+        QTest::addRow("stock %s", direction) << int(COL_STOCK) << order;
+        QTest::addRow("parts %s", direction) << int(COL_PARTS) << order;
+    }
+}
+
+// The merchant sorts by a column's header and pages down to the end: every item once, in the
+// order of one statement sorting them all (equal names and references, an empty and a missing
+// reference, stocks not managed among them); the statements that read the next pages find
+// their rows by an index, never sorting or scanning the whole table again.
+void TestListViews::headerSortPagesDownByIndex()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    const QStringList danglingBefore = danglingRowsOf(mDb.get());
+    if (!mIds.contains("TIE-B")) {
+        TransactionSqlToken token(mDb.get());
+        QVERIFY(addItem("Tie", "Tie", "TIE-A", true, 3, {}) >= 0);
+        QVERIFY(addItem("Tie", "Tie", "TIE-A", false, 3, {}) >= 0);
+        const long long empty = addItem("Tie", "Tie", "TIE-EMPTY", true, 3, {1});
+        const long long missing = addItem("", "", "TIE-B", true, 3, {1});
+        QVERIFY(empty >= 0 && missing >= 0);
+        QVERIFY(token.commit());
+        QSqlQuery query(mDb->database());
+        const QString reference = mModel.getNsTable("item")->getField("reference")->sqlName();
+        const QString id = mModel.getNsTable("item")->syncId()->sqlName();
+        QVERIFY(query.exec("UPDATE item SET " + reference + " = '' WHERE " + id + " = " + QString::number(empty)));
+        QVERIFY(query.exec("UPDATE item SET " + reference + " = NULL WHERE " + id + " = " + QString::number(missing)));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM item WHERE " + reference + " = ''"), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM item WHERE " + reference + " IS NULL"), 1);
+    }
+    const QList<long long> expected = idsSortedBy(column, order);
+    QVERIFY(expected.size() > 3 * DBViewModel::PAGE_SIZE / 2);
+
+    auto view = makeView();
+    QVERIFY(showOnScreen(view.get()));
+    QTableView* table = view->dbView()->tableView();
+    DBViewModel* model = view->dbView()->model();
+    QHeaderView* header = table->horizontalHeader();
+    const QPoint section(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    for (int click = 0; click < 2 && (header->sortIndicatorSection() != column || header->sortIndicatorOrder() != order);
+         ++click)
+        QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section));
+    QCOMPARE(header->sortIndicatorSection(), column);
+    QCOMPARE(header->sortIndicatorOrder(), order);
+    QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+
+    // The statements run from here on, by their text.
+    sqlite3* handle = *static_cast<sqlite3* const*>(mDb->database().driver()->handle().data());
+    QSet<QByteArray> statements;
+    const auto traced = [](unsigned, void* context, void* statement, void*) {
+        static_cast<QSet<QByteArray>*>(context)->insert(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        return 0;
+    };
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, traced, &statements);
+    const auto untrace = qScopeGuard([handle] { sqlite3_trace_v2(handle, 0, nullptr, nullptr); });
+
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(model->index(0, column)).center()));
+    QTRY_VERIFY(table->hasFocus());
+    for (int press = 0; press < 200 && table->currentIndex().row() < expected.size() - 1; ++press)
+        QVERIFY(merchantKey(Qt::Key_PageDown));
+    QCOMPARE(table->currentIndex().row(), expected.size() - 1);
+    QVERIFY(!model->canFetchMore(QModelIndex()));
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+
+    QList<long long> listed;
+    for (int row = 0; row < model->rowCount(); ++row)
+        listed << model->documentId(row).sqlId();
+    QCOMPARE(listed, expected);
+
+    QVERIFY(!statements.isEmpty());
+    Errorable error;
+    SqlSession* session = SqlSession::get(mDb.get(), &error);
+    QVERIFY(session);
+    const QRegularExpression wholeTable("^SCAN (TABLE )?item( |$)");
+    for (const QByteArray& sql : qAsConst(statements)) {
+        // The count runs once per list, not per page.
+        if (!sql.toUpper().startsWith("SELECT") || sql.startsWith("SELECT COUNT("))
+            continue;
+        QSqlQuery* explain = session->preparedRecent("EXPLAIN QUERY PLAN " + QString::fromUtf8(sql), &error);
+        QVERIFY2(explain, qPrintable(error.errorMessage()));
+        QStringList plan;
+        QVERIFY(SqlSession::readRows(explain, {}, [&plan](const QVector<QVariant>& row) { plan << row.last().toString(); },
+                                     &error));
+        for (const QString& step : qAsConst(plan)) {
+            QVERIFY2(!step.contains("TEMP B-TREE") && !wholeTable.match(step).hasMatch(),
+                     qPrintable(step + " in " + sql));
+        }
+    }
+    // Rows the removal tests above leave behind (the test model's stocks are not its items'
+    // children) are theirs: none more.
+    QCOMPARE(danglingRowsOf(mDb.get()), danglingBefore);
 }
 
 TM_REGISTER_TEST(TestListViews);
