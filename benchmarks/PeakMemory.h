@@ -27,3 +27,11 @@ inline long residentMemoryKb()
 {
     return statusMemoryKb("VmRSS:");
 }
+
+// Starts the peak (VmHWM) again from the resident memory now, so that the peak of one piece of
+// work can be read; false when the system does not allow it.
+inline bool restartPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}

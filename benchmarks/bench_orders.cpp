@@ -632,6 +632,20 @@ int measureOrders(const QString& folder, int rounds)
                 "ratio %.2f\n",
                 qPrintable(keyword), search, rows->totalRowCount(), searchBase, int(capture.statements().size()),
                 search / searchBase);
+    // The first search of the process reads the index's pages and makes the match table; the
+    // searches after it, each for another order's address, from the search field emptied.
+    QVector<double> laterSearches;
+    for (int round = 0; round < 9; ++round) {
+        view->setSearchText(QString());
+        paintOrders(*view, painted);
+        timer.restart();
+        view->setSearchText(QStringLiteral("Ville %1").arg(5101 + 1013 * round));
+        paintOrders(*view, painted);
+        laterSearches << timer.nsecsElapsed() / 1e6;
+    }
+    std::printf("  later keyword searches (other addresses): median %.1f ms of %d, slowest %.1f ms\n",
+                median(laterSearches), int(laterSearches.size()),
+                *std::max_element(laterSearches.cbegin(), laterSearches.cend()));
     view->setSearchText(QString());
     paintOrders(*view, painted);
     printSortPages(view->dbView(), painted, SORT_PAGES);

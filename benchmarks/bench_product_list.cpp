@@ -9,7 +9,9 @@
 // figure is printed beside its baseline: the statements the list ran for it, captured by a
 // trace hook and replayed through the SQLite C API on the same connection; medians of
 // interleaved rounds and the median of the rounds' own ratios, with the load average and the
-// process's peak memory.
+// process's peak memory. In new lists: the whole catalogue scrolled to its end, all selected and
+// offered for removal; then a keyword search that finds about a tenth of it, all selected and
+// offered for removal, with the peak memory of those steps.
 // A warm list takes the table that the list before it made ready in the event loop's pass after
 // its first paint, as each list in the program does.
 // The list counts its rows (SELECT COUNT) in the event loop's pass after its first screen is
@@ -787,13 +789,49 @@ int main(int argc, char** argv)
         printSortPages(sorted.view->dbView(), sorted.counter, SORT_PAGES);
     }
 
+    // A keyword search that finds about a tenth of the catalogue ("Product 1": 1, 10 to 19, 100 to
+    // 199 ...), in a new list: the search until painted, select all (Ctrl+A), then the removal's
+    // question (the selection read and counted).
+    double foundSelected = -1;
+    double foundAsked = -1;
+    double foundSearched = -1;
+    // The peak of these steps alone; the process's peak so far is kept for the end.
+    const long peakBeforeFound = peakMemoryKb();
+    const bool peakRestarted = restartPeakMemory();
+    {
+        const long residentBefore = residentMemoryKb();
+        ListWindow found;
+        QTableView* table = found.view->dbView()->tableView();
+        const QString tenth = QStringLiteral("Product 1");
+        foundSearched = timed(nullptr, [&]() {
+            found.view->setSearchText(tenth);
+            waitForPaint(*found.view, found.counter);
+        });
+        const int rows = found.view->dbView()->model()->totalRowCount();
+        foundSelected = timed(nullptr, [&]() {
+            QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+            waitForPaint(*found.view, found.counter);
+        });
+        int selectedCount = 0;
+        foundAsked = timed(nullptr, [&]() { selectedCount = found.view->dbView()->selectedDocIds().size(); });
+        std::printf("%-28s %8.0f ms   \"%s\": %d rows (%.1f %%)\n", "search a tenth", foundSearched,
+                    qPrintable(tenth), rows, 100.0 * rows / count);
+        std::printf("%-28s %8.0f ms   %d rows fetched\n", "  then select all (Ctrl+A)", foundSelected,
+                    found.view->dbView()->model()->fetchedRowCount());
+        std::printf("%-28s %8.0f ms   %d products\n", "  then the removal's question", foundAsked, selectedCount);
+        std::printf("%-28s %8.0f ms   select all and question %.0f ms   resident %.1f MB before, peak %.1f MB%s\n",
+                    "  search, select all, question", foundSearched + foundSelected + foundAsked,
+                    foundSelected + foundAsked, residentBefore / 1024.0, peakMemoryKb() / 1024.0,
+                    peakRestarted ? " (of these steps)" : " (of the process)");
+    }
+
     // A new program's first list, in processes of its own (the project closed here meanwhile).
     const QString folder = project->currentProjectDir();
     const QString file = database->filePath();
     project->closeProject();
     const Figures cold = measureCold(folder, langs.first(), gRounds);
 
-    const long peak = peakMemoryKb();
+    const long peak = qMax(peakMemoryKb(), peakBeforeFound);
     std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
@@ -806,6 +844,10 @@ int main(int argc, char** argv)
                 "resident memory grows < 64 MB over the second half of the scroll %s (%.1f MB)\n",
                 5000.0 * count / 1000000, verdict(selected < qMax(200.0, 5000.0 * count / 1000000)),
                 verdict(asked < 1000), verdict(scrollGrowthKb < 64 * 1024), scrollGrowthKb / 1024.0);
+    const double foundTarget = qMax(1000.0, 5000.0 * count / 1000000);
+    std::printf("targets: on a search of a tenth, select all and the removal's question < %.0f ms (1 s at 100k, 5 s "
+                "at 1M) %s\n",
+                foundTarget, verdict(foundSelected >= 0 && foundSelected + foundAsked < foundTarget));
 
     // Opening the project again: after a clean close, and once its file was written behind the
     // program's back (the whole file then read for damage).

@@ -408,6 +408,13 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
     const bool withLocalized = !mBase.localizedTable.isEmpty()
         && (order.contains(localizedDot) || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot));
     const QString& id = mBase.mainIdColumn;
+    // The bound on the main id (its rowid) is compared under a collation that no index of
+    // another table has; numbers compare the same under any. SQLite then seeks the main table
+    // with it but does not carry it through a join's equality on the id (the keyword search's
+    // match table, a filter's relation table) into that table, where it would search a range of
+    // rows for every row of the main table instead of looking up the row's own.
+    const QString idBeyond = id + beyond + QStringLiteral(" COLLATE NOCASE");
+    const QString orderBeyond = order == id ? idBeyond : order + beyond;
     struct Step
     {
         QString condition;
@@ -418,14 +425,14 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
     if (mIds.isEmpty()) {
         steps.append({QString(), {}, !order.isEmpty()});
     } else if (order.isEmpty()) {
-        steps.append({id + beyond, {mIds.last()}, false});
+        steps.append({idBeyond, {mIds.last()}, false});
     } else if (lastKey.isNull()) {
-        steps.append({order + QStringLiteral(" IS NULL AND ") + id + beyond, {mIds.last()}, false});
+        steps.append({order + QStringLiteral(" IS NULL AND ") + idBeyond, {mIds.last()}, false});
         if (!descending)
             steps.append({order + QStringLiteral(" IS NOT NULL"), {}, true});
     } else {
-        steps.append({order + QStringLiteral(" = ? AND ") + id + beyond, {lastKey, mIds.last()}, false});
-        steps.append({order + beyond, {lastKey}, true});
+        steps.append({order + QStringLiteral(" = ? AND ") + idBeyond, {lastKey, mIds.last()}, false});
+        steps.append({orderBeyond, {lastKey}, true});
         if (descending)
             steps.append({order + QStringLiteral(" IS NULL"), {}, false});
     }

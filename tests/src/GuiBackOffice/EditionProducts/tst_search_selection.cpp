@@ -1,0 +1,202 @@
+// A keyword search's result in a large catalogue, all selected and offered for removal: the
+// list reads the rows of the result that it has not read yet (select all) by looking each
+// document's match up, never by searching the match table for a range of ids for each product.
+#include "ShopDb.h"
+#include "TestMain.h"
+
+#include "Button.h"
+#include "DBView.h"
+#include "DBViewModel.h"
+#include "DBViewProducts.h"
+#include "Errorable.h"
+#include "FormProduct.h"
+#include "FrameEditionProducts.h"
+#include "FullTextIndexerRequester.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "NetSqlTableLocalized.h"
+#include "ProjectShop.h"
+#include "SqliteQueryMultiThread.h"
+#include "SystemTables.h"
+#include "TableFTS_Match.h"
+#include "TableProduct.h"
+#include "DanglingRows.h"
+#include "MerchantClicks.h"
+#include "MerchantTyping.h"
+#include "ModalWidgets.h"
+#include "QueryPlans.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <algorithm>
+
+namespace {
+
+const bool gSearchSelectionTestPaths = [] {
+    QStandardPaths::setTestModeEnabled(true);
+    return true;
+}();
+
+const int PRODUCTS = 100000;
+// One product in twelve has the word in its name: 8,333 of them.
+const int WORD_EVERY = 12;
+const QString WORD = QStringLiteral("portefeuille");
+
+} // namespace
+
+class TestSearchSelection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void searchResultSelectedAndOfferedForRemoval();
+
+private:
+    QTemporaryDir mFolder;
+    QTranslator mEnglish;
+    // The products whose name holds the word, by id.
+    QVector<long long> mMatching;
+};
+
+// PRODUCTS products (a name in each language) written with SQL, then the keyword index built.
+void TestSearchSelection::initTestCase()
+{
+    QVERIFY(mFolder.isValid());
+    ProjectShop* project = ProjectShop::instance();
+    const QString folder = mFolder.filePath(QStringLiteral("shop/"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY2(project->openProject(folder, true, nullptr), qPrintable(project->errorMessage()));
+    project->loadLangObjects();
+    QVERIFY(!project->langIds().isEmpty());
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(project->langIds().first());
+    QVERIFY(mEnglish.load(QStringLiteral(":/translations/tessaline_en.qm")));
+    QCoreApplication::installTranslator(&mEnglish);
+
+    const LocalSqlDatabase* database = db();
+    const NetSqlTable* product = database->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    const NetSqlTableLocalized* localized = database->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    QVERIFY(product && localized);
+    const auto column = [](const NetSqlTable* table, const QString& name) { return table->getField(name)->sqlName(); };
+    QSqlQuery query(database->database());
+    QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY2(query.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                       "INSERT INTO %2 (%3, %4, %5) SELECT 'REF-' || i, 10 + i % 100, "
+                                       "1577836800000 + i * 60000 FROM n")
+                            .arg(PRODUCTS)
+                            .arg(product->sqlName(), column(product, TableProduct::F_REFERENCE),
+                                 column(product, FormProduct::F_PRICE),
+                                 column(product, NetSqlTable::RESERVED_TIME_CREATION))),
+             qPrintable(query.lastError().text()));
+    const QString id = product->syncId()->sqlName();
+    for (long long lang : project->langIds()) {
+        QVERIFY2(query.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, %6, CASE WHEN %5 % %7 = 0 "
+                                           "THEN 'Sac %8 ' || %5 ELSE 'Produit ' || %5 END FROM %9")
+                                .arg(localized->sqlName(), localized->fieldMainId()->sqlName(),
+                                     localized->fieldLang()->sqlName(), column(localized, FormProduct::F_LOC_NAME), id)
+                                .arg(lang)
+                                .arg(WORD_EVERY)
+                                .arg(WORD, product->sqlName())),
+                 qPrintable(query.lastError().text()));
+    }
+    QVERIFY(query.exec(QStringLiteral("COMMIT")));
+    QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 % %3 = 0").arg(id, product->sqlName()).arg(WORD_EVERY)));
+    while (query.next())
+        mMatching << query.value(0).toLongLong();
+    query.finish();
+    QCOMPARE(mMatching.size(), PRODUCTS / WORD_EVERY);
+    Errorable error;
+    QVERIFY2(FullTextIndexerRequester::rebuildIndex(database, &error), qPrintable(error.errorMessage()));
+}
+
+void TestSearchSelection::cleanupTestCase()
+{
+    QCoreApplication::removeTranslator(&mEnglish);
+    Project::instance()->closeProject();
+}
+
+void TestSearchSelection::cleanup()
+{
+    verifyNoDanglingRows();
+}
+
+// The word typed in the search field, a click on a row, Ctrl+A, then the removal's question
+// answered No: every found product is selected, the question counts them, nothing is removed,
+// and every statement the list ran on the match table looks its rows up by equality.
+void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
+{
+    FrameEditionProducts frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    DBViewProducts* view = frame.viewProducts();
+    DBViewModel* rows = view->dbView()->model();
+    QTableView* table = view->dbView()->tableView();
+
+    QVERIFY(merchantTypeInto(view->searchLineEdit(), WORD + QLatin1Char('\n')));
+    QTRY_COMPARE(rows->totalRowCount(), mMatching.size());
+    QVERIFY(rows->fetchedRowCount() < mMatching.size());
+
+    sqlite3* handle = sqliteHandleOf(SqliteQueryMultiThread::connection(db()));
+    QVERIFY(handle);
+    StatementTexts ran(handle);
+    ran.start();
+    QVERIFY(ran.tracing());
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(rows->index(0, 1)).center()));
+    QVERIFY(merchantSelectAll());
+    QCOMPARE(rows->fetchedRowCount(), mMatching.size());
+
+    QString question;
+    onNextModal<QMessageBox>([&question](QMessageBox* box) {
+        question = box->text();
+        merchantClick(box->button(QMessageBox::No));
+    });
+    Button* remove = nullptr;
+    for (Button* button : frame.toolbarSecondary()->findChildren<Button*>()) {
+        if (button->text() == FrameEditionProducts::tr("Remove selected products"))
+            remove = button;
+    }
+    QVERIFY(merchantClick(remove));
+    QTRY_VERIFY(!question.isEmpty());
+    ran.stop();
+    QCOMPARE(question, QStringLiteral("Are you sure you want to remove these %1 products?").arg(mMatching.size()));
+
+    QVector<long long> selected;
+    for (const DocumentID& id : view->dbView()->selectedDocIds())
+        selected << id.sqlId();
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected, mMatching);
+    QSqlQuery count(db()->database());
+    QVERIFY(count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + TableProduct::TABLE_NAME) && count.next());
+    QCOMPARE(count.value(0).toInt(), PRODUCTS);
+
+    // The rows after the first page were read with a bound on the id, joined with the match table.
+    const QString match = TableFTS_Match::TABLE_NAME;
+    const QRegularExpression rangeOnMatch(QStringLiteral("\\b%1\\b.*\\(.*[<>]").arg(match));
+    int keyedReads = 0;
+    for (const QString& sql : ran.texts()) {
+        if (!sql.startsWith(QLatin1String("SELECT")) || !sql.contains(match))
+            continue;
+        if (sql.contains(QRegularExpression(QStringLiteral("WHERE .*[<>] (\\?|:\\w+)"))))
+            ++keyedReads;
+        const QStringList plan = queryPlan(handle, sql);
+        const QString shown = plan.join(QStringLiteral("\n  "));
+        QVERIFY2(!plan.isEmpty() && !plan.first().startsWith(QLatin1String("error: ")), qPrintable(shown));
+        for (const QString& step : plan)
+            QVERIFY2(!step.contains(rangeOnMatch), qPrintable(sql + QStringLiteral("\n  ") + shown));
+    }
+    QVERIFY(keyedReads > 0);
+}
+
+TM_REGISTER_TEST(TestSearchSelection);
+#include "tst_search_selection.moc"
