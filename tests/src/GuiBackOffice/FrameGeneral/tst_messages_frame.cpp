@@ -5,6 +5,8 @@
 #include "ShopDb.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
+#include "QuestionReplies.h"
+#include "FrameStackWindow.h"
 #include "DanglingRows.h"
 #include "TestRegistry.h"
 #include "TestShop.h"
@@ -137,6 +139,8 @@ private slots:
     void documentsRepairedOnOpening();
     void leavingWithChangesAsks_data();
     void leavingWithChangesAsks();
+    void leavingWithChangesCanStay_data();
+    void leavingWithChangesCanStay();
     void refusedSaveIsSaidAndLosesNothing();
     void administrationWritesItsFilesOnly();
 
@@ -314,6 +318,47 @@ void TstMessagesFrame::leavingWithChangesAsks()
     unchanged.show();
     merchantClick(unchanged.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!unchanged.isVisible());
+}
+
+void TstMessagesFrame::leavingWithChangesCanStay_data()
+{
+    addStayThenLeaveRows();
+}
+
+// Cancel, Escape or closing the question keeps the frame open with its changes and writes
+// nothing; asked again, Yes saves and No discards.
+void TstMessagesFrame::leavingWithChangesCanStay()
+{
+    QFETCH(bool, byEscape);
+    QFETCH(QuestionReply, stay);
+    QFETCH(QuestionReply, last);
+    const QString key = QStringLiteral("cart:empty");
+    FrameStackWindow window;
+    QVERIFY(window.shown());
+    FrameTraductionMessages frame(window.base(), DataLocalizer::MODE_APPLICATION, LocalizedMessage::localizerConfig());
+    const auto leave = [&] { window.leaveTopFrame(byEscape, frame.toolbar()->backButton()); };
+
+    AskedQuestion asked;
+    const int result = FrameStackWindow::exec(frame, [&] {
+        typeMessage(frame.tool(), key, QStringLiteral("Rien ici"));
+        replyToNextQuestion(&frame, stay, &asked);
+        leave();
+        QCOMPARE(asked.count, 1);
+        QVERIFY(FrameDialogMgr::instance()->topFrame() == &frame);
+        QVERIFY(frame.tool()->isModified());
+        QVERIFY(frame.saveButton()->isEnabled());
+        QCOMPARE(shownText(frame.tool(), key), QStringLiteral("Rien ici"));
+        QVERIFY(storedCustomLangs().isEmpty());
+
+        replyToNextQuestion(&frame, last, &asked);
+        leave();
+        QCOMPARE(asked.count, 2);
+        QVERIFY(isSaveBeforeLeavingQuestion(asked, FrameTraductionMessages::tr("Save changes before quit ?")));
+    });
+    QCOMPARE(result, last == QuestionReply::Yes ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(FrameDialogMgr::instance()->topFrame(), window.base());
+    QCOMPARE(storedCustomLangs().value(QStringLiteral("fr-fr")).value(key),
+             last == QuestionReply::Yes ? QStringLiteral("Rien ici") : QString());
 }
 
 void TstMessagesFrame::refusedSaveIsSaidAndLosesNothing()
