@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 const char* const TOOLS_MENU_NAME = "menuTools";
@@ -122,8 +123,27 @@ void MainWindow::importPrestashop()
     wizard.exec();
 }
 
+bool MainWindow::leaveRunningFrames()
+{
+    FrameDialogMgr* manager = FrameDialogMgr::instance();
+    const QList<FrameDialogBaseCommon*> frames = manager->frames();
+    for (int i = frames.size() - 1; i > 0; --i) {
+        QPointer<FrameDialogBaseCommon> frame = frames.at(i);
+        if (!frame || !manager->contains(frame))
+            continue;
+        frame->reject();
+        if (frame && manager->contains(frame))
+            return false;
+    }
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!leaveRunningFrames()) {
+        event->ignore();
+        return;
+    }
     if (Project::instance())
         Project::instance()->closeProject();
     QWidget::closeEvent(event);

@@ -19,4 +19,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Leaves the frames running over the dashboard, the top one first, as their Back does (a
+    // frame with unsaved changes asks); false when one of them stays open.
+    bool leaveRunningFrames();
 };

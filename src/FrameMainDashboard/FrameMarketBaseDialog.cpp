@@ -2,6 +2,7 @@
 
 #include "ColorUtils.h"
 #include "DrawUtils.h"
+#include "MessageBoxDravo.h"
 #include "StringUtils.h"
 
 #include <QGroupBox>
@@ -84,6 +85,16 @@ void FrameMarketBaseDialog::done(int result)
 {
     mGeometryManager.saveGeometry();
     FrameDialogBaseCommon::done(result);
+}
+
+bool FrameMarketBaseDialog::askSaveBeforeLeaving(const QString& question)
+{
+    const auto answer = MessageBoxDravo::question(this, QString(), question,
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                  QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        accept();
+    return answer == QMessageBox::No;
 }
 
 void FrameMarketBaseDialog::onFrameRaise()

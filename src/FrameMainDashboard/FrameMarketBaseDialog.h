@@ -37,6 +37,11 @@ public slots:
     void onFrameRaise() override;
 
 protected:
+    // Leaving with unsaved changes: asks `question` with Yes (the default, runs accept()), No and
+    // Cancel; Cancel, Escape or closing the box keeps the frame open. True only for No, when the
+    // caller drops the changes and closes.
+    bool askSaveBeforeLeaving(const QString& question);
+
     QPointer<ToolbarFrame> mToolbar;
     QPointer<ToolbarSecondaryFrame> mToolbarSecondary;
     QPointer<QVBoxLayout> mLayoutContent;

@@ -204,12 +204,7 @@ void FrameTraductionMessages::accept()
 
 void FrameTraductionMessages::reject()
 {
-    if (mTool->isModified()
-        && MessageBoxDravo::question(this, QString(), tr("Save changes before quit ?"), QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::Yes)
-               == QMessageBox::Yes) {
-        accept();
+    if (mTool->isModified() && !askSaveBeforeLeaving(tr("Save changes before quit ?")))
         return;
-    }
     FrameDialogBaseCommon::reject();
 }

@@ -20,6 +20,9 @@
 #include "WidgetGlobalWarning.h"
 #include "WindowSwitcherDialog.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
+#include "QuestionReplies.h"
+#include "CustomLangMessages.h"
 #include "DanglingRows.h"
 
 #include <QApplication>
@@ -27,6 +30,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QCloseEvent>
 #include <QToolButton>
 #include <QMessageBox>
 #include <QPointer>
@@ -145,6 +150,95 @@ void TestDashboard::toolsMenuFollowsDashboard()
     QVERIFY(disabledWhileOpen);
     QTRY_VERIFY(tools->isEnabled());
     window.close();
+}
+
+void TestDashboard::quitWithUnsavedChangesCanStay_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QuestionReply>("stay");
+    QTest::addColumn<QuestionReply>("last");
+    QTest::newRow("quit, escape, then yes") << true << QuestionReply::Escape << QuestionReply::Yes;
+    QTest::newRow("window closed, cancel, then no") << false << QuestionReply::Cancel << QuestionReply::No;
+}
+
+// Quitting while a frame holds unsaved changes leaves that frame as its Back does: it asks, and
+// staying on the question keeps the program open with the changes; asked again, Yes saves and
+// No discards, and the program closes.
+void TestDashboard::quitWithUnsavedChangesCanStay()
+{
+    QFETCH(bool, byMenu);
+    QFETCH(QuestionReply, stay);
+    QFETCH(QuestionReply, last);
+    ProjectShop* project = ProjectShop::instance();
+    const QString folder = mFolder.filePath(QStringLiteral("quit-%1/").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY2(project->openProject(folder, true, nullptr), qPrintable(project->errorMessage()));
+    project->loadLangObjects();
+    const QString key = QStringLiteral("cart:empty");
+
+    closeProjectManagerSoon(true);
+    MainWindow window;
+    // A laptop's screen: every tile shows.
+    window.showNormal();
+    window.resize(1366, 768);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* dashboard = qobject_cast<FrameDashboard*>(FrameDialogMgr::instance()->frames().value(0));
+    QVERIFY(dashboard);
+    TuileItemWidget* tile = tileLabelled(dashboard->dashboardWidget(), QStringLiteral("Application messages"));
+    QVERIFY(tile);
+    QAction* quitAction = nullptr;
+    for (QMenu* menu : window.menuBar()->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions())
+            if (action->menuRole() == QAction::QuitRole)
+                quitAction = action;
+    }
+    QVERIFY(quitAction);
+    // File > Quit, or the title bar's close button.
+    const auto quit = [&] {
+        if (byMenu) {
+            merchantTrigger(quitAction);
+        } else {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(window.windowHandle(), &event);
+        }
+    };
+
+    AskedQuestion asked;
+    bool stayed = false;
+    QTimer::singleShot(0, &window, [&] {
+        QPointer<FrameTraductionMessages> frame = qobject_cast<FrameTraductionMessages*>(FrameDialogMgr::instance()->topFrame());
+        [&] {
+            QVERIFY(frame);
+            typeMessage(frame->tool(), key, QStringLiteral("Rien ici"));
+            replyToNextQuestion(frame, stay, &asked);
+            quit();
+            QCOMPARE(asked.count, 1);
+            QVERIFY(isSaveBeforeLeavingQuestion(asked, FrameTraductionMessages::tr("Save changes before quit ?")));
+            QVERIFY(window.isVisible());
+            QCOMPARE(FrameDialogMgr::instance()->topFrame(), frame.data());
+            QCOMPARE(shownText(frame->tool(), key), QStringLiteral("Rien ici"));
+            QVERIFY(Project::instance()->activeLocalDB());
+            QVERIFY(storedCustomLangs().isEmpty());
+            stayed = true;
+
+            replyToNextQuestion(frame, last, &asked);
+            quit();
+        }();
+        // A failed check leaves no frame running.
+        if (frame && FrameDialogMgr::instance()->contains(frame))
+            frame->FrameDialogBaseCommon::done(-1);
+    });
+    merchantClick(tile, Qt::LeftButton);
+    QVERIFY(stayed);
+    QCOMPARE(asked.count, 2);
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY(!Project::instance()->activeLocalDB());
+
+    QVERIFY2(project->openProject(folder, false, nullptr), qPrintable(project->errorMessage()));
+    QCOMPARE(storedCustomLangs().value(QStringLiteral("fr-fr")).value(key),
+             last == QuestionReply::Yes ? QStringLiteral("Rien ici") : QString());
+    verifyNoDanglingRows();
+    project->closeProject();
 }
 
 // The framework's server actions, each in its submenu, open their dialogs.

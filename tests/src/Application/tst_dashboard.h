@@ -11,6 +11,8 @@ private slots:
     void initTestCase();
     void quitFromProjectManagerNeverShowsWindow();
     void toolsMenuFollowsDashboard();
+    void quitWithUnsavedChangesCanStay_data();
+    void quitWithUnsavedChangesCanStay();
     void toolsMenuServerActions();
     void tileOpensTitledFrame_data();
     void tileOpensTitledFrame();

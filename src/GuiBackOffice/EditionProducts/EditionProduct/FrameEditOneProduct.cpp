@@ -512,14 +512,8 @@ void FrameEditOneProduct::accept()
 
 void FrameEditOneProduct::reject()
 {
-    if (mForm->isModified()) {
-        const auto answer = MessageBoxDravo::question(this, QString(), tr("Save changes before quit ?"),
-                                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer == QMessageBox::Yes) {
-            accept();
-            return;
-        }
-    }
+    if (mForm->isModified() && !askSaveBeforeLeaving(tr("Save changes before quit ?")))
+        return;
     mForm->cancel();
     FrameMarketBaseDialog::reject();
 }

@@ -34,6 +34,9 @@
 #include "TrashLogManager.h"
 #include "TreeCategoryItem.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
+#include "QuestionReplies.h"
+#include "FrameStackWindow.h"
 #include "DanglingRows.h"
 
 #include <QApplication>
@@ -150,6 +153,8 @@ private slots:
     void noCategoryLinksRootAsDefault();
     void defaultCategoryWithoutLinkIsKept();
     void previousNextAndQuit();
+    void leavingWithChangesCanStay_data();
+    void leavingWithChangesCanStay();
 
 private:
     long long newStoredProduct(FormProduct::TypeProduct type, const QString& name);
@@ -625,6 +630,58 @@ void TestProductEditor::previousNextAndQuit()
         QVERIFY(stored.load(id));
         QCOMPARE(stored.valueString(FormProduct::F_LOC_NAME), QStringLiteral("Sofa XL"));
     }
+}
+
+void TestProductEditor::leavingWithChangesCanStay_data()
+{
+    addStayThenLeaveRows();
+}
+
+// Leaving with changes asks; Cancel, Escape or closing the question keeps the editor open with
+// its edits and writes nothing; asked again, Yes saves and No discards.
+void TestProductEditor::leavingWithChangesCanStay()
+{
+    QFETCH(bool, byEscape);
+    QFETCH(QuestionReply, stay);
+    QFETCH(QuestionReply, last);
+    const long long id = newStoredProduct(FormProduct::TYPE_PRODUCT_STANDARD, QStringLiteral("Lamp"));
+    const auto storedName = [&] {
+        DocumentProduct stored(db(), mFrench);
+        return stored.load(id) ? stored.valueString(FormProduct::F_LOC_NAME) : QStringLiteral("<missing>");
+    };
+    DocumentProduct product(db(), mFrench);
+    QVERIFY(product.load(id));
+    FrameStackWindow window;
+    QVERIFY(window.shown());
+    FrameEditOneProduct frame(window.base(), FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    const auto leave = [&] { window.leaveTopFrame(byEscape, frame.toolbar()->backButton()); };
+
+    AskedQuestion asked;
+    qlonglong before = -1;
+    const int result = FrameStackWindow::exec(frame, [&] {
+        auto* name = frame.findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
+        QVERIFY(merchantTypeInto(name, QStringLiteral(" desk")));
+        before = totalChanges();
+        replyToNextQuestion(&frame, stay, &asked);
+        leave();
+        QCOMPARE(asked.count, 1);
+        QVERIFY(FrameDialogMgr::instance()->topFrame() == &frame);
+        QVERIFY(frame.isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Lamp desk"));
+        QVERIFY(frame.form()->isModified());
+        QCOMPARE(totalChanges(), before);
+        QCOMPARE(storedName(), QStringLiteral("Lamp"));
+
+        replyToNextQuestion(&frame, last, &asked);
+        leave();
+        QCOMPARE(asked.count, 2);
+        QVERIFY(isSaveBeforeLeavingQuestion(asked, QStringLiteral("Save changes before quit ?")));
+    });
+    QCOMPARE(result, last == QuestionReply::Yes ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(FrameDialogMgr::instance()->topFrame(), window.base());
+    QCOMPARE(storedName(), last == QuestionReply::Yes ? QStringLiteral("Lamp desk") : QStringLiteral("Lamp"));
+    if (last == QuestionReply::No)
+        QCOMPARE(totalChanges(), before);
 }
 
 TM_REGISTER_TEST(TestProductEditor);

@@ -3,8 +3,11 @@
 // taking back every rewording removes the language's document; leaving with changes asks; a save
 // the database refuses is said and loses nothing; the administration mode writes its own files only.
 #include "ShopDb.h"
+#include "CustomLangMessages.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
+#include "QuestionReplies.h"
+#include "FrameStackWindow.h"
 #include "DanglingRows.h"
 #include "TestRegistry.h"
 #include "TestShop.h"
@@ -34,26 +37,6 @@
 
 namespace {
 
-// The stored custom-language documents: language → its messages (key → text).
-QMap<QString, QMap<QString, QString>> storedCustomLangs()
-{
-    QMap<QString, QMap<QString, QString>> langs;
-    QList<Document> documents;
-    FrameTraductionMessages::listLangDocs(documents);
-    for (const Document& document : documents) {
-        DocumentModuleCustomLangSerializableWrapper wrapper(db());
-        if (!wrapper.initialize(db(), document.sqlId()) || !wrapper.settings())
-            continue;
-        QMap<QString, QString> messages;
-        const MessagesLocalizerFile& file = wrapper.settings()->messagesLocalizerFile();
-        for (const QString& key : file.keys())
-            messages.insert(key, file.translation(key));
-        langs.insert(wrapper.settings()->lang() + (langs.contains(wrapper.settings()->lang()) ? QStringLiteral("#2") : QString()),
-                     messages);
-    }
-    return langs;
-}
-
 // Stores a custom-language document of `lang` holding `messages`; its SQL id.
 qint64 storeCustomLang(const QString& lang, const QMap<QString, QString>& messages)
 {
@@ -66,48 +49,6 @@ qint64 storeCustomLang(const QString& lang, const QMap<QString, QString>& messag
         file.setTranslation(it.key(), it.value());
     wrapper.settings()->setMessagesLocalizerFile(file);
     return wrapper.save() ? wrapper.sqlId() : -1;
-}
-
-// The open cell editor of a table, or null.
-QLineEdit* cellEditor(QTableWidget* table)
-{
-    for (QLineEdit* editor : table->viewport()->findChildren<QLineEdit*>()) {
-        if (editor->isVisible())
-            return editor;
-    }
-    return nullptr;
-}
-
-// Types a text in the message's cell (its row clicked, the text cell reached with the arrows, F2,
-// the text, Return); an empty text clears it.
-void typeMessage(LocalizerToolWidget* tool, const QString& key, const QString& text)
-{
-    QTableWidget* table = tool->table();
-    const int row = tool->rowOfKey(key);
-    QVERIFY2(row >= 0, qPrintable(key));
-    QTableWidgetItem* keyCell = table->item(row, LocalizerToolWidget::COLUMN_KEY);
-    table->scrollToItem(keyCell);
-    merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(keyCell).center());
-    QTest::keyClick(table, Qt::Key_Right);
-    QTest::keyClick(table, Qt::Key_Right);
-    QCOMPARE(table->currentItem(), table->item(row, LocalizerToolWidget::COLUMN_TEXT));
-    QTest::keyClick(table, Qt::Key_F2);
-    QLineEdit* editor = cellEditor(table);
-    QVERIFY(editor);
-    editor->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Delete);
-    else
-        QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The editor closes on the next turn of the event loop.
-    QTRY_VERIFY(!cellEditor(table));
-}
-
-QString shownText(LocalizerToolWidget* tool, const QString& key)
-{
-    const int row = tool->rowOfKey(key);
-    return row < 0 ? QStringLiteral("<none>") : tool->table()->item(row, LocalizerToolWidget::COLUMN_TEXT)->text();
 }
 
 // Answers the next message box with `button`, keeping its text.
@@ -137,6 +78,8 @@ private slots:
     void documentsRepairedOnOpening();
     void leavingWithChangesAsks_data();
     void leavingWithChangesAsks();
+    void leavingWithChangesCanStay_data();
+    void leavingWithChangesCanStay();
     void refusedSaveIsSaidAndLosesNothing();
     void administrationWritesItsFilesOnly();
 
@@ -314,6 +257,47 @@ void TstMessagesFrame::leavingWithChangesAsks()
     unchanged.show();
     merchantClick(unchanged.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!unchanged.isVisible());
+}
+
+void TstMessagesFrame::leavingWithChangesCanStay_data()
+{
+    addStayThenLeaveRows();
+}
+
+// Cancel, Escape or closing the question keeps the frame open with its changes and writes
+// nothing; asked again, Yes saves and No discards.
+void TstMessagesFrame::leavingWithChangesCanStay()
+{
+    QFETCH(bool, byEscape);
+    QFETCH(QuestionReply, stay);
+    QFETCH(QuestionReply, last);
+    const QString key = QStringLiteral("cart:empty");
+    FrameStackWindow window;
+    QVERIFY(window.shown());
+    FrameTraductionMessages frame(window.base(), DataLocalizer::MODE_APPLICATION, LocalizedMessage::localizerConfig());
+    const auto leave = [&] { window.leaveTopFrame(byEscape, frame.toolbar()->backButton()); };
+
+    AskedQuestion asked;
+    const int result = FrameStackWindow::exec(frame, [&] {
+        typeMessage(frame.tool(), key, QStringLiteral("Rien ici"));
+        replyToNextQuestion(&frame, stay, &asked);
+        leave();
+        QCOMPARE(asked.count, 1);
+        QVERIFY(FrameDialogMgr::instance()->topFrame() == &frame);
+        QVERIFY(frame.tool()->isModified());
+        QVERIFY(frame.saveButton()->isEnabled());
+        QCOMPARE(shownText(frame.tool(), key), QStringLiteral("Rien ici"));
+        QVERIFY(storedCustomLangs().isEmpty());
+
+        replyToNextQuestion(&frame, last, &asked);
+        leave();
+        QCOMPARE(asked.count, 2);
+        QVERIFY(isSaveBeforeLeavingQuestion(asked, FrameTraductionMessages::tr("Save changes before quit ?")));
+    });
+    QCOMPARE(result, last == QuestionReply::Yes ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(FrameDialogMgr::instance()->topFrame(), window.base());
+    QCOMPARE(storedCustomLangs().value(QStringLiteral("fr-fr")).value(key),
+             last == QuestionReply::Yes ? QStringLiteral("Rien ici") : QString());
 }
 
 void TstMessagesFrame::refusedSaveIsSaidAndLosesNothing()
