@@ -72,9 +72,11 @@ WidgetPaymentItem::WidgetPaymentItem(MainItemDocView* view)
 
     auto* second = new QHBoxLayout();
     second->setContentsMargins(0, 0, 0, 0);
-    second->addWidget(mLabelStatusIcon);
-    second->addWidget(mLabelStatus);
-    second->addStretch();
+    second->addWidget(mLabelStatusIcon, 0, Qt::AlignTop);
+    // Wrapped: the reason a method is not usable yet is read in full within the card.
+    mLabelStatus->setWordWrap(true);
+    mLabelStatus->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    second->addWidget(mLabelStatus, 1);
     layout->addLayout(second);
 
     const QString grey = QStringLiteral("color: %1;").arg(mGreyColor.name());

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+class DemoPlaceholderMarker;
 class LocalSqlDatabase;
 class QComboBox;
 class QLineEdit;
@@ -75,6 +76,8 @@ private:
     QWidget* mPageFree;
     QLineEdit* mIban;
     QLineEdit* mSwift;
+    DemoPlaceholderMarker* mIbanMarker;
+    DemoPlaceholderMarker* mSwiftMarker;
     QPlainTextEdit* mGlobalIdentifier;
     QPlainTextEdit* mBankAddress;
 };
