@@ -34,7 +34,8 @@ WidgetListingPayment::WidgetListingPayment(QWidget* parent)
     : WidgetListingEditModule(parent, ModuleShopManager::TYPE_MODULE_PAYMENT)
 {
     view()->setDisplayMode(1);
-    view()->setItemSizeHint(QSize(300, 130));
+    // Tall enough for the description and a status of two lines, both wrapped.
+    view()->setItemSizeHint(QSize(300, 180));
     const QString addText = tr("Add a new payment system");
     view()->newItemCentralButton()->setText(addText);
     setTitleNewComponentDialog(addText);

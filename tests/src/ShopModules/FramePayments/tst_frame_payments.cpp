@@ -54,7 +54,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -798,6 +800,11 @@ void TstFramePayments::generationWritesTheListedMethods()
 // dialog marks each field holding one until the merchant replaces it.
 void TstFramePayments::demoPlaceholdersAreMarkedUntilReplaced()
 {
+    // The merchant's wording, whose length the cards must hold.
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/translations/tessaline_en.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    const auto untranslate = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
     const long long lang = GlobalNexaDBEventDispatcher::currentIdLang();
     QVERIFY(Cheque::createDemoPaymentCheck(db(), lang));
     QVERIFY(Virement::createDemoPaymentWire(db(), lang));
@@ -812,10 +819,17 @@ void TstFramePayments::demoPlaceholdersAreMarkedUntilReplaced()
         QVERIFY(!item->isComplete());
         QLabel* status = item->statusLabel();
         QCOMPARE(status->text(), QCoreApplication::translate("WidgetPaymentItem", "Payment system non configured !"));
-        // Nothing of it is cut: it fits its width, and its height within the card.
-        QVERIFY2(status->wordWrap() || status->sizeHint().width() <= status->width(), "the status is cut at the card's edge");
-        QVERIFY(status->heightForWidth(status->width()) <= status->height());
-        QVERIFY(item->rect().contains(status->geometry()));
+        // Nothing of it or of the description is cut: each fits its width, and its height
+        // within the card.
+        for (QLabel* label : {status, item->textLabel()}) {
+            QVERIFY2(label->wordWrap() || label->sizeHint().width() <= label->width(), "cut at the card's edge");
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                     qPrintable(QStringLiteral("%1 needs %2 pixels, has %3")
+                                    .arg(label->text())
+                                    .arg(label->heightForWidth(label->width()))
+                                    .arg(label->height())));
+            QVERIFY(item->rect().contains(label->geometry().translated(label->parentWidget()->mapTo(item, QPoint()))));
+        }
     }
     WidgetPaymentItem* chequeItem = nullptr;
     WidgetPaymentItem* wireItem = nullptr;
@@ -832,6 +846,8 @@ void TstFramePayments::demoPlaceholdersAreMarkedUntilReplaced()
         onNextModal<EditModuleDialog>([&](EditModuleDialog* dialog) {
             opened = true;
             fill(dialog);
+            if (dialog->isVisible()) // a failed check left it open
+                dialog->reject();
         });
         QVERIFY(merchantClick(item));
         QVERIFY(merchantClick(listingButton(listing, "bt_edit_module")));
