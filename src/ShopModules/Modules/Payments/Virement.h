@@ -63,7 +63,8 @@ public:
     void retrieveValues(ModuleSettings* settings) override;
     // Refuses, with a message and nothing written, details that cannot be used.
     bool saveValues(ModuleSettings* settings) override;
-    QSize dialogFixedSize() const override { return QSize(500, 450); }
+    // Tall enough for a line under each field still holding a demo detail.
+    QSize dialogFixedSize() const override { return QSize(500, 600); }
 
 public slots:
     void onChangeTypeBankIdentifier();
