@@ -1,5 +1,6 @@
 #include "InputValidatorUtils.h"
 #include "InputValidator.h"
+#include "NetUtils.h"
 
 #include <QLineEdit>
 #include <QToolTip>
@@ -39,6 +40,20 @@ bool InputValidatorUtils::validateLineEdit(QLineEdit* edit, const QString& messa
         valid = validator->validate(text, pos) == QValidator::Acceptable;
     }
     return report(edit, valid, message.isEmpty() ? tr("The value entered is not valid.") : message);
+}
+
+bool InputValidatorUtils::validateEmail(QLineEdit* edit, bool allowEmpty, const QString& message)
+{
+    if (!edit || !checkText(edit))
+        return false;
+    const QString text = edit->text().simplified();
+    const bool valid = (allowEmpty && text.isEmpty()) || NetUtils::isEmailAddress(text);
+    return report(edit, valid, message.isEmpty() ? emailMessage() : message);
+}
+
+QString InputValidatorUtils::emailMessage()
+{
+    return tr("This is not an e-mail address: enter a complete one, such as name@example.com.");
 }
 
 QString InputValidatorUtils::inputError(const QLineEdit* edit)

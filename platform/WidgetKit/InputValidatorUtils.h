@@ -20,6 +20,12 @@ public:
     // False when the edit's own validator does not find its text acceptable.
     static bool validateLineEdit(QLineEdit* edit, const QString& message);
 
+    // False when the edit's text, simplified, is not one e-mail address (NetUtils::isEmailAddress);
+    // an empty edit passes when allowEmpty. An empty message gives emailMessage().
+    static bool validateEmail(QLineEdit* edit, bool allowEmpty, const QString& message = QString());
+    // The standard refusal of an e-mail address.
+    static QString emailMessage();
+
     // The message of the edit's last refused check (empty once a check passes).
     static QString inputError(const QLineEdit* edit);
 

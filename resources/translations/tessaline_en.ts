@@ -1017,6 +1017,13 @@
     </message>
 </context>
 <context>
+    <name>DemoPlaceholderMarker</name>
+    <message>
+        <source>&quot;%1&quot; still holds the demo shop&apos;s example: replace it with your own.</source>
+        <translation>&quot;%1&quot; still holds the demo shop&apos;s example: replace it with your own.</translation>
+    </message>
+</context>
+<context>
     <name>DemoTaxRules</name>
     <message>
         <source>Standard VAT</source>
@@ -1401,10 +1408,6 @@ This test e-mail was sent by your shop with the e-mail settings you entered in T
     <message>
         <source>name@example.com</source>
         <translation>name@example.com</translation>
-    </message>
-    <message>
-        <source>Email not correctly formated!</source>
-        <translation>This e-mail address is not correctly formatted.</translation>
     </message>
     <message>
         <source>Sending Email tester</source>
@@ -2102,6 +2105,10 @@ Please read the following advice.</translation>
     <message>
         <source>The value entered is not valid.</source>
         <translation>The value entered is not valid.</translation>
+    </message>
+    <message>
+        <source>This is not an e-mail address: enter a complete one, such as name@example.com.</source>
+        <translation>This is not an e-mail address: enter a complete one, such as name@example.com.</translation>
     </message>
 </context>
 <context>
@@ -5789,6 +5796,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Cut to %1 characters: the last %2 were left out.</source>
         <translation>Cut to %1 characters: the last %2 were left out.</translation>
+    </message>
+    <message>
+        <source>the contact e-mail &quot;%1&quot; is not an e-mail address: enter a complete one, such as name@example.com</source>
+        <translation>the contact e-mail &quot;%1&quot; is not an e-mail address: enter a complete one, such as name@example.com</translation>
     </message>
 </context>
 <context>

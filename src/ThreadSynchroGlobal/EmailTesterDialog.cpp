@@ -57,7 +57,7 @@ void EmailTesterDialog::onAcceptepClicked()
     if (!mTester || mThread)
         return;
     setTesting(true);
-    if (!InputValidatorUtils::validateLineEdit(mUi->edit_email, tr("Email not correctly formated!"))
+    if (!InputValidatorUtils::validateEmail(mUi->edit_email, false)
         || (mSendsPassword && !AuthenticationWidget::confirmPlainHttp(this, mShopUrl))) {
         setTesting(false);
         return;
@@ -71,7 +71,7 @@ void EmailTesterDialog::onAcceptepClicked()
     connect(thread, &GenericThread::genericFinished, this, &EmailTesterDialog::onSendFinished);
     thread->setThreadableChild(tester);
 
-    const QString to = mUi->edit_email->text();
+    const QString to = mUi->edit_email->text().simplified();
     const LocalSqlDatabase* database = mDatabase;
     thread->setTask([tester, to, database] {
         QString error;

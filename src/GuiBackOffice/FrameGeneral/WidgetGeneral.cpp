@@ -5,6 +5,7 @@
 #include "DrawUtils.h"
 #include "EditionShopBaseUrlDialog.h"
 #include "EmailTesterDialog.h"
+#include "InputValidatorUtils.h"
 #include "LogUtils.h"
 #include "MailServerSettingsPush.h"
 #include "MessageBoxDravo.h"
@@ -136,6 +137,11 @@ void WidgetGeneral::onMailTester()
                                  tr("desc mailTesterDialog shop not connnected"), QMessageBox::Ok);
         return;
     }
+    // The test is sent from the typed contact address: it must be one.
+    if (!InputValidatorUtils::validateEmail(mUi->edit_contact_email, true)) {
+        MessageBoxDravo::warning(this, QString(), InputValidatorUtils::inputError(mUi->edit_contact_email), QMessageBox::Ok);
+        return;
+    }
     Project* project = Project::instance();
     const ModuleGlobalSerializableSettings* settings = mWrapper.settings();
     EmailTesterDialog dialog(this, nullptr, mUi->edit_contact_email->text().simplified(),
@@ -205,6 +211,12 @@ bool WidgetGeneral::saveProperties()
     // Without a project the page showed nothing to store.
     if (!database)
         return true;
+    // The shop sends its e-mails from this address and the merchant's notifications to it.
+    if (!InputValidatorUtils::validateEmail(mUi->edit_contact_email, true)) {
+        mError = tr("the contact e-mail \"%1\" is not an e-mail address: enter a complete one, such as name@example.com")
+                     .arg(mUi->edit_contact_email->text().simplified());
+        return false;
+    }
     const bool emailChanged = mParameters.contactEmail() != mUi->edit_contact_email->text().simplified();
     fieldsToRecords();
     Errorable error;

@@ -1,5 +1,6 @@
 #include "FormProduct.h"
 #include "TableProduct.h"
+#include "UrlSlug.h"
 
 #include "Document.h"
 #include "DocumentGlobalShopParameters.h"
@@ -63,7 +64,7 @@ FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(prod
 
     f = field(F_URL_REWRITING);
     f->setLabelLong(tr("Url rewriting long label"));
-    f->setFieldValidator(InputValidator::alphaNumValidator(0, 255, QStringLiteral("-&?/_.=")));
+    f->setFieldValidator(UrlSlug::fieldValidator(255));
 
     decorateProductDimensionAndWeight(this);
     decorateProductCommonFields(this);

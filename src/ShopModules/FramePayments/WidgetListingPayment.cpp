@@ -34,7 +34,8 @@ WidgetListingPayment::WidgetListingPayment(QWidget* parent)
     : WidgetListingEditModule(parent, ModuleShopManager::TYPE_MODULE_PAYMENT)
 {
     view()->setDisplayMode(1);
-    view()->setItemSizeHint(QSize(300, 130));
+    // Tall enough for the description and a status of two lines, both wrapped.
+    view()->setItemSizeHint(QSize(300, 180));
     const QString addText = tr("Add a new payment system");
     view()->newItemCentralButton()->setText(addText);
     setTitleNewComponentDialog(addText);
@@ -72,9 +73,11 @@ WidgetPaymentItem::WidgetPaymentItem(MainItemDocView* view)
 
     auto* second = new QHBoxLayout();
     second->setContentsMargins(0, 0, 0, 0);
-    second->addWidget(mLabelStatusIcon);
-    second->addWidget(mLabelStatus);
-    second->addStretch();
+    second->addWidget(mLabelStatusIcon, 0, Qt::AlignTop);
+    // Wrapped: the reason a method is not usable yet is read in full within the card.
+    mLabelStatus->setWordWrap(true);
+    mLabelStatus->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    second->addWidget(mLabelStatus, 1);
     layout->addLayout(second);
 
     const QString grey = QStringLiteral("color: %1;").arg(mGreyColor.name());

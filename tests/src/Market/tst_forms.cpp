@@ -260,11 +260,13 @@ void TestForms::fieldValidators_data()
                                                     << "line one line two";
     QTest::newRow("meta description 160") << P << "meta_description" << QString(160, 'd') << true << QString(160, 'd');
     QTest::newRow("meta description 161") << P << "meta_description" << QString(161, 'd') << false << QString(161, 'd');
-    QTest::newRow("url rewriting characters") << P << "url_rewriting" << "red-shoes/size_42.html?x=1&y=2" << true
-                                              << "red-shoes/size_42.html?x=1&y=2";
-    QTest::newRow("url rewriting blank") << P << "url_rewriting" << "red shoes" << false << "red shoes";
-    QTest::newRow("url rewriting accent") << P << "url_rewriting" << "rouge-été" << false << "rouge-été";
-    QTest::newRow("url rewriting reference character") << P << "url_rewriting" << "a#b" << false << "a#b";
+    QTest::newRow("url rewriting slug") << P << "url_rewriting" << "red-shoes-42" << true << "red-shoes-42";
+    QTest::newRow("url rewriting path and query") << P << "url_rewriting" << "Red-Shoes/../size_42.html?x=1&y=2" << true
+                                                  << "red-shoessize42htmlx1y2";
+    QTest::newRow("url rewriting blank") << P << "url_rewriting" << "red shoes" << true << "redshoes";
+    QTest::newRow("url rewriting accents") << P << "url_rewriting" << "Rouge-ÉTÉ-ﬁn-Œil-ß" << true << "rouge-ete-fin-oeil-ss";
+    QTest::newRow("url rewriting other scripts") << P << "url_rewriting" << "日本-a#b" << true << "-ab";
+    QTest::newRow("url rewriting 256") << P << "url_rewriting" << QString(256, 'u') << true << QString(255, 'u');
     QTest::newRow("reference characters") << P << "reference" << "REF 12:3._-#/" << true << "REF 12:3._-#/";
     QTest::newRow("reference 33") << P << "reference" << QString(33, 'R') << false << QString(33, 'R');
     QTest::newRow("reference plus") << P << "reference" << "REF+1" << false << "REF+1";

@@ -29,6 +29,7 @@
 #include "TableRelation.h"
 #include "TableResourceFile.h"
 #include "TransactionSqlToken.h"
+#include "UrlSlug.h"
 #include "WidgetManagementAttributes.h"
 
 #include <QCoreApplication>
@@ -341,7 +342,13 @@ bool FrameEditOneProduct::writeProduct(const QList<TabEditionCommon*>& pages)
             return false;
     }
 
-    if (!mForm->saveValues(false) || !mDocument->saveAndMarkAsUpdated()) {
+    if (!mForm->saveValues(false)) {
+        LOG_STREAM(2) << "saving the product's values failed";
+        return false;
+    }
+    // Values typed in other languages, or stored before, reach the shop as slugs too.
+    UrlSlug::normalizeEveryLanguage(mDocument, FormProduct::F_URL_REWRITING);
+    if (!mDocument->saveAndMarkAsUpdated()) {
         LOG_STREAM(2) << "saving the product's values failed";
         return false;
     }

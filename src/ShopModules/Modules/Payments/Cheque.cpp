@@ -1,6 +1,7 @@
 #include "Cheque.h"
 
 #include "DemoDatas.h"
+#include "DemoPlaceholderMarker.h"
 #include "PaymentModuleHelpers.h"
 #include "PhpCodeHelpers.h"
 
@@ -35,6 +36,7 @@ ChequeSettingsWidget::ChequeSettingsWidget(QWidget* parent)
     mAddress->setObjectName(QStringLiteral("edit_address"));
     mAddress->setMaximumHeight(100);
     layout->addWidget(mAddress);
+    layout->addWidget(new DemoPlaceholderMarker(mAddress, tr("Check address")));
     layout->addWidget(new QLabel(tr("Check ordre"), this));
     auto* row = new QHBoxLayout;
     mPayee = new QLineEdit(this);
@@ -42,6 +44,7 @@ ChequeSettingsWidget::ChequeSettingsWidget(QWidget* parent)
     row->addWidget(mPayee);
     row->addStretch();
     layout->addLayout(row);
+    layout->addWidget(new DemoPlaceholderMarker(mPayee, tr("Check ordre")));
     layout->addStretch();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BankAccountCodes.h"
 #include "DemoDatas.h"
+#include "DemoPlaceholderMarker.h"
 #include "MessageBoxDravo.h"
 #include "PaymentModuleHelpers.h"
 #include "PhpCodeHelpers.h"
@@ -56,6 +57,7 @@ VirementSettingsWidget::VirementSettingsWidget(QWidget* parent)
     mOwner = new QLineEdit(this);
     mOwner->setObjectName(QStringLiteral("edit_owner_account"));
     layout->addWidget(mOwner);
+    layout->addWidget(new DemoPlaceholderMarker(mOwner, tr("Owner account")));
     layout->addSpacing(10);
     mType = new QComboBox(this);
     mType->setObjectName(QStringLiteral("cb_type_bank_identifier"));
@@ -76,12 +78,16 @@ VirementSettingsWidget::VirementSettingsWidget(QWidget* parent)
     mIban = new QLineEdit(mPageIban);
     mIban->setObjectName(QStringLiteral("edit_iban_code"));
     ibanLayout->addWidget(mIban);
+    mIbanMarker = new DemoPlaceholderMarker(mIban, tr("IBAN code"));
+    ibanLayout->addWidget(mIbanMarker);
     ibanLayout->addWidget(new QLabel(tr("BIC - Swift"), mPageIban));
     mSwift = new QLineEdit(mPageIban);
     mSwift->setObjectName(QStringLiteral("edit_swift"));
     mSwift->setMaximumWidth(150);
     mSwift->setMaxLength(15);
     ibanLayout->addWidget(mSwift);
+    mSwiftMarker = new DemoPlaceholderMarker(mSwift, tr("BIC - Swift"));
+    ibanLayout->addWidget(mSwiftMarker);
     mPageFree = new QWidget(mStack);
     mPageFree->setObjectName(QStringLiteral("page_free_bank_identifier"));
     auto* freeLayout = new QVBoxLayout(mPageFree);
@@ -101,6 +107,7 @@ VirementSettingsWidget::VirementSettingsWidget(QWidget* parent)
     mBankAddress = new QPlainTextEdit(this);
     mBankAddress->setObjectName(QStringLiteral("edit_bank_address"));
     layout->addWidget(mBankAddress);
+    layout->addWidget(new DemoPlaceholderMarker(mBankAddress, tr("Bank address")));
     layout->addStretch();
     connect(mType, QOverload<int>::of(&QComboBox::activated), this,
             &VirementSettingsWidget::onChangeTypeBankIdentifier);
@@ -123,6 +130,15 @@ void VirementSettingsWidget::retrieveValues(ModuleSettings* settings)
     mType->setCurrentIndex(mType->findData(wire->typeBankIdentifier()));
     mBankAddress->setPlainText(wire->bankAddress());
     mGlobalIdentifier->setPlainText(wire->bankGlobalIdentifier());
+    // The demo's made-up codes stay marked until they are changed.
+    const bool toFillIn = wire->toFillIn();
+    const auto demoValue = [toFillIn](const QString& stored) {
+        return DemoPlaceholderMarker::PlaceholderTest([toFillIn, stored](const QString& text) {
+            return toFillIn && !stored.isEmpty() && text.simplified().toUpper() == stored.simplified().toUpper();
+        });
+    };
+    mIbanMarker->setPlaceholderTest(demoValue(wire->ibanCode()));
+    mSwiftMarker->setPlaceholderTest(demoValue(wire->swiftCode()));
     onChangeTypeBankIdentifier();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+class DemoPlaceholderMarker;
 class LocalSqlDatabase;
 class QComboBox;
 class QLineEdit;
@@ -62,7 +63,8 @@ public:
     void retrieveValues(ModuleSettings* settings) override;
     // Refuses, with a message and nothing written, details that cannot be used.
     bool saveValues(ModuleSettings* settings) override;
-    QSize dialogFixedSize() const override { return QSize(500, 450); }
+    // Tall enough for a line under each field still holding a demo detail.
+    QSize dialogFixedSize() const override { return QSize(500, 600); }
 
 public slots:
     void onChangeTypeBankIdentifier();
@@ -75,6 +77,8 @@ private:
     QWidget* mPageFree;
     QLineEdit* mIban;
     QLineEdit* mSwift;
+    DemoPlaceholderMarker* mIbanMarker;
+    DemoPlaceholderMarker* mSwiftMarker;
     QPlainTextEdit* mGlobalIdentifier;
     QPlainTextEdit* mBankAddress;
 };

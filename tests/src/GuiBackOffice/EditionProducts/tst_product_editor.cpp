@@ -291,7 +291,6 @@ void TestProductEditor::refusedInputWritesNothing_data()
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QString>("text");
     QTest::newRow("meta title of 71 characters") << QStringLiteral("edit_meta_title") << QString(71, QLatin1Char('t'));
-    QTest::newRow("url with a space") << QStringLiteral("edit_utl_rewriting") << QStringLiteral("my product");
     QTest::newRow("reference with a dollar") << QStringLiteral("edit_reference") << QStringLiteral("AB$12");
 }
 
@@ -442,7 +441,7 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
         QVERIFY(bootsChip);
         merchantClick(bootsChip->defaultButton(), Qt::LeftButton);
         frame.findChild<QLineEdit*>(QStringLiteral("edit_meta_title"))->setText(QStringLiteral("Titre méta"));
-        QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_utl_rewriting")), QStringLiteral("guide-ete.html"));
+        QTest::keyClicks(frame.findChild<QLineEdit*>(QStringLiteral("edit_utl_rewriting")), QStringLiteral("guide-ete"));
         frame.findChild<TextEditorCMS*>(QStringLiteral("edit_meta_description"))
             ->textEdit()
             ->insertPlainText(QStringLiteral("Le guide de l'été"));
@@ -492,7 +491,7 @@ void TestProductEditor::fullProductSavesAndReopensEqual()
     QCOMPARE(general->treeCategories()->checkedCategories(), (QList<long long>{shoes, boots}));
     QCOMPARE(general->defaultCategory().toLongLong(), boots);
     QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edit_meta_title"))->text(), QStringLiteral("Titre méta"));
-    QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edit_utl_rewriting"))->text(), QStringLiteral("guide-ete.html"));
+    QCOMPARE(frame.findChild<QLineEdit*>(QStringLiteral("edit_utl_rewriting"))->text(), QStringLiteral("guide-ete"));
     QCOMPARE(frame.findChild<TextEditorCMS*>(QStringLiteral("edit_meta_description"))->plainText(),
              QStringLiteral("Le guide de l'été"));
     QCOMPARE(frame.findChild<QPlainTextEdit*>(QStringLiteral("edit_resource_text_code"))->toPlainText(),

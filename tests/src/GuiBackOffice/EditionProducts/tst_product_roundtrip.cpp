@@ -301,13 +301,13 @@ void TestProductRoundTrip::fullStandardProductReopensEqual()
                               frenchDescription,
                               QStringLiteral("Bottes d'hiver en cuir — été comme hiver"),
                               QStringLiteral("Des bottes à porter toute l'année, imperméables et légères."),
-                              QStringLiteral("bottes-hiver-cuir.html")};
+                              QStringLiteral("bottes-hiver-cuir")};
     const ProductTexts englishTexts{QStringLiteral("Winter boots \"Église\" – tanned leather"),
                                     QStringLiteral("Warm boots for winter"),
                                     QStringLiteral("Hand-stitched.\nCleated sole, brass eyelets."),
                                     QStringLiteral("Leather winter boots"),
                                     QStringLiteral("Boots to wear all year long."),
-                                    QStringLiteral("en/winter-boots")};
+                                    QStringLiteral("winter-boots")};
 
     DocumentProduct product(db(), mFrench);
     MessageBoxAnswer boxes(QMessageBox::Ok);

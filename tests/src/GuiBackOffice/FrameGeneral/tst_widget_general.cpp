@@ -12,6 +12,7 @@
 #include "EmailTesterDialog.h"
 #include "FrameGeneral.h"
 #include "ImageResourceButton.h"
+#include "InputValidatorUtils.h"
 #include "LineEdit.h"
 #include "LogUtils.h"
 #include "ModalWidgets.h"
@@ -26,6 +27,7 @@
 #include "TableResourceFile.h"
 #include "WidgetGeneral.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
 #include "DanglingRows.h"
 
 #include <QAbstractScrollArea>
@@ -179,6 +181,7 @@ private slots:
     void storedTextCutIsSaid();
     void fiscalCountryChooserOpensOnTheStoredOne();
     void refusedStoreIsShownAndLosesNothing();
+    void contactAddressMustBeAnEmail();
 
 private:
     void install();
@@ -447,6 +450,51 @@ void TstWidgetGeneral::refusedStoreIsShownAndLosesNothing()
     QCOMPARE(parameters.shopFiscalZone().firstZoneCode(), QStringLiteral("ch"));
     DocumentModuleGlobalSerializableWrapper global(db());
     QVERIFY(global.settings()->shopPostalAddress().endsWith(QStringLiteral("\nKept line")));
+}
+
+void TstWidgetGeneral::contactAddressMustBeAnEmail()
+{
+    const QString stored = DocumentGlobalShopParameters(db(), -1).contactEmail();
+    install();
+    FrameGeneral frame;
+    frame.resize(1366, 698);
+    QVERIFY(showOnScreen(&frame));
+    WidgetGeneral* page = frame.page();
+    auto* email = generalField<LineEdit>(page, "edit_contact_email");
+    QVERIFY(merchantTypeInto(email, QStringLiteral("not-an-email@"), true));
+
+    // The test e-mail would be sent from it: refused before the test dialog opens.
+    QString warning;
+    bool testerOpened = false;
+    onNextModal<QDialog>([&](QDialog* opened) {
+        testerOpened = qobject_cast<EmailTesterDialog*>(opened) != nullptr;
+        auto* box = qobject_cast<QMessageBox*>(opened);
+        if (!box)
+            return opened->reject();
+        warning = box->text();
+        merchantClick(box->button(QMessageBox::Ok));
+    });
+    merchantClick(generalField<QToolButton>(page, "bt_test_email"));
+    QVERIFY(!testerOpened);
+    QVERIFY2(warning.contains(QStringLiteral("not an e-mail address")), qPrintable(warning));
+
+    // Leaving says why nothing can be stored; No keeps the page with what was typed.
+    QString question;
+    generalAnswerNextBox(QMessageBox::No, &question);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    QVERIFY2(question.contains(QStringLiteral("\"not-an-email@\" is not an e-mail address")), qPrintable(question));
+    QVERIFY(frame.isVisible());
+    QCOMPARE(email->text(), QStringLiteral("not-an-email@"));
+    QCOMPARE(frame.focusWidget(), static_cast<QWidget*>(email));
+    QVERIFY(!InputValidatorUtils::inputError(email).isEmpty());
+    QCOMPARE(DocumentGlobalShopParameters(db(), -1).contactEmail(), stored);
+
+    // Mended, it is stored when the page is left.
+    cleanup(); // detached: no server here to take the new sender
+    QVERIFY(merchantTypeInto(email, QStringLiteral("sales@atelier.test"), true));
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    QVERIFY(!frame.isVisible());
+    QCOMPARE(DocumentGlobalShopParameters(db(), -1).contactEmail(), QStringLiteral("sales@atelier.test"));
 }
 
 TM_REGISTER_TEST(TstWidgetGeneral);

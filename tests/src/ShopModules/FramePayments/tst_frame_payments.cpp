@@ -39,6 +39,7 @@
 #include "WidgetEditionPayments.h"
 #include "WidgetListingPayment.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
 #include "DanglingRows.h"
 
 #include <QAbstractItemModelTester>
@@ -53,7 +54,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -211,6 +214,7 @@ private slots:
     void reorderIsKept();
     void removeOnlyOnYes();
     void generationWritesTheListedMethods();
+    void demoPlaceholdersAreMarkedUntilReplaced();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -790,6 +794,110 @@ void TstFramePayments::generationWritesTheListedMethods()
     QCOMPARE(QDir(www + QStringLiteral("/Modules/1")).entryList(QDir::Files, QDir::Name), expected);
     QVERIFY(readFile(mLogFile).contains("skipped: no processor for retired_gateway"));
     QVERIFY(retired.removeAndMarkAsTrashed());
+}
+
+// A demo payment holds made-up details: its card says in full that it is not configured, and its
+// dialog marks each field holding one until the merchant replaces it.
+void TstFramePayments::demoPlaceholdersAreMarkedUntilReplaced()
+{
+    // The merchant's wording, whose length the cards must hold.
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/translations/tessaline_en.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    const auto untranslate = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+    const long long lang = GlobalNexaDBEventDispatcher::currentIdLang();
+    QVERIFY(Cheque::createDemoPaymentCheck(db(), lang));
+    QVERIFY(Virement::createDemoPaymentWire(db(), lang));
+    FrameEditionPayments frame;
+    frame.resize(1366, 698); // the main window's central area on a 1366x768 screen
+    QVERIFY(showOnScreen(&frame));
+    WidgetListingEditModule* listing = frame.page()->listing();
+    QCOMPARE(listing->view()->count(), 2);
+
+    for (int index = 0; index < 2; ++index) {
+        WidgetPaymentItem* item = paymentItem(listing, index);
+        QVERIFY(!item->isComplete());
+        QLabel* status = item->statusLabel();
+        QCOMPARE(status->text(), QCoreApplication::translate("WidgetPaymentItem", "Payment system non configured !"));
+        // Nothing of it or of the description is cut: each fits its width, and its height
+        // within the card.
+        for (QLabel* label : {status, item->textLabel()}) {
+            QVERIFY2(label->wordWrap() || label->sizeHint().width() <= label->width(), "cut at the card's edge");
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                     qPrintable(QStringLiteral("%1 needs %2 pixels, has %3")
+                                    .arg(label->text())
+                                    .arg(label->heightForWidth(label->width()))
+                                    .arg(label->height())));
+            QVERIFY(item->rect().contains(label->geometry().translated(label->parentWidget()->mapTo(item, QPoint()))));
+        }
+    }
+    WidgetPaymentItem* chequeItem = nullptr;
+    WidgetPaymentItem* wireItem = nullptr;
+    for (int index = 0; index < 2; ++index) {
+        WidgetPaymentItem* item = paymentItem(listing, index);
+        (item->document()->valueString(TableGeneratedCode::F_KEYFILE) == Cheque::ID_MODULE ? chequeItem : wireItem) = item;
+    }
+    QVERIFY(chequeItem && wireItem);
+    const auto marker = [](QDialog* dialog, const char* field) {
+        return dialog->findChild<QLabel*>(QStringLiteral("label_placeholder_") + QLatin1String(field));
+    };
+    const auto edit = [&](WidgetPaymentItem* item, std::function<void(EditModuleDialog*)> fill) {
+        bool opened = false;
+        onNextModal<EditModuleDialog>([&](EditModuleDialog* dialog) {
+            opened = true;
+            fill(dialog);
+            if (dialog->isVisible()) // a failed check left it open
+                dialog->reject();
+        });
+        QVERIFY(merchantClick(item));
+        QVERIFY(merchantClick(listingButton(listing, "bt_edit_module")));
+        QVERIFY(opened);
+    };
+
+    // The cheque: both details are the demo's. The payee alone replaced leaves the address marked.
+    const QString addressLabel = QCoreApplication::translate("ChequeSettingsWidget", "Check address");
+    edit(chequeItem, [&](EditModuleDialog* dialog) {
+        QLabel* address = marker(dialog, "edit_address");
+        QLabel* payee = marker(dialog, "edit_beneficiaire");
+        QVERIFY(address && payee);
+        QVERIFY(address->isVisible() && payee->isVisible());
+        QVERIFY2(address->text().contains(addressLabel), qPrintable(address->text()));
+        QCOMPARE(dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_address"))->toolTip(), address->text());
+        QVERIFY(merchantTypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("edit_beneficiaire")),
+                                 QStringLiteral("Atelier Nord"), true));
+        QVERIFY(!payee->isVisible());
+        QVERIFY(address->isVisible());
+        clickOk(dialog);
+    });
+    QVERIFY(!chequeItem->isComplete());
+    QCOMPARE(dynamic_cast<ChequeSettings*>(storedSettings(Cheque::ID_MODULE)->moduleSettings())->beneficiaire(),
+             QStringLiteral("Atelier Nord"));
+
+    edit(chequeItem, [&](EditModuleDialog* dialog) {
+        QLabel* address = marker(dialog, "edit_address");
+        QVERIFY(address->isVisible());
+        QVERIFY(!marker(dialog, "edit_beneficiaire")->isVisible());
+        QVERIFY(merchantTypeInto(dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_address")),
+                                 QStringLiteral("12 rue du Port\n7000 Mons"), true));
+        QVERIFY(!address->isVisible());
+        QVERIFY(dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_address"))->toolTip().isEmpty());
+        clickOk(dialog);
+    });
+    QVERIFY(chequeItem->isComplete());
+    QCOMPARE(chequeItem->statusLabel()->text(), QCoreApplication::translate("WidgetPaymentItem", "Config ok"));
+    std::unique_ptr<DocumentModuleProcessor> cheque = storedSettings(Cheque::ID_MODULE);
+    QCOMPARE(dynamic_cast<ChequeSettings*>(cheque->moduleSettings())->postalAddress(), QStringLiteral("12 rue du Port\n7000 Mons"));
+    QVERIFY(cheque->moduleSettings()->settingsAreCorrectlyFilled());
+
+    // The bank transfer: every made-up detail is marked, the made-up codes included.
+    edit(wireItem, [&](EditModuleDialog* dialog) {
+        for (const char* field : {"edit_owner_account", "edit_bank_address", "edit_iban_code", "edit_swift"}) {
+            QLabel* shown = marker(dialog, field);
+            QVERIFY2(shown && shown->isVisible(), field);
+        }
+        merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
+    });
+    QVERIFY(!wireItem->isComplete());
 }
 
 TM_REGISTER_TEST(TstFramePayments);
