@@ -142,15 +142,14 @@ void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
     DBViewModel* rows = view->dbView()->model();
     QTableView* table = view->dbView()->tableView();
 
-    QVERIFY(merchantTypeInto(view->searchLineEdit(), WORD + QLatin1Char('\n')));
-    QTRY_COMPARE(rows->totalRowCount(), mMatching.size());
-    QVERIFY(rows->fetchedRowCount() < mMatching.size());
-
     sqlite3* handle = sqliteHandleOf(SqliteQueryMultiThread::connection(db()));
     QVERIFY(handle);
     StatementTexts ran(handle);
     ran.start();
     QVERIFY(ran.tracing());
+    QVERIFY(merchantTypeInto(view->searchLineEdit(), WORD + QLatin1Char('\n')));
+    QTRY_COMPARE(rows->totalRowCount(), mMatching.size());
+    QVERIFY(rows->fetchedRowCount() < mMatching.size());
     QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
                           table->visualRect(rows->index(0, 1)).center()));
     QVERIFY(merchantSelectAll());
@@ -180,22 +179,22 @@ void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
     QVERIFY(count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + TableProduct::TABLE_NAME) && count.next());
     QCOMPARE(count.value(0).toInt(), PRODUCTS);
 
-    // The rows after the first page were read with a bound on the id, joined with the match table.
+    // Every statement that read the list's rows joined with the match table looks each match up
+    // by equality: by key after a bound on the id, or every id at once where the sort has no index.
     const QString match = TableFTS_Match::TABLE_NAME;
     const QRegularExpression rangeOnMatch(QStringLiteral("\\b%1\\b.*\\(.*[<>]").arg(match));
-    int keyedReads = 0;
+    int joinedReads = 0;
     for (const QString& sql : ran.texts()) {
         if (!sql.startsWith(QLatin1String("SELECT")) || !sql.contains(match))
             continue;
-        if (sql.contains(QRegularExpression(QStringLiteral("WHERE .*[<>] (\\?|:\\w+)"))))
-            ++keyedReads;
+        ++joinedReads;
         const QStringList plan = queryPlan(handle, sql);
         const QString shown = plan.join(QStringLiteral("\n  "));
         QVERIFY2(!plan.isEmpty() && !plan.first().startsWith(QLatin1String("error: ")), qPrintable(shown));
         for (const QString& step : plan)
             QVERIFY2(!step.contains(rangeOnMatch), qPrintable(sql + QStringLiteral("\n  ") + shown));
     }
-    QVERIFY(keyedReads > 0);
+    QVERIFY(joinedReads > 0);
 }
 
 TM_REGISTER_TEST(TestSearchSelection);
