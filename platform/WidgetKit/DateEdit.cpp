@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 
 DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
@@ -131,10 +130,8 @@ bool DateEdit::acceptTypedDate(bool later)
     mSilent = wasSilent;
     const QString message = messageOutOfRange(typed);
     if (later) {
-        QPointer<DateEdit> self(this);
-        QTimer::singleShot(0, this, [self, message] {
-            if (self)
-                MessageBoxDravo::warning(self->window(), QString(), message, QMessageBox::Ok);
+        QTimer::singleShot(0, this, [this, message] {
+            MessageBoxDravo::warning(window(), QString(), message, QMessageBox::Ok);
         });
         return false;
     }
