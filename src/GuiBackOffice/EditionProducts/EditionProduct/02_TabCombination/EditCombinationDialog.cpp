@@ -7,9 +7,9 @@
 #include "MessageBoxDravo.h"
 #include "MetricSystemUtils.h"
 #include "NetSqlRecordFile.h"
-#include "TabEditionCommon.h"
 #include "PriceFieldSynchronizerAccordingTax.h"
 #include "ProductPrices.h"
+#include "TabEditionCommon.h"
 #include "TableProduct.h"
 
 EditCombinationDialog::EditCombinationDialog(QWidget* parent, FrameEditOneProduct* editor, AttrCombination& combination)
