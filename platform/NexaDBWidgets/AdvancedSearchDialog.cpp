@@ -27,6 +27,8 @@ AdvancedSearchIntervalWidget::AdvancedSearchIntervalWidget(const QString& fieldN
         mMinimumDate->setDate(today.addMonths(-1), true);
         mMaximumDate = new DateEdit(this);
         mMaximumDate->setDate(today, true);
+        mMinimumDate->setFieldName(QStringLiteral("%1 (%2)").arg(label, mMinimumCheck->text()));
+        mMaximumDate->setFieldName(QStringLiteral("%1 (%2)").arg(label, mMaximumCheck->text()));
         minimum = mMinimumDate;
         maximum = mMaximumDate;
     } else {

@@ -1,9 +1,11 @@
 #include "DateEdit.h"
+#include "MessageBoxDravo.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent)
 {
@@ -101,8 +103,63 @@ QDateTime DateEdit::dateTimeFromText(const QString& text) const
     return QDateTime(date.isValid() && date > minimumDate() ? date : minimumDate(), QTime(0, 0));
 }
 
+QString DateEdit::messageOutOfRange(const QString& typed) const
+{
+    const QString name = mFieldName.isEmpty() ? tr("Date") : mFieldName;
+    return tr("%1: %2 is outside the accepted dates, from %3 to %4. The previous date is kept.")
+        .arg(name, typed.trimmed(), firstAcceptedDate().toString(displayFormat()),
+             lastAcceptedDate().toString(displayFormat()));
+}
+
+bool DateEdit::acceptTypedDate(bool later)
+{
+    if (mRefusing)
+        return true;
+    const QString typed = lineEdit()->text();
+    if (typed.trimmed().isEmpty() || typed == specialValueText())
+        return true;
+    const QDate date = dateFromText(typed);
+    if (!date.isValid() || (date >= firstAcceptedDate() && date <= lastAcceptedDate()))
+        return true;
+    // The value is still the previous date: shown again, without a change.
+    const QDate previous = this->date();
+    const bool wasSilent = mSilent;
+    mSilent = true;
+    QDateEdit::setDate(previous.isValid() ? minimumDate() : firstAcceptedDate());
+    QDateEdit::setDate(previous.isValid() ? previous : minimumDate());
+    mSilent = wasSilent;
+    const QString message = messageOutOfRange(typed);
+    if (later) {
+        QTimer::singleShot(0, this, [this, message] {
+            MessageBoxDravo::warning(window(), QString(), message, QMessageBox::Ok);
+        });
+        return false;
+    }
+    mRefusing = true;
+    MessageBoxDravo::warning(window(), QString(), message, QMessageBox::Ok);
+    mRefusing = false;
+    return false;
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* event)
+{
+    // A closing window refuses nothing; leaving for the calendar, which opens now, or for
+    // another window, the refusal waits for the event loop.
+    if (window()->isVisible()) {
+        const Qt::FocusReason reason = event->reason();
+        acceptTypedDate(reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
+    }
+    QDateEdit::focusOutEvent(event);
+}
+
 void DateEdit::keyPressEvent(QKeyEvent* event)
 {
+    // Return on a refused date goes no further (no default button takes it).
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !acceptTypedDate(false)) {
+        setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
     // Characters and erasing go to the text as typed: the section editing of the base would
     // spread them over the day, month and year fields of the text shown before.
     const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint()

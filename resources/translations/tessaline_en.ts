@@ -979,6 +979,17 @@
     </message>
 </context>
 <context>
+    <name>DateEdit</name>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside the accepted dates, from %3 to %4. The previous date is kept.</source>
+        <translation>%1: %2 is outside the accepted dates, from %3 to %4. The previous date is kept.</translation>
+    </message>
+</context>
+<context>
     <name>DeliveryZoneIdentifier</name>
     <message>
         <source>All world</source>
@@ -1114,6 +1125,10 @@
         <source>Main image</source>
         <translation>Main image</translation>
     </message>
+    <message>
+        <source>%1: %2 on the product&apos;s price of %3 takes this combination&apos;s price to %4, below zero.</source>
+        <translation>%1: %2 on the product&apos;s price of %3 takes this combination&apos;s price to %4, below zero.</translation>
+    </message>
 </context>
 <context>
     <name>EditLanguageDialog</name>
@@ -1235,6 +1250,10 @@
     <message>
         <source>Products selection</source>
         <translation>Discounted products</translation>
+    </message>
+    <message>
+        <source>%1: a discount of %2 would sell &quot;%3&quot; at %4, below zero (it sells from %5). Choose a smaller discount, or leave that product out.</source>
+        <translation>%1: a discount of %2 would sell &quot;%3&quot; at %4, below zero (it sells from %5). Choose a smaller discount, or leave that product out.</translation>
     </message>
 </context>
 <context>
@@ -1709,6 +1728,10 @@ Please read the following advice.</translation>
     <message>
         <source>(no name in this language)</source>
         <translation>(no name in this language)</translation>
+    </message>
+    <message>
+        <source>%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can&apos;t be sold.</source>
+        <translation>%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can&apos;t be sold.</translation>
     </message>
 </context>
 <context>
@@ -4498,6 +4521,10 @@ Do you want to continue?</translation>
         <source>Manage the stock of the combinations</source>
         <translation>Manage the stock of the combinations</translation>
     </message>
+    <message>
+        <source>%1 of the combination %2: %3 on the product&apos;s price of %4 takes its price to %5, below zero. Change the impact or the product&apos;s price.</source>
+        <translation>%1 of the combination %2: %3 on the product&apos;s price of %4 takes its price to %5, below zero. Change the impact or the product&apos;s price.</translation>
+    </message>
 </context>
 <context>
     <name>TabDelivery</name>
@@ -4645,6 +4672,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Default global tax rule</source>
         <translation>Shop&apos;s default tax rule</translation>
+    </message>
+    <message>
+        <source>%1: at %2, the catalogue promotion &quot;%3&quot; would sell this product at %4, below zero. Keep a higher price, or lower the promotion&apos;s discount first.</source>
+        <translation>%1: at %2, the catalogue promotion &quot;%3&quot; would sell this product at %4, below zero. Keep a higher price, or lower the promotion&apos;s discount first.</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,8 @@ WidgetExportStatistics::WidgetExportStatistics(QWidget* parent)
 
     mStartDate = createDateEdit(mUi->widget_date_start);
     mEndDate = createDateEdit(mUi->widget_date_end);
+    mStartDate->setFieldName(mUi->label_3->text());
+    mEndDate->setFieldName(mUi->label_4->text());
 
     mUi->label_interval->clear();
     auto* fieldsLayout = mUi->groupBox_list_fields->layout();

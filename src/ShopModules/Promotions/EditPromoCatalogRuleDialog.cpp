@@ -1,8 +1,15 @@
 #include "EditPromoCatalogRuleDialog.h"
 #include "ui_EditPromoCatalogRuleDialog.h"
 
+#include "DocumentProduct.h"
+#include "FormProduct.h"
+#include "LineEdit.h"
 #include "MarketDatabaseModel.h"
+#include "MessageBoxDravo.h"
+#include "ProductPrices.h"
 #include "ProductSelectionWidget.h"
+#include "GlobalNexaDBEventDispatcher.h"
+#include "Project.h"
 
 #include <QVBoxLayout>
 
@@ -53,7 +60,40 @@ void EditPromoCatalogRuleDialog::accept()
             products << id.sqlId();
     }
     mWorkingRule.setProductIds(products);
+    if (!checkAmountAgainstPrices())
+        return;
     if (mCallerRule)
         *mCallerRule = mWorkingRule;
     Dialog::accept();
+}
+
+bool EditPromoCatalogRuleDialog::checkAmountAgainstPrices()
+{
+    if (mWorkingRule.typeDiscount() != PromotionRule::TYPE_DISCOUNT_AMOUNT || mWorkingRule.productIds().isEmpty())
+        return true;
+    const Project* project = Project::instance();
+    const LocalSqlDatabase* database = project ? project->activeLocalDB() : nullptr;
+    QHash<qint64, double> lowest;
+    if (!ProductPrices::lowestStoredPrices(database, mWorkingRule.productIds(), lowest))
+        return true;
+    const double amount = mWorkingRule.discountAmount();
+    for (const qint64 id : mWorkingRule.productIds()) {
+        const auto price = lowest.constFind(id);
+        if (price == lowest.constEnd() || !ProductPrices::isBelowZero(price.value() - amount))
+            continue;
+        DocumentProduct product(database, GlobalNexaDBEventDispatcher::currentIdLang());
+        QString name = product.load(id) ? product.valueString(FormProduct::F_LOC_NAME) : QString();
+        if (name.isEmpty())
+            name = QString::number(id);
+        mEditValue->setFocus(Qt::OtherFocusReason);
+        MessageBoxDravo::warning(this, QString(),
+                                 tr("%1: a discount of %2 would sell \"%3\" at %4, below zero (it sells from %5). "
+                                    "Choose a smaller discount, or leave that product out.")
+                                     .arg(ui->groupBox->title(), ProductPrices::formatPrice(amount), name,
+                                          ProductPrices::formatPrice(price.value() - amount),
+                                          ProductPrices::formatPrice(price.value())),
+                                 QMessageBox::Ok);
+        return false;
+    }
+    return true;
 }

@@ -24,6 +24,10 @@ public slots:
     void accept() override;
 
 private:
+    // False, shown, when the working rule's fixed amount would sell one of its products below
+    // zero (its price, or its cheapest combination's, as stored).
+    bool checkAmountAgainstPrices();
+
     PromotionCatalog* mCallerRule;
     PromotionCatalog mWorkingRule;
     QList<DocumentID> mSelection;

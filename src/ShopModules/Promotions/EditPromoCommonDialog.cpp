@@ -60,6 +60,12 @@ void EditPromoCommonDialog::createDateEdit(DateEdit*& dateEdit, QTimeEdit*& time
     connect(timeEdit, &QTimeEdit::timeChanged, this, &EditPromoCommonDialog::updateLabelRemainTime);
 }
 
+void EditPromoCommonDialog::nameDateFields(const QString& start, const QString& end)
+{
+    mDateStart->setFieldName(start);
+    mDateEnd->setFieldName(end);
+}
+
 void EditPromoCommonDialog::initGuiRules()
 {
     mComboType->addItem(tr("Percentage"), int(PromotionRule::TYPE_DISCOUNT_PERCENT));

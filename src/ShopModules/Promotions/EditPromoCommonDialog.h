@@ -48,11 +48,14 @@ protected:
         initGuiRules();
         createDateEdit(mDateStart, mTimeStart, form->widget_date_start, startOfRule());
         createDateEdit(mDateEnd, mTimeEnd, form->widget_date_end, endOfRule());
+        nameDateFields(form->label_3->text(), form->label_4->text());
         updateLabelRemainTime();
         retrieveTypeDiscount();
     }
     // A date and a time editor in `host`, showing `value`.
     void createDateEdit(DateEdit*& dateEdit, QTimeEdit*& timeEdit, QWidget* host, const QDateTime& value);
+    // The names the date editors give in their refusals.
+    void nameDateFields(const QString& start, const QString& end);
     // The discount types in the combo, the rule's selected; a rule without dates gets now and a
     // week on.
     void initGuiRules();

@@ -10,6 +10,10 @@
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QRadioButton>
@@ -32,6 +36,8 @@ private slots:
     void dateEditCalendarOpensOnTheDateOrToday();
     void dateEditKeepsATypedDate_data();
     void dateEditKeepsATypedDate();
+    void dateEditRefusesADateOutOfRange_data();
+    void dateEditRefusesADateOutOfRange();
 };
 
 namespace {
@@ -271,6 +277,71 @@ void TestEditWidgets::dateEditKeepsATypedDate()
     QCOMPARE(screen.edit->date(), kept);
     QCOMPARE(screen.modified.isEmpty(), kept == shown);
     QCOMPARE(screen.edit->bindableValue(), kept.isValid() ? QVariant(kept) : QVariant());
+}
+
+void TestEditWidgets::dateEditRefusesADateOutOfRange_data()
+{
+    QTest::addColumn<QDate>("typed");
+    QTest::addColumn<bool>("byReturn");
+    QTest::newRow("the year 1000, then a click elsewhere") << QDate(1000, 1, 1) << false;
+    QTest::newRow("the year 1000, then Return") << QDate(1000, 1, 1) << true;
+    QTest::newRow("the date that stands for none, then a click elsewhere") << QDate(1752, 9, 14) << false;
+}
+
+// In a dialog with a default button: the refusal names the field (a field without a name is a
+// date) and the accepted dates, the previous date stays, and Return does not reach the default
+// button.
+void TestEditWidgets::dateEditRefusesADateOutOfRange()
+{
+    QFETCH(QDate, typed);
+    QFETCH(bool, byReturn);
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new DateEdit(&dialog);
+    auto* other = new QLineEdit(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    for (QWidget* widget : {static_cast<QWidget*>(edit), static_cast<QWidget*>(other), static_cast<QWidget*>(ok)})
+        layout->addWidget(widget);
+    const QDate before(2024, 2, 29);
+    edit->setDate(before, true);
+    QSignalSpy modified(edit, &DateEdit::modified);
+    QVERIFY(showOnScreen(&dialog));
+
+    QStringList messages;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->accept();
+        }
+    });
+    answer.start();
+    QVERIFY(merchantClick(edit->findChild<QLineEdit*>(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)));
+    merchantSelectAll();
+    merchantKey(Qt::Key_Backspace);
+    const QString text = typed.toString(edit->displayFormat());
+    merchantType(text);
+    if (byReturn)
+        merchantKey(Qt::Key_Return);
+    else
+        QVERIFY(merchantClick(other));
+    QTRY_COMPARE(messages.count(), 1);
+    const QString expected = QStringLiteral("Date: %1 is outside the accepted dates, from %2 to %3. The previous "
+                                            "date is kept.")
+                                 .arg(text, QDate(1752, 9, 15).toString(edit->displayFormat()),
+                                      QDate(9999, 12, 31).toString(edit->displayFormat()));
+    QCOMPARE(messages.first(), expected);
+    QCOMPARE(edit->date(), before);
+    QCOMPARE(edit->findChild<QLineEdit*>()->text(), before.toString(edit->displayFormat()));
+    QVERIFY(modified.isEmpty());
+    QVERIFY(dialog.isVisible());
+    // Leaving the field again says nothing more.
+    QVERIFY(merchantClick(other));
+    QTest::qWait(50);
+    QCOMPARE(messages.count(), 1);
 }
 
 TM_REGISTER_TEST(TestEditWidgets);

@@ -37,6 +37,22 @@ FormProduct* TabEditionCommon::form() const
     return mFrameEdit ? mFrameEdit->form() : nullptr;
 }
 
+bool TabEditionCommon::shownProductPrice(const FormProduct* form, double* price)
+{
+    const Document* product = form ? form->document() : nullptr;
+    if (!product)
+        return false;
+    if (!form->isBound(FormProduct::F_PRICE)) {
+        *price = product->value(FormProduct::F_PRICE).toDouble();
+        return true;
+    }
+    bool ok = false;
+    const QVariant value = form->widgetValue(FormProduct::F_PRICE, &ok);
+    if (ok)
+        *price = value.toDouble();
+    return ok;
+}
+
 void TabEditionCommon::updateTabTitle()
 {
     if (!mFrameEdit || !mFrameEdit->tabWidget())

@@ -34,6 +34,9 @@ public:
     FrameEditOneProduct* frameEdit() const { return mFrameEdit; }
     // The editor's form over the product (null when the parent is not an editor).
     FormProduct* form() const;
+    // The product's price excluding tax as the editor shows it: the prices page's field, or the
+    // document's price when no field is bound. False when the field holds no number.
+    static bool shownProductPrice(const FormProduct* form, double* price);
 
 public slots:
     virtual void retrieveProperties() {}

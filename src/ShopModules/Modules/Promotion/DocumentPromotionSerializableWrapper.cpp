@@ -23,7 +23,8 @@ ModulePromotionSerializableSettings* DocumentPromotionSerializableWrapper::setti
     return dynamic_cast<ModulePromotionSerializableSettings*>(DocumentModuleWrapper::settings());
 }
 
-int DocumentPromotionSerializableWrapper::storedDurationForNewProducts(const LocalSqlDatabase* db)
+bool DocumentPromotionSerializableWrapper::readStoredSettings(
+    const LocalSqlDatabase* db, const std::function<void(const ModulePromotionSerializableSettings&)>& read)
 {
     QList<Document> rows;
     DocumentModuleProcessor processor;
@@ -32,9 +33,31 @@ int DocumentPromotionSerializableWrapper::storedDurationForNewProducts(const Loc
                                                         ModulePromotionSerializable::ID_GLOBAL_PROMOTION_SERIALIZABLE, rows)
         || rows.isEmpty() || !processor.initializeModule(ModulePromotionSerializable::ID_GLOBAL_PROMOTION_SERIALIZABLE)
         || !processor.initializeModuleFromDoc(&rows.first()))
-        return ModulePromotionSerializableSettings::DURATION_NOT_SET;
+        return false;
     const auto* settings = dynamic_cast<const ModulePromotionSerializableSettings*>(processor.moduleSettings());
-    return settings ? settings->durationForNewProducts() : ModulePromotionSerializableSettings::DURATION_NOT_SET;
+    if (!settings)
+        return false;
+    read(*settings);
+    return true;
+}
+
+int DocumentPromotionSerializableWrapper::storedDurationForNewProducts(const LocalSqlDatabase* db)
+{
+    int duration = ModulePromotionSerializableSettings::DURATION_NOT_SET;
+    readStoredSettings(db, [&duration](const ModulePromotionSerializableSettings& settings) {
+        duration = settings.durationForNewProducts();
+    });
+    return duration;
+}
+
+QList<PromotionCatalog> DocumentPromotionSerializableWrapper::storedCatalogRules(const LocalSqlDatabase* db)
+{
+    QList<PromotionCatalog> rules;
+    readStoredSettings(db, [&rules](const ModulePromotionSerializableSettings& settings) {
+        for (const PromotionCatalog* rule : settings.catalogRules)
+            rules << *rule;
+    });
+    return rules;
 }
 
 void DocumentPromotionSerializableWrapper::initNewDocument(Document* row)

@@ -1,5 +1,10 @@
 #pragma once
 #include "DocumentModuleWrapper.h"
+#include "PromotionCatalog.h"
+
+#include <QList>
+
+#include <functional>
 
 class LocalSqlDatabase;
 class ModulePromotionSerializableSettings;
@@ -25,7 +30,16 @@ public:
     // The stored days a new product counts as new, without making the row when there is none:
     // ModulePromotionSerializableSettings::DURATION_NOT_SET when none is set or it can't be read.
     static int storedDurationForNewProducts(const LocalSqlDatabase* db);
+    // The stored catalogue rules, without making the row when there is none: empty then, or
+    // when they can't be read.
+    static QList<PromotionCatalog> storedCatalogRules(const LocalSqlDatabase* db);
 
 protected:
     void initNewDocument(Document* row) override;
+
+private:
+    // Runs `read` on the stored settings; false, nothing run, when there are none or they can't
+    // be read.
+    static bool readStoredSettings(const LocalSqlDatabase* db,
+                                   const std::function<void(const ModulePromotionSerializableSettings&)>& read);
 };

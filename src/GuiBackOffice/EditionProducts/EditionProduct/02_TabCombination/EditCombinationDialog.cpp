@@ -4,9 +4,12 @@
 #include "CombinationList.h"
 #include "FormDeclinaison.h"
 #include "FrameEditOneProduct.h"
+#include "MessageBoxDravo.h"
 #include "MetricSystemUtils.h"
 #include "NetSqlRecordFile.h"
 #include "PriceFieldSynchronizerAccordingTax.h"
+#include "ProductPrices.h"
+#include "TabEditionCommon.h"
 #include "TableProduct.h"
 
 EditCombinationDialog::EditCombinationDialog(QWidget* parent, FrameEditOneProduct* editor, AttrCombination& combination)
@@ -80,6 +83,22 @@ void EditCombinationDialog::accept()
 {
     if (!mForm->validate(this, true))
         return;
+    double price = 0.0;
+    if (TabEditionCommon::shownProductPrice(mEditor->form(), &price)) {
+        const QString impact = mUi->edit_price_impact->text();
+        bool ok = false;
+        const double sold = ProductPrices::combinationPrice(price, impact, &ok);
+        if (ok && ProductPrices::isBelowZero(sold)) {
+            mUi->edit_price_impact->setFocus(Qt::OtherFocusReason);
+            MessageBoxDravo::warning(this, QString(),
+                                     tr("%1: %2 on the product's price of %3 takes this combination's price to %4, "
+                                        "below zero.")
+                                         .arg(FormDeclinaison::labelPriceImpactHT(), impact,
+                                              ProductPrices::formatPrice(price), ProductPrices::formatPrice(sold)),
+                                     QMessageBox::Ok);
+            return;
+        }
+    }
     mUi->edit_quantity->savePropertiesInDoc();
     mForm->saveValues(false);
     Dialog::accept();

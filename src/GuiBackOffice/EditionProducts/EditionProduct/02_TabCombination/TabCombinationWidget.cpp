@@ -18,6 +18,7 @@
 #include "MessageBoxDravo.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
+#include "ProductPrices.h"
 #include "RelationRecordComputation.h"
 #include "SelectAttributesDialog.h"
 #include "SelectGroupAttributesDialog.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -493,6 +495,40 @@ void TabCombinationWidget::retrieveProperties()
     emit declinaisonChanged();
 }
 
+QString TabCombinationWidget::describe(const AttrCombination& combination) const
+{
+    const QStringList texts = mTable->infos().formatAttributesDisplay(combination, QStringLiteral("attr"));
+    return texts.isEmpty() ? combination.signatureKey() : texts.join(QStringLiteral(", "));
+}
+
+bool TabCombinationWidget::validate()
+{
+    double price = 0.0;
+    if (!shownProductPrice(form(), &price))
+        return true; // the product's own field is refused first
+    for (const AttrCombination& combination : mCombinations.list()) {
+        const QString impact = combination.mDocumentCombination.valueString(FormDeclinaison::F_PRICE_IMPACT);
+        bool ok = false;
+        const double sold = ProductPrices::combinationPrice(price, impact, &ok);
+        if (!ok || !ProductPrices::isBelowZero(sold))
+            continue;
+        if (mFrameEdit && mFrameEdit->tabWidget()->indexOf(this) >= 0)
+            mFrameEdit->tabWidget()->setCurrentWidget(this);
+        const int row = mTable->findRow(combination.signatureKey());
+        if (row >= 0)
+            mTable->selectRow(row);
+        MessageBoxDravo::warning(
+            this, QString(),
+            tr("%1 of the combination %2: %3 on the product's price of %4 takes its price to %5, below zero. "
+               "Change the impact or the product's price.")
+                .arg(FormDeclinaison::labelPriceImpact(), describe(combination), impact,
+                     ProductPrices::formatPrice(price), ProductPrices::formatPrice(sold)),
+            QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
 bool TabCombinationWidget::saveNewCombination(AttrCombination combination, const AttributeLinks& attributeLinks)
 {
     const Document* product = document();
@@ -567,10 +603,6 @@ void TabCombinationWidget::saveProperties()
     if (computation.mUpdatedCombinations.count())
         LOG_STREAM(1) << "combinations " << computation.mUpdatedCombinations.count() << " updated !!";
 
-    auto describe = [this](const AttrCombination& combination) {
-        const QStringList texts = mTable->infos().formatAttributesDisplay(combination, QStringLiteral("attr"));
-        return texts.isEmpty() ? combination.signatureKey() : texts.join(QStringLiteral(", "));
-    };
     // The links' table and fields, found once for every new combination.
     AttributeLinks attributeLinks;
     attributeLinks.table = GenericDocumentManager::searchTableRelation(

@@ -65,6 +65,9 @@ signals:
 public slots:
     void retrieveProperties() override;
     void saveProperties() override;
+    // Refuses (shown, the combination selected) a combination whose impact takes its price
+    // below zero at the product's price as shown.
+    bool validate() override;
     // Stock management switched on or off: the switch and every row follow.
     void onQuantityActivate(bool b);
     void setDefaultItem();
@@ -79,6 +82,8 @@ private slots:
     void onCurrentLangChanged();
 
 private:
+    // The combination's attribute values, for messages; its key when they can't be read.
+    QString describe(const AttrCombination& combination) const;
     qint64 tempIdListKey() const;
     void markModified();
     // The removal of an attribute may have moved a product's default combination in the

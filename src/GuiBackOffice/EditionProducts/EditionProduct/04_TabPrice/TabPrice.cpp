@@ -4,16 +4,23 @@
 #include "ClassicTaxRuleSettings.h"
 #include "Document.h"
 #include "DocumentGlobalShopParameters.h"
+#include "DocumentPromotionSerializableWrapper.h"
 #include "DrawGuiElement.h"
 #include "Field.h"
+#include "FormDeclinaison.h"
 #include "FormProduct.h"
+#include "FrameEditOneProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "MessageBoxDravo.h"
 #include "ModuleTaxRule.h"
 #include "PriceFieldSynchronizerAccordingTax.h"
+#include "ProductPrices.h"
+#include "TabCombinationWidget.h"
 #include "TableProduct.h"
 
 #include <QLabel>
 #include <QLayout>
+#include <QTabWidget>
 
 TabPrice::TabPrice(QWidget* parent, Document* product)
     : TabEditionCommon(parent, product)
@@ -108,6 +115,51 @@ void TabPrice::retrieveProperties()
 void TabPrice::saveProperties()
 {
     writeTaxRule();
+}
+
+bool TabPrice::validate()
+{
+    double price = 0.0;
+    if (!mDocument || mDocument->sqlId() < 0 || !shownProductPrice(form(), &price))
+        return true;
+    const QList<PromotionCatalog> rules = DocumentPromotionSerializableWrapper::storedCatalogRules(activeSqlDatabase());
+    // The price it sells at: its own, or its cheapest combination's.
+    double lowest = price;
+    const TabCombinationWidget* combinations = mFrameEdit ? mFrameEdit->findChild<TabCombinationWidget*>() : nullptr;
+    if (combinations && combinations->combinationCount() > 0) {
+        bool any = false;
+        double cheapest = 0.0;
+        for (const AttrCombination& combination : combinations->combinations().list()) {
+            bool ok = false;
+            const double sold = ProductPrices::combinationPrice(
+                price, combination.mDocumentCombination.valueString(FormDeclinaison::F_PRICE_IMPACT), &ok);
+            if (ok && (!any || sold < cheapest))
+                cheapest = sold;
+            any = any || ok;
+        }
+        if (any)
+            lowest = cheapest;
+    }
+    const QDateTime now = PromotionRule::currentDateTime();
+    for (const PromotionCatalog& rule : rules) {
+        const bool over = rule.dateEnd().isValid() && rule.dateEnd() < now;
+        if (over || rule.typeDiscount() != PromotionRule::TYPE_DISCOUNT_AMOUNT
+            || !rule.productIds().contains(mDocument->sqlId())
+            || !ProductPrices::isBelowZero(lowest - rule.discountAmount()))
+            continue;
+        if (mFrameEdit)
+            mFrameEdit->tabWidget()->setCurrentWidget(this);
+        ui->edit_amount_ht->setFocus(Qt::OtherFocusReason);
+        MessageBoxDravo::warning(
+            this, QString(),
+            tr("%1: at %2, the catalogue promotion \"%3\" would sell this product at %4, below zero. "
+               "Keep a higher price, or lower the promotion's discount first.")
+                .arg(FormProduct::labelAmountHT(), ProductPrices::formatPrice(lowest), rule.descriptionRuleValue(),
+                     ProductPrices::formatPrice(lowest - rule.discountAmount())),
+            QMessageBox::Ok);
+        return false;
+    }
+    return true;
 }
 
 void TabPrice::updateWidgetNullPricing()

@@ -220,6 +220,8 @@ qint64 TestCombinationEditing::newProduct(const QString& name)
     DocumentProduct product(db(), lang());
     product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
     product.setValue(FormProduct::F_LOC_NAME, name);
+    // Priced, so that a combination may cost less than the product.
+    product.setValue(FormProduct::F_PRICE, 20.0);
     product.setValue(TableProduct::F_VAL_STOCK_ENABLED, true);
     return product.saveAndMarkAsUpdated() ? product.sqlId() : -1;
 }
