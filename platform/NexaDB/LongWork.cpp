@@ -1,5 +1,7 @@
 #include "LongWork.h"
 
+#include <QAtomicInt>
+
 namespace {
 
 LongWork::Runner& installedRunner()
@@ -8,14 +10,26 @@ LongWork::Runner& installedRunner()
     return runner;
 }
 
+QAtomicInt& running()
+{
+    static QAtomicInt count;
+    return count;
+}
+
 } // namespace
 
 bool LongWork::run(const QString& title, const QString& text, const Work& work)
 {
+    running().ref();
     const Runner& runner = installedRunner();
-    if (runner)
-        return runner(title, text, work);
-    return work([](long long, long long) {});
+    const bool done = runner ? runner(title, text, work) : work([](long long, long long) {});
+    running().deref();
+    return done;
+}
+
+bool LongWork::isRunning()
+{
+    return running().loadAcquire() > 0;
 }
 
 void LongWork::setRunner(Runner runner)

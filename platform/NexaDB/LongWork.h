@@ -20,6 +20,8 @@ public:
     using Runner = std::function<bool(const QString& title, const QString& text, const Work& work)>;
 
     static bool run(const QString& title, const QString& text, const Work& work);
+    // Whether a work is being run (the caller waits for it).
+    static bool isRunning();
     // One runner for the process (none: the work runs on the caller's thread).
     static void setRunner(Runner runner);
     static Runner runner();

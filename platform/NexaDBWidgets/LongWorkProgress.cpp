@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,17 +21,23 @@ namespace {
 // How often the box takes the work's progress.
 const int POLL_MS = 50;
 
-// A box the merchant can't close: it goes when the work is done.
-class LongWorkBox : public QDialog
+// The box: a frame over the middle of the window the work was asked from, painted with it; a
+// window of its own only when there is none. (A window newly shown over another while a project
+// opens from the project manager stays unpainted at an X server without a window manager.)
+class LongWorkBox : public QFrame
 {
 public:
-    LongWorkBox(const QString& title, const QString& text, QWidget* parent)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    LongWorkBox(const QString& title, const QString& text, QWidget* over)
+        : QFrame(over ? over->window() : nullptr, over ? Qt::Widget : Qt::Window)
     {
         setObjectName(QStringLiteral("longWorkBox"));
         setWindowTitle(title);
-        setWindowModality(Qt::ApplicationModal);
+        setFrameShape(QFrame::StyledPanel);
+        setFrameShadow(QFrame::Raised);
+        setAutoFillBackground(true);
         auto* layout = new QVBoxLayout(this);
+        auto* heading = new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), this);
+        layout->addWidget(heading);
         auto* label = new QLabel(text, this);
         label->setObjectName(QStringLiteral("longWorkText"));
         label->setWordWrap(true);
@@ -40,7 +46,12 @@ public:
         mBar->setObjectName(QStringLiteral("longWorkBar"));
         mBar->setRange(0, 0);
         layout->addWidget(mBar);
-        setMinimumWidth(460);
+        setFixedWidth(over ? qMin(460, over->window()->width() - 20) : 460);
+        adjustSize();
+        if (over)
+            move((parentWidget()->width() - width()) / 2, (parentWidget()->height() - height()) / 2);
+        else
+            setWindowModality(Qt::ApplicationModal);
     }
 
     // Counts beyond an int's range are shown in thousands.
@@ -53,10 +64,8 @@ public:
         mBar->setValue(int(qMin(done, total) / scale));
     }
 
-    // Neither Escape, nor the window's close, nor a quit asked meanwhile (SIGTERM) takes it away.
-    void reject() override {}
-
 protected:
+    // A window of its own is not closed by the merchant nor by a quit asked meanwhile (SIGTERM).
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 
 private:
@@ -74,7 +83,8 @@ bool runShown(const QString& title, const QString& text, const LongWork::Work& w
             done = workDone;
         });
     }));
-    LongWorkBox box(title, text, QApplication::activeWindow());
+    QWidget* from = QApplication::activeWindow() ? QApplication::activeWindow() : QApplication::activeModalWidget();
+    LongWorkBox box(title, text, from);
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QElapsedTimer elapsed;
@@ -84,16 +94,15 @@ bool runShown(const QString& title, const QString& text, const LongWork::Work& w
         box.showProgress(done, total);
         if (!box.isVisible() && elapsed.elapsed() >= LongWorkProgress::SHOW_AFTER_MS) {
             box.show();
-            loop.exit(1);
+            box.raise();
         }
     });
     elapsed.start();
     worker->start();
     poll.start();
-    // The merchant's input waits until the box shows; then, the box being modal, it reaches the box
-    // only. What the windows paint never waits.
-    if (!worker->isFinished() && loop.exec(QEventLoop::ExcludeUserInputEvents) == 1 && !worker->isFinished())
-        loop.exec();
+    // The merchant's input waits until the work is done; what the windows paint does not.
+    if (!worker->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     // The loop also ends when the application is asked to quit: the work is waited for all the same.
     worker->wait();
     return result;

@@ -2,8 +2,8 @@
 // The long work a project's opening waits for (LongWork: its database file read for damage, its
 // keyword index filled), done on a worker thread while the GUI thread shows a box that says what
 // is done and why, with a bar, painted throughout. The box shows after a short while (small
-// projects never see it) and can't be closed: the work has no cancel. The merchant's input to the
-// other windows waits meanwhile (the box is modal).
+// projects never see it) over the window the work was asked from, and goes when the work is done:
+// the work has no cancel. The merchant's input waits meanwhile.
 class LongWorkProgress
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "GuiObjectHandler.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 #include "Project.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ void onTerminate(int)
     errno = saved;
 }
 
-// A modal window that does not close at once (a long work's box, a question) is asked again.
+// A modal window that does not close at once (a question) is asked again.
 const int RETRY_MS = 100;
 const int MODAL_TRIES = 100;
 
@@ -76,6 +77,11 @@ void SessionEnd::install()
 
 void SessionEnd::quitAsAsked(int tries)
 {
+    // A project being opened (its check, its keyword index) is let open first.
+    if (LongWork::isRunning()) {
+        QTimer::singleShot(RETRY_MS, qApp, [tries] { quitAsAsked(tries); });
+        return;
+    }
     if (QWidget* modal = QApplication::activeModalWidget()) {
         if (tries < MODAL_TRIES) {
             if (auto* dialog = qobject_cast<QDialog*>(modal))

@@ -18,7 +18,6 @@
 #include "ProgramEnvironment.h"
 
 #include <QDeadlineTimer>
-#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -52,22 +51,24 @@ bool copyProjectFolder(const QString& from, const QString& to)
 }
 
 // The long work's box on screen, if any.
-QDialog* shownLongWorkBox()
+QWidget* shownLongWorkBox()
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
+    for (QWidget* widget : QApplication::allWidgets()) {
         if (widget->objectName() == QLatin1String("longWorkBox") && widget->isVisible())
-            return qobject_cast<QDialog*>(widget);
+            return widget;
     }
     return nullptr;
 }
 
-// The colours of an area of what the window system shows of the window (its painted pixels).
-QSet<QRgb> paintedColours(QWidget* window, const QRect& area)
+// The colours of an area of a widget as the window system shows its window (its painted pixels).
+QSet<QRgb> paintedColours(QWidget* widget, const QRect& area)
 {
+    QWidget* window = widget->window();
     const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    const QRect inWindow = area.translated(widget->mapTo(window, QPoint()));
     QSet<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom() && y < shown.height(); ++y) {
-        for (int x = area.left(); x <= area.right() && x < shown.width(); ++x)
+    for (int y = inWindow.top(); y <= inWindow.bottom() && y < shown.height(); ++y) {
+        for (int x = inWindow.left(); x <= inWindow.right() && x < shown.width(); ++x)
             colours.insert(shown.pixel(x, y) & 0xffffff);
     }
     return colours;
@@ -172,7 +173,7 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
         }
         if (!sinceHeld.isValid())
             sinceHeld.start();
-        QDialog* box = shownLongWorkBox();
+        QWidget* box = shownLongWorkBox();
         if (box) {
             seen.shown = true;
             auto* label = box->findChild<QLabel*>(QStringLiteral("longWorkText"));
