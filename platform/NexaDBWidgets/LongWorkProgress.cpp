@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
@@ -84,17 +85,18 @@ bool runShown(const QString& title, const QString& text, const LongWork::Work& w
         });
     }));
     QWidget* from = QApplication::activeWindow() ? QApplication::activeWindow() : QApplication::activeModalWidget();
-    LongWorkBox box(title, text, from);
+    // On the heap: the window it lies over owns it.
+    const QPointer<LongWorkBox> box = new LongWorkBox(title, text, from);
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QElapsedTimer elapsed;
     QTimer poll;
     poll.setInterval(POLL_MS);
-    QObject::connect(&poll, &QTimer::timeout, &box, [&] {
-        box.showProgress(done, total);
-        if (!box.isVisible() && elapsed.elapsed() >= LongWorkProgress::SHOW_AFTER_MS) {
-            box.show();
-            box.raise();
+    QObject::connect(&poll, &QTimer::timeout, box, [&] {
+        box->showProgress(done, total);
+        if (!box->isVisible() && elapsed.elapsed() >= LongWorkProgress::SHOW_AFTER_MS) {
+            box->show();
+            box->raise();
         }
     });
     elapsed.start();
@@ -105,6 +107,7 @@ bool runShown(const QString& title, const QString& text, const LongWork::Work& w
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     // The loop also ends when the application is asked to quit: the work is waited for all the same.
     worker->wait();
+    delete box.data();
     return result;
 }
 
