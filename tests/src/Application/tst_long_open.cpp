@@ -35,7 +35,8 @@
 
 namespace {
 
-const int OPENED_PRODUCTS = 3 * FullTextIndexerRequester::PROGRESS_STEP;
+// Enough for the keyword index's filling to show its box for a few seconds.
+const int OPENED_PRODUCTS = 100000;
 
 // A copy of a project folder, file by file, as a merchant's copy or a restored backup.
 bool copyProjectFolder(const QString& from, const QString& to)
@@ -74,6 +75,35 @@ QSet<QRgb> paintedColours(QWidget* widget, const QRect& area)
     return colours;
 }
 
+// The screen of the X server at display; null when it can't be read (xwd, package x11-apps, and
+// ImageMagick's convert).
+QImage screenOf(const QString& display)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("xwd -root -silent -display \"$0\" | convert xwd:- ppm:-"),
+                                      display});
+    if (!tool.waitForFinished(20000) || tool.exitCode() != 0)
+        return QImage();
+    return QImage::fromData(tool.readAllStandardOutput(), "PPM").convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels of two screens of the same size: how many differ, and how many turned black (a window
+// shown there and left unpainted; the screen's own background is black).
+QPair<int, int> changedAndBlackened(const QImage& before, const QImage& after)
+{
+    int changed = 0;
+    int blackened = 0;
+    for (int y = 0; y < qMin(before.height(), after.height()); ++y) {
+        for (int x = 0; x < qMin(before.width(), after.width()); ++x) {
+            const QRgb was = before.pixel(x, y) & 0xffffff;
+            const QRgb is = after.pixel(x, y) & 0xffffff;
+            changed += is != was;
+            blackened += is == 0 && was != 0;
+        }
+    }
+    return qMakePair(changed, blackened);
+}
+
 // What the box showed while its work was held.
 struct BoxSeen
 {
@@ -104,6 +134,22 @@ void TestLongOpen::initTestCase()
                                  product->getField(FormProduct::F_PRICE)->sqlName())
                             .arg(OPENED_PRODUCTS)),
              qPrintable(query.lastError().text()));
+    // Names in each language, long enough for the index's filling to last a few seconds.
+    project->loadLangObjects();
+    const NetSqlTable* localized = database->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    QVERIFY(localized);
+    const QString fkProduct = QStringLiteral("fk_") + TableProduct::TABLE_NAME + QStringLiteral("_id");
+    const QString fkLang = QStringLiteral("fk_") + TableLang::TABLE_NAME + QStringLiteral("_id");
+    for (long long lang : project->langIds()) {
+        QVERIFY2(query.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, %6, 'Product ' || %5 || "
+                                           "' in wool, linen and silk, woven, knitted and dyed by hand in small series' FROM %7")
+                                .arg(localized->sqlName(), localized->getField(fkProduct)->sqlName(),
+                                     localized->getField(fkLang)->sqlName(),
+                                     localized->getField(FormProduct::F_LOC_NAME)->sqlName(), product->syncId()->sqlName())
+                                .arg(lang)
+                                .arg(product->sqlName())),
+                 qPrintable(query.lastError().text()));
+    }
     // As a project made before the keyword search: its first opening fills the index.
     QVERIFY(query.exec(QStringLiteral("DROP TABLE ") + FullTextIndexerRequester::TABLE_NAME));
     query.finish();
@@ -154,7 +200,7 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
             bool heldOnce = false;
             return work([&](long long done, long long total) {
                 progress(done, total);
-                if (holdThis && holdIndex && !heldOnce && done > 0 && done < total) {
+                if (holdThis && holdIndex && !heldOnce && 2 * done >= total && done < total) {
                     heldOnce = true;
                     hold();
                 }
@@ -216,8 +262,9 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
     QVERIFY(count.value(0).toLongLong() >= OPENED_PRODUCTS);
 }
 
-// The program at an X server opens the project from its project manager, is sent SIGTERM with the
-// project open, and ends normally; at its next start the project opens without being read whole.
+// The program at an X server opens the project from its project manager, the first time with the
+// box of its check and index painted over it, is sent SIGTERM with the project open, and ends
+// normally; at its next start the project opens without being read whole.
 void TestLongOpen::sigtermClosesTheProjectCleanly()
 {
     PrivateXServer server;
@@ -280,14 +327,28 @@ void TestLongOpen::sigtermClosesTheProjectCleanly()
                 xdotool(search + QStringList{QStringLiteral("windowfocus"), QStringLiteral("%1")});
         }
         QVERIFY2(manager, qPrintable(QStringLiteral("session %1: no project manager").arg(session)));
-        QTest::qWait(300);
+        QTest::qWait(500);
+        const QImage before = screenOf(display);
+        QVERIFY2(!before.isNull(), "xwd (package x11-apps) or convert (package imagemagick) did not read the screen");
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         bool open = false;
+        int boxShown = 0;
+        int mostBlack = 0;
         while (!open && !deadline.hasExpired() && program.state() == QProcess::Running) {
-            QTest::qWait(200);
+            const QImage shown = screenOf(display);
             open = logLines(opened) > session;
+            if (open || shown.isNull())
+                break;
+            const QPair<int, int> seen = changedAndBlackened(before, shown);
+            boxShown += seen.first > 20000;
+            mostBlack = qMax(mostBlack, seen.second);
         }
         QVERIFY2(open, qPrintable(QStringLiteral("session %1: the project did not open").arg(session)));
+        // The copy's first opening: its box showed over the project manager, never left black.
+        if (session == 0) {
+            QVERIFY2(boxShown > 0, "the opening's box was not seen");
+            QVERIFY2(mostBlack < 20000, qPrintable(QStringLiteral("%1 pixels of the windows turned black").arg(mostBlack)));
+        }
         // The logout's signal, a little after the project opened.
         QTest::qWait(500);
         ::kill(pid_t(program.processId()), SIGTERM);
