@@ -118,14 +118,20 @@ FullTextIndexerRequester::ProgressHandler& progressHandler()
 // How far a filling is: told to the handler every PROGRESS_STEP documents and at the end.
 struct FillProgress
 {
+    explicit FillProgress(const FullTextIndexerRequester::ProgressHandler& given)
+        : handler(given ? given : progressHandler())
+    {
+    }
+
+    const FullTextIndexerRequester::ProgressHandler& handler;
     long long done = 0;
     long long total = 0;
 
     void step()
     {
         ++done;
-        if (done % FullTextIndexerRequester::PROGRESS_STEP == 0 && progressHandler())
-            progressHandler()(done, total);
+        if (done % FullTextIndexerRequester::PROGRESS_STEP == 0 && handler)
+            handler(done, total);
     }
 };
 
@@ -181,7 +187,8 @@ bool fillType(SqlSession* session, const DocumentDef* definition, Errorable* err
     return true;
 }
 
-bool createAndFill(SqlSession* session, Errorable* error)
+bool createAndFill(SqlSession* session, Errorable* error,
+                   const FullTextIndexerRequester::ProgressHandler& handler = FullTextIndexerRequester::ProgressHandler())
 {
     QSqlQuery* create = session->prepared(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS ")
                                               + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(" USING fts5(")
@@ -193,8 +200,8 @@ bool createAndFill(SqlSession* session, Errorable* error)
     const NetSqlDatabase* model = session->database()->base_modele();
     if (!model)
         return true;
-    FillProgress progress;
-    if (progressHandler()) {
+    FillProgress progress(handler);
+    if (progress.handler) {
         // The documents to index, counted first so that the progress has its end.
         for (DocumentID::TypeDocument type : model->documentInfos().types()) {
             const DocumentDef* definition = model->documentDef(type);
@@ -204,14 +211,14 @@ bool createAndFill(SqlSession* session, Errorable* error)
             if (count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + definition->mainTable()->sqlName()) && count.next())
                 progress.total += count.value(0).toLongLong();
         }
-        progressHandler()(0, progress.total);
+        progress.handler(0, progress.total);
     }
     for (DocumentID::TypeDocument type : model->documentInfos().types()) {
         if (!fillType(session, model->documentDef(type), error, progress))
             return false;
     }
-    if (progressHandler())
-        progressHandler()(progress.total, progress.total);
+    if (progress.handler)
+        progress.handler(progress.total, progress.total);
     return true;
 }
 
@@ -397,7 +404,8 @@ QString FullTextIndexerRequester::foldText(const QString& text)
     return folded;
 }
 
-bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Errorable* error, bool* built)
+bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Errorable* error, bool* built,
+                                           const ProgressHandler& progress)
 {
     if (built)
         *built = false;
@@ -413,11 +421,18 @@ bool FullTextIndexerRequester::ensureIndex(const LocalSqlDatabase* database, Err
         return false;
     if (exists)
         return token.commit(error);
-    if (!createAndFill(session, error) || !token.commit(error))
+    if (!createAndFill(session, error, progress) || !token.commit(error))
         return false;
     if (built)
         *built = true;
     return true;
+}
+
+bool FullTextIndexerRequester::hasIndex(const LocalSqlDatabase* database, bool& exists, Errorable* error)
+{
+    exists = false;
+    SqlSession* session = SqlSession::get(database, error);
+    return session && knownIndex(session, exists, error);
 }
 
 void FullTextIndexerRequester::setProgressHandler(ProgressHandler handler)

@@ -54,18 +54,22 @@ public:
     // separator as a space.
     static QString foldText(const QString& text);
 
-    // Creates the index when the database has none and fills it from every document, on the
-    // calling thread's connection (inside the caller's transaction when one is open). True
-    // when the index exists afterwards; `built` (when given) tells whether it was made now.
-    static bool ensureIndex(const LocalSqlDatabase* database, Errorable* error = nullptr, bool* built = nullptr);
-    // Drops and rebuilds the whole index, in one transaction.
-    static bool rebuildIndex(const LocalSqlDatabase* database, Errorable* error = nullptr);
     // Told how far a filling of the whole index is, on the thread that fills it: documents
     // indexed and in all, from (0, total) to (total, total), at most every PROGRESS_STEP
-    // documents. One handler for the process (none: nothing told); GUI code shows it.
+    // documents. One handler for the process (none: nothing told), unless a filling is given its own.
     using ProgressHandler = std::function<void(long long done, long long total)>;
     static constexpr int PROGRESS_STEP = 2000;
     static void setProgressHandler(ProgressHandler handler);
+    // Creates the index when the database has none and fills it from every document, on the
+    // calling thread's connection (inside the caller's transaction when one is open). True
+    // when the index exists afterwards; `built` (when given) tells whether it was made now.
+    // `progress`, when given, is told how far the filling is instead of the process's handler.
+    static bool ensureIndex(const LocalSqlDatabase* database, Errorable* error = nullptr, bool* built = nullptr,
+                            const ProgressHandler& progress = ProgressHandler());
+    // Whether the database has the index (read on the calling thread's connection).
+    static bool hasIndex(const LocalSqlDatabase* database, bool& exists, Errorable* error = nullptr);
+    // Drops and rebuilds the whole index, in one transaction.
+    static bool rebuildIndex(const LocalSqlDatabase* database, Errorable* error = nullptr);
 
     // The type of the documents whose rows `table` holds, for the index: -1 when the table is
     // not the main or localized table of a type with searchable fields.

@@ -6,6 +6,7 @@
 #include "FullTextIndexerRequester.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 #include "NetSqlDatabase.h"
 #include "SqlSession.h"
 #include "SqliteDialect.h"
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -167,9 +169,24 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
     }
     // The whole file is read for damage only when this program did not close it cleanly last
     // (a journal left, or the file written or replaced since): the header and the schema are
-    // read at every open all the same.
-    if (existed && file.size() > 0 && !closedCleanly() && !checkIntegrity(error))
-        return false;
+    // read at every open all the same. The read lasts with the file's size: it is long work,
+    // which the GUI shows and does not wait for on its own thread.
+    if (existed && file.size() > 0 && !closedCleanly()) {
+        const QString name = mProjectName.isEmpty() ? file.fileName() : mProjectName;
+        const QString text = tr("Checking the database of %1 for damage...\n\nThis program did not close it cleanly on "
+                                "this computer (it is a copy, a restored backup, or the program was stopped): its "
+                                "whole file is read once before it is opened.")
+                                 .arg(name);
+        QElapsedTimer timer;
+        timer.start();
+        const bool sound = LongWork::run(tr("Opening the project"), text, [this, error](const LongWork::Progress&) {
+            return checkIntegrity(error);
+        });
+        LOG_STREAM(1) << "database " << mFilePath << " not closed cleanly here: whole file checked in "
+                      << QString::number(timer.elapsed()) << " ms";
+        if (!sound)
+            return false;
+    }
 
     QString sqlError;
     const QSqlDatabase db = SqliteQueryMultiThread::openConnection(this, !existed || file.size() == 0, &sqlError);
@@ -335,10 +352,32 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);
-    // A database made before the keyword search had its index gets it now, filled at once.
+    // A database made before the keyword search had its index gets it now, filled at once: long
+    // work on a large project, done on the connection of the thread it runs on.
     Errorable indexError;
     bool indexBuilt = false;
-    if (!FullTextIndexerRequester::ensureIndex(this, &indexError, &indexBuilt)) {
+    bool indexExists = false;
+    if (!FullTextIndexerRequester::hasIndex(this, indexExists, &indexError)) {
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(indexError.errorMessage()));
+        return false;
+    }
+    const QThread* caller = QThread::currentThread();
+    const auto buildIndex = [this, caller, &indexError, &indexBuilt](const LongWork::Progress& progress) {
+        const bool indexed = FullTextIndexerRequester::ensureIndex(this, &indexError, &indexBuilt, progress);
+        // A worker's own connection: its statements finalized, then closed.
+        if (QThread::currentThread() != caller) {
+            SqlSession::clearCurrentThread();
+            SqliteQueryMultiThread::closeThreadConnexion(this);
+        }
+        return indexed;
+    };
+    const bool indexed = indexExists
+        ? buildIndex(LongWork::Progress())
+        : LongWork::run(tr("Opening the project"),
+                        tr("Building the keyword search index...\n\nThe project has none yet: it is built once, "
+                           "then kept up to date."),
+                        buildIndex);
+    if (!indexed) {
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(indexError.errorMessage()));
         return false;
     }

@@ -2150,17 +2150,6 @@ Please read the following advice.</translation>
     </message>
 </context>
 <context>
-    <name>KeywordIndexProgress</name>
-    <message>
-        <source>Building the keyword search index...</source>
-        <translation>Building the keyword search index...</translation>
-    </message>
-    <message>
-        <source>Opening the project</source>
-        <translation>Opening the project</translation>
-    </message>
-</context>
-<context>
     <name>LangChooserDialog</name>
     <message>
         <source>Choose a language</source>
@@ -2281,6 +2270,26 @@ Please read the following advice.</translation>
     <message>
         <source>a temporary copy could not be made</source>
         <translation>a temporary copy could not be made</translation>
+    </message>
+    <message>
+        <source>Checking the database of %1 for damage...
+
+This program did not close it cleanly on this computer (it is a copy, a restored backup, or the program was stopped): its whole file is read once before it is opened.</source>
+        <translation>Checking the database of %1 for damage...
+
+This program did not close it cleanly on this computer (it is a copy, a restored backup, or the program was stopped): its whole file is read once before it is opened.</translation>
+    </message>
+    <message>
+        <source>Opening the project</source>
+        <translation>Opening the project</translation>
+    </message>
+    <message>
+        <source>Building the keyword search index...
+
+The project has none yet: it is built once, then kept up to date.</source>
+        <translation>Building the keyword search index...
+
+The project has none yet: it is built once, then kept up to date.</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,7 @@
 #include "ApplicationUtils.h"
 #include "ApplicationVersionChecker.h"
 #include "CoreApplicationUtils.h"
-#include "KeywordIndexProgress.h"
+#include "LongWorkProgress.h"
 #include "LocalizedMessage.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
@@ -13,6 +13,7 @@
 #include "ProjectManagerDialog.h"
 #include "ProjectShop.h"
 #include "ServerPasswordProvider.h"
+#include "SessionEnd.h"
 #include "StartupFolders.h"
 #include "StartupGraphics.h"
 #include "StartupProbe.h"
@@ -25,7 +26,7 @@
 #include <vector>
 
 const StartupSequence::Steps StartupSequence::AllSteps
-    = LogFile | VersionCheck | CleanUps | KeywordIndexProgress | ShownProbe | Identity;
+    = LogFile | VersionCheck | CleanUps | LongWorkProgress | ShownProbe | Identity | SessionEnd;
 const StartupSequence::Steps StartupSequence::BenchmarkSteps = {};
 
 namespace {
@@ -113,9 +114,11 @@ void StartupSequence::afterApplication(Steps steps)
     MarketDatabaseModel::initCustomTranslationNexaDBForShop();
     // The web service's logins take the admin password of the project's wallet connection.
     ServerPasswordProvider::install();
-    // A project's first opening fills its keyword index: its progress is shown.
-    if (steps & KeywordIndexProgress)
-        KeywordIndexProgress::install();
+    // The long work of a project's opening (its check, its keyword index) is shown, off the GUI thread.
+    if (steps & LongWorkProgress)
+        LongWorkProgress::install();
+    if (steps & SessionEnd)
+        SessionEnd::install();
     if (steps & CleanUps) {
         StartupFolders::emptyModulesWebFolder();
         NewProjectDialog::removeAbandonedCopies();

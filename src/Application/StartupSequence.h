@@ -2,8 +2,8 @@
 // The program's start, in two steps around the QApplication: what main() does before its first
 // window, and what a benchmark does to start as the program does (StartupSequence::BenchmarkSteps
 // leaves out what writes the user's log, asks for updates, cleans folders and hosts, shows the
-// keyword index's progress or answers the start-up probe, and the program's identity, which
-// would name the benchmark's temporary folders).
+// long work's progress, quits on SIGTERM or answers the start-up probe, and the program's
+// identity, which would name the benchmark's temporary folders).
 //     StartupSequence::beforeApplication();
 //     QApplication app(argc, argv);
 //     StartupSequence::afterApplication();
@@ -21,12 +21,15 @@ public:
         // The modules' web folder emptied, abandoned project copies and an interrupted import's
         // leftovers on its host removed.
         CleanUps = 0x4,
-        // The progress of a project's first keyword index shown.
-        KeywordIndexProgress = 0x8,
+        // The long work of a project's opening (its check, its first keyword index) shown, off the
+        // GUI thread.
+        LongWorkProgress = 0x8,
         // The start-up probe, when TM_STARTUP_PROBE asks for it.
         ShownProbe = 0x10,
         // The program's name, company, version and revision, which name its folders and settings.
         Identity = 0x20,
+        // SIGTERM and the desktop session's end close the project and quit as Ctrl+Q does.
+        SessionEnd = 0x40,
     };
     Q_DECLARE_FLAGS(Steps, Step)
     static const Steps AllSteps;

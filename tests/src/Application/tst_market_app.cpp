@@ -4,6 +4,7 @@
 #include "tst_dialog_sizes.h"
 #include "tst_developer_menu.h"
 #include "tst_first_look.h"
+#include "tst_long_open.h"
 #include "tst_project_manager.h"
 #include "tst_quit_after_browsing.h"
 #include "tst_shell_frames.h"
@@ -389,6 +390,22 @@ void TestPreferenceDialog::closing()
     QCOMPARE(onDisk.checkUpdateAtStartup(), !saved);
 }
 
+// runTests, with TM_TEST_CLASS naming the one class to run (its functions then given as arguments).
+template <typename... Tests>
+int runNamedTests(int argc, char** argv)
+{
+    const QByteArray only = qgetenv("TM_TEST_CLASS");
+    const std::unique_ptr<QTemporaryDir> logDir = ownTestLogFile();
+    QApplication app(argc, argv);
+    int status = 0;
+    auto runOne = [&](QObject&& test) {
+        if (only.isEmpty() || only == test.metaObject()->className())
+            status |= QTest::qExec(&test, argc, argv);
+    };
+    (runOne(Tests()), ...);
+    return status;
+}
+
 int main(int argc, char** argv)
 {
     // A child process of a test (TM_TEST_CHILD) runs its entry instead of the tests.
@@ -403,10 +420,10 @@ int main(int argc, char** argv)
         return 1;
     file.write("<Serializable><auto_open_last_project val=\"true\"/></Serializable>");
     file.close();
-    return runTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
+    return runNamedTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync,
-                    TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup, TestQuitAfterBrowsing>(argc, argv);
+                    TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup, TestQuitAfterBrowsing, TestLongOpen>(argc, argv);
 }
 
 #include "tst_market_app.moc"
