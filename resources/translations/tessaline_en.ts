@@ -4270,11 +4270,120 @@ Remove it anyway?</translation>
             <numerusform>%n categories are switched off in the shop:</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Left out, as they name something the shop does not have:</source>
+        <translation>Left out, as they name something the shop does not have:</translation>
+    </message>
     <message numerus="yes">
-        <source>%n rows of &quot;%1&quot; were left out: they name something the shop does not have.</source>
+        <source>%n product(s)</source>
         <translation>
-            <numerusform>%n row of &quot;%1&quot; was left out: it names something the shop does not have.</numerusform>
-            <numerusform>%n rows of &quot;%1&quot; were left out: they name something the shop does not have.</numerusform>
+            <numerusform>%n product</numerusform>
+            <numerusform>%n products</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n product text(s) of a language</source>
+        <translation>
+            <numerusform>%n product text of a language</numerusform>
+            <numerusform>%n product texts of a language</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n combination(s) or stock quantity(ies)</source>
+        <translation>
+            <numerusform>%n combination or stock quantity</numerusform>
+            <numerusform>%n combinations or stock quantities</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n link(s) between a combination and an attribute</source>
+        <translation>
+            <numerusform>%n link between a combination and an attribute</numerusform>
+            <numerusform>%n links between a combination and an attribute</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n link(s) between a combination and an image</source>
+        <translation>
+            <numerusform>%n link between a combination and an image</numerusform>
+            <numerusform>%n links between a combination and an image</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n category(ies)</source>
+        <translation>
+            <numerusform>%n category</numerusform>
+            <numerusform>%n categories</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n category text(s) of a language</source>
+        <translation>
+            <numerusform>%n category text of a language</numerusform>
+            <numerusform>%n category texts of a language</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n link(s) between a product and a category</source>
+        <translation>
+            <numerusform>%n link between a product and a category</numerusform>
+            <numerusform>%n links between a product and a category</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n image(s)</source>
+        <translation>
+            <numerusform>%n image</numerusform>
+            <numerusform>%n images</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attribute group(s) or text(s) of one</source>
+        <translation>
+            <numerusform>%n attribute group or text of one</numerusform>
+            <numerusform>%n attribute groups or texts of one</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attribute(s) or text(s) of one</source>
+        <translation>
+            <numerusform>%n attribute or text of one</numerusform>
+            <numerusform>%n attributes or texts of one</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characteristic(s) or text(s) of one</source>
+        <translation>
+            <numerusform>%n characteristic or text of one</numerusform>
+            <numerusform>%n characteristics or texts of one</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characteristic value(s) or text(s) of one</source>
+        <translation>
+            <numerusform>%n characteristic value or text of one</numerusform>
+            <numerusform>%n characteristic values or texts of one</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n link(s) between a product and a characteristic value</source>
+        <translation>
+            <numerusform>%n link between a product and a characteristic value</numerusform>
+            <numerusform>%n links between a product and a characteristic value</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n language(s)</source>
+        <translation>
+            <numerusform>%n language</numerusform>
+            <numerusform>%n languages</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other record(s) of the shop</source>
+        <translation>
+            <numerusform>%n other record of the shop</numerusform>
+            <numerusform>%n other records of the shop</numerusform>
         </translation>
     </message>
 </context>
