@@ -176,6 +176,7 @@ private slots:
     void wholePageStoredAndReadBack();
     void lengthsAreLimited_data();
     void lengthsAreLimited();
+    void storedTextCutIsSaid_data();
     void storedTextCutIsSaid();
     void fiscalCountryChooserOpensOnTheStoredOne();
     void refusedStoreIsShownAndLosesNothing();
@@ -368,14 +369,24 @@ void TstWidgetGeneral::lengthsAreLimited()
     QCOMPARE(text.size(), limit);
 }
 
+void TstWidgetGeneral::storedTextCutIsSaid_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("many cut") << 600 << "Cut to 512 characters: the last 88 were left out.";
+    QTest::newRow("one cut") << 513 << "Cut to 512 characters: the last character was left out.";
+}
+
 // A postal address stored longer than the field takes (as a shop may have it) is cut, and the
 // page says so beside it.
 void TstWidgetGeneral::storedTextCutIsSaid()
 {
+    QFETCH(int, stored);
+    QFETCH(QString, notice);
     {
         DocumentModuleGlobalSerializableWrapper global(db());
         QVERIFY(global.settings());
-        global.settings()->setShopPostalAddress(QString(600, QLatin1Char('a')));
+        global.settings()->setShopPostalAddress(QString(stored, QLatin1Char('a')));
         QVERIFY(global.save());
     }
     FrameGeneral frame;
@@ -383,9 +394,9 @@ void TstWidgetGeneral::storedTextCutIsSaid()
     QVERIFY(showOnScreen(&frame));
     WidgetGeneral* page = frame.page();
     QCOMPARE(generalField<PlainTextEdit>(page, "edit_shop_address")->toPlainText().size(), 512);
-    QLabel* notice = generalField<QLabel>(page, "label_cut_edit_shop_address");
-    QVERIFY(notice && notice->isVisible());
-    QCOMPARE(notice->text(), QStringLiteral("Cut to 512 characters: the last 88 were left out."));
+    QLabel* label = generalField<QLabel>(page, "label_cut_edit_shop_address");
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), notice);
     QVERIFY(!generalField<QLabel>(page, "label_cut_edit_vendor_signature")->isVisible());
     {
         DocumentModuleGlobalSerializableWrapper global(db());
