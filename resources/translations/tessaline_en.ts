@@ -835,10 +835,6 @@
         <translation>Combinations</translation>
     </message>
     <message>
-        <source>Duplication of %1 element(s)</source>
-        <translation>Duplicating products (%1)</translation>
-    </message>
-    <message>
         <source>Copy (%1) of product %2</source>
         <translation>Copy (%1) of product %2</translation>
     </message>
@@ -860,6 +856,13 @@
     <message>
         <source>unknown: no shop country</source>
         <translation>unknown: no shop country</translation>
+    </message>
+    <message numerus="yes">
+        <source>Duplication of %n element(s)</source>
+        <translation>
+            <numerusform>Duplicating a product</numerusform>
+            <numerusform>Duplicating products (%n)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
