@@ -5,8 +5,10 @@
 // it: "token.php" beside "discoverer.php", "token_X.php" beside "discoverer_X.php" (each
 // discovery uploads both under a new random name). The token file is read as text, never run,
 // so no opcode cache serves an old one. A token serves once: this script removes it when PHP
-// may, or remembers it as used, and the program removes it with this file when its discovery
-// ends. Until then this script refuses everyone once too old.
+// may, or remembers it as used in PHP's temporary folder, and the program removes it with this
+// file when its discovery ends. Until then this script refuses everyone once too old. At the
+// end the program says so first: the marks of used tokens go, and the last token is left to
+// the program, which removes it at once.
 //
 //   POST token=T&cmd=get_presta_installs
 //   POST token=T&cmd=end                  the discovery is over: what it remembered goes
