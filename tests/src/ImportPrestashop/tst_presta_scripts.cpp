@@ -598,6 +598,9 @@ void TestPrestaScripts::stateOnHostGoesWithItsSession()
     PrestaInstallInfo install;
     install.setPrefix(PrestaHostFixture::prefix());
     install.setSqlSettings(mHost.sqlSettings());
+    // PHP's user, who owns what the scripts keep.
+    uint phpUser = 0;
+    uint phpGroup = 0;
     // One session of each script; `kept` gets what it keeps on the host while it runs.
     const auto session = [&](bool discovery, QStringList* kept) {
         const QStringList before = states();
@@ -612,6 +615,11 @@ void TestPrestaScripts::stateOnHostGoesWithItsSession()
         *kept = states();
         for (const QString& name : before)
             kept->removeOne(name);
+        if (!kept->isEmpty()) {
+            const QFileInfo state(folder + QLatin1Char('/') + kept->first());
+            phpUser = state.ownerId();
+            phpGroup = state.groupId();
+        }
         QVERIFY2(script.removeFromServer(), qPrintable(script.error()));
         QStringList left = states();
         for (const QString& name : before)
@@ -625,7 +633,7 @@ void TestPrestaScripts::stateOnHostGoesWithItsSession()
     QCOMPARE(kept.size(), 1);
     session(false, &kept);
     QCOMPARE(kept.size(), 1);
-    const QFileInfo phpFile(folder + QLatin1Char('/') + kept.first());
+    QVERIFY(phpUser != 0);
 
     // Left by killed sessions, as PHP wrote them: two stale, one recent; and someone else's
     // stale file. Each script's first call clears the stale ones of both.
@@ -637,7 +645,7 @@ void TestPrestaScripts::stateOnHostGoesWithItsSession()
         for (const QString& name : stale + others) {
             const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
             writeFile(QFile::decodeName(path), "1");
-            QCOMPARE(chown(path.constData(), phpFile.ownerId(), phpFile.groupId()), 0);
+            QCOMPARE(chown(path.constData(), phpUser, phpGroup), 0);
             const time_t when = time(nullptr) - (name == others.first() ? 60 : 7200);
             const utimbuf times{when, when};
             QCOMPARE(utime(path.constData(), &times), 0);

@@ -319,8 +319,19 @@ void TstLanguagesPage::chooserTakesOnlyWhatIsPicked()
     bool missed = false;
     onNextModal<CodeChooserDialog>(
         [&](CodeChooserDialog* chooser) {
+            // Closed when the checks end, also on a failed one: a failure never hangs the test.
+            struct Closer
+            {
+                CodeChooserDialog* dialog;
+                ~Closer()
+                {
+                    if (dialog->isVisible())
+                        dialog->reject();
+                }
+            } closer{chooser};
+            // It opens with its filter in focus: the merchant types straight away.
             QVERIFY(QTest::qWaitForWindowActive(chooser));
-            QCOMPARE(QApplication::focusWidget(), chooser->filterEdit());
+            QTRY_VERIFY(QApplication::focusWidget() == chooser->filterEdit());
             merchantType(filter);
             QListWidget* list = chooser->list();
             for (int row = 0; !clicked.isEmpty() && row < list->count(); ++row) {

@@ -46,6 +46,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -383,6 +384,13 @@ void TstWidgetGeneral::storedTextCutIsSaid()
 {
     QFETCH(int, stored);
     QFETCH(QString, notice);
+    // The notice as the merchant reads it, in English.
+    struct English : QTranslator
+    {
+        ~English() override { QCoreApplication::removeTranslator(this); }
+    } english;
+    QVERIFY(english.load(QStringLiteral(":/translations/tessaline_en.qm")));
+    QCoreApplication::installTranslator(&english);
     {
         DocumentModuleGlobalSerializableWrapper global(db());
         QVERIFY(global.settings());
