@@ -44,6 +44,13 @@ void Slide05ShopImportFinish::onSlideShow()
             imagesTable = images->name();
     }
     const auto count = [&report](const QString& table) { return report.importedRows.value(table); };
+    // The items of a list stand back from its heading.
+    const auto items = [](const QStringList& list) {
+        QStringList indented;
+        for (const QString& item : list)
+            indented << QStringLiteral("    ") + item;
+        return indented;
+    };
     QStringList lines{tr("Products: %1").arg(count(TableProduct::TABLE_NAME)),
                       tr("Combinations: %1").arg(count(TableDeclinaison::TABLE_NAME)),
                       tr("Categories: %1").arg(count(TableCategory::TABLE_NAME)),
@@ -51,19 +58,19 @@ void Slide05ShopImportFinish::onSlideShow()
     if (!report.languages.isEmpty()) {
         lines << tr("Languages of the shop and of the project:");
         for (const auto& language : report.languages)
-            lines << tr("%1 went to %2").arg(language.first, language.second);
+            lines << items({tr("%1 went to %2").arg(language.first, language.second)});
     }
     if (!report.missingImages.isEmpty()) {
         lines << tr("%n images are missing on the shop's server and were not imported:", nullptr, report.missingImages.size());
-        lines << report.missingImages;
+        lines << items(report.missingImages);
     }
     if (!report.unreadableImages.isEmpty()) {
         lines << tr("%n images of the shop could not be read and were not imported:", nullptr, report.unreadableImages.size());
-        lines << report.unreadableImages;
+        lines << items(report.unreadableImages);
     }
     if (!report.inactiveCategories.isEmpty()) {
         lines << tr("%n categories are switched off in the shop:", nullptr, report.inactiveCategories.size());
-        lines << report.inactiveCategories;
+        lines << items(report.inactiveCategories);
     }
     // The images named above are not counted again among the records left out.
     QMap<QString, int> dropped = report.droppedRows;
@@ -72,7 +79,7 @@ void Slide05ShopImportFinish::onSlideShow()
         dropped.erase(images);
     const QStringList leftOut = leftOutLines(dropped);
     if (!leftOut.isEmpty())
-        lines << tr("Left out, as they name something the shop does not have:") << leftOut;
+        lines << tr("Left out, as they name something the shop does not have:") << items(leftOut);
     mReport->setPlainText(lines.join(QLatin1Char('\n')));
 }
 

@@ -406,11 +406,11 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     QVERIFY2(report.contains(Slide05ShopImportFinish::tr("%n images of the shop could not be read and were not imported:", nullptr, 1)),
              qPrintable(report));
     for (const QString& line : facts.missingImages + facts.unreadableImages + facts.inactiveCategories)
-        QVERIFY2(report.contains(QLatin1Char('\n') + line), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("\n    ") + line), qPrintable(report));
     // What was left out is said in the merchant's words, never by the shop's table names; the
     // images named above are not counted again.
     QVERIFY2(report.endsWith(Slide05ShopImportFinish::tr("Left out, as they name something the shop does not have:")
-                             + QLatin1Char('\n')
+                             + QStringLiteral("\n    ")
                              + Slide05ShopImportFinish::tr("%n link(s) between a product and a category", nullptr, 1)),
              qPrintable(report));
     for (const QString& table : PrestaServerScripts::importedTables()) {
