@@ -31,9 +31,9 @@ CodeChooserDialog::CodeChooserDialog(QWidget* parent, const QString& title, cons
     mOkButton = box->button(QDialogButtonBox::Ok);
 
     connect(mFilter, &QLineEdit::textChanged, this, &CodeChooserDialog::applyFilter);
-    connect(mList, &QListWidget::currentItemChanged, this, &CodeChooserDialog::onCurrentChanged);
+    connect(mList, &QListWidget::itemSelectionChanged, this, &CodeChooserDialog::updateOkButton);
     connect(mList, &QListWidget::itemDoubleClicked, this, &CodeChooserDialog::accept);
-    onCurrentChanged();
+    updateOkButton();
     mFilter->setFocus();
 }
 
@@ -75,38 +75,56 @@ void CodeChooserDialog::fillDone(const QStringList& codes, CodesUse use)
     }
     if (mList->currentItem())
         mList->scrollToItem(mList->currentItem());
-    onCurrentChanged();
+    updateOkButton();
 }
 
 void CodeChooserDialog::applyFilter(const QString& text)
 {
     const QString filter = text.trimmed();
-    QListWidgetItem* firstShown = nullptr;
     for (int row = 0; row < mList->count(); ++row) {
         QListWidgetItem* item = mList->item(row);
         const bool shown = filter.isEmpty() || item->text().contains(filter, Qt::CaseInsensitive)
                 || item->data(Qt::UserRole).toString().compare(filter, Qt::CaseInsensitive) == 0;
         item->setHidden(!shown);
-        if (shown && !firstShown)
-            firstShown = item;
     }
+    // A picked entry that the filter hides is no longer picked; no other one is picked for it.
     QListWidgetItem* current = mList->currentItem();
-    if (!current || current->isHidden())
-        mList->setCurrentItem(firstShown);
-    onCurrentChanged();
+    if (current && current->isHidden()) {
+        mList->clearSelection();
+        mList->setCurrentItem(nullptr);
+    }
+    updateOkButton();
 }
 
-void CodeChooserDialog::onCurrentChanged()
+QListWidgetItem* CodeChooserDialog::chosenItem() const
 {
-    QListWidgetItem* current = mList->currentItem();
-    mOkButton->setEnabled(current && !current->isHidden());
+    // The entry the merchant selected, else the only one the filter shows.
+    for (QListWidgetItem* item : mList->selectedItems()) {
+        if (!item->isHidden())
+            return item;
+    }
+    QListWidgetItem* onlyShown = nullptr;
+    for (int row = 0; row < mList->count(); ++row) {
+        QListWidgetItem* item = mList->item(row);
+        if (item->isHidden())
+            continue;
+        if (onlyShown)
+            return nullptr;
+        onlyShown = item;
+    }
+    return onlyShown;
+}
+
+void CodeChooserDialog::updateOkButton()
+{
+    mOkButton->setEnabled(chosenItem() != nullptr);
 }
 
 void CodeChooserDialog::accept()
 {
-    QListWidgetItem* current = mList->currentItem();
-    if (!current || current->isHidden())
+    QListWidgetItem* chosen = chosenItem();
+    if (!chosen)
         return;
-    mSelectedCode = current->data(Qt::UserRole).toString();
+    mSelectedCode = chosen->data(Qt::UserRole).toString();
     Dialog::accept();
 }

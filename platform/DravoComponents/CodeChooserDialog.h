@@ -1,6 +1,8 @@
 #pragma once
 // Modal chooser of one code among many (a country, a language, a currency): a filter line above
-// the entries, sorted by their text. OK, a double click or Return on a shown entry chooses it.
+// the entries, sorted by their text. OK or Return chooses the selected entry, or the only one the
+// filter shows; with several shown and none selected they do nothing. A double click chooses the
+// entry clicked. Typing a filter never selects an entry.
 //
 // The codes the caller gives are either left out of the entries (the ones it already lists) or
 // preselected (the current value), as it asks.
@@ -12,6 +14,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 class CodeChooserDialog : public Dialog
@@ -41,9 +44,11 @@ protected:
 
 private slots:
     void applyFilter(const QString& text);
-    void onCurrentChanged();
+    void updateOkButton();
 
 private:
+    QListWidgetItem* chosenItem() const;
+
     QLineEdit* mFilter = nullptr;
     QListWidget* mList = nullptr;
     QPushButton* mOkButton = nullptr;

@@ -168,7 +168,7 @@ void MoveableIconView::clear()
 
 bool MoveableIconView::confirmDeleteElement(int count)
 {
-    const QString text = count > 1 ? tr("Remove the %1 selected elements?").arg(count)
+    const QString text = count > 1 ? tr("Remove the %n selected element(s)?", nullptr, count)
                                    : tr("Remove the selected element?");
     return MessageBoxDravo::question(this, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;

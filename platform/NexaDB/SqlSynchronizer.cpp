@@ -1556,8 +1556,8 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
     }
     mWaitingCount = waiting.size();
     if (!waiting.isEmpty())
-        return fail(infos, tr("%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).")
-                               .arg(waiting.size())
+        return fail(infos, tr("%n row(s) received from the shop wait for a row the shop did not send (first: %1 %2).", nullptr,
+                                  waiting.size())
                                .arg(waiting.first().table->name(), waiting.first().row.value(QStringLiteral("u")).toString()));
     if (readState(database(), STATE_REJOINING, this) == 1 && !removeUnreceived())
         return fail(infos, QString());

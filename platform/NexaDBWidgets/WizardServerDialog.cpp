@@ -108,7 +108,7 @@ WizardServerDialog::WizardServerDialog(QWidget* parent, Project* project, const 
         if (hint) {
             QString text;
             if (!mPassword->text().isEmpty() && mPassword->text().size() < MIN_PASSWORD_LENGTH)
-                text = tr("At least %1 characters.").arg(MIN_PASSWORD_LENGTH);
+                text = tr("At least %n character(s).", nullptr, MIN_PASSWORD_LENGTH);
             else if (!mConfirm->text().isEmpty() && mConfirm->text() != mPassword->text())
                 text = tr("The two passwords differ.");
             hint->setText(text);

@@ -95,9 +95,9 @@ InputValidator* InputValidator::lengthValidator(int minLength, int maxLength, co
     if (!message.isEmpty())
         validator->setErrorMessage(message);
     else if (minLength > 0)
-        validator->setErrorMessage(tr("Enter between %1 and %2 characters.").arg(minLength).arg(maxLength));
+        validator->setErrorMessage(tr("Enter between %1 and %n character(s).", nullptr, maxLength).arg(minLength));
     else
-        validator->setErrorMessage(tr("Enter at most %1 characters.").arg(maxLength));
+        validator->setErrorMessage(tr("Enter at most %n character(s).", nullptr, maxLength));
     return validator;
 }
 
@@ -113,9 +113,8 @@ InputValidator* InputValidator::doubleValidator(double bottom, double top, int d
     if (!message.isEmpty())
         validator->setErrorMessage(message);
     else
-        validator->setErrorMessage(tr("Enter a number from %1 to %2 with at most %3 decimals.")
-                                       .arg(QString::number(bottom, 'f', 0), QString::number(top, 'f', 0))
-                                       .arg(decimals));
+        validator->setErrorMessage(tr("Enter a number from %1 to %2 with at most %n decimal(s).", nullptr, decimals)
+                                       .arg(QString::number(bottom, 'f', 0), QString::number(top, 'f', 0)));
     return validator;
 }
 
@@ -138,11 +137,10 @@ InputValidator* InputValidator::alphaNumValidator(int minLength, int maxLength, 
     if (!message.isEmpty())
         validator->setErrorMessage(message);
     else if (extraCharacters.isEmpty())
-        validator->setErrorMessage(tr("Enter %1 to %2 letters or digits.").arg(minLength).arg(maxLength));
+        validator->setErrorMessage(tr("Enter %1 to %n letter(s) or digit(s).", nullptr, maxLength).arg(minLength));
     else
-        validator->setErrorMessage(tr("Enter %1 to %2 letters, digits or characters among \"%3\".")
+        validator->setErrorMessage(tr("Enter %1 to %n letter(s), digit(s) or character(s) among \"%2\".", nullptr, maxLength)
                                        .arg(minLength)
-                                       .arg(maxLength)
                                        .arg(extraCharacters));
     return validator;
 }

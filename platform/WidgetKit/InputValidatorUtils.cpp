@@ -25,7 +25,7 @@ bool InputValidatorUtils::validateRangeLength(QLineEdit* edit, int minLength, in
     const int length = edit->text().size();
     const bool valid = length >= minLength && length <= maxLength;
     return report(edit, valid,
-                  message.isEmpty() ? tr("Enter between %1 and %2 characters.").arg(minLength).arg(maxLength)
+                  message.isEmpty() ? tr("Enter between %1 and %n character(s).", nullptr, maxLength).arg(minLength)
                                     : message);
 }
 

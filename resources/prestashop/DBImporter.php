@@ -9,7 +9,7 @@
 //
 //   POST token=T&cmd=sql&table=product_lang&prefix=ps_&offset=0&limit=500   rows as JSON
 //   POST token=T&cmd=img&path=img/p/1/2/12.jpg                              one product image
-//   POST token=T&cmd=end                                                    refuse from now on
+//   POST token=T&cmd=end                                                    the import is over
 // JSON answers: {"success": bool, "data": rows or message}.
 
 ini_set('html_errors', '0');
@@ -84,6 +84,11 @@ function isWholeNumber($text)
     return $text !== null && $text !== '' && strlen($text) <= 9 && ctype_digit($text);
 }
 
+// State files of the import's scripts ("tm_presta_...") older than this belong to scripts that
+// refuse everyone anyway (idle limits and ages are shorter): without its file, a script counts
+// from its upload, which is earlier still.
+const STALE_STATE_SECONDS = 3600;
+
 // The time of the last call, kept in a file named after this script's token and path in the
 // first folder PHP may write: the uploaded file belongs to the FTP account on many hosts, so
 // PHP can't renew its time. Null when no folder is writable; the idle time then counts from
@@ -109,19 +114,35 @@ function idleStateFile()
     return null;
 }
 
+// Removes the state files that scripts killed or expired before their end left in `$dir`.
+function sweepStaleStates($dir)
+{
+    $entries = @scandir($dir);
+    if ($entries === false) {
+        return;
+    }
+    foreach ($entries as $entry) {
+        if (strpos($entry, 'tm_presta_') !== 0) {
+            continue;
+        }
+        $file = $dir . '/' . $entry;
+        $time = @filemtime($file);
+        if ($time !== false && time() - $time > STALE_STATE_SECONDS && @is_file($file)) {
+            @unlink($file);
+        }
+    }
+}
+
 // Expiry comes first, whatever the call: only authorised calls renew the time.
 $state = idleStateFile();
 $stateText = $state !== null && @is_file($state) ? @file_get_contents($state) : false;
 $lastCall = $stateText !== false && ctype_digit($stateText) ? (int) $stateText : @filemtime(__FILE__);
-if ($stateText === 'ended' || $lastCall === false || time() - $lastCall > MAX_IDLE_SECONDS) {
+if ($lastCall === false || time() - $lastCall > MAX_IDLE_SECONDS) {
     fail('API Timeout');
 }
 $token = param('token');
 if (strlen(REQUESTER_TOKEN) < 32 || $token === null || !hash_equals(REQUESTER_TOKEN, $token)) {
     fail('Token');
-}
-if ($state !== null) {
-    @file_put_contents($state, (string) time(), LOCK_EX);
 }
 
 $cmd = param('cmd');
@@ -129,12 +150,20 @@ if ($cmd === null) {
     fail('cmd not set');
 }
 
-// The import is over: refused from now on, even if the program can't remove this file.
+// The import is over: its state goes; the program then removes this file.
 if ($cmd === 'end') {
-    if ($state !== null) {
-        @file_put_contents($state, 'ended', LOCK_EX);
+    if ($state !== null && @is_file($state)) {
+        @unlink($state);
     }
     answer(true, []);
+}
+
+if ($state !== null) {
+    // The first call of an upload clears what earlier ones left behind.
+    if ($stateText === false) {
+        sweepStaleStates(dirname($state));
+    }
+    @file_put_contents($state, (string) time(), LOCK_EX);
 }
 
 if ($cmd === 'sql') {

@@ -5,10 +5,13 @@
 // it: "token.php" beside "discoverer.php", "token_X.php" beside "discoverer_X.php" (each
 // discovery uploads both under a new random name). The token file is read as text, never run,
 // so no opcode cache serves an old one. A token serves once: this script removes it when PHP
-// may, or remembers it as used, and the program removes it with this file when its discovery
-// ends. Until then this script refuses everyone once too old.
+// may, or remembers it as used in PHP's temporary folder, and the program removes it with this
+// file when its discovery ends. Until then this script refuses everyone once too old. At the
+// end the program says so first: the marks of used tokens go, and the last token is left to
+// the program, which removes it at once.
 //
 //   POST token=T&cmd=get_presta_installs
+//   POST token=T&cmd=end                  the discovery is over: what it remembered goes
 // JSON answers: {"success": bool, "data": paths or message}.
 
 ini_set('html_errors', '0');
@@ -18,10 +21,13 @@ error_reporting(E_ALL);
 const MAX_AGE_SECONDS = 900;
 define('TOKEN_FILE', __DIR__ . '/token' . substr(basename(__FILE__, '.php'), strlen('discoverer')) . '.php');
 
-// Where a token that PHP can't remove is remembered as used: the first folder PHP may write.
-function usedTokenMark($token)
+// State files of the import's scripts ("tm_presta_...") older than this belong to scripts that
+// refuse everyone anyway (ages and idle limits are shorter).
+const STALE_STATE_SECONDS = 3600;
+
+// The first folder PHP may write, where used tokens are remembered; null when there is none.
+function stateFolder()
 {
-    $name = 'tm_presta_used_' . hash('sha256', $token . '|' . __FILE__);
     // session.save_path may read "N;MODE;/path".
     $sessions = (string) ini_get('session.save_path');
     $semicolon = strrpos($sessions, ';');
@@ -30,10 +36,46 @@ function usedTokenMark($token)
     }
     foreach ([sys_get_temp_dir(), (string) ini_get('upload_tmp_dir'), $sessions, __DIR__] as $dir) {
         if ($dir !== '' && @is_dir($dir) && @is_writable($dir)) {
-            return rtrim($dir, '/\\') . '/' . $name;
+            return rtrim($dir, '/\\');
         }
     }
     return null;
+}
+
+// The names of this script's marks of used tokens begin with this.
+function usedTokenMarkPrefix()
+{
+    return 'tm_presta_used_' . substr(hash('sha256', __FILE__), 0, 32) . '_';
+}
+
+// Where a token that PHP can't remove is remembered as used.
+function usedTokenMark($token)
+{
+    $folder = stateFolder();
+    return $folder === null ? null : $folder . '/' . usedTokenMarkPrefix() . hash('sha256', $token);
+}
+
+// Removes the state files that scripts killed before their end left behind, and with `$own`
+// this script's marks.
+function sweepStates($own)
+{
+    $folder = stateFolder();
+    $entries = $folder === null ? false : @scandir($folder);
+    if ($entries === false) {
+        return;
+    }
+    $prefix = usedTokenMarkPrefix();
+    foreach ($entries as $entry) {
+        if (strpos($entry, 'tm_presta_') !== 0) {
+            continue;
+        }
+        $file = $folder . '/' . $entry;
+        $time = @filemtime($file);
+        $stale = $time !== false && time() - $time > STALE_STATE_SECONDS;
+        if (($stale || ($own && strpos($entry, $prefix) === 0)) && @is_file($file)) {
+            @unlink($file);
+        }
+    }
 }
 
 // The token written in the token file, which holds exactly <?php $token="hex";
@@ -45,8 +87,9 @@ function readToken()
 
 function answer($success, $data)
 {
-    global $token;
-    if ($token !== null && !@unlink(TOKEN_FILE)) {
+    global $token, $ending;
+    // The token of the last call is left to the program, which removes it with this file.
+    if ($token !== null && !@unlink(TOKEN_FILE) && !$ending) {
         $mark = usedTokenMark($token);
         if ($mark !== null) {
             @file_put_contents($mark, '1');
@@ -100,6 +143,7 @@ function scanInstalls($dir, $skippedName, array &$found)
 }
 
 $token = null;
+$ending = false;
 $uploaded = @filemtime(__FILE__);
 if ($uploaded === false || time() - $uploaded > MAX_AGE_SECONDS) {
     fail('API Timeout');
@@ -114,9 +158,15 @@ if ($token === null || $given === null || !hash_equals($token, $given) || ($used
 if (!isset($_POST['cmd']) || !is_string($_POST['cmd'])) {
     fail('no cmd');
 }
+if ($_POST['cmd'] === 'end') {
+    $ending = true;
+    sweepStates(true);
+    answer(true, []);
+}
 if ($_POST['cmd'] !== 'get_presta_installs') {
     fail('cmd not valid');
 }
+sweepStates(false);
 chdir(__DIR__);
 $found = [];
 scanInstalls('../..', basename(__DIR__), $found);

@@ -458,9 +458,12 @@
 </context>
 <context>
     <name>CombinationHelper</name>
-    <message>
-        <source>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</source>
-        <translation>These attributes would make %1 combinations. A product can have at most %2 combinations: choose fewer attributes.</translation>
+    <message numerus="yes">
+        <source>These attributes would make %1 combinations. A product can have at most %Ln combination(s): choose fewer attributes.</source>
+        <translation>
+            <numerusform>These attributes would make %1 combinations. A product can have at most %Ln combination: choose fewer attributes.</numerusform>
+            <numerusform>These attributes would make %1 combinations. A product can have at most %Ln combinations: choose fewer attributes.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -832,10 +835,6 @@
         <translation>Combinations</translation>
     </message>
     <message>
-        <source>Duplication of %1 element(s)</source>
-        <translation>Duplicating products (%1)</translation>
-    </message>
-    <message>
         <source>Copy (%1) of product %2</source>
         <translation>Copy (%1) of product %2</translation>
     </message>
@@ -857,6 +856,13 @@
     <message>
         <source>unknown: no shop country</source>
         <translation>unknown: no shop country</translation>
+    </message>
+    <message numerus="yes">
+        <source>Duplication of %n element(s)</source>
+        <translation>
+            <numerusform>Duplicating a product</numerusform>
+            <numerusform>Duplicating products (%n)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2091,28 +2097,43 @@ Please read the following advice.</translation>
         <translation>The value entered is not valid.</translation>
     </message>
     <message>
-        <source>Enter between %1 and %2 characters.</source>
-        <translation>Enter between %1 and %2 characters.</translation>
-    </message>
-    <message>
-        <source>Enter at most %1 characters.</source>
-        <translation>Enter at most %1 characters.</translation>
-    </message>
-    <message>
-        <source>Enter a number from %1 to %2 with at most %3 decimals.</source>
-        <translation>Enter a number from %1 to %2 with at most %3 decimals.</translation>
-    </message>
-    <message>
-        <source>Enter %1 to %2 letters or digits.</source>
-        <translation>Enter %1 to %2 letters or digits.</translation>
-    </message>
-    <message>
-        <source>Enter %1 to %2 letters, digits or characters among &quot;%3&quot;.</source>
-        <translation>Enter %1 to %2 letters, digits or characters among &quot;%3&quot;.</translation>
-    </message>
-    <message>
         <source>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</source>
         <translation>The text contains an invalid character (an unpaired UTF-16 surrogate). Remove it or type the text again.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Enter between %1 and %n character(s).</source>
+        <translation>
+            <numerusform>Enter between %1 and %n character.</numerusform>
+            <numerusform>Enter between %1 and %n characters.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Enter at most %n character(s).</source>
+        <translation>
+            <numerusform>Enter at most %n character.</numerusform>
+            <numerusform>Enter at most %n characters.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Enter a number from %1 to %2 with at most %n decimal(s).</source>
+        <translation>
+            <numerusform>Enter a number from %1 to %2 with at most %n decimal.</numerusform>
+            <numerusform>Enter a number from %1 to %2 with at most %n decimals.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Enter %1 to %n letter(s) or digit(s).</source>
+        <translation>
+            <numerusform>Enter %1 to %n letter or digit.</numerusform>
+            <numerusform>Enter %1 to %n letters or digits.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Enter %1 to %n letter(s), digit(s) or character(s) among &quot;%2&quot;.</source>
+        <translation>
+            <numerusform>Enter %1 to %n letter, digit or character among &quot;%2&quot;.</numerusform>
+            <numerusform>Enter %1 to %n letters, digits or characters among &quot;%2&quot;.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2122,16 +2143,19 @@ Please read the following advice.</translation>
         <translation>This field cannot be empty.</translation>
     </message>
     <message>
-        <source>Enter between %1 and %2 characters.</source>
-        <translation>Enter between %1 and %2 characters.</translation>
-    </message>
-    <message>
         <source>The value entered is not valid.</source>
         <translation>The value entered is not valid.</translation>
     </message>
     <message>
         <source>This is not an e-mail address: enter a complete one, such as name@example.com.</source>
         <translation>This is not an e-mail address: enter a complete one, such as name@example.com.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Enter between %1 and %n character(s).</source>
+        <translation>
+            <numerusform>Enter between %1 and %n character.</numerusform>
+            <numerusform>Enter between %1 and %n characters.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2640,12 +2664,15 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
 <context>
     <name>MoveableIconView</name>
     <message>
-        <source>Remove the %1 selected elements?</source>
-        <translation>Remove the %1 selected elements?</translation>
-    </message>
-    <message>
         <source>Remove the selected element?</source>
         <translation>Remove the selected element?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the %n selected element(s)?</source>
+        <translation>
+            <numerusform>Remove the selected element?</numerusform>
+            <numerusform>Remove the %n selected elements?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3092,10 +3119,6 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <translation>Import %1</translation>
     </message>
     <message>
-        <source>%1 rows read</source>
-        <translation>%1 rows read</translation>
-    </message>
-    <message>
         <source>The table %1 of the project can&apos;t hold imported records.</source>
         <translation>The table %1 of the project can&apos;t hold imported records.</translation>
     </message>
@@ -3286,6 +3309,13 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>The imported categories could not be counted.</source>
         <translation>The imported categories could not be counted.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) read</source>
+        <translation>
+            <numerusform>%n row read</numerusform>
+            <numerusform>%n rows read</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4309,11 +4339,120 @@ Remove it anyway?</translation>
             <numerusform>%n categories are switched off in the shop:</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Left out, as they name something the shop does not have:</source>
+        <translation>Left out, as they name something the shop does not have:</translation>
+    </message>
     <message numerus="yes">
-        <source>%n rows of &quot;%1&quot; were left out: they name something the shop does not have.</source>
+        <source>%n product(s)</source>
         <translation>
-            <numerusform>%n row of &quot;%1&quot; was left out: it names something the shop does not have.</numerusform>
-            <numerusform>%n rows of &quot;%1&quot; were left out: they name something the shop does not have.</numerusform>
+            <numerusform>%n product</numerusform>
+            <numerusform>%n products</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n product text(s) of a language</source>
+        <translation>
+            <numerusform>%n product text of a language</numerusform>
+            <numerusform>%n product texts of a language</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n combination(s) or stock quantity(ies)</source>
+        <translation>
+            <numerusform>%n combination or stock quantity</numerusform>
+            <numerusform>%n combinations or stock quantities</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n link(s) between a combination and an attribute</source>
+        <translation>
+            <numerusform>%n link between a combination and an attribute</numerusform>
+            <numerusform>%n links between a combination and an attribute</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n link(s) between a combination and an image</source>
+        <translation>
+            <numerusform>%n link between a combination and an image</numerusform>
+            <numerusform>%n links between a combination and an image</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n category(ies)</source>
+        <translation>
+            <numerusform>%n category</numerusform>
+            <numerusform>%n categories</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n category text(s) of a language</source>
+        <translation>
+            <numerusform>%n category text of a language</numerusform>
+            <numerusform>%n category texts of a language</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n link(s) between a product and a category</source>
+        <translation>
+            <numerusform>%n link between a product and a category</numerusform>
+            <numerusform>%n links between a product and a category</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n image(s)</source>
+        <translation>
+            <numerusform>%n image</numerusform>
+            <numerusform>%n images</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attribute group(s) or text(s) of one</source>
+        <translation>
+            <numerusform>%n attribute group or text of one</numerusform>
+            <numerusform>%n attribute groups or texts of one</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attribute(s) or text(s) of one</source>
+        <translation>
+            <numerusform>%n attribute or text of one</numerusform>
+            <numerusform>%n attributes or texts of one</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characteristic(s) or text(s) of one</source>
+        <translation>
+            <numerusform>%n characteristic or text of one</numerusform>
+            <numerusform>%n characteristics or texts of one</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characteristic value(s) or text(s) of one</source>
+        <translation>
+            <numerusform>%n characteristic value or text of one</numerusform>
+            <numerusform>%n characteristic values or texts of one</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n link(s) between a product and a characteristic value</source>
+        <translation>
+            <numerusform>%n link between a product and a characteristic value</numerusform>
+            <numerusform>%n links between a product and a characteristic value</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n language(s)</source>
+        <translation>
+            <numerusform>%n language</numerusform>
+            <numerusform>%n languages</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other record(s) of the shop</source>
+        <translation>
+            <numerusform>%n other record of the shop</numerusform>
+            <numerusform>%n other records of the shop</numerusform>
         </translation>
     </message>
 </context>
@@ -4333,10 +4472,6 @@ Remove it anyway?</translation>
     <message>
         <source>The shop sent a row of a table this program does not know.</source>
         <translation>The shop sent a row of a table this program does not know.</translation>
-    </message>
-    <message>
-        <source>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</source>
-        <translation>%1 rows received from the shop wait for a row the shop did not send (first: %2 %3).</translation>
     </message>
     <message>
         <source>The shop sent a row of %1 without its unique id.</source>
@@ -4376,6 +4511,13 @@ Remove it anyway?</translation>
     <message>
         <source>The shop&apos;s answer does not match the rows sent.</source>
         <translation>The shop&apos;s answer does not match the rows sent.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) received from the shop wait for a row the shop did not send (first: %1 %2).</source>
+        <translation>
+            <numerusform>%n row received from the shop waits for a row the shop did not send (first: %1 %2).</numerusform>
+            <numerusform>%n rows received from the shop wait for a row the shop did not send (first: %1 %2).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4845,10 +4987,6 @@ Drag and drop an image to make it the main one.</translation>
         <translation>%1 off from %2 in the cart</translation>
     </message>
     <message>
-        <source>Discount on %1 products</source>
-        <translation>Discount on %1 products</translation>
-    </message>
-    <message>
         <source>Discount of %1 in products</source>
         <translation>%1 off these products</translation>
     </message>
@@ -4871,6 +5009,13 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Remove the rule &quot;%1&quot;?</source>
         <translation>Remove the rule &quot;%1&quot;?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Discount on %n product(s)</source>
+        <translation>
+            <numerusform>Discount on %n product</numerusform>
+            <numerusform>Discount on %n products</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5703,10 +5848,6 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Semicolon (Microsoft Excel)</translation>
     </message>
     <message>
-        <source>Last %1 days</source>
-        <translation>Last %1 days</translation>
-    </message>
-    <message>
         <source>The number format uses the value separator as decimal separator: choose another number format or value separator.</source>
         <translation>The number format uses the value separator as decimal separator: choose another number format or value separator.</translation>
     </message>
@@ -5742,9 +5883,19 @@ Drag and drop an image to make it the main one.</translation>
         <source>no space left on the device</source>
         <translation>no space left on the device</translation>
     </message>
-    <message>
-        <source>%1 rows written to %2</source>
-        <translation>%1 rows written to %2.</translation>
+    <message numerus="yes">
+        <source>Last %n day(s)</source>
+        <translation>
+            <numerusform>Last day</numerusform>
+            <numerusform>Last %n days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) written to %1</source>
+        <translation>
+            <numerusform>%n row written to %1.</numerusform>
+            <numerusform>%n rows written to %1.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5833,9 +5984,12 @@ Drag and drop an image to make it the main one.</translation>
         <source>the shop&apos;s settings can&apos;t be stored</source>
         <translation>the shop&apos;s settings can&apos;t be stored</translation>
     </message>
-    <message>
-        <source>Cut to %1 characters: the last %2 were left out.</source>
-        <translation>Cut to %1 characters: the last %2 were left out.</translation>
+    <message numerus="yes">
+        <source>Cut to %1 characters: the last %n character(s) were left out.</source>
+        <translation>
+            <numerusform>Cut to %1 characters: the last character was left out.</numerusform>
+            <numerusform>Cut to %1 characters: the last %n were left out.</numerusform>
+        </translation>
     </message>
     <message>
         <source>the contact e-mail &quot;%1&quot; is not an e-mail address: enter a complete one, such as name@example.com</source>
@@ -6187,10 +6341,6 @@ Later changes are sent with the synchronisation.</translation>
         <translation>This address is not encrypted (http://): the password would travel in clear over the network.</translation>
     </message>
     <message>
-        <source>At least %1 characters.</source>
-        <translation>At least %1 characters.</translation>
-    </message>
-    <message>
         <source>The two passwords differ.</source>
         <translation>The two passwords differ.</translation>
     </message>
@@ -6213,6 +6363,13 @@ Later changes are sent with the synchronisation.</translation>
     <message>
         <source>The operation failed.</source>
         <translation>The operation failed.</translation>
+    </message>
+    <message numerus="yes">
+        <source>At least %n character(s).</source>
+        <translation>
+            <numerusform>At least %n character.</numerusform>
+            <numerusform>At least %n characters.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

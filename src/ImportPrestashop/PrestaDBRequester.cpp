@@ -123,7 +123,7 @@ bool PrestaDBRequester::getImage(QByteArray& bytes, qint64 imageId)
 
 bool PrestaDBRequester::removeFromServer()
 {
-    // Refused from now on, even where its file can't be removed.
+    // The script's state on the host goes with it.
     if (isUploaded()) {
         QByteArray body;
         post(mToken, {{QStringLiteral("cmd"), QStringLiteral("end")}}, body);

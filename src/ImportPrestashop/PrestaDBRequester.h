@@ -2,8 +2,9 @@
 // Reads one PrestaShop installation's catalogue tables and product images through the
 // requester script that it uploads into "presta_requester", filled with the installation's
 // database connection and a token of its own (see PrestaServerScripts), under a name used
-// once. One requester serves one import; removeFromServer() tells the script to refuse from
-// then on and takes it off the host when the import ends, however it ends. A script that has
+// once. One requester serves one import; removeFromServer() tells the script that the import
+// is over (its state on the host goes) and takes it off the host when the import ends, however
+// it ends. A script that has
 // expired meanwhile (idle past its limit, or on a host where PHP can write nowhere, past its
 // limit since the upload) is replaced by a fresh upload once.
 #include "PrestaHostScript.h"

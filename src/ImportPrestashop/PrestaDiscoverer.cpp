@@ -88,6 +88,15 @@ bool PrestaDiscoverer::sendCommand(QByteArray& reply, const QString& command, co
     return true;
 }
 
+bool PrestaDiscoverer::removeFromServer()
+{
+    if (isUploaded()) {
+        QByteArray reply;
+        sendCommand(reply, QStringLiteral("end"), QString());
+    }
+    return PrestaHostScript::removeFromServer();
+}
+
 bool PrestaDiscoverer::parseConfigFile(const QString& content, PrestaInstallInfo& record)
 {
     const QString path = QDir::cleanPath(record.configFilePath());

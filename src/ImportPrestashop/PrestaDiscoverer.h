@@ -23,6 +23,9 @@ public:
     bool listPrestaInstalls(QList<PrestaInstallInfo>& installs);
     // One command to the discoverer script with a fresh token; `reply` gets the body.
     bool sendCommand(QByteArray& reply, const QString& command, const QString& argument);
+    // Tells the script that the discovery is over (it forgets the tokens it served), then
+    // takes the script and its token off the host.
+    bool removeFromServer() override;
     // Fills `record` (whose configuration path is set) from its configuration file.
     bool parseConfigFile(const QString& content, PrestaInstallInfo& record);
     void checkInstallsConnections(QList<PrestaInstallInfo>& installs);

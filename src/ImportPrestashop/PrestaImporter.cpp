@@ -140,7 +140,7 @@ bool PrestaImporter::readWholeTable(const QString& tablePresta, QJsonArray& rows
                             .arg(tablePresta, mDBRequester ? mDBRequester->error() : tr("no connection to the shop")));
         for (const QJsonValue& row : page)
             rows.append(row);
-        emit threadProgress(tr("Import %1").arg(tablePresta), tr("%1 rows read").arg(rows.size()));
+        emit threadProgress(tr("Import %1").arg(tablePresta), tr("%n row(s) read", nullptr, rows.size()));
         if (page.size() < mLimitRecords)
             return true;
     }

@@ -19,8 +19,11 @@ Slide05ShopImportFinish::Slide05ShopImportFinish(QWidget* parent)
     mReport->setObjectName(QStringLiteral("report"));
     mReport->setReadOnly(true);
     mReport->setFrameShape(QFrame::NoFrame);
-    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
-        column->addWidget(mReport, 3);
+    // The report takes the height the title does not need.
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout())) {
+        column->setStretch(0, 0);
+        column->addWidget(mReport, 1);
+    }
 }
 
 QString Slide05ShopImportFinish::reportText() const
@@ -41,38 +44,86 @@ void Slide05ShopImportFinish::onSlideShow()
             imagesTable = images->name();
     }
     const auto count = [&report](const QString& table) { return report.importedRows.value(table); };
+    // The items of a list stand back from its heading.
+    const auto items = [](const QStringList& list) {
+        QStringList indented;
+        for (const QString& item : list)
+            indented << QStringLiteral("    ") + item;
+        return indented;
+    };
     QStringList lines{tr("Products: %1").arg(count(TableProduct::TABLE_NAME)),
                       tr("Combinations: %1").arg(count(TableDeclinaison::TABLE_NAME)),
                       tr("Categories: %1").arg(count(TableCategory::TABLE_NAME)),
                       tr("Images: %1").arg(imagesTable.isEmpty() ? 0 : count(imagesTable))};
     if (!report.languages.isEmpty()) {
-        lines << QString() << tr("Languages of the shop and of the project:");
+        lines << tr("Languages of the shop and of the project:");
         for (const auto& language : report.languages)
-            lines << tr("%1 went to %2").arg(language.first, language.second);
+            lines << items({tr("%1 went to %2").arg(language.first, language.second)});
     }
     if (!report.missingImages.isEmpty()) {
-        lines << QString() << tr("%n images are missing on the shop's server and were not imported:", nullptr, report.missingImages.size());
-        lines << report.missingImages;
+        lines << tr("%n images are missing on the shop's server and were not imported:", nullptr, report.missingImages.size());
+        lines << items(report.missingImages);
     }
     if (!report.unreadableImages.isEmpty()) {
-        lines << QString()
-              << tr("%n images of the shop could not be read and were not imported:", nullptr, report.unreadableImages.size());
-        lines << report.unreadableImages;
+        lines << tr("%n images of the shop could not be read and were not imported:", nullptr, report.unreadableImages.size());
+        lines << items(report.unreadableImages);
     }
     if (!report.inactiveCategories.isEmpty()) {
-        lines << QString() << tr("%n categories are switched off in the shop:", nullptr, report.inactiveCategories.size());
-        lines << report.inactiveCategories;
+        lines << tr("%n categories are switched off in the shop:", nullptr, report.inactiveCategories.size());
+        lines << items(report.inactiveCategories);
     }
-    // The images named above are not counted again among the rows left out.
+    // The images named above are not counted again among the records left out.
     QMap<QString, int> dropped = report.droppedRows;
     const auto images = dropped.find(QStringLiteral("image"));
     if (images != dropped.end() && (*images -= report.missingImages.size() + report.unreadableImages.size()) <= 0)
         dropped.erase(images);
-    if (!dropped.isEmpty()) {
-        lines << QString();
-        for (auto entry = dropped.cbegin(); entry != dropped.cend(); ++entry)
-            lines << tr("%n rows of \"%1\" were left out: they name something the shop does not have.", nullptr, entry.value())
-                         .arg(entry.key());
-    }
+    const QStringList leftOut = leftOutLines(dropped);
+    if (!leftOut.isEmpty())
+        lines << tr("Left out, as they name something the shop does not have:") << items(leftOut);
     mReport->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QStringList Slide05ShopImportFinish::leftOutLines(const QMap<QString, int>& droppedByShopTable)
+{
+    // The shop's tables by what the merchant knows them as; several tables may say the same.
+    static const QList<QPair<QStringList, const char*>> kinds = {
+        {{QStringLiteral("product"), QStringLiteral("product_shop")}, QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n product(s)")},
+        {{QStringLiteral("product_lang")}, QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n product text(s) of a language")},
+        {{QStringLiteral("product_attribute"), QStringLiteral("stock_available")},
+         QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n combination(s) or stock quantity(ies)")},
+        {{QStringLiteral("product_attribute_combination")},
+         QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n link(s) between a combination and an attribute")},
+        {{QStringLiteral("product_attribute_image")},
+         QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n link(s) between a combination and an image")},
+        {{QStringLiteral("category")}, QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n category(ies)")},
+        {{QStringLiteral("category_lang")}, QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n category text(s) of a language")},
+        {{QStringLiteral("category_product")},
+         QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n link(s) between a product and a category")},
+        {{QStringLiteral("image")}, QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n image(s)")},
+        {{QStringLiteral("attribute_group"), QStringLiteral("attribute_group_lang")},
+         QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n attribute group(s) or text(s) of one")},
+        {{QStringLiteral("attribute"), QStringLiteral("attribute_lang")},
+         QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n attribute(s) or text(s) of one")},
+        {{QStringLiteral("feature"), QStringLiteral("feature_lang")},
+         QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n characteristic(s) or text(s) of one")},
+        {{QStringLiteral("feature_value"), QStringLiteral("feature_value_lang")},
+         QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n characteristic value(s) or text(s) of one")},
+        {{QStringLiteral("feature_product")},
+         QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n link(s) between a product and a characteristic value")},
+        {{QStringLiteral("lang")}, QT_TRANSLATE_N_NOOP("Slide05ShopImportFinish", "%n language(s)")}};
+    QMap<QString, int> others = droppedByShopTable;
+    QStringList lines;
+    for (const auto& kind : kinds) {
+        int count = 0;
+        for (const QString& table : kind.first)
+            count += others.take(table);
+        if (count > 0)
+            lines << tr(kind.second, nullptr, count);
+    }
+    int rest = 0;
+    for (const int count : qAsConst(others))
+        rest += qMax(0, count);
+    if (rest > 0)
+        lines << tr("%n other record(s) of the shop", nullptr, rest);
+    return lines;
 }

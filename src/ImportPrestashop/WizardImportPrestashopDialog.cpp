@@ -30,6 +30,8 @@ WizardImportPrestashopDialog::WizardImportPrestashopDialog(QWidget* parent)
     addSlide(SLIDE_IMPORT, new Slide04PrestaInstallProgress(this));
     addSlide(SLIDE_FINISH, new Slide05ShopImportFinish(this));
     addSlide(SLIDE_ERROR, new SlideImportError(this));
+    // Room for the finish report without scrolling, within a 1366x768 screen.
+    resize(760, 560);
 }
 
 WizardImportPrestashopDialog::~WizardImportPrestashopDialog()
@@ -141,9 +143,10 @@ void WizardImportPrestashopDialog::reject()
         Wizard::accept();
         return;
     }
-    // With no installation found there is nothing to lose: the waiting thread just stops.
-    const bool nothingFound = currentIndex() == SLIDE_INSTALLS && mInfos.mInstalls.isEmpty();
-    if (mInfos.mServerSettings.isValidConnexion() && !nothingFound
+    // Asked only while the discovery or the import runs; elsewhere nothing is lost (the thread
+    // waiting for the shop's choice just stops).
+    const bool running = isWorking() && (currentIndex() == SLIDE_DISCOVERY || currentIndex() == SLIDE_IMPORT);
+    if (running
         && MessageBoxDravo::question(this, QString(), tr("Import in progress !,Are you sure you want to quit ?"),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)

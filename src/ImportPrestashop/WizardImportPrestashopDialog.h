@@ -5,8 +5,9 @@
 //
 // The work runs in a ThreadImportPresta that the discovery slide starts; the thread's signals
 // move the wizard on (to the choice, then to the finish or the error slide). Closing the wizard
-// while a server is set and nothing has succeeded asks first; Yes stops the thread and waits
-// for it, so the wizard closes with the project as it was (the engine's transaction).
+// while the discovery or the import runs asks first; Yes stops the thread and waits for it, so
+// the wizard closes with the project as it was (the engine's transaction). Elsewhere it closes
+// without a question.
 #include "ThreadImportPresta.h"
 #include "Wizard.h"
 

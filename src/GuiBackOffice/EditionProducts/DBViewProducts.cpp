@@ -286,7 +286,7 @@ void DBViewProducts::duplicateSelectedDocuments()
     QMap<QString, QVariant> args;
     args.insert(KEY_IDS, idTexts);
 
-    ThreadWorkerDialog dialog(this, tr("Duplication of %1 element(s)").arg(ids.size()));
+    ThreadWorkerDialog dialog(this, tr("Duplication of %n element(s)", nullptr, ids.size()));
     const LocalSqlDatabase* db = database();
     dialog.exec(args, [db](QMap<QString, QVariant>& taskArgs, ThreadWorker* worker) {
         staticDuplicationProcess(db, taskArgs, worker);

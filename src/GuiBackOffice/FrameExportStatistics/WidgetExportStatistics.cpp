@@ -231,7 +231,7 @@ void WidgetExportStatistics::updateLabelInterval()
     }
     const qint64 days = mStartDate->date().isValid() ? mStartDate->date().daysTo(QDate::currentDate()) : 0;
     if (days >= 1)
-        mUi->label_interval->setText(tr("Last %1 days").arg(days));
+        mUi->label_interval->setText(tr("Last %n day(s)", nullptr, int(days)));
     else
         mUi->label_interval->clear();
 }
@@ -354,5 +354,5 @@ void WidgetExportStatistics::onGenerate()
         MessageBoxDravo::warning(this, QString(), tr("The report could not be written to %1: %2").arg(path, reason));
         return;
     }
-    MessageBoxDravo::information(this, QString(), tr("%1 rows written to %2").arg(exporter.count()).arg(path));
+    MessageBoxDravo::information(this, QString(), tr("%n row(s) written to %1", nullptr, exporter.count()).arg(path));
 }

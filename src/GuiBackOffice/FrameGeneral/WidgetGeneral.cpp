@@ -268,7 +268,7 @@ void WidgetGeneral::addCutNotice(PlainTextEdit* edit, QBoxLayout* row)
     notice->hide();
     row->insertWidget(row->indexOf(edit) + 1, notice);
     connect(edit, &PlainTextEdit::textCut, notice, [notice](int removed) {
-        notice->setText(tr("Cut to %1 characters: the last %2 were left out.").arg(MAX_LENGTH_TEXT).arg(removed));
+        notice->setText(tr("Cut to %1 characters: the last %n character(s) were left out.", nullptr, removed).arg(MAX_LENGTH_TEXT));
         notice->show();
     });
 }

@@ -200,9 +200,17 @@ void TstMessageLocalizer::choosersExcludeOrPreselect()
 
     CurrencyChooserDialog currency(nullptr, {QStringLiteral("CHF")}, CodeChooserDialog::PreselectCodes);
     QCOMPARE(currency.list()->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("CHF"));
+    // A filter that hides the current entry selects no other; the only entry shown is taken.
     QTest::keyClicks(currency.filterEdit(), QStringLiteral("yen"));
-    QCOMPARE(currency.list()->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("JPY"));
-    QCOMPARE(currency.list()->currentItem()->text(), QStringLiteral("Japanese Yen (¥) JPY"));
+    QVERIFY(!currency.list()->currentItem());
+    QStringList shown;
+    for (int row = 0; row < currency.list()->count(); ++row) {
+        if (!currency.list()->item(row)->isHidden())
+            shown << currency.list()->item(row)->text();
+    }
+    QCOMPARE(shown, QStringList{QStringLiteral("Japanese Yen (¥) JPY")});
+    currency.accept();
+    QCOMPARE(currency.selectedCode(), QStringLiteral("JPY"));
 }
 
 TM_REGISTER_TEST(TstMessageLocalizer);

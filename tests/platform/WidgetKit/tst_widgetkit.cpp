@@ -181,17 +181,18 @@ void TestInputValidator::finalCheck_data()
 
     const QString s128(128, QLatin1Char('a'));
     const QString s129(129, QLatin1Char('a'));
-    const QString lengthMessage = QStringLiteral("Enter at most 128 characters.");
+    const QString lengthMessage = InputValidator::tr("Enter at most %n character(s).", nullptr, 128);
     QTest::newRow("length: 128") << "length128" << s128 << true << s128 << "";
     QTest::newRow("length: 129") << "length128" << s129 << false << s129 << lengthMessage;
     QTest::newRow("length: empty") << "length128" << "" << true << "" << "";
     QTest::newRow("length: line breaks count") << "length128" << "a\nb" << true << "a\nb" << "";
     QTest::newRow("range length: too short") << "length4to20" << "abc" << false << "abc"
-                                             << "Enter between 4 and 20 characters.";
+                                             << InputValidator::tr("Enter between %1 and %n character(s).", nullptr, 20).arg(4);
     QTest::newRow("range length: fits") << "length4to20" << "abcd" << true << "abcd" << "";
     QTest::newRow("length: caller's message") << "length5custom" << "abcdef" << false << "abcdef" << "Too long!";
 
-    const QString priceMessage = QStringLiteral("Enter a number from 0 to 100000000 with at most 6 decimals.");
+    const QString priceMessage =
+        InputValidator::tr("Enter a number from %1 to %2 with at most %n decimal(s).", nullptr, 6).arg(0).arg(100000000);
     QTest::newRow("double: fixed then accepted") << "price" << " 1,5" << true << "1.5" << "";
     QTest::newRow("double: top") << "price" << "100000000" << true << "100000000" << "";
     QTest::newRow("double: above top") << "price" << "100000000.1" << false << "100000000.1" << priceMessage;
@@ -199,13 +200,17 @@ void TestInputValidator::finalCheck_data()
     QTest::newRow("double: empty") << "price" << "" << false << "" << priceMessage;
     QTest::newRow("double: 7 decimals") << "price" << "1.1234567" << false << "1.1234567" << priceMessage;
 
-    const QString urlMessage = QStringLiteral("Enter 0 to 255 letters, digits or characters among \"-&?/_.=\".");
+    const QString urlMessage = InputValidator::tr("Enter %1 to %n letter(s), digit(s) or character(s) among \"%2\".", nullptr, 255)
+                                   .arg(0)
+                                   .arg(QStringLiteral("-&?/_.="));
     QTest::newRow("url: allowed characters") << "url" << "my-shoe_1.html?a=b&c/d" << true << "my-shoe_1.html?a=b&c/d" << "";
     QTest::newRow("url: accented letter") << "url" << "chaussuré" << false << "chaussuré" << urlMessage;
     QTest::newRow("url: blank") << "url" << "a b" << false << "a b" << urlMessage;
     QTest::newRow("url: 256") << "url" << QString(256, QLatin1Char('a')) << false << QString(256, QLatin1Char('a'))
                               << urlMessage;
-    const QString refMessage = QStringLiteral("Enter 0 to 32 letters, digits or characters among \" :._-#/\".");
+    const QString refMessage = InputValidator::tr("Enter %1 to %n letter(s), digit(s) or character(s) among \"%2\".", nullptr, 32)
+                                   .arg(0)
+                                   .arg(QStringLiteral(" :._-#/"));
     QTest::newRow("reference: allowed characters") << "reference" << "REF 12:3._-#/" << true << "REF 12:3._-#/" << "";
     QTest::newRow("reference: 32") << "reference" << QString(32, QLatin1Char('R')) << true << QString(32, QLatin1Char('R'))
                                    << "";
@@ -213,7 +218,7 @@ void TestInputValidator::finalCheck_data()
                                    << QString(33, QLatin1Char('R')) << refMessage;
     QTest::newRow("reference: at sign") << "reference" << "ref@1" << false << "ref@1" << refMessage;
     QTest::newRow("reference: url character") << "reference" << "a=b" << false << "a=b" << refMessage;
-    QTest::newRow("alphanumeric: too short") << "letters" << "a" << false << "a" << "Enter 2 to 3 letters or digits.";
+    QTest::newRow("alphanumeric: too short") << "letters" << "a" << false << "a" << InputValidator::tr("Enter %1 to %n letter(s) or digit(s).", nullptr, 3).arg(2);
     QTest::newRow("alphanumeric: fits") << "letters" << "a1" << true << "a1" << "";
 
     // Invalid UTF-16 gets its own message, not one about the length or the form of the text.
@@ -319,9 +324,9 @@ void TestInputValidatorUtils::checks_data()
     QTest::newRow("no empty: blank") << "noEmpty" << "   " << "" << false << "This field cannot be empty.";
     QTest::newRow("no empty: caller's message") << "noEmpty" << "" << "Name?" << false << "Name?";
     QTest::newRow("no empty: text") << "noEmpty" << "Shop" << "" << true << "";
-    QTest::newRow("range: too short") << "range" << "abc" << "" << false << "Enter between 4 and 20 characters.";
-    QTest::newRow("range: too long") << "range" << QString(21, QLatin1Char('A')) << "" << false
-                                     << "Enter between 4 and 20 characters.";
+    const QString rangeMessage = InputValidatorUtils::tr("Enter between %1 and %n character(s).", nullptr, 20).arg(4);
+    QTest::newRow("range: too short") << "range" << "abc" << "" << false << rangeMessage;
+    QTest::newRow("range: too long") << "range" << QString(21, QLatin1Char('A')) << "" << false << rangeMessage;
     QTest::newRow("range: fits") << "range" << "ABCD" << "" << true << "";
     QTest::newRow("line edit: refused") << "lineEdit" << "not-an-address" << "Email not correctly formated!" << false
                                         << "Email not correctly formated!";

@@ -13,6 +13,7 @@
 #include "ConnexionWalletManager.h"
 #include "PrestaDBRequester.h"
 #include "PrestaDiscoverer.h"
+#include "PrestaHostScript.h"
 #include "PrestaServerScripts.h"
 #include "PrestaUploadRecord.h"
 
@@ -23,6 +24,10 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
 
 
 namespace {
@@ -117,6 +122,7 @@ private slots:
     void requesterClientOutlivesIdleLimit();
     void hostsServeEachUploadAfresh_data();
     void hostsServeEachUploadAfresh();
+    void stateOnHostGoesWithItsSession();
     void killedImportLeavesNothingAtNextStart();
     void leftoversOnlyGoOnceGone();
     void configValues_data();
@@ -381,10 +387,6 @@ void TestPrestaScripts::requesterIdleLimitCountsFromLastCall()
         QCOMPARE(answer.value(QStringLiteral("success")), QJsonValue(false));
         QCOMPARE(answer.value(QStringLiteral("data")), QJsonValue(QStringLiteral("API Timeout")));
     }
-    // Once told that the import ended, it refuses at once.
-    uploadRequester();
-    QVERIFY(requesterJson({{QStringLiteral("cmd"), QStringLiteral("end")}}).value(QStringLiteral("success")).toBool());
-    QCOMPARE(requesterJson(sqlItems(QStringLiteral("lang"), 0, 10)).value(QStringLiteral("data")), QJsonValue(QStringLiteral("API Timeout")));
     uploadRequester();
     QVERIFY(requesterJson(sqlItems(QStringLiteral("lang"), 0, 10)).value(QStringLiteral("success")).toBool());
 }
@@ -583,6 +585,77 @@ void TestPrestaScripts::hostsServeEachUploadAfresh()
         QTest::qSleep(1000);
     }
     QCOMPARE(prestaHostFiles(mHost.root()), before);
+}
+
+// What the scripts keep in PHP's temporary folder (the requester's time, the discoverer's used
+// tokens) goes when their discovery or import ends; what sessions killed before their end left
+// goes at the next upload once stale, and other files stay.
+void TestPrestaScripts::stateOnHostGoesWithItsSession()
+{
+    REQUIRE_PHP_AS_ANOTHER_USER();
+    const QString folder = mHost.servers().phpTempFolder();
+    const auto states = [&folder] { return QDir(folder).entryList({QStringLiteral("tm_presta_*")}, QDir::Files, QDir::Name); };
+    PrestaInstallInfo install;
+    install.setPrefix(PrestaHostFixture::prefix());
+    install.setSqlSettings(mHost.sqlSettings());
+    // PHP's user, who owns what the scripts keep.
+    uint phpUser = 0;
+    uint phpGroup = 0;
+    // One session of each script; `kept` gets what it keeps on the host while it runs.
+    const auto session = [&](bool discovery, QStringList* kept) {
+        const QStringList before = states();
+        PrestaDiscoverer discoverer(mHost.settings());
+        PrestaDBRequester requester(mHost.settings(), install);
+        PrestaHostScript& script = discovery ? static_cast<PrestaHostScript&>(discoverer) : requester;
+        QByteArray reply;
+        QJsonArray rows;
+        QVERIFY2(discovery ? discoverer.sendCommand(reply, QStringLiteral("get_presta_installs"), QString())
+                           : requester.sendRequest(rows, QStringLiteral("lang"), 0, 10),
+                 qPrintable(script.error()));
+        *kept = states();
+        for (const QString& name : before)
+            kept->removeOne(name);
+        if (!kept->isEmpty()) {
+            const QFileInfo state(folder + QLatin1Char('/') + kept->first());
+            phpUser = state.ownerId();
+            phpGroup = state.groupId();
+        }
+        QVERIFY2(script.removeFromServer(), qPrintable(script.error()));
+        QStringList left = states();
+        for (const QString& name : before)
+            left.removeOne(name);
+        QCOMPARE(left, QStringList());
+    };
+    // While they run, the discoverer remembers the token PHP can't remove, the requester its
+    // last call; at their end, both go.
+    QStringList kept;
+    session(true, &kept);
+    QCOMPARE(kept.size(), 1);
+    session(false, &kept);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(phpUser != 0);
+
+    // Left by killed sessions, as PHP wrote them: two stale, one recent; and someone else's
+    // stale file. Each script's first call clears the stale ones of both.
+    for (const bool discovery : {true, false}) {
+        const QString hex = PrestaServerScripts::newToken();
+        const QStringList stale = {QStringLiteral("tm_presta_") + hex,
+                                   QStringLiteral("tm_presta_used_") + hex.left(32) + QLatin1Char('_') + hex};
+        const QStringList others = {QStringLiteral("tm_presta_") + hex.right(40), QStringLiteral("sess_") + hex.left(26)};
+        for (const QString& name : stale + others) {
+            const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+            writeFile(QFile::decodeName(path), "1");
+            QCOMPARE(chown(path.constData(), phpUser, phpGroup), 0);
+            const time_t when = time(nullptr) - (name == others.first() ? 60 : 7200);
+            const utimbuf times{when, when};
+            QCOMPARE(utime(path.constData(), &times), 0);
+        }
+        session(discovery, &kept);
+        for (const QString& name : stale)
+            QVERIFY2(!QFile::exists(folder + QLatin1Char('/') + name), qPrintable(name));
+        for (const QString& name : others)
+            QVERIFY2(QFile::remove(folder + QLatin1Char('/') + name), qPrintable(name));
+    }
 }
 
 // A program killed during an import, then started again: nothing of it stays on the host.

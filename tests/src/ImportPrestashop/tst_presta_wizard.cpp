@@ -16,6 +16,7 @@
 #include "Field.h"
 #include "MarketDatabaseModel.h"
 #include "NetSqlTable.h"
+#include "PrestaServerScripts.h"
 #include "ProjectShop.h"
 #include "Slide03PrestaInstallsInfos.h"
 #include "Slide05ShopImportFinish.h"
@@ -37,7 +38,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSpinBox>
 #include <QTimer>
@@ -170,6 +173,8 @@ private slots:
     void importEndingWhileCancelIsAskedShowsTheFinish();
     void failureShowsWhatFailed();
     void noInstallationFoundClosesWithoutAQuestion();
+    void cancelWhileNothingRunsAsksNothing_data();
+    void cancelWhileNothingRunsAsksNothing();
 
 private:
     const LocalSqlDatabase* db() const { return ProjectShop::instance()->activeLocalDB(); }
@@ -181,6 +186,8 @@ private:
     std::shared_ptr<ImportGate> startImport(WizardImportPrestashopDialog& wizard);
     // Shows the wizard, chooses the wallet's connection and waits for the installations found.
     bool discover(WizardImportPrestashopDialog& wizard);
+    // Chooses the wallet's connection on the first slide.
+    void chooseConnection(WizardImportPrestashopDialog& wizard);
 
     PrestaHostFixture mHost;
     QTemporaryDir mDir;
@@ -211,6 +218,8 @@ void TestPrestaWizard::initTestCase()
                         " CONCAT('p-', id_product), '', '' FROM tsh_product JOIN tsh_lang l",
                         "INSERT INTO tsh_category_product (id_category, id_product, position) SELECT 3, id_product, id_product"
                         " FROM tsh_product",
+                        // A link to a product the shop does not have: left out.
+                        "INSERT INTO tsh_category_product (id_category, id_product, position) VALUES (3, 9999, 1)",
                         // Image 11 has no file on the host, image 12's file is no image.
                         "INSERT INTO tsh_image (id_image, id_product, position, cover) VALUES (10, 1, 1, 1), (11, 2, 1, 1),"
                         " (12, 3, 1, 1)"},
@@ -397,9 +406,22 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     QVERIFY2(report.contains(Slide05ShopImportFinish::tr("%n images of the shop could not be read and were not imported:", nullptr, 1)),
              qPrintable(report));
     for (const QString& line : facts.missingImages + facts.unreadableImages + facts.inactiveCategories)
-        QVERIFY2(report.contains(QLatin1Char('\n') + line), qPrintable(report));
-    // The images named above are not counted again among the rows left out.
-    QVERIFY2(!report.contains(QStringLiteral("\"image\"")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("\n    ") + line), qPrintable(report));
+    // What was left out is said in the merchant's words, never by the shop's table names; the
+    // images named above are not counted again.
+    QVERIFY2(report.endsWith(Slide05ShopImportFinish::tr("Left out, as they name something the shop does not have:")
+                             + QStringLiteral("\n    ")
+                             + Slide05ShopImportFinish::tr("%n link(s) between a product and a category", nullptr, 1)),
+             qPrintable(report));
+    for (const QString& table : PrestaServerScripts::importedTables()) {
+        const QString named = table.contains(QLatin1Char('_')) ? table : QLatin1Char('"') + table + QLatin1Char('"');
+        QVERIFY2(!report.contains(named), qPrintable(table + ": " + report));
+    }
+    // The whole report shows in the wizard at its size: no scroll bar.
+    auto* shown = finish->findChild<QPlainTextEdit*>(QStringLiteral("report"));
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY2(!shown->verticalScrollBar()->isVisible() && !shown->horizontalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("%1x%2").arg(wizard.width()).arg(wizard.height())));
     QVERIFY(scriptsOnHost().isEmpty());
 
     // Closing after the finish asks nothing and accepts.
@@ -492,6 +514,13 @@ bool TestPrestaWizard::discover(WizardImportPrestashopDialog& wizard)
     }
     if (!showOnScreen(&wizard))
         return false;
+    chooseConnection(wizard);
+    merchantClick(wizard.buttonNext());
+    return QTest::qWaitFor([&wizard] { return wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_INSTALLS; }, 60000);
+}
+
+void TestPrestaWizard::chooseConnection(WizardImportPrestashopDialog& wizard)
+{
     onNextModal<ConnexionWalletDialog>([this](ConnexionWalletDialog* wallet) {
         const ModalInHand hand(wallet);
         auto* list = wallet->findChild<QListWidget*>(QStringLiteral("connexions"));
@@ -501,8 +530,6 @@ bool TestPrestaWizard::discover(WizardImportPrestashopDialog& wizard)
         merchantClick(wallet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
     });
     merchantClick(wizard.findChild<QPushButton*>(QStringLiteral("bt_choose_cloud")));
-    merchantClick(wizard.buttonNext());
-    return QTest::qWaitFor([&wizard] { return wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_INSTALLS; }, 60000);
 }
 
 std::shared_ptr<ImportGate> TestPrestaWizard::startImport(WizardImportPrestashopDialog& wizard)
@@ -534,6 +561,39 @@ void TestPrestaWizard::noInstallationFoundClosesWithoutAQuestion()
     QVERIFY(!clickAsksAQuestion(wizard.buttonCancel()));
     QVERIFY(!wizard.isVisible());
     QVERIFY(!waiting || waiting->isFinished());
+}
+
+void TestPrestaWizard::cancelWhileNothingRunsAsksNothing_data()
+{
+    QTest::addColumn<int>("slide");
+    QTest::newRow("connection chosen") << int(WizardImportPrestashopDialog::SLIDE_SERVER);
+    QTest::newRow("shop choice") << int(WizardImportPrestashopDialog::SLIDE_INSTALLS);
+}
+
+// Cancel where nothing is discovered or imported (the connection chosen, the shops found and
+// none chosen yet): the wizard closes without a question, the waiting thread stops, the project
+// and the host are as before.
+void TestPrestaWizard::cancelWhileNothingRunsAsksNothing()
+{
+    QFETCH(int, slide);
+    const QStringList before = allDatabaseRows(db());
+    WizardImportPrestashopDialog wizard;
+    if (slide == WizardImportPrestashopDialog::SLIDE_SERVER) {
+        QVERIFY(showOnScreen(&wizard));
+        chooseConnection(wizard);
+        QVERIFY(wizard.buttonNext()->isEnabled());
+    } else {
+        QVERIFY(discover(wizard));
+        QCOMPARE(wizard.findChild<QListWidget*>(QStringLiteral("listWidget"))->count(), 1);
+    }
+    QCOMPARE(wizard.currentIndex(), slide);
+    QPointer<ThreadImportPresta> waiting = wizard.thread();
+    QVERIFY(!clickAsksAQuestion(wizard.buttonCancel()));
+    QVERIFY(!wizard.isVisible());
+    QCOMPARE(wizard.result(), int(QDialog::Rejected));
+    QVERIFY(!waiting || waiting->isFinished());
+    QCOMPARE(allDatabaseRows(db()), before);
+    QCOMPARE(scriptsOnHost(), QStringList());
 }
 
 TM_REGISTER_TEST(TestPrestaWizard);

@@ -191,9 +191,9 @@ void TstPromotionRules::valueTexts_data()
                                     << "Discount of 5% from 49.90 EUR in cart";
     QTest::newRow("from a minimum, free shipping") << true << 2 << 100.0 << true << 0 << "Cart discount"
                                                    << "Discount of 10.50 EUR from 100.00 EUR in cart + Free shipping";
-    QTest::newRow("catalogue, three products") << false << 1 << 0.0 << false << 3 << "Discount on 3 products"
+    QTest::newRow("catalogue, three products") << false << 1 << 0.0 << false << 3 << QCoreApplication::translate("TablePromoRulesWidget", "Discount on %n product(s)", nullptr, 3)
                                                << "Discount of 5% in products";
-    QTest::newRow("catalogue, other type") << false << 7 << 0.0 << false << 0 << "Discount on 0 products"
+    QTest::newRow("catalogue, other type") << false << 7 << 0.0 << false << 0 << QCoreApplication::translate("TablePromoRulesWidget", "Discount on %n product(s)", nullptr, 0)
                                            << "Discount of  in products";
 }
 

@@ -38,7 +38,7 @@ QVariantMap PromotionCatalog::toVariant() const
 
 QString PromotionCatalog::descriptionRule() const
 {
-    return QCoreApplication::translate("TablePromoRulesWidget", "Discount on %1 products").arg(mProductIds.size());
+    return QCoreApplication::translate("TablePromoRulesWidget", "Discount on %n product(s)", nullptr, mProductIds.size());
 }
 
 QString PromotionCatalog::descriptionRuleValue() const

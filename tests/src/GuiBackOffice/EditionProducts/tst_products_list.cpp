@@ -748,7 +748,7 @@ void TestProductsList::duplicateThreeProducts()
     merchantClick(duplicate);
 
     QCOMPARE(question, QStringLiteral("Duplicate these 3 products?"));
-    QCOMPARE(title, DBViewProducts::tr("Duplication of %1 element(s)").arg(3));
+    QCOMPARE(title, DBViewProducts::tr("Duplication of %n element(s)", nullptr, 3));
     QCOMPARE(progress, (QStringList {"Duplicate 0 / 3", "Duplicate 1 / 3", "Duplicate 2 / 3"}));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products + 3);
     QCOMPARE(countRows(TableOrderCartRow::TABLE_NAME), cartRows);

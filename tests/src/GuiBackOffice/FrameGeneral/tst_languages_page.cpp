@@ -4,6 +4,7 @@
 // names missing, not copied; the currency changed and used for prices.
 #include "ShopDb.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
 #include "DanglingRows.h"
 #include "LocalRows.h"
 #include "MessageBoxAnswer.h"
@@ -11,6 +12,7 @@
 #include "TestShop.h"
 #include "ProductsListCell.h"
 
+#include "CodeChooserDialog.h"
 #include "CurrencyChooserDialog.h"
 #include "CurrencyUtils.h"
 #include "DeviseDisplayWidget.h"
@@ -116,6 +118,8 @@ private slots:
     void languagesAddedOrderedAndRemoved();
     void refusedRemovalRemovesNothing();
     void currencyChangedAndUsed();
+    void chooserTakesOnlyWhatIsPicked_data();
+    void chooserTakesOnlyWhatIsPicked();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -278,6 +282,83 @@ void TstLanguagesPage::currencyChangedAndUsed()
     QCOMPARE(DocumentGlobalShopParameters(db(), -1).currency(), QStringLiteral("CHF"));
     QCOMPARE(FormProduct::defaultCurrency(), QStringLiteral("CHF"));
     FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+}
+
+void TstLanguagesPage::chooserTakesOnlyWhatIsPicked_data()
+{
+    QTest::addColumn<bool>("currency");
+    QTest::addColumn<QString>("filter");
+    // The code of the row the merchant clicks before Return; "" for none.
+    QTest::addColumn<QString>("clicked");
+    // The code Return takes; "" when it takes none and the chooser stays open.
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("languages, several shown") << false << "en" << "" << "";
+    QTest::newRow("languages, one shown") << false << "armenian" << "" << "hy";
+    QTest::newRow("languages, one clicked") << false << "en" << "en" << "en";
+    QTest::newRow("currencies, several shown") << true << "dollar" << "" << "";
+    QTest::newRow("currencies, one shown") << true << "japanese" << "" << "JPY";
+    QTest::newRow("currencies, one clicked") << true << "dollar" << "USD" << "USD";
+}
+
+// Typing a filter in a chooser and pressing Return takes the row the merchant clicked, or the
+// only one shown; with several shown and none clicked it takes nothing and the chooser stays.
+void TstLanguagesPage::chooserTakesOnlyWhatIsPicked()
+{
+    QFETCH(bool, currency);
+    QFETCH(QString, filter);
+    QFETCH(QString, clicked);
+    QFETCH(QString, taken);
+    FrameGlobalParameters frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    const QStringList languages = storedLanguageCodes();
+    const QString shopCurrency = DocumentGlobalShopParameters(db(), -1).currency();
+    // The currency's question answered Yes; the storefront's notice on a language closed.
+    MessageBoxAnswer answers{QMessageBox::Yes};
+    bool stayedOpen = false;
+    bool missed = false;
+    onNextModal<CodeChooserDialog>(
+        [&](CodeChooserDialog* chooser) {
+            // Closed when the checks end, also on a failed one: a failure never hangs the test.
+            struct Closer
+            {
+                CodeChooserDialog* dialog;
+                ~Closer()
+                {
+                    if (dialog->isVisible())
+                        dialog->reject();
+                }
+            } closer{chooser};
+            // It opens with its filter in focus: the merchant types straight away.
+            QVERIFY(QTest::qWaitForWindowActive(chooser));
+            QTRY_VERIFY(QApplication::focusWidget() == chooser->filterEdit());
+            merchantType(filter);
+            QListWidget* list = chooser->list();
+            for (int row = 0; !clicked.isEmpty() && row < list->count(); ++row) {
+                QListWidgetItem* item = list->item(row);
+                if (!item->isHidden() && item->data(Qt::UserRole).toString() == clicked) {
+                    list->scrollToItem(item);
+                    merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+                }
+            }
+            merchantKey(Qt::Key_Return);
+            stayedOpen = chooser->isVisible();
+            if (stayedOpen)
+                merchantKey(Qt::Key_Escape);
+        },
+        &missed);
+    merchantClick(currency ? static_cast<QWidget*>(frame.page()->currencies()->changeButton())
+                           : frame.page()->languages()->findChild<QPushButton*>(QStringLiteral("bt_add_lang")),
+                  Qt::LeftButton);
+    QVERIFY(!missed);
+    QCOMPARE(stayedOpen, taken.isEmpty());
+    if (currency) {
+        QCOMPARE(DocumentGlobalShopParameters(db(), -1).currency(), taken.isEmpty() ? shopCurrency : taken);
+        QCOMPARE(answers.count, taken.isEmpty() ? 0 : 1);
+        FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+    } else {
+        QCOMPARE(storedLanguageCodes(), taken.isEmpty() ? languages : languages + QStringList{taken});
+    }
 }
 
 TM_REGISTER_TEST(TstLanguagesPage);

@@ -48,6 +48,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -178,6 +179,7 @@ private slots:
     void wholePageStoredAndReadBack();
     void lengthsAreLimited_data();
     void lengthsAreLimited();
+    void storedTextCutIsSaid_data();
     void storedTextCutIsSaid();
     void fiscalCountryChooserOpensOnTheStoredOne();
     void refusedStoreIsShownAndLosesNothing();
@@ -371,14 +373,31 @@ void TstWidgetGeneral::lengthsAreLimited()
     QCOMPARE(text.size(), limit);
 }
 
+void TstWidgetGeneral::storedTextCutIsSaid_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("many cut") << 600 << "Cut to 512 characters: the last 88 were left out.";
+    QTest::newRow("one cut") << 513 << "Cut to 512 characters: the last character was left out.";
+}
+
 // A postal address stored longer than the field takes (as a shop may have it) is cut, and the
 // page says so beside it.
 void TstWidgetGeneral::storedTextCutIsSaid()
 {
+    QFETCH(int, stored);
+    QFETCH(QString, notice);
+    // The notice as the merchant reads it, in English.
+    struct English : QTranslator
+    {
+        ~English() override { QCoreApplication::removeTranslator(this); }
+    } english;
+    QVERIFY(english.load(QStringLiteral(":/translations/tessaline_en.qm")));
+    QCoreApplication::installTranslator(&english);
     {
         DocumentModuleGlobalSerializableWrapper global(db());
         QVERIFY(global.settings());
-        global.settings()->setShopPostalAddress(QString(600, QLatin1Char('a')));
+        global.settings()->setShopPostalAddress(QString(stored, QLatin1Char('a')));
         QVERIFY(global.save());
     }
     FrameGeneral frame;
@@ -386,9 +405,9 @@ void TstWidgetGeneral::storedTextCutIsSaid()
     QVERIFY(showOnScreen(&frame));
     WidgetGeneral* page = frame.page();
     QCOMPARE(generalField<PlainTextEdit>(page, "edit_shop_address")->toPlainText().size(), 512);
-    QLabel* notice = generalField<QLabel>(page, "label_cut_edit_shop_address");
-    QVERIFY(notice && notice->isVisible());
-    QCOMPARE(notice->text(), QStringLiteral("Cut to 512 characters: the last 88 were left out."));
+    QLabel* label = generalField<QLabel>(page, "label_cut_edit_shop_address");
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), notice);
     QVERIFY(!generalField<QLabel>(page, "label_cut_edit_vendor_signature")->isVisible());
     {
         DocumentModuleGlobalSerializableWrapper global(db());

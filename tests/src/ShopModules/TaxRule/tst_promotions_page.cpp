@@ -375,7 +375,8 @@ void TestPromotionsPage::rulesMadeEditedRemovedAndReopened()
     QCOMPARE(promoTableTexts(reopened.page()->tableCartRules()), cartTexts);
     QCOMPARE(promoTableTexts(reopened.page()->tableCatalogRules()), catalogTexts);
     QCOMPARE(catalogTexts.size(), 1);
-    QVERIFY2(catalogTexts.first().startsWith(QStringLiteral("Discount on 3 products | Discount of 15% in products")),
+    QVERIFY2(catalogTexts.first().startsWith(QCoreApplication::translate("TablePromoRulesWidget", "Discount on %n product(s)", nullptr, 3)
+                                                     + QStringLiteral(" | Discount of 15% in products")),
              qPrintable(catalogTexts.first()));
     QCOMPARE(answers.count, 2); // no warning on the way
 }
@@ -793,7 +794,7 @@ void TestPromotionsPage::pickerChoice()
     promoClickBox(&dialog, QDialogButtonBox::Ok);
     QVERIFY(!dialog.isVisible());
     QVERIFY(rule.productIds().isEmpty());
-    QCOMPARE(rule.descriptionRule(), QStringLiteral("Discount on 0 products"));
+    QCOMPARE(rule.descriptionRule(), QCoreApplication::translate("TablePromoRulesWidget", "Discount on %n product(s)", nullptr, 0));
     QCOMPARE(answers.count, 0);
 }
 

@@ -25,9 +25,9 @@ bool CombinationHelper::checkCountCombinations(const QList<AttrGroup>& groups, Q
     if (count <= MAX_COMBINATIONS)
         return true;
     if (message) {
-        *message = tr("These attributes would make %1 combinations. A product can have at most %2 combinations: "
-                      "choose fewer attributes.")
-                       .arg(QLocale().toString(count), QLocale().toString(MAX_COMBINATIONS));
+        *message = tr("These attributes would make %1 combinations. A product can have at most %Ln combination(s): "
+                      "choose fewer attributes.", nullptr, int(MAX_COMBINATIONS))
+                       .arg(QLocale().toString(count));
     }
     return false;
 }
