@@ -238,7 +238,21 @@ void sqlFormat(sqlite3_context* context, int argc, sqlite3_value** argv)
 
 // The user's locale for comparing texts; the C locale compares code points (every accented
 // capital after "Z"), so it gives way to the default collation of the languages.
-QCollator* newLocaleCollator()
+// The collator of each connection, by its SQLite handle: it keeps the locale of the moment the
+// connection opened.
+QMutex& collatorsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<const void*, QCollator*>& collators()
+{
+    static QHash<const void*, QCollator*> byConnection;
+    return byConnection;
+}
+
+QCollator* localeCollator()
 {
     QLocale locale;
     if (locale.language() == QLocale::C)
@@ -258,6 +272,12 @@ int compareLocale(void* collator, int size1, const void* text1, int size2, const
 
 void deleteCollator(void* collator)
 {
+    {
+        QMutexLocker lock(&collatorsMutex());
+        auto& known = collators();
+        for (auto it = known.begin(); it != known.end();)
+            it = it.value() == collator ? known.erase(it) : std::next(it);
+    }
     delete static_cast<QCollator*>(collator);
 }
 
@@ -391,11 +411,25 @@ bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)
         return false;
     // Each connection has its own collator: a connection is used by one thread at a time.
     // SQLite frees it with the connection, but not when the registration fails.
-    QCollator* collator = newLocaleCollator();
+    QCollator* collator = localeCollator();
     if (sqlite3_create_collation_v2(sqlite, LOCALE_COLLATION, SQLITE_UTF16, collator, compareLocale, deleteCollator) !=
         SQLITE_OK) {
         delete collator;
         return false;
     }
+    QMutexLocker lock(&collatorsMutex());
+    collators().insert(sqlite, collator);
     return true;
+}
+
+QCollator* SqliteQueryMultiThread::newLocaleCollator(const QSqlDatabase& db)
+{
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        const void* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+        QMutexLocker lock(&collatorsMutex());
+        if (const QCollator* collator = collators().value(sqlite))
+            return new QCollator(*collator);
+    }
+    return localeCollator();
 }

@@ -9,6 +9,8 @@ class LocalSqlDatabase;
 // closed when it calls closeThreadConnexion() or, at the latest, when the thread ends.
 // Each connection gets a 5 s busy timeout, WAL journal mode, foreign_keys OFF (see
 // LocalSqlDatabase.h), the SQL functions CONCAT and FORMAT and the collation LOCALE.
+class QCollator;
+
 class SqliteQueryMultiThread
 {
 public:
@@ -17,6 +19,9 @@ public:
     // as the language orders them, digits by their number ("Item 2" before "Item 10"). The
     // locale is the default one when the connection opens.
     static constexpr const char* LOCALE_COLLATION = "LOCALE";
+    // A new collator that compares as LOCALE_COLLATION does on the connection `db` (the caller
+    // owns it).
+    static QCollator* newLocaleCollator(const QSqlDatabase& db);
 
     // Makes `query` a query on the calling thread's connection to `database`.
     static bool initQuery(QSqlQuery& query, const LocalSqlDatabase* database);

@@ -14,6 +14,7 @@
 #include "SqliteQueryMultiThread.h"
 #include "TableResourceFile.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -28,7 +29,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <ctime>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -466,6 +470,14 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
             if (!sortNeedsWholeRead(sql, values, whole))
                 return false;
             if (whole) {
+                // A text in the user's locale: SQLite would call the collator at each of some
+                // twenty comparisons a row (10 s at a million rows); the rows are read unsorted and
+                // sorted here by their collation keys, made once a row.
+                const QString collated =
+                    QLatin1String(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION);
+                if (order.endsWith(collated))
+                    return readIdsSortedByText(sql.left(sql.lastIndexOf(QLatin1String(" ORDER BY "))), values,
+                                               descending, limit, ids);
                 // The ids alone: the keys are only sorted by.
                 const QString keyed = QStringLiteral("SELECT ") + id + QStringLiteral(", ") + order;
                 return readSortedIds(QStringLiteral("SELECT ") + id + sql.mid(keyed.size()), values, limit, ids);
@@ -526,6 +538,89 @@ bool DBViewModel::readSortedIds(const QString& sql, QVariantList values, int lim
     if (!SqlSession::readRows(
             query, values, [&sorted](const QVector<QVariant>& row) { sorted << row.at(0).toLongLong(); }, &error))
         return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+    mSortedIds = std::move(sorted);
+    mSortedIdsRead = true;
+    ids += mSortedIds.mid(0, limit < 0 ? -1 : limit - ids.size());
+    return true;
+}
+
+bool DBViewModel::readIdsSortedByText(const QString& sql, QVariantList values, bool descending, int limit,
+                                      QVector<long long>& ids)
+{
+    QSqlQuery* query = statement(sql);
+    if (!query)
+        return fail(mLastError);
+    values.removeLast(); // the limit: the statement has none
+    // In SQLite's order of a column under a collation: NULL, then numbers, then texts (by the
+    // collation), then blobs; equal keys by id.
+    struct Number
+    {
+        double value;
+        long long id;
+    };
+    struct Text
+    {
+        QCollatorSortKey key;
+        long long id;
+    };
+    struct Blob
+    {
+        QByteArray value;
+        long long id;
+    };
+    QVector<long long> nulls;
+    std::vector<Number> numbers;
+    std::vector<Text> texts;
+    std::vector<Blob> blobs;
+    if (mTotal > 0)
+        texts.reserve(mTotal);
+    std::unique_ptr<QCollator> collator(
+        SqliteQueryMultiThread::newLocaleCollator(SqliteQueryMultiThread::connection(mDatabase)));
+    Errorable error;
+    if (!SqlSession::readRows(
+            query, values,
+            [&](const QVector<QVariant>& row) {
+                const long long rowId = row.at(0).toLongLong();
+                const QVariant& key = row.at(1);
+                switch (key.isNull() ? QMetaType::UnknownType : int(key.type())) {
+                case QMetaType::UnknownType:
+                    nulls << rowId;
+                    break;
+                case QMetaType::QString:
+                    texts.push_back({collator->sortKey(key.toString()), rowId});
+                    break;
+                case QMetaType::QByteArray:
+                    blobs.push_back({key.toByteArray(), rowId});
+                    break;
+                default:
+                    numbers.push_back({key.toDouble(), rowId});
+                }
+            },
+            &error))
+        return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+    std::sort(nulls.begin(), nulls.end());
+    std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) {
+        return a.value < b.value || (a.value == b.value && a.id < b.id);
+    });
+    std::sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) {
+        const int c = a.key.compare(b.key);
+        return c < 0 || (c == 0 && a.id < b.id);
+    });
+    std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) {
+        return a.value < b.value || (a.value == b.value && a.id < b.id);
+    });
+    QVector<long long> sorted;
+    sorted.reserve(nulls.size() + int(numbers.size() + texts.size() + blobs.size()));
+    sorted += nulls;
+    for (const Number& n : numbers)
+        sorted << n.id;
+    for (const Text& t : texts)
+        sorted << t.id;
+    for (const Blob& b : blobs)
+        sorted << b.id;
+    // Descending by the key, then by the id: the whole order reversed.
+    if (descending)
+        std::reverse(sorted.begin(), sorted.end());
     mSortedIds = std::move(sorted);
     mSortedIdsRead = true;
     ids += mSortedIds.mid(0, limit < 0 ? -1 : limit - ids.size());

@@ -171,6 +171,11 @@ private:
     // its limit: keeps every id in the list's order (mSortedIds); gives the first `limit` (-1:
     // all).
     bool readSortedIds(const QString& sql, QVariantList values, int limit, QVector<long long>& ids);
+    // The same for a sort by a text in the user's locale: `sql` reads the id and the key of every
+    // row, unsorted (`values` as for the first page, its limit last); the rows are sorted here as
+    // the statement with ORDER BY key COLLATE LOCALE, id would sort them.
+    bool readIdsSortedByText(const QString& sql, QVariantList values, bool descending, int limit,
+                             QVector<long long>& ids);
     // Reads the next page (after the fetched rows), ids and values.
     bool fetchPage();
     bool loadRows(const QVector<long long>& ids, QVector<Row>& out);
