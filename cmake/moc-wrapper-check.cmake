@@ -1,0 +1,45 @@
+# cmake -DREAL_MOC=moc -DWRAPPER=wrapper -DHEADER=header -DARGUMENTS=file -DSTAMP=file -P this:
+# runs moc on HEADER with the arguments listed in ARGUMENTS (one a line), as it is and through
+# its wrapper, and fails, naming HEADER and the lines that differ, where the outputs differ;
+# touches STAMP where they are the same.
+cmake_minimum_required(VERSION 3.21)
+file(STRINGS "${ARGUMENTS}" arguments)
+get_filename_component(folder "${STAMP}" DIRECTORY)
+get_filename_component(name "${HEADER}" NAME_WE)
+set(plain "${folder}/${name}.plain-moc.cpp")
+set(wrapped "${folder}/${name}.wrapped-moc.cpp")
+set(mocs "${REAL_MOC}" "${WRAPPER}")
+set(outputs "${plain}" "${wrapped}")
+foreach(moc output IN ZIP_LISTS mocs outputs)
+    execute_process(COMMAND "${moc}" ${arguments} "${HEADER}" -o "${output}"
+                    RESULT_VARIABLE status ERROR_VARIABLE error)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "moc (${moc}) failed on ${HEADER}:\n${error}")
+    endif()
+endforeach()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${plain}" "${wrapped}" RESULT_VARIABLE different)
+if(different)
+    file(STRINGS "${plain}" plain_lines)
+    file(STRINGS "${wrapped}" wrapped_lines)
+    set(only_plain ${plain_lines})
+    set(only_wrapped ${wrapped_lines})
+    if(wrapped_lines)
+        list(REMOVE_ITEM only_plain ${wrapped_lines})
+    endif()
+    if(plain_lines)
+        list(REMOVE_ITEM only_wrapped ${plain_lines})
+    endif()
+    foreach(side IN ITEMS only_plain only_wrapped)
+        list(LENGTH ${side} count)
+        if(count GREATER 12)
+            list(SUBLIST ${side} 0 12 ${side})
+            list(APPEND ${side} "... (${count} lines)")
+        endif()
+        list(JOIN ${side} "\n  " ${side})
+    endforeach()
+    message(FATAL_ERROR "${HEADER}: moc's output through its wrapper (${WRAPPER}) differs from moc's own on "
+            "Qt's headers: the wrapper's header gives moc another view of Qt's macros or classes. Outputs: "
+            "${plain} and ${wrapped}.\nOnly moc's own:\n  ${only_plain}\nOnly the wrapper's:\n  ${only_wrapped}\n"
+            "Configure with -DTM_PLAIN_MOC=ON to build with moc as it is.")
+endif()
+file(TOUCH "${STAMP}")
