@@ -14,13 +14,35 @@ for want in "$@"; do
     esac
 done
 
+# The CMake that the build names in cmake_minimum_required (Debian 12 ships 3.25): the one on
+# PATH, which may not be Debian's, is refused when older.
+cmake_needed() {
+    sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt"
+}
+check_cmake() {
+    local needed found
+    needed=$(cmake_needed)
+    found=$(cmake --version 2>/dev/null | sed -n 's/^cmake version \([0-9.]*\).*/\1/p')
+    if [ -z "$needed" ]; then
+        echo "install-deps.sh: no cmake_minimum_required(VERSION ...) in CMakeLists.txt" >&2
+        exit 1
+    fi
+    if [ -z "$found" ] || [ "$(printf '%s\n%s\n' "$needed" "$found" | sort -V | head -n 1)" != "$needed" ]; then
+        echo "install-deps.sh: the build needs CMake $needed or newer; $(command -v cmake || echo cmake) is ${found:-missing}" >&2
+        exit 1
+    fi
+}
+
 missing=()
 for p in "${pkgs[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    check_cmake
+    exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
@@ -31,3 +53,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update -qq
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+check_cmake
