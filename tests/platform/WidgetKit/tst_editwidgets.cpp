@@ -310,9 +310,11 @@ void TestEditWidgets::dateEditRefusesADateOutOfRange()
     QVERIFY(showOnScreen(&dialog));
 
     QStringList messages;
+    int answerTicks = 0;
     QTimer answer;
     answer.setInterval(20);
-    connect(&answer, &QTimer::timeout, [&messages] {
+    connect(&answer, &QTimer::timeout, [&messages, &answerTicks] {
+        ++answerTicks;
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             messages << box->text();
             box->accept();
@@ -338,9 +340,18 @@ void TestEditWidgets::dateEditRefusesADateOutOfRange()
     QCOMPARE(edit->findChild<QLineEdit*>()->text(), before.toString(edit->displayFormat()));
     QVERIFY(modified.isEmpty());
     QVERIFY(dialog.isVisible());
-    // Leaving the field again says nothing more.
+    // Leaving the field again says nothing more: once the answering timer has ticked twice after
+    // the field lost the focus, a refusal said at once or through the event loop would have been
+    // answered. The dialog, left inactive by the closed box, is active again, so that the clicks
+    // move the focus.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(merchantClick(edit->findChild<QLineEdit*>(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)));
+    QTRY_VERIFY(edit->hasFocus());
     QVERIFY(merchantClick(other));
-    QTest::qWait(50);
+    QVERIFY(!edit->hasFocus());
+    const int ticksWhenLeft = answerTicks;
+    QTRY_VERIFY_WITH_TIMEOUT(answerTicks >= ticksWhenLeft + 2, 5000);
     QCOMPARE(messages.count(), 1);
 }
 
