@@ -10,7 +10,7 @@ pkgs=(build-essential cmake ninja-build ccache lld pkg-config
 for want in "$@"; do
     case "$want" in
         test) pkgs+=(php-cli php-mysql sqlite3 mariadb-server python3-pyftpdlib apache2 libapache2-mod-php
-                     python3-aiosmtpd xvfb x11-utils x11-apps xdotool) ;;
+                     python3-aiosmtpd xvfb x11-utils x11-apps xdotool imagemagick) ;;
     esac
 done
 
