@@ -289,6 +289,8 @@ ModuleIconItem::ModuleIconItem(MainItemDocView* view, WidgetListingEditModule* l
     , mLabel(new QLabel(this))
 {
     auto* layout = new QVBoxLayout(this);
+    // The merchant's own name of the row, as typed.
+    mLabel->setTextFormat(Qt::PlainText);
     mLabel->setWordWrap(true);
     mLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(mLabel);

@@ -10,6 +10,7 @@
 #include "MerchantTyping.h"
 #include "ModalWidgets.h"
 #include "ShopOrders.h"
+#include "ShownText.h"
 #include "TestMain.h"
 
 #include "CountryChooserDialog.h"
@@ -126,6 +127,7 @@ private slots:
     void orderWithoutAddressesNorKnownStatus();
     void customerAddressTabsShownWhole();
     void statusNamesShownWhole();
+    void customersTextsShownAsTyped();
 
 private:
     long long newOrder(const QString& identifier, int status);
@@ -767,6 +769,57 @@ void TestOrderSheets::statusNamesShownWhole()
     merchantClick(frame.sheet()->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
     QApplication::setFont(font);
     QVERIFY(!missed);
+}
+
+// What customers and the merchant typed is shown as typed, never as markup: the note typed in
+// the status dialog (stored whole), the customer's name, the order's address and the cart.
+void TestOrderSheets::customersTextsShownAsTyped()
+{
+    const QString name = QStringLiteral("\u0645\u0631\u064a\u0645 <script>x</script>");
+    const QString street = QStringLiteral("<b>12</b> Rue & Co");
+    const QString description = QStringLiteral("Tee <i>slim</i> <img src=x>");
+    const QString note = QStringLiteral("Merci <script>alert(1)</script>");
+    const long long customer = saveCustomer(name, QStringLiteral("m@example.com"));
+    const long long id = saveOrder(customer, {{TableOrder::F_ORDER_IDENTIFIER, "<b>HTML-1</b>"},
+                                              {TableOrder::F_STATUT_ORDER, int(TableOrder::SHIPPED)},
+                                              {TableOrder::F_CURRENCY, "EUR"}});
+    QVERIFY(customer > 0 && id > 0);
+    QVERIFY(saveAddress(MarketDatabaseModel::DOCUMENT_ORDER, id, TablePostalAddress::TYPE_ADRESS_DELIVERY,
+                        {{TablePostalAddress::F_FULLNAME, name}, {TablePostalAddress::F_STREET1, street}}) > 0);
+    QVERIFY(saveCartRow(id, {{TableOrderCartRow::F_DESCRIPTION, description}, {TableOrderCartRow::F_PRICE, 5.0}}) > 0);
+
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
+    FrameEditionOrder frame(nullptr, &order);
+    QVERIFY(showOnScreen(&frame));
+    WidgetEditionOrder* sheet = frame.sheet();
+    bool missed = false;
+    onNextModal<EditionStatusDialog>(
+        [&](EditionStatusDialog* dialog) {
+            auto* extra = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_extra_infos"));
+            merchantClick(extra->viewport());
+            QVERIFY(extra->hasFocus());
+            merchantType(note);
+            clickOk(dialog);
+        },
+        &missed);
+    merchantClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")));
+    QVERIFY(!missed);
+    QCOMPARE(loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id).valueString(TableOrder::F_ORDER_EXTRA_INFOS_VENDOR),
+             note);
+
+    QCOMPARE(shownText(formChild<QLabel>(sheet, "label_extra_infos")), note);
+    const auto shownOnSheet = [](QWidget* parent, const QString& text) {
+        for (const QLabel* label : parent->findChildren<QLabel*>()) {
+            if (label->isVisible() && shownText(label) == text)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(shownOnSheet(sheet, QStringLiteral("<b>HTML-1</b>")));
+    QVERIFY(sheet->customerSheet());
+    QVERIFY2(shownOnSheet(sheet->customerSheet(), name), "the customer's name is not shown as typed");
+    QCOMPARE(shownText(sheet->deliveryBox()->addressLabel()), name + QLatin1Char('\n') + street);
+    QVERIFY(shownText(sheet->cart()->label()).startsWith(description + QLatin1Char('\n')));
 }
 
 TM_REGISTER_TEST(TestOrderSheets);
