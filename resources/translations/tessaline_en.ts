@@ -1739,6 +1739,10 @@ Please read the following advice.</translation>
         <source>%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can&apos;t be sold.</source>
         <translation>%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can&apos;t be sold.</translation>
     </message>
+    <message>
+        <source>%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can&apos;t be sold.</source>
+        <translation>%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can&apos;t be sold.</translation>
+    </message>
 </context>
 <context>
     <name>FrameDashboard</name>

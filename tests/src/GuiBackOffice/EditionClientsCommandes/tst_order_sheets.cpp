@@ -14,6 +14,9 @@
 #include "TestMain.h"
 
 #include "CountryChooserDialog.h"
+#include "DBView.h"
+#include "DBViewModel.h"
+#include "DBViewOrders.h"
 #include "DocumentDeclinaison.h"
 #include "DocumentProduct.h"
 #include "EditionAddressDialog.h"
@@ -38,6 +41,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTranslator>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -128,6 +132,8 @@ private slots:
     void customerAddressTabsShownWhole();
     void statusNamesShownWhole();
     void customersTextsShownAsTyped();
+    void amountsInCurrencyDecimals_data();
+    void amountsInCurrencyDecimals();
 
 private:
     long long newOrder(const QString& identifier, int status);
@@ -820,6 +826,58 @@ void TestOrderSheets::customersTextsShownAsTyped()
     QVERIFY2(shownOnSheet(sheet->customerSheet(), name), "the customer's name is not shown as typed");
     QCOMPARE(shownText(sheet->deliveryBox()->addressLabel()), name + QLatin1Char('\n') + street);
     QVERIFY(shownText(sheet->cart()->label()).startsWith(description + QLatin1Char('\n')));
+}
+
+void TestOrderSheets::amountsInCurrencyDecimals_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("total"); // on the sheet
+    QTest::addColumn<QString>("cartPrice");
+    QTest::addColumn<QString>("listed"); // in the orders list
+    QTest::newRow("no decimals") << "JPY" << "1990 JPY" << "995 JPY" << "1990";
+    QTest::newRow("three decimals") << "KWD" << "1990.457 KWD" << "995.250 KWD" << "1990.457";
+    QTest::newRow("two decimals") << "EUR" << "1990.46 EUR" << "995.25 EUR" << "1990.46";
+}
+
+// Each amount in its order's currency's decimals, on the sheet, in its cart and in the list;
+// nothing stored is rounded.
+void TestOrderSheets::amountsInCurrencyDecimals()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, total);
+    QFETCH(QString, cartPrice);
+    QFETCH(QString, listed);
+    const long long id = saveOrder(mCustomer, {{TableOrder::F_ORDER_IDENTIFIER, "DEC-" + currency},
+                                               {TableOrder::F_CURRENCY, currency},
+                                               {TableOrder::F_TOTAL_PAID, 1990.4567}});
+    QVERIFY(id > 0);
+    QVERIFY(saveCartRow(id, {{TableOrderCartRow::F_DESCRIPTION, "Tea"}, {TableOrderCartRow::F_PRICE, 995.25}}) > 0);
+    const QString before = databaseWrites();
+
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
+    FrameEditionOrder frame(nullptr, &order);
+    QVERIFY(showOnScreen(&frame));
+    QStringList shown;
+    for (QLabel* label : formChild<QWidget>(frame.sheet(), "widget")->findChildren<QLabel*>())
+        shown << shownText(label);
+    QVERIFY2(shown.contains(total), qPrintable(total + " not in " + shown.join(" | ")));
+    QVERIFY2(shownText(frame.sheet()->cart()->label()).contains(QStringLiteral("1 x ") + cartPrice + QLatin1Char('\n')),
+             qPrintable(shownText(frame.sheet()->cart()->label())));
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new DBViewOrders(&window);
+    layout->addWidget(list);
+    list->initializeDocView();
+    QVERIFY(showOnScreen(&window));
+    const DBViewModel* rows = list->dbView()->model();
+    const int row = rows->rowOfDocument(DocumentID(MarketDatabaseModel::DOCUMENT_ORDER, id));
+    QVERIFY(row >= 0);
+    QCOMPARE(rows->data(rows->index(row, 6)).toString(), listed);
+    QCOMPARE(rows->data(rows->index(row, 7)).toString(), currency);
+
+    QCOMPARE(databaseWrites(), before);
+    QCOMPARE(loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id).value(TableOrder::F_TOTAL_PAID).toDouble(), 1990.4567);
 }
 
 TM_REGISTER_TEST(TestOrderSheets);
