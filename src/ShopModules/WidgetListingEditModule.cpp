@@ -153,6 +153,11 @@ void WidgetListingEditModule::addNewModule()
     mView->emitModified();
 }
 
+bool WidgetListingEditModule::confirmRemoval(const QList<MoveableIconItem*>& items)
+{
+    return mView->MoveableIconView::confirmDeleteItems(items);
+}
+
 ViewModules::ViewModules(WidgetListingEditModule* listing, ModuleShopManager::TypeShopModule type)
     : MainItemDocView(listing, DocumentInfos::DOCUMENT_GENERATED_CODE, -1)
     , mListing(listing)
@@ -239,6 +244,11 @@ void ViewModules::autoCommitFailed()
         MessageBoxDravo::warning(this, QString(), tr("The change could not be saved; the modules are shown as stored."),
                                  QMessageBox::Ok);
     });
+}
+
+bool ViewModules::confirmDeleteItems(const QList<MoveableIconItem*>& items)
+{
+    return mListing ? mListing->confirmRemoval(items) : MoveableIconView::confirmDeleteItems(items);
 }
 
 bool ViewModules::editDocumentItem(DocumentMoveableIconItem* item)
