@@ -40,8 +40,8 @@ double storedPrice(qint64 id)
     return product.load(id) ? product.value(FormProduct::F_PRICE).toDouble() : -1.0;
 }
 
-// On the currency page: the currency of `code` picked through the chooser's filter, and the
-// question that follows answered Yes.
+// On the currency page: the currency of `code` (one without decimals) picked through the
+// chooser's filter, and the question that follows, which says so, answered Yes.
 void changeCurrency(const QString& filter, const QString& code)
 {
     FrameGlobalParameters frame;
@@ -64,6 +64,7 @@ void changeCurrency(const QString& filter, const QString& code)
     QVERIFY(merchantClick(frame.page()->currencies()->changeButton()));
     QVERIFY(!missed);
     QCOMPARE(answers.count, 1);
+    QVERIFY2(answers.texts.first().contains(code + QStringLiteral(" has no decimals")), qPrintable(answers.texts.first()));
     QCOMPARE(DocumentGlobalShopParameters(db(), -1).currency(), code);
     frame.done(QDialog::Accepted);
 }
