@@ -159,9 +159,11 @@ QString WidgetListingTaxRules::removalQuestion(const QList<MoveableIconItem*>& i
         ids << ruleIdOf(item);
     // The first tile is the default rule; once it goes, the first tile that stays takes its place.
     const bool withDefault = tiles->count() > 0 && items.contains(tiles->itemAt(0));
+    bool hasNext = false;
     QString next;
-    for (int index = 0; index < tiles->count() && next.isNull(); ++index) {
-        if (!items.contains(tiles->itemAt(index)))
+    for (int index = 0; index < tiles->count() && !hasNext; ++index) {
+        hasNext = !items.contains(tiles->itemAt(index));
+        if (hasNext)
             next = ruleNameOf(tiles->itemAt(index));
     }
 
@@ -169,7 +171,7 @@ QString WidgetListingTaxRules::removalQuestion(const QList<MoveableIconItem*>& i
     paragraphs << (items.size() == 1 ? tr("Remove the tax rule \"%1\"?").arg(ruleNameOf(items.first()))
                                      : tr("Remove the %n selected tax rules?", nullptr, items.size()));
     if (withDefault) {
-        paragraphs << (next.isNull()
+        paragraphs << (!hasNext
                            ? tr("It is the shop's default tax rule, and no other rule is left: the shop then has no "
                                 "tax rule.")
                            : tr("It is the shop's default tax rule: \"%1\" then becomes the default rule.").arg(next));
@@ -184,7 +186,7 @@ QString WidgetListingTaxRules::removalQuestion(const QList<MoveableIconItem*>& i
     } else {
         const int count = int(qMin<long long>(products, INT_MAX));
         paragraphs << (one ? tr("%n product(s) use it.", nullptr, count) : tr("%n product(s) use them.", nullptr, count));
-        paragraphs << (next.isNull() ? tr("Their prices excluding tax stay as they are; they are then sold without tax, "
+        paragraphs << (!hasNext ? tr("Their prices excluding tax stay as they are; they are then sold without tax, "
                                           "at their price excluding tax.")
                                      : tr("Their prices excluding tax stay as they are; their prices including tax then "
                                           "follow the default rule, \"%1\".")
