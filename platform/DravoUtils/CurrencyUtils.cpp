@@ -11,9 +11,10 @@
 
 QString CurrencyUtils::formatPrice(double amount, const QString& currency)
 {
-    QString text = QString::number(amount, 'f', 2);
+    const int decimals = currencyDecimals(currency);
+    QString text = QString::number(amount, 'f', decimals);
     // An amount that rounds to zero shows no sign ("-0.00" would read as a debt).
-    if (text.startsWith(QLatin1Char('-')) && std::fabs(amount) < 0.005)
+    if (text.startsWith(QLatin1Char('-')) && std::fabs(amount) < 0.5 * std::pow(10.0, -decimals))
         text.remove(0, 1);
     const QString code = currency.trimmed();
     if (code.isEmpty())
@@ -54,15 +55,27 @@ QString CurrencyUtils::currencySymbol(const QString& code, QLocale::CurrencySymb
     return symbol;
 }
 
-int CurrencyUtils::currencyDecimals(const QString& code)
+QStringList CurrencyUtils::codesWithDecimals(int decimals)
 {
+    // ISO 4217 minor units of the currencies that have not two.
     static const QStringList none = {"BIF", "CLP", "DJF", "GNF", "ISK", "JPY", "KMF", "KRW", "PYG",
                                      "RWF", "UGX", "UYI", "VND", "VUV", "XAF", "XOF", "XPF"};
     static const QStringList three = {"BHD", "IQD", "JOD", "KWD", "LYD", "OMR", "TND"};
+    return decimals == 0 ? none : decimals == 3 ? three : QStringList();
+}
+
+int CurrencyUtils::currencyDecimals(const QString& code)
+{
     const QString upper = code.trimmed().toUpper();
-    if (none.contains(upper))
+    if (codesWithDecimals(0).contains(upper))
         return 0;
-    if (three.contains(upper))
+    if (codesWithDecimals(3).contains(upper))
         return 3;
     return 2;
+}
+
+QString CurrencyUtils::formatAmountForInput(double amount, int decimals)
+{
+    const double unit = std::pow(10.0, decimals);
+    return StringUtils::compactNumber(std::round(amount * unit) / unit);
 }

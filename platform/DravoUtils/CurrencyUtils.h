@@ -1,10 +1,12 @@
 #pragma once
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // Price texts shown in lists and reports. Locale-independent so that a price reads the
-// same on every machine: "1234.50 EUR", "-3.00 EUR" (two decimals, a dot, no grouping,
-// then a space and the currency code as given; no space nor code when it is empty).
+// same on every machine: "1234.50 EUR", "-3.00 EUR", "1990 JPY" (the currency's decimals,
+// two without a code, a dot, no grouping, then a space and the currency code as given; no
+// space nor code when it is empty). Only the text is rounded: amounts keep their precision.
 class CurrencyUtils
 {
 public:
@@ -19,4 +21,9 @@ public:
     // The decimals of the currency of ISO code `code` (ISO 4217 minor unit): 0 for JPY, 3 for
     // KWD, 2 for the others and for an empty or unknown code.
     static int currencyDecimals(const QString& code);
+    // The codes whose currency has `decimals` decimals, among those that have not two.
+    static QStringList codesWithDecimals(int decimals);
+    // `amount` rounded to `decimals` digits, written as for an input field: no trailing zeros
+    // ("20", "21.5"), "0" for zero.
+    static QString formatAmountForInput(double amount, int decimals);
 };

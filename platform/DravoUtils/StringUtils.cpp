@@ -2,6 +2,7 @@
 
 #include "LogUtils.h"
 
+#include <QTextDocument>
 #include <QUuid>
 
 QString StringUtils::generateUniqueId(const void*)
@@ -80,4 +81,9 @@ QString StringUtils::compactNumber(double value)
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+QString StringUtils::plainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }

@@ -27,4 +27,7 @@ public:
     static bool replaceFirstOccurrence(QString& text, const QString& before, const QString& after);
     // A number with up to six decimals, a dot, no trailing zeros and no "-0" ("12.5", "3").
     static QString compactNumber(double value);
+    // A tooltip that shows `text` as it is: a text that Qt would take for markup ("a <b>")
+    // is escaped, so that a customer's or merchant's text is never rendered as HTML.
+    static QString plainToolTip(const QString& text);
 };

@@ -12,6 +12,7 @@
 #include "NetSqlTableLocalized.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
+#include "StringUtils.h"
 #include "TableResourceFile.h"
 
 #include <QCollator>
@@ -1248,7 +1249,9 @@ QVariant DBViewModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return cell.display;
     case Qt::ToolTipRole:
-        return cell.display.toString().size() > 40 ? cell.display : QVariant();
+        // A cell's text is the row's data: its tooltip shows it as typed, never as markup.
+        return cell.display.toString().size() > 40 ? QVariant(StringUtils::plainToolTip(cell.display.toString()))
+                                                   : QVariant();
     case Qt::DecorationRole:
         return cell.decoration;
     case Qt::ForegroundRole:

@@ -53,6 +53,9 @@ struct Form::Binding
     QPointer<QObject> object; // the widget, or the bindable's object
     FormWidgetBindable* bindable = nullptr;
     QPointer<InputValidator> extraValidator;
+    // A number filled into a line edit, shown rounded to the field's decimals: until the
+    // widget is edited, it reads back as filled, so that showing a value never changes it.
+    QVariant filledNumber;
 };
 
 Form::Form(QObject* parent) : QObject(parent) {}
@@ -282,6 +285,11 @@ QVariant Form::widgetValue(const QString& fieldName, bool* ok) const
     QVariant raw;
     switch (b->kind) {
     case Binding::KindLineEdit:
+        if (b->filledNumber.isValid()) {
+            if (ok)
+                *ok = true;
+            return b->filledNumber;
+        }
         raw = static_cast<QLineEdit*>(b->object.data())->text();
         break;
     case Binding::KindPlainText:
@@ -376,6 +384,7 @@ void Form::setWidgetValue(const QString& fieldName, const QVariant& value)
     switch (b->kind) {
     case Binding::KindLineEdit: {
         QString text;
+        b->filledNumber = QVariant();
         if (!value.isNull()) {
             if (b->field->type() == FormFieldType::TypeDouble) {
                 bool converted = false;
@@ -383,6 +392,8 @@ void Form::setWidgetValue(const QString& fieldName, const QVariant& value)
                                           ? LineEdit::stringEditToDouble(value.toString(), &converted)
                                           : value.toDouble(&converted);
                 text = converted ? StringUtils::compactNumber(number) : value.toString();
+                if (converted)
+                    b->filledNumber = number;
             } else {
                 text = value.toString();
             }
@@ -546,5 +557,9 @@ void Form::onBoundWidgetEdited()
 {
     if (mFilling)
         return;
+    for (Binding* b : qAsConst(mBindings)) {
+        if (b->object == sender())
+            b->filledNumber = QVariant();
+    }
     emitModified(true);
 }

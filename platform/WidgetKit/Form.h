@@ -72,7 +72,9 @@ public:
 
     // The bound widget's value converted to the field's type: integer (qlonglong), decimal
     // (double; "12,5" reads 12.5), boolean, text. A null QVariant for an empty number; an
-    // invalid QVariant (*ok false) when the text is no number or the field is not bound.
+    // invalid QVariant (*ok false) when the text is no number or the field is not bound. A
+    // number that setWidgetValue showed reads back whole until the widget is edited, however
+    // its text was rounded.
     QVariant widgetValue(const QString& fieldName, bool* ok = nullptr) const;
     // Shows `value` in the bound widget (pre-formatted by the field's validator for a line
     // edit) without marking the form modified.

@@ -78,6 +78,9 @@ MessageBoxDravo::StandardButton MessageBoxDravo::run(QMessageBox::Icon icon, QWi
     if (buttons == QMessageBox::NoButton)
         buttons = QMessageBox::Ok;
     DravoBox box(icon, title, text, buttons, parent);
+    // Messages name products, categories and customers as the merchant or the shop typed
+    // them: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton && box.button(defaultButton))
         box.setDefaultButton(defaultButton);
     QAbstractButton* escape = negativeButton(box);

@@ -29,6 +29,9 @@ ThreadWorkerDialog::ThreadWorkerDialog(QWidget* parent, const QString& title)
     auto* layout = new QVBoxLayout(this);
     mLabelText = new QLabel(this);
     mLabelDetail = new QLabel(this);
+    // Progress names the rows worked on, as they were typed: plain text.
+    mLabelText->setTextFormat(Qt::PlainText);
+    mLabelDetail->setTextFormat(Qt::PlainText);
     mLabelDetail->setWordWrap(true);
     mProgressBar = new QProgressBar(this);
     mProgressBar->setRange(0, 0); // busy: the function gives no total

@@ -38,6 +38,8 @@ WizardSlideProgress::WizardSlideProgress(QWidget* parent, const QString& title)
     mSubProgress->setRange(0, BAR_STEPS);
     mSubProgress->setTextVisible(false);
     mSubText = new QLabel(this);
+    // Progress names what is worked on (a host's shop, a product) as it reads: plain text.
+    mSubText->setTextFormat(Qt::PlainText);
     mSubText->setWordWrap(true);
     layout->addStretch(1);
     layout->addWidget(mTitle);

@@ -1739,6 +1739,10 @@ Please read the following advice.</translation>
         <source>%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can&apos;t be sold.</source>
         <translation>%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can&apos;t be sold.</translation>
     </message>
+    <message>
+        <source>%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can&apos;t be sold.</source>
+        <translation>%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can&apos;t be sold.</translation>
+    </message>
 </context>
 <context>
     <name>FrameDashboard</name>
@@ -6014,6 +6018,17 @@ Drag and drop an image to make it the main one.</translation>
         <source>Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).</source>
         <translation>Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).</translation>
     </message>
+    <message>
+        <source>%1 has no decimals: prices are shown and typed without them; a stored price keeps its decimals until it is changed.</source>
+        <translation>%1 has no decimals: prices are shown and typed without them; a stored price keeps its decimals until it is changed.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has %n decimal(s): prices are shown and typed with as many; a stored price keeps its own until it is changed.</source>
+        <translation>
+            <numerusform>%1 has %n decimal: prices are shown and typed with as many; a stored price keeps its own until it is changed.</numerusform>
+            <numerusform>%1 has %n decimals: prices are shown and typed with as many; a stored price keeps its own until it is changed.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>WidgetGestionLangues</name>
@@ -6153,6 +6168,63 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Add a new tax rule</source>
         <translation>Add a new tax rule</translation>
+    </message>
+    <message>
+        <source>Remove the tax rule &quot;%1&quot;?</source>
+        <translation>Remove the tax rule &quot;%1&quot;?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the %n selected tax rules?</source>
+        <translation>
+            <numerusform>Remove the selected tax rule?</numerusform>
+            <numerusform>Remove the %n selected tax rules?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It is the shop&apos;s default tax rule, and no other rule is left: the shop then has no tax rule.</source>
+        <translation>It is the shop&apos;s default tax rule, and no other rule is left: the shop then has no tax rule.</translation>
+    </message>
+    <message>
+        <source>It is the shop&apos;s default tax rule: &quot;%1&quot; then becomes the default rule.</source>
+        <translation>It is the shop&apos;s default tax rule: &quot;%1&quot; then becomes the default rule.</translation>
+    </message>
+    <message>
+        <source>The products that use it can&apos;t be counted.</source>
+        <translation>The products that use it can&apos;t be counted.</translation>
+    </message>
+    <message>
+        <source>No product uses it.</source>
+        <translation>No product uses it.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n product(s) use it.</source>
+        <translation>
+            <numerusform>%n product uses it.</numerusform>
+            <numerusform>%n products use it.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Their prices excluding tax stay as they are; they are then sold without tax, at their price excluding tax.</source>
+        <translation>Their prices excluding tax stay as they are; they are then sold without tax, at their price excluding tax.</translation>
+    </message>
+    <message>
+        <source>Their prices excluding tax stay as they are; their prices including tax then follow the default rule, &quot;%1&quot;.</source>
+        <translation>Their prices excluding tax stay as they are; their prices including tax then follow the default rule, &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The products that use them can&apos;t be counted.</source>
+        <translation>The products that use them can&apos;t be counted.</translation>
+    </message>
+    <message>
+        <source>No product uses them.</source>
+        <translation>No product uses them.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n product(s) use them.</source>
+        <translation>
+            <numerusform>%n product uses them.</numerusform>
+            <numerusform>%n products use them.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

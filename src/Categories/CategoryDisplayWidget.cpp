@@ -2,6 +2,7 @@
 
 #include "CategoryDisplayWidgetItem.h"
 #include "FlowLayout.h"
+#include "StringUtils.h"
 #include "TreeCategoriesWidget.h"
 
 CategoryDisplayWidget::CategoryDisplayWidget(QWidget* parent)
@@ -37,7 +38,8 @@ void CategoryDisplayWidget::refresh()
         return;
     for (const DocumentCategory& category : mTree->checkedDocCategories()) {
         auto* chip = new CategoryDisplayWidgetItem(category.localizedName(), this);
-        chip->setToolTip(mTree->filDarianeCategory(category.sqlId()).join(QStringLiteral(" / ")));
+        chip->setToolTip(
+            StringUtils::plainToolTip(mTree->filDarianeCategory(category.sqlId()).join(QStringLiteral(" / "))));
         chip->setData(QVariant(qlonglong(category.sqlId())));
         connect(chip, QOverload<QVariant>::of(&CategoryDisplayWidgetItem::requestRemove), this,
                 &CategoryDisplayWidget::onRemoveItem);

@@ -35,6 +35,7 @@ void CategoryDisplayWidgetItem::init()
     layout->addWidget(mButtonDefault);
 
     mLabel = new QLabel(this);
+    mLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(mLabel);
 
     mButtonRemove = new Button(this);

@@ -27,6 +27,7 @@ ManagementCategoriesDialog::ManagementCategoriesDialog(QWidget* parent)
     content->setContentsMargins(11, 11, 11, 11);
     layout->addLayout(content);
     mLabelDescription = new QLabel(this);
+    mLabelDescription->setTextFormat(Qt::PlainText);
     mLabelDescription->setWordWrap(true);
     content->addWidget(mLabelDescription);
     content->addSpacing(15);

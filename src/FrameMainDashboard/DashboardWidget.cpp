@@ -112,6 +112,8 @@ QVBoxLayout* DashboardWidget::createTitleBlock()
     row->addLayout(inner);
 
     mTitleLabel = new QLabel(this);
+    // The project's name and the shop's address as the merchant typed them.
+    mTitleLabel->setTextFormat(Qt::PlainText);
     QFont titleFont = mTitleLabel->font();
     titleFont.setFamily(defaultFontFamily());
     titleFont.setPixelSize(30);
@@ -119,6 +121,7 @@ QVBoxLayout* DashboardWidget::createTitleBlock()
     mTitleLabel->setFont(titleFont);
 
     mStateLabel = new QLabel(this);
+    mStateLabel->setTextFormat(Qt::PlainText);
     QFont stateFont = mStateLabel->font();
     stateFont.setFamily(defaultFontFamily());
     stateFont.setPixelSize(15);

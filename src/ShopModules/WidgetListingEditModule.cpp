@@ -153,6 +153,11 @@ void WidgetListingEditModule::addNewModule()
     mView->emitModified();
 }
 
+bool WidgetListingEditModule::confirmRemoval(const QList<MoveableIconItem*>& items)
+{
+    return mView->MoveableIconView::confirmDeleteItems(items);
+}
+
 ViewModules::ViewModules(WidgetListingEditModule* listing, ModuleShopManager::TypeShopModule type)
     : MainItemDocView(listing, DocumentInfos::DOCUMENT_GENERATED_CODE, -1)
     , mListing(listing)
@@ -241,6 +246,11 @@ void ViewModules::autoCommitFailed()
     });
 }
 
+bool ViewModules::confirmDeleteItems(const QList<MoveableIconItem*>& items)
+{
+    return mListing ? mListing->confirmRemoval(items) : MoveableIconView::confirmDeleteItems(items);
+}
+
 bool ViewModules::editDocumentItem(DocumentMoveableIconItem* item)
 {
     auto* main = qobject_cast<MainIconItem*>(item);
@@ -289,6 +299,8 @@ ModuleIconItem::ModuleIconItem(MainItemDocView* view, WidgetListingEditModule* l
     , mLabel(new QLabel(this))
 {
     auto* layout = new QVBoxLayout(this);
+    // The merchant's own name of the row, as typed.
+    mLabel->setTextFormat(Qt::PlainText);
     mLabel->setWordWrap(true);
     mLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(mLabel);

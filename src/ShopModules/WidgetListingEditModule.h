@@ -37,6 +37,8 @@ public:
 
     // The view's item factory: the base gives an item showing the row's name.
     virtual MainIconItem* newInstanceOfMainItem(MainItemDocView* view);
+    // Asks before `items` are removed; the base asks the view's common question.
+    virtual bool confirmRemoval(const QList<MoveableIconItem*>& items);
 
 signals:
     void modified();
@@ -80,6 +82,8 @@ public slots:
     void refresh() override;
 
 protected:
+    // The listing asks the question: it knows what the rows stand for.
+    bool confirmDeleteItems(const QList<MoveableIconItem*>& items) override;
     // Editing a module without a settings form tells so instead.
     bool editDocumentItem(DocumentMoveableIconItem* item) override;
     void addDocumentRequested() override;

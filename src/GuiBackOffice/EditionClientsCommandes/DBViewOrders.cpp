@@ -42,6 +42,31 @@ QString DBViewOrders::sqlRequestFullname() const
         + QStringLiteral(" where ") + customers->syncId()->sqlNameWithTable() + QStringLiteral(" = %result%");
 }
 
+QString DBViewOrders::sqlRequestTotalPaid() const
+{
+    const LocalSqlDatabase* db = database();
+    const NetSqlTable* orders = db && db->base_modele() ? db->base_modele()->getNsTable(TableOrder::TABLE_NAME) : nullptr;
+    const Field* total = orders ? orders->getField(TableOrder::F_TOTAL_PAID) : nullptr;
+    const Field* currency = orders ? orders->getField(TableOrder::F_CURRENCY) : nullptr;
+    if (!total || !currency || !orders->fieldId())
+        return QString();
+    // The amount in its currency's decimals, told by its type so that the column still sorts
+    // by amount: an integer for a currency without decimals, a text for one with three, a
+    // number for the others (two decimals).
+    const auto codes = [](int decimals) {
+        return QStringLiteral("'") + CurrencyUtils::codesWithDecimals(decimals).join(QStringLiteral("','"))
+            + QStringLiteral("'");
+    };
+    const QString amount = total->sqlNameWithTable();
+    const QString code = QStringLiteral("upper(trim(") + currency->sqlNameWithTable() + QStringLiteral("))");
+    return QStringLiteral("select CASE WHEN ") + amount + QStringLiteral(" IS NULL THEN NULL WHEN ") + code
+        + QStringLiteral(" IN (") + codes(0) + QStringLiteral(") THEN CAST(round(") + amount
+        + QStringLiteral(") AS INTEGER) WHEN ") + code + QStringLiteral(" IN (") + codes(3)
+        + QStringLiteral(") THEN printf('%.3f', ") + amount + QStringLiteral(") ELSE ") + amount
+        + QStringLiteral(" END from ") + orders->sqlName() + QStringLiteral(" where ")
+        + orders->fieldId()->sqlNameWithTable() + QStringLiteral(" = %id%");
+}
+
 void DBViewOrders::initViewColumns()
 {
     const DocumentID::TypeDocument type = typeDocument();
@@ -83,9 +108,15 @@ void DBViewOrders::initViewColumns()
     addField(TableOrder::F_EMAIL, FormatingValueProperty::DISPLAY_TEXT);
     // Money in double precision, as everywhere else; the currency has its own column.
     addRef(label(TableOrder::F_TOTAL_PAID),
-           FieldRef(type, TableOrder::F_TOTAL_PAID, QString(), FormatingValueProperty::DISPLAY_AMOUNT, nullptr,
+           FieldRef(type, QString(), sqlRequestTotalPaid(), FormatingValueProperty::DISPLAY_AMOUNT, nullptr,
                     [](const QVariant& value) -> QVariant {
-                        return value.isNull() ? QString() : CurrencyUtils::formatPrice(value.toDouble(), QString());
+                        if (value.isNull())
+                            return QString();
+                        if (value.type() == QVariant::String)
+                            return value;
+                        if (value.type() == QVariant::LongLong || value.type() == QVariant::Int)
+                            return QString::number(value.toLongLong());
+                        return CurrencyUtils::formatPrice(value.toDouble(), QString());
                     }));
     addField(TableOrder::F_CURRENCY, FormatingValueProperty::DISPLAY_TEXT);
     dbView()->setModelViewIndexDef(model);

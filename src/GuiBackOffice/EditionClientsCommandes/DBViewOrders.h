@@ -21,6 +21,8 @@ public:
     // The sub-request of the full-name column: the name of the customer whose id is the
     // order's customer key ("%result%"); empty without a project model.
     QString sqlRequestFullname() const;
+    // The order's total paid in its own currency's decimals (see initViewColumns).
+    QString sqlRequestTotalPaid() const;
 
 public slots:
     // Asks first (naming how many orders and what goes with them); removes only on an explicit Yes.

@@ -27,6 +27,7 @@ WidgetDisplayAddress::WidgetDisplayAddress(QWidget* parent, const LocalSqlDataba
     row->addWidget(mModifyButton);
     layout->addLayout(row);
     mAddressLabel = new QLabel(this);
+    mAddressLabel->setTextFormat(Qt::PlainText);
     mAddressLabel->setWordWrap(true);
     mAddressLabel->setTextInteractionFlags(Qt::TextInteractionFlags(13));
     layout->addWidget(mAddressLabel);

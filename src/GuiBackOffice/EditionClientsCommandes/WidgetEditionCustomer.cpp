@@ -84,7 +84,10 @@ void WidgetEditionCustomer::addInfoOrder(const QString& label, const QString& va
     QFont bold = name->font();
     bold.setWeight(75);
     name->setFont(bold);
-    auto* text = new QLabel(value, this);
+    // The customer's own texts, never read as markup.
+    auto* text = new QLabel(this);
+    text->setTextFormat(Qt::PlainText);
+    text->setText(value);
     text->setTextInteractionFlags(Qt::TextInteractionFlags(13));
     mUi->layoutInfos->addWidget(name);
     mUi->layoutInfos->addWidget(text);

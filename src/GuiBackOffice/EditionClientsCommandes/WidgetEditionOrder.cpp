@@ -117,7 +117,10 @@ QWidget* WidgetEditionOrder::addInfoOrder(const QString& label, const QString& v
     QFont bold = name->font();
     bold.setWeight(75);
     name->setFont(bold);
-    auto* text = new QLabel(value.isEmpty() ? defaultText : value, this);
+    // The order's values come from the shop's customers: shown as typed, never as markup.
+    auto* text = new QLabel(this);
+    text->setTextFormat(Qt::PlainText);
+    text->setText(value.isEmpty() ? defaultText : value);
     text->setTextInteractionFlags(Qt::TextInteractionFlags(13));
     return addInfoOrder(name, text);
 }

@@ -17,6 +17,8 @@ WidgetOrderCart::WidgetOrderCart(QWidget* parent, Document* order) : QWidget(par
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     mLabel = new QLabel(this);
+    // Descriptions and shipping labels come from the shop: plain text.
+    mLabel->setTextFormat(Qt::PlainText);
     mLabel->setWordWrap(true);
     layout->addWidget(mLabel);
 }

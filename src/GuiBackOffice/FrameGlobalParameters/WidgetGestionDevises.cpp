@@ -37,10 +37,22 @@ void WidgetGestionDevises::onChangeDevise()
     if (chooser.selectedCode() == former)
         return;
     // Amounts are stored as plain numbers: a new currency relabels them, it converts nothing.
-    const QString question =
-        tr("Change the shop's currency from %1 to %2?").arg(former, chooser.selectedCode()) + QStringLiteral("\n\n")
+    const QString code = chooser.selectedCode();
+    QString question = tr("Change the shop's currency from %1 to %2?").arg(former, code) + QStringLiteral("\n\n")
         + tr("Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).")
-              .arg(CurrencyUtils::formatPrice(75.5, former), CurrencyUtils::formatPrice(75.5, chooser.selectedCode()));
+              .arg(CurrencyUtils::formatPrice(75, former), CurrencyUtils::formatPrice(75, code));
+    // Shown in the new currency's decimals, stored as they are.
+    const int decimals = CurrencyUtils::currencyDecimals(code);
+    if (decimals != CurrencyUtils::currencyDecimals(former)) {
+        question += QLatin1Char(' ')
+            + (decimals == 0 ? tr("%1 has no decimals: prices are shown and typed without them; a stored price keeps "
+                                  "its decimals until it is changed.")
+                                   .arg(code)
+                             : tr("%1 has %n decimal(s): prices are shown and typed with as many; a stored price "
+                                  "keeps its own until it is changed.",
+                                  nullptr, decimals)
+                                   .arg(code));
+    }
     if (MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;

@@ -3,6 +3,7 @@
 #include "UrlSlug.h"
 
 #include "Document.h"
+#include "CurrencyUtils.h"
 #include "DocumentGlobalShopParameters.h"
 #include "DoubleValidator.h"
 #include "Field.h"
@@ -30,20 +31,29 @@ namespace {
 
 const double AMOUNT_MAX = 100000000.0;
 
-// A price as it is typed: a minus sign goes in, so that a price below zero is refused with its
-// reason when the product is saved rather than by a key that does nothing.
+// A price as it is typed: a minus sign and more decimals than the currency has go in, so that
+// such a price is refused with its reason when the product is saved rather than by a key
+// that does nothing.
 class PriceTypingValidator : public DoubleValidator
 {
 public:
-    using DoubleValidator::DoubleValidator;
+    PriceTypingValidator(double bottom, double top, int decimals)
+        : DoubleValidator(bottom, top, decimals), mAnyDecimals(bottom, top, FormProduct::doublePrecision())
+    {
+    }
 
     State validate(QString& input, int& pos) const override
     {
-        if (!input.startsWith(QLatin1Char('-')))
-            return DoubleValidator::validate(input, pos);
-        QString number = input.mid(1);
-        return DoubleValidator::validate(number, pos) == Invalid ? Invalid : Intermediate;
+        const bool negative = input.startsWith(QLatin1Char('-'));
+        QString number = negative ? input.mid(1) : input;
+        const State state = DoubleValidator::validate(number, pos);
+        if (state != Invalid)
+            return negative ? Intermediate : state;
+        return mAnyDecimals.validate(number, pos) == Invalid ? Invalid : Intermediate;
     }
+
+private:
+    DoubleValidator mAnyDecimals;
 };
 
 } // namespace
@@ -69,12 +79,18 @@ FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(prod
 
     field(QStringLiteral("availability"))->setLabelLong(tr("Availability long label"));
 
+    const int decimals = priceDecimals();
+    const QString maximum = QString::number(AMOUNT_MAX, 'f', 0);
     InputValidator* price = InputValidator::doubleValidator(
-        0.0, AMOUNT_MAX, doublePrecision(),
-        tr("%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can't be sold.")
-            .arg(labelAmountHT(), QString::number(AMOUNT_MAX, 'f', 0))
-            .arg(doublePrecision()));
-    price->setLiveValidator(new PriceTypingValidator(0.0, AMOUNT_MAX, doublePrecision()));
+        0.0, AMOUNT_MAX, decimals,
+        decimals == 0
+            ? tr("%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can't "
+                 "be sold.")
+                  .arg(labelAmountHT(), maximum, defaultCurrency())
+            : tr("%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can't be sold.")
+                  .arg(labelAmountHT(), maximum)
+                  .arg(decimals));
+    price->setLiveValidator(new PriceTypingValidator(0.0, AMOUNT_MAX, decimals));
     field(F_PRICE)->setFieldValidator(price);
 
     f = field(F_META_TITLE);
@@ -181,6 +197,11 @@ bool FormProduct::getTaxRateForShopZone(QString& name, double& rate, long long i
     if (!database)
         return false;
     return ModuleTaxRule::getTaxRateForShopZone(database, name, rate, idLang);
+}
+
+int FormProduct::priceDecimals()
+{
+    return qMin(doublePrecision(), CurrencyUtils::currencyDecimals(mDefaultCurrency));
 }
 
 QString FormProduct::defaultCurrency()

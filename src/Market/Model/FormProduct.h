@@ -39,6 +39,9 @@ public:
 
     // Number of decimals of product amounts.
     static int doublePrecision() { return 6; }
+    // The decimals of a price as it is typed and shown: those of the shop's currency (0 for
+    // JPY); stored prices keep doublePrecision().
+    static int priceDecimals();
     static QString labelAmount();
     static QString labelAmountHT();
     // Shown for a product without a name in the editing language.

@@ -5,6 +5,7 @@
 #include "EditPromoCatalogRuleDialog.h"
 #include "MessageBoxDravo.h"
 #include "RecordsTableLook.h"
+#include "StringUtils.h"
 #include "ModulePromotionSerializable.h"
 #include "ModulePromotionSerializableSettings.h"
 
@@ -137,7 +138,7 @@ void TablePromoRulesWidget::refreshLine(int row, const PromotionRule* rule)
     for (int column = 0; column < PROMO_RULES_COLUMNS; ++column) {
         QTableWidgetItem* cell = item(row, column);
         cell->setText(texts.at(column));
-        cell->setToolTip(texts.at(column));
+        cell->setToolTip(StringUtils::plainToolTip(texts.at(column)));
         refreshBgItem(cell, rule);
     }
     setSortingEnabled(true);

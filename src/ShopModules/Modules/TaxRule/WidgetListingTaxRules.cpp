@@ -1,15 +1,27 @@
 #include "WidgetListingTaxRules.h"
 
 #include "DocumentModuleProcessor.h"
+#include "DocumentMoveableIconItem.h"
 #include "DrawUtils.h"
+#include "LocalDatabaseGuiThread.h"
+#include "LocalSqlDatabase.h"
+#include "NetSqlDatabase.h"
+#include "LogUtils.h"
+#include "MessageBoxDravo.h"
 #include "ModuleShop.h"
+#include "ModuleTaxRule.h"
+#include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
+#include "TableProduct.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <climits>
 
 WidgetTaxRuleItem::WidgetTaxRuleItem(MainItemDocView* view)
     : MainIconItem(view)
@@ -86,4 +98,108 @@ WidgetListingTaxRules::WidgetListingTaxRules(QWidget* parent)
 MainIconItem* WidgetListingTaxRules::newInstanceOfMainItem(MainItemDocView* view)
 {
     return new WidgetTaxRuleItem(view);
+}
+
+namespace {
+
+QString ruleNameOf(const MoveableIconItem* item)
+{
+    if (const auto* tile = qobject_cast<const WidgetTaxRuleItem*>(item))
+        return tile->settings().ruleName();
+    const auto* document = qobject_cast<const DocumentMoveableIconItem*>(item);
+    return document ? ViewModuleItemDelegate::displayName(document->document()) : QString();
+}
+
+long long ruleIdOf(const MoveableIconItem* item)
+{
+    const auto* document = qobject_cast<const DocumentMoveableIconItem*>(item);
+    return document ? document->document()->sqlId() : -1;
+}
+
+} // namespace
+
+long long WidgetListingTaxRules::productsUsing(const QList<long long>& ids, bool withDefault)
+{
+    const LocalSqlDatabase* database = LocalDatabaseGuiThread::instance()->activeDatabase();
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
+    const auto* table = model ? dynamic_cast<const TableProduct*>(model->getNsTable(TableProduct::TABLE_NAME)) : nullptr;
+    QList<Document> rules;
+    if (!table || !table->fieldTaxRule() || !ModuleTaxRule::getAllTaxRules(database, rules))
+        return -1;
+    QStringList named;
+    for (long long id : ids)
+        named << QString::number(id);
+    QStringList known;
+    for (const Document& rule : qAsConst(rules))
+        known << QString::number(rule.sqlId());
+    // Only ids read from the database enter the text.
+    const QString column = table->fieldTaxRule()->sqlName();
+    QString where = column + QStringLiteral(" IN (") + (named.isEmpty() ? QStringLiteral("NULL") : named.join(QLatin1Char(',')))
+        + QLatin1Char(')');
+    if (withDefault) {
+        where += QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL");
+        if (!known.isEmpty())
+            where += QStringLiteral(" OR ") + column + QStringLiteral(" NOT IN (") + known.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    QSqlQuery query;
+    if (!SqliteQueryMultiThread::initQuery(query, database)
+        || !query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table->sqlName() + QStringLiteral(" WHERE ") + where)
+        || !query.next()) {
+        LOG_STREAM(2) << "tax rules: the products using the removed rules can't be counted";
+        return -1;
+    }
+    return query.value(0).toLongLong();
+}
+
+QString WidgetListingTaxRules::removalQuestion(const QList<MoveableIconItem*>& items) const
+{
+    MoveableIconView* tiles = view();
+    QList<long long> ids;
+    for (const MoveableIconItem* item : items)
+        ids << ruleIdOf(item);
+    // The first tile is the default rule; once it goes, the first tile that stays takes its place.
+    const bool withDefault = tiles->count() > 0 && items.contains(tiles->itemAt(0));
+    bool hasNext = false;
+    QString next;
+    for (int index = 0; index < tiles->count() && !hasNext; ++index) {
+        hasNext = !items.contains(tiles->itemAt(index));
+        if (hasNext)
+            next = ruleNameOf(tiles->itemAt(index));
+    }
+
+    QStringList paragraphs;
+    paragraphs << (items.size() == 1 ? tr("Remove the tax rule \"%1\"?").arg(ruleNameOf(items.first()))
+                                     : tr("Remove the %n selected tax rules?", nullptr, items.size()));
+    if (withDefault) {
+        paragraphs << (!hasNext
+                           ? tr("It is the shop's default tax rule, and no other rule is left: the shop then has no "
+                                "tax rule.")
+                           : tr("It is the shop's default tax rule: \"%1\" then becomes the default rule.").arg(next));
+    }
+    const long long products = productsUsing(ids, withDefault);
+    const bool one = items.size() == 1;
+    if (products < 0) {
+        paragraphs << (one ? tr("The products that use it can't be counted.")
+                           : tr("The products that use them can't be counted."));
+    } else if (products == 0) {
+        paragraphs << (one ? tr("No product uses it.") : tr("No product uses them."));
+    } else {
+        const int count = int(qMin<long long>(products, INT_MAX));
+        paragraphs << (one ? tr("%n product(s) use it.", nullptr, count) : tr("%n product(s) use them.", nullptr, count));
+        paragraphs << (!hasNext ? tr("Their prices excluding tax stay as they are; they are then sold without tax, "
+                                          "at their price excluding tax.")
+                                     : tr("Their prices excluding tax stay as they are; their prices including tax then "
+                                          "follow the default rule, \"%1\".")
+                                           .arg(next));
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+bool WidgetListingTaxRules::confirmRemoval(const QList<MoveableIconItem*>& items)
+{
+    if (items.isEmpty())
+        return false;
+    return MessageBoxDravo::question(this, QString(), removalQuestion(items), QMessageBox::Yes | QMessageBox::Cancel,
+                                     QMessageBox::Cancel)
+        == QMessageBox::Yes;
 }

@@ -38,4 +38,13 @@ public:
     explicit WidgetListingTaxRules(QWidget* parent);
 
     MainIconItem* newInstanceOfMainItem(MainItemDocView* view) override;
+    // Says before the rules go whether the default rule is among them, how many products
+    // use them and what those products' prices become; Cancel is the default answer.
+    bool confirmRemoval(const QList<MoveableIconItem*>& items) override;
+
+    // The question asked before removing `items`, as confirmRemoval asks it.
+    QString removalQuestion(const QList<MoveableIconItem*>& items) const;
+    // The products whose price the rules `ids` give, with every product on no known rule
+    // when `withDefault`: the default rule prices those. -1 when they can't be counted.
+    static long long productsUsing(const QList<long long>& ids, bool withDefault);
 };

@@ -10,9 +10,13 @@
 #include "MerchantTyping.h"
 #include "ModalWidgets.h"
 #include "ShopOrders.h"
+#include "ShownText.h"
 #include "TestMain.h"
 
 #include "CountryChooserDialog.h"
+#include "DBView.h"
+#include "DBViewModel.h"
+#include "DBViewOrders.h"
 #include "DocumentDeclinaison.h"
 #include "DocumentProduct.h"
 #include "EditionAddressDialog.h"
@@ -37,6 +41,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTranslator>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -126,6 +131,9 @@ private slots:
     void orderWithoutAddressesNorKnownStatus();
     void customerAddressTabsShownWhole();
     void statusNamesShownWhole();
+    void customersTextsShownAsTyped();
+    void amountsInCurrencyDecimals_data();
+    void amountsInCurrencyDecimals();
 
 private:
     long long newOrder(const QString& identifier, int status);
@@ -767,6 +775,109 @@ void TestOrderSheets::statusNamesShownWhole()
     merchantClick(frame.sheet()->findChild<QPushButton*>(QStringLiteral("bt_change_status")), Qt::LeftButton);
     QApplication::setFont(font);
     QVERIFY(!missed);
+}
+
+// What customers and the merchant typed is shown as typed, never as markup: the note typed in
+// the status dialog (stored whole), the customer's name, the order's address and the cart.
+void TestOrderSheets::customersTextsShownAsTyped()
+{
+    const QString name = QStringLiteral("\u0645\u0631\u064a\u0645 <script>x</script>");
+    const QString street = QStringLiteral("<b>12</b> Rue & Co");
+    const QString description = QStringLiteral("Tee <i>slim</i> <img src=x>");
+    const QString note = QStringLiteral("Merci <script>alert(1)</script>");
+    const long long customer = saveCustomer(name, QStringLiteral("m@example.com"));
+    const long long id = saveOrder(customer, {{TableOrder::F_ORDER_IDENTIFIER, "<b>HTML-1</b>"},
+                                              {TableOrder::F_STATUT_ORDER, int(TableOrder::SHIPPED)},
+                                              {TableOrder::F_CURRENCY, "EUR"}});
+    QVERIFY(customer > 0 && id > 0);
+    QVERIFY(saveAddress(MarketDatabaseModel::DOCUMENT_ORDER, id, TablePostalAddress::TYPE_ADRESS_DELIVERY,
+                        {{TablePostalAddress::F_FULLNAME, name}, {TablePostalAddress::F_STREET1, street}}) > 0);
+    QVERIFY(saveCartRow(id, {{TableOrderCartRow::F_DESCRIPTION, description}, {TableOrderCartRow::F_PRICE, 5.0}}) > 0);
+
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
+    FrameEditionOrder frame(nullptr, &order);
+    QVERIFY(showOnScreen(&frame));
+    WidgetEditionOrder* sheet = frame.sheet();
+    bool missed = false;
+    onNextModal<EditionStatusDialog>(
+        [&](EditionStatusDialog* dialog) {
+            auto* extra = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_extra_infos"));
+            merchantClick(extra->viewport());
+            QVERIFY(extra->hasFocus());
+            merchantType(note);
+            clickOk(dialog);
+        },
+        &missed);
+    merchantClick(sheet->findChild<QPushButton*>(QStringLiteral("bt_change_status")));
+    QVERIFY(!missed);
+    QCOMPARE(loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id).valueString(TableOrder::F_ORDER_EXTRA_INFOS_VENDOR),
+             note);
+
+    QCOMPARE(shownText(formChild<QLabel>(sheet, "label_extra_infos")), note);
+    const auto shownOnSheet = [](QWidget* parent, const QString& text) {
+        for (const QLabel* label : parent->findChildren<QLabel*>()) {
+            if (label->isVisible() && shownText(label) == text)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(shownOnSheet(sheet, QStringLiteral("<b>HTML-1</b>")));
+    QVERIFY(sheet->customerSheet());
+    QVERIFY2(shownOnSheet(sheet->customerSheet(), name), "the customer's name is not shown as typed");
+    QCOMPARE(shownText(sheet->deliveryBox()->addressLabel()), name + QLatin1Char('\n') + street);
+    QVERIFY(shownText(sheet->cart()->label()).startsWith(description + QLatin1Char('\n')));
+}
+
+void TestOrderSheets::amountsInCurrencyDecimals_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("total"); // on the sheet
+    QTest::addColumn<QString>("cartPrice");
+    QTest::addColumn<QString>("listed"); // in the orders list
+    QTest::newRow("no decimals") << "JPY" << "1990 JPY" << "995 JPY" << "1990";
+    QTest::newRow("three decimals") << "KWD" << "1990.457 KWD" << "995.250 KWD" << "1990.457";
+    QTest::newRow("two decimals") << "EUR" << "1990.46 EUR" << "995.25 EUR" << "1990.46";
+}
+
+// Each amount in its order's currency's decimals, on the sheet, in its cart and in the list;
+// nothing stored is rounded.
+void TestOrderSheets::amountsInCurrencyDecimals()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, total);
+    QFETCH(QString, cartPrice);
+    QFETCH(QString, listed);
+    const long long id = saveOrder(mCustomer, {{TableOrder::F_ORDER_IDENTIFIER, "DEC-" + currency},
+                                               {TableOrder::F_CURRENCY, currency},
+                                               {TableOrder::F_TOTAL_PAID, 1990.4567}});
+    QVERIFY(id > 0);
+    QVERIFY(saveCartRow(id, {{TableOrderCartRow::F_DESCRIPTION, "Tea"}, {TableOrderCartRow::F_PRICE, 995.25}}) > 0);
+    const QString before = databaseWrites();
+
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
+    FrameEditionOrder frame(nullptr, &order);
+    QVERIFY(showOnScreen(&frame));
+    QStringList shown;
+    for (QLabel* label : formChild<QWidget>(frame.sheet(), "widget")->findChildren<QLabel*>())
+        shown << shownText(label);
+    QVERIFY2(shown.contains(total), qPrintable(total + " not in " + shown.join(" | ")));
+    QVERIFY2(shownText(frame.sheet()->cart()->label()).contains(QStringLiteral("1 x ") + cartPrice + QLatin1Char('\n')),
+             qPrintable(shownText(frame.sheet()->cart()->label())));
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new DBViewOrders(&window);
+    layout->addWidget(list);
+    list->initializeDocView();
+    QVERIFY(showOnScreen(&window));
+    const DBViewModel* rows = list->dbView()->model();
+    const int row = rows->rowOfDocument(DocumentID(MarketDatabaseModel::DOCUMENT_ORDER, id));
+    QVERIFY(row >= 0);
+    QCOMPARE(rows->data(rows->index(row, 6)).toString(), listed);
+    QCOMPARE(rows->data(rows->index(row, 7)).toString(), currency);
+
+    QCOMPARE(databaseWrites(), before);
+    QCOMPARE(loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id).value(TableOrder::F_TOTAL_PAID).toDouble(), 1990.4567);
 }
 
 TM_REGISTER_TEST(TestOrderSheets);

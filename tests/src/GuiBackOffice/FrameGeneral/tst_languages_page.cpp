@@ -261,8 +261,8 @@ void TstLanguagesPage::currencyChangedAndUsed()
     // Asked first, saying that amounts keep their numbers; No changes nothing.
     const QString question = QStringLiteral("Change the shop's currency from EUR to CHF?\n\nNothing is converted: prices "
                                             "and promotion amounts keep their numbers (%1 becomes %2).")
-                                 .arg(CurrencyUtils::formatPrice(75.5, QStringLiteral("EUR")),
-                                      CurrencyUtils::formatPrice(75.5, QStringLiteral("CHF")));
+                                 .arg(CurrencyUtils::formatPrice(75, QStringLiteral("EUR")),
+                                      CurrencyUtils::formatPrice(75, QStringLiteral("CHF")));
     const QString before = allDatabaseRows(db()).join(QLatin1Char('\n'));
     {
         MessageBoxAnswer answers{QMessageBox::No};

@@ -20,7 +20,10 @@ WidgetSelectionAttributeForGroup::WidgetSelectionAttributeForGroup(QWidget* pare
     group.load(groupId);
     setMinimumHeight(50);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(group.localizedName(), this));
+    auto* name = new QLabel(this);
+    name->setTextFormat(Qt::PlainText);
+    name->setText(group.localizedName());
+    layout->addWidget(name);
     mTable = new QTableWidget(this);
     layout->addWidget(mTable);
     refresh(&group);

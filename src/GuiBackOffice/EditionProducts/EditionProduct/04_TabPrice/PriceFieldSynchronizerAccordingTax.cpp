@@ -123,8 +123,9 @@ void PriceFieldSynchronizerAccordingTax::amountChanged(TypeTvaComputing directio
     } else {
         const double factor = mRate / 100.0 + 1.0;
         const double result = direction == COMPUTE_TTC_FROM_HT ? factor * amount : amount * (1.0 / factor);
+        // Shown in the currency's decimals, as the merchant would type it (20 for JPY).
         const QString formatted =
-            result == 0.0 ? QStringLiteral("0.0") : CurrencyUtils::formatPrecisionPriceForInputLineEdit(result);
+            result == 0.0 ? QStringLiteral("0.0") : CurrencyUtils::formatAmountForInput(result, FormProduct::priceDecimals());
         target->setText(prefix + formatted + suffix);
     }
     target->blockSignals(wasBlocked);
