@@ -99,10 +99,9 @@ bool CategoryProducts::keepProductsCategorised(const QSet<long long>& removed, c
     SqlSession* session = SqlSession::get(mDatabase, error);
     if (!session)
         return false;
-    const int steps = 5;
-    const auto step = [&progress, steps](int done) {
+    const auto step = [&progress](int done) {
         if (progress)
-            progress(done, steps);
+            progress(done, MOVE_STEPS);
     };
     // A removed category's products that have no other category go to its nearest ancestor
     // that stays, else to the root.

@@ -19,6 +19,9 @@ class TableRelation;
 class CategoryProducts
 {
 public:
+    // The statements of keepProductsCategorised(), as its progress counts them.
+    static constexpr int MOVE_STEPS = 5;
+
     explicit CategoryProducts(const LocalSqlDatabase* database);
 
     // The distinct products linked to one of `categories` or whose default category is one

@@ -531,11 +531,14 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
                     failures << node.name;
                 }
             }
+            // The move's statements, then the removal and the commit, each a step of the bar.
+            const int afterMove = 2;
+            const auto step = [&progress, afterMove](long long done, long long total) { progress(done, total + afterMove); };
             bool productsKept = true;
             if (failures.isEmpty() && !removed.isEmpty()) {
                 Errorable error;
                 if (!CategoryProducts(database).keepProductsCategorised(removed, parents, order, &productsMoved, &error,
-                                                                        progress)) {
+                                                                        step)) {
                     LOG_STREAM(2) << "can't move the products of the removed categories: " << error.errorMessage();
                     for (const DocumentCategory& category : qAsConst(removedCategories))
                         failures << category.localizedName();
@@ -550,6 +553,8 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
                     failures << category.localizedName();
                 }
             }
+            if (productsKept)
+                step(CategoryProducts::MOVE_STEPS + 1, CategoryProducts::MOVE_STEPS);
             committed = failures.isEmpty() && token.commit();
         }
         // A worker's own connection: its statements finalized, then closed.
