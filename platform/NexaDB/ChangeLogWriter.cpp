@@ -49,6 +49,26 @@ bool sortPending(QVector<ChangeLogWriter::Entry>& entries, int limit)
     return true;
 }
 
+// The highest sequence is read once per transaction: the row just written holds the write
+// lock, so no other connection writes the log until the transaction ends (the tokens then
+// forget it, and so does a rollback of any of them).
+bool readSequence(SqlSession* session, const Table* changeLog, Errorable* error)
+{
+    if (session->changeLogSequence >= 0)
+        return true;
+    TableSqlInfo* info = session->tableInfo(changeLog);
+    QSqlQuery* last = session->prepared(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
+                                            .arg(column(info, TableChangeLog::F_SEQUENCE), info->sqlName),
+                                        error);
+    if (!last)
+        return false;
+    QueryFinisher finisher(last);
+    if (!SqlSession::exec(last, error, QStringLiteral("change log sequence")) || !last->next())
+        return false;
+    session->changeLogSequence = last->value(0).toLongLong();
+    return true;
+}
+
 } // namespace
 
 QString ChangeLogWriter::upsertSql(SqlSession* session, const Table* changeLogTable)
@@ -82,21 +102,8 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
     const Table* changeLog = session->changeLogTable(table);
     if (!changeLog)
         return failOn(error, QStringLiteral("the model has no change log table"));
-    // The highest sequence is read once per transaction: the row just written holds the write
-    // lock, so no other connection writes the log until the transaction ends (the tokens then
-    // forget it, and so does a rollback of any of them).
-    if (session->changeLogSequence < 0) {
-        TableSqlInfo* info = session->tableInfo(changeLog);
-        QSqlQuery* last = session->prepared(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
-                                                .arg(column(info, TableChangeLog::F_SEQUENCE), info->sqlName),
-                                            error);
-        if (!last)
-            return false;
-        QueryFinisher finisher(last);
-        if (!SqlSession::exec(last, error, QStringLiteral("change log sequence")) || !last->next())
-            return false;
-        session->changeLogSequence = last->value(0).toLongLong();
-    }
+    if (!readSequence(session, changeLog, error))
+        return false;
     TableSqlInfo* logInfo = session->tableInfo(changeLog);
     if (!logInfo->upsertQuery)
         logInfo->upsertQuery = session->prepared(upsertSql(session, changeLog), error);
@@ -116,6 +123,62 @@ bool ChangeLogWriter::recordChange(SqlSession* session, const NetSqlTable* table
     else
         session->changeLogSequence = -1;
     return written;
+}
+
+bool ChangeLogWriter::recordChanges(SqlSession* session, const NetSqlTable* table, const QString& rowIdsSql,
+                                    const QVariantList& values, TableChangeLog::Operation operation, Errorable* error)
+{
+    if (!table->isDatasSynchronizableOnWebServer())
+        return true;
+    const Table* changeLog = session->changeLogTable(table);
+    if (!changeLog)
+        return failOn(error, QStringLiteral("the model has no change log table"));
+    TableSqlInfo* info = session->tableInfo(table);
+    const int unidIndex = info->indexOf(NetSqlTable::FIELD_UNID_CREATION);
+    if (info->idIndex < 0 || unidIndex < 0)
+        return failOn(error, QStringLiteral("the rows of %1 have no unique id: their changes can't be recorded").arg(table->name()));
+    const QString id = info->columns.at(info->idIndex);
+    const QString unid = info->columns.at(unidIndex);
+    const QString rows = QStringLiteral(" FROM %1 WHERE %2 IN (%3)").arg(info->sqlName, id, rowIdsSql);
+    const auto run = [&](const QString& sql, const QVariantList& leading, const QString& what) -> QSqlQuery* {
+        QSqlQuery* query = session->prepared(sql, error);
+        if (!query)
+            return nullptr;
+        int position = 0;
+        for (const QVariant& value : leading + values)
+            query->bindValue(position++, value);
+        return SqlSession::exec(query, error, what) ? query : nullptr;
+    };
+    {
+        QSqlQuery* missing = run(QStringLiteral("SELECT %1").arg(id) + rows + QStringLiteral(" AND COALESCE(%1, '') = '' LIMIT 1").arg(unid),
+                                 {}, QStringLiteral("unids of ") + table->name());
+        if (!missing)
+            return false;
+        QueryFinisher finisher(missing);
+        if (missing->next())
+            return failOn(error, QStringLiteral("row %1 of %2 has no unique id: its change can't be recorded")
+                                     .arg(missing->value(0).toLongLong())
+                                     .arg(table->name()));
+    }
+    if (!readSequence(session, changeLog, error))
+        return false;
+    // The upsert's own text with a SELECT in place of its one row of values.
+    QString sql = upsertSql(session, changeLog);
+    sql.replace(QStringLiteral("VALUES (?, ?, ?, ?, ?, ?)"),
+                QStringLiteral("SELECT ?, %1, %2, ?, ?, ? + ROW_NUMBER() OVER (ORDER BY %1)").arg(id, unid) + rows);
+    QSqlQuery* written = run(sql, {table->name(), int(operation), QDateTime::currentMSecsSinceEpoch(), session->changeLogSequence},
+                             QStringLiteral("change log of ") + table->name());
+    if (!written) {
+        session->changeLogSequence = -1;
+        return false;
+    }
+    const int count = written->numRowsAffected();
+    written->finish();
+    if (session->transactionDepth > 0 && count >= 0)
+        session->changeLogSequence += count;
+    else
+        session->changeLogSequence = -1;
+    return true;
 }
 
 bool ChangeLogWriter::readPending(const LocalSqlDatabase* database, int limit, QList<Entry>& entries, Errorable* error)

@@ -20,6 +20,7 @@
 #include "SystemTables.h"
 
 #include <QList>
+#include <QVariantList>
 #include <QVector>
 
 class Errorable;
@@ -44,6 +45,12 @@ public:
     // unid is refused (false, error set).
     static bool recordChange(SqlSession* session, const NetSqlTable* table, long long rowId, const QString& unid,
                              TableChangeLog::Operation operation, Errorable* error);
+    // The same in one statement for every row of `table` whose id `rowIdsSql` selects (a
+    // SELECT of one column, `values` bound to its parameters): one entry each, as
+    // recordChange() writes it, their sequences counted on in id order. A selected row
+    // without a unid is refused (false, error set, nothing written).
+    static bool recordChanges(SqlSession* session, const NetSqlTable* table, const QString& rowIdsSql,
+                              const QVariantList& values, TableChangeLog::Operation operation, Errorable* error);
     // The UPSERT text of the change log; binds table, row id, unid, operation, time and
     // sequence.
     static QString upsertSql(SqlSession* session, const Table* changeLogTable);

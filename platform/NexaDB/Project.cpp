@@ -12,6 +12,7 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
 #include "SystemTables.h"
+#include "TrashLogManager.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -189,6 +190,7 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
     if (type == NetSqlProjectManager::TYPE_INIT_FROM_COPY && !ChangeLogWriter::resetForCopiedProject(mLocalDB, &dbError))
         return failOpening(parent, ERROR_DATABASE, tr("The copied project can't be made a shop of its own: %1").arg(dbError.errorMessage()));
     NetSqlRecordFile::finishPendingCopies(dir, mLocalDB);
+    TrashLogManager::finishReleases(dir, mLocalDB);
     if (!mModel->initializeBasicDatas(mLocalDB))
         return failOpening(parent, ERROR_MODEL, tr("The basic data of the project can't be prepared."));
     loadLangObjects();

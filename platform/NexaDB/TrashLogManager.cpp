@@ -16,9 +16,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QSet>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVector>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -207,6 +212,70 @@ bool isReferenced(SqlSession* session, const QString& relativePath, bool& refere
     return true;
 }
 
+// The stored files that a transaction's removals release, noted in the project's resources
+// folder ("resources/.releasing-<random>", one path a line) before the transaction commits, so
+// that a process killed between the commit and the files' removal has them removed at the next
+// opening (TrashLogManager::finishReleases). The note goes once the files are; while it lives,
+// its process holds its lock ("<note>.lock"), and no other process reads it.
+class ReleaseNote
+{
+public:
+    static const QString PREFIX;
+
+    // The note of the transaction open on `session`: the one its removals wrote to so far, or
+    // a new one; null (the files are then only released at the commit) when none can be made.
+    static std::shared_ptr<ReleaseNote> of(SqlSession* session)
+    {
+        static thread_local QHash<const SqlSession*, std::weak_ptr<ReleaseNote>> open;
+        std::shared_ptr<ReleaseNote> note = open.value(session).lock();
+        if (note)
+            return note;
+        const QString projectDir = NetSqlRecordFile::projectDir(session->database());
+        if (projectDir.isEmpty())
+            return nullptr;
+        const QDir folder(QDir(projectDir).filePath(QDir::cleanPath(Project::RESOURCES_FOLDER)));
+        const QString path = folder.filePath(PREFIX + QUuid::createUuid().toString(QUuid::Id128));
+        note.reset(new ReleaseNote(path));
+        if (!note->mLock.tryLock(0)) {
+            LOG_STREAM(2) << "the removed files can't be noted in " << path;
+            return nullptr;
+        }
+        open.insert(session, note);
+        return note;
+    }
+
+    ~ReleaseNote()
+    {
+        if (mLock.isLocked()) {
+            QFile::remove(mPath);
+            mLock.unlock();
+        }
+    }
+
+    // Adds `paths` to the note, on disk before the transaction commits.
+    void add(const QStringList& paths)
+    {
+        QFile file(mPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
+            || file.write((paths.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 || !file.flush())
+            LOG_STREAM(2) << "the removed files can't be noted in " << mPath;
+    }
+
+private:
+    explicit ReleaseNote(const QString& path)
+        : mPath(path)
+        , mLock(path + QStringLiteral(".lock"))
+    {
+        // Never taken as stale while its process runs, however long.
+        mLock.setStaleLockTime(0);
+    }
+
+    QString mPath;
+    QLockFile mLock;
+};
+
+const QString ReleaseNote::PREFIX = QStringLiteral(".releasing-");
+
 } // namespace
 
 TrashLogManager::TrashLogManager(const LocalSqlDatabase* database)
@@ -258,7 +327,11 @@ bool TrashLogManager::trashRowAndDependants(SqlSession* session, const NetSqlTab
     const QStringList files = removal.storedFiles();
     if (!files.isEmpty()) {
         const LocalSqlDatabase* database = session->database();
-        TransactionSqlToken::whenFinished(database, nullptr, [database, files] {
+        // Noted first: a kill after the commit leaves the files to the next opening.
+        std::shared_ptr<ReleaseNote> note = session->transactionDepth > 0 ? ReleaseNote::of(session) : nullptr;
+        if (note)
+            note->add(files);
+        TransactionSqlToken::whenFinished(database, nullptr, [database, files, note] {
             if (SqlSession* current = SqlSession::get(database))
                 releaseStoredFiles(current, files);
         }, nullptr);
@@ -286,4 +359,60 @@ void TrashLogManager::releaseStoredFiles(SqlSession* session, const QStringList&
         if (QFileInfo(path).isFile() && !QFile::remove(path))
             LOG_STREAM(2) << "can't remove the stored file " << path;
     }
+}
+
+int TrashLogManager::finishReleases(const QString& projectDir, const LocalSqlDatabase* database)
+{
+    if (projectDir.isEmpty() || !database)
+        return 0;
+    const QDir folder(QDir(projectDir).filePath(QDir::cleanPath(Project::RESOURCES_FOLDER)));
+    QStringList notes = folder.entryList(QStringList{ReleaseNote::PREFIX + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    notes.erase(std::remove_if(notes.begin(), notes.end(), [](const QString& name) { return name.endsWith(QLatin1String(".lock")); }),
+                notes.end());
+    SqlSession* session = notes.isEmpty() ? nullptr : SqlSession::get(database);
+    if (!session)
+        return 0;
+    const QString resources = QDir::cleanPath(Project::RESOURCES_FOLDER) + QLatin1Char('/');
+    int removed = 0;
+    for (const QString& name : qAsConst(notes)) {
+        QLockFile lock(folder.filePath(name) + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        // Held: its process runs, and its transaction may still commit or roll back.
+        if (!lock.tryLock(0))
+            continue;
+        QFile note(folder.filePath(name));
+        if (!note.open(QIODevice::ReadOnly)) {
+            LOG_STREAM(2) << "TrashLogManager: the note " << name << " can't be read";
+            continue;
+        }
+        const QStringList paths = QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        note.close();
+        bool known = true;
+        for (const QString& relative : paths) {
+            const QString clean = QDir::cleanPath(relative);
+            if (!NetSqlRecordFile::isSafeRelativePath(relative) || !clean.startsWith(resources))
+                continue;
+            // Still held by a row: the removal did not commit, or another row shares the file.
+            bool referenced = true;
+            if (!isReferenced(session, relative, referenced)) {
+                known = false;
+                break;
+            }
+            const QString path = QDir(projectDir).filePath(clean);
+            if (!referenced && QFileInfo(path).isFile()) {
+                if (QFile::remove(path))
+                    ++removed;
+                else
+                    LOG_STREAM(2) << "can't remove the stored file " << path;
+            }
+        }
+        if (!known) {
+            LOG_STREAM(2) << "TrashLogManager: the note " << name << " is kept, its rows can't be read";
+            continue;
+        }
+        note.remove();
+    }
+    if (removed > 0)
+        LOG_STREAM(1) << removed << " stored files of rows removed before the program stopped were removed";
+    return removed;
 }

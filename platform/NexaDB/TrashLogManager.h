@@ -14,7 +14,10 @@
 //
 // A stored file of a removed resource-file row ("resources/...") is deleted once no row of
 // any resource-file table refers to it any more, only after the outermost transaction of
-// the removal is committed (TransactionSqlToken); a rollback keeps every file.
+// the removal is committed (TransactionSqlToken); a rollback keeps every file. The files are
+// noted in the resources folder before the commit, so that those a process killed after the
+// commit leaves behind go at the next opening (finishReleases).
+#include <QString>
 #include <QStringList>
 
 class Errorable;
@@ -41,6 +44,12 @@ public:
     // Deletes those stored files (project-relative paths) that no resource-file row of the
     // session's database refers to any more. Called once the removals are committed.
     static void releaseStoredFiles(SqlSession* session, const QStringList& relativePaths);
+
+    // Deletes the stored files that removals of a process that stopped before deleting them
+    // had noted, where no row refers to them (a removal that never committed keeps its rows,
+    // so its files), then their notes; notes of a running process are left alone, and so are
+    // notes whose rows can't be read. Returns the number of files deleted.
+    static int finishReleases(const QString& projectDir, const LocalSqlDatabase* database);
 
 private:
     class RowRemoval;

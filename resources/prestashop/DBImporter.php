@@ -1,16 +1,18 @@
 <?php
 // Read-only access to the catalogue tables of one PrestaShop shop, for the program that
 // uploaded this file. Filled in by the program before upload: the shop's database connection,
-// the installation folder, the idle limit and a random token that every call must carry in its
-// POST body (never in the address, which the web server logs). Each import uploads this file
-// under a new random name, so that no opcode cache can serve an earlier upload. The program
-// removes this file when its import ends; until then it refuses everyone once left idle too
-// long.
+// the installation folder, the idle limit, the deadline and a random token that every call must
+// carry in its POST body (never in the address, which the web server logs). Each import uploads
+// this file under a new random name, so that no opcode cache can serve an earlier upload. The
+// program removes this file when its import ends, after telling it so; from then on, once left
+// idle too long, and in any case past its deadline (or its life since upload, on the host's
+// clock), it refuses everyone, whatever a state file says.
 //
 //   POST token=T&cmd=sql&table=product_lang&prefix=ps_&offset=0&limit=500   rows as JSON
 //   POST token=T&cmd=img&path=img/p/1/2/12.jpg                              one product image
 //   POST token=T&cmd=end                                                    the import is over
-// JSON answers: {"success": bool, "data": rows or message}.
+// JSON answers: {"success": bool, "data": rows or message}; a refusal for time also gives the
+// host's clock ("time"), so that a program whose clock is off uploads a copy that lives.
 
 ini_set('html_errors', '0');
 ini_set('display_errors', '0');
@@ -26,6 +28,9 @@ const SQL_PWD = $$SQL_PWD$$;
 const INSTALL_FOLDER = $$INSTALL_FOLDER$$;
 
 const MAX_IDLE_SECONDS = $$MAX_IDLE_SECONDS$$;
+// The last second this copy serves (Unix time), and its life counted from its upload.
+const DEADLINE = $$DEADLINE$$;
+const MAX_LIFE_SECONDS = $$MAX_LIFE_SECONDS$$;
 const MAX_LIMIT = 10000;
 // The tables the import reads, each with the columns that order its pages.
 const READABLE_TABLES = [
@@ -57,11 +62,11 @@ const TABLE_FILTERS = [
     'configuration' => "`name` IN ('PS_LANG_DEFAULT', 'PS_STOCK_MANAGEMENT')",
 ];
 
-function answer($success, $data)
+function answer($success, $data, $extra = [])
 {
     header('Content-Type: application/json; charset=utf-8');
     $flags = defined('JSON_INVALID_UTF8_SUBSTITUTE') ? JSON_INVALID_UTF8_SUBSTITUTE : 0;
-    $json = json_encode(['success' => $success, 'data' => $data], $flags);
+    $json = json_encode(['success' => $success, 'data' => $data] + $extra, $flags);
     if ($json === false) {
         $json = json_encode(['success' => false, 'data' => 'Answer not encodable']);
     }
@@ -85,17 +90,16 @@ function isWholeNumber($text)
 }
 
 // State files of the import's scripts ("tm_presta_...") older than this belong to scripts that
-// refuse everyone anyway (idle limits and ages are shorter): without its file, a script counts
-// from its upload, which is earlier still.
+// refuse everyone anyway (idle limits and lives are shorter): without its file, a script counts
+// from its upload, which is earlier still. An end mark ("tm_presta_end_...") holds the deadline
+// of its script and goes once that has passed, not before.
 const STALE_STATE_SECONDS = 3600;
+const END_MARK_PREFIX = 'tm_presta_end_';
 
-// The time of the last call, kept in a file named after this script's token and path in the
-// first folder PHP may write: the uploaded file belongs to the FTP account on many hosts, so
-// PHP can't renew its time. Null when no folder is writable; the idle time then counts from
-// the upload.
-function idleStateFile()
+// The first folder PHP may write where the script's state files go (one holding `$name`
+// already, else a writable one); null when there is none.
+function stateFolderFor($name)
 {
-    $name = 'tm_presta_' . hash('sha256', REQUESTER_TOKEN . '|' . __FILE__);
     // session.save_path may read "N;MODE;/path".
     $sessions = (string) ini_get('session.save_path');
     $semicolon = strrpos($sessions, ';');
@@ -106,15 +110,26 @@ function idleStateFile()
         if ($dir === '' || !@is_dir($dir)) {
             continue;
         }
-        $file = rtrim($dir, '/\\') . '/' . $name;
-        if (@is_file($file) || @is_writable($dir)) {
-            return $file;
+        $dir = rtrim($dir, '/\\');
+        if (@is_file($dir . '/' . $name) || @is_writable($dir)) {
+            return $dir;
         }
     }
     return null;
 }
 
-// Removes the state files that scripts killed or expired before their end left in `$dir`.
+// The time of the last call, kept in a file named after this script's token in the first
+// folder PHP may write: the uploaded file belongs to the FTP account on many hosts, so PHP can't
+// renew its time. Null when no folder is writable; the idle time then counts from the upload.
+function stateFile($prefix)
+{
+    $name = $prefix . hash('sha256', REQUESTER_TOKEN);
+    $dir = stateFolderFor($name);
+    return $dir === null ? null : $dir . '/' . $name;
+}
+
+// Removes the state files that scripts killed or expired before their end left in `$dir`, and
+// the end marks whose deadline has passed.
 function sweepStaleStates($dir)
 {
     $entries = @scandir($dir);
@@ -126,23 +141,48 @@ function sweepStaleStates($dir)
             continue;
         }
         $file = $dir . '/' . $entry;
-        $time = @filemtime($file);
-        if ($time !== false && time() - $time > STALE_STATE_SECONDS && @is_file($file)) {
+        if (!@is_file($file)) {
+            continue;
+        }
+        $deadline = strpos($entry, END_MARK_PREFIX) === 0 ? @file_get_contents($file) : false;
+        if ($deadline !== false && ctype_digit($deadline)) {
+            $stale = time() > (int) $deadline;
+        } else {
+            $time = @filemtime($file);
+            $stale = $time !== false && time() - $time > STALE_STATE_SECONDS;
+        }
+        if ($stale) {
             @unlink($file);
         }
     }
 }
 
-// Expiry comes first, whatever the call: only authorised calls renew the time.
-$state = idleStateFile();
+$state = stateFile('tm_presta_');
+$endMark = stateFile(END_MARK_PREFIX);
+// The hard end: past the deadline set at upload, or past the life since the upload on the
+// host's own clock, nothing serves; what this copy kept goes with the stale states.
+$uploaded = @filemtime(__FILE__);
+$deadline = $uploaded === false ? 0 : min(DEADLINE, $uploaded + MAX_LIFE_SECONDS);
+if (time() > $deadline) {
+    if ($state !== null) {
+        @unlink($state);
+        sweepStaleStates(dirname($state));
+    }
+    answer(false, 'API Timeout', ['time' => time()]);
+}
+// Idle too long: only authorised calls renew the time.
 $stateText = $state !== null && @is_file($state) ? @file_get_contents($state) : false;
-$lastCall = $stateText !== false && ctype_digit($stateText) ? (int) $stateText : @filemtime(__FILE__);
-if ($lastCall === false || time() - $lastCall > MAX_IDLE_SECONDS) {
-    fail('API Timeout');
+$lastCall = $stateText !== false && ctype_digit($stateText) ? (int) $stateText : $uploaded;
+if (time() - $lastCall > MAX_IDLE_SECONDS) {
+    answer(false, 'API Timeout', ['time' => time()]);
 }
 $token = param('token');
 if (strlen(REQUESTER_TOKEN) < 32 || $token === null || !hash_equals(REQUESTER_TOKEN, $token)) {
     fail('Token');
+}
+// Told its end: every later call is refused, by this copy and by any copy of it.
+if ($endMark !== null && @is_file($endMark)) {
+    fail('Ended');
 }
 
 $cmd = param('cmd');
@@ -150,10 +190,17 @@ if ($cmd === null) {
     fail('cmd not set');
 }
 
-// The import is over: its state goes; the program then removes this file.
+// The import is over: its end is marked until the deadline, its state goes; the program then
+// removes this file.
 if ($cmd === 'end') {
+    if ($endMark !== null) {
+        @file_put_contents($endMark, (string) $deadline, LOCK_EX);
+    }
     if ($state !== null && @is_file($state)) {
         @unlink($state);
+    }
+    if ($endMark !== null) {
+        sweepStaleStates(dirname($endMark));
     }
     answer(true, []);
 }

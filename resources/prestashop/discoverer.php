@@ -3,27 +3,33 @@
 // for the program that uploaded this file. Every call must carry, in its POST body (never in
 // the address, which the web server logs), the one-time token that the program writes beside
 // it: "token.php" beside "discoverer.php", "token_X.php" beside "discoverer_X.php" (each
-// discovery uploads both under a new random name). The token file is read as text, never run,
-// so no opcode cache serves an old one. A token serves once: this script removes it when PHP
-// may, or remembers it as used in PHP's temporary folder, and the program removes it with this
-// file when its discovery ends. Until then this script refuses everyone once too old. At the
-// end the program says so first: the marks of used tokens go, and the last token is left to
-// the program, which removes it at once.
+// discovery uploads both under a new random name, this file filled with its deadline). The
+// token file is read as text, never run, so no opcode cache serves an old one. A token serves
+// once: this script removes it when PHP may, or remembers it as used in PHP's temporary folder,
+// and the program removes it with this file when its discovery ends. At the end the program
+// says so first: from then on, and in any case past its deadline (or its life since upload, on
+// the host's clock), this script refuses everyone; the marks of used tokens go, and the mark of
+// its end goes once the deadline has passed.
 //
 //   POST token=T&cmd=get_presta_installs
-//   POST token=T&cmd=end                  the discovery is over: what it remembered goes
-// JSON answers: {"success": bool, "data": paths or message}.
+//   POST token=T&cmd=end                  the discovery is over
+// JSON answers: {"success": bool, "data": paths or message}; a refusal for time also gives the
+// host's clock ("time").
 
 ini_set('html_errors', '0');
 ini_set('display_errors', '0');
 error_reporting(E_ALL);
 
-const MAX_AGE_SECONDS = 900;
+const MAX_AGE_SECONDS = $$MAX_AGE_SECONDS$$;
+// The last second this copy serves (Unix time), set at upload.
+const DEADLINE = $$DEADLINE$$;
 define('TOKEN_FILE', __DIR__ . '/token' . substr(basename(__FILE__, '.php'), strlen('discoverer')) . '.php');
 
 // State files of the import's scripts ("tm_presta_...") older than this belong to scripts that
-// refuse everyone anyway (ages and idle limits are shorter).
+// refuse everyone anyway (ages and idle limits are shorter). An end mark ("tm_presta_end_...")
+// holds the deadline of its script and goes once that has passed, not before.
 const STALE_STATE_SECONDS = 3600;
+const END_MARK_PREFIX = 'tm_presta_end_';
 
 // The first folder PHP may write, where used tokens are remembered; null when there is none.
 function stateFolder()
@@ -48,6 +54,13 @@ function usedTokenMarkPrefix()
     return 'tm_presta_used_' . substr(hash('sha256', __FILE__), 0, 32) . '_';
 }
 
+// The mark of this script's end, found by any copy of it under the same name.
+function endMark()
+{
+    $folder = stateFolder();
+    return $folder === null ? null : $folder . '/' . END_MARK_PREFIX . hash('sha256', basename(__FILE__));
+}
+
 // Where a token that PHP can't remove is remembered as used.
 function usedTokenMark($token)
 {
@@ -70,9 +83,17 @@ function sweepStates($own)
             continue;
         }
         $file = $folder . '/' . $entry;
-        $time = @filemtime($file);
-        $stale = $time !== false && time() - $time > STALE_STATE_SECONDS;
-        if (($stale || ($own && strpos($entry, $prefix) === 0)) && @is_file($file)) {
+        if (!@is_file($file)) {
+            continue;
+        }
+        $deadline = strpos($entry, END_MARK_PREFIX) === 0 ? @file_get_contents($file) : false;
+        if ($deadline !== false && ctype_digit($deadline)) {
+            $stale = time() > (int) $deadline;
+        } else {
+            $time = @filemtime($file);
+            $stale = $time !== false && time() - $time > STALE_STATE_SECONDS;
+        }
+        if ($stale || ($own && strpos($entry, $prefix) === 0)) {
             @unlink($file);
         }
     }
@@ -85,7 +106,7 @@ function readToken()
     return $text !== false && preg_match('/^<\?php \$token="([0-9a-f]{32,256})";$/D', $text, $match) ? $match[1] : null;
 }
 
-function answer($success, $data)
+function answer($success, $data, $extra = [])
 {
     global $token, $ending;
     // The token of the last call is left to the program, which removes it with this file.
@@ -97,7 +118,7 @@ function answer($success, $data)
     }
     header('Content-Type: application/json; charset=utf-8');
     $flags = defined('JSON_INVALID_UTF8_SUBSTITUTE') ? JSON_INVALID_UTF8_SUBSTITUTE : 0;
-    $json = json_encode(['success' => $success, 'data' => $data], $flags);
+    $json = json_encode(['success' => $success, 'data' => $data] + $extra, $flags);
     if ($json === false) {
         $json = json_encode(['success' => false, 'data' => 'Answer not encodable']);
     }
@@ -145,10 +166,17 @@ function scanInstalls($dir, $skippedName, array &$found)
 $token = null;
 $ending = false;
 $uploaded = @filemtime(__FILE__);
-if ($uploaded === false || time() - $uploaded > MAX_AGE_SECONDS) {
-    fail('API Timeout');
+$deadline = $uploaded === false ? 0 : min(DEADLINE, $uploaded + MAX_AGE_SECONDS);
+if (time() > $deadline) {
+    sweepStates(false);
+    answer(false, 'API Timeout', ['time' => time()]);
 }
 clearstatcache();
+// Told its end: every later call is refused, whatever token it carries.
+$endMark = endMark();
+if ($endMark !== null && @is_file($endMark)) {
+    fail('Ended');
+}
 $token = readToken();
 $given = isset($_POST['token']) && is_string($_POST['token']) ? $_POST['token'] : null;
 $usedMark = $token === null ? null : usedTokenMark($token);
@@ -160,6 +188,9 @@ if (!isset($_POST['cmd']) || !is_string($_POST['cmd'])) {
 }
 if ($_POST['cmd'] === 'end') {
     $ending = true;
+    if ($endMark !== null) {
+        @file_put_contents($endMark, (string) $deadline, LOCK_EX);
+    }
     sweepStates(true);
     answer(true, []);
 }

@@ -5225,6 +5225,14 @@ Drag and drop an image to make it the main one.</translation>
             <numerusform>Remove it? Each product stays in its other categories; one that has none goes to &quot;%1&quot;.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Removing categories</source>
+        <translation>Removing categories</translation>
+    </message>
+    <message>
+        <source>The products of the removed categories are moved to the categories that stay...</source>
+        <translation>The products of the removed categories are moved to the categories that stay...</translation>
+    </message>
 </context>
 <context>
     <name>ViewAttributes</name>

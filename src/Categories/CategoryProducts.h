@@ -4,6 +4,11 @@
 #include <QList>
 #include <QMap>
 #include <QSet>
+#include <QVariantList>
+
+#include <functional>
+
+class QSqlQuery;
 
 class Errorable;
 class LocalSqlDatabase;
@@ -14,6 +19,9 @@ class TableRelation;
 class CategoryProducts
 {
 public:
+    // The statements of keepProductsCategorised(), as its progress counts them.
+    static constexpr int MOVE_STEPS = 5;
+
     explicit CategoryProducts(const LocalSqlDatabase* database);
 
     // The distinct products linked to one of `categories` or whose default category is one
@@ -26,12 +34,17 @@ public:
     // categories in `order` (the categories that stay, in tree order), else the nearest
     // ancestor that stays of that default category (`parents`: each category's parent, -1
     // for the root); a product left with no category link is linked to its default category.
-    // `changed` (when given) counts the products changed. False, with the reason, on failure.
+    // `changed` (when given) counts the products changed. A few statements on all the products
+    // at once, whatever their number; `progress` (when given) hears each of them done (done,
+    // total). False, with the reason, on failure.
     bool keepProductsCategorised(const QSet<long long>& removed, const QMap<long long, long long>& parents,
-                                 const QList<long long>& order, int* changed = nullptr, Errorable* error = nullptr) const;
+                                 const QList<long long>& order, int* changed = nullptr, Errorable* error = nullptr,
+                                 const std::function<void(long long, long long)>& progress = {}) const;
 
 private:
     bool fail(Errorable* error, const QString& message) const;
+    // Runs `sql` with `values` on the calling thread's connection (into `result` when given).
+    bool run(const QString& sql, const QVariantList& values, Errorable* error, QSqlQuery* result = nullptr) const;
 
     const LocalSqlDatabase* mDatabase;
     const TableProduct* mProducts = nullptr;

@@ -12,16 +12,22 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 #include "MessageBoxDravo.h"
 #include "Project.h"
+#include "SqlSession.h"
+#include "SqliteQueryMultiThread.h"
 #include "TableProduct.h"
 #include "TransactionSqlToken.h"
 #include "TreeCategoryItem.h"
 #include "ViewButtonBox.h"
 
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QThread>
+#include <QVector>
 #include <algorithm>
 
 TreeCategoriesWidget::TreeCategoriesWidget(QWidget* parent)
@@ -433,21 +439,6 @@ void TreeCategoriesWidget::retrieveveDatas(QTreeWidgetItem* node, DocumentCatego
     walkDocuments(node, parentDoc, [](TreeCategoryItem*) { return true; });
 }
 
-void TreeCategoriesWidget::saveAndRetrieveDocuments(QTreeWidgetItem* node, DocumentCategory* parentDoc,
-                                                    QList<DocumentCategory>& saved)
-{
-    walkDocuments(node, parentDoc, [this, &saved](TreeCategoryItem* item) {
-        if (!item->document().saveAndMarkAsUpdated()) {
-            // Its children would have no parent to point to: they are not saved either.
-            LOG_STREAM(2) << "can't save category " << item->text(0);
-            mSaveFailures << item->text(0);
-            return false;
-        }
-        saved.append(item->document());
-        return true;
-    });
-}
-
 void TreeCategoriesWidget::walkDocuments(QTreeWidgetItem* node, DocumentCategory* parentDoc,
                                          const std::function<bool(TreeCategoryItem*)>& visit)
 {
@@ -479,57 +470,122 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
     for (TreeCategoryItem* item : allItems())
         before.append(qMakePair(item, item->document()));
 
-    TransactionSqlToken token(mDatabase);
-    QList<DocumentCategory> saved;
-    saveAndRetrieveDocuments(invisibleRootItem(), nullptr, saved);
-
+    // What the tree holds, read here: the work below may run on another thread. Each category
+    // in pre-order with the index of its parent (-1 for the root), its shown name and position
+    // written into its document.
+    struct Node
+    {
+        TreeCategoryItem* item;
+        int parent;
+        DocumentCategory document;
+        QString name;
+    };
+    QVector<Node> nodes;
+    QHash<TreeCategoryItem*, int> indexOf;
+    walkDocuments(invisibleRootItem(), nullptr, [&nodes, &indexOf](TreeCategoryItem* item) {
+        auto* parent = dynamic_cast<TreeCategoryItem*>(item->parent());
+        indexOf.insert(item, nodes.size());
+        nodes.append({item, parent ? indexOf.value(parent, -1) : -1, item->document(), item->text(0)});
+        return true;
+    });
     // Removed: the loaded categories the tree no longer shows. Their products first take a
-    // category that stays.
+    // category that stays: the first other category of each in tree order (`order`, pre-order
+    // from the root), else the nearest parent that stays.
     QSet<long long> shown;
-    for (TreeCategoryItem* item : allItems())
-        shown.insert(item->idCategory());
+    QList<long long> order;
+    for (const Node& node : qAsConst(nodes)) {
+        shown.insert(node.document.sqlId());
+        order << node.document.sqlId();
+    }
+    QList<DocumentCategory> removedCategories;
     QSet<long long> removed;
-    QStringList removedNames;
     for (const DocumentCategory& category : qAsConst(mLoadedCategories)) {
         if (!shown.contains(category.sqlId())) {
             removed.insert(category.sqlId());
-            removedNames << category.localizedName();
+            removedCategories << category;
         }
     }
-    int productsMoved = 0;
-    bool productsKept = true;
-    if (mSaveFailures.isEmpty() && !removed.isEmpty()) {
-        // The categories that stay, in tree order (pre-order from the root).
-        QList<long long> order;
-        const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* node) {
-            if (auto* item = dynamic_cast<TreeCategoryItem*>(node))
-                order << item->idCategory();
-            for (int i = 0; i < node->childCount(); ++i)
-                walk(node->child(i));
-        };
-        walk(invisibleRootItem());
-        Errorable error;
-        if (!CategoryProducts(mDatabase).keepProductsCategorised(removed, loadedParents(), order, &productsMoved,
-                                                                 &error)) {
-            LOG_STREAM(2) << "can't move the products of the removed categories: " << error.errorMessage();
-            mSaveFailures << removedNames;
-            productsKept = false;
-        }
-    }
-    for (DocumentCategory category : qAsConst(mLoadedCategories)) {
-        if (shown.contains(category.sqlId()) || !productsKept)
-            continue;
-        if (!category.removeAndMarkAsTrashed()) {
-            LOG_STREAM(2) << "can't remove doc category !";
-            mSaveFailures << category.localizedName();
-        }
-    }
+    const QMap<long long, long long> parents = loadedParents();
 
-    if (!mSaveFailures.isEmpty() || !token.commit()) {
-        token.rollback();
+    // One transaction: the categories saved (parents before children; a category that fails
+    // leaves its subtree out), the products of the removed ones moved, then those removed.
+    QStringList failures;
+    int productsMoved = 0;
+    const LocalSqlDatabase* database = mDatabase;
+    const QThread* caller = QThread::currentThread();
+    const auto work = [&](const LongWork::Progress& progress) {
+        bool committed = false;
+        {
+            TransactionSqlToken token(database);
+            QVector<bool> saved(nodes.size(), false);
+            for (int i = 0; i < nodes.size(); ++i) {
+                Node& node = nodes[i];
+                if (node.parent >= 0) {
+                    if (!saved.at(node.parent))
+                        continue;
+                    node.document.setParentCategoryId(nodes.at(node.parent).document.sqlId());
+                }
+                saved[i] = node.document.saveAndMarkAsUpdated();
+                if (!saved.at(i)) {
+                    LOG_STREAM(2) << "can't save category " << node.name;
+                    failures << node.name;
+                }
+            }
+            // The move's statements, then the removal and the commit, each a step of the bar.
+            const int afterMove = 2;
+            const auto step = [&progress, afterMove](long long done, long long total) { progress(done, total + afterMove); };
+            bool productsKept = true;
+            if (failures.isEmpty() && !removed.isEmpty()) {
+                Errorable error;
+                if (!CategoryProducts(database).keepProductsCategorised(removed, parents, order, &productsMoved, &error,
+                                                                        step)) {
+                    LOG_STREAM(2) << "can't move the products of the removed categories: " << error.errorMessage();
+                    for (const DocumentCategory& category : qAsConst(removedCategories))
+                        failures << category.localizedName();
+                    productsKept = false;
+                }
+            }
+            for (DocumentCategory category : qAsConst(removedCategories)) {
+                if (!productsKept)
+                    break;
+                if (!category.removeAndMarkAsTrashed()) {
+                    LOG_STREAM(2) << "can't remove doc category !";
+                    failures << category.localizedName();
+                }
+            }
+            if (productsKept)
+                step(CategoryProducts::MOVE_STEPS + 1, CategoryProducts::MOVE_STEPS);
+            committed = failures.isEmpty() && token.commit();
+        }
+        // A worker's own connection: its statements finalized, then closed.
+        if (QThread::currentThread() != caller) {
+            SqlSession::clearCurrentThread();
+            SqliteQueryMultiThread::closeThreadConnexion(database);
+        }
+        return committed;
+    };
+    // Inside a transaction of this thread's connection, the work joins it; otherwise, with
+    // products to move, it may run while the window stays painted.
+    const SqlSession* session = SqlSession::get(database);
+    QElapsedTimer timer;
+    timer.start();
+    const bool committed = removed.isEmpty() || (session && session->transactionDepth > 0)
+        ? work(LongWork::Progress([](long long, long long) {}))
+        : LongWork::run(tr("Removing categories"),
+                        tr("The products of the removed categories are moved to the categories that stay..."), work);
+    if (!removed.isEmpty())
+        LOG_STREAM(1) << removed.size() << " categories removed, " << productsMoved << " products moved in "
+                      << QString::number(timer.elapsed()) << " ms";
+    mSaveFailures = failures;
+    if (!committed) {
         for (const auto& entry : qAsConst(before))
             entry.first->document() = entry.second;
         return false;
+    }
+    QList<DocumentCategory> saved;
+    for (const Node& node : qAsConst(nodes)) {
+        node.item->document() = node.document;
+        saved << node.document;
     }
     mLoadedCategories = saved;
     mRemovedIds.clear();

@@ -118,9 +118,6 @@ protected:
 private:
     void buildFromDocuments(QTreeWidgetItem* parent);
     void retrieveveDatas(QTreeWidgetItem* node, DocumentCategory* parentDoc);
-    // The walk of retrieveveDatas() saving each document; a category that fails is reported
-    // and its subtree is not saved.
-    void saveAndRetrieveDocuments(QTreeWidgetItem* node, DocumentCategory* parentDoc, QList<DocumentCategory>& saved);
     // Pre-order from `node`: each category gets its parent, position and shown name, then
     // `visit`; a false answer leaves its subtree out.
     void walkDocuments(QTreeWidgetItem* node, DocumentCategory* parentDoc,

@@ -40,7 +40,7 @@ void PrestaDBRequester::prepareUpload()
     mFillError.clear();
     setUploadName(PrestaServerScripts::uploadName(PrestaServerScripts::REQUESTER_FILE));
     setResourceArray(PrestaServerScripts::requesterScript(mInstall.sqlSettings(), mInstall.folder(), mToken, &mFillError,
-                                                          mIdleSeconds));
+                                                          mIdleSeconds, uploadDeadline()));
 }
 
 QString PrestaDBRequester::imagePath(qint64 imageId)
@@ -69,7 +69,9 @@ bool PrestaDBRequester::call(const QList<QPair<QString, QString>>& fields, QByte
             return false;
         if (renewed || !isRefusal(body, "API Timeout"))
             return true;
-        // Expired: the copy goes, a fresh one under a new name takes its place.
+        // Expired: the copy goes, a fresh one under a new name takes its place, its deadline
+        // on the host's clock.
+        learnHostClock(body);
         WebServerAPI::removeFromServer();
         prepareUpload();
     }

@@ -3,10 +3,9 @@
 // requester script that it uploads into "presta_requester", filled with the installation's
 // database connection and a token of its own (see PrestaServerScripts), under a name used
 // once. One requester serves one import; removeFromServer() tells the script that the import
-// is over (its state on the host goes) and takes it off the host when the import ends, however
-// it ends. A script that has
-// expired meanwhile (idle past its limit, or on a host where PHP can write nowhere, past its
-// limit since the upload) is replaced by a fresh upload once.
+// is over (it refuses every call from then on) and takes it off the host when the import ends,
+// however it ends. A script that has expired meanwhile (idle past its limit, or past its
+// deadline) is replaced by a fresh upload once, its deadline on the host's clock.
 #include "PrestaHostScript.h"
 #include "PrestaInstallInfo.h"
 
@@ -38,11 +37,13 @@ public:
     // The image's path in its installation, "img/p/" + one folder per digit + id + ".jpg".
     static QString imagePath(qint64 imageId);
 
+protected:
+    // A new name, token and script for the next upload.
+    void prepareUpload() override;
+
 private:
     bool mImageMissing = false;
     bool mImageNotAnImage = false;
-    // A new name, token and script for the next upload.
-    void prepareUpload();
     // One call to the script, uploaded first when needed, again once when it has expired.
     bool call(const QList<QPair<QString, QString>>& fields, QByteArray& body);
 

@@ -55,8 +55,13 @@ QString quotedKey(const QString& key)
 PrestaDiscoverer::PrestaDiscoverer(const ServerSettings& settings, QObject* parent)
     : PrestaHostScript(settings, QString::fromLatin1(PrestaServerScripts::DISCOVERER_FOLDER), parent)
 {
+    prepareUpload();
+}
+
+void PrestaDiscoverer::prepareUpload()
+{
     setUploadName(PrestaServerScripts::uploadName(PrestaServerScripts::DISCOVERER_FILE));
-    setResourceArray(PrestaServerScripts::discovererScript());
+    setResourceArray(PrestaServerScripts::discovererScript(uploadDeadline()));
 }
 
 QString PrestaDiscoverer::parseVarPHPMap(const QString& content, const QString& key)
@@ -70,6 +75,20 @@ QString PrestaDiscoverer::parseVarPHPDefine(const QString& content, const QStrin
 }
 
 bool PrestaDiscoverer::sendCommand(QByteArray& reply, const QString& command, const QString& argument)
+{
+    const bool fresh = !isUploaded();
+    if (runCommand(reply, command, argument))
+        return true;
+    if (!fresh || !learnHostClock(reply))
+        return false;
+    // Expired at once, its deadline written on a clock other than the host's: a fresh copy
+    // takes its place.
+    PrestaHostScript::removeFromServer();
+    prepareUpload();
+    return runCommand(reply, command, argument);
+}
+
+bool PrestaDiscoverer::runCommand(QByteArray& reply, const QString& command, const QString& argument)
 {
     reply.clear();
     const QString token = PrestaServerScripts::newToken();
@@ -92,7 +111,7 @@ bool PrestaDiscoverer::removeFromServer()
 {
     if (isUploaded()) {
         QByteArray reply;
-        sendCommand(reply, QStringLiteral("end"), QString());
+        runCommand(reply, QStringLiteral("end"), QString());
     }
     return PrestaHostScript::removeFromServer();
 }

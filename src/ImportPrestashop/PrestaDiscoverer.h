@@ -21,9 +21,11 @@ public:
     // Appends one record per installation found; false with error() when the host can't be
     // searched at all.
     bool listPrestaInstalls(QList<PrestaInstallInfo>& installs);
-    // One command to the discoverer script with a fresh token; `reply` gets the body.
+    // One command to the discoverer script with a fresh token; `reply` gets the body. A first
+    // command refused for time, the script's deadline written on a clock other than the
+    // host's, is sent once more to a fresh upload.
     bool sendCommand(QByteArray& reply, const QString& command, const QString& argument);
-    // Tells the script that the discovery is over (it forgets the tokens it served), then
+    // Tells the script that the discovery is over (it refuses every call from then on), then
     // takes the script and its token off the host.
     bool removeFromServer() override;
     // Fills `record` (whose configuration path is set) from its configuration file.
@@ -41,6 +43,13 @@ signals:
     void progress(qreal fraction);
     void progress(const QString& text);
 
+protected:
+    // A new name and script for the next upload.
+    void prepareUpload() override;
+
 private:
+    // One command to the script as it is, never uploaded afresh.
+    bool runCommand(QByteArray& reply, const QString& command, const QString& argument);
+
     QStringList mUnreadable;
 };

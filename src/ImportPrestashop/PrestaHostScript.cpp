@@ -2,6 +2,15 @@
 
 #include "PrestaServerScripts.h"
 
+#include <QDateTime>
+
+namespace {
+
+// Clocks that differ by less than this are taken as the same.
+const qint64 CLOCK_TOLERANCE_SECONDS = 30;
+
+} // namespace
+
 PrestaHostScript::PrestaHostScript(const ServerSettings& settings, const QString& folderBase, QObject* parent)
     : WebServerAPI(settings, parent)
 {
@@ -57,5 +66,29 @@ bool PrestaHostScript::removeFromServer()
     if (!WebServerAPI::removeFromServer())
         return false;
     mRecord.forget();
+    return true;
+}
+
+void PrestaHostScript::setHostClockOffset(qint64 seconds)
+{
+    mHostClockOffset = seconds;
+    if (!mUploaded)
+        prepareUpload();
+}
+
+qint64 PrestaHostScript::uploadDeadline() const
+{
+    return QDateTime::currentSecsSinceEpoch() + mHostClockOffset + PrestaServerScripts::SCRIPT_LIFE_SECONDS;
+}
+
+bool PrestaHostScript::learnHostClock(const QByteArray& body)
+{
+    const qint64 host = PrestaServerScripts::hostTimeOf(body);
+    if (host < 0)
+        return false;
+    const qint64 offset = host - QDateTime::currentSecsSinceEpoch();
+    if (qAbs(offset - mHostClockOffset) <= CLOCK_TOLERANCE_SECONDS)
+        return false;
+    mHostClockOffset = offset;
     return true;
 }

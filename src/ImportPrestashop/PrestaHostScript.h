@@ -17,11 +17,19 @@ public:
 
     bool removeFromServer() override;
 
+    // The host's clock minus this computer's, in seconds, as far as the host told it (0 until
+    // a script refuses a call for time): a script's deadline is written on the host's clock.
+    qint64 hostClockOffset() const { return mHostClockOffset; }
+    // Before the first upload: the script is written for it.
+    void setHostClockOffset(qint64 seconds);
+
     // The script's file name on the host (new for each upload) and its path from the FTP folder.
     QString scriptName() const { return mScriptName; }
     QString scriptPath() const { return apiFolder() + QLatin1Char('/') + mScriptName; }
 
 protected:
+    // A new name and script (with its deadline) for the next upload.
+    virtual void prepareUpload() = 0;
     // The next upload goes under `name`.
     void setUploadName(const QString& name);
     // Notes then uploads the script unless it is on the host already; false with error().
@@ -32,6 +40,11 @@ protected:
     // when the host can't be reached or answers with an HTTP error.
     bool post(const QString& token, const QList<QPair<QString, QString>>& fields, QByteArray& body);
     bool isUploaded() const { return mUploaded; }
+    // The deadline of a script uploaded now, on the host's clock.
+    qint64 uploadDeadline() const;
+    // Takes the host's clock from a script's refusal for time (`body`); true when it differs
+    // from the one the deadlines were written on, so that a fresh upload would serve.
+    bool learnHostClock(const QByteArray& body);
 
 private:
     bool note(const QString& path);
@@ -39,4 +52,5 @@ private:
     PrestaUploadRecord mRecord;
     QString mScriptName;
     bool mUploaded = false;
+    qint64 mHostClockOffset = 0;
 };

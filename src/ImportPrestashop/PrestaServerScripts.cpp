@@ -3,6 +3,7 @@
 #include "PhpCodeHelpers.h"
 #include "SQLSettings.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +25,12 @@ bool isHexToken(const QString& token)
     return hex.match(token).hasMatch();
 }
 
+// `deadline`, or this computer's time plus `lifeSeconds` when it is 0.
+qint64 deadlineOr(qint64 deadline, int lifeSeconds)
+{
+    return deadline > 0 ? deadline : QDateTime::currentSecsSinceEpoch() + lifeSeconds;
+}
+
 } // namespace
 
 QString PrestaServerScripts::newToken()
@@ -39,9 +46,12 @@ QString PrestaServerScripts::uploadName(const char* base)
     return QString::fromLatin1(base) + QLatin1Char('_') + newToken().left(32) + QStringLiteral(".php");
 }
 
-QByteArray PrestaServerScripts::discovererScript()
+QByteArray PrestaServerScripts::discovererScript(qint64 deadline)
 {
-    return readPrestaResource(DISCOVERER_RESOURCE);
+    QByteArray script = readPrestaResource(DISCOVERER_RESOURCE);
+    script.replace("$$MAX_AGE_SECONDS$$", QByteArray::number(SCRIPT_LIFE_SECONDS));
+    script.replace("$$DEADLINE$$", QByteArray::number(deadlineOr(deadline, SCRIPT_LIFE_SECONDS)));
+    return script;
 }
 
 QString PrestaServerScripts::discovererTokenName(const QString& discovererName)
@@ -60,7 +70,8 @@ QByteArray PrestaServerScripts::discovererTokenFile(const QString& token)
 }
 
 QByteArray PrestaServerScripts::requesterScript(const SQLSettings& sql, const QString& installFolder,
-                                                const QString& token, QString* error, int idleSeconds)
+                                                const QString& token, QString* error, int idleSeconds, qint64 deadline,
+                                                int lifeSeconds)
 {
     auto refuse = [error](const QString& why) {
         if (error)
@@ -73,8 +84,8 @@ QByteArray PrestaServerScripts::requesterScript(const SQLSettings& sql, const QS
         return refuse(QStringLiteral("the installation folder is not a folder below the scan root: ") + installFolder);
     if (sql.port() < 0 || sql.port() > 65535)
         return refuse(QStringLiteral("the database port is not valid"));
-    if (idleSeconds < 1)
-        return refuse(QStringLiteral("the idle limit is not valid"));
+    if (idleSeconds < 1 || lifeSeconds < 1)
+        return refuse(QStringLiteral("the idle limit or the life is not valid"));
     QByteArray script = readPrestaResource(REQUESTER_RESOURCE);
     if (script.isEmpty())
         return refuse(QStringLiteral("the requester script is missing from the program"));
@@ -88,6 +99,8 @@ QByteArray PrestaServerScripts::requesterScript(const SQLSettings& sql, const QS
         {"$$SQL_PWD$$", PhpCodeHelpers::phpString(sql.pwd())},
         {"$$INSTALL_FOLDER$$", PhpCodeHelpers::phpString(installFolder)},
         {"$$MAX_IDLE_SECONDS$$", QString::number(idleSeconds)},
+        {"$$DEADLINE$$", QString::number(deadlineOr(deadline, lifeSeconds))},
+        {"$$MAX_LIFE_SECONDS$$", QString::number(lifeSeconds)},
     };
     for (const auto& value : values) {
         if (!script.contains(value.first))
@@ -123,7 +136,7 @@ QString PrestaServerScripts::explainRefusal(const QByteArray& body)
     if (message == QLatin1String("Token"))
         return tr("The program's script on the host refused its key. Try again; if this goes on, the host may be serving an "
                   "older copy of the script.");
-    if (message == QLatin1String("API Timeout"))
+    if (message == QLatin1String("API Timeout") || message == QLatin1String("Ended"))
         return tr("The program's script on the host has expired. Start again.");
     if (message == QLatin1String("ko - PDO extension not activated"))
         return tr("PHP on the host can't reach MySQL databases: its PDO MySQL extension is not active.");
@@ -142,6 +155,12 @@ QString PrestaServerScripts::explainRefusal(const QByteArray& body)
     if (message.endsWith(QLatin1String(" is not dir")))
         return tr("The host's folders could not be searched.");
     return tr("The program's script on the host refused the request: %1").arg(message);
+}
+
+qint64 PrestaServerScripts::hostTimeOf(const QByteArray& body)
+{
+    const QJsonValue time = QJsonDocument::fromJson(body).object().value(QStringLiteral("time"));
+    return time.isDouble() && time.toDouble() > 0 ? qint64(time.toDouble()) : -1;
 }
 
 QString PrestaServerScripts::explainHttpFailure(const QString& message, int status)

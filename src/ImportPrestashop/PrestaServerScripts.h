@@ -11,6 +11,9 @@
 // escaped, UTF-8), so no credential can break or inject into the script; it answers only calls
 // that carry its token, reads only the tables of importedTables(), serves only image files
 // below the installation's img/ folder, and refuses everyone once idle longer than its limit.
+// Both scripts have a hard end: the deadline written into them at upload (on the host's clock,
+// which their refusals for time give) and their life since upload, whatever a state file on
+// the host says; and once told their end ("end"), they refuse every call, a copy of them too.
 // Neither the filled script nor the password is ever logged.
 
 #include <QByteArray>
@@ -35,6 +38,9 @@ public:
     // How long the requester serves after its last call (or its upload) before refusing
     // everyone.
     static constexpr int REQUESTER_IDLE_SECONDS = 900;
+    // How long each script serves after its upload, whatever its calls: its deadline, set at
+    // upload (a longer import replaces its requester by a fresh upload).
+    static constexpr int SCRIPT_LIFE_SECONDS = 900;
 
     // A fresh random token: 64 lower-case hexadecimal characters (32 bytes of the system's
     // random source).
@@ -43,8 +49,9 @@ public:
     // A file name used once: `base` + "_" + 32 random hexadecimal characters + ".php".
     static QString uploadName(const char* base);
 
-    // The discoverer script as uploaded.
-    static QByteArray discovererScript();
+    // The discoverer script as uploaded, serving until `deadline` (Unix time; 0: this
+    // computer's time plus SCRIPT_LIFE_SECONDS) and at most that life since its upload.
+    static QByteArray discovererScript(qint64 deadline = 0);
     // The token file read by the discoverer uploaded as `discovererName`: "token_X.php" for
     // "discoverer_X.php".
     static QString discovererTokenName(const QString& discovererName);
@@ -52,11 +59,15 @@ public:
     static QByteArray discovererTokenFile(const QString& token);
 
     // The requester script filled with the installation's database connection, its folder
-    // below the scan root ("" at the root), the token its calls must carry and its idle limit.
+    // below the scan root ("" at the root), the token its calls must carry, its idle limit and
+    // its deadline (as for the discoverer; its life since upload is at most `lifeSeconds`).
     // Empty, with the reason in `error`, when the token is not a fresh one, the folder leaves
     // the scan root or a value can't be written.
     static QByteArray requesterScript(const SQLSettings& sql, const QString& installFolder, const QString& token,
-                                      QString* error = nullptr, int idleSeconds = REQUESTER_IDLE_SECONDS);
+                                      QString* error = nullptr, int idleSeconds = REQUESTER_IDLE_SECONDS,
+                                      qint64 deadline = 0, int lifeSeconds = SCRIPT_LIFE_SECONDS);
+    // The host's clock (Unix time) that a script's refusal for time gives; -1 when none.
+    static qint64 hostTimeOf(const QByteArray& body);
 
     // The POST body of a call: `fields` form-encoded, the token first.
     static QByteArray callBody(const QString& token, const QList<QPair<QString, QString>>& fields);

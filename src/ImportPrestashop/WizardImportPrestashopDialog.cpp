@@ -10,6 +10,7 @@
 #include "SlideImportError.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProgressDialog>
 
 WizardImportPrestashopDialog::WizardImportPrestashopDialog(QWidget* parent)
@@ -98,6 +99,7 @@ void WizardImportPrestashopDialog::onDisplayPrestaInstallsInfos(const QList<Pres
     mInfos.mInstalls = list;
     mUnreadable = unreadable;
     requestChangeIndex(SLIDE_INSTALLS, true);
+    closeStopQuestion();
 }
 
 void WizardImportPrestashopDialog::onErrorOccured(const QString& error)
@@ -106,6 +108,7 @@ void WizardImportPrestashopDialog::onErrorOccured(const QString& error)
     if (mThread)
         mThread->mainWake();
     requestChangeIndex(SLIDE_ERROR, true);
+    closeStopQuestion();
 }
 
 void WizardImportPrestashopDialog::onImportFinished()
@@ -115,6 +118,18 @@ void WizardImportPrestashopDialog::onImportFinished()
     emit finishedSuccessfully();
     mSuccess = true;
     requestChangeIndex(SLIDE_FINISH, true);
+    closeStopQuestion();
+}
+
+void WizardImportPrestashopDialog::closeStopQuestion()
+{
+    if (!mAskingToStop)
+        return;
+    // Answered No: the slide now shown says what holds.
+    for (QMessageBox* box : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (box->isVisible())
+            box->reject();
+    }
 }
 
 void WizardImportPrestashopDialog::stopThread()
@@ -146,13 +161,18 @@ void WizardImportPrestashopDialog::reject()
     // Asked only while the discovery or the import runs; elsewhere nothing is lost (the thread
     // waiting for the shop's choice just stops).
     const bool running = isWorking() && (currentIndex() == SLIDE_DISCOVERY || currentIndex() == SLIDE_IMPORT);
-    if (running
-        && MessageBoxDravo::question(this, QString(), tr("Import in progress !,Are you sure you want to quit ?"),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes)
-        return;
-    // The import may have ended while the question was asked, or before the stop reached it:
-    // what it committed stays, and the finish slide says so instead of closing as if stopped.
+    if (running) {
+        // The work may end while it is asked: the question then goes (closeStopQuestion()).
+        mAskingToStop = true;
+        const QMessageBox::StandardButton answer = MessageBoxDravo::question(
+            this, QString(), tr("Import in progress !,Are you sure you want to quit ?"), QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::No);
+        mAskingToStop = false;
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    // The import may have ended before the stop reached it: what it committed stays, and the
+    // finish slide says so instead of closing as if stopped.
     if (mSuccess)
         return;
     stopThread();

@@ -6,7 +6,8 @@
 // The work runs in a ThreadImportPresta that the discovery slide starts; the thread's signals
 // move the wizard on (to the choice, then to the finish or the error slide). Closing the wizard
 // while the discovery or the import runs asks first; Yes stops the thread and waits for it, so
-// the wizard closes with the project as it was (the engine's transaction). Elsewhere it closes
+// the wizard closes with the project as it was (the engine's transaction); a question still
+// open when the work ends closes, the slide then shown saying what holds. Elsewhere it closes
 // without a question.
 #include "ThreadImportPresta.h"
 #include "Wizard.h"
@@ -52,10 +53,13 @@ public slots:
 private:
     // Asks the thread to stop and waits for it, showing that the project is being put back.
     void stopThread();
+    // Closes the question whether to stop the work, asked while it ran, once the work has ended.
+    void closeStopQuestion();
 
     ImportWizardInfos mInfos;
     QPointer<ThreadImportPresta> mThread;
     bool mSuccess = false;
+    bool mAskingToStop = false;
     QStringList mUnreadable;
     PrestaImportReport mReport;
 };

@@ -11,6 +11,7 @@
 #include "PrestaHostFixture.h"
 #include "TestRegistry.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "Field.h"
@@ -48,6 +49,7 @@
 #include "TableDeclinaison.h"
 #include "TableProduct.h"
 #include "TableResourceFile.h"
+#include "TransactionSqlToken.h"
 #include "GenericDocumentManager.h"
 #include "TableRelation.h"
 #include "TableRelationProductCaracteristic.h"
@@ -79,10 +81,9 @@ const QStringList IMPORTER_LOCAL_TABLES = {
 
 const char* const PRESTA_KILL_ENV = "TM_PRESTA_KILL";
 
-// The child of the kill test: imports the shop into the project again and again, printing
-// "ready" once the project is open and "imported" after each import, until it is killed.
-// TM_PRESTA_KILL holds the test folder, the project folder, then the connection's fields.
-int runPrestaImportsUntilKilled(int, char**)
+// A child's project opened from TM_PRESTA_KILL (the test folder, the project folder, then the
+// connection's fields) and the shop to import; 0, else the child's exit code.
+int openChildImport(ServerSettings& server, PrestaInstallInfo& install)
 {
     const QStringList fields = qEnvironmentVariable(PRESTA_KILL_ENV).split(QLatin1Char('\n'));
     if (fields.size() != 14)
@@ -91,7 +92,6 @@ int runPrestaImportsUntilKilled(int, char**)
     MarketDatabaseModel::initSettingsNexaDBForShop();
     if (!ProjectShop::instance()->openProject(fields.at(1), false, nullptr))
         return 4;
-    ServerSettings server;
     server.setPublicFullAdress(fields.at(2));
     server.setFtpHost(fields.at(3));
     server.setFtpPort(fields.at(4).toInt());
@@ -104,9 +104,19 @@ int runPrestaImportsUntilKilled(int, char**)
     sql.setDatabase(fields.at(10));
     sql.setUser(fields.at(11));
     sql.setPassword(fields.at(12));
-    PrestaInstallInfo install;
     install.setSqlSettings(sql);
     install.setPrefix(fields.at(13));
+    return 0;
+}
+
+// The child of the kill test: imports the shop into the project again and again, printing
+// "ready" once the project is open and "imported" after each import, until it is killed.
+int runPrestaImportsUntilKilled(int, char**)
+{
+    ServerSettings server;
+    PrestaInstallInfo install;
+    if (const int failed = openChildImport(server, install))
+        return failed;
     std::printf("ready\n");
     std::fflush(stdout);
     for (;;) {
@@ -119,9 +129,29 @@ int runPrestaImportsUntilKilled(int, char**)
     }
 }
 
+// The child of the re-import test: imports the shop again and is killed right after the
+// import's commit, before anything that follows the commit is done.
+int runPrestaImportKilledAtCommit(int, char**)
+{
+    ServerSettings server;
+    PrestaInstallInfo install;
+    if (const int failed = openChildImport(server, install))
+        return failed;
+    const LocalSqlDatabase* database = ProjectShop::instance()->activeLocalDB();
+    TransactionSqlToken import(database);
+    TransactionSqlToken::whenFinished(database, nullptr, [] { ::raise(SIGKILL); }, nullptr);
+    PrestaImporter importer(database, server);
+    importer.setLimitRecords(2);
+    if (!importer.importShop(install))
+        return 5;
+    import.commit();
+    return 6;
+}
+
 } // namespace
 
 TM_REGISTER_CHILD(prestaImports, runPrestaImportsUntilKilled);
+TM_REGISTER_CHILD(prestaImportKilledAtCommit, runPrestaImportKilledAtCommit);
 
 class TestPrestaImporter : public QObject
 {
@@ -154,6 +184,7 @@ private slots:
     void cancelLeavesTheProjectAsBefore_data();
     void cancelLeavesTheProjectAsBefore();
     void killedImportLeavesAWholeProject();
+    void killAfterReimportLeavesOnlyHeldFiles();
     void languagesOf17ShopComeFromLocale();
 
 private:
@@ -166,6 +197,8 @@ private:
     // Closes the shared project and opens a new one in `folder`, or the shared one again.
     void openNewProject(const QString& folder);
     void reopenSharedProject();
+    // The environment of the child `name` importing the shop into the project in `project`.
+    QProcessEnvironment childEnvironment(const QString& name, const QString& project) const;
     QString requesterOnHost() const { return mHost.root() + QStringLiteral("/tm_api/presta_requester/DBImporter.php"); }
 
     PrestaHostFixture mHost;
@@ -905,16 +938,7 @@ void TestPrestaImporter::killedImportLeavesAWholeProject()
         whole.insert(table, rowCount(table, false));
     const QString project = ProjectShop::instance()->activeLocalDB() ? mDir.filePath(QStringLiteral("project/")) : QString();
     QVERIFY(ProjectShop::instance()->closeProject());
-    const ServerSettings server = mHost.settings();
-    const SQLSettings sql = mHost.sqlSettings();
-    const QStringList fields = {mDir.path(), project, server.publicFullAdress(), server.ftpHost(),
-                                QString::number(server.ftpPort()), server.ftpUser(), server.ftpPassword(), server.ftpFolder(),
-                                sql.host(), QString::number(sql.port()), sql.database(), sql.user(), sql.pwd(),
-                                PrestaHostFixture::prefix()};
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("prestaImports"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QString::fromLatin1(PRESTA_KILL_ENV), fields.join(QLatin1Char('\n')));
+    const QProcessEnvironment environment = childEnvironment(QStringLiteral("prestaImports"), project);
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
@@ -944,6 +968,61 @@ void TestPrestaImporter::killedImportLeavesAWholeProject()
     }
     qInfo("24 kills, %d whole imports between them", imports);
     QVERIFY(ProjectShop::instance()->openProject(project, false, nullptr));
+}
+
+QProcessEnvironment TestPrestaImporter::childEnvironment(const QString& name, const QString& project) const
+{
+    const ServerSettings server = mHost.settings();
+    const SQLSettings sql = mHost.sqlSettings();
+    const QStringList fields = {mDir.path(), project, server.publicFullAdress(), server.ftpHost(),
+                                QString::number(server.ftpPort()), server.ftpUser(), server.ftpPassword(), server.ftpFolder(),
+                                sql.host(), QString::number(sql.port()), sql.database(), sql.user(), sql.pwd(),
+                                PrestaHostFixture::prefix()};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), name);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(PRESTA_KILL_ENV), fields.join(QLatin1Char('\n')));
+    return environment;
+}
+
+// A re-import killed right after its commit: at the next opening, the images of the import it
+// replaced are gone from the project's folder, its own are there, and every file is a row's.
+void TestPrestaImporter::killAfterReimportLeavesOnlyHeldFiles()
+{
+    PrestaImporter first(db(), mHost.settings());
+    QVERIFY2(runImport(first), qPrintable(first.errorString()));
+    const QString project = NetSqlRecordFile::projectDir(db());
+    const QDir resources(project + QStringLiteral("resources"));
+    const QStringList earlier = resources.entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(earlier.size(), 2);
+    QVERIFY(ProjectShop::instance()->closeProject());
+
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment(QStringLiteral("prestaImportKilledAtCommit"), project));
+    child.setStandardErrorFile(mDir.filePath(QStringLiteral("child.log")), QIODevice::Append);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(120000));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable(QStringLiteral("the child was not killed, exit code %1").arg(child.exitCode())));
+
+    QVERIFY(ProjectShop::instance()->openProject(project, false, nullptr));
+    QStringList held;
+    for (const Table* table : db()->base_modele()->tables()) {
+        if (!dynamic_cast<const TableResourceFile*>(table))
+            continue;
+        QSqlQuery query(db()->database());
+        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2").arg(table->getField(TableResourceFile::F_PATH)->sqlName(),
+                                                                 table->sqlName())));
+        while (query.next())
+            held << QFileInfo(query.value(0).toString()).fileName();
+    }
+    QStringList files = resources.entryList(QDir::Files | QDir::Hidden);
+    held.sort();
+    files.sort();
+    QCOMPARE(files, held);
+    QCOMPARE(files.size(), 2);
+    for (const QString& file : earlier)
+        QVERIFY2(!files.contains(file), qPrintable(file));
 }
 
 // A 1.7 shop: its "lang" table has a "locale" column beside "language_code", which names the

@@ -18,6 +18,9 @@
 #include "PrestaUploadRecord.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
@@ -111,6 +114,10 @@ private slots:
     void requesterRefusesHostileRequests();
     void requesterServesImagesOnly();
     void requesterIdleLimitCountsFromLastCall();
+    void requesterEndsForGood();
+    void requesterRefusesPastItsDeadline();
+    void discovererEndsForGood();
+    void scriptsServeWhateverThisComputersClock();
     void discovererListsBothForms();
     void discovererTokenServesOnce();
     void imagePaths_data();
@@ -142,7 +149,13 @@ private:
                 {QStringLiteral("prefix"), PrestaHostFixture::prefix()},
                 {QStringLiteral("offset"), QString::number(offset)}, {QStringLiteral("limit"), QString::number(limit)}};
     }
-    void uploadRequester(int idleSeconds = PrestaServerScripts::REQUESTER_IDLE_SECONDS);
+    void uploadRequester(int idleSeconds = PrestaServerScripts::REQUESTER_IDLE_SECONDS, qint64 deadline = 0);
+    // The mark of the end of the requester of `token` in PHP's temporary folder.
+    QString requesterEndMark(const QString& token)
+    {
+        return mHost.servers().phpTempFolder() + QStringLiteral("/tm_presta_end_")
+            + QString::fromLatin1(QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
+    }
 
     PrestaHostFixture mHost;
     QTemporaryDir mFolders;
@@ -204,11 +217,12 @@ void TestPrestaScripts::cleanupTestCase()
 }
 
 // Put as the FTP server puts it, under a new name: the opcode cache may still serve the last.
-void TestPrestaScripts::uploadRequester(int idleSeconds)
+void TestPrestaScripts::uploadRequester(int idleSeconds, qint64 deadline)
 {
     mToken = PrestaServerScripts::newToken();
     QString why;
-    const QByteArray script = PrestaServerScripts::requesterScript(mHost.sqlSettings(), QString(), mToken, &why, idleSeconds);
+    const QByteArray script = PrestaServerScripts::requesterScript(mHost.sqlSettings(), QString(), mToken, &why, idleSeconds,
+                                                                   deadline);
     QVERIFY2(!script.isEmpty(), qPrintable(why));
     mRequesterPath = PRESTA_REQUESTER_FOLDER + PrestaServerScripts::uploadName(PrestaServerScripts::REQUESTER_FILE);
     mHost.put(mRequesterPath, script);
@@ -238,6 +252,8 @@ void TestPrestaScripts::filledScriptIsValidPhp()
     QVERIFY2(runPhp({path}, &output), output.constData());
     QCOMPARE(QString::fromUtf8(output), PrestaHostFixture::hostilePassword() + QStringLiteral("|shop/v1"));
     QVERIFY(PrestaServerScripts::discovererTokenFile(mToken).startsWith("<?php $token=\""));
+    writeFile(path, PrestaServerScripts::discovererScript());
+    QVERIFY2(runPhp({QStringLiteral("-l"), path}, &output), output.constData());
 }
 
 void TestPrestaScripts::scriptRefusesUnsafeFill_data()
@@ -389,6 +405,115 @@ void TestPrestaScripts::requesterIdleLimitCountsFromLastCall()
     }
     uploadRequester();
     QVERIFY(requesterJson(sqlItems(QStringLiteral("lang"), 0, 10)).value(QStringLiteral("success")).toBool());
+}
+
+// Told its end, a requester refuses its own token at once, and so does a copy of it that the
+// host made; what marks the end stays until the deadline.
+void TestPrestaScripts::requesterEndsForGood()
+{
+    uploadRequester();
+    const QString copy = PRESTA_REQUESTER_FOLDER + PrestaServerScripts::uploadName(PrestaServerScripts::REQUESTER_FILE);
+    mHost.put(copy, readFile(mHost.root() + QLatin1Char('/') + mRequesterPath));
+    const QList<QPair<QString, QString>> lang = sqlItems(QStringLiteral("lang"), 0, 10);
+    QVERIFY(requesterJson(lang).value(QStringLiteral("success")).toBool());
+    QVERIFY(requesterJson({{QStringLiteral("cmd"), QStringLiteral("end")}}).value(QStringLiteral("success")).toBool());
+    for (int call = 0; call < 2; ++call) {
+        QCOMPARE(requesterJson(lang).value(QStringLiteral("data")), QJsonValue(QStringLiteral("Ended")));
+        QCOMPARE(requesterJson({{QStringLiteral("cmd"), QStringLiteral("end")}}).value(QStringLiteral("data")),
+                 QJsonValue(QStringLiteral("Ended")));
+        const QJsonObject copied = PrestaHostFixture::json(mHost.post(copy, QList<QPair<QString, QString>>{{QStringLiteral("token"), mToken}} + lang));
+        QCOMPARE(copied.value(QStringLiteral("data")), QJsonValue(QStringLiteral("Ended")));
+    }
+    QVERIFY(QFile::exists(requesterEndMark(mToken)));
+    QVERIFY(QFile::remove(mHost.root() + QLatin1Char('/') + copy));
+}
+
+// A requester serves until the deadline written into it at upload, however often it is called
+// (each call renewing its idle time), then refuses everyone with the host's time; once the
+// deadline has passed, what marked its end goes.
+void TestPrestaScripts::requesterRefusesPastItsDeadline()
+{
+    uploadRequester(PrestaServerScripts::REQUESTER_IDLE_SECONDS, QDateTime::currentSecsSinceEpoch() + 3);
+    const QList<QPair<QString, QString>> lang = sqlItems(QStringLiteral("lang"), 0, 10);
+    QElapsedTimer since;
+    since.start();
+    QJsonObject answer;
+    while (since.elapsed() < 6000) {
+        answer = requesterJson(lang);
+        if (!answer.value(QStringLiteral("success")).toBool())
+            break;
+        QTest::qSleep(500);
+    }
+    QCOMPARE(answer.value(QStringLiteral("data")), QJsonValue(QStringLiteral("API Timeout")));
+    QVERIFY2(since.elapsed() >= 2000, qPrintable(QString::number(since.elapsed())));
+    QVERIFY(qAbs(PrestaServerScripts::hostTimeOf(requester(lang)) - QDateTime::currentSecsSinceEpoch()) <= 2);
+
+    uploadRequester(PrestaServerScripts::REQUESTER_IDLE_SECONDS, QDateTime::currentSecsSinceEpoch() + 2);
+    QVERIFY(requesterJson({{QStringLiteral("cmd"), QStringLiteral("end")}}).value(QStringLiteral("success")).toBool());
+    const QString mark = requesterEndMark(mToken);
+    QVERIFY(QFile::exists(mark));
+    QTest::qSleep(3500);
+    QCOMPARE(requesterJson(lang).value(QStringLiteral("data")), QJsonValue(QStringLiteral("API Timeout")));
+    QVERIFY(!QFile::exists(mark));
+    uploadRequester();
+}
+
+// Told its end, a discoverer refuses every later call, even with the token of its end that the
+// program had no time to remove, or a fresh one; past its deadline it refuses everyone.
+void TestPrestaScripts::discovererEndsForGood()
+{
+    // Under a name of its own, as the program uploads it: the mark of its end is this name's.
+    const QString name = PrestaServerScripts::uploadName(PrestaServerScripts::DISCOVERER_FILE);
+    const QString folder = QStringLiteral("tm_api/presta_discover/");
+    const QString script = folder + name;
+    const QString tokenFile = folder + PrestaServerScripts::discovererTokenName(name);
+    const auto call = [&](const QString& token, const QString& command) {
+        return PrestaHostFixture::json(mHost.post(script, {{QStringLiteral("token"), token}, {QStringLiteral("cmd"), command}}));
+    };
+    const auto newToken = [&] {
+        const QString token = PrestaServerScripts::newToken();
+        mHost.put(tokenFile, PrestaServerScripts::discovererTokenFile(token));
+        return token;
+    };
+    mHost.put(script, PrestaServerScripts::discovererScript());
+    QVERIFY(call(newToken(), QStringLiteral("get_presta_installs")).value(QStringLiteral("success")).toBool());
+    const QString last = newToken();
+    QVERIFY(call(last, QStringLiteral("end")).value(QStringLiteral("success")).toBool());
+    if (!QFile::exists(mHost.root() + QLatin1Char('/') + tokenFile))
+        mHost.put(tokenFile, PrestaServerScripts::discovererTokenFile(last));
+    QCOMPARE(call(last, QStringLiteral("get_presta_installs")).value(QStringLiteral("data")), QJsonValue(QStringLiteral("Ended")));
+    QCOMPARE(call(newToken(), QStringLiteral("get_presta_installs")).value(QStringLiteral("data")), QJsonValue(QStringLiteral("Ended")));
+
+    mHost.put(script, PrestaServerScripts::discovererScript(QDateTime::currentSecsSinceEpoch() - 1));
+    const QJsonObject late = call(newToken(), QStringLiteral("get_presta_installs"));
+    QCOMPARE(late.value(QStringLiteral("data")), QJsonValue(QStringLiteral("API Timeout")));
+    QVERIFY(late.value(QStringLiteral("time")).toDouble() > 0);
+    QFile::remove(mHost.root() + QLatin1Char('/') + tokenFile);
+    QFile::remove(mHost.root() + QLatin1Char('/') + script);
+}
+
+// This computer's clock an hour behind the host's: each script's deadline, written on it, has
+// passed on the host at once; the host's refusal gives its time, and a fresh upload serves.
+void TestPrestaScripts::scriptsServeWhateverThisComputersClock()
+{
+    const QStringList before = prestaHostFiles(mHost.root());
+    PrestaDiscoverer discoverer(mHost.settings());
+    discoverer.setHostClockOffset(-3600);
+    QByteArray reply;
+    QVERIFY2(discoverer.sendCommand(reply, QStringLiteral("get_presta_installs"), QString()), qPrintable(discoverer.error()));
+    QVERIFY(qAbs(discoverer.hostClockOffset()) <= 2);
+    QVERIFY2(discoverer.removeFromServer(), qPrintable(discoverer.error()));
+    PrestaInstallInfo install;
+    install.setPrefix(PrestaHostFixture::prefix());
+    install.setSqlSettings(mHost.sqlSettings());
+    PrestaDBRequester requester(mHost.settings(), install);
+    requester.setHostClockOffset(-3600);
+    QJsonArray rows;
+    QVERIFY2(requester.sendRequest(rows, QStringLiteral("lang"), 0, 10), qPrintable(requester.error()));
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(qAbs(requester.hostClockOffset()) <= 2);
+    QVERIFY2(requester.removeFromServer(), qPrintable(requester.error()));
+    QCOMPARE(prestaHostFiles(mHost.root()), before);
 }
 
 void TestPrestaScripts::discovererListsBothForms()
@@ -588,8 +713,8 @@ void TestPrestaScripts::hostsServeEachUploadAfresh()
 }
 
 // What the scripts keep in PHP's temporary folder (the requester's time, the discoverer's used
-// tokens) goes when their discovery or import ends; what sessions killed before their end left
-// goes at the next upload once stale, and other files stay.
+// tokens) goes when their discovery or import ends, but the mark of their end; what sessions
+// killed before their end left goes at the next upload once stale, and other files stay.
 void TestPrestaScripts::stateOnHostGoesWithItsSession()
 {
     REQUIRE_PHP_AS_ANOTHER_USER();
@@ -621,10 +746,12 @@ void TestPrestaScripts::stateOnHostGoesWithItsSession()
             phpGroup = state.groupId();
         }
         QVERIFY2(script.removeFromServer(), qPrintable(script.error()));
+        // Only the mark of its end stays, until its deadline.
         QStringList left = states();
         for (const QString& name : before)
             left.removeOne(name);
-        QCOMPARE(left, QStringList());
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith(QStringLiteral("tm_presta_end_")), qPrintable(left.first()));
     };
     // While they run, the discoverer remembers the token PHP can't remove, the requester its
     // last call; at their end, both go.

@@ -449,8 +449,8 @@ void TestPrestaWizard::cancelAnsweredYesLeavesTheProjectAsBefore()
     QCOMPARE(scriptsOnHost(), QStringList());
 }
 
-// The import ends while the merchant is asked whether to stop it: Yes then can't undo it, and
-// the wizard shows the finish instead of closing as if the import had been stopped.
+// The import ends while the merchant is asked whether to stop it: the question, which no
+// longer holds, closes by itself, and the wizard shows the finish.
 void TestPrestaWizard::importEndingWhileCancelIsAskedShowsTheFinish()
 {
     WizardImportPrestashopDialog wizard;
@@ -459,16 +459,18 @@ void TestPrestaWizard::importEndingWhileCancelIsAskedShowsTheFinish()
     QVERIFY(gate);
     QTRY_VERIFY_WITH_TIMEOUT(gate->held.loadAcquire(), 60000);
     bool missed = false;
+    bool closedByItself = false;
     onNextModal<QMessageBox>(
         [&](QMessageBox* box) {
             const ModalInHand hand(box);
             gate->release.release();
             QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, 120000);
-            merchantClick(box->button(QMessageBox::Yes));
+            closedByItself = QTest::qWaitFor([box] { return !box->isVisible(); }, 5000);
         },
         &missed);
     merchantClick(wizard.buttonCancel());
     QVERIFY(!missed);
+    QVERIFY(closedByItself);
     QVERIFY(wizard.isVisible());
     QCOMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_FINISH));
     QCOMPARE(importedCount(TableProduct::TABLE_NAME), PRODUCTS);
