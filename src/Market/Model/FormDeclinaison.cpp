@@ -13,7 +13,9 @@ template <typename ImpactValidator>
 InputValidator* impactValidator()
 {
     auto* validator = new InputValidator;
-    validator->setLiveValidator(new ImpactValidator(nullptr));
+    auto* live = new ImpactValidator(nullptr);
+    live->setStrict(true);
+    validator->setLiveValidator(InputValidator::typingValidator(live));
     auto* strict = new ImpactValidator(nullptr);
     strict->setStrict(true);
     validator->setFinalValidator(strict);

@@ -4,7 +4,6 @@
 
 #include "Document.h"
 #include "DocumentGlobalShopParameters.h"
-#include "DoubleValidator.h"
 #include "Field.h"
 #include "InputValidator.h"
 #include "LocalDatabaseGuiThread.h"
@@ -30,22 +29,6 @@ namespace {
 
 const double AMOUNT_MAX = 100000000.0;
 
-// A price as it is typed: a minus sign goes in, so that a price below zero is refused with its
-// reason when the product is saved rather than by a key that does nothing.
-class PriceTypingValidator : public DoubleValidator
-{
-public:
-    using DoubleValidator::DoubleValidator;
-
-    State validate(QString& input, int& pos) const override
-    {
-        if (!input.startsWith(QLatin1Char('-')))
-            return DoubleValidator::validate(input, pos);
-        QString number = input.mid(1);
-        return DoubleValidator::validate(number, pos) == Invalid ? Invalid : Intermediate;
-    }
-};
-
 } // namespace
 
 FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(product, parent)
@@ -69,12 +52,11 @@ FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(prod
 
     field(QStringLiteral("availability"))->setLabelLong(tr("Availability long label"));
 
-    InputValidator* price = InputValidator::doubleValidator(
-        0.0, AMOUNT_MAX, doublePrecision(),
+    InputValidator* price = InputValidator::numberValidator(labelAmountHT(), 0.0, AMOUNT_MAX, doublePrecision());
+    price->setErrorMessage(
         tr("%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can't be sold.")
             .arg(labelAmountHT(), QString::number(AMOUNT_MAX, 'f', 0))
             .arg(doublePrecision()));
-    price->setLiveValidator(new PriceTypingValidator(0.0, AMOUNT_MAX, doublePrecision()));
     field(F_PRICE)->setFieldValidator(price);
 
     f = field(F_META_TITLE);
@@ -112,7 +94,7 @@ void FormProduct::decorateProductDimensionAndWeight(Form* form)
         if (!field)
             continue;
         field->setLabelLong(tr(dimension.label));
-        field->setFieldValidator(InputValidator::doubleValidator(0.0, AMOUNT_MAX, doublePrecision()));
+        field->setFieldValidator(InputValidator::numberValidator(field->labelLong(), 0.0, AMOUNT_MAX, doublePrecision()));
     }
 }
 
