@@ -4,6 +4,7 @@
 #include "DeliveryRangeSettings.h"
 #include "LineEdit.h"
 #include "MessageBoxDravo.h"
+#include "TableWidgetDeliveryDelegate.h"
 #include "TableWidgetDeliveryRanges.h"
 #include "WidgetEditionZone.h"
 #include "WidgetKitFileResources.h"
@@ -143,6 +144,13 @@ void WidgetDeliveryZoneSetting::retrieveProperties(DeliveryRangeSettings* grid)
 bool WidgetDeliveryZoneSetting::validate(DeliveryRangeSettings* /*grid*/)
 {
     mTable->closeEditionCell();
+    // A fee refused as the open cell closed: said now, and the way stays open.
+    const auto* delegate = qobject_cast<const TableWidgetDeliveryDelegate*>(mTable->itemDelegate());
+    const QString refusal = delegate ? delegate->takeRefusal() : QString();
+    if (!refusal.isEmpty()) {
+        MessageBoxDravo::warning(this, QString(), refusal);
+        return false;
+    }
     if (mTable->hasAnyPrice())
         return true;
     MessageBoxDravo::warning(this, QString(),

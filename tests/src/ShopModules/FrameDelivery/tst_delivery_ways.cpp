@@ -9,6 +9,9 @@
 #include "TestRegistry.h"
 
 #include "ChoiceModuleDialog.h"
+#include "ClassicDelivery.h"
+#include "DemoDeliveryWays.h"
+#include "MerchantTyping.h"
 #include "ClassicDeliverySettingsWidget.h"
 #include "CountryChooserDialog.h"
 #include "EditModuleDialog.h"
@@ -218,6 +221,8 @@ private slots:
     void cancelledDialogsChangeNothing_data();
     void cancelledDialogsChangeNothing();
     void enterConfirmsTheFieldOnly();
+    void refusedFeeKeepsTheCell_data();
+    void refusedFeeKeepsTheCell();
 
 private:
     QTemporaryDir mDir;
@@ -400,6 +405,81 @@ void TstDeliveryWays::enterConfirmsTheFieldOnly()
     QVERIFY(openAfterPrice);
     QCOMPARE(price, 4.5);
     QCOMPARE(listing->view()->count(), before);
+}
+
+void TstDeliveryWays::refusedFeeKeepsTheCell_data()
+{
+    QTest::addColumn<QString>("typed");
+    // Return in the cell, or OK clicked with the cell still open.
+    QTest::addColumn<bool>("withReturn");
+    QTest::newRow("below zero, Return") << "-5" << true;
+    QTest::newRow("letters, Return") << "abc" << true;
+    QTest::newRow("exponent, Return") << "1e308" << true;
+    QTest::newRow("below zero, OK") << "-5" << false;
+}
+
+// A fee the grid can't take is refused with the cell and the accepted amounts named: the cell
+// keeps its fee, and what is stored and sent to the shop is that fee, never "no price".
+void TstDeliveryWays::refusedFeeKeepsTheCell()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, withReturn);
+    for (const long long id : deliveryWayIds()) {
+        StoredWay way;
+        QVERIFY(way.open(id));
+        QVERIFY(way.wrapper.remove());
+    }
+    QVERIFY(storeDeliveryWay([](ClassicDeliverySettings& settings) {
+                DemoDeliveryWays::fillGrid(settings.ranges_by_price, { 50.0 }, { { FRANCE_WAYS, { 4.9 }, 3.0 } });
+            }) >= 0);
+    const long long id = deliveryWayIds().value(0, -1);
+
+    FrameEditionReglesFraisPort frame;
+    QVERIFY(showOnScreen(&frame));
+    WidgetListingDelivery* listing = frame.page()->listing();
+    MessageBoxAnswer answers(QMessageBox::Ok);
+    bool missed = false;
+    bool openAfterOk = false;
+    double shown = 0;
+    onNextModal<EditModuleDialog>(
+        [&](EditModuleDialog* dialog) {
+            auto* form = qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget());
+            TableWidgetDeliveryRanges* table = form->priceGrid()->table();
+            const QPoint centre = table->visualRect(table->model()->index(0, 0)).center();
+            // The way's dialog is in front, as the merchant sees it, before the cell is clicked.
+            QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000);
+            merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+            merchantDoubleClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+            if (!qobject_cast<TableDeliveryCellEditor*>(QApplication::focusWidget())) {
+                dialog->reject();
+                QFAIL("no cell editor has the focus");
+            }
+            merchantSelectAll();
+            merchantType(typed + (withReturn ? QStringLiteral("\n") : QString()));
+            if (withReturn)
+                QTRY_COMPARE(answers.count, 1);
+            clickOk(dialog);
+            openAfterOk = dialog->isVisible();
+            shown = table->cellProperty(0, 0).price();
+            if (openAfterOk)
+                dialog->reject();
+        },
+        &missed);
+    listing->view()->selectItem(listing->view()->itemAt(0));
+    listing->view()->editSelectedDocuments();
+    QVERIFY(!missed);
+
+    QCOMPARE(answers.count, 1);
+    QVERIFY2(answers.texts.first().startsWith(QStringLiteral("Delivery fee of France, 0.00"))
+                 && answers.texts.first().contains(QStringLiteral("from 0 to 100000000")),
+             qPrintable(answers.texts.first()));
+    QCOMPARE(shown, 4.9);
+    QCOMPARE(openAfterOk, !withReturn);
+    StoredWay stored;
+    QVERIFY(stored.open(id));
+    QCOMPARE(pricesOf(stored.settings()->ranges_by_price, FRANCE_WAYS), QList<double>({ 4.9, 3.0 }));
+    const QString php = ClassicDelivery().computePhpFile(nullptr, stored.settings());
+    QVERIFY2(php.contains(QStringLiteral("4.9")) && !php.contains(QStringLiteral("null")), qPrintable(php));
 }
 
 TM_REGISTER_TEST(TstDeliveryWays);
