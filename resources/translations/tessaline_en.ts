@@ -5761,6 +5761,14 @@ Drag and drop an image to make it the main one.</translation>
         <source>Delete range</source>
         <translation>Delete the range</translation>
     </message>
+    <message>
+        <source>Upper bound of the range: enter a number above %1.</source>
+        <translation>Upper bound of the range: enter a number above %1.</translation>
+    </message>
+    <message>
+        <source>Upper bound of the range: enter a number above %1 and below %2.</source>
+        <translation>Upper bound of the range: enter a number above %1 and below %2.</translation>
+    </message>
 </context>
 <context>
     <name>WidgetEditionReglesFraisPort</name>
