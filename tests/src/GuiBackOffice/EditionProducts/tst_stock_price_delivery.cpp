@@ -425,12 +425,13 @@ void TstStockPriceDelivery::numberFieldRefusesAsTyped_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("refusal"); // the message's start; empty: saved without one
     const auto label = [](const char* key) { return QCoreApplication::translate("FormProduct", key) + QLatin1Char(':'); };
     const QString stock = label("Quantity long label");
     QTest::newRow("stock below zero") << "edit_quantity" << "-5" << stock;
     QTest::newRow("stock with a letter") << "edit_quantity" << "12a" << stock;
     QTest::newRow("stock with decimals") << "edit_quantity" << "3.5" << stock;
+    QTest::newRow("stock emptied: nothing changes") << "edit_quantity" << "" << QString();
     QTest::newRow("width below zero") << "edit_width" << "-12" << label("Delivery Width long label");
     QTest::newRow("depth with a comma and letters") << "edit_depth" << "1,5cm" << label("Delivery depth long label");
     QTest::newRow("weight with an exponent") << "edit_weight" << "1e308" << label("Delivery weight long label");
@@ -476,11 +477,18 @@ void TstStockPriceDelivery::numberFieldRefusesAsTyped()
     }
     QVERIFY(merchantClickTab(tabs, page));
     QVERIFY(merchantTypeInto(edit, typed, true));
+    if (typed.isEmpty())
+        QVERIFY(merchantKey(Qt::Key_Backspace));
     QCOMPARE(edit->text(), typed);
 
     QVERIFY(merchantClickTab(tabs, 0));
     MessageBoxAnswer answers(QMessageBox::Ok);
     QVERIFY(merchantClick(frame.buttonSave(), Qt::LeftButton));
+    if (refusal.isEmpty()) {
+        QCOMPARE(answers.texts, QStringList());
+        QCOMPARE(stored(), before);
+        return;
+    }
     QCOMPARE(answers.count, 1);
     QVERIFY2(answers.texts.first().startsWith(refusal), qPrintable(answers.texts.first()));
     // The field is shown again with the edit, to be mended; nothing was written.

@@ -85,7 +85,8 @@ bool QuantityWidget::typedQuantity(int* quantity) const
 bool QuantityWidget::validate()
 {
     // A quantity the merchant can't see (stock not managed, or per combination) is not taken.
-    if (!mRecord || !mStockEnabled)
+    // An emptied quantity changes nothing (the stock stays as it is).
+    if (!mRecord || !mStockEnabled || mForm->edit_quantity->text().trimmed().isEmpty())
         return true;
     return mValidator->checkEdit(mForm->edit_quantity, this);
 }

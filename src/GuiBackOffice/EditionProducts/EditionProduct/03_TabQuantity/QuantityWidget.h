@@ -22,8 +22,8 @@ public:
     void init(Document* product, StockDataRecord* record);
     // Shows the stock editor when stock management is on, the notice otherwise.
     void onQuatityActivate(bool enabled);
-    // False, with a message naming the field and focus on it, when the quantity shown is not a
-    // whole number from 0 to 9999999.
+    // False, with a message naming the field and focus on it, when the quantity shown is neither
+    // empty nor a whole number from 0 to 9999999.
     bool validate();
     // Takes the typed quantity into the record when it is valid.
     void savePropertiesInDoc();
