@@ -436,6 +436,7 @@ void TstStockPriceDelivery::numberFieldRefusesAsTyped_data()
     QTest::newRow("depth with a comma and letters") << "edit_depth" << "1,5cm" << label("Delivery depth long label");
     QTest::newRow("weight with an exponent") << "edit_weight" << "1e308" << label("Delivery weight long label");
     QTest::newRow("price in letters") << "edit_amount_ht" << "abc" << FormProduct::labelAmountHT() + QLatin1Char(':');
+    QTest::newRow("price with tax, exponent") << "edit_amount_ttc" << "1e3" << FormProduct::labelAmountHT() + QLatin1Char(':');
 }
 
 // A number typed into the product editor goes in as typed, sign and exponent included; the save
