@@ -1645,6 +1645,20 @@ Please read the following advice.</translation>
         <source>label price impact TTC</source>
         <translation>Price impact (tax incl.)</translation>
     </message>
+    <message numerus="yes">
+        <source>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimal(s).</source>
+        <translation>
+            <numerusform>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimal.</numerusform>
+            <numerusform>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimals.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: enter a weight from -%2 to %2 with at most %n decimal(s).</source>
+        <translation>
+            <numerusform>%1: enter a weight from -%2 to %2 with at most %n decimal.</numerusform>
+            <numerusform>%1: enter a weight from -%2 to %2 with at most %n decimals.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FormDocument</name>

@@ -318,6 +318,15 @@ void TestForms::fieldValidators()
     QCOMPARE(validator->validate(text, &error), accepted);
     QCOMPARE(text, textAfter);
     QCOMPARE(error.isEmpty(), accepted);
+    // A number refused names its field: the message starts with the field's label.
+    const FormField* f = theForm->field(field);
+    const bool number = f->type() == FormFieldType::TypeDouble || field.endsWith(QLatin1String("_impact"));
+    if (!accepted && number) {
+        const QString label = field == QLatin1String("price_impact") ? FormDeclinaison::labelPriceImpactHT()
+                              : field == QLatin1String("price")      ? FormProduct::labelAmountHT()
+                                                                     : f->labelLong();
+        QVERIFY2(!label.isEmpty() && error.startsWith(label + QLatin1Char(':')), qPrintable(error));
+    }
 }
 
 void TestForms::metaDescriptionFinalValidator()
