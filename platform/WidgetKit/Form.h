@@ -91,6 +91,9 @@ public:
 
     bool isModified() const { return mModified; }
 
+    // Makes current every tab page that holds `widget`, outermost first.
+    static void revealWidget(QWidget* widget);
+
     // Edition language of localized fields; the base only remembers it (FormDocument moves
     // the values).
     virtual void changeLang(long long langId);
@@ -121,7 +124,6 @@ private:
     bool addBinding(const QString& fieldName, QWidget* widget, FormWidgetBindable* bindable, QWidget* label,
                     InputValidator* validator);
     static void showFieldLabel(FormField* field, QWidget* label);
-    static void revealWidget(QWidget* widget);
 
     QList<FormField*> mFields;
     QList<Binding*> mBindings;

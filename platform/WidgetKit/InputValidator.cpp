@@ -1,5 +1,11 @@
 #include "InputValidator.h"
 #include "DoubleValidator.h"
+#include "Form.h"
+#include "MessageBoxDravo.h"
+#include "StringUtils.h"
+
+#include <QLineEdit>
+#include <QLocale>
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -12,6 +18,32 @@ QValidator* lengthRx(int minLength, int maxLength, QObject* parent)
     const QString pattern = QStringLiteral("(?s).{%1,%2}").arg(qMax(0, minLength)).arg(qMax(0, maxLength));
     return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
 }
+
+// What is typed goes in whole: the inner validator only tells a finished value (Acceptable)
+// from one still to be checked (Intermediate), so that a refused text is refused with its reason
+// when the value is taken rather than by keys that do nothing.
+class TypingValidator : public QValidator
+{
+public:
+    explicit TypingValidator(QValidator* inner) : mInner(inner) { inner->setParent(this); }
+
+    State validate(QString& input, int& pos) const override
+    {
+        QString copy = input;
+        int copyPos = pos;
+        const State state = mInner->validate(copy, copyPos);
+        if (state == Invalid)
+            return Intermediate;
+        // The inner validator's tidying ("12,5" as "12.5") is kept.
+        input = copy;
+        pos = copyPos;
+        return state;
+    }
+    void fixup(QString& input) const override { mInner->fixup(input); }
+
+private:
+    QValidator* mInner;
+};
 
 } // namespace
 
@@ -116,6 +148,54 @@ InputValidator* InputValidator::doubleValidator(double bottom, double top, int d
         validator->setErrorMessage(tr("Enter a number from %1 to %2 with at most %n decimal(s).", nullptr, decimals)
                                        .arg(QString::number(bottom, 'f', 0), QString::number(top, 'f', 0)));
     return validator;
+}
+
+QValidator* InputValidator::typingValidator(QValidator* inner)
+{
+    return new TypingValidator(inner);
+}
+
+InputValidator* InputValidator::numberValidator(const QString& fieldLabel, double bottom, double top, int decimals)
+{
+    auto* validator = new InputValidator;
+    auto* strict = new DoubleValidator(bottom, top, decimals);
+    strict->setStrict(true);
+    auto* typing = new DoubleValidator(bottom, top, decimals);
+    typing->setStrict(true);
+    validator->setLiveValidator(typingValidator(typing));
+    validator->setFinalValidator(strict);
+    validator->setFixupMethod(DoubleValidator::fixupMethod());
+    validator->setPreformatMethod(DoubleValidator::preformatMethod(bottom, top, decimals));
+    validator->setErrorMessage(numberMessage(fieldLabel, bottom, top, decimals));
+    return validator;
+}
+
+QString InputValidator::numberMessage(const QString& fieldLabel, double bottom, double top, int decimals)
+{
+    const QString from = StringUtils::compactNumber(bottom);
+    const QString to = StringUtils::compactNumber(top);
+    if (decimals <= 0)
+        return tr("%1: enter a whole number from %2 to %3.").arg(fieldLabel, from, to);
+    return tr("%1: enter a number from %2 to %3 with at most %n decimal(s).", nullptr, decimals)
+        .arg(fieldLabel, from, to);
+}
+
+bool InputValidator::checkEdit(QLineEdit* edit, QWidget* parent, double* value) const
+{
+    QString text = edit->text();
+    QString error;
+    if (!validate(text, &error)) {
+        Form::revealWidget(edit);
+        edit->setFocus(Qt::OtherFocusReason);
+        MessageBoxDravo::warning(parent, QString(), error);
+        edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (text != edit->text())
+        edit->setText(text);
+    if (value)
+        *value = QLocale::c().toDouble(text);
+    return true;
 }
 
 InputValidator* InputValidator::alphaNumValidator(int minLength, int maxLength, const QString& extraCharacters,

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+class QLineEdit;
 class QValidator;
+class QWidget;
 
 // The checks of one form field:
 // - a live validator, run on each keystroke of the bound editor;
@@ -57,6 +59,20 @@ public:
     // fix-up and pre-format functions.
     static InputValidator* doubleValidator(double bottom, double top, int decimals,
                                            const QString& message = QString());
+    // A number field named `fieldLabel`: what is typed always goes in as typed (no character is
+    // dropped, no sign or exponent lost: the live validator never says Invalid), and the final
+    // check refuses what is not a number in [bottom, top] with at most `decimals` decimals (a
+    // whole number for 0) with a message that names the field and the range.
+    static InputValidator* numberValidator(const QString& fieldLabel, double bottom, double top, int decimals);
+    // A live validator that lets every text in: `inner` (owned) only tells what is finished.
+    static QValidator* typingValidator(QValidator* inner);
+    static QString numberMessage(const QString& fieldLabel, double bottom, double top, int decimals);
+
+    // The final check of `edit`'s text, for an edit that no Form checks. Accepted: the edit shows
+    // the fixed-up text and *value (may be null) is the number it holds. Refused: the edit is brought
+    // into view and takes the focus, a warning on `parent` gives the message, false.
+    bool checkEdit(QLineEdit* edit, QWidget* parent, double* value = nullptr) const;
+
     // minLength to maxLength characters among ASCII letters, digits and extraCharacters.
     static InputValidator* alphaNumValidator(int minLength, int maxLength, const QString& extraCharacters,
                                              const QString& message = QString());

@@ -1226,6 +1226,10 @@
         <source>Another rule of the shop already has this promo code.</source>
         <translation>Another rule of the shop already has this promo code.</translation>
     </message>
+    <message>
+        <source>Minimum cart amount</source>
+        <translation>Minimum cart amount</translation>
+    </message>
 </context>
 <context>
     <name>EditPromoCatalogRuleDialog</name>
@@ -1275,6 +1279,10 @@
     <message>
         <source>Fixed amount</source>
         <translation>Fixed amount</translation>
+    </message>
+    <message>
+        <source>Discount value</source>
+        <translation>Discount value</translation>
     </message>
 </context>
 <context>
@@ -1404,10 +1412,6 @@
     <message>
         <source>Zone already defined !</source>
         <translation>A rule already exists for this zone.</translation>
-    </message>
-    <message>
-        <source>Custom tax invalid !</source>
-        <translation>The tax rate is not a valid number.</translation>
     </message>
 </context>
 <context>
@@ -1640,6 +1644,20 @@ Please read the following advice.</translation>
     <message>
         <source>label price impact TTC</source>
         <translation>Price impact (tax incl.)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimal(s).</source>
+        <translation>
+            <numerusform>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimal.</numerusform>
+            <numerusform>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimals.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: enter a weight from -%2 to %2 with at most %n decimal(s).</source>
+        <translation>
+            <numerusform>%1: enter a weight from -%2 to %2 with at most %n decimal.</numerusform>
+            <numerusform>%1: enter a weight from -%2 to %2 with at most %n decimals.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2137,6 +2155,17 @@ Please read the following advice.</translation>
         <translation>
             <numerusform>Enter %1 to %n letter, digit or character among &quot;%2&quot;.</numerusform>
             <numerusform>Enter %1 to %n letters, digits or characters among &quot;%2&quot;.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: enter a whole number from %2 to %3.</source>
+        <translation>%1: enter a whole number from %2 to %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: enter a number from %2 to %3 with at most %n decimal(s).</source>
+        <translation>
+            <numerusform>%1: enter a number from %2 to %3 with at most %n decimal.</numerusform>
+            <numerusform>%1: enter a number from %2 to %3 with at most %n decimals.</numerusform>
         </translation>
     </message>
 </context>
@@ -5000,7 +5029,7 @@ Drag and drop an image to make it the main one.</translation>
     </message>
     <message>
         <source>Discount value</source>
-        <translation>Discount</translation>
+        <translation>Discount value</translation>
     </message>
     <message>
         <source>Validity</source>
@@ -5031,6 +5060,13 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Are you sure you want to remove this rule ?</source>
         <translation>Are you sure you want to remove this zone?</translation>
+    </message>
+</context>
+<context>
+    <name>TableWidgetDeliveryDelegate</name>
+    <message>
+        <source>Delivery fee of %1, %2</source>
+        <translation>Delivery fee of %1, %2</translation>
     </message>
 </context>
 <context>
@@ -5750,6 +5786,14 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Delete range</source>
         <translation>Delete the range</translation>
+    </message>
+    <message>
+        <source>Upper bound of the range: enter a number above %1.</source>
+        <translation>Upper bound of the range: enter a number above %1.</translation>
+    </message>
+    <message>
+        <source>Upper bound of the range: enter a number above %1 and below %2.</source>
+        <translation>Upper bound of the range: enter a number above %1 and below %2.</translation>
     </message>
 </context>
 <context>

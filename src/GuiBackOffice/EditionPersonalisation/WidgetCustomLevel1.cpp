@@ -3,12 +3,12 @@
 #include "CustomColorWidget.h"
 #include "CustomizationPreset.h"
 #include "EditPresetDialog.h"
+#include "InputValidator.h"
 #include "ShopDesignCustomization.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +66,10 @@ WidgetCustomLevel1::WidgetCustomLevel1(QWidget* parent, ShopDesignCustomization*
     mStock->setObjectName(QStringLiteral("combo_remaining_stock"));
     mStock->setEditable(true);
     mStock->setInsertPolicy(QComboBox::NoInsert);
-    mStock->lineEdit()->setValidator(new QIntValidator(1, 999, mStock));
+    const QString stockLabel = tr("Display remaining stock before out of stock");
+    mStockValidator = InputValidator::numberValidator(stockLabel, 1, 999, 0);
+    mStockValidator->setParent(this);
+    mStock->lineEdit()->setValidator(mStockValidator->liveValidator());
     mStock->addItem(tr("Never display stock"), 0);
     mStock->addItem(tr("Always display stock"), -1);
     for (int threshold = 1; threshold <= 9; ++threshold)
@@ -80,7 +83,7 @@ WidgetCustomLevel1::WidgetCustomLevel1(QWidget* parent, ShopDesignCustomization*
     // Return on a typed number that the box has no entry for (eventFilter). The box has the
     // focus and hands key presses to its line edit directly, past that edit's event filters.
     mStock->installEventFilter(this);
-    stockRow->addWidget(new QLabel(tr("Display remaining stock before out of stock"), this));
+    stockRow->addWidget(new QLabel(stockLabel, this));
     stockRow->addWidget(mStock);
     stockRow->addStretch();
 
@@ -124,7 +127,8 @@ bool WidgetCustomLevel1::eventFilter(QObject* watched, QEvent* event)
     const bool typed = mStock->findText(mStock->currentText()) < 0;
     if (!typed)
         return false;
-    if (mStock->lineEdit()->hasAcceptableInput())
+    // A typed threshold the shop can't take is refused with the field named; the text stays.
+    if (mStockValidator->checkEdit(mStock->lineEdit(), this))
         onModified();
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QList>
 
 class CustomColorWidget;
+class InputValidator;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
@@ -57,5 +58,6 @@ private:
     QCheckBox* mCrop = nullptr;
     QComboBox* mListing = nullptr;
     QComboBox* mStock = nullptr;
+    InputValidator* mStockValidator = nullptr;
     ShopDesignCustomization* mDesign;
 };

@@ -13,7 +13,9 @@ template <typename ImpactValidator>
 InputValidator* impactValidator()
 {
     auto* validator = new InputValidator;
-    validator->setLiveValidator(new ImpactValidator(nullptr));
+    auto* live = new ImpactValidator(nullptr);
+    live->setStrict(true);
+    validator->setLiveValidator(InputValidator::typingValidator(live));
     auto* strict = new ImpactValidator(nullptr);
     strict->setStrict(true);
     validator->setFinalValidator(strict);
@@ -34,10 +36,19 @@ FormDeclinaison::FormDeclinaison(Document* declinaison, QObject* parent) : FormD
 
     field(F_IS_DEFAULT)->setLabelLong(tr("Default declinaison long label"));
 
-    field(F_PRICE_IMPACT)->setFieldValidator(impactValidator<PriceImpactValidator>());
+    const QString top = QStringLiteral("100000000");
+    InputValidator* price = impactValidator<PriceImpactValidator>();
+    price->setErrorMessage(tr("%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most "
+                              "%n decimal(s).", nullptr, FormProduct::doublePrecision())
+                               .arg(labelPriceImpactHT(), top));
+    field(F_PRICE_IMPACT)->setFieldValidator(price);
     FormField* weight = field(F_WEIGHT_IMPACT);
     weight->setLabelLong(tr("Weigh impact long label"));
-    weight->setFieldValidator(impactValidator<WeightImpactValidator>());
+    InputValidator* weightImpact = impactValidator<WeightImpactValidator>();
+    weightImpact->setErrorMessage(tr("%1: enter a weight from -%2 to %2 with at most %n decimal(s).", nullptr,
+                                     FormProduct::doublePrecision())
+                                      .arg(weight->labelLong(), top));
+    weight->setFieldValidator(weightImpact);
 
     FormProduct::decorateProductCommonFields(this);
 }

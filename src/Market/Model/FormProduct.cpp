@@ -5,7 +5,6 @@
 #include "Document.h"
 #include "CurrencyUtils.h"
 #include "DocumentGlobalShopParameters.h"
-#include "DoubleValidator.h"
 #include "Field.h"
 #include "InputValidator.h"
 #include "LocalDatabaseGuiThread.h"
@@ -30,31 +29,6 @@ QString FormProduct::mDefaultCurrency;
 namespace {
 
 const double AMOUNT_MAX = 100000000.0;
-
-// A price as it is typed: a minus sign and more decimals than the currency has go in, so that
-// such a price is refused with its reason when the product is saved rather than by a key
-// that does nothing.
-class PriceTypingValidator : public DoubleValidator
-{
-public:
-    PriceTypingValidator(double bottom, double top, int decimals)
-        : DoubleValidator(bottom, top, decimals), mAnyDecimals(bottom, top, FormProduct::doublePrecision())
-    {
-    }
-
-    State validate(QString& input, int& pos) const override
-    {
-        const bool negative = input.startsWith(QLatin1Char('-'));
-        QString number = negative ? input.mid(1) : input;
-        const State state = DoubleValidator::validate(number, pos);
-        if (state != Invalid)
-            return negative ? Intermediate : state;
-        return mAnyDecimals.validate(number, pos) == Invalid ? Invalid : Intermediate;
-    }
-
-private:
-    DoubleValidator mAnyDecimals;
-};
 
 } // namespace
 
@@ -81,8 +55,8 @@ FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(prod
 
     const int decimals = priceDecimals();
     const QString maximum = QString::number(AMOUNT_MAX, 'f', 0);
-    InputValidator* price = InputValidator::doubleValidator(
-        0.0, AMOUNT_MAX, decimals,
+    InputValidator* price = InputValidator::numberValidator(labelAmountHT(), 0.0, AMOUNT_MAX, decimals);
+    price->setErrorMessage(
         decimals == 0
             ? tr("%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can't "
                  "be sold.")
@@ -90,7 +64,6 @@ FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(prod
             : tr("%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can't be sold.")
                   .arg(labelAmountHT(), maximum)
                   .arg(decimals));
-    price->setLiveValidator(new PriceTypingValidator(0.0, AMOUNT_MAX, decimals));
     field(F_PRICE)->setFieldValidator(price);
 
     f = field(F_META_TITLE);
@@ -128,7 +101,7 @@ void FormProduct::decorateProductDimensionAndWeight(Form* form)
         if (!field)
             continue;
         field->setLabelLong(tr(dimension.label));
-        field->setFieldValidator(InputValidator::doubleValidator(0.0, AMOUNT_MAX, doublePrecision()));
+        field->setFieldValidator(InputValidator::numberValidator(field->labelLong(), 0.0, AMOUNT_MAX, doublePrecision()));
     }
 }
 

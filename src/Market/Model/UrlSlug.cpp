@@ -1,98 +1,67 @@
 #include "UrlSlug.h"
 
-#include "Document.h"
 #include "InputValidator.h"
+
+#include <QLineEdit>
+#include <QVector>
 
 namespace {
 
-// The slug form of one character: empty when it is dropped.
-QString foldCharacter(QChar c)
+bool isSeparator(uint c)
 {
-    const QChar lower = c.toLower();
-    if ((lower >= QLatin1Char('a') && lower <= QLatin1Char('z')) || (lower >= QLatin1Char('0') && lower <= QLatin1Char('9'))
-        || lower == QLatin1Char('-'))
-        return QString(lower);
-    if (lower.unicode() < 0x80)
-        return QString();
-    // Letters that no decomposition turns into ASCII.
-    switch (lower.unicode()) {
-    case 0x00DF: return QStringLiteral("ss"); // ß
-    case 0x00E6: return QStringLiteral("ae"); // æ
-    case 0x0153: return QStringLiteral("oe"); // œ
-    case 0x00F8: return QStringLiteral("o");  // ø
-    case 0x0111: return QStringLiteral("d");  // đ
-    case 0x0142: return QStringLiteral("l");  // ł
-    case 0x00F0: return QStringLiteral("d");  // ð
-    case 0x00FE: return QStringLiteral("th"); // þ
-    default: break;
-    }
-    QString folded;
-    for (const QChar part : QString(lower).normalized(QString::NormalizationForm_KD)) {
-        const QChar p = part.toLower();
-        if ((p >= QLatin1Char('a') && p <= QLatin1Char('z')) || (p >= QLatin1Char('0') && p <= QLatin1Char('9')))
-            folded += p;
-    }
-    return folded;
+    return c == '_' || QChar::isSpace(c);
+}
+
+bool isKept(uint c)
+{
+    return QChar::isLetter(c) || QChar::isMark(c) || QChar::isDigit(c);
 }
 
 } // namespace
 
 QString UrlSlug::normalized(const QString& text, int maxLength)
 {
-    QString slug;
+    const uint hyphen = '-';
+    QVector<uint> slug;
     slug.reserve(text.size());
-    for (const QChar c : text)
-        slug += foldCharacter(c);
-    return slug.left(qMax(0, maxLength));
-}
-
-bool UrlSlug::isNormalized(const QString& text, int maxLength)
-{
-    return normalized(text, maxLength) == text;
+    // A run of hyphens, blanks and underscores gives one hyphen.
+    bool pendingHyphen = false;
+    for (const uint c : text.toUcs4()) {
+        if (c == hyphen || isSeparator(c)) {
+            pendingHyphen = true;
+        } else if (isKept(c)) {
+            if (pendingHyphen)
+                slug.append(hyphen);
+            pendingHyphen = false;
+            slug.append(QChar::toLower(c));
+        }
+    }
+    // Typed last, the blank shows as its hyphen at once.
+    if (pendingHyphen)
+        slug.append(hyphen);
+    QString result = QString::fromUcs4(slug.constData(), slug.size());
+    if (result.size() > maxLength) {
+        result.truncate(qMax(0, maxLength));
+        // Never cut between the two halves of a character.
+        if (!result.isEmpty() && result.at(result.size() - 1).isHighSurrogate())
+            result.chop(1);
+    }
+    return result;
 }
 
 InputValidator* UrlSlug::fieldValidator(int maxLength)
 {
-    auto* validator = new InputValidator;
-    validator->setLiveValidator(new UrlSlugValidator(maxLength));
-    validator->setFixupMethod([maxLength](QString& text) { text = normalized(text, maxLength); });
-    return validator;
+    return InputValidator::lengthValidator(maxLength);
 }
 
-bool UrlSlug::normalizeEveryLanguage(Document* document, const QString& fieldName, int maxLength)
+void UrlSlug::followTyping(QLineEdit* edit, int maxLength)
 {
-    if (!document)
-        return false;
-    bool changed = false;
-    const long long current = document->id_lang();
-    for (const long long langId : document->loadedLangIds()) {
-        const QVariant value = document->localizedValue(fieldName, langId);
-        if (value.isNull())
-            continue;
-        const QString slug = normalized(value.toString(), maxLength);
-        if (slug == value.toString())
-            continue;
-        document->setIdLang(langId);
-        document->setValue(fieldName, slug);
-        changed = true;
-    }
-    if (document->id_lang() != current)
-        document->setIdLang(current);
-    return changed;
-}
-
-UrlSlugValidator::UrlSlugValidator(int maxLength, QObject* parent) : QValidator(parent), mMaxLength(maxLength) {}
-
-QValidator::State UrlSlugValidator::validate(QString& input, int& pos) const
-{
-    // Each character folds on its own: the part before the cursor gives the new cursor.
-    const QString before = UrlSlug::normalized(input.left(qBound(0, pos, input.size())), mMaxLength);
-    input = UrlSlug::normalized(input, mMaxLength);
-    pos = before.size();
-    return Acceptable;
-}
-
-void UrlSlugValidator::fixup(QString& input) const
-{
-    input = UrlSlug::normalized(input, mMaxLength);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxLength](const QString& text) {
+        const QString slug = normalized(text, maxLength);
+        if (slug == text)
+            return;
+        const int cursor = normalized(text.left(edit->cursorPosition()), maxLength).size();
+        edit->setText(slug);
+        edit->setCursorPosition(qMin(cursor, slug.size()));
+    });
 }

@@ -22,7 +22,10 @@ EditPromoCartRuleDialog::EditPromoCartRuleDialog(QWidget* parent, PromotionCart*
     setUpCommonPart(ui, &mWorkingRule);
     ui->cb_free_shipping->setChecked(mWorkingRule.hasFreeShipping());
     ui->edit_minimum_cart_amount_ht->setCurrencySuffixe(FormProduct::defaultCurrency());
-    ui->edit_minimum_cart_amount_ht->setValidator(amountValidator()->liveValidator());
+    mMinimumValidator = InputValidator::numberValidator(tr("Minimum cart amount"), 0.0, PromotionRule::MAX_AMOUNT,
+                                                        FormProduct::doublePrecision());
+    mMinimumValidator->setParent(this);
+    ui->edit_minimum_cart_amount_ht->setValidator(mMinimumValidator->liveValidator());
     ui->edit_minimum_cart_amount_ht->setText(valueText(mWorkingRule.discountCart_minimum_amount()));
     // A code is chosen when the rule is made, never changed afterwards.
     if (!isNewRule()) {
@@ -67,7 +70,7 @@ void EditPromoCartRuleDialog::accept()
         }
     }
     double minimum = 0.0;
-    if (!readAmount(ui->edit_minimum_cart_amount_ht, true, &minimum))
+    if (!readAmount(ui->edit_minimum_cart_amount_ht, mMinimumValidator, true, &minimum))
         return;
     mWorkingRule.setFreeShipping(ui->cb_free_shipping->isChecked());
     if (isNewRule())

@@ -31,4 +31,5 @@ private:
     PromotionCart* mCallerRule;
     PromotionCart mWorkingRule;
     QStringList mCodesInUse;
+    InputValidator* mMinimumValidator = nullptr;
 };

@@ -16,11 +16,18 @@
 EditPromoCommonDialog::EditPromoCommonDialog(QWidget* parent, bool newRule)
     : Dialog(parent)
     , mNewRule(newRule)
-    , mPercentValidator(InputValidator::doubleValidator(0.0, PromotionRule::MAX_PERCENT, FormProduct::doublePrecision()))
-    , mAmountValidator(InputValidator::doubleValidator(0.0, PromotionRule::MAX_AMOUNT, FormProduct::doublePrecision()))
+    , mPercentValidator(InputValidator::numberValidator(labelDiscountValue(), 0.0, PromotionRule::MAX_PERCENT,
+                                                        FormProduct::doublePrecision()))
+    , mAmountValidator(InputValidator::numberValidator(labelDiscountValue(), 0.0, PromotionRule::MAX_AMOUNT,
+                                                       FormProduct::doublePrecision()))
 {
     mPercentValidator->setParent(this);
     mAmountValidator->setParent(this);
+}
+
+QString EditPromoCommonDialog::labelDiscountValue()
+{
+    return tr("Discount value");
 }
 
 QString EditPromoCommonDialog::messageInvalidInterval()
@@ -106,7 +113,8 @@ void EditPromoCommonDialog::showRefusal(QWidget* field, const QString& message)
     MessageBoxDravo::warning(this, QString(), message, QMessageBox::Ok);
 }
 
-bool EditPromoCommonDialog::readAmount(LineEdit* edit, bool emptyIsZero, double* amount)
+bool EditPromoCommonDialog::readAmount(LineEdit* edit, const InputValidator* validator, bool emptyIsZero,
+                                       double* amount)
 {
     QString text = edit->text();
     if (emptyIsZero && text.trimmed().isEmpty()) {
@@ -114,7 +122,7 @@ bool EditPromoCommonDialog::readAmount(LineEdit* edit, bool emptyIsZero, double*
         return true;
     }
     QString error;
-    if (!mAmountValidator->validate(text, &error)) {
+    if (!validator->validate(text, &error)) {
         showRefusal(edit, error);
         return false;
     }

@@ -29,6 +29,8 @@ public:
     QTimeEdit* timeEndEdit() const { return mTimeEnd; }
 
     static QString messageInvalidInterval();
+    // The label of the discount's value in messages.
+    static QString labelDiscountValue();
 
 public slots:
     void updateLabelRemainTime();
@@ -65,13 +67,11 @@ protected:
     bool saveTypeDiscountChange();
     // Shows the value of the combo's type in the value field, with its unit and checks.
     void retrieveTypeDiscount();
-    // An amount field's value: true with `amount` set when its text is an amount (empty is 0
-    // when `emptyIsZero`); false with the refusal shown otherwise.
-    bool readAmount(LineEdit* edit, bool emptyIsZero, double* amount);
+    // An amount field's value: true with `amount` set when `validator` takes its text (empty is
+    // 0 when `emptyIsZero`); false with the refusal shown otherwise.
+    bool readAmount(LineEdit* edit, const InputValidator* validator, bool emptyIsZero, double* amount);
     // The text a field shows for a stored value: every digit stored, no trailing zeros.
     static QString valueText(double value);
-    // Checks an amount of the shop's default currency, with its unit.
-    InputValidator* amountValidator() const { return mAmountValidator; }
     bool isNewRule() const { return mNewRule; }
 
     DateEdit* mDateStart = nullptr;

@@ -260,13 +260,10 @@ void TestForms::fieldValidators_data()
                                                     << "line one line two";
     QTest::newRow("meta description 160") << P << "meta_description" << QString(160, 'd') << true << QString(160, 'd');
     QTest::newRow("meta description 161") << P << "meta_description" << QString(161, 'd') << false << QString(161, 'd');
-    QTest::newRow("url rewriting slug") << P << "url_rewriting" << "red-shoes-42" << true << "red-shoes-42";
-    QTest::newRow("url rewriting path and query") << P << "url_rewriting" << "Red-Shoes/../size_42.html?x=1&y=2" << true
-                                                  << "red-shoessize42htmlx1y2";
-    QTest::newRow("url rewriting blank") << P << "url_rewriting" << "red shoes" << true << "redshoes";
-    QTest::newRow("url rewriting accents") << P << "url_rewriting" << "Rouge-ÉTÉ-ﬁn-Œil-ß" << true << "rouge-ete-fin-oeil-ss";
-    QTest::newRow("url rewriting other scripts") << P << "url_rewriting" << "日本-a#b" << true << "-ab";
-    QTest::newRow("url rewriting 256") << P << "url_rewriting" << QString(256, 'u') << true << QString(255, 'u');
+    // A stored URL is taken as it is: only what the merchant types is brought to slug form.
+    QTest::newRow("url rewriting kept as stored") << P << "url_rewriting" << "Sac_Cabas-Toile-été/Сумка?x=1" << true
+                                                  << "Sac_Cabas-Toile-été/Сумка?x=1";
+    QTest::newRow("url rewriting 256") << P << "url_rewriting" << QString(256, 'u') << false << QString(256, 'u');
     QTest::newRow("reference characters") << P << "reference" << "REF 12:3._-#/" << true << "REF 12:3._-#/";
     QTest::newRow("reference 33") << P << "reference" << QString(33, 'R') << false << QString(33, 'R');
     QTest::newRow("reference plus") << P << "reference" << "REF+1" << false << "REF+1";
@@ -275,7 +272,10 @@ void TestForms::fieldValidators_data()
     QTest::newRow("price negative") << P << "price" << "-1" << false << "-1";
     QTest::newRow("price above 1e8") << P << "price" << "100000001" << false << "100000001";
     QTest::newRow("price 7 decimals") << P << "price" << "1.1234567" << false << "1.1234567";
+    QTest::newRow("price letters") << P << "price" << "12a" << false << "12a";
     QTest::newRow("weight") << P << "weight" << "0.5" << true << "0.5";
+    QTest::newRow("weight exponent") << P << "weight" << "1e308" << false << "1e308";
+    QTest::newRow("width negative") << P << "dim_width" << "-12" << false << "-12";
     QTest::newRow("depth empty") << P << "dim_depth" << "" << false << "";
 
     const QString C = QStringLiteral("FormCategory");
@@ -318,6 +318,15 @@ void TestForms::fieldValidators()
     QCOMPARE(validator->validate(text, &error), accepted);
     QCOMPARE(text, textAfter);
     QCOMPARE(error.isEmpty(), accepted);
+    // A number refused names its field: the message starts with the field's label.
+    const FormField* f = theForm->field(field);
+    const bool number = f->type() == FormFieldType::TypeDouble || field.endsWith(QLatin1String("_impact"));
+    if (!accepted && number) {
+        const QString label = field == QLatin1String("price_impact") ? FormDeclinaison::labelPriceImpactHT()
+                              : field == QLatin1String("price")      ? FormProduct::labelAmountHT()
+                                                                     : f->labelLong();
+        QVERIFY2(!label.isEmpty() && error.startsWith(label + QLatin1Char(':')), qPrintable(error));
+    }
 }
 
 void TestForms::metaDescriptionFinalValidator()

@@ -428,10 +428,12 @@ void TstDeliveryGridEditor::unpricedCellDrawnEmpty()
     TableDeliveryCellEditor editor(nullptr);
     table()->itemDelegate()->setEditorData(&editor, index);
     QCOMPARE(editor.text(), editorText);
-    // Emptied, or not a number: no price.
-    for (const QString& typed : {QString(), QStringLiteral("free"), QStringLiteral("-3")}) {
+    // Emptied: no price; not an amount the grid takes: the cell's own price.
+    editor.setText(QString());
+    QCOMPARE(editor.cellProperty().price(), -1.0);
+    for (const QString& typed : {QStringLiteral("free"), QStringLiteral("-3")}) {
         editor.setText(typed);
-        QCOMPARE(editor.cellProperty().price(), -1.0);
+        QCOMPARE(editor.cellProperty().price(), price);
     }
 }
 

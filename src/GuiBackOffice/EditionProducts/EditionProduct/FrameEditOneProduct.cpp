@@ -29,7 +29,6 @@
 #include "TableRelation.h"
 #include "TableResourceFile.h"
 #include "TransactionSqlToken.h"
-#include "UrlSlug.h"
 #include "WidgetManagementAttributes.h"
 
 #include <QCoreApplication>
@@ -346,8 +345,6 @@ bool FrameEditOneProduct::writeProduct(const QList<TabEditionCommon*>& pages)
         LOG_STREAM(2) << "saving the product's values failed";
         return false;
     }
-    // Values typed in other languages, or stored before, reach the shop as slugs too.
-    UrlSlug::normalizeEveryLanguage(mDocument, FormProduct::F_URL_REWRITING);
     if (!mDocument->saveAndMarkAsUpdated()) {
         LOG_STREAM(2) << "saving the product's values failed";
         return false;

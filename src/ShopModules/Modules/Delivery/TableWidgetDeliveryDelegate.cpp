@@ -2,9 +2,34 @@
 
 #include "CurrencyUtils.h"
 #include "FormProduct.h"
+#include "InputValidator.h"
+#include "MessageBoxDravo.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScopedPointer>
+#include <QTimer>
+
+const double TableWidgetDeliveryDelegate::FEE_MAX = 100000000.0;
+
+namespace {
+
+// The cell named as the grid shows it: its zone and its range.
+QString cellLabel(const QModelIndex& index)
+{
+    const QAbstractItemModel* model = index.model();
+    const QString zone = model->headerData(index.row(), Qt::Vertical).toString().replace(QLatin1Char('\n'), QStringLiteral(", "));
+    const QString range = model->headerData(index.column(), Qt::Horizontal).toString().trimmed();
+    return TableWidgetDeliveryDelegate::tr("Delivery fee of %1, %2").arg(zone, range);
+}
+
+InputValidator* feeValidator(const QString& label)
+{
+    return InputValidator::numberValidator(label, 0.0, TableWidgetDeliveryDelegate::FEE_MAX, FormProduct::doublePrecision());
+}
+
+} // namespace
 
 TableDeliveryCellEditor::TableDeliveryCellEditor(QWidget* parent)
     : LineEdit(parent)
@@ -21,11 +46,23 @@ void TableDeliveryCellEditor::setCellProperty(const TableDeliveryCellProperty& p
 
 TableDeliveryCellProperty TableDeliveryCellEditor::cellProperty() const
 {
-    bool ok = false;
-    const double price = valueDouble(&ok);
-    TableDeliveryCellProperty property = mProperty;
-    property.setPrice(ok && price >= 0 ? price : -1.0);
-    return property;
+    TableDeliveryCellProperty property;
+    return readCellProperty(&property) ? property : mProperty;
+}
+
+bool TableDeliveryCellEditor::readCellProperty(TableDeliveryCellProperty* property) const
+{
+    *property = mProperty;
+    QString typed = text();
+    if (typed.trimmed().isEmpty()) {
+        property->setPrice(-1.0);
+        return true;
+    }
+    const QScopedPointer<InputValidator> validator(feeValidator(QString()));
+    if (!validator->validate(typed))
+        return false;
+    property->setPrice(QLocale::c().toDouble(typed));
+    return true;
 }
 
 void TableDeliveryCellEditor::keyPressEvent(QKeyEvent* event)
@@ -77,8 +114,35 @@ void TableWidgetDeliveryDelegate::setEditorData(QWidget* editor, const QModelInd
 void TableWidgetDeliveryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                                const QModelIndex& index) const
 {
-    if (auto* cellEditor = qobject_cast<TableDeliveryCellEditor*>(editor))
-        cellEditor->cellProperty().writeInto(model, index, mCurrencySymbol);
+    auto* cellEditor = qobject_cast<TableDeliveryCellEditor*>(editor);
+    if (!cellEditor)
+        return;
+    TableDeliveryCellProperty property;
+    if (cellEditor->readCellProperty(&property))
+        property.writeInto(model, index, mCurrencySymbol);
+    else
+        refuse(editor, index);
+}
+
+void TableWidgetDeliveryDelegate::refuse(QWidget* editor, const QModelIndex& index) const
+{
+    const QScopedPointer<InputValidator> validator(feeValidator(cellLabel(index)));
+    mRefusal = validator->errorMessage();
+    // Said once the editor has closed: a box opened while the view commits would take the focus
+    // from the editor it is still using.
+    QPointer<QWidget> view = editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr;
+    QTimer::singleShot(0, this, [this, view] {
+        const QString message = takeRefusal();
+        if (!message.isEmpty() && view)
+            MessageBoxDravo::warning(view, QString(), message);
+    });
+}
+
+QString TableWidgetDeliveryDelegate::takeRefusal() const
+{
+    QString message;
+    message.swap(mRefusal);
+    return message;
 }
 
 void TableWidgetDeliveryDelegate::commitAndCloseEditor()

@@ -4,6 +4,7 @@
 #include "DeliveryRangeSettings.h"
 #include "LineEdit.h"
 #include "MessageBoxDravo.h"
+#include "TableWidgetDeliveryDelegate.h"
 #include "TableWidgetDeliveryRanges.h"
 #include "WidgetEditionZone.h"
 #include "WidgetKitFileResources.h"
@@ -53,7 +54,8 @@ bool WidgetEditionRange::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             onRangeChange();
-            mUpper->selectAll();
+            if (checkValue())
+                mUpper->selectAll();
             return true;
         }
     }
@@ -80,6 +82,25 @@ bool WidgetEditionRange::isValidValue() const
     bool ok = false;
     const double value = mUpper->valueDouble(&ok);
     return ok && value > mLower && (mNextUpper <= -1.0 || value < mNextUpper);
+}
+
+QString WidgetEditionRange::messageInvalidValue() const
+{
+    const QString lower = QString::number(mLower, 'f', 2) + QLatin1Char(' ') + mUnity;
+    if (mNextUpper <= -1.0)
+        return tr("Upper bound of the range: enter a number above %1.").arg(lower);
+    return tr("Upper bound of the range: enter a number above %1 and below %2.")
+        .arg(lower, QString::number(mNextUpper, 'f', 2) + QLatin1Char(' ') + mUnity);
+}
+
+bool WidgetEditionRange::checkValue()
+{
+    if (isHidden() || isValidValue())
+        return true;
+    mUpper->setFocus(Qt::OtherFocusReason);
+    MessageBoxDravo::warning(this, QString(), messageInvalidValue());
+    mUpper->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void WidgetEditionRange::onRangeChange()
@@ -142,7 +163,16 @@ void WidgetDeliveryZoneSetting::retrieveProperties(DeliveryRangeSettings* grid)
 
 bool WidgetDeliveryZoneSetting::validate(DeliveryRangeSettings* /*grid*/)
 {
+    if (!mRangeBox->checkValue())
+        return false;
     mTable->closeEditionCell();
+    // A fee refused as the open cell closed: said now, and the way stays open.
+    const auto* delegate = qobject_cast<const TableWidgetDeliveryDelegate*>(mTable->itemDelegate());
+    const QString refusal = delegate ? delegate->takeRefusal() : QString();
+    if (!refusal.isEmpty()) {
+        MessageBoxDravo::warning(this, QString(), refusal);
+        return false;
+    }
     if (mTable->hasAnyPrice())
         return true;
     MessageBoxDravo::warning(this, QString(),

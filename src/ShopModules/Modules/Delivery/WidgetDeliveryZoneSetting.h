@@ -23,6 +23,12 @@ public:
     void setRange(double lower, double upper, double nextUpper);
     // The typed bound is a number above the lower bound and below the next upper bound.
     bool isValidValue() const;
+    // What an upper bound must be, the field named: above the lower bound, below the next
+    // range's upper bound when there is one.
+    QString messageInvalidValue() const;
+    // True when the box is hidden or its bound valid; otherwise the refusal is said and the
+    // bound editor takes the focus.
+    bool checkValue();
     LineEdit* boundEditor() const { return mUpper; }
     QToolButton* deleteButton() const { return mDelete; }
 

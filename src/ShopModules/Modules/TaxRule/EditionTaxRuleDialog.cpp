@@ -2,11 +2,14 @@
 #include "ui_EditionTaxRuleDialog.h"
 
 #include "EditZoneDialog.h"
+#include "InputValidator.h"
 #include "LineEdit.h"
 #include "MessageBoxDravo.h"
 
-#include <QLocale>
-#include <QRegularExpressionValidator>
+namespace {
+const double RATE_MAX = 100.0;
+const int RATE_DECIMALS = 3;
+} // namespace
 
 EditionTaxRuleDialog::EditionTaxRuleDialog(QWidget* parent, const DeliveryZoneIdentifier& shopZone, RuleTaxItem* rule)
     : Dialog(parent)
@@ -29,8 +32,9 @@ EditionTaxRuleDialog::EditionTaxRuleDialog(QWidget* parent, const DeliveryZoneId
 
     ui->edit_tax->setAttribute(Qt::WA_MacShowFocusRect, false);
     ui->edit_tax->setSuffixe(QStringLiteral("%"));
-    ui->edit_tax->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\.]+")), ui->edit_tax));
+    mRateValidator = InputValidator::numberValidator(rateLabel(), 0.0, RATE_MAX, RATE_DECIMALS);
+    mRateValidator->setParent(this);
+    ui->edit_tax->setValidator(mRateValidator->liveValidator());
     ui->edit_tax->setText(QString::number(mWorkingRule.customTax, 'g', 6));
 
     connectDialogBox_OkCancel(ui->buttonBox);
@@ -47,9 +51,14 @@ QString EditionTaxRuleDialog::messageZoneAlreadyDefined()
     return tr("Zone already defined !");
 }
 
+QString EditionTaxRuleDialog::rateLabel()
+{
+    return RuleTaxItem::taxFormulaToString(RuleTaxItem::TAX_FORMULA_CUSTOM);
+}
+
 QString EditionTaxRuleDialog::messageCustomTaxInvalid()
 {
-    return tr("Custom tax invalid !");
+    return InputValidator::numberMessage(rateLabel(), 0.0, RATE_MAX, RATE_DECIMALS);
 }
 
 void EditionTaxRuleDialog::editGeographicZone()
@@ -158,16 +167,10 @@ void EditionTaxRuleDialog::accept()
         return;
     }
     if (ui->stackedWidget->currentWidget() == ui->page_custom_tax) {
-        QString text = ui->edit_tax->text();
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double rate = QLocale::c().toDouble(text, &ok);
-        mWorkingRule.customTax = ok ? rate : 0.0;
-        if (!ok) {
-            ui->edit_tax->setFocus();
-            MessageBoxDravo::warning(this, QString(), messageCustomTaxInvalid(), QMessageBox::Ok);
+        double rate = 0.0;
+        if (!mRateValidator->checkEdit(ui->edit_tax, this, &rate))
             return;
-        }
+        mWorkingRule.customTax = rate;
     }
     if (mRule)
         *mRule = mWorkingRule;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 
+class InputValidator;
 class QComboBox;
 class Ui_EditionTaxRuleDialog;
 
@@ -23,6 +24,7 @@ public:
     void setZonesInUse(const QList<DeliveryZoneIdentifier>& zones) { mZonesInUse = zones; }
 
     static QString messageZoneAlreadyDefined();
+    // The custom rate refused: the field named, with the rates it takes.
     static QString messageCustomTaxInvalid();
 
 public slots:
@@ -41,10 +43,12 @@ private:
     static void updateComboBox(int& value, QComboBox* combo, const QList<QPair<int, QString>>& entries);
     void selectPage();
     bool zoneInUse(const DeliveryZoneIdentifier& zone) const;
+    static QString rateLabel();
 
     RuleTaxItem* mRule;
     RuleTaxItem mWorkingRule;
     Ui_EditionTaxRuleDialog* ui;
     DeliveryZoneIdentifier mShopZone;
     QList<DeliveryZoneIdentifier> mZonesInUse;
+    InputValidator* mRateValidator = nullptr;
 };

@@ -303,6 +303,19 @@ void TestProductCaracteristics::typedNumberAndChoices()
     QCOMPARE(weight->document().getIdToForeignKey(MarketDatabaseModel::DOCUMENT_CARACTERISTIC_VALUE), -1LL);
     QVERIFY(block.validate());
 
+    // A sign, an exponent or a third decimal goes in as typed and is refused with the
+    // characteristic named.
+    for (const QString& typed : {QStringLiteral("-5e3"), QStringLiteral("1.255"), QStringLiteral("200000")}) {
+        number->selectAll();
+        QTest::keyClicks(number, typed);
+        QCOMPARE(number->text(), typed);
+        MessageBoxAnswer refusal(QMessageBox::Ok);
+        QVERIFY(!block.validate());
+        QCOMPARE(refusal.count, 1);
+        QVERIFY2(refusal.texts.first().startsWith(QStringLiteral("Weight: enter a number from -100000 to 100000")),
+                 qPrintable(refusal.texts.first()));
+    }
+
     // Cleared, the values come back and one is needed again.
     number->selectAll();
     QTest::keyClick(number, Qt::Key_Backspace);

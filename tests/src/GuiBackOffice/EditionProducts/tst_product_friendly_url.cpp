@@ -1,6 +1,7 @@
 // The product's friendly URL on a real shop project: what the merchant types in the SEO tab
-// becomes lower-case letters, digits and hyphens as it is typed, in every language, and a save
-// stores every language in that form, values typed before included.
+// keeps letters of every script (lower-cased), digits and hyphens, blanks and underscores
+// becoming single hyphens, as it is typed, in every language; a save writes only what the
+// merchant typed: a URL stored before (imported, or by an older version) stays byte for byte.
 #include "../../ShopGenerators/TestShop.h"
 #include "ShopDb.h"
 #include "TestMain.h"
@@ -13,6 +14,7 @@
 #include "LangRecord.h"
 #include "MessageBoxAnswer.h"
 #include "ProjectShop.h"
+#include "TabPrice.h"
 #include "ToolbarFrame.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
@@ -76,10 +78,13 @@ private slots:
 
     void typedUrlBecomesSlug_data();
     void typedUrlBecomesSlug();
-    void everyLanguageSavedAsSlug();
+    void typedLanguagesOnlyBecomeSlugs();
+    void storedUrlSurvivesPriceOnlySave();
 
 private:
     long long addLanguage(const QString& code);
+    // A product stored at 19.90 with a French name and these URLs by language; its id.
+    long long storedProduct(const QString& name, const QMap<long long, QString>& slugs);
 
     QTemporaryDir mDir;
     long long mFrench = -1;
@@ -121,14 +126,29 @@ long long TestProductFriendlyUrl::addLanguage(const QString& code)
     return lang.idlang();
 }
 
+long long TestProductFriendlyUrl::storedProduct(const QString& name, const QMap<long long, QString>& slugs)
+{
+    DocumentProduct row(db(), mFrench);
+    row.setValue(FormProduct::F_LOC_NAME, name);
+    row.setValue(FormProduct::F_PRICE, 19.9);
+    for (auto slug = slugs.cbegin(); slug != slugs.cend(); ++slug) {
+        row.setIdLang(slug.key());
+        row.setValue(FormProduct::F_URL_REWRITING, slug.value());
+    }
+    return row.saveAndMarkAsUpdated() ? row.sqlId() : -1;
+}
+
 void TestProductFriendlyUrl::typedUrlBecomesSlug_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("slug");
+    QTest::newRow("blanks and underscores as hyphens") << QStringLiteral("Mon Foulard_Rouge  2")
+                                                        << QStringLiteral("mon-foulard-rouge-2");
     QTest::newRow("path and query dropped") << QStringLiteral("MonProduit/../etcpasswd?x=1")
                                             << QStringLiteral("monproduitetcpasswdx1");
-    QTest::newRow("accents folded, blanks dropped") << QStringLiteral("Robe d'Été Œuvre Straße Ø")
-                                                    << QStringLiteral("robedeteoeuvrestrasseo");
+    QTest::newRow("letters of every script kept") << QStringLiteral("Robe d'Été Шарф Φουλάρι 丝巾")
+                                                  << QStringLiteral("robe-dété-шарф-φουλάρι-丝巾");
+    QTest::newRow("blank beside a hyphen") << QStringLiteral("Sac - Cabas _-_ Toile") << QStringLiteral("sac-cabas-toile");
     QTest::newRow("slug kept") << QStringLiteral("robe-ete-2024") << QStringLiteral("robe-ete-2024");
 }
 
@@ -151,23 +171,15 @@ void TestProductFriendlyUrl::typedUrlBecomesSlug()
     QCOMPARE(storedSlug(product.sqlId(), mFrench), slug);
 }
 
-void TestProductFriendlyUrl::everyLanguageSavedAsSlug()
+void TestProductFriendlyUrl::typedLanguagesOnlyBecomeSlugs()
 {
     const long long english = addLanguage(QStringLiteral("en-us"));
     const long long german = addLanguage(QStringLiteral("de"));
     QVERIFY(english > 0 && german > 0);
 
     // A German URL stored before, by an older version or an import: never shown in this edit.
-    long long id = -1;
-    {
-        DocumentProduct row(db(), mFrench);
-        row.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Manteau"));
-        row.setIdLang(german);
-        row.setValue(FormProduct::F_URL_REWRITING, QStringLiteral("Mäntel/../Winter?x=1"));
-        QVERIFY(row.saveAndMarkAsUpdated());
-        id = row.sqlId();
-    }
-    QCOMPARE(storedSlug(id, german), QStringLiteral("Mäntel/../Winter?x=1"));
+    const long long id = storedProduct(QStringLiteral("Manteau"), {{german, QStringLiteral("Mäntel/../Winter?x=1")}});
+    QVERIFY(id > 0);
 
     DocumentProduct product(db(), mFrench);
     QVERIFY(product.load(id));
@@ -175,21 +187,55 @@ void TestProductFriendlyUrl::everyLanguageSavedAsSlug()
         FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
         QVERIFY(showOnScreen(&frame));
         typeSlug(frame, QStringLiteral("Manteau d'Hiver/Été"));
-        QCOMPARE(slugEdit(frame)->text(), QStringLiteral("manteaudhiverete"));
+        QCOMPARE(slugEdit(frame)->text(), QStringLiteral("manteau-dhiverété"));
         switchSlugLanguage(frame, english);
         typeSlug(frame, QStringLiteral("Winter Coat & Co."));
-        QCOMPARE(slugEdit(frame)->text(), QStringLiteral("wintercoatco"));
+        QCOMPARE(slugEdit(frame)->text(), QStringLiteral("winter-coat-co"));
         switchSlugLanguage(frame, mFrench);
-        QCOMPARE(slugEdit(frame)->text(), QStringLiteral("manteaudhiverete"));
+        QCOMPARE(slugEdit(frame)->text(), QStringLiteral("manteau-dhiverété"));
 
         MessageBoxAnswer boxes(QMessageBox::Ok);
         QVERIFY(merchantClick(frame.buttonSave(), Qt::LeftButton));
         QCOMPARE(boxes.texts, QStringList());
         QVERIFY(!frame.form()->isModified());
     }
-    QCOMPARE(storedSlug(id, mFrench), QStringLiteral("manteaudhiverete"));
-    QCOMPARE(storedSlug(id, english), QStringLiteral("wintercoatco"));
-    QCOMPARE(storedSlug(id, german), QStringLiteral("mantelwinterx1"));
+    QCOMPARE(storedSlug(id, mFrench), QStringLiteral("manteau-dhiverété"));
+    QCOMPARE(storedSlug(id, english), QStringLiteral("winter-coat-co"));
+    QCOMPARE(storedSlug(id, german), QStringLiteral("Mäntel/../Winter?x=1"));
+}
+
+void TestProductFriendlyUrl::storedUrlSurvivesPriceOnlySave()
+{
+    const long long russian = addLanguage(QStringLiteral("ru"));
+    QVERIFY(russian > 0);
+    const QString shown = QStringLiteral("Sac_Cabas-Toile-été Сумка");
+    const QString other = QStringLiteral("Сумка_Холщовая-ÉTÉ");
+    const long long id = storedProduct(QStringLiteral("Sac cabas"), {{mFrench, shown}, {russian, other}});
+    QVERIFY(id > 0);
+
+    DocumentProduct product(db(), mFrench);
+    QVERIFY(product.load(id));
+    {
+        FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+        QVERIFY(showOnScreen(&frame));
+        // The merchant looks at the URL, then changes the price only.
+        QTabWidget* tabs = frame.tabWidget();
+        QVERIFY(merchantClickTab(tabs, tabs->count() - 1));
+        QCOMPARE(slugEdit(frame)->text(), shown);
+        auto* prices = frame.findChild<TabPrice*>();
+        QVERIFY(merchantClickTab(tabs, tabs->indexOf(prices)));
+        QVERIFY(merchantTypeInto(prices->findChild<QLineEdit*>(QStringLiteral("edit_amount_ht")), QStringLiteral("24.5"),
+                                 true));
+        MessageBoxAnswer boxes(QMessageBox::Ok);
+        QVERIFY(merchantClick(frame.buttonSave(), Qt::LeftButton));
+        QCOMPARE(boxes.texts, QStringList());
+        QVERIFY(!frame.form()->isModified());
+    }
+    DocumentProduct stored(db(), mFrench);
+    QVERIFY(stored.load(id));
+    QCOMPARE(stored.value(FormProduct::F_PRICE).toDouble(), 24.5);
+    QCOMPARE(storedSlug(id, mFrench).toUtf8(), shown.toUtf8());
+    QCOMPARE(storedSlug(id, russian).toUtf8(), other.toUtf8());
 }
 
 TM_REGISTER_TEST(TestProductFriendlyUrl);

@@ -35,6 +35,8 @@
 #include "TableProduct.h"
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
+#include "MerchantTyping.h"
+#include "MessageBoxAnswer.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -66,6 +68,8 @@ private slots:
     void quantityWidget();
     void quantityResetAvailable();
     void quantityTabKeepsPendingStock();
+    void numberFieldRefusesAsTyped_data();
+    void numberFieldRefusesAsTyped();
 
     void stockSwitch();
     void stockSwitchUnbound();
@@ -415,6 +419,84 @@ void TstStockPriceDelivery::quantityTabKeepsPendingStock()
     }
     record.retrieveValues(product.mainRecordId());
     QCOMPARE(record.valueDeltaStock(), -3);
+}
+
+void TstStockPriceDelivery::numberFieldRefusesAsTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // the message's start; empty: saved without one
+    const auto label = [](const char* key) { return QCoreApplication::translate("FormProduct", key) + QLatin1Char(':'); };
+    const QString stock = label("Quantity long label");
+    QTest::newRow("stock below zero") << "edit_quantity" << "-5" << stock;
+    QTest::newRow("stock with a letter") << "edit_quantity" << "12a" << stock;
+    QTest::newRow("stock with decimals") << "edit_quantity" << "3.5" << stock;
+    QTest::newRow("stock emptied: nothing changes") << "edit_quantity" << "" << QString();
+    QTest::newRow("width below zero") << "edit_width" << "-12" << label("Delivery Width long label");
+    QTest::newRow("depth with a comma and letters") << "edit_depth" << "1,5cm" << label("Delivery depth long label");
+    QTest::newRow("weight with an exponent") << "edit_weight" << "1e308" << label("Delivery weight long label");
+    QTest::newRow("price in letters") << "edit_amount_ht" << "abc" << FormProduct::labelAmountHT() + QLatin1Char(':');
+    QTest::newRow("price with tax, exponent") << "edit_amount_ttc" << "1e3" << FormProduct::labelAmountHT() + QLatin1Char(':');
+}
+
+// A number typed into the product editor goes in as typed, sign and exponent included; the save
+// refuses it with a message naming the field and its range, the editor keeps the edit and
+// nothing is stored.
+void TstStockPriceDelivery::numberFieldRefusesAsTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    const long long id = createProduct(10, 10, QVariant(), true);
+    DocumentProduct product(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    QVERIFY(product.load(id));
+    product.setValue(QStringLiteral("weight"), 1.5);
+    product.setValue(QStringLiteral("dim_width"), 30.0);
+    product.setValue(FormProduct::F_PRICE, 19.9);
+    QVERIFY(product.saveAndMarkAsUpdated());
+    const auto stored = [this, id] {
+        DocumentProduct row(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+        row.load(id);
+        StockDataRecord record;
+        record.init(db(), StockDataRecord::TYPE_STOCK_PRODUCT);
+        record.retrieveValues(row.mainRecordId());
+        return QStringList{row.valueString(QStringLiteral("weight")), row.valueString(QStringLiteral("dim_width")),
+                           row.valueString(QStringLiteral("dim_depth")), row.valueString(FormProduct::F_PRICE),
+                           QString::number(record.valueDeltaStock())};
+    };
+    const QStringList before = stored();
+
+    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_STANDARD, &product);
+    QVERIFY(showOnScreen(&frame));
+    auto* edit = frame.findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    QTabWidget* tabs = frame.tabWidget();
+    int page = -1;
+    for (int i = 0; i < tabs->count() && page < 0; ++i) {
+        if (tabs->widget(i)->isAncestorOf(edit))
+            page = i;
+    }
+    QVERIFY(merchantClickTab(tabs, page));
+    QVERIFY(merchantTypeInto(edit, typed, true));
+    if (typed.isEmpty())
+        QVERIFY(merchantKey(Qt::Key_Backspace));
+    QCOMPARE(edit->text(), typed);
+
+    QVERIFY(merchantClickTab(tabs, 0));
+    MessageBoxAnswer answers(QMessageBox::Ok);
+    QVERIFY(merchantClick(frame.buttonSave(), Qt::LeftButton));
+    if (refusal.isEmpty()) {
+        QCOMPARE(answers.texts, QStringList());
+        QCOMPARE(stored(), before);
+        return;
+    }
+    QCOMPARE(answers.count, 1);
+    QVERIFY2(answers.texts.first().startsWith(refusal), qPrintable(answers.texts.first()));
+    // The field is shown again with the edit, to be mended; nothing was written.
+    QCOMPARE(tabs->currentIndex(), page);
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(frame.form()->isModified());
+    QCOMPARE(stored(), before);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "ShopDb.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
+#include "MessageBoxAnswer.h"
 #include "DanglingRows.h"
 #include "TestRegistry.h"
 #include "TestShop.h"
@@ -179,12 +180,15 @@ void TstDesignPage::stockChoices_data()
     QTest::addColumn<QString>("typed");   // typed and Return; empty: an entry chosen
     QTest::addColumn<QString>("entry");   // the entry chosen
     QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("refused"); // said with the field named
     const QString always = WidgetCustomLevel1::tr("Always display stock");
     const QString never = WidgetCustomLevel1::tr("Never display stock");
-    QTest::newRow("always") << 0 << never << QString() << always << -1;
-    QTest::newRow("never") << 5 << "5" << QString() << never << 0;
-    QTest::newRow("typed 250") << 0 << never << "250" << QString() << 250;
-    QTest::newRow("stored 15 kept, typed 0 refused") << 15 << "15" << "0" << QString() << 15;
+    QTest::newRow("always") << 0 << never << QString() << always << -1 << false;
+    QTest::newRow("never") << 5 << "5" << QString() << never << 0 << false;
+    QTest::newRow("typed 250") << 0 << never << "250" << QString() << 250 << false;
+    QTest::newRow("stored 15 kept, typed 0 refused") << 15 << "15" << "0" << QString() << 15 << true;
+    QTest::newRow("stored 15 kept, typed -5 refused") << 15 << "15" << "-5" << QString() << 15 << true;
+    QTest::newRow("stored 15 kept, typed 1000 refused") << 15 << "15" << "1000" << QString() << 15 << true;
 }
 
 void TstDesignPage::stockChoices()
@@ -194,6 +198,7 @@ void TstDesignPage::stockChoices()
     QFETCH(QString, typed);
     QFETCH(QString, entry);
     QFETCH(int, expected);
+    QFETCH(bool, refused);
     ShopDesignCustomization start;
     start.limitDisplayRemainingStock = stored;
     QVERIFY(storeDesign(start));
@@ -208,8 +213,16 @@ void TstDesignPage::stockChoices()
         merchantClick(stock->lineEdit(), Qt::LeftButton);
         merchantSelectAll();
         merchantType(typed);
+        // Typed as it is: no key dropped.
+        QCOMPARE(stock->currentText(), typed);
+        MessageBoxAnswer answers(QMessageBox::Ok);
         merchantKey(Qt::Key_Return);
         QVERIFY(frame.isVisible());
+        QCOMPARE(answers.count, refused ? 1 : 0);
+        if (refused)
+            QVERIFY2(answers.texts.first().startsWith(WidgetCustomLevel1::tr("Display remaining stock before out of stock")
+                                                      + QStringLiteral(": enter a whole number from 1 to 999")),
+                     qPrintable(answers.texts.first()));
         // Typed texts that are no whole number from 1 to 999 are not taken.
         if (expected == stored)
             merchantClick(frame.page()->controls()->findChild<QCheckBox*>(QStringLiteral("check_crop_images")),

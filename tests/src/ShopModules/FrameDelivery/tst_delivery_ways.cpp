@@ -9,6 +9,9 @@
 #include "TestRegistry.h"
 
 #include "ChoiceModuleDialog.h"
+#include "ClassicDelivery.h"
+#include "DemoDeliveryWays.h"
+#include "MerchantTyping.h"
 #include "ClassicDeliverySettingsWidget.h"
 #include "CountryChooserDialog.h"
 #include "EditModuleDialog.h"
@@ -29,6 +32,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -163,6 +167,44 @@ struct WayToMake
     QStringList prices; // one per range, then beyond the last
 };
 
+// The shop's only way: by price, France 0 to 50 at 4.90 and 3.00 beyond; its id.
+long long onlyFranceWay()
+{
+    for (const long long id : deliveryWayIds()) {
+        StoredWay way;
+        if (!way.open(id) || !way.wrapper.remove())
+            return -1;
+    }
+    if (storeDeliveryWay([](ClassicDeliverySettings& settings) {
+            DemoDeliveryWays::fillGrid(settings.ranges_by_price, { 50.0 }, { { FRANCE_WAYS, { 4.9 }, 3.0 } });
+        }) < 0)
+        return -1;
+    return deliveryWayIds().value(0, -1);
+}
+
+// Opens the only way from the listing of a shown frame, the way's dialog in front; `type` types
+// into its price grid, then OK is clicked. True when the dialog stays open (then cancelled).
+bool typeIntoWayThenOk(WidgetListingDelivery* listing, const std::function<void(WidgetDeliveryZoneSetting*)>& type)
+{
+    bool missed = false;
+    bool openAfterOk = false;
+    onNextModal<EditModuleDialog>(
+        [&](EditModuleDialog* dialog) {
+            QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000);
+            type(qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget())->priceGrid());
+            clickOk(dialog);
+            openAfterOk = dialog->isVisible();
+            if (openAfterOk)
+                dialog->reject();
+        },
+        &missed);
+    listing->view()->selectItem(listing->view()->itemAt(0));
+    listing->view()->editSelectedDocuments();
+    if (missed)
+        QTest::qFail("the way's dialog did not open", __FILE__, __LINE__);
+    return openAfterOk;
+}
+
 // Fills the new way's edit dialog as the merchant would.
 void fillWay(EditModuleDialog* dialog, const WayToMake& way)
 {
@@ -218,6 +260,10 @@ private slots:
     void cancelledDialogsChangeNothing_data();
     void cancelledDialogsChangeNothing();
     void enterConfirmsTheFieldOnly();
+    void refusedFeeKeepsTheCell_data();
+    void refusedFeeKeepsTheCell();
+    void refusedBoundKeepsTheRange_data();
+    void refusedBoundKeepsTheRange();
 
 private:
     QTemporaryDir mDir;
@@ -400,6 +446,94 @@ void TstDeliveryWays::enterConfirmsTheFieldOnly()
     QVERIFY(openAfterPrice);
     QCOMPARE(price, 4.5);
     QCOMPARE(listing->view()->count(), before);
+}
+
+void TstDeliveryWays::refusedFeeKeepsTheCell_data()
+{
+    QTest::addColumn<QString>("typed");
+    // Return in the cell, or OK clicked with the cell still open.
+    QTest::addColumn<bool>("withReturn");
+    QTest::newRow("below zero, Return") << "-5" << true;
+    QTest::newRow("letters, Return") << "abc" << true;
+    QTest::newRow("exponent, Return") << "1e308" << true;
+    QTest::newRow("below zero, OK") << "-5" << false;
+}
+
+// A fee the grid can't take is refused with the cell and the accepted amounts named: the cell
+// keeps its fee, and what is stored and sent to the shop is that fee, never "no price".
+void TstDeliveryWays::refusedFeeKeepsTheCell()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, withReturn);
+    const long long id = onlyFranceWay();
+    QVERIFY(id >= 0);
+
+    FrameEditionReglesFraisPort frame;
+    QVERIFY(showOnScreen(&frame));
+    MessageBoxAnswer answers(QMessageBox::Ok);
+    double shown = 0;
+    const bool openAfterOk = typeIntoWayThenOk(frame.page()->listing(), [&](WidgetDeliveryZoneSetting* grid) {
+        TableWidgetDeliveryRanges* table = grid->table();
+        const QPoint centre = table->visualRect(table->model()->index(0, 0)).center();
+        merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        merchantDoubleClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        if (!qobject_cast<TableDeliveryCellEditor*>(QApplication::focusWidget()))
+            return;
+        merchantSelectAll();
+        merchantType(typed + (withReturn ? QStringLiteral("\n") : QString()));
+        // The refusal is said once the cell's editor has closed (checked below).
+        if (withReturn)
+            QTest::qWaitFor([&answers] { return answers.count > 0; }, 5000);
+        shown = table->cellProperty(0, 0).price();
+    });
+
+    QCOMPARE(answers.count, 1);
+    QVERIFY2(answers.texts.first().startsWith(QStringLiteral("Delivery fee of France, 0.00"))
+                 && answers.texts.first().contains(QStringLiteral("from 0 to 100000000")),
+             qPrintable(answers.texts.first()));
+    QCOMPARE(shown, 4.9);
+    QCOMPARE(openAfterOk, !withReturn);
+    StoredWay stored;
+    QVERIFY(stored.open(id));
+    QCOMPARE(pricesOf(stored.settings()->ranges_by_price, FRANCE_WAYS), QList<double>({ 4.9, 3.0 }));
+    const QString php = ClassicDelivery().computePhpFile(nullptr, stored.settings());
+    QVERIFY2(php.contains(QStringLiteral("4.9")) && !php.contains(QStringLiteral("null")), qPrintable(php));
+}
+
+void TstDeliveryWays::refusedBoundKeepsTheRange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("below zero") << "-5";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("the lower bound") << "0";
+}
+
+// An upper bound the range can't take is refused on Return and on OK with the range named; the
+// way's dialog stays open and the stored range is kept.
+void TstDeliveryWays::refusedBoundKeepsTheRange()
+{
+    QFETCH(QString, typed);
+    const long long id = onlyFranceWay();
+    QVERIFY(id >= 0);
+    FrameEditionReglesFraisPort frame;
+    QVERIFY(showOnScreen(&frame));
+    MessageBoxAnswer answers(QMessageBox::Ok);
+    const bool openAfterOk = typeIntoWayThenOk(frame.page()->listing(), [&](WidgetDeliveryZoneSetting* grid) {
+        QHeaderView* header = grid->table()->horizontalHeader();
+        merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+        merchantTypeInto(grid->rangeBox()->boundEditor(), typed, true);
+        merchantKey(Qt::Key_Return);
+        QTest::qWaitFor([&answers] { return answers.count > 0; }, 5000);
+    });
+
+    QCOMPARE(answers.count, 2);
+    for (const QString& text : answers.texts)
+        QVERIFY2(text.startsWith(QStringLiteral("Upper bound of the range: enter a number above 0.00")), qPrintable(text));
+    QVERIFY(openAfterOk);
+    StoredWay stored;
+    QVERIFY(stored.open(id));
+    QCOMPARE(maximaOf(stored.settings()->ranges_by_price), QList<double>({ 50.0 }));
 }
 
 TM_REGISTER_TEST(TstDeliveryWays);

@@ -463,14 +463,16 @@ void TestPromotionsPage::valueRefusals_data()
     QTest::newRow("percentage with decimals") << "edit_discount_value" << 1 << "12.5" << true << 12.5;
     QTest::newRow("percentage above 100") << "edit_discount_value" << 1 << "150" << false << 0.0;
     QTest::newRow("no percentage") << "edit_discount_value" << 1 << "" << false << 0.0;
-    QTest::newRow("a minus is not taken") << "edit_discount_value" << 1 << "-5" << true << 5.0;
-    QTest::newRow("letters are not taken") << "edit_discount_value" << 2 << "abc" << false << 0.0;
+    QTest::newRow("a minus is refused") << "edit_discount_value" << 1 << "-5" << false << 0.0;
+    QTest::newRow("letters are refused") << "edit_discount_value" << 2 << "abc" << false << 0.0;
+    QTest::newRow("an exponent is refused") << "edit_discount_value" << 2 << "1e3" << false << 0.0;
     QTest::newRow("amount to the cent") << "edit_discount_value" << 2 << "19.99" << true << 19.99;
     QTest::newRow("amount in double precision") << "edit_discount_value" << 2 << "0.1" << true << 0.1;
     QTest::newRow("a point alone") << "edit_discount_value" << 2 << "." << false << 0.0;
     QTest::newRow("minimum amount") << "edit_minimum_cart_amount_ht" << 1 << "1234.56" << true << 1234.56;
     QTest::newRow("no minimum amount") << "edit_minimum_cart_amount_ht" << 1 << "" << true << 0.0;
     QTest::newRow("minimum, a point alone") << "edit_minimum_cart_amount_ht" << 1 << "." << false << 0.0;
+    QTest::newRow("minimum below zero") << "edit_minimum_cart_amount_ht" << 1 << "-20" << false << 0.0;
 }
 
 void TestPromotionsPage::valueRefusals()
@@ -493,8 +495,12 @@ void TestPromotionsPage::valueRefusals()
     QCOMPARE(!dialog.isVisible(), accepted);
     QCOMPARE(answers.count, accepted ? 0 : 1);
     if (!accepted) {
-        QVERIFY2(answers.texts.first().startsWith(QStringLiteral("Enter a number from 0 to")),
+        // The field named, what was typed kept in it.
+        const QString name = field == QLatin1String("edit_minimum_cart_amount_ht") ? QStringLiteral("Minimum cart amount")
+                                                                                 : EditPromoCommonDialog::labelDiscountValue();
+        QVERIFY2(answers.texts.first().startsWith(name + QStringLiteral(": enter a number from 0 to")),
                  qPrintable(answers.texts.first()));
+        QCOMPARE(dialog.findChild<LineEdit*>(field)->text(), typed);
         QCOMPARE(rule.toString(), before);
         return;
     }

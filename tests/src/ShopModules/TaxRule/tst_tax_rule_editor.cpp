@@ -89,7 +89,6 @@ private slots:
     void customRate();
     void rateShownAsStored_data();
     void rateShownAsStored();
-    void rateFieldRefusesSignsAndLetters();
     void formulaNotAllowedForZoneFallsBack();
     void zoneInUseKeepsEntries();
     void cancelLeavesRuleUntouched();
@@ -150,10 +149,15 @@ void TestTaxRuleEditor::customRate_data()
     QTest::newRow("whole") << "20" << true << 20.0;
     QTest::newRow("empty") << "" << false << 7.0;
     QTest::newRow("two points") << "1.2.3" << false << 7.0;
+    QTest::newRow("below zero") << "-20" << false << 7.0;
+    QTest::newRow("exponent") << "1e308" << false << 7.0;
+    QTest::newRow("above 100") << "120" << false << 7.0;
+    QTest::newRow("signs and letters") << "-a5x,5e" << false << 7.0;
 }
 
-// A custom rate is read with a decimal comma or point; one that is no number is refused, the
-// dialog stays open and the caller's rule keeps its rate.
+// A custom rate is read with a decimal comma or point; what is typed goes in whole, and a rate
+// that is no number from 0 to 100 is refused with the field named, the dialog stays open and
+// the caller's rule keeps its rate.
 void TestTaxRuleEditor::customRate()
 {
     QFETCH(QString, typed);
@@ -168,6 +172,7 @@ void TestTaxRuleEditor::customRate()
     QCOMPARE(dialog.findChild<QStackedWidget*>()->currentWidget()->objectName(), QStringLiteral("page_custom_tax"));
     edit->clear();
     QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
     MessageBoxAnswer answer(QMessageBox::Ok);
     clickOk(&dialog);
     QCOMPARE(dialog.isVisible(), !accepted);
@@ -200,18 +205,6 @@ void TestTaxRuleEditor::rateShownAsStored()
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_geo_zone"))->text(),
              rule.zone.labels().join(QLatin1Char('\n')));
     QCOMPARE(rule.zone.labels().size(), 2);
-}
-
-void TestTaxRuleEditor::rateFieldRefusesSignsAndLetters()
-{
-    RuleTaxItem rule;
-    rule.zone = world();
-    EditionTaxRuleDialog dialog(nullptr, mShopZone, &rule);
-    dialog.show();
-    auto* edit = dialog.findChild<LineEdit*>(QStringLiteral("edit_tax"));
-    edit->clear();
-    QTest::keyClicks(edit, QStringLiteral("-a5x,5e"));
-    QCOMPARE(edit->text(), QStringLiteral("5,5"));
 }
 
 // A whole-world rule can't take the delivery country's rate: the first formula offered is

@@ -83,6 +83,8 @@ void EditCombinationDialog::accept()
 {
     if (!mForm->validate(this, true))
         return;
+    if (!mUi->edit_quantity->validate())
+        return;
     double price = 0.0;
     if (TabEditionCommon::shownProductPrice(mEditor->form(), &price)) {
         const QString impact = mUi->edit_price_impact->text();

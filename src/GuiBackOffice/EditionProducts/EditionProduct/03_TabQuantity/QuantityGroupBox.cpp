@@ -55,6 +55,11 @@ void QuantityGroupBox::init(Document* product, StockDataRecord* stock)
     setChecked(product && product->boolValue(TableProduct::F_VAL_STOCK_ENABLED, false));
 }
 
+bool QuantityGroupBox::validate()
+{
+    return !isChecked() || mHasDeclinaison || mQuantityWidget->validate();
+}
+
 void QuantityGroupBox::savePropertiesInDoc()
 {
     mQuantityWidget->savePropertiesInDoc();

@@ -20,6 +20,8 @@ public:
     // Binds the box to a product and its loaded stock record; the box is checked as the
     // product's stock management.
     void init(Document* product, StockDataRecord* stock);
+    // False, with a message, when the quantity shown is refused.
+    bool validate();
     // Takes the typed quantity into the stock record; no database write.
     void savePropertiesInDoc();
     void setHasDeclinaison(bool hasCombinations);

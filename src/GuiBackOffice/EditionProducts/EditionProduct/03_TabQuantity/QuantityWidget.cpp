@@ -5,11 +5,16 @@
 #include "Document.h"
 #include "DrawUtils.h"
 #include "Form.h"
+#include "InputValidator.h"
 #include "MessageBoxDravo.h"
 #include "StockDataRecord.h"
 #include "TableProduct.h"
 
-#include <QIntValidator>
+#include <QCoreApplication>
+
+namespace {
+const int QUANTITY_MAX = 9999999;
+}
 
 QuantityWidget::QuantityWidget(QWidget* parent)
     : QWidget(parent)
@@ -24,7 +29,10 @@ QuantityWidget::QuantityWidget(QWidget* parent)
     mForm->label_stock_physical->clear();
     mForm->label_stock_reserved->clear();
 
-    mForm->edit_quantity->setValidator(new QIntValidator(0, 9999999, this));
+    mValidator = InputValidator::numberValidator(QCoreApplication::translate("FormProduct", "Quantity long label"), 0,
+                                                 QUANTITY_MAX, 0);
+    mValidator->setParent(this);
+    mForm->edit_quantity->setValidator(mValidator->liveValidator());
     mForm->edit_quantity->setFixedWidth(Form::preferedMaximumWidthNumericLineEditInteger());
 
     connect(mForm->edit_quantity, &QLineEdit::textEdited, this, &QuantityWidget::onQuantityChange);
@@ -65,13 +73,28 @@ void QuantityWidget::onQuatityActivate(bool enabled)
     emit modified();
 }
 
+bool QuantityWidget::typedQuantity(int* quantity) const
+{
+    QString text = mForm->edit_quantity->text();
+    if (!mValidator->validate(text))
+        return false;
+    *quantity = text.toInt();
+    return true;
+}
+
+bool QuantityWidget::validate()
+{
+    // A quantity the merchant can't see (stock not managed, or per combination) is not taken.
+    // An emptied quantity changes nothing (the stock stays as it is).
+    if (!mRecord || !mStockEnabled || mForm->edit_quantity->text().trimmed().isEmpty())
+        return true;
+    return mValidator->checkEdit(mForm->edit_quantity, this);
+}
+
 void QuantityWidget::savePropertiesInDoc()
 {
-    if (!mRecord)
-        return;
-    bool ok = false;
-    const int quantity = mForm->edit_quantity->text().toInt(&ok, 10);
-    if (ok)
+    int quantity = 0;
+    if (mRecord && typedQuantity(&quantity))
         mRecord->computeDeltaStock(quantity);
 }
 
@@ -79,9 +102,8 @@ void QuantityWidget::onQuantityChange()
 {
     if (!mRecord)
         return;
-    bool ok = false;
-    int quantity = mForm->edit_quantity->text().toInt(&ok, 10);
-    if (!ok)
+    int quantity = 0;
+    if (!typedQuantity(&quantity))
         quantity = mRecord->initialStock();
     mRecord->computeDeltaStock(quantity);
     updateLabelInfos();

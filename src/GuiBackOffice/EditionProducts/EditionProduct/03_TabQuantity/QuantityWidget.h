@@ -2,6 +2,7 @@
 #include <QWidget>
 
 class Document;
+class InputValidator;
 class StockDataRecord;
 class Ui_QuantityWidget;
 
@@ -21,7 +22,10 @@ public:
     void init(Document* product, StockDataRecord* record);
     // Shows the stock editor when stock management is on, the notice otherwise.
     void onQuatityActivate(bool enabled);
-    // Takes the typed quantity into the record when it is an integer.
+    // False, with a message naming the field and focus on it, when the quantity shown is neither
+    // empty nor a whole number from 0 to 9999999.
+    bool validate();
+    // Takes the typed quantity into the record when it is valid.
     void savePropertiesInDoc();
 
 signals:
@@ -36,9 +40,11 @@ public slots:
 
 private:
     void showStockPage(bool stock);
+    bool typedQuantity(int* quantity) const;
 
     Ui_QuantityWidget* mForm;
     StockDataRecord* mRecord = nullptr;
     Document* mDocument = nullptr;
     bool mStockEnabled = false;
+    InputValidator* mValidator = nullptr;
 };

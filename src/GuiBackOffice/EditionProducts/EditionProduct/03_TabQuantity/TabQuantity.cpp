@@ -62,6 +62,11 @@ void TabQuantity::retrieveProperties()
     mForm->quantityGroupBox->init(mDocument, &mStockRecord);
 }
 
+bool TabQuantity::validate()
+{
+    return mForm->quantityGroupBox->validate();
+}
+
 void TabQuantity::saveProperties()
 {
     if (!mDocument)

@@ -19,6 +19,7 @@ public:
     ~TabQuantity() override;
 
     void retrieveProperties() override;
+    bool validate() override;
     void saveProperties() override;
     QString titleTab() const override;
     bool computeTabVisibility() override;

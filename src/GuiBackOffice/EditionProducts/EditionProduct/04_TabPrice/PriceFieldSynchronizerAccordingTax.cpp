@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 bool isNumberChar(QChar c)
@@ -116,8 +118,9 @@ void PriceFieldSynchronizerAccordingTax::amountChanged(TypeTvaComputing directio
     }
     number.replace(QLatin1Char(','), QLatin1Char('.'));
 
-    bool ok = false;
-    const double amount = QLocale::c().toDouble(number, &ok);
+    // A letter inside the number ("1e3") makes it none: read as 1000 it would change what was typed.
+    bool ok = std::all_of(number.cbegin(), number.cend(), [](QChar c) { return isNumberChar(c); });
+    const double amount = ok ? QLocale::c().toDouble(number, &ok) : 0.0;
     if (!ok) {
         target->setText(QString());
     } else {

@@ -2,6 +2,7 @@
 #include "ui_TabSEO.h"
 
 #include "TextEditorCMS.h"
+#include "UrlSlug.h"
 
 TabSEO::TabSEO(QWidget* parent, Document* product)
     : TabEditionCommon(parent, product)
@@ -17,6 +18,7 @@ TabSEO::TabSEO(QWidget* parent, Document* product)
                           ui->groupBox_meta_description);
         formProduct->bind(FormProduct::F_URL_REWRITING, ui->edit_utl_rewriting, ui->groupBox_rewriting);
     }
+    UrlSlug::followTyping(ui->edit_utl_rewriting);
     ui->edit_meta_description->setFixedHeight(130);
     QSizePolicy policy = ui->groupBox_meta_description->sizePolicy();
     policy.setVerticalPolicy(QSizePolicy::Maximum);

@@ -3,11 +3,19 @@
 #include "DocumentCaracteristic.h"
 #include "DocumentProductCaracteristic.h"
 #include "DoubleValidator.h"
+#include "InputValidator.h"
 #include "LineEdit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedPointer>
+
+namespace {
+const double NUMBER_MIN = -100000;
+const double NUMBER_MAX = 100000;
+const int NUMBER_DECIMALS = 2;
+} // namespace
 
 CaractCustomValueEditWidget::CaractCustomValueEditWidget(QWidget* parent)
     : QWidget(parent)
@@ -17,7 +25,11 @@ CaractCustomValueEditWidget::CaractCustomValueEditWidget(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     mEditNumeric->setPlaceholderText(tr("Placeholder Customized value"));
-    mEditNumeric->setValidator(new DoubleValidator(-100000, 100000, 2, mEditNumeric));
+    auto* typing = new DoubleValidator(NUMBER_MIN, NUMBER_MAX, NUMBER_DECIMALS);
+    typing->setStrict(true);
+    QValidator* validator = InputValidator::typingValidator(typing);
+    validator->setParent(mEditNumeric);
+    mEditNumeric->setValidator(validator);
     mEditNumeric->installEventFilter(this);
     layout->addWidget(mEditNumeric);
     layout->addWidget(mEditText);
@@ -32,6 +44,7 @@ void CaractCustomValueEditWidget::initVal(DocumentCaracteristic* caract, Documen
     mEditNumeric->hide();
     mEditText->hide();
     mType = caract ? caract->typeCaracteristicValue() : AttributeCaracteristicProperties::TYPE_TEXTE_VALUE;
+    mName = caract ? caract->localizedName() : QString();
     if (mType == AttributeCaracteristicProperties::TYPE_NUMERIC_VALUE) {
         mEditNumeric->show();
         mEditNumeric->setSuffixe(AttributeCaracteristicProperties::valueCaracteristique(
@@ -73,6 +86,15 @@ void CaractCustomValueEditWidget::onValueChanged(const QString& text)
     // The number is stored as a real, never as the typed text.
     mRow->setCustomValue(mType, mType == AttributeCaracteristicProperties::TYPE_NUMERIC_VALUE ? currentValue() : QVariant(text));
     emit valueChanged(text);
+}
+
+bool CaractCustomValueEditWidget::validate()
+{
+    if (mType != AttributeCaracteristicProperties::TYPE_NUMERIC_VALUE || mEditNumeric->text().trimmed().isEmpty())
+        return true;
+    const QScopedPointer<InputValidator> validator(
+        InputValidator::numberValidator(mName, NUMBER_MIN, NUMBER_MAX, NUMBER_DECIMALS));
+    return validator->checkEdit(mEditNumeric, this);
 }
 
 bool CaractCustomValueEditWidget::focusEdit()

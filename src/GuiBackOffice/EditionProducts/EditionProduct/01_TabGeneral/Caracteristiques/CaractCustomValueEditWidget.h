@@ -22,6 +22,10 @@ public:
     // Numeric: the typed number (invalid when empty or no number); custom text: the text;
     // text: an empty text; other types: invalid.
     QVariant currentValue() const;
+    // False, with a message naming the characteristic and the numbers it takes, when the
+    // typed number is not one from -100000 to 100000 with at most 2 decimals (an empty text
+    // is no typed number and passes).
+    bool validate();
     // Gives the focus to the edit shown (false when none is).
     bool focusEdit();
 
@@ -42,5 +46,6 @@ private:
     LineEdit* mEditNumeric;
     QLineEdit* mEditText;
     DocumentProductCaracteristic* mRow = nullptr;
+    QString mName;
     AttributeCaracteristicProperties::TypeValue mType = AttributeCaracteristicProperties::TYPE_TEXTE_VALUE;
 };

@@ -113,6 +113,8 @@ void CaracteristicLineWidget::updateEnableComboBoxCaracteristicValues()
 
 bool CaracteristicLineWidget::validate()
 {
+    if (!mCustomEdit->validate())
+        return false;
     // The combo, not the key: a characteristic removed since shows as "...".
     if (idCaracteristic() < 0) {
         MessageBoxDravo::warning(this, QString(), tr("Undefined caracteristic !"), QMessageBox::Ok);
