@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -150,18 +151,6 @@ QStringList shownWindows(const MerchantAtXServer& merchant, const QProcess& prog
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Gives the program's window the keyboard's focus, as a window manager does when the window
-// under it closes; whether it has it.
-bool focusTheProgram(const MerchantAtXServer& merchant, const QProcess& program)
-{
-    return waitUntil(program, [&] {
-        if (merchant.focusOn(program.processId()))
-            return true;
-        merchant.focusProgram(program.processId());
-        return false;
-    });
-}
-
 // A window more than `before` shows (a question, a dialog); whether it did.
 bool waitForAnotherWindow(const MerchantAtXServer& merchant, const QProcess& program, int before)
 {
@@ -238,9 +227,7 @@ QString editTheProduct(const MerchantAtXServer& merchant, const QProcess& progra
 void TestQuitUnsaved::initTestCase()
 {
     MarketDatabaseModel::initSettingsNexaDBForShop();
-    bool ok = false;
-    MerchantAtXServer(QString()).xdotool({QStringLiteral("version")}, &ok);
-    QVERIFY2(ok, "xdotool (package xdotool) did not run");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool (package xdotool) is missing");
 }
 
 void TestQuitUnsaved::endedWithNobodyThere_data()
@@ -347,7 +334,7 @@ void TestQuitUnsaved::endedWithNobodyThere()
 }
 
 // The desktop session ends with a question allowed: the editor asks as Ctrl+Q does; Cancel keeps
-// the program running with the edit and cancels the session's end; Ctrl+Q then asks again, and Yes
+// the program running with the edit and cancels the session's end; File > Quit then asks again, and Yes
 // stores the edit.
 void TestQuitUnsaved::sessionEndCancelledKeepsTheEdit()
 {
@@ -387,10 +374,14 @@ void TestQuitUnsaved::sessionEndCancelledKeepsTheEdit()
     QVERIFY2(program.state() == QProcess::Running, qPrintable(endOfLog(home.log())));
     QVERIFY(mainWindowMarkedModified(merchant, program));
 
-    // Ctrl+Q asks again: the edit is still there; Yes stores it.
-    QVERIFY(focusTheProgram(merchant, program));
-    merchant.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
-    QVERIFY2(waitForAnotherWindow(merchant, program, windows), qPrintable(endOfLog(home.log())));
+    // File > Quit asks again: the edit is still there; Yes stores it. (The menu takes the keys
+    // whatever window the X server gives the focus to, without a window manager.)
+    const QString window = shownWindows(merchant, program).value(0);
+    merchant.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("20"),
+                      QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(500);
+    merchant.xdotool({QStringLiteral("key"), QStringLiteral("q")});
+    QVERIFY2(waitForAnotherWindow(merchant, program, windows), "File > Quit did not ask");
     merchant.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     QVERIFY(sessionManager.serveUntil([&] { return program.state() == QProcess::NotRunning; }, 20000));
     QCOMPARE(program.exitCode(), 0);
