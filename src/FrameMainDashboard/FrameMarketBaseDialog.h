@@ -42,10 +42,6 @@ public slots:
     void done(int result) override;
     void onFrameRaise() override;
 
-private:
-    // Unattended: logs that the frame is left with its changes unsaved; true then.
-    bool dropUnattended();
-
 protected:
     // Leaving with unsaved changes: asks `question` with Yes (the default, runs accept()), No and
     // Cancel; Cancel, Escape or closing the box keeps the frame open. True only for No, when the
@@ -61,4 +57,8 @@ protected:
     QPointer<ToolbarSecondaryFrame> mToolbarSecondary;
     QPointer<QVBoxLayout> mLayoutContent;
     DialogGeometryManager mGeometryManager;
+
+private:
+    // Unattended: logs that the frame is left with its changes unsaved; true then.
+    bool dropUnattended();
 };

@@ -14,8 +14,8 @@ FrameGeneral::FrameGeneral(QWidget* parent)
 void FrameGeneral::done(int result)
 {
     if (!mPage->saveProperties()
-        && !askLeaveUnsaved(tr("The general settings could not be saved (%1). Leave without saving them?")
-                                         .arg(mPage->errorString())))
+        && !askLeaveUnsaved(
+            tr("The general settings could not be saved (%1). Leave without saving them?").arg(mPage->errorString())))
         return;
     FrameMarketBaseDialog::done(result);
 }
