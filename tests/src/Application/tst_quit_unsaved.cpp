@@ -40,15 +40,20 @@ const QString TYPED = QStringLiteral("Grand ");
 // Ended unattended, the program is gone within this.
 const int END_MS = 5000;
 
-// A merchant's computer: a project with PRODUCT and another product, last opened there and closed cleanly (the program
-// opens it without reading it whole), and the program's folders.
+// A merchant's computer: its screen (a private X server), a project with PRODUCT and another
+// product, last opened there and closed cleanly (the program opens it without reading it whole),
+// and the program's folders.
 class MerchantHome
 {
 public:
-    bool make()
+    // Empty when it is ready, else what is missing.
+    QString make()
     {
+        mDisplay = mServer.start();
+        if (mDisplay.isEmpty())
+            return QStringLiteral("Xvfb (package xvfb) did not start");
         if (!mDir.isValid())
-            return false;
+            return QStringLiteral("no temporary folder");
         mProject = mDir.filePath(QStringLiteral("shop/"));
         // The project's clean close is kept where the program looks for it.
         const QByteArray cache = qgetenv("XDG_CACHE_HOME");
@@ -72,14 +77,19 @@ public:
             settings.addOpenedProject(mProject);
         }
         qputenv(ApplicationUtils::ENV_SETTINGS_DIR, settingsFolder);
-        return made;
+        return made ? QString() : QStringLiteral("the project was not made");
     }
 
-    QProcessEnvironment environment(const QString& display) const
+    QString display() const { return mDisplay; }
+
+    // The program's, with its desktop session's manager at that address, when one is given.
+    QProcessEnvironment environment(const QString& sessionManager = QString()) const
     {
-        QProcessEnvironment environment = programTestEnvironment(mDir.path(), display);
+        QProcessEnvironment environment = programTestEnvironment(mDir.path(), mDisplay);
         environment.insert(QStringLiteral("TM_LOG_FILE"), logFile());
         environment.remove(QStringLiteral("SESSION_MANAGER"));
+        if (!sessionManager.isEmpty())
+            environment.insert(QStringLiteral("SESSION_MANAGER"), sessionManager);
         return environment;
     }
 
@@ -125,6 +135,8 @@ public:
     }
 
 private:
+    PrivateXServer mServer;
+    QString mDisplay;
     QTemporaryDir mDir;
     QString mProject;
     long long mProductId = -1;
@@ -247,18 +259,15 @@ void TestQuitUnsaved::endedWithNobodyThere()
 {
     QFETCH(UnattendedEnding, ending);
     MerchantHome home;
-    QVERIFY(home.make());
-    PrivateXServer server;
-    const QString display = server.start();
-    QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
-    const MerchantAtXServer merchant(display);
+    const QString missing = home.make();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    const MerchantAtXServer merchant(home.display());
     XSessionManager sessionManager;
-    QProcessEnvironment environment = home.environment(display);
     if (ending == UnattendedEnding::SessionEndWithoutQuestion) {
         QString error;
         QVERIFY2(sessionManager.start(&error), qPrintable(error));
-        environment.insert(QStringLiteral("SESSION_MANAGER"), sessionManager.address());
     }
+    const QProcessEnvironment environment = home.environment(sessionManager.address());
 
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -339,19 +348,15 @@ void TestQuitUnsaved::endedWithNobodyThere()
 void TestQuitUnsaved::sessionEndCancelledKeepsTheEdit()
 {
     MerchantHome home;
-    QVERIFY(home.make());
-    PrivateXServer server;
-    const QString display = server.start();
-    QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
-    const MerchantAtXServer merchant(display);
+    const QString missing = home.make();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    const MerchantAtXServer merchant(home.display());
     XSessionManager sessionManager;
     QString error;
     QVERIFY2(sessionManager.start(&error), qPrintable(error));
-    QProcessEnvironment environment = home.environment(display);
-    environment.insert(QStringLiteral("SESSION_MANAGER"), sessionManager.address());
 
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(home.environment(sessionManager.address()));
     program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
     QVERIFY(program.waitForStarted(10000));
     QVERIFY(sessionManager.serveUntil([&] { return sessionManager.hasClient(); }, 20000));
