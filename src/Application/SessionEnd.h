@@ -1,9 +1,17 @@
 #pragma once
-// The end of the program asked from outside: SIGTERM (what a logout or a shutdown sends) and the
-// desktop session's end close the project and quit as Ctrl+Q does, so that the project is closed
-// cleanly and is not read whole for damage at its next opening. The signal handler only writes a
-// byte to a pipe, which the GUI thread reads.
+// The end of the program asked from outside.
+//
+// SIGTERM (what a logout or a shutdown sends) is an unattended close: nothing is asked and nothing
+// waits for an answer. The windows over the main window are closed as their Cancel does, the
+// frames are left as their Back does with the changes nobody confirmed dropped (the log names
+// each), then the project is closed cleanly and the program ends with 0. The signal handler only
+// writes a byte to a pipe, which the GUI thread reads.
+//
+// The desktop session's end asks as Ctrl+Q does where the session manager allows a question; when
+// the merchant stays, the session's end is cancelled. Where it allows none, the close is unattended.
 #include <QObject>
+
+class QSessionManager;
 
 class SessionEnd : public QObject
 {
@@ -13,8 +21,14 @@ public:
     // Once the application exists.
     static void install();
 
+protected:
+    // The application's quit event, sent when the session manager ends the program.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit SessionEnd(int readEnd, QObject* parent);
-    // Closes the modal windows as their Cancel does, then the main window as Ctrl+Q does.
-    static void quitAsAsked(int tries = 0);
+    static void onCommitDataRequest(QSessionManager& manager);
+    static void closeUnattended(const char* why);
+    // One step of the unattended close; the next one runs once the event loops have unwound.
+    static void closeStep();
 };

@@ -2,10 +2,17 @@
 
 #include "ColorUtils.h"
 #include "DrawUtils.h"
+#include "LogUtils.h"
 #include "MessageBoxDravo.h"
 #include "StringUtils.h"
 
 #include <QGroupBox>
+
+namespace {
+
+bool gFramesUnattended = false;
+
+} // namespace
 
 FrameMarketBaseDialog::FrameMarketBaseDialog(QWidget* parent, const QString& title)
     : FrameDialogBaseCommon(parent, title)
@@ -87,14 +94,52 @@ void FrameMarketBaseDialog::done(int result)
     FrameDialogBaseCommon::done(result);
 }
 
+void FrameMarketBaseDialog::setUnattended(bool unattended)
+{
+    gFramesUnattended = unattended;
+}
+
+bool FrameMarketBaseDialog::isUnattended()
+{
+    return gFramesUnattended;
+}
+
+bool FrameMarketBaseDialog::dropUnattended()
+{
+    if (!gFramesUnattended)
+        return false;
+    LOG_STREAM(1) << metaObject()->className() << ": " << editedWorkName()
+                  << " left unsaved: its changes are dropped, nobody there to confirm them";
+    return true;
+}
+
+QString FrameMarketBaseDialog::editedWorkName() const
+{
+    return QLatin1Char('"') + windowTitle() + QLatin1Char('"');
+}
+
 bool FrameMarketBaseDialog::askSaveBeforeLeaving(const QString& question)
 {
+    if (dropUnattended())
+        return true;
     const auto answer = MessageBoxDravo::question(this, QString(), question,
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                                   QMessageBox::Yes);
+    // The program was told to end while the question was on screen.
+    if (dropUnattended())
+        return true;
     if (answer == QMessageBox::Yes)
         accept();
     return answer == QMessageBox::No;
+}
+
+bool FrameMarketBaseDialog::askLeaveUnsaved(const QString& question)
+{
+    if (dropUnattended())
+        return true;
+    const auto answer = MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::No);
+    return dropUnattended() || answer == QMessageBox::Yes;
 }
 
 void FrameMarketBaseDialog::onFrameRaise()

@@ -147,6 +147,12 @@ void WizardImportPrestashopDialog::stopThread()
         QApplication::processEvents();
 }
 
+void WizardImportPrestashopDialog::closeUnattended()
+{
+    stopThread();
+    Wizard::reject();
+}
+
 void WizardImportPrestashopDialog::reject()
 {
     if (canCloseWizardWithoutAnyQuestions()) {

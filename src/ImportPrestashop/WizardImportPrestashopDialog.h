@@ -49,6 +49,9 @@ public slots:
     void onErrorOccured(const QString& error);
     void onImportFinished();
     void reject() override;
+    // Closes without asking, nobody being there to answer: an import in progress is stopped and
+    // the project put back as it was; what an ended import committed stays.
+    void closeUnattended();
 
 private:
     // Asks the thread to stop and waits for it, showing that the project is being put back.

@@ -1,6 +1,5 @@
 #include "FrameGeneral.h"
 
-#include "MessageBoxDravo.h"
 #include "WidgetGeneral.h"
 
 FrameGeneral::FrameGeneral(QWidget* parent)
@@ -15,11 +14,8 @@ FrameGeneral::FrameGeneral(QWidget* parent)
 void FrameGeneral::done(int result)
 {
     if (!mPage->saveProperties()
-        && MessageBoxDravo::question(this, QString(),
-                                     tr("The general settings could not be saved (%1). Leave without saving them?")
-                                         .arg(mPage->errorString()),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes)
+        && !askLeaveUnsaved(
+            tr("The general settings could not be saved (%1). Leave without saving them?").arg(mPage->errorString())))
         return;
     FrameMarketBaseDialog::done(result);
 }

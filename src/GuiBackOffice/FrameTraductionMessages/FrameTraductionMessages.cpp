@@ -190,9 +190,7 @@ void FrameTraductionMessages::setModifiedState(bool modified)
 
 bool FrameTraductionMessages::leaveWithoutSaving()
 {
-    return MessageBoxDravo::question(this, QString(), tr("The messages could not be saved. Leave without saving them?"),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    return askLeaveUnsaved(tr("The messages could not be saved. Leave without saving them?"));
 }
 
 void FrameTraductionMessages::accept()

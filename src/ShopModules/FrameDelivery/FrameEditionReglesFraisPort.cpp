@@ -1,6 +1,5 @@
 #include "FrameEditionReglesFraisPort.h"
 
-#include "MessageBoxDravo.h"
 #include "WidgetEditionReglesFraisPort.h"
 
 FrameEditionReglesFraisPort::FrameEditionReglesFraisPort(QWidget* parent)
@@ -16,10 +15,7 @@ FrameEditionReglesFraisPort::FrameEditionReglesFraisPort(QWidget* parent)
 void FrameEditionReglesFraisPort::done(int result)
 {
     if (!mPage->saveProperties()
-        && MessageBoxDravo::question(this, QString(),
-                                     tr("The delivery settings could not be saved. Leave without saving them?"),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
+        && !askLeaveUnsaved(tr("The delivery settings could not be saved. Leave without saving them?")))
         return;
     FrameMarketBaseDialog::done(result);
 }

@@ -1,6 +1,5 @@
 #include "FrameEditionPayments.h"
 
-#include "MessageBoxDravo.h"
 #include "WidgetEditionPayments.h"
 
 FrameEditionPayments::FrameEditionPayments(QWidget* parent)
@@ -16,10 +15,7 @@ FrameEditionPayments::FrameEditionPayments(QWidget* parent)
 void FrameEditionPayments::done(int result)
 {
     if (!mPage->saveProperties()
-        && MessageBoxDravo::question(this, QString(),
-                                     tr("The payment settings could not be saved. Leave without saving them?"),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes)
+        && !askLeaveUnsaved(tr("The payment settings could not be saved. Leave without saving them?")))
         return;
     FrameMarketBaseDialog::done(result);
 }

@@ -1,6 +1,5 @@
 #include "FrameEditionReglesPromotion.h"
 
-#include "MessageBoxDravo.h"
 #include "WidgetGlobalPromotion.h"
 
 FrameEditionReglesPromotion::FrameEditionReglesPromotion(QWidget* parent)
@@ -20,9 +19,7 @@ QString FrameEditionReglesPromotion::messageLeaveUnsaved()
 void FrameEditionReglesPromotion::done(int result)
 {
     if (mPage->hasUnsavedChanges() && !mPage->saveProperties()
-        && MessageBoxDravo::question(this, QString(), messageLeaveUnsaved(), QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
-               != QMessageBox::Yes)
+        && !askLeaveUnsaved(messageLeaveUnsaved()))
         return;
     FrameMarketBaseDialog::done(result);
 }

@@ -7,6 +7,7 @@
 #include "tst_long_open.h"
 #include "tst_project_manager.h"
 #include "tst_quit_after_browsing.h"
+#include "tst_quit_unsaved.h"
 #include "tst_shell_frames.h"
 #include "tst_startup.h"
 
@@ -423,7 +424,8 @@ int main(int argc, char** argv)
     return runNamedTests<TestAppSettings, TestInfoProject, TestProjectSettings, TestPreferenceDialog,
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync,
-                    TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup, TestQuitAfterBrowsing, TestLongOpen>(argc, argv);
+                    TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup, TestQuitAfterBrowsing, TestLongOpen,
+                    TestQuitUnsaved>(argc, argv);
 }
 
 #include "tst_market_app.moc"

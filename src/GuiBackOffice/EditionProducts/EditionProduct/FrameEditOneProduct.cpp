@@ -514,6 +514,13 @@ void FrameEditOneProduct::accept()
     FrameMarketBaseDialog::accept();
 }
 
+QString FrameEditOneProduct::editedWorkName() const
+{
+    if (!mDocument || mDocument->sqlId() == -1)
+        return QStringLiteral("a new product");
+    return QStringLiteral("product %1 \"%2\"").arg(mDocument->sqlId()).arg(mDocument->valueString(FormProduct::F_LOC_NAME));
+}
+
 void FrameEditOneProduct::reject()
 {
     if (mForm->isModified() && !askSaveBeforeLeaving(tr("Save changes before quit ?")))

@@ -103,6 +103,10 @@ public slots:
     void accept() override;
     void reject() override;
 
+protected:
+    // The product, by its id and stored name.
+    QString editedWorkName() const override;
+
 private:
     // The first insert of a new product, the tabs' records and the product's values, in one
     // transaction. False, all rolled back, when any write failed.

@@ -1,6 +1,5 @@
 #include "FrameEditionTaxes.h"
 
-#include "MessageBoxDravo.h"
 #include "WidgetEditionTaxes.h"
 
 FrameEditionTaxes::FrameEditionTaxes(QWidget* parent)
@@ -15,9 +14,7 @@ FrameEditionTaxes::FrameEditionTaxes(QWidget* parent)
 void FrameEditionTaxes::done(int result)
 {
     if (!mPage->saveProperties()
-        && MessageBoxDravo::question(this, QString(), messageLeaveUnsaved(), QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
-               != QMessageBox::Yes)
+        && !askLeaveUnsaved(messageLeaveUnsaved()))
         return;
     FrameMarketBaseDialog::done(result);
 }
