@@ -35,7 +35,8 @@ public:
         ERROR_DAMAGED = 4,
         ERROR_READ_ONLY = 5,
         ERROR_SQL = 6,
-        ERROR_MODEL = 7 // a key of the model names a table the model does not declare
+        ERROR_MODEL = 7, // a key of the model names a table the model does not declare
+        ERROR_STOPPED = 8 // the check or the keyword index was stopped (LongWork::requestStop)
     };
 
     LocalSqlDatabase(const QString& filePath, NetSqlDatabase* model, const QString& projectName = QString());

@@ -77,8 +77,9 @@ void SessionEnd::install()
 
 void SessionEnd::quitAsAsked(int tries)
 {
-    // A project being opened (its check, its keyword index) is let open first.
+    // A project being opened (its check, its keyword index) is stopped first, left as it was.
     if (LongWork::isRunning()) {
+        LongWork::requestStop();
         QTimer::singleShot(RETRY_MS, qApp, [tries] { quitAsAsked(tries); });
         return;
     }

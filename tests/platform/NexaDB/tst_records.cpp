@@ -1000,7 +1000,8 @@ void TestRecords::fullTextFillingToldItsProgress()
     const QList<QPair<long long, long long>> expected{{0, total},
                                                       {FullTextIndexerRequester::PROGRESS_STEP, total},
                                                       {2 * FullTextIndexerRequester::PROGRESS_STEP, total},
-                                                      {total, total}};
+                                                      {total, total},
+                                                      {0, 0}}; // the commit, which has no count
     QCOMPARE(told, expected);
 }
 
