@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -183,8 +184,20 @@ int main(int argc, char** argv)
     LongWork::setRunner([&](const QString& title, const QString& text, const LongWork::Work& work) {
         QElapsedTimer timer;
         timer.start();
-        const bool done = shown(title, text, work);
-        works << QStringLiteral("%1 ms: %2").arg(timer.nsecsElapsed() / 1e6, 0, 'f', 0).arg(text.section(QLatin1Char('\n'), 0, 0));
+        // When the work said it had no count left (its commit).
+        std::atomic<qint64> uncounted{-1};
+        const bool done = shown(title, text, [&](const LongWork::Progress& progress) {
+            return work([&](long long workDone, long long total) {
+                if (total == 0 && workDone == 0)
+                    uncounted = timer.nsecsElapsed();
+                progress(workDone, total);
+            });
+        });
+        const qint64 end = timer.nsecsElapsed();
+        works << QStringLiteral("%1 ms: %2%3")
+                     .arg(end / 1e6, 0, 'f', 0)
+                     .arg(text.section(QLatin1Char('\n'), 0, 0))
+                     .arg(uncounted >= 0 ? QStringLiteral(" (its commit %1 ms)").arg((end - uncounted) / 1e6, 0, 'f', 0) : QString());
         return done;
     });
     QWidget manager;
@@ -199,6 +212,7 @@ int main(int argc, char** argv)
     qint64 longestStall = 0;
     qint64 lastBarMove = -1;
     qint64 longestStill = 0;
+    int stillTicks = 0; // ticks with the bar still for more than 200 ms
     QPair<int, int> lastBar(-1, -1);
     QTimer tick;
     tick.setInterval(5);
@@ -217,6 +231,8 @@ int main(int argc, char** argv)
         // A busy bar moves by itself.
         if (state != lastBar || bar->maximum() == 0 || lastBarMove < 0)
             lastBarMove = now;
+        if (now - lastBarMove > 200 && state == lastBar && lastBarMove >= 0)
+            ++stillTicks;
         longestStill = qMax(longestStill, now - lastBarMove);
         lastBar = state;
     });
@@ -242,7 +258,8 @@ int main(int argc, char** argv)
             indexMs = work.section(QLatin1Char(' '), 0, 0).toDouble();
     }
     std::printf("longest GUI stall %lld ms (target 200 ms): %s\n", longestStall, longestStall <= 200 ? "met" : "MISSED");
-    std::printf("longest still bar %lld ms (target 200 ms): %s\n", longestStill, longestStill <= 200 ? "met" : "MISSED");
+    std::printf("longest still bar %lld ms (target 200 ms): %s; %d ticks of 5 ms beyond 200 ms\n", longestStill,
+                longestStill <= 200 ? "met" : "MISSED", stillTicks);
     const double plainMs = plainBuildMs(ProjectShop::instance()->activeLocalDB()->database());
     if (indexMs < 0 || plainMs <= 0) {
         std::fprintf(stderr, "no index build timed\n");

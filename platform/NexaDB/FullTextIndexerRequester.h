@@ -60,7 +60,7 @@ public:
     // unless a filling is given its own. A filling stops when the long work it is part of is
     // asked to (LongWork::requestStop): it fails, its transaction rolled back.
     using ProgressHandler = std::function<void(long long done, long long total)>;
-    static constexpr int PROGRESS_STEP = 2000;
+    static constexpr int PROGRESS_STEP = 500;
     static void setProgressHandler(ProgressHandler handler);
     // Creates the index when the database has none and fills it from every document, on the
     // calling thread's connection (inside the caller's transaction when one is open). True

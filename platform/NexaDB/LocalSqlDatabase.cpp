@@ -238,9 +238,37 @@ bool LocalSqlDatabase::checkIntegrity(Errorable* error) const
     }
     QSqlDatabase::removeDatabase(name);
     if (problem.isEmpty())
-        return true;
+        return !hasWal || applyLeftWal(error);
+    // Interrupted: the caller says so.
+    if (LongWork::stopRequested())
+        return false;
     report(error, ERROR_DAMAGED,
            tr("The database %1 is damaged (%2): it was left unchanged.").arg(QDir::toNativeSeparators(mFilePath), problem));
+    return false;
+}
+
+bool LocalSqlDatabase::applyLeftWal(Errorable* error) const
+{
+    // The transactions a -wal left holds are written into the file here, on the check's thread:
+    // the GUI thread's connection would read the whole -wal at its opening and write it into the
+    // file at its first commit. The file holds the same data after.
+    const QString name = mConnectionPrefix + QStringLiteral("_wal");
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(mFilePath);
+        QSqlQuery query(db);
+        if (!db.open())
+            problem = db.lastError().text();
+        else if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+            problem = query.lastError().text();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (problem.isEmpty())
+        return true;
+    report(error, ERROR_SQL, tr("The database %1 can't be opened: %2").arg(QDir::toNativeSeparators(mFilePath), problem));
     return false;
 }
 

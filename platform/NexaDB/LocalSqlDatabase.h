@@ -90,6 +90,8 @@ public:
 
 private:
     bool checkIntegrity(Errorable* error) const;
+    // Writes what a -wal file left holds into the database file (a checkpoint).
+    bool applyLeftWal(Errorable* error) const;
     // Whether the file is as this program left it at a clean close (no journal beside it, the
     // same size, time and change counter); then its integrity is not read again at open.
     bool closedCleanly() const;
