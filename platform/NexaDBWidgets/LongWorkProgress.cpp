@@ -156,13 +156,16 @@ bool isInside(QObject* object, const QWidget* box)
 }
 
 // While the work runs, the merchant's clicks and keys reach only its box; the close button of a
-// window stops the work.
+// window stops the work. The window system's events come to a window first, which passes them on
+// to its widgets: they are taken or not there. A shortcut comes to its action.
 class InputOutsideBox : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         LongWorkBox* box = currentBox();
+        if (!watched->isWidgetType() && event->type() != QEvent::Shortcut)
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -184,7 +187,7 @@ public:
         case QEvent::KeyRelease:
             return !box || !box->isVisible() || !isInside(watched, box);
         case QEvent::Close:
-            if (event->spontaneous() && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            if (event->spontaneous() && static_cast<QWidget*>(watched)->isWindow()) {
                 if (box)
                     box->stop();
                 else

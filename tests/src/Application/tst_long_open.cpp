@@ -444,7 +444,12 @@ void TestLongOpen::stopLeavesTheProjectAsItWas()
             if (!opening.isHeld() || clicked || !stop)
                 return;
             clicked = true;
-            merchantClick(stop);
+            // Through its window, as the window system delivers the merchant's click.
+            if (reachForMerchant(stop, QPoint(), "click", __FILE__, __LINE__)) {
+                QWidget* window = stop->window();
+                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::KeyboardModifiers(),
+                                  stop->mapTo(window, stop->rect().center()));
+            }
             opening.release();
         });
         watch.start();
