@@ -16,8 +16,14 @@ std::function<void()>& sequenceEnd()
     return handler;
 }
 
-// Works and sequences being run.
+// Sequences being run (each work is one), and works.
 QAtomicInt& running()
+{
+    static QAtomicInt count;
+    return count;
+}
+
+QAtomicInt& working()
 {
     static QAtomicInt count;
     return count;
@@ -53,17 +59,20 @@ bool LongWork::run(const QString& title, const QString& text, const Work& work)
     if (stopRequested())
         return false;
     const Runner& runner = installedRunner();
-    return runner ? runner(title, text, work) : work([](long long, long long) {});
+    working().ref();
+    const bool done = runner ? runner(title, text, work) : work([](long long, long long) {});
+    working().deref();
+    return done;
 }
 
 bool LongWork::isRunning()
 {
-    return running().loadAcquire() > 0;
+    return working().loadAcquire() > 0;
 }
 
 void LongWork::requestStop()
 {
-    if (isRunning())
+    if (running().loadAcquire() > 0)
         stopping().storeRelease(1);
 }
 

@@ -37,7 +37,8 @@ public:
 
     // False when the work failed or was stopped (see stopRequested()).
     static bool run(const QString& title, const QString& text, const Work& work);
-    // Whether a work or a sequence is being run (the caller waits for it).
+    // Whether a work is being run (the caller waits for it; between the works of a sequence, the
+    // caller's own steps, a question among them, are not).
     static bool isRunning();
     // Asks the work being run, and the rest of its sequence, to stop; nothing when none runs.
     static void requestStop();
