@@ -21,6 +21,7 @@
 #include "TableProduct.h"
 #include "FormProduct.h"
 
+#include "BenchFtsBaseline.h"
 #include "BenchProject.h"
 
 #include <QApplication>
@@ -42,14 +43,6 @@ QString loadAverage()
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
                                           : QStringLiteral("?");
-}
-
-bool exec(QSqlQuery& query, const QString& sql)
-{
-    if (query.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(200)), qPrintable(query.lastError().text()));
-    return false;
 }
 
 // `count` products in two languages, each with a reference, a name, a summary and a description
@@ -79,8 +72,8 @@ bool makeProject(const QString& folder, int count)
     QElapsedTimer timer;
     timer.start();
     QSqlQuery query(database->database());
-    if (!exec(query, QStringLiteral("BEGIN IMMEDIATE"))
-        || !exec(query, QStringLiteral("INSERT INTO %1 (%2, %3) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+    if (!benchExec(query, QStringLiteral("BEGIN IMMEDIATE"))
+        || !benchExec(query, QStringLiteral("INSERT INTO %1 (%2, %3) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
                                        "FROM n WHERE i < %4) SELECT 'FW-DR-' || i, 10 + i % 90 FROM n")
                             .arg(product->sqlName(), product->getField(TableProduct::F_REFERENCE)->sqlName(),
                                  product->getField(FormProduct::F_PRICE)->sqlName())
@@ -93,7 +86,7 @@ bool makeProject(const QString& folder, int count)
     const QList<long long> langs = project->langIds();
     for (int l = 0; l < langs.size(); ++l) {
         const int t = l % 2;
-        if (!exec(query, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) SELECT %7, %8, '%9 ' || %7, '%10', "
+        if (!benchExec(query, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) SELECT %7, %8, '%9 ' || %7, '%10', "
                                         "'%11 N° ' || %7 FROM %12")
                              .arg(localized->sqlName(), localized->getField(fkProduct)->sqlName(),
                                   localized->getField(fkLang)->sqlName(),
@@ -106,8 +99,8 @@ bool makeProject(const QString& folder, int count)
                                   descriptions.at(t), product->sqlName())))
             return false;
     }
-    if (!exec(query, QStringLiteral("DROP TABLE IF EXISTS ") + FullTextIndexerRequester::TABLE_NAME)
-        || !exec(query, QStringLiteral("COMMIT")))
+    if (!benchExec(query, QStringLiteral("DROP TABLE IF EXISTS ") + FullTextIndexerRequester::TABLE_NAME)
+        || !benchExec(query, QStringLiteral("COMMIT")))
         return false;
     query.finish();
     std::printf("made %d products in %d languages in %.0f ms\n", count, int(langs.size()), timer.nsecsElapsed() / 1e6);
@@ -124,29 +117,6 @@ bool copyProject(const QString& from, const QString& to)
             return false;
     }
     return true;
-}
-
-// The plain FTS5 build of the index's texts: copied to a table of their own first (not timed),
-// then one statement fills a new FTS5 table of the same tokenizer, committed. Milliseconds; -1
-// on failure.
-double plainBuildMs(const QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    const QString index = FullTextIndexerRequester::TABLE_NAME;
-    const QString text = FullTextIndexerRequester::COLUMN_TEXT;
-    if (!exec(query, QStringLiteral("CREATE TABLE bench_texts AS SELECT rowid AS id, %1 AS t FROM %2").arg(text, index)))
-        return -1;
-    QElapsedTimer timer;
-    timer.start();
-    if (!exec(query, QStringLiteral("BEGIN IMMEDIATE"))
-        || !exec(query, QStringLiteral("CREATE VIRTUAL TABLE bench_plain USING fts5(t, tokenize = 'trigram case_sensitive 0')"))
-        || !exec(query, QStringLiteral("INSERT INTO bench_plain (rowid, t) SELECT id, t FROM bench_texts"))
-        || !exec(query, QStringLiteral("COMMIT")))
-        return -1;
-    const double ms = timer.nsecsElapsed() / 1e6;
-    exec(query, QStringLiteral("DROP TABLE bench_plain"));
-    exec(query, QStringLiteral("DROP TABLE bench_texts"));
-    return ms;
 }
 
 } // namespace
@@ -260,7 +230,7 @@ int main(int argc, char** argv)
     std::printf("longest GUI stall %lld ms (target 200 ms): %s\n", longestStall, longestStall <= 200 ? "met" : "MISSED");
     std::printf("longest still bar %lld ms (target 200 ms): %s; %d ticks of 5 ms beyond 200 ms\n", longestStill,
                 longestStill <= 200 ? "met" : "MISSED", stillTicks);
-    const double plainMs = plainBuildMs(ProjectShop::instance()->activeLocalDB()->database());
+    const double plainMs = plainFtsBuildMs(ProjectShop::instance()->activeLocalDB()->database());
     if (indexMs < 0 || plainMs <= 0) {
         std::fprintf(stderr, "no index build timed\n");
         return 1;
