@@ -69,6 +69,7 @@
 #include "TableProductStock.h"
 #include "TableRelation.h"
 
+#include "BenchFtsBaseline.h"
 #include "BenchPaint.h"
 #include "BenchProgramStart.h"
 #include "BenchProject.h"
@@ -206,6 +207,8 @@ int gRounds = 7;
 // Next pages timed after each sort.
 const int SORT_PAGES = 20;
 
+QString loadAverage();
+
 // Fills the open `project` with `count` products in two languages (the first one made current)
 // and builds its keyword index, saying how long each took.
 bool seedProject(ProjectShop* project, int count, QList<long long>& langs, QList<long long>& topCategories)
@@ -239,7 +242,12 @@ bool seedProject(ProjectShop* project, int count, QList<long long>& langs, QList
         std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
         return false;
     }
-    std::printf("full-text index built in %.0f ms\n", timer.nsecsElapsed() / 1e6);
+    const double indexMs = timer.nsecsElapsed() / 1e6;
+    const double plainMs = plainFtsBuildMs(database->database());
+    std::printf("full-text index built in %.0f ms, plain FTS5 build of the same texts %.0f ms: %.2fx (target 1.5x): %s "
+                "(load %s)\n",
+                indexMs, plainMs, plainMs > 0 ? indexMs / plainMs : -1.0,
+                plainMs > 0 && indexMs <= 1.5 * plainMs ? "met" : "MISSED", qPrintable(loadAverage()));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Field.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "SqlRowWriter.h"
@@ -182,6 +183,8 @@ bool fillType(SqlSession* session, const DocumentDef* definition, Errorable* err
         }
         if (!writeText(insert, FullTextIndexerRequester::rowIdOf(type, id), parts, error))
             return false;
+        if (LongWork::stopRequested())
+            return failIndex(error, QStringLiteral("stopped"));
         progress.step();
     }
     return true;
@@ -217,8 +220,11 @@ bool createAndFill(SqlSession* session, Errorable* error,
         if (!fillType(session, model->documentDef(type), error, progress))
             return false;
     }
-    if (progress.handler)
+    if (progress.handler) {
         progress.handler(progress.total, progress.total);
+        // What follows (the commit) has no count.
+        progress.handler(0, 0);
+    }
     return true;
 }
 

@@ -182,6 +182,12 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
         const bool sound = LongWork::run(tr("Opening the project"), text, [this, error](const LongWork::Progress&) {
             return checkIntegrity(error);
         });
+        if (LongWork::stopRequested()) {
+            LOG_STREAM(1) << "database " << mFilePath << " not closed cleanly here: its check stopped after "
+                          << QString::number(timer.elapsed()) << " ms";
+            report(error, ERROR_STOPPED, tr("The check of the database was stopped."));
+            return false;
+        }
         LOG_STREAM(1) << "database " << mFilePath << " not closed cleanly here: whole file checked in "
                       << QString::number(timer.elapsed()) << " ms";
         if (!sound)
@@ -216,6 +222,7 @@ bool LocalSqlDatabase::checkIntegrity(Errorable* error) const
         if (!db.open()) {
             problem = db.lastError().text();
         } else {
+            SqliteQueryMultiThread::stopWithLongWork(db, true);
             QSqlQuery query(db);
             if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
                 problem = query.lastError().text();
@@ -231,9 +238,37 @@ bool LocalSqlDatabase::checkIntegrity(Errorable* error) const
     }
     QSqlDatabase::removeDatabase(name);
     if (problem.isEmpty())
-        return true;
+        return !hasWal || applyLeftWal(error);
+    // Interrupted: the caller says so.
+    if (LongWork::stopRequested())
+        return false;
     report(error, ERROR_DAMAGED,
            tr("The database %1 is damaged (%2): it was left unchanged.").arg(QDir::toNativeSeparators(mFilePath), problem));
+    return false;
+}
+
+bool LocalSqlDatabase::applyLeftWal(Errorable* error) const
+{
+    // The transactions a -wal left holds are written into the file here, on the check's thread:
+    // the GUI thread's connection would read the whole -wal at its opening and write it into the
+    // file at its first commit. The file holds the same data after.
+    const QString name = mConnectionPrefix + QStringLiteral("_wal");
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(mFilePath);
+        QSqlQuery query(db);
+        if (!db.open())
+            problem = db.lastError().text();
+        else if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+            problem = query.lastError().text();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (problem.isEmpty())
+        return true;
+    report(error, ERROR_SQL, tr("The database %1 can't be opened: %2").arg(QDir::toNativeSeparators(mFilePath), problem));
     return false;
 }
 
@@ -363,7 +398,10 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     }
     const QThread* caller = QThread::currentThread();
     const auto buildIndex = [this, caller, &indexError, &indexBuilt](const LongWork::Progress& progress) {
+        const QSqlDatabase db = database();
+        SqliteQueryMultiThread::stopWithLongWork(db, true);
         const bool indexed = FullTextIndexerRequester::ensureIndex(this, &indexError, &indexBuilt, progress);
+        SqliteQueryMultiThread::stopWithLongWork(db, false);
         // A worker's own connection: its statements finalized, then closed.
         if (QThread::currentThread() != caller) {
             SqlSession::clearCurrentThread();
@@ -377,6 +415,11 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
                         tr("Building the keyword search index...\n\nThe project has none yet: it is built once, "
                            "then kept up to date."),
                         buildIndex);
+    if (!indexed && LongWork::stopRequested()) {
+        LOG_STREAM(1) << "full-text index of " << mFilePath << " stopped: left to build at the next opening";
+        report(error, ERROR_STOPPED, tr("The building of the keyword search index was stopped."));
+        return false;
+    }
     if (!indexed) {
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(indexError.errorMessage()));
         return false;

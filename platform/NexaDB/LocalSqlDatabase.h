@@ -35,7 +35,8 @@ public:
         ERROR_DAMAGED = 4,
         ERROR_READ_ONLY = 5,
         ERROR_SQL = 6,
-        ERROR_MODEL = 7 // a key of the model names a table the model does not declare
+        ERROR_MODEL = 7, // a key of the model names a table the model does not declare
+        ERROR_STOPPED = 8 // the check or the keyword index was stopped (LongWork::requestStop)
     };
 
     LocalSqlDatabase(const QString& filePath, NetSqlDatabase* model, const QString& projectName = QString());
@@ -89,6 +90,8 @@ public:
 
 private:
     bool checkIntegrity(Errorable* error) const;
+    // Writes what a -wal file left holds into the database file (a checkpoint).
+    bool applyLeftWal(Errorable* error) const;
     // Whether the file is as this program left it at a clean close (no journal beside it, the
     // same size, time and change counter); then its integrity is not read again at open.
     bool closedCleanly() const;

@@ -9,6 +9,7 @@
 #include "LocalDatabaseGuiThread.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecordFile.h"
 #include "SystemTables.h"
@@ -140,6 +141,8 @@ bool Project::openProject(const QString& path, bool create, QWidget* parent)
 bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProjectManager::TypeProjectInitialisation type)
 {
     clearError();
+    // The check and the keyword index below are one work for the merchant: one box, one Stop.
+    const LongWork::Sequence longWork;
     if ((mOpen || mLocalDB) && !closeProject())
         return failOpening(parent, ERROR_MODEL, tr("The open project can't be closed."));
 
@@ -287,7 +290,15 @@ void Project::showWarning(QWidget*, const QString& message)
 
 bool Project::failOpening(QWidget* parent, int code, const QString& message)
 {
-    setError(ErrorableCode(ProjectError(code), message));
+    // Stopped by the merchant or by the end of the session: nothing to tell them.
+    const bool stopped = LongWork::stopRequested();
+    if (stopped) {
+        const QString dir = mLocalDB ? QFileInfo(mLocalDB->filePath()).absolutePath() + QLatin1Char('/') : mProjectDir;
+        LOG_STREAM(1) << "opening stopped: project closed " << dir << " as it was";
+        setError(ErrorableCode(ERROR_STOPPED, tr("The opening of the project was stopped: it was left as it was.")));
+    } else {
+        setError(ErrorableCode(ProjectError(code), message));
+    }
     releaseDatabase();
     for (const QString& file : qAsConst(mCreatedFiles))
         QFile::remove(file);
@@ -296,7 +307,7 @@ bool Project::failOpening(QWidget* parent, int code, const QString& message)
     mCreatedFiles.clear();
     mCreatedFolders.clear();
     mLangObjects.clear();
-    if (parent)
+    if (parent && !stopped)
         showWarning(parent, message);
     return false;
 }

@@ -43,6 +43,10 @@ class QWidget;
 // aside through SQLite ("local.sqlite.damaged", "-2", ... never overwritten) and
 // confirmRepair() is asked. Refused, the copy is removed, the database is left as it was and
 // the project is not opened (ERROR_REPAIR_REFUSED).
+//
+// The opening's long work (LongWork: the whole-file check, the first keyword index) can be
+// stopped: the project is then closed as it was, nothing said but the log, and its next opening
+// does what was stopped (ERROR_STOPPED).
 class Project : public QObject, public Errorable
 {
     Q_OBJECT
@@ -60,7 +64,8 @@ public:
         ERROR_TOO_NEW,         // descriptor of a later format
         ERROR_DATABASE,        // the database refused (see LocalSqlDatabase::OpenError)
         ERROR_MODEL,           // no model, a key of it to an undeclared table, or a hook of it failed
-        ERROR_REPAIR_REFUSED   // the user chose not to repair the database (left as it was)
+        ERROR_REPAIR_REFUSED,  // the user chose not to repair the database (left as it was)
+        ERROR_STOPPED          // the opening's long work was stopped (left as it was)
     };
 
     // What opening an existing project found missing in its database, before recreating it.

@@ -2,6 +2,7 @@
 
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 
 #include <QAtomicInteger>
 #include <QByteArray>
@@ -20,6 +21,15 @@
 #include <cmath>
 
 namespace {
+
+// The SQLite connection of an open QSQLITE database; null otherwise.
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
 
 // ---- connection registry ------------------------------------------------------------------
 
@@ -393,14 +403,22 @@ void SqliteQueryMultiThread::closeAllConnexions(const LocalSqlDatabase* database
     tThreadConnections.prefixAndNames.removeAll(qMakePair(database->connectionPrefix(), connectionName(database)));
 }
 
+void SqliteQueryMultiThread::stopWithLongWork(const QSqlDatabase& db, bool on)
+{
+    sqlite3* sqlite = sqliteHandle(db);
+    if (!sqlite)
+        return;
+    // Every few thousand virtual machine steps: well under a millisecond.
+    const int steps = 4000;
+    if (on)
+        sqlite3_progress_handler(sqlite, steps, [](void*) { return LongWork::stopRequested() ? 1 : 0; }, nullptr);
+    else
+        sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
+}
+
 bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)
 {
-    if (!db.isOpen() || !db.driver())
-        return false;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* sqlite = sqliteHandle(db);
     if (!sqlite)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -424,9 +442,7 @@ bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)
 
 QCollator* SqliteQueryMultiThread::newLocaleCollator(const QSqlDatabase& db)
 {
-    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        const void* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (const void* sqlite = sqliteHandle(db)) {
         QMutexLocker lock(&collatorsMutex());
         if (const QCollator* collator = collators().value(sqlite))
             return new QCollator(*collator);

@@ -38,6 +38,9 @@ public:
     // from zero and groups thousands ("1,234,567.89"), NULL for a NULL argument. Also
     // registers the collation LOCALE_COLLATION.
     static bool registerSqlFunctions(QSqlDatabase& db);
+    // While `on`, a statement of `db` ends with an interruption error once the long work being
+    // run is asked to stop (LongWork::requestStop).
+    static void stopWithLongWork(const QSqlDatabase& db, bool on);
 
 private:
     friend class LocalSqlDatabase;

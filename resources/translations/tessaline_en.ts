@@ -2348,6 +2348,14 @@ The project has none yet: it is built once, then kept up to date.</source>
 
 The project has none yet: it is built once, then kept up to date.</translation>
     </message>
+    <message>
+        <source>The check of the database was stopped.</source>
+        <translation>The check of the database was stopped.</translation>
+    </message>
+    <message>
+        <source>The building of the keyword search index was stopped.</source>
+        <translation>The building of the keyword search index was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>
@@ -2397,6 +2405,17 @@ The project has none yet: it is built once, then kept up to date.</translation>
     <message>
         <source>All messages</source>
         <translation>All messages</translation>
+    </message>
+</context>
+<context>
+    <name>LongWorkProgress</name>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Stopping...</translation>
     </message>
 </context>
 <context>
@@ -3558,6 +3577,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>No project is open.</source>
         <translation>No project is open.</translation>
+    </message>
+    <message>
+        <source>The opening of the project was stopped: it was left as it was.</source>
+        <translation>The opening of the project was stopped: it was left as it was.</translation>
     </message>
 </context>
 <context>

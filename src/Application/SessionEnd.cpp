@@ -143,8 +143,9 @@ void SessionEnd::closeUnattended(const char* why)
 void SessionEnd::closeStep()
 {
     const auto next = [] { QTimer::singleShot(UNATTENDED_STEP_MS, qApp, &SessionEnd::closeStep); };
-    // A project being opened (its check, its keyword index) is let open first.
+    // A project being opened (its check, its keyword index) is stopped first, left as it was.
     if (LongWork::isRunning()) {
+        LongWork::requestStop();
         unattendedSince.restart();
         next();
         return;

@@ -22,7 +22,7 @@ public:
         // leftovers on its host removed.
         CleanUps = 0x4,
         // The long work of a project's opening (its check, its first keyword index) shown, off the
-        // GUI thread.
+        // GUI thread, with its Stop.
         LongWorkProgress = 0x8,
         // The start-up probe, when TM_STARTUP_PROBE asks for it.
         ShownProbe = 0x10,

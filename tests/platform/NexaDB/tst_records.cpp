@@ -983,7 +983,7 @@ void TestRecords::fullTextFillingToldItsProgress()
     RecordsFixture f;
     QVERIFY(f.open());
     const NetSqlTable* product = f.model.getNsTable("product");
-    const int documents = 2 * FullTextIndexerRequester::PROGRESS_STEP + 500;
+    const int documents = 2 * FullTextIndexerRequester::PROGRESS_STEP + FullTextIndexerRequester::PROGRESS_STEP / 2;
     QVERIFY(f.exec(QString("INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                            "WHERE i < %3) SELECT 'R-' || i FROM n")
                        .arg(product->sqlName(), product->getField("reference")->sqlName())
@@ -997,10 +997,11 @@ void TestRecords::fullTextFillingToldItsProgress()
     // Every document indexed: the products and the few others of the shop.
     const long long total = f.scalar("SELECT COUNT(*) FROM " + FullTextIndexerRequester::TABLE_NAME).toLongLong();
     QVERIFY(total >= documents);
-    const QList<QPair<long long, long long>> expected{{0, total},
-                                                      {FullTextIndexerRequester::PROGRESS_STEP, total},
-                                                      {2 * FullTextIndexerRequester::PROGRESS_STEP, total},
-                                                      {total, total}};
+    QList<QPair<long long, long long>> expected{{0, total}};
+    for (long long step = FullTextIndexerRequester::PROGRESS_STEP; step <= total; step += FullTextIndexerRequester::PROGRESS_STEP)
+        expected.append({step, total});
+    expected.append({total, total});
+    expected.append({0, 0}); // the commit, which has no count
     QCOMPARE(told, expected);
 }
 

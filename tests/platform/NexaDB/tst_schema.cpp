@@ -520,6 +520,9 @@ void TestSchema::opensDatabaseLeftByCrash()
     }
     LocalSqlDatabase recovered(copy, &model);
     QVERIFY2(recovered.open(false, &error), qPrintable(error.errorMessage()));
+    // Written into the file by the check, which a large project waits for in its box: the
+    // opened connection has no -wal to read nor to write back at its first commit.
+    QCOMPARE(QFileInfo(copy + "-wal").size(), 0);
     QCOMPARE(selectOne(recovered.database(), "SUM(int_stock_physical) FROM product").toInt(), 6);
 }
 

@@ -14,15 +14,18 @@
 #include "UserApplicationSettings.h"
 
 #include "DanglingRows.h"
+#include "MerchantClicks.h"
 #include "PrivateXServer.h"
 #include "ProgramEnvironment.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSemaphore>
 #include <QSqlError>
@@ -37,6 +40,9 @@ namespace {
 
 // Enough for the keyword index's filling to show its box for a few seconds.
 const int OPENED_PRODUCTS = 100000;
+
+// What the program's log says after reading a project's whole file.
+const QString WHOLE_FILE_CHECKED = QStringLiteral("not closed cleanly here: whole file checked");
 
 // A copy of a project folder, file by file, as a merchant's copy or a restored backup.
 bool copyProjectFolder(const QString& from, const QString& to)
@@ -110,8 +116,166 @@ struct BoxSeen
     bool shown = false;
     int paintedGrabs = 0;    // grabs with the text drawn on a background that is not black
     bool barPartlyFilled = false;
+    bool textWhole = false; // every line of the text shown, above the bar
     QString text;
 };
+
+// The opening's works shown as the program shows them, the check (call 0) or the keyword index
+// (call 1) held at its start or half-way until released; the box's texts kept, in order.
+class HeldOpening
+{
+public:
+    explicit HeldOpening(bool holdIndex)
+        : mShown(LongWork::runner())
+    {
+        LongWork::setRunner([this, holdIndex](const QString& title, const QString& text, const LongWork::Work& work) {
+            const bool holdThis = holdIndex ? mCalls == 1 : mCalls == 0;
+            ++mCalls;
+            texts << text;
+            return mShown(title, text, [this, holdThis, holdIndex, &work](const LongWork::Progress& progress) {
+                if (holdThis && !holdIndex)
+                    hold();
+                bool heldOnce = false;
+                return work([&](long long done, long long total) {
+                    progress(done, total);
+                    if (holdThis && holdIndex && !heldOnce && 2 * done >= total && done < total) {
+                        heldOnce = true;
+                        hold();
+                    }
+                });
+            });
+        });
+    }
+    ~HeldOpening() { LongWork::setRunner(mShown); }
+    HeldOpening(const HeldOpening&) = delete;
+    HeldOpening& operator=(const HeldOpening&) = delete;
+
+    bool hasRunner() const { return bool(mShown); }
+    bool isHeld() const { return mHeld; }
+    void release() { mRelease.release(); }
+
+    QStringList texts;
+
+private:
+    void hold()
+    {
+        mHeld = true;
+        mRelease.tryAcquire(1, 30000);
+        mHeld = false;
+    }
+
+    const LongWork::Runner mShown;
+    int mCalls = 0;
+    QSemaphore mRelease;
+    std::atomic<bool> mHeld{false};
+};
+
+// The Stop button of the long work's box on screen, if any.
+QPushButton* shownStopButton()
+{
+    QWidget* box = shownLongWorkBox();
+    return box ? box->findChild<QPushButton*>(QStringLiteral("longWorkStop")) : nullptr;
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+// Whether an xdotool command ran at the X server of display.
+bool xdotool(const QString& display, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// The program, started at the X server of display, shows its project manager, which is given the
+// focus as a window manager would; empty, or why not.
+QString startAtProjectManager(QProcess& program, const QProcessEnvironment& environment, const QString& display)
+{
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
+    if (!program.waitForStarted(10000))
+        return QStringLiteral("the program did not start");
+    if (!xdotool(display, {QStringLiteral("version")}))
+        return QStringLiteral("xdotool (package xdotool) did not run");
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        QTest::qWait(200);
+        const QStringList search = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(program.processId())};
+        if (xdotool(display, search)) {
+            xdotool(display, search + QStringList{QStringLiteral("windowfocus"), QStringLiteral("%1")});
+            QTest::qWait(500);
+            return QString();
+        }
+    }
+    return QStringLiteral("no project manager");
+}
+
+// How the program ended: empty when normally with exit 0.
+QString abnormalEnd(QProcess& program)
+{
+    if (program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0)
+        return QString();
+    return QStringLiteral("%1 exit %2: %3")
+        .arg(program.exitStatus() == QProcess::CrashExit ? QStringLiteral("crash") : QStringLiteral("normal"))
+        .arg(program.exitCode())
+        .arg(QString::fromUtf8(program.readAllStandardError().right(2000)));
+}
+
+// A private X server, and a home for the program whose last project is a fresh copy of a project,
+// never opened by the program (its first opening checks it); its log in the home.
+struct ProgramHome
+{
+    PrivateXServer server;
+    QString display;
+    QTemporaryDir home;
+    QString copy;
+    QString log;
+    QProcessEnvironment environment;
+
+    // Empty, or what failed.
+    QString make(const QString& project)
+    {
+        display = server.start();
+        if (display.isEmpty())
+            return QStringLiteral("Xvfb (package xvfb) did not start");
+        copy = home.filePath(QStringLiteral("shop/"));
+        if (!home.isValid() || !copyProjectFolder(project, copy))
+            return QStringLiteral("the project was not copied");
+        const QByteArray previousSettings = qgetenv(ApplicationUtils::ENV_SETTINGS_DIR);
+        qputenv(ApplicationUtils::ENV_SETTINGS_DIR, QFile::encodeName(home.filePath(QStringLiteral("settings"))));
+        {
+            UserApplicationSettings settings;
+            settings.load();
+            settings.addOpenedProject(copy);
+        }
+        if (previousSettings.isNull())
+            qunsetenv(ApplicationUtils::ENV_SETTINGS_DIR);
+        else
+            qputenv(ApplicationUtils::ENV_SETTINGS_DIR, previousSettings);
+        log = home.filePath(QStringLiteral("tessaline.log"));
+        environment = programTestEnvironment(home.path(), display);
+        environment.insert(QStringLiteral("TM_LOG_FILE"), log);
+        return QString();
+    }
+};
+
+// How many lines of the log at path hold `part`.
+int logLines(const QString& path, const QString& part)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromUtf8(file.readAll()).count(part);
+}
 
 } // namespace
 
@@ -164,13 +328,19 @@ void TestLongOpen::cleanup()
     }
 }
 
+// The two works of a copy's first opening: its whole file read first (a copy is not known here
+// as cleanly closed), then its keyword index filled, its progress on the bar.
 void TestLongOpen::copyOpensWithItsBoxPainted_data()
 {
     QTest::addColumn<bool>("holdIndex");
-    // A copy is not known here as cleanly closed: its whole file is read first.
     QTest::newRow("whole-file check") << false;
-    // Then its keyword index is filled, its progress on the bar.
     QTest::newRow("keyword index") << true;
+}
+
+QString TestLongOpen::freshCopy(const QString& prefix) const
+{
+    const QString copy = mRoot->filePath(prefix + QStringLiteral("_%1/").arg(QTest::currentDataTag()).replace(' ', '_'));
+    return copyProjectFolder(mProject, copy) ? copy : QString();
 }
 
 // The work is held at its start (the check) or half-way (the index) until the test has seen its
@@ -178,42 +348,17 @@ void TestLongOpen::copyOpensWithItsBoxPainted_data()
 void TestLongOpen::copyOpensWithItsBoxPainted()
 {
     QFETCH(bool, holdIndex);
-    const QString copy = mRoot->filePath(QStringLiteral("copy_%1/").arg(QTest::currentDataTag()).replace(' ', '_'));
-    QVERIFY(copyProjectFolder(mProject, copy));
+    const QString copy = freshCopy(QStringLiteral("copy"));
+    QVERIFY(!copy.isEmpty());
 
-    QSemaphore release;
-    std::atomic<bool> held{false};
-    int calls = 0;
-    const LongWork::Runner shown = LongWork::runner();
-    QVERIFY(shown);
-    LongWork::setRunner([&](const QString& title, const QString& text, const LongWork::Work& work) {
-        const bool holdThis = holdIndex ? calls == 1 : calls == 0;
-        ++calls;
-        return shown(title, text, [&, holdThis](const LongWork::Progress& progress) {
-            const auto hold = [&] {
-                held = true;
-                release.tryAcquire(1, 30000);
-                held = false;
-            };
-            if (holdThis && !holdIndex)
-                hold();
-            bool heldOnce = false;
-            return work([&](long long done, long long total) {
-                progress(done, total);
-                if (holdThis && holdIndex && !heldOnce && 2 * done >= total && done < total) {
-                    heldOnce = true;
-                    hold();
-                }
-            });
-        });
-    });
-
+    HeldOpening opening(holdIndex);
+    QVERIFY(opening.hasRunner());
     BoxSeen seen;
     QTimer watch;
     watch.setInterval(100);
     QElapsedTimer sinceHeld;
     connect(&watch, &QTimer::timeout, [&] {
-        if (!held) {
+        if (!opening.isHeld()) {
             sinceHeld.invalidate();
             return;
         }
@@ -229,6 +374,9 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
                 const QSet<QRgb> text = paintedColours(box, label->geometry());
                 if (text.size() > 1 && !paintedColours(box, QRect(2, 2, 4, 4)).contains(0))
                     ++seen.paintedGrabs;
+                // The text's every line above the bar.
+                seen.textWhole = label->geometry().bottom() < bar->geometry().top()
+                    && label->height() >= label->heightForWidth(label->width());
                 if (holdIndex && bar->value() > bar->minimum() && bar->value() < bar->maximum()) {
                     const int y = bar->geometry().center().y();
                     const QRect bar10(bar->x() + bar->width() / 10, y, 1, 1);
@@ -238,7 +386,7 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
             }
         }
         if (seen.paintedGrabs >= 3 || sinceHeld.elapsed() > 20000)
-            release.release();
+            opening.release();
     });
     watch.start();
     QWidget manager;
@@ -247,16 +395,88 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
     QVERIFY(QTest::qWaitForWindowExposed(&manager));
     const bool opened = ProjectShop::instance()->openProject(copy, false, &manager);
     watch.stop();
-    LongWork::setRunner(shown);
     QVERIFY2(opened, qPrintable(ProjectShop::instance()->errorMessage()));
 
     QVERIFY(seen.shown);
     QVERIFY2(seen.paintedGrabs >= 3, qPrintable(QStringLiteral("painted %1 times").arg(seen.paintedGrabs)));
     QVERIFY(seen.text.contains(holdIndex ? QStringLiteral("keyword search index") : QStringLiteral("not close it cleanly")));
+    QVERIFY2(seen.textWhole, qPrintable(seen.text));
     if (holdIndex)
         QVERIFY(seen.barPartlyFilled);
     QVERIFY(!shownLongWorkBox());
     // The index was filled in step with the products, on the work's own connection.
+    QSqlQuery count(ProjectShop::instance()->activeLocalDB()->database());
+    QVERIFY(count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + FullTextIndexerRequester::TABLE_NAME) && count.next());
+    QVERIFY(count.value(0).toLongLong() >= OPENED_PRODUCTS);
+}
+
+// A stopped check is done again at the next opening; a check done is not, only the index built.
+void TestLongOpen::stopLeavesTheProjectAsItWas_data()
+{
+    copyOpensWithItsBoxPainted_data();
+}
+
+// The merchant clicks the box's Stop while the copy's first opening checks it or fills its index:
+// the opening ends at once, the project closed, its database file as it was; the next opening
+// does what was stopped and opens the project.
+void TestLongOpen::stopLeavesTheProjectAsItWas()
+{
+    QFETCH(bool, holdIndex);
+    const QString copy = freshCopy(QStringLiteral("stopped"));
+    QVERIFY(!copy.isEmpty());
+    const QString databaseFile = copy + Project::DATABASE_FILE_NAME;
+    const QByteArray before = fileHash(databaseFile);
+    QVERIFY(!before.isEmpty());
+    const QString checkText = QStringLiteral("not close it cleanly");
+    const QString indexText = QStringLiteral("keyword search index");
+
+    QWidget manager;
+    manager.resize(500, 400);
+    QVERIFY(showOnScreen(&manager));
+    {
+        HeldOpening opening(holdIndex);
+        QVERIFY(opening.hasRunner());
+        bool clicked = false;
+        QTimer watch;
+        watch.setInterval(50);
+        connect(&watch, &QTimer::timeout, [&] {
+            QPushButton* stop = shownStopButton();
+            if (!opening.isHeld() || clicked || !stop)
+                return;
+            clicked = true;
+            // Through its window, as the window system delivers the merchant's click.
+            if (reachForMerchant(stop, QPoint(), "click", __FILE__, __LINE__)) {
+                QWidget* window = stop->window();
+                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::KeyboardModifiers(),
+                                  stop->mapTo(window, stop->rect().center()));
+            }
+            opening.release();
+        });
+        watch.start();
+        const bool opened = ProjectShop::instance()->openProject(copy, false, &manager);
+        watch.stop();
+        QVERIFY(clicked);
+        QVERIFY(!opened);
+        QCOMPARE(ProjectShop::instance()->errorCode(), int(Project::ERROR_STOPPED));
+        QVERIFY(!ProjectShop::instance()->isOpen());
+        QVERIFY(!shownLongWorkBox());
+        // Stopped where it was held: the index's work never started after a stopped check.
+        QCOMPARE(opening.texts.size(), holdIndex ? 2 : 1);
+        QVERIFY(opening.texts.last().contains(holdIndex ? indexText : checkText));
+    }
+    // Nothing written: no byte of the file changed, no side file left.
+    QCOMPARE(fileHash(databaseFile), before);
+    QVERIFY(!QFileInfo::exists(databaseFile + QStringLiteral("-wal")));
+    QVERIFY(!QFileInfo::exists(databaseFile + QStringLiteral("-journal")));
+
+    HeldOpening next(false);
+    next.release();
+    QVERIFY2(ProjectShop::instance()->openProject(copy, false, &manager), qPrintable(ProjectShop::instance()->errorMessage()));
+    // A stopped check is done again; a check done is not.
+    const QStringList expected = holdIndex ? QStringList{indexText} : QStringList{checkText, indexText};
+    QCOMPARE(next.texts.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(next.texts.at(i).contains(expected.at(i)), qPrintable(next.texts.at(i)));
     QSqlQuery count(ProjectShop::instance()->activeLocalDB()->database());
     QVERIFY(count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + FullTextIndexerRequester::TABLE_NAME) && count.next());
     QVERIFY(count.value(0).toLongLong() >= OPENED_PRODUCTS);
@@ -267,76 +487,26 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
 // normally; at its next start the project opens without being read whole.
 void TestLongOpen::sigtermClosesTheProjectCleanly()
 {
-    PrivateXServer server;
-    const QString display = server.start();
-    QVERIFY2(!display.isEmpty(), "Xvfb (package xvfb) did not start");
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    // A copy of the project, never opened by the program: its first opening checks it.
-    const QString copy = home.filePath(QStringLiteral("shop/"));
-    QVERIFY(copyProjectFolder(mProject, copy));
-    const QString settingsFolder = home.filePath(QStringLiteral("settings"));
-    const QByteArray previousSettings = qgetenv(ApplicationUtils::ENV_SETTINGS_DIR);
-    qputenv(ApplicationUtils::ENV_SETTINGS_DIR, QFile::encodeName(settingsFolder));
-    {
-        UserApplicationSettings settings;
-        settings.load();
-        settings.addOpenedProject(copy);
-    }
-    if (previousSettings.isNull())
-        qunsetenv(ApplicationUtils::ENV_SETTINGS_DIR);
-    else
-        qputenv(ApplicationUtils::ENV_SETTINGS_DIR, previousSettings);
-
-    QProcessEnvironment environment = programTestEnvironment(home.path(), display);
-    const QString log = home.filePath(QStringLiteral("tessaline.log"));
-    environment.insert(QStringLiteral("TM_LOG_FILE"), log);
-    const auto logLines = [&log](const QString& part) {
-        QFile file(log);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        return QString::fromUtf8(file.readAll()).count(part);
-    };
-    const QString checked = QStringLiteral("not closed cleanly here: whole file checked");
+    ProgramHome at;
+    const QString notMade = at.make(mProject);
+    QVERIFY2(notMade.isEmpty(), qPrintable(notMade));
     const QString opened = QStringLiteral("project opened ");
 
     // Each session: the project manager, Return on the last project, the project open.
     for (int session = 0; session < 2; ++session) {
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(TM_PROGRAM_FILE), QStringList());
-        QVERIFY(program.waitForStarted(10000));
-        QProcessEnvironment toolEnvironment = QProcessEnvironment::systemEnvironment();
-        toolEnvironment.insert(QStringLiteral("DISPLAY"), display);
-        const auto xdotool = [&toolEnvironment](const QStringList& arguments) {
-            QProcess tool;
-            tool.setProcessEnvironment(toolEnvironment);
-            tool.start(QStringLiteral("xdotool"), arguments);
-            return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-        };
-        QVERIFY2(xdotool({QStringLiteral("version")}), "xdotool (package xdotool) did not run");
-        // The project manager shown, given the focus as a window manager would.
-        QDeadlineTimer deadline(60000);
-        bool manager = false;
-        while (!manager && !deadline.hasExpired() && program.state() == QProcess::Running) {
-            QTest::qWait(200);
-            const QStringList search = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                        QString::number(program.processId())};
-            manager = xdotool(search);
-            if (manager)
-                xdotool(search + QStringList{QStringLiteral("windowfocus"), QStringLiteral("%1")});
-        }
-        QVERIFY2(manager, qPrintable(QStringLiteral("session %1: no project manager").arg(session)));
-        QTest::qWait(500);
-        const QImage before = screenOf(display);
+        const QString notStarted = startAtProjectManager(program, at.environment, at.display);
+        QVERIFY2(notStarted.isEmpty(), qPrintable(QStringLiteral("session %1: %2").arg(session).arg(notStarted)));
+        const QImage before = screenOf(at.display);
         QVERIFY2(!before.isNull(), "xwd (package x11-apps) or convert (package imagemagick) did not read the screen");
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(xdotool(at.display, {QStringLiteral("key"), QStringLiteral("Return")}));
+        QDeadlineTimer deadline(60000);
         bool open = false;
         int boxShown = 0;
         int mostBlack = 0;
         while (!open && !deadline.hasExpired() && program.state() == QProcess::Running) {
-            const QImage shown = screenOf(display);
-            open = logLines(opened) > session;
+            const QImage shown = screenOf(at.display);
+            open = logLines(at.log, opened) > session;
             if (open || shown.isNull())
                 break;
             const QPair<int, int> seen = changedAndBlackened(before, shown);
@@ -353,14 +523,59 @@ void TestLongOpen::sigtermClosesTheProjectCleanly()
         QTest::qWait(500);
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(60000));
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-                 qPrintable(QStringLiteral("session %1: %2 exit %3: %4")
-                                .arg(session)
-                                .arg(program.exitStatus() == QProcess::CrashExit ? QStringLiteral("crash") : QStringLiteral("normal"))
-                                .arg(program.exitCode())
-                                .arg(QString::fromUtf8(program.readAllStandardError().right(2000)))));
-        QCOMPARE(logLines(QStringLiteral("project closed")) > session, true);
+        QVERIFY2(abnormalEnd(program).isEmpty(), qPrintable(QStringLiteral("session %1: %2").arg(session).arg(abnormalEnd(program))));
+        QCOMPARE(logLines(at.log, QStringLiteral("project closed")) > session, true);
     }
     // Only the copy's first opening read it whole.
-    QCOMPARE(logLines(checked), 1);
+    QCOMPARE(logLines(at.log, WHOLE_FILE_CHECKED), 1);
+}
+
+// SIGTERM while the program fills the keyword index of a copy at its first opening (its check
+// done): the opening stops, the program ends normally within 5 s, the project closed as it was;
+// at the next start the project is not read whole again, its index is built and it opens.
+void TestLongOpen::sigtermStopsTheOpening()
+{
+    ProgramHome at;
+    const QString notMade = at.make(mProject);
+    QVERIFY2(notMade.isEmpty(), qPrintable(notMade));
+    const QString built = QStringLiteral("full-text index of ");
+
+    {
+        QProcess program;
+        const QString notStarted = startAtProjectManager(program, at.environment, at.display);
+        QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+        QVERIFY(xdotool(at.display, {QStringLiteral("key"), QStringLiteral("Return")}));
+        // The check done, the index being filled.
+        QDeadlineTimer deadline(60000);
+        while (logLines(at.log, WHOLE_FILE_CHECKED) == 0 && !deadline.hasExpired() && program.state() == QProcess::Running)
+            QTest::qWait(10);
+        QCOMPARE(logLines(at.log, WHOLE_FILE_CHECKED), 1);
+        QTest::qWait(200);
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(60000));
+        QVERIFY2(sinceSignal.elapsed() < 5000, qPrintable(QStringLiteral("ended %1 ms after SIGTERM").arg(sinceSignal.elapsed())));
+        QVERIFY2(abnormalEnd(program).isEmpty(), qPrintable(abnormalEnd(program)));
+        QCOMPARE(logLines(at.log, QStringLiteral("opening stopped: project closed ") + at.copy), 1);
+        QCOMPARE(logLines(at.log, QStringLiteral("project opened ")), 0);
+        QCOMPARE(logLines(at.log, built), 1); // "... stopped: left to build at the next opening"
+    }
+    {
+        QProcess program;
+        const QString notStarted = startAtProjectManager(program, at.environment, at.display);
+        QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+        QVERIFY(xdotool(at.display, {QStringLiteral("key"), QStringLiteral("Return")}));
+        QDeadlineTimer deadline(60000);
+        while (logLines(at.log, QStringLiteral("project opened ")) == 0 && !deadline.hasExpired()
+               && program.state() == QProcess::Running)
+            QTest::qWait(100);
+        QCOMPARE(logLines(at.log, QStringLiteral("project opened ")), 1);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(60000));
+        QVERIFY2(abnormalEnd(program).isEmpty(), qPrintable(abnormalEnd(program)));
+    }
+    // Checked once; the index built at the second opening; closed cleanly both times.
+    QCOMPARE(logLines(at.log, WHOLE_FILE_CHECKED), 1);
+    QCOMPARE(logLines(at.log, QStringLiteral(" built")), 1);
 }
