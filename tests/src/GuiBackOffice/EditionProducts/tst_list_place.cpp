@@ -220,7 +220,6 @@ void TestListPlace::changesKeepThePlace()
     // A copy: shown and selected at its place in the sort.
     selectInTheMiddle(3);
     const DocumentID source = place().selected.first();
-    onNextModal<QMessageBox>(answerYes);
     Button* duplicate = nullptr;
     Button* remove = nullptr;
     for (Button* button : mFrame->toolbarSecondary()->findChildren<Button*>()) {
@@ -243,8 +242,13 @@ void TestListPlace::changesKeepThePlace()
     Place before = place();
     const int removedRow = mRows->rowOfDocument(before.selected.first());
     const DocumentID neighbour = mRows->documentId(removedRow + 1);
-    onNextModal<QMessageBox>(answerYes);
+    bool asked = false;
+    onNextModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = true;
+        answerYes(box);
+    });
     whileWatched("remove", [&] { merchantClick(remove); });
+    QVERIFY(asked);
     QCOMPARE(mRows->totalRowCount(), PLACE_PRODUCTS);
     QCOMPARE(place().top, before.top);
     QCOMPARE(mView->dbView()->selectedDocIds(), QList<DocumentID> {neighbour});
