@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -155,28 +156,76 @@ struct KeyedIds
     };
     QVector<long long> nulls;
     std::vector<Number> numbers;
-    std::vector<Text> texts;
+    // The texts as read; their collation keys are made and sorted by parts, each on a thread.
+    std::vector<QString> texts;
+    std::vector<long long> textIds;
     std::vector<Blob> blobs;
 
-    QVector<long long> sorted(bool descending)
+    static bool before(const Text& a, const Text& b)
+    {
+        const int c = a.key.compare(b.key);
+        return c < 0 || (c == 0 && a.id < b.id);
+    }
+
+    // The texts sorted by their keys in `locale`'s collation (numbers by their value).
+    std::vector<Text> sortedTexts(const QLocale& locale)
+    {
+        const size_t count = texts.size();
+        // A part per thread, for the large lists only.
+        const size_t parts = count < 50000 ? 1 : qBound(1u, std::thread::hardware_concurrency() / 2, 4u);
+        std::vector<std::vector<Text>> sorted(parts);
+        const auto sortPart = [&](size_t part) {
+            // Compares as the list's connection's collation does, with a collator of its own.
+            QCollator collator(locale);
+            collator.setNumericMode(true);
+            std::vector<Text>& out = sorted[part];
+            const size_t from = count * part / parts;
+            const size_t to = count * (part + 1) / parts;
+            out.reserve(to - from);
+            for (size_t i = from; i < to; ++i)
+                out.push_back({collator.sortKey(texts[i]), textIds[i]});
+            std::sort(out.begin(), out.end(), before);
+        };
+        std::vector<std::thread> threads;
+        for (size_t part = 1; part < parts; ++part)
+            threads.emplace_back(sortPart, part);
+        sortPart(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        // The parts merged two by two.
+        while (sorted.size() > 1) {
+            std::vector<std::vector<Text>> merged;
+            for (size_t i = 0; i + 1 < sorted.size(); i += 2) {
+                std::vector<Text> both;
+                both.reserve(sorted[i].size() + sorted[i + 1].size());
+                std::merge(std::make_move_iterator(sorted[i].begin()), std::make_move_iterator(sorted[i].end()),
+                           std::make_move_iterator(sorted[i + 1].begin()),
+                           std::make_move_iterator(sorted[i + 1].end()), std::back_inserter(both), before);
+                merged.push_back(std::move(both));
+            }
+            if (sorted.size() % 2)
+                merged.push_back(std::move(sorted.back()));
+            sorted = std::move(merged);
+        }
+        return sorted.empty() ? std::vector<Text>() : std::move(sorted.front());
+    }
+
+    QVector<long long> sorted(const QLocale& locale, bool descending)
     {
         std::sort(nulls.begin(), nulls.end());
         std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) {
             return a.value < b.value || (a.value == b.value && a.id < b.id);
         });
-        std::sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) {
-            const int c = a.key.compare(b.key);
-            return c < 0 || (c == 0 && a.id < b.id);
-        });
+        const std::vector<Text> byKey = sortedTexts(locale);
         std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) {
             return a.value < b.value || (a.value == b.value && a.id < b.id);
         });
         QVector<long long> ids;
-        ids.reserve(nulls.size() + int(numbers.size() + texts.size() + blobs.size()));
+        ids.reserve(nulls.size() + int(numbers.size() + byKey.size() + blobs.size()));
         ids += nulls;
         for (const Number& n : numbers)
             ids << n.id;
-        for (const Text& t : texts)
+        for (const Text& t : byKey)
             ids << t.id;
         for (const Blob& b : blobs)
             ids << b.id;
@@ -240,10 +289,6 @@ void ListIdReader::read(Job& job, bool closeConnection)
                 job.error = query.lastError().text() + QStringLiteral(" in ") + request.sql;
             } else {
                 SqlRowReader rows(&query);
-                // Compares as the list's connection's collation does (a collator of its own:
-                // one is used by one thread at a time).
-                QCollator collator(request.locale);
-                collator.setNumericMode(true);
                 KeyedIds keyed;
                 QVector<long long> ids;
                 if (rows.exec(request.values)) {
@@ -258,7 +303,8 @@ void ListIdReader::read(Job& job, bool closeConnection)
                             keyed.nulls << id;
                             break;
                         case SqlRowReader::Text:
-                            keyed.texts.push_back({collator.sortKey(rows.value(1).toString()), id});
+                            keyed.texts.push_back(rows.value(1).toString());
+                            keyed.textIds.push_back(id);
                             break;
                         case SqlRowReader::Blob:
                             keyed.blobs.push_back({rows.value(1).toByteArray(), id});
@@ -273,7 +319,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
                 } else if (rows.failed()) {
                     job.error = rows.errorMessage() + QStringLiteral(" in ") + request.sql;
                 } else {
-                    job.ids = request.byText ? keyed.sorted(request.descending) : std::move(ids);
+                    job.ids = request.byText ? keyed.sorted(request.locale, request.descending) : std::move(ids);
                     job.ok = true;
                 }
             }
