@@ -573,26 +573,28 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
         QVariantList values = filterValues(withLocalized);
         values << step.values << wanted;
         if (mIds.isEmpty() && (mAllIdsWanted || (step.byKey && !order.isEmpty()))) {
-            bool whole = mAllIdsWanted;
-            if (!whole && !sortNeedsWholeRead(sql, values, whole))
+            // A sort in a temporary B-tree: no index serves it.
+            bool inTree = false;
+            if (step.byKey && !order.isEmpty() && !sortNeedsWholeRead(sql, values, inTree))
                 return false;
-            if (whole) {
+            if (mAllIdsWanted || inTree) {
                 ListIdReader::Request request;
                 request.database = mDatabase;
                 request.values = values;
                 request.descending = descending;
                 request.locale = localeOfCollation();
-                // A text in the user's locale: SQLite would call the collator at each of some
-                // twenty comparisons a row (10 s at a million rows); the rows are read unsorted and
-                // sorted by their collation keys, made once a row.
+                // No index serves the sort, or a text in the user's locale: the rows are read
+                // unsorted and sorted by their keys (a text's collation key made once a row).
+                // SQLite would call the collator at each of some twenty comparisons a row (10 s
+                // at a million rows), and its sorter took seconds for a million numbers.
                 const QString collated =
                     QLatin1String(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION);
-                if (order.endsWith(collated)) {
-                    request.byText = true;
+                if (inTree || order.endsWith(collated)) {
+                    request.byKey = true;
                     request.sql = sql.left(sql.lastIndexOf(QLatin1String(" ORDER BY ")));
                     request.values.removeLast(); // the limit: the statement has none
                 } else {
-                    // The ids alone (the keys are only sorted by), without a limit (-1).
+                    // In the order of the index, the ids alone, without a limit (-1).
                     const QString keyed = QStringLiteral("SELECT ") + id + QStringLiteral(", ") + order;
                     request.sql = order.isEmpty() ? sql : QStringLiteral("SELECT ") + id + sql.mid(keyed.size());
                     request.values.last() = -1;
@@ -668,7 +670,7 @@ bool DBViewModel::readAllIds(const ListIdReader::Request& request, int limit, QV
     ListIdReader::Handle job;
     const auto same = [&request](const ListIdReader::Handle& read) {
         return read && read->request.sql == request.sql && read->request.values == request.values
-            && read->request.byText == request.byText && read->request.descending == request.descending;
+            && read->request.byKey == request.byKey && read->request.descending == request.descending;
     };
     if (same(mRead)) {
         job = std::move(mRead);

@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -144,6 +145,7 @@ struct KeyedIds
         double value;
         long long id;
     };
+    // A distinct text's collation key, and where it is among the distinct texts.
     struct Text
     {
         QCollatorSortKey key;
@@ -156,9 +158,13 @@ struct KeyedIds
     };
     QVector<long long> nulls;
     std::vector<Number> numbers;
-    // The texts as read; their collation keys are made and sorted by parts, each on a thread.
-    std::vector<QString> texts;
-    std::vector<long long> textIds;
+    // The texts as read, each distinct text once (its rows point to it): many rows share a few
+    // texts (a payment method, a status).
+    QHash<QString, int> textAt;
+    bool sharedTexts = true;
+    static constexpr size_t SHARED_TEXTS_PROBE = 20000;
+    std::vector<QString> distinct;
+    std::vector<std::pair<int, long long>> textRows;
     std::vector<Blob> blobs;
 
     static bool before(const Text& a, const Text& b)
@@ -167,11 +173,31 @@ struct KeyedIds
         return c < 0 || (c == 0 && a.id < b.id);
     }
 
-    // The texts sorted by their keys in `locale`'s collation (numbers by their value).
-    std::vector<Text> sortedTexts(const QLocale& locale)
+    void addText(const QString& text, long long id)
     {
-        const size_t count = texts.size();
-        // A part per thread, for the large lists only.
+        // Texts mostly distinct (names, numbers) are not looked up: each row has its own.
+        if (textRows.size() == SHARED_TEXTS_PROBE && distinct.size() > SHARED_TEXTS_PROBE / 2) {
+            textAt.clear();
+            sharedTexts = false;
+        }
+        if (!sharedTexts) {
+            textRows.push_back({int(distinct.size()), id});
+            distinct.push_back(text);
+            return;
+        }
+        auto found = textAt.find(text);
+        if (found == textAt.end()) {
+            found = textAt.insert(text, int(distinct.size()));
+            distinct.push_back(text);
+        }
+        textRows.push_back({*found, id});
+    }
+
+    // Each distinct text's rank in `locale`'s collation (numbers by their value): their keys made
+    // and sorted by parts, each on a thread, then merged.
+    std::vector<int> ranks(const QLocale& locale)
+    {
+        const size_t count = distinct.size();
         const size_t parts = count < 50000 ? 1 : qBound(1u, std::thread::hardware_concurrency() / 2, 4u);
         std::vector<std::vector<Text>> sorted(parts);
         const auto sortPart = [&](size_t part) {
@@ -183,7 +209,7 @@ struct KeyedIds
             const size_t to = count * (part + 1) / parts;
             out.reserve(to - from);
             for (size_t i = from; i < to; ++i)
-                out.push_back({collator.sortKey(texts[i]), textIds[i]});
+                out.push_back({collator.sortKey(distinct[i]), (long long)i});
             std::sort(out.begin(), out.end(), before);
         };
         std::vector<std::thread> threads;
@@ -192,7 +218,6 @@ struct KeyedIds
         sortPart(0);
         for (std::thread& thread : threads)
             thread.join();
-        // The parts merged two by two.
         while (sorted.size() > 1) {
             std::vector<std::vector<Text>> merged;
             for (size_t i = 0; i + 1 < sorted.size(); i += 2) {
@@ -207,7 +232,16 @@ struct KeyedIds
                 merged.push_back(std::move(sorted.back()));
             sorted = std::move(merged);
         }
-        return sorted.empty() ? std::vector<Text>() : std::move(sorted.front());
+        // Texts equal under the collation share a rank (their rows then go by id).
+        std::vector<int> rank(count, 0);
+        int current = -1;
+        for (size_t i = 0; !sorted.empty() && i < sorted.front().size(); ++i) {
+            const Text& text = sorted.front()[i];
+            if (i == 0 || text.key.compare(sorted.front()[i - 1].key) != 0)
+                ++current;
+            rank[size_t(text.id)] = current;
+        }
+        return rank;
     }
 
     QVector<long long> sorted(const QLocale& locale, bool descending)
@@ -216,17 +250,20 @@ struct KeyedIds
         std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) {
             return a.value < b.value || (a.value == b.value && a.id < b.id);
         });
-        const std::vector<Text> byKey = sortedTexts(locale);
+        const std::vector<int> rank = ranks(locale);
+        for (std::pair<int, long long>& row : textRows)
+            row.first = rank[size_t(row.first)];
+        std::sort(textRows.begin(), textRows.end());
         std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) {
             return a.value < b.value || (a.value == b.value && a.id < b.id);
         });
         QVector<long long> ids;
-        ids.reserve(nulls.size() + int(numbers.size() + byKey.size() + blobs.size()));
+        ids.reserve(nulls.size() + int(numbers.size() + textRows.size() + blobs.size()));
         ids += nulls;
         for (const Number& n : numbers)
             ids << n.id;
-        for (const Text& t : byKey)
-            ids << t.id;
+        for (const std::pair<int, long long>& row : textRows)
+            ids << row.second;
         for (const Blob& b : blobs)
             ids << b.id;
         // Descending by the key, then by the id: the whole order reversed.
@@ -294,7 +331,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
                 if (rows.exec(request.values)) {
                     while (rows.next()) {
                         const long long id = rows.integer(0);
-                        if (!request.byText) {
+                        if (!request.byKey) {
                             ids << id;
                             continue;
                         }
@@ -303,8 +340,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
                             keyed.nulls << id;
                             break;
                         case SqlRowReader::Text:
-                            keyed.texts.push_back(rows.value(1).toString());
-                            keyed.textIds.push_back(id);
+                            keyed.addText(rows.value(1).toString(), id);
                             break;
                         case SqlRowReader::Blob:
                             keyed.blobs.push_back({rows.value(1).toByteArray(), id});
@@ -319,7 +355,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
                 } else if (rows.failed()) {
                     job.error = rows.errorMessage() + QStringLiteral(" in ") + request.sql;
                 } else {
-                    job.ids = request.byText ? keyed.sorted(request.locale, request.descending) : std::move(ids);
+                    job.ids = request.byKey ? keyed.sorted(request.locale, request.descending) : std::move(ids);
                     job.ok = true;
                 }
             }

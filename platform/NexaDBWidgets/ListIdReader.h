@@ -23,12 +23,12 @@ public:
     struct Request
     {
         const LocalSqlDatabase* database = nullptr;
-        // Reads the id of every row in the list's order, or, `byText`, the id and the sort key
+        // Reads the id of every row in the list's order, or, `byKey`, the id and the sort key
         // of every row unsorted: the rows are then sorted here as ORDER BY key COLLATE LOCALE,
         // id would sort them (descending: the whole order reversed).
         QString sql;
         QVariantList values;
-        bool byText = false;
+        bool byKey = false;
         bool descending = false;
         // The locale of the connection's collation (LOCALE_COLLATION) that the list sorts in.
         QLocale locale;
