@@ -1,12 +1,16 @@
 #pragma once
 // A list sorted by each of its columns as the merchant sorts it: a click on the column's header
-// (ascending), timed until the table has painted its first page, then `pages` next pages, each
-// the table scrolled to the end of the rows read (as Page Down there does) and timed until the
-// new rows are read and painted. Prints, per column, the first page and the median and slowest
-// next page (wall time, and the GUI thread's CPU time beside: the program's own time on a loaded
-// machine), then the verdict: every next page's median within 50 ms and 3x its first page.
+// (ascending), timed until the table has painted its first page of the new order (the ids it
+// reads on its reading thread meanwhile), then `pages` next pages, each the table scrolled to the
+// end of the rows read (as Page Down there does) and timed until the new rows are read and
+// painted; the GUI event loop's longest stall from the click to the last page (GuiStall). Prints,
+// per column, the first page, the median and slowest next page and the longest stall (wall time,
+// and the GUI thread's CPU time beside: the program's own time on a loaded machine), each against
+// its target: the first page within FIRST_PAGE_TARGET_MS (wall), the slowest next page within
+// NEXT_PAGE_TARGET_MS and the longest stall within STALL_TARGET_MS (CPU).
 #include "BenchPaint.h"
 #include "BenchProgramStart.h"
+#include "GuiStall.h"
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "ProjectShop.h"
@@ -28,11 +32,28 @@
 #include <ctime>
 #include <functional>
 
+const double FIRST_PAGE_TARGET_MS = 2000;
+const double NEXT_PAGE_TARGET_MS = 50;
+const double STALL_TARGET_MS = 200;
+
 inline double threadCpuMs()
 {
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    return GuiStall::cpuMs();
+}
+
+// A whole number above zero written in `text`, else -1.
+inline int positiveNumber(const char* text)
+{
+    bool ok = false;
+    const int number = QString::fromLocal8Bit(text).toInt(&ok);
+    return ok && number > 0 ? number : -1;
+}
+
+// Prints `usage` for arguments the program doesn't take; the exit code.
+inline int wrongArguments(const char* usage)
+{
+    std::fprintf(stderr, "%s", usage);
+    return 2;
 }
 
 // Wall and CPU milliseconds of `action` (events processed inside it count).
@@ -59,6 +80,7 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
     };
     bool met = true;
     std::printf("sorted by each column (header clicked, ascending), then %d next pages: wall ms (CPU ms)\n", pages);
+    GuiStall stall;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         if (header->isSectionHidden(column))
@@ -69,12 +91,15 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
         QApplication::processEvents();
         const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
         double firstWall = -1, firstCpu = -1;
+        stall.start();
         for (int click = 0; click < 2 && !(header->sortIndicatorSection() == column
                                             && header->sortIndicatorOrder() == Qt::AscendingOrder);
              ++click) {
             timeBoth(
                 [&]() {
                     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                    // The rows shown stay while the ids are read: the first page is the new order's.
+                    QTest::qWaitFor([model]() { return !model->isReading(); }, 600000);
                     waitForPaint(counter);
                 },
                 firstWall, firstCpu);
@@ -96,18 +121,27 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
             nextWall << wall;
             nextCpu << cpu;
         }
+        stall.stop();
         const double medianWall = median(nextWall);
         const double medianCpu = median(nextCpu);
         const double slowestWall = nextWall.isEmpty() ? -1 : *std::max_element(nextWall.cbegin(), nextWall.cend());
         const double slowestCpu = nextCpu.isEmpty() ? -1 : *std::max_element(nextCpu.cbegin(), nextCpu.cend());
-        // The program's time: CPU when the machine is loaded, the wall time otherwise.
-        const bool columnMet = !nextCpu.isEmpty() && medianCpu <= 50 && medianCpu <= 3 * qMax(firstCpu, 0.0);
-        met = met && columnMet;
-        std::printf("  %-24s first page %8.1f (%7.1f)   next page median %6.1f (%5.1f), slowest %6.1f (%5.1f) of %d   %s\n",
+        const auto verdict = [](bool kept) { return kept ? "met" : "MISSED"; };
+        // The program's time: CPU when the machine is loaded; the first page waits for the
+        // reading thread (wall time).
+        const bool firstMet = firstWall >= 0 && firstWall <= FIRST_PAGE_TARGET_MS;
+        const bool nextMet = !nextCpu.isEmpty() && slowestCpu <= NEXT_PAGE_TARGET_MS;
+        const bool stallMet = stall.longestCpuMs() <= STALL_TARGET_MS;
+        met = met && firstMet && nextMet && stallMet;
+        std::printf("  %-24s first page %8.1f (%7.1f) %-6s  next page median %6.1f (%5.1f), slowest %6.1f (%5.1f) of %d %-6s"
+                    "  longest stall %6.1f (%5.1f) %s\n",
                     qPrintable(title.isEmpty() ? QStringLiteral("column %1").arg(column) : title), firstWall, firstCpu,
-                    medianWall, medianCpu, slowestWall, slowestCpu, int(nextWall.size()), columnMet ? "met" : "MISSED");
+                    verdict(firstMet), medianWall, medianCpu, slowestWall, slowestCpu, int(nextWall.size()),
+                    verdict(nextMet), stall.longestWallMs(), stall.longestCpuMs(), verdict(stallMet));
     }
-    std::printf("targets: every column's next page <= 50 ms and <= 3x its first page (CPU) %s\n", met ? "met" : "MISSED");
+    std::printf("targets: every column's first page <= %.0f ms (wall), slowest next page <= %.0f ms (CPU), longest GUI "
+                "stall <= %.0f ms (CPU) %s\n",
+                FIRST_PAGE_TARGET_MS, NEXT_PAGE_TARGET_MS, STALL_TARGET_MS, met ? "met" : "MISSED");
     std::fflush(stdout);
     return met;
 }
@@ -115,10 +149,15 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
 // A benchmark's list sorted alone on a project kept between runs: "--sort-pages FOLDER COUNT"
 // makes a project of COUNT rows in FOLDER/shop with `fill` unless it is there (a marker written
 // once it is filled), then runs this program again as "--sort-measure FOLDER/shop", where
-// `measure` opens it as a new program does. The exit code; -1 when the arguments are neither.
+// `measure` opens it as a new program does. The exit code; -1 when the arguments are neither;
+// `usage` printed for these modes' arguments wrong.
 inline int runSortModes(int argc, char** argv, const std::function<bool(ProjectShop*, int)>& fill,
-                        const std::function<int(const QString&)>& measure)
+                        const std::function<int(const QString&)>& measure, const char* usage)
 {
+    const bool sortMode = argc > 1 && (qstrcmp(argv[1], "--sort-measure") == 0 || qstrcmp(argv[1], "--sort-pages") == 0);
+    if (sortMode && (argc != (qstrcmp(argv[1], "--sort-pages") == 0 ? 4 : 3)
+                     || (argc == 4 && positiveNumber(argv[3]) < 0)))
+        return wrongArguments(usage);
     if (argc > 2 && qstrcmp(argv[1], "--sort-measure") == 0) {
         const QString folder = QString::fromLocal8Bit(argv[2]);
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));

@@ -420,6 +420,11 @@ int measureSorts(const QString& folder)
     return met ? 0 : 2;
 }
 
+const char* const USAGE = "usage: bench_orders [COUNT [ROUNDS]]\n"
+                          "       bench_orders --sort-pages FOLDER COUNT\n"
+                          "       bench_orders --measure FOLDER ROUNDS\n"
+                          "       bench_orders --cold-list|--cold-plain FOLDER FILE\n";
+
 int main(int argc, char** argv)
 {
     prepareBenchRun();
@@ -437,21 +442,21 @@ int main(int argc, char** argv)
             return seedOrders(project->activeLocalDB(), count)
                 && FullTextIndexerRequester::rebuildIndex(project->activeLocalDB(), &indexError);
         },
-        measureSorts);
+        measureSorts, USAGE);
     if (sorted >= 0)
         return sorted;
-    if (argc > 3 && qstrcmp(argv[1], "--measure") == 0) {
-        const QString folder = QString::fromLocal8Bit(argv[2]);
-        const int rounds = QString::fromLocal8Bit(argv[3]).toInt();
+    if (argc > 1 && qstrcmp(argv[1], "--measure") == 0) {
+        const int rounds = argc == 4 ? positiveNumber(argv[3]) : -1;
         if (rounds <= 0)
-            return 1;
+            return wrongArguments(USAGE);
+        const QString folder = QString::fromLocal8Bit(argv[2]);
         startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
         return measureOrders(folder, rounds);
     }
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 7;
-    if (count <= 0 || rounds <= 0)
-        return 1;
+    const int count = argc > 1 ? positiveNumber(argv[1]) : 100000;
+    const int rounds = argc > 2 ? positiveNumber(argv[2]) : 7;
+    if (argc > 3 || count <= 0 || rounds <= 0)
+        return wrongArguments(USAGE);
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
 
     QTemporaryDir dir;

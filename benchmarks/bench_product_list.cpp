@@ -600,6 +600,10 @@ int measureSorts(const QString& folder)
     return met ? 0 : 2;
 }
 
+const char* const USAGE = "usage: bench_product_list [COUNT [ROUNDS]]\n"
+                          "       bench_product_list --sort-pages FOLDER COUNT\n"
+                          "       bench_product_list --cold|--cold-capture|--cold-replay FOLDER LANGUAGE_ID FILE\n";
+
 int main(int argc, char** argv)
 {
     prepareBenchRun();
@@ -625,14 +629,14 @@ int main(int argc, char** argv)
             QList<long long> topCategories;
             return seedProject(project, count, langs, topCategories);
         },
-        measureSorts);
+        measureSorts, USAGE);
     if (sorted >= 0)
         return sorted;
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int count = argc > 1 ? positiveNumber(argv[1]) : 100000;
     if (argc > 2)
-        gRounds = QString::fromLocal8Bit(argv[2]).toInt();
-    if (count <= 0 || gRounds <= 0)
-        return 1;
+        gRounds = positiveNumber(argv[2]);
+    if (argc > 3 || count <= 0 || gRounds <= 0)
+        return wrongArguments(USAGE);
 
     QTemporaryDir dir;
     startProgramAfterApplication(dir.filePath(QStringLiteral("program")));

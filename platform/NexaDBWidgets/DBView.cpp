@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -33,6 +34,8 @@
 
 namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
+// A selection larger than this is not kept through a reload (reading its ids would hold the window).
+const int KEPT_SELECTION_MAX = 100000;
 const int DEFAULT_ROW_HEIGHT = 26;
 // The characters of most rows and headers: printable ASCII and the accented letters of the
 // program's languages.
@@ -477,6 +480,25 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
             mColumnsSizedByUser = true;
     });
     mTable->viewport()->installEventFilter(this);
+    connect(mModel, &DBViewModel::requestFinished, this, &DBView::onRequestFinished);
+    connect(mModel, &DBViewModel::readingChanged, this, [this](bool reading, bool sorting) {
+        if (!reading) {
+            if (mReadingLabel)
+                mReadingLabel->hide();
+            return;
+        }
+        if (!mReadingLabel) {
+            mReadingLabel = new QLabel(mTable->viewport());
+            mReadingLabel->setAutoFillBackground(true);
+            mReadingLabel->setMargin(6);
+            mReadingLabel->setFrameShape(QFrame::StyledPanel);
+        }
+        mReadingLabel->setText(sorting ? tr("Sorting...") : tr("Reading..."));
+        mReadingLabel->adjustSize();
+        mReadingLabel->move((mTable->viewport()->width() - mReadingLabel->width()) / 2, 8);
+        mReadingLabel->show();
+        mReadingLabel->raise();
+    });
 }
 
 bool DBView::eventFilter(QObject* watched, QEvent* event)
@@ -660,23 +682,120 @@ void DBView::applyColumnWidths()
 
 void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove)
 {
-    if (updateMode == 1 && idsToRemove.isEmpty() && mModel->modelViewIndexDef()) {
-        mModel->refreshDocuments(idsToUpdate);
-    } else {
-        const QList<DocumentID> selected = selectedDocIds();
-        const DocumentID current = currentDocId();
-        mModel->reload();
-        if (!selected.isEmpty()) {
-            setSelectedDocIds(selected);
-            const int row = mModel->rowOfDocument(current);
-            if (row >= 0)
-                mTable->selectionModel()->setCurrentIndex(mModel->index(row, 0), QItemSelectionModel::NoUpdate);
-        }
+    Q_UNUSED(idsToRemove);
+    // A request made while one is pending keeps the place that one took.
+    if (!mRequestPending) {
+        const QList<DocumentID> shown = mPlace.shown;
+        capturePlace();
+        mPlace.shown = shown;
     }
+    // Edited rows: the current one is shown at its new place.
+    if (updateMode == 1 && !idsToUpdate.isEmpty())
+        mPlace.currentInView = true;
+    mRequestPending = true;
+    const bool placed = mPlace.topRow > 0 || !mPlace.selected.isEmpty() || !mPlace.shown.isEmpty()
+        || mPlace.current.isValid();
+    mModel->reload(placed);
+}
+
+void DBView::setIdsToShow(const QList<DocumentID>& ids)
+{
+    mPlace.shown = ids;
+}
+
+void DBView::capturePlace()
+{
+    mPlace = Place();
+    if (mModel->rowCount() == 0)
+        return;
+    mPlace.fetchedRows = mModel->rowCount();
+    const int top = mTable->rowAt(0);
+    if (top >= 0) {
+        mPlace.top = mModel->documentId(top);
+        mPlace.topRow = top;
+        mPlace.topOffset = mTable->rowViewportPosition(top);
+    }
+    int selected = 0;
+    for (const QItemSelectionRange& range : mTable->selectionModel()->selection())
+        selected += range.left() == 0 ? range.height() : 0;
+    if (selected <= KEPT_SELECTION_MAX)
+        mPlace.selected = selectedDocIds();
+    mPlace.currentRow = currentRow();
+    mPlace.current = mModel->documentId(mPlace.currentRow);
+    if (mPlace.currentRow >= 0) {
+        const QRect shownAt = mTable->visualRect(mModel->index(mPlace.currentRow, 0));
+        mPlace.currentInView = shownAt.isValid() && mTable->viewport()->rect().intersects(shownAt);
+    }
+}
+
+void DBView::onRequestFinished()
+{
+    if (!mRequestPending)
+        return;
+    mRequestPending = false;
+    restorePlace();
     settleScrollBars();
     fitColumnsUnlessSized();
     emitSelectionCount();
     emit threadFinished();
+}
+
+void DBView::restorePlace()
+{
+    const Place place = mPlace;
+    mPlace = Place();
+    if (mModel->rowCount() == 0)
+        return;
+    QList<DocumentID> wanted = place.selected + place.shown;
+    wanted << place.top << place.current;
+    // The rows the list held stay.
+    QHash<DocumentID, int> rows = mModel->fetchDocuments(wanted, place.fetchedRows);
+    static_cast<DBTableView*>(mTable)->settleGeometries();
+
+    // The rows at the top stay there; the top row gone, the row taking its place (or the first
+    // of a list now shorter).
+    int top = rows.value(place.top, -1);
+    int offset = place.topOffset;
+    if (top < 0 && place.topRow > 0) {
+        top = place.topRow < mModel->totalRowCount() ? place.topRow : 0;
+        offset = 0;
+        mModel->ensureRowFetched(top);
+        static_cast<DBTableView*>(mTable)->settleGeometries();
+    }
+    if (top >= 0)
+        mTable->verticalScrollBar()->setValue(mTable->verticalHeader()->sectionPosition(top) - offset);
+
+    // The selection: the rows shown, else those selected; those gone, the row in the current
+    // one's place.
+    QList<DocumentID> selection;
+    for (const DocumentID& id : place.shown.isEmpty() ? place.selected : place.shown) {
+        if (rows.contains(id))
+            selection << id;
+    }
+    if (selection.isEmpty() && place.shown.isEmpty() && !place.selected.isEmpty() && place.currentRow >= 0) {
+        const int row = qMin(place.currentRow, mModel->totalRowCount() - 1);
+        if (row >= 0 && mModel->ensureRowFetched(row)) {
+            const DocumentID neighbour = mModel->documentId(row);
+            selection << neighbour;
+            rows.insert(neighbour, row);
+        }
+    }
+    if (!selection.isEmpty()) {
+        selectRows(selection, rows, place.current);
+    } else {
+        mTable->selectionModel()->clearSelection();
+    }
+
+    // The row shown, or the current row that was in view, stays in view.
+    const DocumentID shown = !place.shown.isEmpty() ? (selection.isEmpty() ? DocumentID() : selection.first())
+                                                    : (place.currentInView ? currentDocId() : DocumentID());
+    const int shownRow = rows.value(shown, -1);
+    if (shownRow >= 0) {
+        static_cast<DBTableView*>(mTable)->settleGeometries();
+        const QRect at = mTable->visualRect(mModel->index(shownRow, 0));
+        if (!mTable->viewport()->rect().contains(at))
+            mTable->scrollTo(mModel->index(shownRow, 0), QAbstractItemView::PositionAtCenter);
+    }
 }
 
 void DBView::settleScrollBars()
@@ -729,30 +848,45 @@ QList<DocumentID> DBView::selectedDocIds() const
 
 void DBView::setSelectedDocIds(const QList<DocumentID>& ids)
 {
+    const QHash<DocumentID, int> rows = mModel->fetchDocuments(ids);
+    DocumentID first;
+    for (const DocumentID& id : ids) {
+        if (rows.contains(id)) {
+            first = id;
+            break;
+        }
+    }
+    selectRows(ids, rows, first);
+    if (first.isValid())
+        mTable->scrollTo(mModel->index(rows.value(first), 0));
+}
+
+void DBView::selectRows(const QList<DocumentID>& ids, const QHash<DocumentID, int>& rows, const DocumentID& current)
+{
     QItemSelectionModel* selection = mTable->selectionModel();
     selection->clearSelection();
     mSelectionOrder.clear();
     mSelectedIds.clear();
     // One selection of every row, in one change: the order is the one given.
-    QItemSelection rows;
-    bool first = true;
+    QItemSelection selected;
+    const bool currentAmong = rows.contains(current) && ids.contains(current);
+    bool currentSet = false;
     for (const DocumentID& id : ids) {
-        const int row = mModel->rowOfDocument(id);
+        const int row = rows.value(id, -1);
         if (row < 0)
             continue;
         const QModelIndex index = mModel->index(row, 0);
-        if (first) {
+        if (!currentSet && (id == current || !currentAmong)) {
             selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-            mTable->scrollTo(index);
-            first = false;
+            currentSet = true;
         }
         if (!mSelectedIds.contains(id)) {
             mSelectedIds.insert(id);
             mSelectionOrder.append(id);
         }
-        rows.select(index, index);
+        selected.select(index, index);
     }
-    selection->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(selected, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     emitSelectionCount();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "DocumentID.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVector>
@@ -13,6 +14,7 @@ class DocumentFilteringRequester;
 class LocalSqlDatabase;
 class ModelViewIndexDef;
 class QAbstractItemView;
+class QLabel;
 class QTableView;
 
 // The table of a list view: a QTableView over a lazily loaded DBViewModel (its rows counted
@@ -65,15 +67,22 @@ public:
     bool columnsSizedByUser() const { return mColumnsSizedByUser; }
     void setColumnsSizedByUser(bool sized) { mColumnsSizedByUser = sized; }
 
-    // Reloads with the view's requester. updateMode 0: full reload (the selection is kept for
-    // the documents still fetched); 1: re-reads only the rows of `idsToUpdate` in place
-    // (a full reload when `idsToRemove` is not empty). Runs synchronously, then emits
-    // threadFinished().
+    // Reloads with the view's requester, keeping the merchant's place: the rows at the top of
+    // the list stay there, the selected rows stay selected (when they are gone, the row that
+    // takes the current one's place), the current row stays in view. updateMode 1: the rows of
+    // `idsToUpdate` were edited: they are shown and selected at their place in the sort. A list
+    // scrolled or with a selection reads every id (on the reading thread, see DBViewModel):
+    // the rows shown stay until they are in. threadFinished() is emitted once the place is
+    // restored; a request made meanwhile takes the place of the one pending.
     void startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove);
+    // The documents shown and selected once the next request is in, in place of the selection
+    // (a new document, copies).
+    void setIdsToShow(const QList<DocumentID>& ids);
 
     // Selected documents in selection order.
     QList<DocumentID> selectedDocIds() const;
-    // Selects those of the documents that are fetched (the first becomes current).
+    // Selects those of the documents that are fetched, or found among every id read (the first
+    // becomes current and is shown).
     void setSelectedDocIds(const QList<DocumentID>& ids);
     int currentRow() const;
     // Makes `row` current and selected, fetching pages up to it; false when out of range.
@@ -96,6 +105,13 @@ private:
 
     void emitSelectionCount();
     void applyColumnWidths();
+    // What startRequest() keeps of the merchant's place, and gives back once the rows are in.
+    void capturePlace();
+    void restorePlace();
+    void onRequestFinished();
+    // Selects the documents at `rows` (in the order of `ids`; `current` current when among
+    // them, else the first), without scrolling.
+    void selectRows(const QList<DocumentID>& ids, const QHash<DocumentID, int>& rows, const DocumentID& current);
     // Fits the columns unless the merchant sized them; while the list is hidden, when it shows.
     void fitColumnsUnlessSized();
     // Lays the rows out and shows or hides the scroll bars at once (a shown list).
@@ -118,6 +134,23 @@ private:
     int mFittedWidth = -1;
     // The table's geometry being settled before a fit.
     bool mSettlingGeometries = false;
+    struct Place
+    {
+        DocumentID top;
+        int topRow = -1;
+        int topOffset = 0;
+        QList<DocumentID> selected;
+        DocumentID current;
+        int currentRow = -1;
+        bool currentInView = false;
+        QList<DocumentID> shown;
+        int fetchedRows = 0;
+    };
+    Place mPlace;
+    // A request of startRequest() is pending (its place to restore, threadFinished() to emit).
+    bool mRequestPending = false;
+    // "Sorting..." or "Reading..." over the rows while the ids are read.
+    QLabel* mReadingLabel = nullptr;
     // Resets of the model so far; a count of the rows is posted (after a paint).
     int mReloads = 0;
     bool mCountPosted = false;

@@ -13,6 +13,7 @@
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "StringUtils.h"
+#include "TableFTS_Match.h"
 #include "TableResourceFile.h"
 
 #include <QCollator>
@@ -189,6 +190,9 @@ DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
 void DBViewModel::releaseDatabase()
 {
     // Nothing fetches through the database any more (a view scrolled while it is torn down).
+    ListIdReader::cancel(mReading);
+    mReading.reset();
+    mRead.reset();
     beginResetModel();
     forgetRows();
     mTotal = 0;
@@ -200,7 +204,10 @@ void DBViewModel::releaseDatabase()
     endResetModel();
 }
 
-DBViewModel::~DBViewModel() = default;
+DBViewModel::~DBViewModel()
+{
+    ListIdReader::cancel(mReading);
+}
 
 void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
 {
@@ -304,22 +311,118 @@ void DBViewModel::forgetRows()
     mSortedIdsRead = false;
 }
 
-bool DBViewModel::reload()
+struct DBViewModel::HeldRows
 {
-    const QScopedValueRollback<bool> fetching(mFetching, true);
-    beginResetModel();
-    dropRowsLater();
-    // Not counted until asked (countRows): a first page shorter than a page is the whole list.
-    mTotal = -1;
-    mLastError.clear();
-    const bool ok = buildBase() && fetchPage();
-    if (!ok) {
-        forgetRows();
-        mTotal = 0;
+    QVector<long long> ids;
+    QVariant lastKey;
+    QVector<long long> sortedIds;
+    bool sortedIdsRead = false;
+    QHash<int, QVector<Row>> pages;
+    QVector<int> pageUse;
+    QHash<long long, int> rowOfId;
+    int indexedRows = 0;
+    int total = 0;
+};
+
+void DBViewModel::swapRows(HeldRows& held)
+{
+    std::swap(mIds, held.ids);
+    std::swap(mLastKey, held.lastKey);
+    std::swap(mSortedIds, held.sortedIds);
+    std::swap(mSortedIdsRead, held.sortedIdsRead);
+    std::swap(mPages, held.pages);
+    std::swap(mPageUse, held.pageUse);
+    std::swap(mRowOfId, held.rowOfId);
+    std::swap(mIndexedRows, held.indexedRows);
+    std::swap(mTotal, held.total);
+}
+
+bool DBViewModel::reload(bool allIds)
+{
+    mAllIdsWanted = mAllIdsWanted || allIds;
+    return readFirstPage(true);
+}
+
+bool DBViewModel::readFirstPage(bool reload)
+{
+    const bool finishesReload = reload || (mReading && mReadingReload);
+    ListIdReader::cancel(mReading);
+    mReading.reset();
+    bool ok = false;
+    {
+        const QScopedValueRollback<bool> fetching(mFetching, true);
+        // The new rows are read aside: the list shows the former ones until they are in.
+        HeldRows shown;
+        swapRows(shown);
+        // Not counted until asked (countRows): a first page shorter than a page is the whole
+        // list. A sort keeps the count.
+        mTotal = reload ? -1 : shown.total;
+        mLastError.clear();
+        mWaiting = false;
+        ok = (!reload || buildBase()) && fetchPage();
+        if (!ok && mWaiting) {
+            HeldRows partial;
+            swapRows(partial);
+            swapRows(shown);
+            mReadingReload = finishesReload;
+            mReadingShown = true;
+        } else {
+            if (!ok) {
+                forgetRows();
+                mTotal = 0;
+            }
+            mAllIdsWanted = false;
+            mRead.reset();
+            HeldRows read;
+            swapRows(read);
+            swapRows(shown);
+            beginResetModel();
+            dropRowsLater();
+            swapRows(read);
+            endResetModel();
+        }
     }
-    endResetModel();
-    emit requestFinished();
+    if (mReading) {
+        emit readingChanged(true, !finishesReload);
+        return true;
+    }
+    if (mReadingShown) {
+        mReadingShown = false;
+        emit readingChanged(false, false);
+    }
+    if (finishesReload)
+        emit requestFinished();
     return ok;
+}
+
+QHash<DocumentID, int> DBViewModel::fetchDocuments(const QList<DocumentID>& ids, int rowsKept)
+{
+    QHash<long long, DocumentID> wanted;
+    for (const DocumentID& id : ids) {
+        if (id.typeDocument() == mType)
+            wanted.insert(id.sqlId(), id);
+    }
+    QHash<DocumentID, int> rows;
+    const auto find = [&wanted, &rows](long long id, int row) {
+        const auto found = wanted.find(id);
+        if (found == wanted.end())
+            return false;
+        rows.insert(*found, row);
+        wanted.erase(found);
+        return true;
+    };
+    for (int row = 0; row < mIds.size() && !wanted.isEmpty(); ++row)
+        find(mIds.at(row), row);
+    if (!mSortedIdsRead || mReading)
+        return rows;
+    int last = qMin(rowsKept, mSortedIds.size()) - 1;
+    for (int row = mIds.size(); row < mSortedIds.size() && !wanted.isEmpty(); ++row) {
+        if (find(mSortedIds.at(row), row))
+            last = qMax(last, row);
+    }
+    if (last >= 0)
+        ensureRowFetched(last);
+    return rows;
 }
 
 int DBViewModel::totalRowCount() const
@@ -381,10 +484,14 @@ QString DBViewModel::orderByExpression() const
         sql.replace(QStringLiteral("%id%"), id);
         sql.replace(QStringLiteral("%result%"), field ? field->sqlNameWithTable() : QStringLiteral("NULL"));
         // Rows whose field keeps the request from running (stock not managed) sort together, as NULL.
+        // A request giving texts sorts them in the user's locale (numbers compare as numbers
+        // under any collation).
+        const QString collated =
+            QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION);
         if (field)
             return QStringLiteral("(CASE WHEN ") + field->sqlNameWithTable() + QStringLiteral(" THEN (") + sql
-                + QStringLiteral(") END)");
-        return QStringLiteral("(") + sql + QStringLiteral(")");
+                + QStringLiteral(") END)") + collated;
+        return QStringLiteral("(") + sql + QStringLiteral(")") + collated;
     }
     if (!field)
         return QString();
@@ -466,22 +573,34 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
             return fail(mLastError);
         QVariantList values = filterValues(withLocalized);
         values << step.values << wanted;
-        if (mIds.isEmpty() && step.byKey && !order.isEmpty()) {
-            bool whole = false;
-            if (!sortNeedsWholeRead(sql, values, whole))
+        if (mIds.isEmpty() && (mAllIdsWanted || (step.byKey && !order.isEmpty()))) {
+            // A sort in a temporary B-tree: no index serves it.
+            bool inTree = false;
+            if (step.byKey && !order.isEmpty() && !sortNeedsWholeRead(sql, values, inTree))
                 return false;
-            if (whole) {
-                // A text in the user's locale: SQLite would call the collator at each of some
-                // twenty comparisons a row (10 s at a million rows); the rows are read unsorted and
-                // sorted here by their collation keys, made once a row.
+            if (mAllIdsWanted || inTree) {
+                ListIdReader::Request request;
+                request.database = mDatabase;
+                request.values = values;
+                request.descending = descending;
+                request.locale = localeOfCollation();
+                // No index serves the sort, or a text in the user's locale: the rows are read
+                // unsorted and sorted by their keys (a text's collation key made once a row).
+                // SQLite would call the collator at each of some twenty comparisons a row (10 s
+                // at a million rows), and its sorter took seconds for a million numbers.
                 const QString collated =
                     QLatin1String(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION);
-                if (order.endsWith(collated))
-                    return readIdsSortedByText(sql.left(sql.lastIndexOf(QLatin1String(" ORDER BY "))), values,
-                                               descending, limit, ids);
-                // The ids alone: the keys are only sorted by.
-                const QString keyed = QStringLiteral("SELECT ") + id + QStringLiteral(", ") + order;
-                return readSortedIds(QStringLiteral("SELECT ") + id + sql.mid(keyed.size()), values, limit, ids);
+                if (inTree || order.endsWith(collated)) {
+                    request.byKey = true;
+                    request.sql = sql.left(sql.lastIndexOf(QLatin1String(" ORDER BY ")));
+                    request.values.removeLast(); // the limit: the statement has none
+                } else {
+                    // In the order of the index, the ids alone, without a limit (-1).
+                    const QString keyed = QStringLiteral("SELECT ") + id + QStringLiteral(", ") + order;
+                    request.sql = order.isEmpty() ? sql : QStringLiteral("SELECT ") + id + sql.mid(keyed.size());
+                    request.values.last() = -1;
+                }
+                return readAllIds(request, limit, ids);
             }
         }
         Errorable error;
@@ -525,104 +644,62 @@ bool DBViewModel::sortNeedsWholeRead(const QString& sql, const QVariantList& val
     return true;
 }
 
-bool DBViewModel::readSortedIds(const QString& sql, QVariantList values, int limit, QVector<long long>& ids)
+QLocale DBViewModel::localeOfCollation() const
 {
-    QSqlQuery* query = statement(sql);
-    if (!query)
-        return fail(mLastError);
-    // Without a limit (-1): every id in the list's order, once.
-    values.last() = -1;
-    QVector<long long> sorted;
-    if (mTotal > 0)
-        sorted.reserve(mTotal);
-    Errorable error;
-    if (!SqlSession::readRows(
-            query, values, [&sorted](const QVector<QVariant>& row) { sorted << row.at(0).toLongLong(); }, &error))
-        return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
-    mSortedIds = std::move(sorted);
-    mSortedIdsRead = true;
-    ids += mSortedIds.mid(0, limit < 0 ? -1 : limit - ids.size());
-    return true;
+    const std::unique_ptr<QCollator> collator(
+        SqliteQueryMultiThread::newLocaleCollator(SqliteQueryMultiThread::connection(mDatabase)));
+    return collator->locale();
 }
 
-bool DBViewModel::readIdsSortedByText(const QString& sql, QVariantList values, bool descending, int limit,
-                                      QVector<long long>& ids)
+bool DBViewModel::fewRows()
 {
-    QSqlQuery* query = statement(sql);
-    if (!query)
-        return fail(mLastError);
-    values.removeLast(); // the limit: the statement has none
-    // In SQLite's order of a column under a collation: NULL, then numbers, then texts (by the
-    // collation), then blobs; equal keys by id.
-    struct Number
-    {
-        double value;
-        long long id;
-    };
-    struct Text
-    {
-        QCollatorSortKey key;
-        long long id;
-    };
-    struct Blob
-    {
-        QByteArray value;
-        long long id;
-    };
-    QVector<long long> nulls;
-    std::vector<Number> numbers;
-    std::vector<Text> texts;
-    std::vector<Blob> blobs;
-    if (mTotal > 0)
-        texts.reserve(mTotal);
-    std::unique_ptr<QCollator> collator(
-        SqliteQueryMultiThread::newLocaleCollator(SqliteQueryMultiThread::connection(mDatabase)));
+    // The highest id of the main table bounds the rows (found by its key at once).
+    const NetSqlTable* main = mBase.definition ? mBase.definition->mainTable() : nullptr;
+    if (!main || !main->syncId())
+        return false;
+    QSqlQuery* query = statement(QStringLiteral("SELECT MAX(") + main->syncId()->sqlName() + QStringLiteral(") FROM ")
+                                 + main->sqlName());
+    long long highest = -1;
     Errorable error;
-    if (!SqlSession::readRows(
-            query, values,
-            [&](const QVector<QVariant>& row) {
-                const long long rowId = row.at(0).toLongLong();
-                const QVariant& key = row.at(1);
-                switch (key.isNull() ? QMetaType::UnknownType : int(key.type())) {
-                case QMetaType::UnknownType:
-                    nulls << rowId;
-                    break;
-                case QMetaType::QString:
-                    texts.push_back({collator->sortKey(key.toString()), rowId});
-                    break;
-                case QMetaType::QByteArray:
-                    blobs.push_back({key.toByteArray(), rowId});
-                    break;
-                default:
-                    numbers.push_back({key.toDouble(), rowId});
-                }
-            },
-            &error))
-        return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
-    std::sort(nulls.begin(), nulls.end());
-    std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) {
-        return a.value < b.value || (a.value == b.value && a.id < b.id);
-    });
-    std::sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) {
-        const int c = a.key.compare(b.key);
-        return c < 0 || (c == 0 && a.id < b.id);
-    });
-    std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) {
-        return a.value < b.value || (a.value == b.value && a.id < b.id);
-    });
-    QVector<long long> sorted;
-    sorted.reserve(nulls.size() + int(numbers.size() + texts.size() + blobs.size()));
-    sorted += nulls;
-    for (const Number& n : numbers)
-        sorted << n.id;
-    for (const Text& t : texts)
-        sorted << t.id;
-    for (const Blob& b : blobs)
-        sorted << b.id;
-    // Descending by the key, then by the id: the whole order reversed.
-    if (descending)
-        std::reverse(sorted.begin(), sorted.end());
-    mSortedIds = std::move(sorted);
+    if (!query || !SqlSession::readRows(query, {}, [&highest](const QVector<QVariant>& row) { highest = row.at(0).toLongLong(); }, &error))
+        return false;
+    return highest <= FEW_ROWS;
+}
+
+bool DBViewModel::readAllIds(const ListIdReader::Request& request, int limit, QVector<long long>& ids)
+{
+    ListIdReader::Handle job;
+    const auto same = [&request](const ListIdReader::Handle& read) {
+        return read && read->request.sql == request.sql && read->request.values == request.values
+            && read->request.byKey == request.byKey && read->request.descending == request.descending;
+    };
+    if (same(mRead)) {
+        job = std::move(mRead);
+    } else if (request.sql.contains(TableFTS_Match::TABLE_NAME)) {
+        // The keyword search's matches are on this connection alone (a temporary table).
+        mRead.reset();
+        job = std::make_shared<ListIdReader::Job>();
+        job->request = request;
+        ListIdReader::read(*job, false);
+    } else {
+        mRead.reset();
+        job = ListIdReader::start(request, this, [this](const ListIdReader::Handle& read) {
+            if (read != mReading)
+                return;
+            mReading.reset();
+            mRead = read;
+            readFirstPage(mReadingReload);
+        });
+        if (!ListIdReader::wait(job, fewRows() ? SMALL_READ_WAIT_MS : READ_WAIT_MS)) {
+            mReading = job;
+            mWaiting = true;
+            return false;
+        }
+        job->taken = true;
+    }
+    if (!job->ok)
+        return fail(job->error);
+    mSortedIds = std::move(job->ids);
     mSortedIdsRead = true;
     ids += mSortedIds.mid(0, limit < 0 ? -1 : limit - ids.size());
     return true;
@@ -1157,6 +1234,16 @@ bool DBViewModel::ensureRowFetched(int row)
 {
     if (row < 0 || (mTotal >= 0 && row >= mTotal))
         return false;
+    if (row >= mIds.size() && mSortedIdsRead && !mReading && !mFetching && row < mSortedIds.size()) {
+        // Every id is read: those up to the row's page are taken at once, their values read when shown.
+        const QScopedValueRollback<bool> fetching(mFetching, true);
+        const int first = mIds.size();
+        const int end = qMin(mSortedIds.size(), (row / PAGE_SIZE + 1) * PAGE_SIZE);
+        beginInsertRows(QModelIndex(), first, end - 1);
+        mIds += mSortedIds.mid(first, end - first);
+        endInsertRows();
+        return true;
+    }
     while (row >= mIds.size()) {
         const int before = mIds.size();
         fetchMore(QModelIndex());
@@ -1287,7 +1374,7 @@ Qt::ItemFlags DBViewModel::flags(const QModelIndex& index) const
 
 bool DBViewModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && mBaseValid && !mFetching && (mTotal < 0 || mIds.size() < mTotal);
+    return !parent.isValid() && mBaseValid && !mFetching && !mReading && (mTotal < 0 || mIds.size() < mTotal);
 }
 
 void DBViewModel::fetchMore(const QModelIndex& parent)
@@ -1324,12 +1411,5 @@ void DBViewModel::sort(int column, Qt::SortOrder order)
     mSortOrder = order;
     if (!mBaseValid)
         return;
-    const QScopedValueRollback<bool> fetching(mFetching, true);
-    beginResetModel();
-    dropRowsLater();
-    if (!fetchPage()) {
-        forgetRows();
-        mTotal = 0;
-    }
-    endResetModel();
+    readFirstPage(false);
 }

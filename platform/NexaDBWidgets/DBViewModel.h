@@ -1,9 +1,11 @@
 #pragma once
 #include "DocumentFilteringRequester.h"
 #include "DocumentID.h"
+#include "ListIdReader.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QLocale>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QStringList>
@@ -22,7 +24,9 @@ class LocalSqlDatabase;
 // as it scrolls, counted or not. A page is read in two steps: the ids of the
 // page (ORDER BY the sort column, then the id; by key: the rows after the last one read, its
 // sort key and id bound; a sort that no index serves, its rows sorted in a temporary B-tree,
-// reads every id in its order once with the first page and takes the next pages from them),
+// reads every id in its order once with the first page, on the reading thread, and takes the
+// next pages from them; a text in the user's locale, computed or not, is sorted there by its
+// collation keys),
 // then the values of those documents and the columns' sub-requests for them only (a
 // sub-request once for the page's rows, as a column of a SELECT on them, its "%result%" the
 // column of a whole-number field of the main table; one given another field's value row by row;
@@ -35,8 +39,11 @@ class LocalSqlDatabase;
 // read, so a fetch asked for meanwhile never reads it twice. The model empties and forgets its
 // database when that closes (GlobalNexaDBEventDispatcher::databaseClosing).
 //
-// Requests run synchronously on the calling (GUI) thread; requestFinished() is emitted at the
-// end of each reload.
+// A read of every id (a sort that no index serves, a reload keeping the merchant's place) runs on
+// the reading thread (ListIdReader); the GUI thread waits for it at most READ_WAIT_MS, then the
+// rows shown stay (readingChanged()) until the ids come, and a newer reload or sort supersedes
+// it. The other requests run on the calling (GUI) thread. requestFinished() is emitted once a
+// reload's first page is in.
 class DBViewModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -44,6 +51,13 @@ public:
     static constexpr int PAGE_SIZE = 100;
     // Pages whose values are kept: the rows around those on screen.
     static constexpr int KEPT_PAGES = 30;
+    // How long the GUI thread waits for the ids read on the reading thread before the list
+    // shows that it reads them.
+    static constexpr int READ_WAIT_MS = 80;
+    // A list of so few rows that reading them all is quick is waited for until read (at most
+    // SMALL_READ_WAIT_MS): it never shows that it reads.
+    static constexpr int FEW_ROWS = 20000;
+    static constexpr int SMALL_READ_WAIT_MS = 10000;
     // Data roles beyond Qt's.
     enum Roles { DocumentIdRole = Qt::UserRole + 1, ValueRole };
 
@@ -70,8 +84,17 @@ public:
     // showing it at this size; null when it can't be read.
     static QPixmap thumbnail(const QString& file, int size, bool square);
 
-    // Fetches the first page; false when a request fails (the model is empty).
-    bool reload();
+    // Fetches the first page; false when a request fails (the model is empty). With
+    // `allIds`, every id is read (on the reading thread), so that any row can be found at once
+    // (fetchDocuments).
+    bool reload(bool allIds = false);
+    // Whether ids are being read on the reading thread (the rows shown are the former ones).
+    bool isReading() const { return bool(mReading); }
+    // The rows of these documents, fetching the ids up to the last of them, and at least
+    // `rows` rows, when every id is read (reload(true)); the documents not found are left out.
+    QHash<DocumentID, int> fetchDocuments(const QList<DocumentID>& ids, int rows = 0);
+    // Whether every id is read (the rows not fetched yet are fetched at once).
+    bool isAllIdsRead() const { return mSortedIdsRead && !mReading; }
     // Re-reads the values of these documents' fetched rows in place.
     void refreshDocuments(const QList<DocumentID>& ids);
 
@@ -122,6 +145,8 @@ public:
 
 signals:
     void requestFinished();
+    // Ids are read on the reading thread (`reading`), for a sort or a reload, or no longer.
+    void readingChanged(bool reading, bool sorting);
 
 private:
     struct Cell
@@ -167,15 +192,19 @@ private:
     // a temporary B-tree: no index serves the sort, so that each page by key would read and
     // sort every row again. Known by the statement's plan, asked once per statement.
     bool sortNeedsWholeRead(const QString& sql, const QVariantList& values, bool& whole);
-    // Runs `sql` (the first page's statement reading the ids alone, its `values` bound) without
-    // its limit: keeps every id in the list's order (mSortedIds); gives the first `limit` (-1:
-    // all).
-    bool readSortedIds(const QString& sql, QVariantList values, int limit, QVector<long long>& ids);
-    // The same for a sort by a text in the user's locale: `sql` reads the id and the key of every
-    // row, unsorted (`values` as for the first page, its limit last); the rows are sorted here as
-    // the statement with ORDER BY key COLLATE LOCALE, id would sort them.
-    bool readIdsSortedByText(const QString& sql, QVariantList values, bool descending, int limit,
-                             QVector<long long>& ids);
+    // Reads every id on the reading thread (`request`): waits READ_WAIT_MS for them, else
+    // leaves them to come (mReading, mWaiting set, false returned).
+    bool readAllIds(const ListIdReader::Request& request, int limit, QVector<long long>& ids);
+    // The locale this connection's texts sort in (the connection's collator's).
+    QLocale localeOfCollation() const;
+    // Whether the main table holds at most FEW_ROWS rows.
+    bool fewRows();
+    // Reads the first page (after a reload when `reload`, else after a sort) and shows it in
+    // place of the rows shown; the ids read on the reading thread are waited for or left to come.
+    bool readFirstPage(bool reload);
+    // The rows read, swapped with `held` (a reload builds the new ones aside).
+    struct HeldRows;
+    void swapRows(HeldRows& held);
     // Reads the next page (after the fetched rows), ids and values.
     bool fetchPage();
     bool loadRows(const QVector<long long>& ids, QVector<Row>& out);
@@ -257,5 +286,16 @@ private:
     int mSubRequestCount = 0;
     // A page is being read (reload, sort, fetchMore): no further fetch until it is in.
     bool mFetching = false;
+    // Every id to be read by the next first page (reload(true)).
+    bool mAllIdsWanted = false;
+    // The ids being read on the reading thread, for a reload (else a sort); a reload
+    // superseded by a sort is finished by it.
+    ListIdReader::Handle mReading;
+    bool mReadingReload = false;
+    // The ids the reading thread read, taken by the next first page of the same request.
+    ListIdReader::Handle mRead;
+    // The first page waits for the reading thread; the list says that it reads.
+    bool mWaiting = false;
+    bool mReadingShown = false;
     QString mLastError;
 };

@@ -159,6 +159,8 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
     connect(mAdvancedButton, &QToolButton::clicked, this, &NexaDBView::openAdvancedSearch);
     connect(mDBView, &DBView::selectionCountChanged, this, &NexaDBView::selectionCountChanged);
     connect(mDBView, &DBView::rowActivated, this, [this]() { editSelectedDocuments(); });
+    // A request's rows may come later (DBView::startRequest).
+    connect(mDBView, &DBView::threadFinished, this, &NexaDBView::updateVisibilityButtonAddNewItem);
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::currentLangChanged, this, [this]() {
         if (mInitialized)
             reload();
@@ -437,10 +439,9 @@ void NexaDBView::addDocument()
     Document doc(db, mType, GlobalNexaDBEventDispatcher::currentIdLang());
     if (!editSelectedDocuments(doc))
         return;
-    reload();
     if (doc.id().isValid())
-        mDBView->setSelectedDocIds(QList<DocumentID>() << doc.id());
-    updateVisibilityButtonAddNewItem();
+        mDBView->setIdsToShow(QList<DocumentID>() << doc.id());
+    reload();
 }
 
 void NexaDBView::editSelectedDocuments()

@@ -758,6 +758,17 @@
     </message>
 </context>
 <context>
+    <name>DBView</name>
+    <message>
+        <source>Sorting...</source>
+        <translation>Sorting...</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>Reading...</translation>
+    </message>
+</context>
+<context>
     <name>DBViewCustomers</name>
     <message>
         <source>Creation</source>

@@ -299,6 +299,8 @@ void DBViewProducts::duplicateSelectedDocuments()
             mIdsToSelect << id;
     }
     if (!mIdsToSelect.isEmpty()) {
+        // The copies are found among every id read, wherever the sort puts them.
+        dbView()->setIdsToShow(mIdsToSelect);
         dbView()->startRequest(0, QList<DocumentID>(), QList<DocumentID>());
         updateVisibilityButtonAddNewItem();
     }

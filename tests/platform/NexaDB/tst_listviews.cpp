@@ -203,6 +203,7 @@ private slots:
     void nextListTakesTheTableMadeAhead();
     void headerSortPagesDownByIndex_data();
     void headerSortPagesDownByIndex();
+    void computedTextSortsInUserLocale();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -1220,6 +1221,55 @@ void TestListViews::headerSortPagesDownByIndex()
     // Rows the removal tests above leave behind (the test model's stocks are not its items'
     // children) are theirs: none more.
     QCOMPARE(danglingRowsOf(mDb.get()), danglingBefore);
+}
+
+// A column computed by a request that gives texts sorts them in the user's locale too: digits
+// by their number.
+void TestListViews::computedTextSortsInUserLocale()
+{
+    {
+        TransactionSqlToken token(mDb.get());
+        for (const int stock : {10, 2, 100})
+            QVERIFY(addItem("Numbered", "Numbered", QString("NUMBERED-%1").arg(stock), true, stock, {}) >= 0);
+        QVERIFY(token.commit());
+    }
+    // The item's own stock as a text ("Stock 12").
+    class StockTextView : public NexaDBView
+    {
+    public:
+        explicit StockTextView(const LocalSqlDatabase* db) : NexaDBView(nullptr, DOC_LISTED_ITEM, nullptr)
+        {
+            setDatabase(db);
+        }
+        void initViewColumns() override
+        {
+            auto* def = new ModelViewIndexDef(false);
+            auto* column = new ColumnDef;
+            auto* value = new ColumnDefForField("Stock text");
+            value->appendFieldRef(FieldRef(DOC_LISTED_ITEM, QString(),
+                                           "select 'Stock ' || item_stock.int_stock_physical from item_stock "
+                                           "where item_stock.sqlid_fk_item_id = %id%",
+                                           FormatingValueProperty::DISPLAY_TEXT, nullptr, nullptr));
+            column->appendFieldDef(value);
+            *def << column;
+            dbView()->setModelViewIndexDef(def);
+        }
+    } view(mDb.get());
+    view.initializeDocView();
+    view.setSearchText("Numbered");
+    DBViewModel* model = view.dbView()->model();
+    QTRY_COMPARE(model->rowCount(), 3);
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        view.dbView()->tableView()->sortByColumn(0, order);
+        QTRY_VERIFY(!model->isReading());
+        QStringList expected {"Stock 2", "Stock 10", "Stock 100"};
+        if (order == Qt::DescendingOrder)
+            std::reverse(expected.begin(), expected.end());
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown << model->index(row, 0).data().toString();
+        QCOMPARE(shown, expected);
+    }
 }
 
 TM_REGISTER_TEST(TestListViews);

@@ -1,0 +1,371 @@
+#include "ListIdReader.h"
+
+#include "GlobalNexaDBEventDispatcher.h"
+#include "LocalSqlDatabase.h"
+#include "SqlRowReader.h"
+#include "SqliteQueryMultiThread.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The reading thread and its queue; the thread is started with the first job and joined when
+// the program's statics go.
+class Reader
+{
+public:
+    ~Reader()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStopping = true;
+            for (const ListIdReader::Handle& job : mQueue)
+                job->cancelled = true;
+            if (mRunning)
+                mRunning->cancelled = true;
+        }
+        mWake.notify_all();
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+    void queue(const ListIdReader::Handle& job, QPointer<QObject> receiver,
+               std::function<void(const ListIdReader::Handle&)> done)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mQueue.push_back(job);
+        mDeliveries.push_back({receiver, std::move(done)});
+        if (!mThread.joinable())
+            mThread = std::thread([this]() { run(); });
+        mWake.notify_all();
+    }
+
+    bool wait(const ListIdReader::Handle& job, int msec)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mDone.wait_for(lock, std::chrono::milliseconds(msec), [&job]() { return job->finished; });
+    }
+
+    void stop(const LocalSqlDatabase* database)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (const ListIdReader::Handle& job : mQueue) {
+            if (job->request.database == database)
+                job->cancelled = true;
+        }
+        if (mRunning && mRunning->request.database == database)
+            mRunning->cancelled = true;
+        mDone.wait(lock, [this, database]() { return !mRunning || mRunning->request.database != database; });
+    }
+
+private:
+    struct Delivery
+    {
+        QPointer<QObject> receiver;
+        std::function<void(const ListIdReader::Handle&)> done;
+    };
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            mWake.wait(lock, [this]() { return mStopping || !mQueue.empty(); });
+            if (mStopping)
+                return;
+            ListIdReader::Handle job = mQueue.front();
+            mQueue.pop_front();
+            Delivery delivery = mDeliveries.front();
+            mDeliveries.pop_front();
+            if (!job->cancelled) {
+                mRunning = job;
+                lock.unlock();
+                ListIdReader::read(*job, true);
+                lock.lock();
+                mRunning.reset();
+            }
+            job->finished = true;
+            mDone.notify_all();
+            if (job->cancelled || mStopping || !QCoreApplication::instance())
+                continue;
+            // Delivered in the main thread's event loop, to a receiver still there.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [job, delivery]() {
+                    if (delivery.receiver && !job->cancelled && !job->taken) {
+                        job->taken = true;
+                        delivery.done(job);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mDone;
+    std::deque<ListIdReader::Handle> mQueue;
+    std::deque<Delivery> mDeliveries;
+    ListIdReader::Handle mRunning;
+    bool mStopping = false;
+    std::thread mThread;
+};
+
+Reader& reader()
+{
+    static Reader instance;
+    return instance;
+}
+
+int stopWhenCancelled(void* job)
+{
+    return static_cast<ListIdReader::Job*>(job)->cancelled.load() ? 1 : 0;
+}
+
+// In SQLite's order of a column under a collation: NULL, then numbers, then texts (by the
+// collation), then blobs; equal keys by id.
+struct KeyedIds
+{
+    struct Number
+    {
+        double value;
+        long long id;
+    };
+    // A distinct text's collation key, and where it is among the distinct texts.
+    struct Text
+    {
+        QCollatorSortKey key;
+        long long id;
+    };
+    struct Blob
+    {
+        QByteArray value;
+        long long id;
+    };
+    QVector<long long> nulls;
+    std::vector<Number> numbers;
+    // The texts as read, each distinct text once (its rows point to it): many rows share a few
+    // texts (a payment method, a status).
+    QHash<QString, int> textAt;
+    bool sharedTexts = true;
+    static constexpr size_t SHARED_TEXTS_PROBE = 20000;
+    std::vector<QString> distinct;
+    std::vector<std::pair<int, long long>> textRows;
+    std::vector<Blob> blobs;
+
+    static bool before(const Text& a, const Text& b)
+    {
+        const int c = a.key.compare(b.key);
+        return c < 0 || (c == 0 && a.id < b.id);
+    }
+
+    void addText(const QString& text, long long id)
+    {
+        // Texts mostly distinct (names, numbers) are not looked up: each row has its own.
+        if (textRows.size() == SHARED_TEXTS_PROBE && distinct.size() > SHARED_TEXTS_PROBE / 2) {
+            textAt.clear();
+            sharedTexts = false;
+        }
+        if (!sharedTexts) {
+            textRows.push_back({int(distinct.size()), id});
+            distinct.push_back(text);
+            return;
+        }
+        auto found = textAt.find(text);
+        if (found == textAt.end()) {
+            found = textAt.insert(text, int(distinct.size()));
+            distinct.push_back(text);
+        }
+        textRows.push_back({*found, id});
+    }
+
+    // Each distinct text's rank in `locale`'s collation (numbers by their value): their keys made
+    // and sorted by parts, each on a thread, then merged.
+    std::vector<int> ranks(const QLocale& locale)
+    {
+        const size_t count = distinct.size();
+        const size_t parts = count < 50000 ? 1 : qBound(1u, std::thread::hardware_concurrency() / 2, 4u);
+        std::vector<std::vector<Text>> sorted(parts);
+        const auto sortPart = [&](size_t part) {
+            // Compares as the list's connection's collation does, with a collator of its own.
+            QCollator collator(locale);
+            collator.setNumericMode(true);
+            std::vector<Text>& out = sorted[part];
+            const size_t from = count * part / parts;
+            const size_t to = count * (part + 1) / parts;
+            out.reserve(to - from);
+            for (size_t i = from; i < to; ++i)
+                out.push_back({collator.sortKey(distinct[i]), (long long)i});
+            std::sort(out.begin(), out.end(), before);
+        };
+        std::vector<std::thread> threads;
+        for (size_t part = 1; part < parts; ++part)
+            threads.emplace_back(sortPart, part);
+        sortPart(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        while (sorted.size() > 1) {
+            std::vector<std::vector<Text>> merged;
+            for (size_t i = 0; i + 1 < sorted.size(); i += 2) {
+                std::vector<Text> both;
+                both.reserve(sorted[i].size() + sorted[i + 1].size());
+                std::merge(std::make_move_iterator(sorted[i].begin()), std::make_move_iterator(sorted[i].end()),
+                           std::make_move_iterator(sorted[i + 1].begin()),
+                           std::make_move_iterator(sorted[i + 1].end()), std::back_inserter(both), before);
+                merged.push_back(std::move(both));
+            }
+            if (sorted.size() % 2)
+                merged.push_back(std::move(sorted.back()));
+            sorted = std::move(merged);
+        }
+        // Texts equal under the collation share a rank (their rows then go by id).
+        std::vector<int> rank(count, 0);
+        int current = -1;
+        for (size_t i = 0; !sorted.empty() && i < sorted.front().size(); ++i) {
+            const Text& text = sorted.front()[i];
+            if (i == 0 || text.key.compare(sorted.front()[i - 1].key) != 0)
+                ++current;
+            rank[size_t(text.id)] = current;
+        }
+        return rank;
+    }
+
+    QVector<long long> sorted(const QLocale& locale, bool descending)
+    {
+        std::sort(nulls.begin(), nulls.end());
+        std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) {
+            return a.value < b.value || (a.value == b.value && a.id < b.id);
+        });
+        const std::vector<int> rank = ranks(locale);
+        for (std::pair<int, long long>& row : textRows)
+            row.first = rank[size_t(row.first)];
+        std::sort(textRows.begin(), textRows.end());
+        std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) {
+            return a.value < b.value || (a.value == b.value && a.id < b.id);
+        });
+        QVector<long long> ids;
+        ids.reserve(nulls.size() + int(numbers.size() + textRows.size() + blobs.size()));
+        ids += nulls;
+        for (const Number& n : numbers)
+            ids << n.id;
+        for (const std::pair<int, long long>& row : textRows)
+            ids << row.second;
+        for (const Blob& b : blobs)
+            ids << b.id;
+        // Descending by the key, then by the id: the whole order reversed.
+        if (descending)
+            std::reverse(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+} // namespace
+
+ListIdReader::Handle ListIdReader::start(const Request& request, QObject* receiver,
+                                         std::function<void(const Handle&)> done)
+{
+    // A database closing first stops the reads on it (its connections then close).
+    static const bool stopsOnClosing = [] {
+        QObject::connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::databaseClosing,
+                         [](const LocalSqlDatabase* database) { stopReading(database); });
+        return true;
+    }();
+    Q_UNUSED(stopsOnClosing);
+    auto job = std::make_shared<Job>();
+    job->request = request;
+    reader().queue(job, receiver, std::move(done));
+    return job;
+}
+
+bool ListIdReader::wait(const Handle& job, int msec)
+{
+    return job && reader().wait(job, msec);
+}
+
+void ListIdReader::cancel(const Handle& job)
+{
+    if (job)
+        job->cancelled = true;
+}
+
+void ListIdReader::stopReading(const LocalSqlDatabase* database)
+{
+    reader().stop(database);
+}
+
+void ListIdReader::read(Job& job, bool closeConnection)
+{
+    const Request& request = job.request;
+    {
+        QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
+        const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+        sqlite3* sqlite = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+            ? *static_cast<sqlite3* const*>(handle.constData())
+            : nullptr;
+        if (!sqlite) {
+            job.error = QStringLiteral("no connection to read the list");
+        } else {
+            sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            if (!query.prepare(request.sql)) {
+                job.error = query.lastError().text() + QStringLiteral(" in ") + request.sql;
+            } else {
+                SqlRowReader rows(&query);
+                KeyedIds keyed;
+                QVector<long long> ids;
+                if (rows.exec(request.values)) {
+                    while (rows.next()) {
+                        const long long id = rows.integer(0);
+                        if (!request.byKey) {
+                            ids << id;
+                            continue;
+                        }
+                        switch (rows.kind(1)) {
+                        case SqlRowReader::Null:
+                            keyed.nulls << id;
+                            break;
+                        case SqlRowReader::Text:
+                            keyed.addText(rows.value(1).toString(), id);
+                            break;
+                        case SqlRowReader::Blob:
+                            keyed.blobs.push_back({rows.value(1).toByteArray(), id});
+                            break;
+                        default:
+                            keyed.numbers.push_back({rows.real(1), id});
+                        }
+                    }
+                }
+                if (job.cancelled) {
+                    job.error = QStringLiteral("cancelled");
+                } else if (rows.failed()) {
+                    job.error = rows.errorMessage() + QStringLiteral(" in ") + request.sql;
+                } else {
+                    job.ids = request.byKey ? keyed.sorted(request.locale, request.descending) : std::move(ids);
+                    job.ok = true;
+                }
+            }
+            query.finish();
+            query = QSqlQuery();
+            sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
+        }
+    }
+    // The reading thread keeps no statement or connection between reads: the database may
+    // close meanwhile.
+    if (closeConnection)
+        SqliteQueryMultiThread::closeThreadConnexion(request.database);
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class LocalSqlDatabase;
+
+// Reads the ids of a list's rows in the list's order on a thread of its own, through that
+// thread's connection (committed rows only), while the list stays on screen: the reads that
+// can take seconds on a large list (a whole sort, a reload keeping the merchant's place). A
+// job cancelled stops at once (SQLite's progress handler); the closing of a database cancels
+// the jobs on it and waits until none runs; the thread ends with the program.
+class ListIdReader
+{
+public:
+    struct Request
+    {
+        const LocalSqlDatabase* database = nullptr;
+        // Reads the id of every row in the list's order, or, `byKey`, the id and the sort key
+        // of every row unsorted: the rows are then sorted here as ORDER BY key COLLATE LOCALE,
+        // id would sort them (descending: the whole order reversed).
+        QString sql;
+        QVariantList values;
+        bool byKey = false;
+        bool descending = false;
+        // The locale of the connection's collation (LOCALE_COLLATION) that the list sorts in.
+        QLocale locale;
+    };
+    struct Job
+    {
+        Request request;
+        std::atomic<bool> cancelled {false};
+        // Set by the reading thread before `finished`; read once finished.
+        bool ok = false;
+        QString error;
+        QVector<long long> ids;
+        // Finished (under the reader's lock); taken by its receiver (GUI thread only).
+        bool finished = false;
+        bool taken = false;
+    };
+    using Handle = std::shared_ptr<Job>;
+
+    // Queues `request`; once read, `done` runs in the event loop of the program's main thread
+    // with the job, unless `receiver` is gone or the job was cancelled or taken meanwhile.
+    static Handle start(const Request& request, QObject* receiver, std::function<void(const Handle&)> done);
+    // Waits at most `msec` for `job`; true when it has finished.
+    static bool wait(const Handle& job, int msec);
+    // The job stops (its result is never delivered).
+    static void cancel(const Handle& job);
+    // Cancels the jobs on `database` and waits until none of them runs.
+    static void stopReading(const LocalSqlDatabase* database);
+
+    // Reads `job`'s request on the calling thread's connection (what the reading thread runs),
+    // closed after when `closeConnection`.
+    static void read(Job& job, bool closeConnection);
+};
