@@ -198,11 +198,11 @@ bool TabGeneralWidget::validate()
 
 bool TabGeneralWidget::validateName()
 {
+    FormProduct* productForm = form();
     QList<LangRecord> languages;
-    if (!LangManager(activeSqlDatabase()).getLangRecords(languages) || languages.isEmpty())
+    if (!productForm || !LangManager(activeSqlDatabase()).getLangRecords(languages) || languages.isEmpty())
         return true;
     const LangRecord& shopDefault = languages.first();
-    FormProduct* productForm = form();
     const bool editedThere = productForm->currentLang() == shopDefault.idlang();
     const QString name = editedThere ? productForm->widgetValue(FormProduct::F_LOC_NAME).toString()
                                      : mDocument->localizedValue(FormProduct::F_LOC_NAME, shopDefault.idlang()).toString();
