@@ -358,6 +358,7 @@ private slots:
     void copyTakesOnlyUnsentStockChanges();
     void addCancelledAddsNothing();
     void newProductFromTheKeyboard();
+    void listAndEditorFitASmallScreen();
     void displaySettingsSurviveReopening();
     void settingsIgnoreOtherWidgets();
 
@@ -962,6 +963,37 @@ void TestProductsList::newProductFromTheKeyboard()
     QVERIFY(product.load(made.firstKey()));
     QCOMPARE(product.intValue(FormProduct::F_TYPE_PRODUCT, -1), int(FormProduct::TYPE_PRODUCT_DEMATERIALIZED));
     QCOMPARE(product.valueString(QStringLiteral("summary")), QStringLiteral("Soft"));
+}
+
+// On a 1024x600 screen the list and the product editor fit the screen's width: the bar's buttons
+// beyond it are reached by scrolling the bar, and a product is edited and saved there.
+void TestProductsList::listAndEditorFitASmallScreen()
+{
+    const long long id = createNamedProduct(QStringLiteral("Small screen cap"));
+    const QSize screen(1024, 600);
+    FrameEditionProducts frame(nullptr);
+    frame.resize(screen);
+    QVERIFY(showOnScreen(&frame));
+    QVERIFY2(frame.minimumSizeHint().width() <= screen.width(), qPrintable(QString::number(frame.minimumSizeHint().width())));
+    QCOMPARE(frame.width(), screen.width());
+    frame.viewProducts()->dbView()->setSelectedDocIds(productIds({id}));
+
+    int editorWidth = -1;
+    bool saved = false;
+    onNextWindow<FrameEditOneProduct>([&](FrameEditOneProduct* editor) {
+        editor->resize(screen);
+        QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, 5000);
+        editorWidth = qMax(editor->minimumSizeHint().width(), editor->width());
+        merchantTypeInto(editor->findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Small screen hat"),
+                         true);
+        saved = merchantClick(editor->buttonSave());
+        editor->reject();
+    });
+    // The editor is opened from the bar, as the merchant opens it.
+    QVERIFY(merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Edit selected products"))));
+    QVERIFY(saved);
+    QVERIFY2(editorWidth > 0 && editorWidth <= screen.width(), qPrintable(QString::number(editorWidth)));
+    QCOMPARE(productsNamed(QStringLiteral("Small screen hat")).keys(), QList<long long>{id});
 }
 
 void TestProductsList::displaySettingsSurviveReopening()
