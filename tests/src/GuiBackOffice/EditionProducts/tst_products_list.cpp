@@ -815,7 +815,7 @@ void TestProductsList::copyNamedInTheShopLanguagesWords()
     frame.show();
     DBViewProducts* view = frame.viewProducts();
     view->dbView()->setSelectedDocIds(productIds({id}));
-    onNextModal<QMessageBox>([](QMessageBox* box) { merchantClick(box->button(QMessageBox::Yes)); });
+    // One product is copied without a question.
     merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")));
 
     const QMap<long long, QString> copies = productsNamed(QStringLiteral("Copie (1) de "));
