@@ -35,11 +35,15 @@ set(TM_SHELL_ICONS
     "new_products/product_file.png=document-save.png"
     "toolbar_icon/categories.png=system-file-manager.png"
     "category/icon_item_normal.png=non-starred.png"
-    "category/icon_item_default.png=starred.png"
-    "new_property_caracteristic/string.png=insert-text.png"
-    "new_property_caracteristic/numeric.png=accessories-calculator.png"
-    "new_property_caracteristic/custom_string.png=accessories-text-editor.png"
-    "new_property_caracteristic/texture.png=preferences-desktop-wallpaper.png")
+    "category/icon_item_default.png=starred.png")
+# Glyphs drawn in one colour, which the program recolours (black, white on a highlighted row): the
+# theme's symbolic icons, as "<folder>/<name>=<folder of the 96x96 theme>/<icon>".
+set(TM_SYMBOLIC_ICONS_SOURCE /usr/share/icons/Adwaita/96x96)
+set(TM_SHELL_SYMBOLIC_ICONS
+    "new_property_caracteristic/string.png=actions/format-text-plaintext-symbolic.symbolic.png"
+    "new_property_caracteristic/numeric.png=legacy/accessories-calculator-symbolic.symbolic.png"
+    "new_property_caracteristic/custom_string.png=legacy/accessories-text-editor-symbolic.symbolic.png"
+    "new_property_caracteristic/texture.png=legacy/preferences-desktop-wallpaper-symbolic.symbolic.png")
 
 set(TM_SHELL_QRC_ENTRIES "")
 foreach(font OpenSans-Regular.ttf OpenSans-Light.ttf OpenSans-Bold.ttf)
@@ -50,16 +54,19 @@ foreach(font OpenSans-Regular.ttf OpenSans-Light.ttf OpenSans-Bold.ttf)
         message(WARNING "${TM_FONTS_SOURCE}/${font} missing (package fonts-open-sans)")
     endif()
 endforeach()
-foreach(pair ${TM_SHELL_ICONS})
-    string(REPLACE "=" ";" pair ${pair})
-    list(GET pair 0 alias)
-    list(GET pair 1 source)
-    if(EXISTS ${TM_ICONS_SOURCE}/${source})
-        configure_file(${TM_ICONS_SOURCE}/${source} ${TM_SHELL_RES_DIR}/${alias} COPYONLY)
-        string(APPEND TM_SHELL_QRC_ENTRIES "        <file>${alias}</file>\n")
-    else()
-        message(WARNING "${TM_ICONS_SOURCE}/${source} missing (package adwaita-icon-theme)")
-    endif()
+foreach(set ICONS SYMBOLIC_ICONS)
+    foreach(pair ${TM_SHELL_${set}})
+        string(REPLACE "=" ";" pair ${pair})
+        list(GET pair 0 alias)
+        list(GET pair 1 source)
+        set(source ${TM_${set}_SOURCE}/${source})
+        if(EXISTS ${source})
+            configure_file(${source} ${TM_SHELL_RES_DIR}/${alias} COPYONLY)
+            string(APPEND TM_SHELL_QRC_ENTRIES "        <file>${alias}</file>\n")
+        else()
+            message(WARNING "${source} missing (package adwaita-icon-theme)")
+        endif()
+    endforeach()
 endforeach()
 # The program's window icon: the shop front of the project manager's empty shop.
 configure_file(${CMAKE_SOURCE_DIR}/resources/demo_shop/empty_shop.png ${TM_SHELL_RES_DIR}/icons/application.png COPYONLY)

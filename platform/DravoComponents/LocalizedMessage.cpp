@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTranslator>
 
@@ -81,6 +82,36 @@ int LocalizedMessage::load(const QString& language)
 QString LocalizedMessage::loadedLanguage()
 {
     return gLoadedLanguage;
+}
+
+QString LocalizedMessage::translate(const QString& language, const char* context, const char* source)
+{
+    // "fr-fr" and "fr_FR" name the same locale.
+    QStringList parts = language.trimmed().split(QRegularExpression(QStringLiteral("[-_]")), Qt::SkipEmptyParts);
+    if (parts.size() > 1)
+        parts[1] = parts.at(1).toUpper();
+    const QLocale own(parts.join(QLatin1Char('_')));
+    QList<QLocale> locales;
+    if (own.language() != QLocale::C)
+        locales << own;
+    locales << QLocale(QLatin1String(FALLBACK_LANGUAGE));
+    for (const QLocale& locale : qAsConst(locales)) {
+        for (const QString& folder : translationFolders()) {
+            const QStringList files = QDir(folder).entryList({ QStringLiteral("*_*.qm") }, QDir::Files, QDir::Name);
+            QSet<QString> names;
+            for (const QString& file : files)
+                names.insert(file.left(file.indexOf(QLatin1Char('_'))));
+            for (const QString& name : qAsConst(names)) {
+                QTranslator translator;
+                if (name.isEmpty() || !translator.load(locale, name, QStringLiteral("_"), folder))
+                    continue;
+                const QString text = translator.translate(context, source);
+                if (!text.isEmpty())
+                    return text;
+            }
+        }
+    }
+    return QString::fromUtf8(source);
 }
 
 int LocalizedMessage::installFor(const QLocale& locale)

@@ -25,6 +25,12 @@ public:
 
     static QStringList translationFolders();
 
+    // `source` of `context` in the words of `language` (a language code such as "fr-fr" or
+    // "pt_BR"), whatever language the program shows: from that language's translations, else
+    // from the English ones, else `source` itself. Loads the catalogues for the call: usable on
+    // any thread.
+    static QString translate(const QString& language, const char* context, const char* source);
+
     // Where the message tools find the program's message files (the storefront's wording):
     // by default the files "messages_<language>.xml" of ":/messages/", changed copies in the
     // "messages" folder of the data folder (ApplicationUtils::pathDatas()).

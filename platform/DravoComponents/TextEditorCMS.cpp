@@ -97,6 +97,8 @@ TextEditorCMS::TextEditorCMS(QWidget* parent) : QWidget(parent)
 
     mEdit = new QTextEdit(this);
     mEdit->setAcceptRichText(true);
+    // Tab moves to the next field, as it does from every other field of a form.
+    mEdit->setTabChangesFocus(true);
     layout->addWidget(mEdit);
     setFocusProxy(mEdit);
 

@@ -124,8 +124,10 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
     QString candidate;
     // Bounded: a pattern without "%1" gives the same text every time.
     // Each candidate as the column holds it, cut at its end: a number before the original stays.
-    const auto fill = [this, &original](int number) {
-        return mFieldToChange->fitted(fillPattern(mPattern, QString::number(number), original)).toString();
+    const QString pattern =
+        langId.isNull() ? mPattern : mLanguagePatterns.value(langId.toLongLong(), mPattern);
+    const auto fill = [this, &original, &pattern](int number) {
+        return mFieldToChange->fitted(fillPattern(pattern, QString::number(number), original)).toString();
     };
     for (int number = 1; number <= 10000; ++number) {
         candidate = fill(number);

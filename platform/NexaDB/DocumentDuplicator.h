@@ -27,6 +27,7 @@
 #include "ForeignKeyWalker.h"
 
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -52,6 +53,9 @@ public:
     // first number from 1 that gives a value no row of that table holds yet (in the same
     // language for a localized table), so the copies of one name are numbered 1, 2, 3...
     void setFieldTextToChangeWhenCopy(const Field* field, const QString& pattern);
+    // The pattern of that field in the rows of each language (by language id), so that each
+    // language's copy is named in its own words; a language left out takes the pattern above.
+    void setFieldTextPatternsByLanguage(const QMap<long long, QString>& patterns) { mLanguagePatterns = patterns; }
     // Starts a run: forgets the ids of previous copies. False when there is no database.
     bool initDuplication();
 
@@ -74,6 +78,7 @@ private:
     QSet<const Table*> mCopiedUntilSent;
     const Field* mFieldToChange = nullptr;
     QString mPattern;
+    QMap<long long, QString> mLanguagePatterns;
     QList<DocumentID> mDuplicatedIds;
     QString mLastError;
 };

@@ -4,9 +4,11 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 
 FlatToolbar::FlatToolbar(QWidget* parent)
-    : QWidget(parent), mLayout(new QHBoxLayout(this))
+    : QWidget(parent), mScroll(new QScrollArea(this)), mRow(new QWidget), mLayout(new QHBoxLayout(mRow))
 {
     mLayout->setContentsMargins(5, 0, 5, 0);
     mLayout->setSpacing(2);
@@ -14,11 +16,38 @@ FlatToolbar::FlatToolbar(QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(QStringLiteral("#f4f4f4")));
     setPalette(palette);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    mScroll->setFrameShape(QFrame::NoFrame);
+    mScroll->setWidgetResizable(true);
+    mScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mScroll->viewport()->setAutoFillBackground(false);
+    mRow->setAutoFillBackground(false);
+    mScroll->setWidget(mRow);
+    outer->addWidget(mScroll);
+    connect(mScroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &FlatToolbar::updateHeight);
+}
+
+void FlatToolbar::setBarHeight(int height)
+{
+    mBarHeight = height;
+    mRow->setFixedHeight(height);
+    updateHeight();
+}
+
+void FlatToolbar::updateHeight()
+{
+    if (mBarHeight < 0)
+        return;
+    const QScrollBar* bar = mScroll->horizontalScrollBar();
+    setFixedHeight(mBarHeight + (bar->maximum() > 0 ? bar->sizeHint().height() : 0));
 }
 
 Button* FlatToolbar::addButton(const QString& text, const QString& iconPath)
 {
-    auto* button = new Button(text, this);
+    auto* button = new Button(text, mRow);
     ButtonStyle style;
     style.mIconPath = iconPath;
     style.mColorText = QColor(QStringLiteral("#333333"));
@@ -48,7 +77,7 @@ void FlatToolbar::addWidget(QWidget* widget)
 
 QWidget* FlatToolbar::addSeparator()
 {
-    auto* line = new QFrame(this);
+    auto* line = new QFrame(mRow);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedWidth(1);

@@ -1,10 +1,12 @@
 #pragma once
-// A row of flat buttons, separators and stretches, left to right.
+// A row of flat buttons, separators and stretches, left to right. A row wider than the window
+// scrolls sideways (a scroll bar below it) rather than widening the window.
 
 #include <QWidget>
 
 class Button;
 class QHBoxLayout;
+class QScrollArea;
 
 class FlatToolbar : public QWidget
 {
@@ -21,7 +23,14 @@ public:
     QWidget* addSeparator();
     void addStretch(int stretch = 1);
     void addSpacing(int size);
+    // The row's fixed height; the bar is that high, plus its scroll bar while the row overflows.
+    void setBarHeight(int height);
 
 private:
+    void updateHeight();
+
+    QScrollArea* mScroll;
+    QWidget* mRow;
     QHBoxLayout* mLayout;
+    int mBarHeight = -1;
 };

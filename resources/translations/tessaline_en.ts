@@ -404,6 +404,17 @@
     </message>
 </context>
 <context>
+    <name>ChequeSettings</name>
+    <message>
+        <source>&quot;%1&quot; needs the full address, at least 8 characters.</source>
+        <translation>&quot;%1&quot; needs the full address, at least 8 characters.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; needs the name cheques are made out to, at least 3 characters.</source>
+        <translation>&quot;%1&quot; needs the name cheques are made out to, at least 3 characters.</translation>
+    </message>
+</context>
+<context>
     <name>ChequeSettingsWidget</name>
     <message>
         <source>Check address</source>
@@ -2859,6 +2870,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The new project could not be moved to %1.</source>
         <translation>The new project could not be moved to %1.</translation>
     </message>
+    <message>
+        <source>The project name is %1 characters long; the folder of a project can take at most %2 of them. Please type a shorter name.</source>
+        <translation>The project name is %1 characters long; the folder of a project can take at most %2 of them. Please type a shorter name.</translation>
+    </message>
 </context>
 <context>
     <name>NexaDBInformation</name>
@@ -4872,6 +4887,10 @@ Drag and drop an image to make it the main one.</translation>
         <source>Active product</source>
         <translation>Active product</translation>
     </message>
+    <message>
+        <source>%1: enter the product&apos;s name in %2, the shop&apos;s default language: the shop shows no product without one.</source>
+        <translation>%1: enter the product&apos;s name in %2, the shop&apos;s default language: the shop shows no product without one.</translation>
+    </message>
 </context>
 <context>
     <name>TabPrice</name>
@@ -4894,6 +4913,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>%1: at %2, the catalogue promotion &quot;%3&quot; would sell this product at %4, below zero. Keep a higher price, or lower the promotion&apos;s discount first.</source>
         <translation>%1: at %2, the catalogue promotion &quot;%3&quot; would sell this product at %4, below zero. Keep a higher price, or lower the promotion&apos;s discount first.</translation>
+    </message>
+    <message>
+        <source>%1 of the combination %2: %3 on the product&apos;s price of %4 sells it at %5; the catalogue promotion &quot;%6&quot; would sell it at %7, below zero. Change the impact or the product&apos;s price, or lower the promotion&apos;s discount first.</source>
+        <translation>%1 of the combination %2: %3 on the product&apos;s price of %4 sells it at %5; the catalogue promotion &quot;%6&quot; would sell it at %7, below zero. Change the impact or the product&apos;s price, or lower the promotion&apos;s discount first.</translation>
     </message>
 </context>
 <context>
@@ -6359,6 +6382,10 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Payment system non configured !</source>
         <translation>Not configured yet: complete its settings before customers can use it.</translation>
+    </message>
+    <message>
+        <source>Payment system non configured: %1</source>
+        <translation>Not configured yet: %1</translation>
     </message>
 </context>
 <context>

@@ -17,11 +17,13 @@
 #include "Project.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
+#include "TableCategoryLocalized.h"
 #include "TableProduct.h"
 #include "TransactionSqlToken.h"
 #include "TreeCategoryItem.h"
 #include "ViewButtonBox.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -29,6 +31,31 @@
 #include <QThread>
 #include <QVector>
 #include <algorithm>
+
+namespace {
+
+// The category's name as a message names it: in the edition language, else in the first of the
+// shop's languages that has one (the default first), else "Home" for the root.
+QString messageName(const TreeCategoryItem* item)
+{
+    const QString shown = item->text(0).simplified();
+    if (!shown.isEmpty())
+        return shown;
+    if (item->idCategory() >= 0 && Project::instance()) {
+        DocumentCategory stored(item->document().activeSqlDatabase(), item->document().id_lang());
+        const QList<long long> languages = Project::instance()->langIds();
+        if (stored.load(item->idCategory()) && stored.loadLocalizedDatas(languages)) {
+            for (long long language : languages) {
+                const QString name = stored.localizedValue(TableCategoryLocalized::F_LOC_NAME, language).toString();
+                if (!name.simplified().isEmpty())
+                    return name.simplified();
+            }
+        }
+    }
+    return item->parent() ? shown : QCoreApplication::translate("TreeCategoriesWidget", "Home category");
+}
+
+} // namespace
 
 TreeCategoriesWidget::TreeCategoriesWidget(QWidget* parent)
     : QTreeWidget(parent)
@@ -355,10 +382,11 @@ bool TreeCategoriesWidget::confirmRemoval(TreeCategoryItem* item)
     if (products.isEmpty())
         return true;
     const QString question =
-        tr("The category \"%1\" holds %n product(s).", nullptr, products.size()).arg(item->text(0)) + QStringLiteral("\n\n")
+        tr("The category \"%1\" holds %n product(s).", nullptr, products.size()).arg(messageName(item))
+        + QStringLiteral("\n\n")
         + tr("Remove it? Each of its products stays in its other categories; one that has no other goes to \"%1\".",
              nullptr, products.size())
-              .arg(item->parent()->text(0));
+              .arg(messageName(static_cast<TreeCategoryItem*>(item->parent())));
     return MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::Cancel,
                                      QMessageBox::Cancel)
         == QMessageBox::Yes;

@@ -6,7 +6,7 @@
 ToolbarSecondaryFrame::ToolbarSecondaryFrame(QWidget* parent)
     : FlatToolbar(parent)
 {
-    setFixedHeight(40);
+    setBarHeight(40);
 }
 
 Button* ToolbarSecondaryFrame::addSaveButton()

@@ -12,6 +12,11 @@ bool ModuleSettings::settingsAreCorrectlyFilled() const
     return true;
 }
 
+QString ModuleSettings::problem() const
+{
+    return QString();
+}
+
 bool ModuleSettings::secretsOpenHere() const
 {
     return true;

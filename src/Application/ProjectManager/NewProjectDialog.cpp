@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLockFile>
@@ -153,6 +154,17 @@ QString NewProjectDialog::projectNameError(const QString& name)
         return tr("A project name can't contain \"/\" or \"\\\": the project folder must stay in the chosen location.");
     if (trimmed == QLatin1String(".") || trimmed == QLatin1String(".."))
         return tr("\"%1\" can't be used as a project name: the project folder must stay in the chosen location.").arg(trimmed);
+    // A folder's name holds at most 255 bytes; a demo is first copied into "." + name + ".part-<n>".
+    const int maxBytes = 255 - 12;
+    if (QFile::encodeName(name).size() > maxBytes) {
+        int fitting = 0;
+        while (QFile::encodeName(name.left(fitting + 1)).size() <= maxBytes)
+            ++fitting;
+        return tr("The project name is %1 characters long; the folder of a project can take at most %2 of them. "
+                  "Please type a shorter name.")
+            .arg(name.size())
+            .arg(fitting);
+    }
     return QString();
 }
 

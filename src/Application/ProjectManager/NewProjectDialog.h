@@ -27,7 +27,7 @@ public:
     QString projectPath() const { return mProjectPath; }
 
     // Why name cannot name a project folder inside its location (empty, blank, a path separator,
-    // "." or ".."); empty when it can.
+    // "." or "..", longer than a folder's name can be); empty when it can.
     static QString projectNameError(const QString& name);
 
     // Removes the hidden work folders of demo copies that a crash stopped, in the folders where

@@ -191,8 +191,16 @@ ProjectManagerDialog::ProjectManagerDialog(QWidget* parent)
     refreshPanelListingProjects();
     setFixedHeight(minimumSizeHint().height());
     setFixedWidth(770);
+    // From the keyboard: the arrows go through the projects and Return opens the one selected;
+    // Close, which quits, answers Escape and its own click, never Return.
     if (QPushButton* ok = ui->buttonBox->button(QDialogButtonBox::Ok))
-        ok->setFocus();
+        ok->setDefault(true);
+    if (QPushButton* close = ui->buttonBox->button(QDialogButtonBox::Close))
+        close->setAutoDefault(false);
+    if (ui->listWidget->isVisibleTo(this))
+        ui->listWidget->setFocus();
+    else
+        ui->bt_create_new_project->setFocus();
 }
 
 void ProjectManagerDialog::preparePictures()

@@ -84,7 +84,9 @@ ViewCaracteristiquesValues::ViewCaracteristiquesValues(QWidget* parent, MainIcon
                                                        const QString& addText)
     : ChildItemDocView(parent, main), mEditType(editType)
 {
-    setItemSizeHint(QSize(150, 70));
+    // As wide as a value's tile at its narrowest: the add button's slot beside the last tile is
+    // then clear of it.
+    setItemSizeHint(QSize(200, 70));
     newItemCentralButton()->setText(addText);
 }
 

@@ -14,7 +14,10 @@
 #include "DocumentProductRequester.h"
 #include "FormProduct.h"
 #include "FrameEditOneProduct.h"
+#include "LangManager.h"
+#include "LangRecord.h"
 #include "LocalSqlDatabase.h"
+#include "LocalizedMessage.h"
 #include "LogUtils.h"
 #include "MarketDatabaseModel.h"
 #include "MessageBoxDravo.h"
@@ -352,7 +355,15 @@ void DBViewProducts::staticRunTaskDuplicationProcess(const LocalSqlDatabase* dat
     // knows it and the changes not sent yet.
     duplicator.setTablesCopiedUntilSent({model->getNsTable(TableModificationProductStock::TABLE_NAME),
                                          model->getNsTable(TableModificationDeclinaisonStock::TABLE_NAME)});
-    duplicator.setFieldTextToChangeWhenCopy(nameField, tr("Copy (%1) of product %2"));
+    static const char* const copyName = QT_TR_NOOP("Copy (%1) of product %2");
+    duplicator.setFieldTextToChangeWhenCopy(nameField, tr(copyName));
+    // Each language's copy named in that language's words (English where it has no translation).
+    QList<LangRecord> languages;
+    LangManager(database).getLangRecords(languages);
+    QMap<long long, QString> patterns;
+    for (const LangRecord& language : qAsConst(languages))
+        patterns.insert(language.idlang(), LocalizedMessage::translate(language.langCode(), "DBViewProducts", copyName));
+    duplicator.setFieldTextPatternsByLanguage(patterns);
     duplicator.initDuplication();
 
     QStringList failed;

@@ -5,6 +5,8 @@
 #include "FrameDashboard.h"
 #include "NewProductItemDelegate.h"
 
+#include <QPushButton>
+
 NewProductDialog::NewProductDialog(QWidget* parent)
     : Dialog(parent)
     , mUi(new Ui::NewProductDialog)
@@ -21,6 +23,19 @@ NewProductDialog::NewProductDialog(QWidget* parent)
 
     connect(mUi->buttonBox, &QDialogButtonBox::rejected, this, &NewProductDialog::reject);
     connect(mUi->listWidget, &QListWidget::itemClicked, this, &NewProductDialog::onItemClicked);
+    // From the keyboard: the arrows pick a type and Return creates it, as a click does; Close
+    // answers Escape and its own click, never Return.
+    mUi->listWidget->setCurrentRow(0);
+    mUi->listWidget->setFocus();
+    connect(mUi->listWidget, &QListWidget::activated, this, [this](const QModelIndex& index) {
+        // A style that activates on a click has already accepted through itemClicked.
+        if (isVisible() && result() != QDialog::Accepted)
+            onItemClicked(mUi->listWidget->item(index.row()));
+    });
+    for (QAbstractButton* button : mUi->buttonBox->buttons()) {
+        if (auto* push = qobject_cast<QPushButton*>(button))
+            push->setAutoDefault(false);
+    }
 
     mUi->listWidget->setItemDelegate(new NewProductItemDelegate(this));
     mUi->listWidget->setMouseTracking(true);

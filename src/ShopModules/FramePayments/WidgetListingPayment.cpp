@@ -34,8 +34,9 @@ WidgetListingPayment::WidgetListingPayment(QWidget* parent)
     : WidgetListingEditModule(parent, ModuleShopManager::TYPE_MODULE_PAYMENT)
 {
     view()->setDisplayMode(1);
-    // Tall enough for the description and a status of two lines, both wrapped.
-    view()->setItemSizeHint(QSize(300, 180));
+    // Tall enough for the description and a status of three lines (the field at fault named),
+    // both wrapped.
+    view()->setItemSizeHint(QSize(300, 200));
     const QString addText = tr("Add a new payment system");
     view()->newItemCentralButton()->setText(addText);
     setTitleNewComponentDialog(addText);
@@ -92,6 +93,7 @@ void WidgetPaymentItem::load()
                        && processor.initializeModuleFromDoc(document());
     const ModuleShop* module = processor.module();
     mComplete = bound && processor.moduleSettings()->settingsAreCorrectlyFilled();
+    const QString problem = bound && !mComplete ? processor.moduleSettings()->problem() : QString();
     setLabelPixmap(mLabelIcon, module ? module->iconFilePath() : QString(), 70);
 
     QString name = document()->valueString(TableGeneratedCodeLocalized::F_LOC_NAME);
@@ -109,7 +111,9 @@ void WidgetPaymentItem::load()
         mLabelStatus->setText(tr("Config ok"));
         mLabelStatus->setStyleSheet(QStringLiteral("color: %1;").arg(mGreyColor.name()));
     } else {
-        mLabelStatus->setText(tr("Payment system non configured !"));
+        // The field at fault when the module names it.
+        mLabelStatus->setText(problem.isEmpty() ? tr("Payment system non configured !")
+                                                : tr("Payment system non configured: %1").arg(problem));
         mLabelStatus->setStyleSheet(
             QStringLiteral("color: %1;").arg(ColorUtils::colorToCss(ColorUtils::bootstrapColorText(2))));
     }

@@ -26,6 +26,7 @@
 #include "WidgetEditionPayments.h"
 #include "WidgetListingPayment.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
 #include "DanglingRows.h"
 
 #include <QDialogButtonBox>
@@ -289,6 +290,8 @@ void TestProjectManager::projectNameRules_data()
     QTest::newRow("parent") << ".." << false;
     QTest::newRow("parent in blanks") << " .. " << false;
     QTest::newRow("current") << "." << false;
+    QTest::newRow("longer than a folder name") << QString(290, QLatin1Char('n')) << false;
+    QTest::newRow("the longest") << QString(243, QLatin1Char('n')) << true;
 }
 
 // The same names in the new-project dialog (the folder is made in the location) and in the
@@ -324,6 +327,10 @@ void TestProjectManager::projectNameRules()
         QVERIFY(!refusal.isEmpty());
         QVERIFY(path.isEmpty());
     }
+    // A name too long is refused for its length, with the limit.
+    if (name.size() > 255)
+        QVERIFY2(refusal.contains(QStringLiteral("290 characters")) && refusal.contains(QStringLiteral("at most 243")),
+                 qPrintable(refusal));
     QCOMPARE(treeOf(mRoot), before);
 
     refusal.clear();
@@ -539,6 +546,33 @@ void TestProjectManager::quitFromManager()
     QVERIFY(WindowSwitcherDialog::forceQuitApp());
     QVERIFY(!Project::instance()->isOpen());
     QVERIFY(!ProjectSettings::settings()->isOpen());
+}
+
+// From the keyboard alone: the focus starts in the list, Down picks the next project and Return
+// opens it; the program does not quit.
+void TestProjectManager::keyboardOpensTheProject()
+{
+    const QString first = makeProject(QStringLiteral("keys first"));
+    const QString second = makeProject(QStringLiteral("keys second"));
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    UserApplicationSettings::settings()->addOpenedProject(second);
+    UserApplicationSettings::settings()->addOpenedProject(first);
+
+    ProjectManagerDialog dialog;
+    QString picked;
+    whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
+        QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }, 5000);
+        merchantKey(Qt::Key_Down);
+        picked = shown->currentSelectedProject();
+        merchantKey(Qt::Key_Return);
+        if (shown->isVisible())
+            shown->reject();
+    });
+    QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
+    QVERIFY(!WindowSwitcherDialog::forceQuitApp());
+    QCOMPARE(picked, second);
+    QVERIFY(Project::instance()->isOpen());
+    QCOMPARE(Project::instance()->currentProjectDir(), second);
 }
 
 // The main window builds its menus and dashboard once the project manager is left: the project

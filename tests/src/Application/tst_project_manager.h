@@ -26,6 +26,7 @@ private slots:
     void removeProject();
     void quitFromManager_data();
     void quitFromManager();
+    void keyboardOpensTheProject();
     void mainWindowShowsProjectOpenedInManager();
     void newEmptyProject();
     void newProjectProposesFreeName();

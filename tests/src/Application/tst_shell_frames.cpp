@@ -262,7 +262,7 @@ void TestFrameMarketBase::secondaryToolbarSaveButton()
     Button* save = frame.toolbarSecondary()->addSaveButton();
     QVERIFY(save);
     QVERIFY(!save->text().isEmpty());
-    QCOMPARE(save->parentWidget(), frame.toolbarSecondary());
+    QVERIFY(frame.toolbarSecondary()->isAncestorOf(save));
 }
 
 void TestFrameMarketBase::enterInFieldKeepsFrameOpen()

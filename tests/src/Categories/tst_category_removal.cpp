@@ -13,6 +13,7 @@
 #include "DocumentInfos.h"
 #include "FileUtils.h"
 #include "GenericDocumentManager.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
@@ -110,6 +111,8 @@ private slots:
     void productsKeepACategory_data();
     void productsKeepACategory();
     void failedMoveRemovesNothing();
+    void questionNamesTheRoot_data();
+    void questionNamesTheRoot();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -239,6 +242,48 @@ void TestCategoryRemoval::failedMoveRemovesNothing()
     QVERIFY(category.load(music));
     QCOMPARE(placeOf(product), before);
     QCOMPARE(uncategorisedProducts(), 0);
+#endif
+}
+
+void TestCategoryRemoval::questionNamesTheRoot_data()
+{
+    // The root's French name (empty: none in any language); the name the question gives it.
+    QTest::addColumn<QString>("frenchName");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("named in another language") << "Accueil" << "Accueil";
+    QTest::newRow("named in no language") << "" << QCoreApplication::translate("TreeCategoriesWidget", "Home category");
+}
+
+// Edited in English, where the demo's root has no name, the question names where the products go
+// by the root's name in another language, else as "Home".
+void TestCategoryRemoval::questionNamesTheRoot()
+{
+    QFETCH(QString, frenchName);
+    QFETCH(QString, named);
+#ifdef TM_DEMO_PROJECTS_DIR
+    const QString folder = mDir->filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_'));
+    QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/demo_numeric_products"), folder));
+    QVERIFY2(ProjectShop::instance()->openProject(folder, false, nullptr),
+             qPrintable(ProjectShop::instance()->errorMessage()));
+    ProjectShop::instance()->loadLangObjects();
+    const QList<long long> languages = ProjectShop::instance()->langIds();
+    QCOMPARE(languages.size(), 2);
+    DocumentCategory root(openDb(), languages.first());
+    QVERIFY(root.load(openCategoryId(rootCategoryName())));
+    root.setLocalizedName(frenchName);
+    QVERIFY(root.saveAndMarkAsUpdated());
+    DocumentCategory english(openDb(), languages.last());
+    QVERIFY(english.load(root.sqlId()));
+    QVERIFY(english.localizedName().isEmpty());
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(languages.last());
+
+    const CategoryRemovalRun run = removeCategoriesAsMerchant({openCategoryId(QStringLiteral("Musique"))}, Qt::Key_Y);
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(languages.first());
+    QVERIFY2(run.problem.isEmpty(), qPrintable(run.problem));
+    QCOMPARE(run.questions.size(), 1);
+    QVERIFY2(run.questions.first().contains(QStringLiteral("goes to \"%1\".").arg(named)), qPrintable(run.questions.first()));
+    QCOMPARE(run.result, int(QDialog::Accepted));
+    QCOMPARE(placeOf(openProductId(QStringLiteral("MU-001"))), placeNamed(QStringLiteral("<root>|<root>")));
 #endif
 }
 

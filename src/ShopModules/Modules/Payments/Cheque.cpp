@@ -22,8 +22,38 @@ void ChequeSettings::sync()
 
 bool ChequeSettings::settingsAreCorrectlyFilled() const
 {
-    return mPostalAddress.trimmed().size() >= 8 && mBeneficiaire.trimmed().size() >= 3
-           && !DemoDatas::isPlaceholder(mPostalAddress) && !DemoDatas::isPlaceholder(mBeneficiaire);
+    return problem().isEmpty();
+}
+
+QString ChequeSettings::problem() const
+{
+    const QString address = addressProblem();
+    return address.isEmpty() ? payeeProblem() : address;
+}
+
+namespace {
+
+// Why `value` can't stand in the field labelled `field` (its form's text): the demo's made-up
+// detail, or shorter than `minimum`, when `need` (%1: the field) says what it takes.
+QString fieldProblem(const QString& value, const char* field, int minimum, const QString& need)
+{
+    const QString label = QCoreApplication::translate("ChequeSettingsWidget", field);
+    if (DemoDatas::isPlaceholder(value))
+        return DemoPlaceholderMarker::message(label);
+    return value.trimmed().size() < minimum ? need.arg(label) : QString();
+}
+
+} // namespace
+
+QString ChequeSettings::addressProblem() const
+{
+    return fieldProblem(mPostalAddress, "Check address", 8, tr("\"%1\" needs the full address, at least 8 characters."));
+}
+
+QString ChequeSettings::payeeProblem() const
+{
+    return fieldProblem(mBeneficiaire, "Check ordre", 3,
+                        tr("\"%1\" needs the name cheques are made out to, at least 3 characters."));
 }
 
 ChequeSettingsWidget::ChequeSettingsWidget(QWidget* parent)
@@ -36,7 +66,13 @@ ChequeSettingsWidget::ChequeSettingsWidget(QWidget* parent)
     mAddress->setObjectName(QStringLiteral("edit_address"));
     mAddress->setMaximumHeight(100);
     layout->addWidget(mAddress);
-    layout->addWidget(new DemoPlaceholderMarker(mAddress, tr("Check address")));
+    auto* addressMarker = new DemoPlaceholderMarker(mAddress, tr("Check address"));
+    addressMarker->setCheck([](const QString& text) {
+        ChequeSettings typed;
+        typed.setPostalAddress(text.trimmed());
+        return typed.addressProblem();
+    });
+    layout->addWidget(addressMarker);
     layout->addWidget(new QLabel(tr("Check ordre"), this));
     auto* row = new QHBoxLayout;
     mPayee = new QLineEdit(this);
@@ -44,7 +80,13 @@ ChequeSettingsWidget::ChequeSettingsWidget(QWidget* parent)
     row->addWidget(mPayee);
     row->addStretch();
     layout->addLayout(row);
-    layout->addWidget(new DemoPlaceholderMarker(mPayee, tr("Check ordre")));
+    auto* payeeMarker = new DemoPlaceholderMarker(mPayee, tr("Check ordre"));
+    payeeMarker->setCheck([](const QString& text) {
+        ChequeSettings typed;
+        typed.setBeneficiaire(text.simplified());
+        return typed.payeeProblem();
+    });
+    layout->addWidget(payeeMarker);
     layout->addStretch();
 }
 

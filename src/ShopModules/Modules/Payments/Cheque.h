@@ -5,17 +5,24 @@
 #include "ModuleSettings.h"
 #include "ModuleSettingsWidget.h"
 
+#include <QCoreApplication>
+
 class LocalSqlDatabase;
 class QLineEdit;
 class QPlainTextEdit;
 
 class ChequeSettings : public ModuleSettings
 {
+    Q_DECLARE_TR_FUNCTIONS(ChequeSettings)
 public:
     void sync() override;
     // An address of at least 8 characters and a payee of at least 3, outer blanks aside, neither
     // of them the demo's made-up details.
     bool settingsAreCorrectlyFilled() const override;
+    // The first field that keeps the cheque from being used, named with what it needs.
+    QString problem() const override;
+    QString addressProblem() const;
+    QString payeeProblem() const;
 
     QString postalAddress() const { return mPostalAddress; }
     void setPostalAddress(const QString& address) { mPostalAddress = address; }
@@ -34,7 +41,8 @@ public:
     explicit ChequeSettingsWidget(QWidget* parent);
 
     void retrieveValues(ModuleSettings* settings) override;
-    // Always accepts: an incomplete cheque is saved and listed as not configured.
+    // Always accepts: an incomplete cheque is saved and listed as not configured; the field at
+    // fault is marked as it is typed.
     bool saveValues(ModuleSettings* settings) override;
     QSize dialogFixedSize() const override { return QSize(500, 320); }
 

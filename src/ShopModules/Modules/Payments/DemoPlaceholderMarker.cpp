@@ -8,6 +8,7 @@
 
 DemoPlaceholderMarker::DemoPlaceholderMarker(QWidget* field, const QString& fieldName)
     : QLabel(message(fieldName), field->parentWidget()), mField(field), mTest(&DemoDatas::isPlaceholder)
+    , mFieldName(fieldName)
 {
     setObjectName(QStringLiteral("label_placeholder_") + field->objectName());
     setWordWrap(true);
@@ -40,6 +41,12 @@ void DemoPlaceholderMarker::setPlaceholderTest(const PlaceholderTest& test)
     refresh();
 }
 
+void DemoPlaceholderMarker::setCheck(const Check& check)
+{
+    mCheck = check;
+    refresh();
+}
+
 QString DemoPlaceholderMarker::fieldText() const
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(mField))
@@ -52,9 +59,14 @@ QString DemoPlaceholderMarker::fieldText() const
 void DemoPlaceholderMarker::refresh()
 {
     const QString text = fieldText();
-    const bool marked = !text.trimmed().isEmpty() && mTest && mTest(text);
-    if (marked == mMarked && isHidden() == !marked)
+    const QString refusal = text.trimmed().isEmpty() ? QString()
+                            : mCheck                 ? mCheck(text)
+                            : mTest && mTest(text)   ? message(mFieldName)
+                                                     : QString();
+    const bool marked = !refusal.isEmpty();
+    if (marked == mMarked && isHidden() == !marked && (!marked || refusal == this->text()))
         return;
+    setText(marked ? refusal : message(mFieldName));
     mMarked = marked;
     setVisible(marked);
     mField->setToolTip(marked ? this->text() : QString());

@@ -1,7 +1,7 @@
 #pragma once
-// A line under a payment setting that still holds one of the demo shop's made-up details:
-// it names the field, and the field gets a warning frame and the same text as tool tip. Both
-// go as soon as the field holds something else.
+// A line under a payment setting that still holds one of the demo shop's made-up details (or
+// that a check refuses): it names the field, and the field gets a warning frame and the same
+// text as tool tip. Both go as soon as the field holds something else.
 
 #include <QLabel>
 
@@ -15,6 +15,8 @@ class DemoPlaceholderMarker : public QLabel
     Q_OBJECT
 public:
     using PlaceholderTest = std::function<bool(const QString&)>;
+    // What is wrong with a field's text, for the merchant; empty when nothing is.
+    using Check = std::function<QString(const QString&)>;
 
     // `fieldName`: the field's label as the dialog shows it. By default a placeholder is one of
     // DemoDatas' made-up details.
@@ -23,6 +25,8 @@ public:
 
     // Replaces the test of what counts as a placeholder, and shows the field's state again.
     void setPlaceholderTest(const PlaceholderTest& test);
+    // Replaces the test and the message: the field is marked with what `check` says of its text.
+    void setCheck(const Check& check);
     bool isMarked() const { return mMarked; }
 
     static QString message(const QString& fieldName);
@@ -34,5 +38,7 @@ private:
 
     QWidget* mField;
     PlaceholderTest mTest;
+    Check mCheck;
+    QString mFieldName;
     bool mMarked = false;
 };

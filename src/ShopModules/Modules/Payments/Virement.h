@@ -26,7 +26,7 @@ public:
     // never the demo details waiting to be filled in.
     bool settingsAreCorrectlyFilled() const override;
     // Why the details cannot be used yet, for the merchant; empty when they can.
-    QString problem() const;
+    QString problem() const override;
 
     QString accountOwner() const { return mAccountOwner; }
     void setAccountOwner(const QString& owner) { mAccountOwner = owner; }

@@ -227,6 +227,19 @@ void TestAttributeWindow::addGroupAndFirstAttribute()
     QCOMPARE(localName(QStringLiteral("attribute"), attributeId, mFrench), QStringLiteral("Rouge"));
     QCOMPARE(localName(QStringLiteral("attribute"), attributeId, mEnglish), QStringLiteral("Red"));
     QVERIFY(qobject_cast<CaracteristiqueWidgetItem*>(group)->text().contains(QStringLiteral("Rouge")));
+
+    // The add button beside the new tile is clear of it, its text whole, and adds the next one.
+    QPushButton* addButton = attributes->newItemCentralButton();
+    QVERIFY2(!attributes->itemAt(0)->geometry().intersects(addButton->geometry()),
+             qPrintable(QStringLiteral("tile %1 px wide, button from x %2")
+                            .arg(attributes->itemAt(0)->width())
+                            .arg(addButton->x())));
+    QVERIFY(addButton->width() >= addButton->sizeHint().width());
+    addAttribute(attributes, QStringLiteral("Vert"));
+    QCOMPARE(attributes->count(), 2);
+    QVERIFY(!attributes->itemAt(1)->geometry().intersects(addButton->geometry()));
+    const long long greenId = qobject_cast<DocumentMoveableIconItem*>(attributes->itemAt(1))->document()->sqlId();
+    QCOMPARE(localName(QStringLiteral("attribute"), greenId, mFrench), QStringLiteral("Vert"));
 }
 
 void TestAttributeWindow::editGroupName()

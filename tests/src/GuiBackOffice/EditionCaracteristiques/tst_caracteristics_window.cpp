@@ -89,6 +89,7 @@ private slots:
     void cleanup();
     void init();
     void createEachKind();
+    void kindIconsDrawnAsGlyphs();
     void cancelLeavesDatabaseUnchanged_data();
     void cancelLeavesDatabaseUnchanged();
     void languageSwitchKeepsTypedText_data();
@@ -222,6 +223,56 @@ void TestCaracteristicsWindow::addValue(WidgetManagementCaracteristiques& window
     onNextModal<EditCaracteristiqueValueDialog>(action, &missed);
     merchantClick(values->newItemCentralButton(), Qt::LeftButton);
     QVERIFY(!missed);
+}
+
+// The kinds of a new characteristic are shown with glyph icons drawn in the row's colour, not as
+// filled silhouettes of coloured pictures. The kind chosen is the one created.
+void TestCaracteristicsWindow::kindIconsDrawnAsGlyphs()
+{
+    WidgetManagementCaracteristiques window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<double> turnsPerLine;
+    bool missed = false;
+    onNextModal<NewCaracteristicDialog>(
+        [&turnsPerLine](NewCaracteristicDialog* dialog) {
+            QListWidget* list = dialog->listWidget();
+            const QImage shown = list->viewport()->grab().toImage();
+            const qreal ratio = shown.devicePixelRatio();
+            for (int row = 0; row < list->count(); ++row) {
+                const QRect item = list->visualItemRect(list->item(row));
+                const QRect icon(item.left() + 10, item.center().y() - 34, 70, 70);
+                // The row's background (white, or blue under the mouse) against what the icon draws:
+                // along each line of the box, how often it turns from one to the other. A glyph's
+                // strokes turn often; a silhouette enters and leaves once.
+                const int background = qGray(shown.pixel(QPointF((item.left() + 2) * ratio, (item.top() + 2) * ratio).toPoint()));
+                int turns = 0;
+                int inkedLines = 0;
+                for (int y = icon.top(); y <= icon.bottom(); ++y) {
+                    bool previous = false;
+                    int lineTurns = 0;
+                    for (int x = icon.left(); x <= icon.right(); ++x) {
+                        const bool ink = qAbs(qGray(shown.pixel(QPointF(x * ratio, y * ratio).toPoint())) - background) > 64;
+                        lineTurns += ink != previous;
+                        previous = ink;
+                    }
+                    turns += lineTurns;
+                    inkedLines += lineTurns > 0;
+                }
+                turnsPerLine << (inkedLines ? double(turns) / inkedLines : 0.0);
+            }
+            merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(ROW_TEXT)).center());
+        },
+        &missed);
+    merchantClick(visibleButtonNamed(&window, QStringLiteral("Add")), Qt::LeftButton);
+    QVERIFY(!missed);
+    QCOMPARE(turnsPerLine.size(), 4);
+    for (double turns : qAsConst(turnsPerLine))
+        QVERIFY2(turns > 3, qPrintable(QStringLiteral("%1 turns a line").arg(turns)));
+    QCOMPARE(window.view()->selectedItems().size(), 1);
+    const long long id = qobject_cast<MainIconItem*>(window.view()->selectedItems().first())->document()->sqlId();
+    QCOMPARE(field("feature", id, TableCommonProductProperty::F_VAL_PROPERTY_TYPE).toInt(),
+             int(AttributeCaracteristicProperties::TYPE_TEXTE_VALUE));
 }
 
 void TestCaracteristicsWindow::createEachKind()

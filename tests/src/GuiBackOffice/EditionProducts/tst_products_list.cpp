@@ -44,6 +44,7 @@
 #include "TableOrderCartRow.h"
 #include "TableProduct.h"
 #include "TableProductStock.h"
+#include "TextEditorCMS.h"
 #include "Thread.h"
 #include "TransactionSqlToken.h"
 #include "ThreadWorkerDialog.h"
@@ -58,6 +59,8 @@
 #include <QAbstractItemModelTester>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -350,9 +353,12 @@ private slots:
     void deleteKeyRemoves();
     void duplicateThreeProducts();
     void failedCopyIsReportedAndOthersStay();
+    void copyNamedInTheShopLanguagesWords();
     void duplicationTaskReportsProgress();
     void copyTakesOnlyUnsentStockChanges();
     void addCancelledAddsNothing();
+    void newProductFromTheKeyboard();
+    void listAndEditorFitASmallScreen();
     void displaySettingsSurviveReopening();
     void settingsIgnoreOtherWidgets();
 
@@ -792,6 +798,32 @@ void TestProductsList::failedCopyIsReportedAndOthersStay()
     QCOMPARE(view->dbView()->selectedDocIds(), productIds(copies.keys()));
 }
 
+// With a French catalogue beside the program, the copy of a product of this French shop is named in
+// French, whatever language the program shows (English here); without one it is named in English.
+void TestProductsList::copyNamedInTheShopLanguagesWords()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    const QString catalogue = folder + QStringLiteral("/tessaline_fr.qm");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(QStringLiteral(TM_TEST_FRENCH_CATALOGUE), catalogue));
+    const auto removeCatalogue = qScopeGuard([&] {
+        QFile::remove(catalogue);
+        QDir().rmdir(folder);
+    });
+    const long long id = createNamedProduct(QStringLiteral("Robe rouge"));
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    DBViewProducts* view = frame.viewProducts();
+    view->dbView()->setSelectedDocIds(productIds({id}));
+    // One product is copied without a question.
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products")));
+
+    const QMap<long long, QString> copies = productsNamed(QStringLiteral("Copie (1) de "));
+    QCOMPARE(copies.values(), QStringList{QStringLiteral("Copie (1) de Robe rouge")});
+    QVERIFY(productsNamed(QStringLiteral("Copy (1) of product Robe")).isEmpty());
+    QCOMPARE(view->dbView()->selectedDocIds(), productIds(copies.keys()));
+}
+
 void TestProductsList::duplicationTaskReportsProgress()
 {
     QMap<QString, QVariant> empty;
@@ -875,6 +907,93 @@ void TestProductsList::addCancelledAddsNothing()
     QVERIFY(editorOpened);
     QCOMPARE(view->typeProductForNew(), int(FormProduct::TYPE_PRODUCT_DEMATERIALIZED));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products);
+}
+
+// A new product made from the keyboard: Down and Return in the type chooser create the second type;
+// in the editor, a save without a name is refused, Tab leaves the summary without writing into it,
+// and with a name the product is stored, of the type chosen.
+void TestProductsList::newProductFromTheKeyboard()
+{
+    const int products = countRows(TableProduct::TABLE_NAME);
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    QString refusal;
+    bool leftSummary = false;
+    QString summaryTyped;
+    bool editorOpened = false;
+    bool nameFocused = false;
+    onNextWindow<NewProductDialog>([&](NewProductDialog* dialog) {
+        onNextWindow<FrameEditOneProduct>([&](FrameEditOneProduct* editor) {
+            editorOpened = QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, 5000);
+            onNextWindow<QMessageBox>([&refusal](QMessageBox* box) {
+                refusal = box->text();
+                merchantClick(box->button(QMessageBox::Ok));
+            });
+            merchantClick(editor->buttonSave());
+            auto* name = editor->findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
+            nameFocused = QTest::qWaitFor([&refusal] { return !refusal.isEmpty(); }, 5000) && editor->focusWidget() == name;
+            // The merchant's click brings the editor back to the front.
+            editor->activateWindow();
+            QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, 5000);
+            auto* summary = editor->findChild<TextEditorCMS*>(QStringLiteral("edit_resume"));
+            merchantClick(summary->textEdit()->viewport());
+            merchantType(QStringLiteral("Soft"));
+            merchantKey(Qt::Key_Tab);
+            leftSummary = QApplication::focusWidget() && QApplication::focusWidget() != summary->textEdit();
+            summaryTyped = summary->plainText();
+            merchantTypeInto(name, QStringLiteral("Keyboard mug"));
+            merchantClick(editor->buttonSave());
+            editor->reject();
+        });
+        QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000);
+        merchantKey(Qt::Key_Down);
+        merchantKey(Qt::Key_Return);
+    });
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Add product")));
+    QVERIFY(editorOpened);
+    QVERIFY2(refusal.contains(FormProduct::labelNameShort()) && refusal.contains(QStringLiteral("default language")),
+             qPrintable(refusal));
+    QVERIFY(nameFocused);
+    QCOMPARE(summaryTyped, QStringLiteral("Soft"));
+    QVERIFY(leftSummary);
+    QCOMPARE(countRows(TableProduct::TABLE_NAME), products + 1);
+    const QMap<long long, QString> made = productsNamed(QStringLiteral("Keyboard mug"));
+    QCOMPARE(made.size(), 1);
+    DocumentProduct product(db(), currentLang());
+    QVERIFY(product.load(made.firstKey()));
+    QCOMPARE(product.intValue(FormProduct::F_TYPE_PRODUCT, -1), int(FormProduct::TYPE_PRODUCT_DEMATERIALIZED));
+    QCOMPARE(product.valueString(QStringLiteral("summary")), QStringLiteral("Soft"));
+}
+
+// On a 1024x600 screen the list and the product editor fit the screen's width: the bar's buttons
+// beyond it are reached by scrolling the bar, and a product is edited and saved there.
+void TestProductsList::listAndEditorFitASmallScreen()
+{
+    const long long id = createNamedProduct(QStringLiteral("Small screen cap"));
+    const QSize screen(1024, 600);
+    FrameEditionProducts frame(nullptr);
+    frame.resize(screen);
+    QVERIFY(showOnScreen(&frame));
+    QVERIFY2(frame.minimumSizeHint().width() <= screen.width(), qPrintable(QString::number(frame.minimumSizeHint().width())));
+    QCOMPARE(frame.width(), screen.width());
+    frame.viewProducts()->dbView()->setSelectedDocIds(productIds({id}));
+
+    int editorWidth = -1;
+    bool saved = false;
+    onNextWindow<FrameEditOneProduct>([&](FrameEditOneProduct* editor) {
+        editor->resize(screen);
+        QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, 5000);
+        editorWidth = qMax(editor->minimumSizeHint().width(), editor->width());
+        merchantTypeInto(editor->findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Small screen hat"),
+                         true);
+        saved = merchantClick(editor->buttonSave());
+        editor->reject();
+    });
+    // The editor is opened from the bar, as the merchant opens it.
+    QVERIFY(merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Edit selected products"))));
+    QVERIFY(saved);
+    QVERIFY2(editorWidth > 0 && editorWidth <= screen.width(), qPrintable(QString::number(editorWidth)));
+    QCOMPARE(productsNamed(QStringLiteral("Small screen hat")).keys(), QList<long long>{id});
 }
 
 void TestProductsList::displaySettingsSurviveReopening()

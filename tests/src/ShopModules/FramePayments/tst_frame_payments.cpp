@@ -215,6 +215,7 @@ private slots:
     void removeOnlyOnYes();
     void generationWritesTheListedMethods();
     void demoPlaceholdersAreMarkedUntilReplaced();
+    void chequePayeeTooShortIsNamed();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -818,7 +819,10 @@ void TstFramePayments::demoPlaceholdersAreMarkedUntilReplaced()
         WidgetPaymentItem* item = paymentItem(listing, index);
         QVERIFY(!item->isComplete());
         QLabel* status = item->statusLabel();
-        QCOMPARE(status->text(), QCoreApplication::translate("WidgetPaymentItem", "Payment system non configured !"));
+        // Not configured, and why: the first field at fault.
+        QVERIFY2(status->text().startsWith(QStringLiteral("Not configured yet: "))
+                     && status->text().contains(QStringLiteral("demo shop")),
+                 qPrintable(status->text()));
         // Nothing of it or of the description is cut: each fits its width, and its height
         // within the card.
         for (QLabel* label : {status, item->textLabel()}) {
@@ -898,6 +902,35 @@ void TstFramePayments::demoPlaceholdersAreMarkedUntilReplaced()
         merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
     });
     QVERIFY(!wireItem->isComplete());
+}
+
+// A payee of two characters is saved, as an incomplete cheque is, but marked as it is typed, and
+// the card says which field keeps the cheque from customers.
+void TstFramePayments::chequePayeeTooShortIsNamed()
+{
+    WidgetEditionPayments page;
+    page.show();
+    const QString payeeLabel = QCoreApplication::translate("ChequeSettingsWidget", "Check ordre");
+    QString marked;
+    QVERIFY(addPayment(page.listing(), Cheque::ID_MODULE, [&](EditModuleDialog* dialog) {
+        QTest::qWaitForWindowExposed(dialog);
+        // The text area is clicked where the merchant clicks it, in its page.
+        auto* address = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_address"));
+        merchantClick(address->viewport());
+        merchantType(QStringLiteral("12 rue du Port"));
+        merchantTypeInto(dialog->findChild<QLineEdit*>(QStringLiteral("edit_beneficiaire")), QStringLiteral("Al"), true);
+        auto* marker = dialog->findChild<QLabel*>(QStringLiteral("label_placeholder_edit_beneficiaire"));
+        if (marker && marker->isVisible())
+            marked = marker->text();
+        clickOk(dialog);
+    }));
+    QVERIFY2(marked.contains(payeeLabel) && marked.contains(QStringLiteral("at least 3 characters")), qPrintable(marked));
+    std::unique_ptr<DocumentModuleProcessor> stored = storedSettings(Cheque::ID_MODULE);
+    QVERIFY(stored);
+    QCOMPARE(dynamic_cast<ChequeSettings*>(stored->moduleSettings())->beneficiaire(), QStringLiteral("Al"));
+    WidgetPaymentItem* item = paymentItem(page.listing(), 0);
+    QVERIFY(item && !item->isComplete());
+    QVERIFY2(item->statusLabel()->text().contains(payeeLabel), qPrintable(item->statusLabel()->text()));
 }
 
 TM_REGISTER_TEST(TstFramePayments);

@@ -12,8 +12,11 @@
 #include "GenericDocumentManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "ImageResourceButton.h"
+#include "LangManager.h"
+#include "LangRecord.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LogUtils.h"
+#include "MessageBoxDravo.h"
 #include "MarketDatabaseModel.h"
 #include "ModulePromotionSerializableSettings.h"
 #include "Project.h"
@@ -190,7 +193,31 @@ void TabGeneralWidget::retrieveCaracteristics()
 
 bool TabGeneralWidget::validate()
 {
-    return mCaracteristicsWidget->validate();
+    return validateName() && mCaracteristicsWidget->validate();
+}
+
+bool TabGeneralWidget::validateName()
+{
+    FormProduct* productForm = form();
+    QList<LangRecord> languages;
+    if (!productForm || !LangManager(activeSqlDatabase()).getLangRecords(languages) || languages.isEmpty())
+        return true;
+    const LangRecord& shopDefault = languages.first();
+    const bool editedThere = productForm->currentLang() == shopDefault.idlang();
+    const QString name = editedThere ? productForm->widgetValue(FormProduct::F_LOC_NAME).toString()
+                                     : mDocument->localizedValue(FormProduct::F_LOC_NAME, shopDefault.idlang()).toString();
+    if (!name.simplified().isEmpty())
+        return true;
+    if (mFrameEdit)
+        mFrameEdit->tabWidget()->setCurrentWidget(this);
+    if (editedThere)
+        ui->edit_product_name->setFocus(Qt::OtherFocusReason);
+    MessageBoxDravo::warning(this, QString(),
+                             tr("%1: enter the product's name in %2, the shop's default language: the shop shows no "
+                                "product without one.")
+                                 .arg(FormProduct::labelNameShort(), shopDefault.langLabel()),
+                             QMessageBox::Ok);
+    return false;
 }
 
 void TabGeneralWidget::saveProperties()

@@ -58,6 +58,8 @@ public slots:
     void onImagesChange();
 
 private:
+    // Refuses (shown, the field focused) a product without a name in the shop's default language.
+    bool validateName();
     ImageResourceButton* mImagesButton = nullptr;
     TreeCategoriesWidget* mTreeCategories = nullptr;
     CategoryDisplayWidget* mCategoryDisplay = nullptr;

@@ -501,6 +501,15 @@ QString TabCombinationWidget::describe(const AttrCombination& combination) const
     return texts.isEmpty() ? combination.signatureKey() : texts.join(QStringLiteral(", "));
 }
 
+void TabCombinationWidget::showCombination(const AttrCombination& combination)
+{
+    if (mFrameEdit && mFrameEdit->tabWidget()->indexOf(this) >= 0)
+        mFrameEdit->tabWidget()->setCurrentWidget(this);
+    const int row = mTable->findRow(combination.signatureKey());
+    if (row >= 0)
+        mTable->selectRow(row);
+}
+
 bool TabCombinationWidget::validate()
 {
     double price = 0.0;
@@ -512,11 +521,7 @@ bool TabCombinationWidget::validate()
         const double sold = ProductPrices::combinationPrice(price, impact, &ok);
         if (!ok || !ProductPrices::isBelowZero(sold))
             continue;
-        if (mFrameEdit && mFrameEdit->tabWidget()->indexOf(this) >= 0)
-            mFrameEdit->tabWidget()->setCurrentWidget(this);
-        const int row = mTable->findRow(combination.signatureKey());
-        if (row >= 0)
-            mTable->selectRow(row);
+        showCombination(combination);
         MessageBoxDravo::warning(
             this, QString(),
             tr("%1 of the combination %2: %3 on the product's price of %4 takes its price to %5, below zero. "

@@ -51,6 +51,10 @@ public:
     // while the product has combinations.
     QCheckBox* stockManagedCheck() const { return mCheckStockManaged; }
     const CombinationList& combinations() const { return mCombinations; }
+    // The combination's attribute values, for messages; its key when they can't be read.
+    QString describe(const AttrCombination& combination) const;
+    // Makes this tab current and selects the combination's row, to show what a message is about.
+    void showCombination(const AttrCombination& combination);
     const CombinationList& storedCombinations() const { return mStoredCombinations; }
     // The combination-to-file links, current and as loaded or last saved (the product save
     // writes them and then makes the second a copy of the first).
@@ -82,8 +86,6 @@ private slots:
     void onCurrentLangChanged();
 
 private:
-    // The combination's attribute values, for messages; its key when they can't be read.
-    QString describe(const AttrCombination& combination) const;
     qint64 tempIdListKey() const;
     void markModified();
     // The removal of an attribute may have moved a product's default combination in the

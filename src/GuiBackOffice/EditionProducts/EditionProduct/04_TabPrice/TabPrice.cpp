@@ -123,22 +123,22 @@ bool TabPrice::validate()
     if (!mDocument || mDocument->sqlId() < 0 || !shownProductPrice(form(), &price))
         return true;
     const QList<PromotionCatalog> rules = DocumentPromotionSerializableWrapper::storedCatalogRules(activeSqlDatabase());
-    // The price it sells at: its own, or its cheapest combination's.
+    // The price it sells at: its own, or its cheapest combination's, which a refusal then names.
     double lowest = price;
-    const TabCombinationWidget* combinations = mFrameEdit ? mFrameEdit->findChild<TabCombinationWidget*>() : nullptr;
-    if (combinations && combinations->combinationCount() > 0) {
-        bool any = false;
-        double cheapest = 0.0;
+    TabCombinationWidget* combinations = mFrameEdit ? mFrameEdit->findChild<TabCombinationWidget*>() : nullptr;
+    AttrCombination cheapest;
+    bool anyCombination = false;
+    if (combinations) {
         for (const AttrCombination& combination : combinations->combinations().list()) {
             bool ok = false;
             const double sold = ProductPrices::combinationPrice(
                 price, combination.mDocumentCombination.valueString(FormDeclinaison::F_PRICE_IMPACT), &ok);
-            if (ok && (!any || sold < cheapest))
-                cheapest = sold;
-            any = any || ok;
+            if (ok && (!anyCombination || sold < lowest)) {
+                cheapest = combination;
+                lowest = sold;
+                anyCombination = true;
+            }
         }
-        if (any)
-            lowest = cheapest;
     }
     const QDateTime now = PromotionRule::currentDateTime();
     for (const PromotionCatalog& rule : rules) {
@@ -147,6 +147,21 @@ bool TabPrice::validate()
             || !rule.productIds().contains(mDocument->sqlId())
             || !ProductPrices::isBelowZero(lowest - rule.discountAmount()))
             continue;
+        const QString sold = ProductPrices::formatPrice(lowest - rule.discountAmount());
+        if (anyCombination) {
+            combinations->showCombination(cheapest);
+            MessageBoxDravo::warning(
+                this, QString(),
+                tr("%1 of the combination %2: %3 on the product's price of %4 sells it at %5; the catalogue "
+                   "promotion \"%6\" would sell it at %7, below zero. Change the impact or the product's price, "
+                   "or lower the promotion's discount first.")
+                    .arg(FormDeclinaison::labelPriceImpact(), combinations->describe(cheapest),
+                         cheapest.mDocumentCombination.valueString(FormDeclinaison::F_PRICE_IMPACT),
+                         ProductPrices::formatPrice(price), ProductPrices::formatPrice(lowest),
+                         rule.descriptionRuleValue(), sold),
+                QMessageBox::Ok);
+            return false;
+        }
         if (mFrameEdit)
             mFrameEdit->tabWidget()->setCurrentWidget(this);
         ui->edit_amount_ht->setFocus(Qt::OtherFocusReason);
@@ -155,7 +170,7 @@ bool TabPrice::validate()
             tr("%1: at %2, the catalogue promotion \"%3\" would sell this product at %4, below zero. "
                "Keep a higher price, or lower the promotion's discount first.")
                 .arg(FormProduct::labelAmountHT(), ProductPrices::formatPrice(lowest), rule.descriptionRuleValue(),
-                     ProductPrices::formatPrice(lowest - rule.discountAmount())),
+                     sold),
             QMessageBox::Ok);
         return false;
     }

@@ -193,8 +193,9 @@ void TestPricesBelowZero::productPrice_data()
     QTest::newRow("price under a catalogue discount") << QStringList() << 30.0 << "edit_amount_ht" << "25"
                                                       << price;
     QTest::newRow("price down to a catalogue discount") << QStringList() << 30.0 << "edit_amount_ht" << "30" << "";
+    // The cheapest combination is the one sold below zero: it is named, not the product's price.
     QTest::newRow("combination under a catalogue discount") << QStringList{"-20", "+5"} << 25.0 << "edit_amount_ht"
-                                                            << "40" << price;
+                                                            << "40" << impact;
 }
 
 void TestPricesBelowZero::productPrice()
@@ -230,6 +231,14 @@ void TestPricesBelowZero::productPrice()
     QCOMPARE(answers.count, 1);
     QVERIFY2(answers.texts.first().startsWith(refusal), qPrintable(answers.texts.first()));
     QVERIFY(answers.texts.first().contains(QStringLiteral("below zero")));
+    if (refusal.startsWith(FormDeclinaison::labelPriceImpact())) {
+        // The combination at fault is named and shown.
+        QVERIFY2(answers.texts.first().contains(QStringLiteral("Red")), qPrintable(answers.texts.first()));
+        auto* combinations = frame.findChild<TabCombinationWidget*>();
+        QCOMPARE(frame.tabWidget()->currentWidget(), combinations);
+        QCOMPARE(combinations->table()->currentRow(),
+                 combinations->table()->findRow(DocumentDeclinaison::signatureKey({mColours.at(0)})));
+    }
     // The editor stays with the edit, to be mended; nothing was written.
     QVERIFY(frame.isVisible());
     QVERIFY(frame.form()->isModified());
