@@ -3,7 +3,9 @@
 #include "Button.h"
 
 #include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -28,6 +30,15 @@ FlatToolbar::FlatToolbar(QWidget* parent)
     mScroll->setWidget(mRow);
     outer->addWidget(mScroll);
     connect(mScroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &FlatToolbar::updateHeight);
+    mRow->installEventFilter(this);
+}
+
+bool FlatToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    // The row's buttons changed: so may the width the bar asks for.
+    if (watched == mRow && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FlatToolbar::setBarHeight(int height)
@@ -35,6 +46,19 @@ void FlatToolbar::setBarHeight(int height)
     mBarHeight = height;
     mRow->setFixedHeight(height);
     updateHeight();
+}
+
+QSize FlatToolbar::minimumSizeHint() const
+{
+    // Room left for the bar on its screen once the window's frame and the margins around the bar
+    // are counted.
+    constexpr int aroundTheBar = 64;
+    QSize hint = QWidget::minimumSizeHint();
+    int room = mRow->sizeHint().width();
+    if (const QScreen* shown = screen())
+        room = qMin(room, shown->availableGeometry().width() - aroundTheBar);
+    hint.setWidth(qMax(hint.width(), room));
+    return hint;
 }
 
 void FlatToolbar::updateHeight()

@@ -1,6 +1,7 @@
 #pragma once
-// A row of flat buttons, separators and stretches, left to right. A row wider than the window
-// scrolls sideways (a scroll bar below it) rather than widening the window.
+// A row of flat buttons, separators and stretches, left to right. The bar asks for the row's whole
+// width where the screen has room for it; on a narrower screen the row scrolls sideways (a scroll
+// bar below it) rather than widening the window past the screen.
 
 #include <QWidget>
 
@@ -25,6 +26,11 @@ public:
     void addSpacing(int size);
     // The row's fixed height; the bar is that high, plus its scroll bar while the row overflows.
     void setBarHeight(int height);
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateHeight();
