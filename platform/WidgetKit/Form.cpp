@@ -53,8 +53,9 @@ struct Form::Binding
     QPointer<QObject> object; // the widget, or the bindable's object
     FormWidgetBindable* bindable = nullptr;
     QPointer<InputValidator> extraValidator;
-    // A number filled into a line edit, shown rounded to the field's decimals: until the
-    // widget is edited, it reads back as filled, so that showing a value never changes it.
+    // A number filled into a line edit, shown rounded to the field's decimals (or a text the
+    // pre-format changed): until the widget is edited, it reads back as filled, so that
+    // showing a value never changes it.
     QVariant filledNumber;
 };
 
@@ -397,8 +398,13 @@ void Form::setWidgetValue(const QString& fieldName, const QVariant& value)
             } else {
                 text = value.toString();
             }
-            if (b->field->fieldValidator())
+            if (b->field->fieldValidator()) {
+                const QString filled = text;
                 b->field->fieldValidator()->preformat(text);
+                // A text shown rounded (a price impact) reads back as filled too.
+                if (text != filled && !b->filledNumber.isValid())
+                    b->filledNumber = value;
+            }
         }
         auto* edit = static_cast<QLineEdit*>(b->object.data());
         if (edit->text() != text)

@@ -1668,17 +1668,21 @@ Please read the following advice.</translation>
         <translation>Price impact (tax incl.)</translation>
     </message>
     <message numerus="yes">
-        <source>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimal(s).</source>
-        <translation>
-            <numerusform>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimal.</numerusform>
-            <numerusform>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimals.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%1: enter a weight from -%2 to %2 with at most %n decimal(s).</source>
         <translation>
             <numerusform>%1: enter a weight from -%2 to %2 with at most %n decimal.</numerusform>
             <numerusform>%1: enter a weight from -%2 to %2 with at most %n decimals.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: enter a whole amount from -%2 to %2 (the currency %3 has no decimals) or a percentage from -1000% to 1000%.</source>
+        <translation>%1: enter a whole amount from -%2 to %2 (the currency %3 has no decimals) or a percentage from -1000% to 1000%.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: enter an amount from -%2 to %2 with at most %n decimal(s) of the currency %3, or a percentage from -1000% to 1000%.</source>
+        <translation>
+            <numerusform>%1: enter an amount from -%2 to %2 with at most %n decimal of the currency %3, or a percentage from -1000% to 1000%.</numerusform>
+            <numerusform>%1: enter an amount from -%2 to %2 with at most %n decimals of the currency %3, or a percentage from -1000% to 1000%.</numerusform>
         </translation>
     </message>
 </context>
@@ -1782,6 +1786,17 @@ Please read the following advice.</translation>
     <message>
         <source>%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can&apos;t be sold.</source>
         <translation>%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can&apos;t be sold.</translation>
+    </message>
+    <message>
+        <source>%1: enter a whole amount from %2 to %3: the currency %4 has no decimals.</source>
+        <translation>%1: enter a whole amount from %2 to %3: the currency %4 has no decimals.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: enter an amount from %2 to %3 with at most %n decimal(s) of the currency %4.</source>
+        <translation>
+            <numerusform>%1: enter an amount from %2 to %3 with at most %n decimal of the currency %4.</numerusform>
+            <numerusform>%1: enter an amount from %2 to %3 with at most %n decimals of the currency %4.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5851,6 +5866,17 @@ Drag and drop an image to make it the main one.</translation>
     <message>
         <source>Upper bound of the range: enter a number above %1 and below %2.</source>
         <translation>Upper bound of the range: enter a number above %1 and below %2.</translation>
+    </message>
+    <message>
+        <source>The currency %1 has no decimals.</source>
+        <translation>The currency %1 has no decimals.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Amounts in %1 take at most %n decimal(s).</source>
+        <translation>
+            <numerusform>Amounts in %1 take at most %n decimal.</numerusform>
+            <numerusform>Amounts in %1 take at most %n decimals.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "InputValidator.h"
 #include "LocalDatabaseGuiThread.h"
 #include "ModuleTaxRule.h"
+#include "StringUtils.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -175,6 +176,26 @@ bool FormProduct::getTaxRateForShopZone(QString& name, double& rate, long long i
 int FormProduct::priceDecimals()
 {
     return qMin(doublePrecision(), CurrencyUtils::currencyDecimals(mDefaultCurrency));
+}
+
+InputValidator* FormProduct::amountValidator(const QString& fieldLabel, double bottom, double top)
+{
+    const int decimals = priceDecimals();
+    InputValidator* validator = InputValidator::numberValidator(fieldLabel, bottom, top, decimals);
+    const QString from = StringUtils::compactNumber(bottom);
+    const QString to = StringUtils::compactNumber(top);
+    validator->setErrorMessage(
+        decimals == 0 ? tr("%1: enter a whole amount from %2 to %3: the currency %4 has no decimals.")
+                            .arg(fieldLabel, from, to, defaultCurrency())
+                      : tr("%1: enter an amount from %2 to %3 with at most %n decimal(s) of the currency %4.", nullptr,
+                           decimals)
+                            .arg(fieldLabel, from, to, defaultCurrency()));
+    return validator;
+}
+
+QString FormProduct::amountText(double amount)
+{
+    return CurrencyUtils::formatAmountForInput(amount, priceDecimals());
 }
 
 QString FormProduct::defaultCurrency()

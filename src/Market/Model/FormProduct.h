@@ -42,6 +42,11 @@ public:
     // The decimals of a price as it is typed and shown: those of the shop's currency (0 for
     // JPY); stored prices keep doublePrecision().
     static int priceDecimals();
+    // An amount field in the shop's currency named `fieldLabel`: InputValidator::numberValidator
+    // with priceDecimals(), its message naming the field, the range and the currency.
+    static InputValidator* amountValidator(const QString& fieldLabel, double bottom, double top);
+    // `amount` as an amount field shows it: rounded to priceDecimals(), no trailing zeros.
+    static QString amountText(double amount);
     static QString labelAmount();
     static QString labelAmountHT();
     // Shown for a product without a name in the editing language.

@@ -1,5 +1,4 @@
 #include "ImpactNumber.h"
-#include "FormProduct.h"
 
 #include "DoubleValidator.h"
 #include "StringUtils.h"
@@ -14,9 +13,9 @@ QString ImpactNumber::withoutSign(const QString& text)
     return number;
 }
 
-QValidator::State ImpactNumber::validate(QString number, double top, bool strict)
+QValidator::State ImpactNumber::validate(QString number, double top, int decimals, bool strict)
 {
-    DoubleValidator validator(0.0, top, FormProduct::doublePrecision(), nullptr);
+    DoubleValidator validator(0.0, top, decimals, nullptr);
     validator.setStrict(strict);
     int pos = 0;
     return validator.validate(number, pos);

@@ -10,8 +10,8 @@ namespace ImpactNumber {
 
 // The text without its first leading "+" (or, failing that, "-").
 QString withoutSign(const QString& text);
-// DoubleValidator in [0, top] with FormProduct::doublePrecision() decimals on `number`.
-QValidator::State validate(QString number, double top, bool strict);
+// DoubleValidator in [0, top] with `decimals` decimals on `number`.
+QValidator::State validate(QString number, double top, int decimals, bool strict);
 // Applies `function` to `number`, the part of `text` it is found in, keeping what surrounds it.
 void applyToNumber(QString& text, const QString& number, const std::function<void(QString&)>& function);
 

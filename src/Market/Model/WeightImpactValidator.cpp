@@ -15,7 +15,7 @@ WeightImpactValidator::WeightImpactValidator(QObject* parent) : QValidator(paren
 QValidator::State WeightImpactValidator::validate(QString& input, int& /*pos*/) const
 {
     input.replace(QLatin1Char(','), QLatin1Char('.'));
-    return ImpactNumber::validate(cleanSymbols(input), MAGNITUDE_TOP, mStrict);
+    return ImpactNumber::validate(cleanSymbols(input), MAGNITUDE_TOP, FormProduct::doublePrecision(), mStrict);
 }
 
 QString WeightImpactValidator::cleanSymbols(const QString& text)

@@ -22,11 +22,10 @@ EditPromoCartRuleDialog::EditPromoCartRuleDialog(QWidget* parent, PromotionCart*
     setUpCommonPart(ui, &mWorkingRule);
     ui->cb_free_shipping->setChecked(mWorkingRule.hasFreeShipping());
     ui->edit_minimum_cart_amount_ht->setCurrencySuffixe(FormProduct::defaultCurrency());
-    mMinimumValidator = InputValidator::numberValidator(tr("Minimum cart amount"), 0.0, PromotionRule::MAX_AMOUNT,
-                                                        FormProduct::doublePrecision());
+    mMinimumValidator = FormProduct::amountValidator(tr("Minimum cart amount"), 0.0, PromotionRule::MAX_AMOUNT);
     mMinimumValidator->setParent(this);
     ui->edit_minimum_cart_amount_ht->setValidator(mMinimumValidator->liveValidator());
-    ui->edit_minimum_cart_amount_ht->setText(valueText(mWorkingRule.discountCart_minimum_amount()));
+    ui->edit_minimum_cart_amount_ht->setText(FormProduct::amountText(mWorkingRule.discountCart_minimum_amount()));
     // A code is chosen when the rule is made, never changed afterwards.
     if (!isNewRule()) {
         ui->bt_generate_code->hide();
@@ -69,7 +68,7 @@ void EditPromoCartRuleDialog::accept()
             return;
         }
     }
-    double minimum = 0.0;
+    double minimum = mWorkingRule.discountCart_minimum_amount();
     if (!readAmount(ui->edit_minimum_cart_amount_ht, mMinimumValidator, true, &minimum))
         return;
     mWorkingRule.setFreeShipping(ui->cb_free_shipping->isChecked());

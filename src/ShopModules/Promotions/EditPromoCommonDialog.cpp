@@ -18,8 +18,7 @@ EditPromoCommonDialog::EditPromoCommonDialog(QWidget* parent, bool newRule)
     , mNewRule(newRule)
     , mPercentValidator(InputValidator::numberValidator(labelDiscountValue(), 0.0, PromotionRule::MAX_PERCENT,
                                                         FormProduct::doublePrecision()))
-    , mAmountValidator(InputValidator::numberValidator(labelDiscountValue(), 0.0, PromotionRule::MAX_AMOUNT,
-                                                       FormProduct::doublePrecision()))
+    , mAmountValidator(FormProduct::amountValidator(labelDiscountValue(), 0.0, PromotionRule::MAX_AMOUNT))
 {
     mPercentValidator->setParent(this);
     mAmountValidator->setParent(this);
@@ -117,6 +116,8 @@ bool EditPromoCommonDialog::readAmount(LineEdit* edit, const InputValidator* val
                                        double* amount)
 {
     QString text = edit->text();
+    if (text == FormProduct::amountText(*amount))
+        return true;
     if (emptyIsZero && text.trimmed().isEmpty()) {
         *amount = 0.0;
         return true;
@@ -135,6 +136,13 @@ bool EditPromoCommonDialog::storeValue(int type)
     InputValidator* validator = validatorOfType(type);
     if (!validator)
         return true;
+    if (type == PromotionRule::TYPE_DISCOUNT_AMOUNT) {
+        double amount = mRule->discountAmount();
+        if (!readAmount(mEditValue, validator, false, &amount))
+            return false;
+        mRule->setDiscountAmount(amount);
+        return true;
+    }
     QString text = mEditValue->text();
     QString error;
     if (!validator->validate(text, &error)) {
@@ -142,10 +150,7 @@ bool EditPromoCommonDialog::storeValue(int type)
         return false;
     }
     // The validator's fix-up wrote a plain number with a point.
-    if (type == PromotionRule::TYPE_DISCOUNT_PERCENT)
-        mRule->setDiscountPercent(text.toDouble());
-    else
-        mRule->setDiscountAmount(text.toDouble());
+    mRule->setDiscountPercent(text.toDouble());
     return true;
 }
 
@@ -172,7 +177,7 @@ void EditPromoCommonDialog::retrieveTypeDiscount()
     if (!validator)
         return;
     if (type == PromotionRule::TYPE_DISCOUNT_AMOUNT) {
-        mEditValue->setText(valueText(mRule->discountAmount()));
+        mEditValue->setText(FormProduct::amountText(mRule->discountAmount()));
         mEditValue->setCurrencySuffixe(FormProduct::defaultCurrency());
     } else {
         mEditValue->setText(valueText(mRule->discountPercent()));

@@ -68,9 +68,10 @@ protected:
     // Shows the value of the combo's type in the value field, with its unit and checks.
     void retrieveTypeDiscount();
     // An amount field's value: true with `amount` set when `validator` takes its text (empty is
-    // 0 when `emptyIsZero`); false with the refusal shown otherwise.
+    // 0 when `emptyIsZero`); false with the refusal shown otherwise. `amount` comes in as stored
+    // and is kept while the field shows it as FormProduct::amountText() wrote it.
     bool readAmount(LineEdit* edit, const InputValidator* validator, bool emptyIsZero, double* amount);
-    // The text a field shows for a stored value: every digit stored, no trailing zeros.
+    // The text a percentage field shows for a stored value: every digit stored, no trailing zeros.
     static QString valueText(double value);
     bool isNewRule() const { return mNewRule; }
 

@@ -68,6 +68,7 @@ ClassicDeliverySettingsWidget::ClassicDeliverySettingsWidget(QWidget* parent)
     mWeightGrid = new WidgetDeliveryZoneSetting(this, QStringLiteral("Kg"));
     mPriceGrid = new WidgetDeliveryZoneSetting(
         this, CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol));
+    mPriceGrid->setDecimals(FormProduct::priceDecimals(), FormProduct::defaultCurrency());
     layout->addWidget(mWeightGrid);
     layout->addWidget(mPriceGrid);
 }

@@ -1,4 +1,5 @@
 #include "TableDeliveryCellProperty.h"
+#include "FormProduct.h"
 
 #include <QAbstractItemModel>
 #include <QPainter>
@@ -25,7 +26,7 @@ void TableDeliveryCellProperty::paint(QPainter* painter, const QRect& rect, cons
 
 QString TableDeliveryCellProperty::text(const QString& unit) const
 {
-    return hasPrice() ? QString::number(mPrice, 'f', 2) + QLatin1Char(' ') + unit : QString();
+    return hasPrice() ? QString::number(mPrice, 'f', FormProduct::priceDecimals()) + QLatin1Char(' ') + unit : QString();
 }
 
 void TableDeliveryCellProperty::writeInto(QAbstractItemModel* model, const QModelIndex& index, const QString& unit) const

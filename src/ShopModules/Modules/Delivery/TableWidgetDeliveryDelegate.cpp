@@ -26,7 +26,7 @@ QString cellLabel(const QModelIndex& index)
 
 InputValidator* feeValidator(const QString& label)
 {
-    return InputValidator::numberValidator(label, 0.0, TableWidgetDeliveryDelegate::FEE_MAX, FormProduct::doublePrecision());
+    return FormProduct::amountValidator(label, 0.0, TableWidgetDeliveryDelegate::FEE_MAX);
 }
 
 } // namespace
@@ -41,7 +41,8 @@ TableDeliveryCellEditor::TableDeliveryCellEditor(QWidget* parent)
 void TableDeliveryCellEditor::setCellProperty(const TableDeliveryCellProperty& property)
 {
     mProperty = property;
-    setText(property.hasPrice() ? QString::number(property.price(), 'f', 2) : QString());
+    mShownText = property.hasPrice() ? QString::number(property.price(), 'f', FormProduct::priceDecimals()) : QString();
+    setText(mShownText);
 }
 
 TableDeliveryCellProperty TableDeliveryCellEditor::cellProperty() const
@@ -54,6 +55,8 @@ bool TableDeliveryCellEditor::readCellProperty(TableDeliveryCellProperty* proper
 {
     *property = mProperty;
     QString typed = text();
+    if (typed == mShownText)
+        return true;
     if (typed.trimmed().isEmpty()) {
         property->setPrice(-1.0);
         return true;

@@ -12,9 +12,10 @@ class TableDeliveryCellEditor : public LineEdit
 public:
     explicit TableDeliveryCellEditor(QWidget* parent);
 
-    // Two decimals, or an empty text for a cell without price.
+    // The price in the shop currency's decimals, or an empty text for a cell without price.
     void setCellProperty(const TableDeliveryCellProperty& property);
-    // The property read back from the text: no price for an empty text. False, with the cell's
+    // The property read back from the text: no price for an empty text, the price as stored
+    // while the text is the one shown (a rounded fee is not rewritten). False, with the cell's
     // property unchanged, when the text is not a fee the grid takes.
     bool readCellProperty(TableDeliveryCellProperty* property) const;
     // readCellProperty's property; the cell's own when the text is refused.
@@ -25,6 +26,7 @@ protected:
 
 private:
     TableDeliveryCellProperty mProperty;
+    QString mShownText;
 };
 
 // Paints and edits the price cells of the delivery grid (a TableDeliveryCellProperty in each

@@ -61,7 +61,7 @@ void TableWidgetDeliveryRanges::setCellProperty(int row, int column, const Table
 
 QString TableWidgetDeliveryRanges::formatHeaderValueNumeric(double value) const
 {
-    return QString::number(value, 'f', 2) + QLatin1Char(' ') + mUnity;
+    return QString::number(value, 'f', mDecimals) + QLatin1Char(' ') + mUnity;
 }
 
 bool TableWidgetDeliveryRanges::getColumnHeaderValues(int column, double& low, double& high) const
@@ -81,6 +81,12 @@ QString TableWidgetDeliveryRanges::formatColumnHeaderValue(int column) const
     }
     const double last = column > 0 && column - 1 < mGrid.columns.count() ? mGrid.columns.at(column - 1)->max : 0.0;
     return QStringLiteral(" > ") + formatHeaderValueNumeric(last);
+}
+
+void TableWidgetDeliveryRanges::setDecimals(int decimals)
+{
+    mDecimals = decimals;
+    refreshHeaders();
 }
 
 void TableWidgetDeliveryRanges::setUnity(const QString& unit)

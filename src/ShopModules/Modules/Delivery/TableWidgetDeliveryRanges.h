@@ -31,6 +31,8 @@ public:
     void closeEditionCell();
     // The unit shown after the bounds in the column headers.
     void setUnity(const QString& unit);
+    // The decimals of the range bounds in the headers (2 unless set).
+    void setDecimals(int decimals);
     QString unity() const { return mUnity; }
 
     // The one whole row (column) selected, or -1; the out-of-range column counts as none.
@@ -85,5 +87,6 @@ private:
 
     DeliveryRangeSettings mGrid;
     QString mUnity;
+    int mDecimals = 2;
     TableWidgetDeliveryDelegate* mDelegate = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "WidgetDeliveryZoneSetting.h"
 
 #include "ColorUtils.h"
+#include "DoubleValidator.h"
 #include "DeliveryRangeSettings.h"
 #include "LineEdit.h"
 #include "MessageBoxDravo.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 const int ZONE_TITLE_MAX = 35;
@@ -68,29 +71,54 @@ void WidgetEditionRange::setUnity(const QString& unit)
     mUpper->setSuffixe(unit);
 }
 
+void WidgetEditionRange::setDecimals(int decimals, const QString& currency)
+{
+    mDecimals = decimals;
+    mCurrency = currency;
+}
+
 void WidgetEditionRange::setRange(double lower, double upper, double nextUpper)
 {
     mLower = lower;
     mNextUpper = nextUpper;
-    mLowerLabel->setText(QString::number(lower, 'f', 2) + QLatin1Char(' ') + mUnity);
-    mUpper->setText(QString::number(upper, 'f', 2));
+    mLowerLabel->setText(QString::number(lower, 'f', mDecimals) + QLatin1Char(' ') + mUnity);
+    mShownUpper = QString::number(upper, 'f', mDecimals);
+    mUpper->setText(mShownUpper);
     updateBgLineEdit();
 }
 
 bool WidgetEditionRange::isValidValue() const
 {
+    if (mUpper->text() == mShownUpper)
+        return true;
     bool ok = false;
     const double value = mUpper->valueDouble(&ok);
-    return ok && value > mLower && (mNextUpper <= -1.0 || value < mNextUpper);
+    if (!ok || value <= mLower || (mNextUpper > -1.0 && value >= mNextUpper))
+        return false;
+    if (mCurrency.isEmpty())
+        return true;
+    // An amount takes no more decimals than its currency has.
+    QString typed = mUpper->text();
+    DoubleValidator::fixupMethod()(typed);
+    DoubleValidator decimals(0.0, std::numeric_limits<double>::max(), mDecimals);
+    decimals.setStrict(true);
+    int pos = 0;
+    return decimals.validate(typed, pos) == QValidator::Acceptable;
 }
 
 QString WidgetEditionRange::messageInvalidValue() const
 {
-    const QString lower = QString::number(mLower, 'f', 2) + QLatin1Char(' ') + mUnity;
-    if (mNextUpper <= -1.0)
-        return tr("Upper bound of the range: enter a number above %1.").arg(lower);
-    return tr("Upper bound of the range: enter a number above %1 and below %2.")
-        .arg(lower, QString::number(mNextUpper, 'f', 2) + QLatin1Char(' ') + mUnity);
+    const QString lower = QString::number(mLower, 'f', mDecimals) + QLatin1Char(' ') + mUnity;
+    QString message = mNextUpper <= -1.0
+                          ? tr("Upper bound of the range: enter a number above %1.").arg(lower)
+                          : tr("Upper bound of the range: enter a number above %1 and below %2.")
+                                .arg(lower, QString::number(mNextUpper, 'f', mDecimals) + QLatin1Char(' ') + mUnity);
+    if (!mCurrency.isEmpty())
+        message += QLatin1Char(' ')
+                   + (mDecimals == 0 ? tr("The currency %1 has no decimals.")
+                                     : tr("Amounts in %1 take at most %n decimal(s).", nullptr, mDecimals))
+                         .arg(mCurrency);
+    return message;
 }
 
 bool WidgetEditionRange::checkValue()
@@ -105,7 +133,8 @@ bool WidgetEditionRange::checkValue()
 
 void WidgetEditionRange::onRangeChange()
 {
-    if (isValidValue())
+    // The bound as shown, rounded, is the stored one until it is edited.
+    if (mUpper->text() != mShownUpper && isValidValue())
         emit rangeChanged(mUpper->valueDouble());
     updateBgLineEdit();
 }
@@ -153,6 +182,12 @@ void WidgetDeliveryZoneSetting::setUnity(const QString& unit)
 {
     mTable->setUnity(unit);
     mRangeBox->setUnity(unit);
+}
+
+void WidgetDeliveryZoneSetting::setDecimals(int decimals, const QString& currency)
+{
+    mTable->setDecimals(decimals);
+    mRangeBox->setDecimals(decimals, currency);
 }
 
 void WidgetDeliveryZoneSetting::retrieveProperties(DeliveryRangeSettings* grid)

@@ -19,9 +19,13 @@ public:
     explicit WidgetEditionRange(QWidget* parent);
 
     void setUnity(const QString& unit);
+    // Bounds shown with `decimals` decimals (2 unless set); with a `currency`, an amount's bound
+    // typed with more is refused, the currency named.
+    void setDecimals(int decimals, const QString& currency);
     // nextUpper: the next range's upper bound, -1 when the range is the last.
     void setRange(double lower, double upper, double nextUpper);
-    // The typed bound is a number above the lower bound and below the next upper bound.
+    // The typed bound is the one shown, or a number above the lower bound and below the next
+    // upper bound (with the currency's decimals at most when one was set).
     bool isValidValue() const;
     // What an upper bound must be, the field named: above the lower bound, below the next
     // range's upper bound when there is one.
@@ -45,6 +49,9 @@ signals:
 private:
     double mLower = 0.0;
     double mNextUpper = -1.0;
+    QString mShownUpper;
+    int mDecimals = 2;
+    QString mCurrency;
     QString mUnity;
     QLabel* mLowerLabel;
     LineEdit* mUpper;
@@ -60,6 +67,8 @@ public:
     WidgetDeliveryZoneSetting(QWidget* parent, const QString& unity);
 
     void setUnity(const QString& unit);
+    // See WidgetEditionRange::setDecimals: the grid's headers follow too.
+    void setDecimals(int decimals, const QString& currency);
     void retrieveProperties(DeliveryRangeSettings* grid);
     // Ends the cell edit in progress, keeping its price; refuses, with a message, a grid that
     // has no price at all (it would offer no delivery anywhere).

@@ -8,6 +8,7 @@
 #include "FormDeclinaison.h"
 #include "FormField.h"
 #include "FormProduct.h"
+#include "PriceImpactValidator.h"
 #include "FrameEditOneProduct.h"
 #include "Field.h"
 #include "GlobalNexaDBEventDispatcher.h"
@@ -88,6 +89,8 @@ QVariant TableCombinationWidget::priceText(const QVariant& value)
     QString text = value.toString();
     if (text.isEmpty())
         return QString();
+    // Shown as the impact's field shows it: an amount in the currency's decimals.
+    PriceImpactValidator::preformatMethod()(text);
     if (text.at(0).isDigit())
         text.prepend(QLatin1Char('+'));
     return CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol) + QLatin1Char(' ')
