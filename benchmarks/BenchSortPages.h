@@ -7,7 +7,9 @@
 // per column, the first page, the median and slowest next page and the longest stall (wall time,
 // and the GUI thread's CPU time beside: the program's own time on a loaded machine), each against
 // its target: the first page within FIRST_PAGE_TARGET_MS (wall), the slowest next page within
-// NEXT_PAGE_TARGET_MS and the longest stall within STALL_TARGET_MS (CPU).
+// NEXT_PAGE_TARGET_MS and the longest stall within STALL_TARGET_MS (CPU). Then, in each order,
+// select all (Ctrl+A) with its longest stall and the count the removal's question says, both
+// within STALL_TARGET_MS, and the ids the removal then takes (printed).
 #include "BenchPaint.h"
 #include "BenchProgramStart.h"
 #include "GuiStall.h"
@@ -122,6 +124,30 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
             nextCpu << cpu;
         }
         stall.stop();
+        const double stallWall = stall.longestWallMs(), stallCpu = stall.longestCpuMs();
+
+        // Select all (Ctrl+A) until every row is selected, then the selection's ids (what a
+        // question about the selected rows asks for).
+        double allWall = -1, allCpu = -1, idsWall = -1, idsCpu = -1;
+        int selected = 0;
+        stall.start();
+        timeBoth(
+            [&]() {
+                table->setFocus();
+                QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+                QTest::qWaitFor([model]() { return !model->isReading(); }, 600000);
+                waitForPaint(counter);
+            },
+            allWall, allCpu);
+        QApplication::processEvents();
+        stall.stop();
+        double countWall = -1, countCpu = -1;
+        timeBoth([&]() { selected = list->selectedCount(); }, countWall, countCpu);
+        timeBoth([&]() { list->selectedDocIds(); }, idsWall, idsCpu);
+        table->clearSelection();
+        const bool allMet = selected == model->totalRowCount() && stall.longestCpuMs() <= STALL_TARGET_MS
+            && countCpu <= STALL_TARGET_MS;
+        met = met && allMet;
         const double medianWall = median(nextWall);
         const double medianCpu = median(nextCpu);
         const double slowestWall = nextWall.isEmpty() ? -1 : *std::max_element(nextWall.cbegin(), nextWall.cend());
@@ -131,13 +157,17 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
         // reading thread (wall time).
         const bool firstMet = firstWall >= 0 && firstWall <= FIRST_PAGE_TARGET_MS;
         const bool nextMet = !nextCpu.isEmpty() && slowestCpu <= NEXT_PAGE_TARGET_MS;
-        const bool stallMet = stall.longestCpuMs() <= STALL_TARGET_MS;
+        const bool stallMet = stallCpu <= STALL_TARGET_MS;
         met = met && firstMet && nextMet && stallMet;
         std::printf("  %-24s first page %8.1f (%7.1f) %-6s  next page median %6.1f (%5.1f), slowest %6.1f (%5.1f) of %d %-6s"
                     "  longest stall %6.1f (%5.1f) %s\n",
                     qPrintable(title.isEmpty() ? QStringLiteral("column %1").arg(column) : title), firstWall, firstCpu,
                     verdict(firstMet), medianWall, medianCpu, slowestWall, slowestCpu, int(nextWall.size()),
-                    verdict(nextMet), stall.longestWallMs(), stall.longestCpuMs(), verdict(stallMet));
+                    verdict(nextMet), stallWall, stallCpu, verdict(stallMet));
+        std::printf("  %-24s select all %8.1f (%7.1f), longest stall %6.1f (%5.1f); the question's count of %d %5.1f (%5.1f)"
+                    " %-6s  the removal's ids %6.1f (%5.1f)\n",
+                    "", allWall, allCpu, stall.longestWallMs(), stall.longestCpuMs(), selected, countWall, countCpu,
+                    verdict(allMet), idsWall, idsCpu);
     }
     std::printf("targets: every column's first page <= %.0f ms (wall), slowest next page <= %.0f ms (CPU), longest GUI "
                 "stall <= %.0f ms (CPU) %s\n",

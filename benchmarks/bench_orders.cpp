@@ -32,8 +32,9 @@
 // are taken by bench_orders --measure FOLDER ROUNDS, the cold rounds by
 // bench_orders --cold-list|--cold-plain FOLDER DATA_FILE). The list sorted by each column alone:
 // bench_orders --sort-pages FOLDER COUNT, on a project of COUNT orders kept in FOLDER (made there
-// the first time, reused after).
+// the first time, reused after), then its customers list sorted by each column the same way.
 #include "DBView.h"
+#include "DBViewCustomers.h"
 #include "DBViewModel.h"
 #include "DBViewOrders.h"
 #include "Errorable.h"
@@ -414,8 +415,19 @@ int measureSorts(const QString& folder)
     if (!paintOrders(*view, painted))
         return 1;
     std::printf("orders list: %d orders\n", view->dbView()->model()->totalRowCount());
-    const bool met = printSortPages(view->dbView(), painted, SORT_PAGES);
+    bool met = printSortPages(view->dbView(), painted, SORT_PAGES);
     delete view;
+    // The customers list of the same project (a customer of each order's own).
+    auto* customers = new DBViewCustomers(page);
+    page->layout()->addWidget(customers);
+    customers->initializeDocView();
+    PaintCounter customersPainted;
+    customers->dbView()->tableView()->viewport()->installEventFilter(&customersPainted);
+    if (waitForPaint(customersPainted) <= 0)
+        return 1;
+    std::printf("customers list: %d customers\n", customers->dbView()->model()->totalRowCount());
+    met = printSortPages(customers->dbView(), customersPainted, SORT_PAGES) && met;
+    delete customers;
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return met ? 0 : 2;
 }

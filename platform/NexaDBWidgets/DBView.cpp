@@ -25,6 +25,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -36,6 +37,8 @@ namespace {
 const int DEFAULT_COLUMN_WIDTH = 140;
 // A selection larger than this is not kept through a reload (reading its ids would hold the window).
 const int KEPT_SELECTION_MAX = 100000;
+// Rows selected or unselected at once up to which the order of the selection is kept.
+const int ORDERED_SELECTION_MAX = 1000;
 const int DEFAULT_ROW_HEIGHT = 26;
 // The characters of most rows and headers: printable ASCII and the accented letters of the
 // program's languages.
@@ -164,12 +167,16 @@ public:
     void selectAll() override
     {
         auto* rows = qobject_cast<DBViewModel*>(model());
-        if (rows && rows->canFetchMore(QModelIndex())) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            rows->fetchAllIds();
-            QApplication::restoreOverrideCursor();
+        if (!rows || !rows->canFetchMore(QModelIndex())) {
+            QTableView::selectAll();
+            return;
         }
-        QTableView::selectAll();
+        // Every id read on the reading thread, the list painted meanwhile.
+        const QPointer<DBTableView> table(this);
+        rows->fetchAllIds([table]() {
+            if (table)
+                table->QTableView::selectAll();
+        });
     }
 
 protected:
@@ -433,9 +440,18 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     // into one index per cell), the order kept in a list and a set.
     connect(mTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                // The order is kept for the rows picked a few at a time; many rows at once (select
+                // all, a range) come in the order of their rows (selectedDocIds()).
+                const auto rowsOf = [](const QItemSelection& ranges) {
+                    int rows = 0;
+                    for (const QItemSelectionRange& range : ranges)
+                        rows += range.left() == 0 ? range.height() : 0;
+                    return rows;
+                };
                 QSet<DocumentID> gone;
                 for (const QItemSelectionRange& range : deselected) {
-                    if (range.left() != 0)
+                    // Only those picked one by one are looked for.
+                    if (range.left() != 0 || mSelectedIds.isEmpty())
                         continue;
                     for (int row = range.top(); row <= range.bottom(); ++row) {
                         const DocumentID id = mModel->documentId(row);
@@ -448,8 +464,9 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
                                                          [&gone](const DocumentID& id) { return gone.contains(id); }),
                                           mSelectionOrder.end());
                 }
+                const bool ordered = rowsOf(selected) <= ORDERED_SELECTION_MAX;
                 for (const QItemSelectionRange& range : selected) {
-                    if (range.left() != 0)
+                    if (range.left() != 0 || !ordered)
                         continue;
                     for (int row = range.top(); row <= range.bottom(); ++row) {
                         const DocumentID id = mModel->documentId(row);
@@ -810,39 +827,45 @@ void DBView::settleScrollBars()
 
 QList<DocumentID> DBView::selectedDocIds() const
 {
-    // In selection order, then those selected otherwise, by row. The selected documents are
-    // sorted once and looked up by halves: no set of a node per document (for a million, sets
-    // took over a second and some 180 MB).
+    // In selection order, then those selected otherwise, by row. The rows are walked once, the
+    // documents picked one by one looked up in a table of their own: no set or sort of a node
+    // per document (for a million, those took over a second).
     const QItemSelection selection = mTable->selectionModel()->selection();
-    int count = 0;
-    for (const QItemSelectionRange& range : selection)
-        count += range.height();
-    QVector<DocumentID> byRow;
-    byRow.reserve(count);
-    for (const QItemSelectionRange& range : selection) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            byRow << mModel->documentId(row);
+    std::vector<bool> rowTaken(size_t(mModel->rowCount()), false);
+    QHash<long long, int> picked;
+    for (const DocumentID& id : mSelectionOrder) {
+        if (id.typeDocument() == mModel->typeDocument() && !picked.contains(id.sqlId()))
+            picked.insert(id.sqlId(), picked.size());
     }
-    QVector<DocumentID> sorted = byRow;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::vector<bool> taken(size_t(sorted.size()), false);
-    QList<DocumentID> ids;
-    ids.reserve(sorted.size());
-    const auto take = [&sorted, &taken, &ids](const DocumentID& id) {
-        const auto found = std::lower_bound(sorted.cbegin(), sorted.cend(), id);
-        if (found == sorted.cend() || *found != id)
-            return;
-        const auto at = size_t(found - sorted.cbegin());
-        if (!taken[at]) {
-            taken[at] = true;
-            ids << id;
+    QVector<int> pickedRows(picked.size(), -1);
+    int count = 0;
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (rowTaken[size_t(row)])
+                continue;
+            rowTaken[size_t(row)] = true;
+            ++count;
+            const auto found = picked.constFind(mModel->documentId(row).sqlId());
+            if (found != picked.constEnd())
+                pickedRows[*found] = row;
         }
-    };
-    for (const DocumentID& id : mSelectionOrder)
-        take(id);
-    for (const DocumentID& id : qAsConst(byRow))
-        take(id);
+    }
+    QList<DocumentID> ids;
+    ids.reserve(count);
+    for (int row : qAsConst(pickedRows)) {
+        if (row >= 0) {
+            ids << mModel->documentId(row);
+            rowTaken[size_t(row)] = false;
+        }
+    }
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (rowTaken[size_t(row)]) {
+                rowTaken[size_t(row)] = false;
+                ids << mModel->documentId(row);
+            }
+        }
+    }
     return ids;
 }
 
@@ -911,12 +934,17 @@ DocumentID DBView::currentDocId() const
     return mModel->documentId(currentRow());
 }
 
-void DBView::emitSelectionCount()
+int DBView::selectedCount() const
 {
     int count = 0;
     for (const QItemSelectionRange& range : mTable->selectionModel()->selection()) {
         if (range.left() == 0)
             count += range.height();
     }
-    emit selectionCountChanged(count);
+    return count;
+}
+
+void DBView::emitSelectionCount()
+{
+    emit selectionCountChanged(selectedCount());
 }

@@ -81,6 +81,8 @@ public:
 
     // Selected documents in selection order.
     QList<DocumentID> selectedDocIds() const;
+    // How many rows are selected (at once, whatever their number).
+    int selectedCount() const;
     // Selects those of the documents that are fetched, or found among every id read (the first
     // becomes current and is shown).
     void setSelectedDocIds(const QList<DocumentID>& ids);

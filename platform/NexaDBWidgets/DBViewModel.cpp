@@ -500,11 +500,11 @@ QString DBViewModel::orderByExpression() const
         + (text ? QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION) : QString());
 }
 
-bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey)
+bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey, ListIdReader::Request* wholeRead)
 {
     if (!mBaseValid)
         return false;
-    if (mSortedIdsRead) {
+    if (mSortedIdsRead && !wholeRead) {
         const int from = qMin(mIds.size() + ids.size(), mSortedIds.size());
         ids += mSortedIds.mid(from, limit < 0 ? -1 : limit - ids.size());
         return true;
@@ -534,7 +534,7 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
         bool byKey;
     };
     QVector<Step> steps;
-    if (mIds.isEmpty()) {
+    if (mIds.isEmpty() || wholeRead) {
         steps.append({QString(), {}, !order.isEmpty()});
     } else if (order.isEmpty()) {
         steps.append({idBeyond, {mIds.last()}, false});
@@ -573,12 +573,12 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
             return fail(mLastError);
         QVariantList values = filterValues(withLocalized);
         values << step.values << wanted;
-        if (mIds.isEmpty() && (mAllIdsWanted || (step.byKey && !order.isEmpty()))) {
+        if (wholeRead || (mIds.isEmpty() && (mAllIdsWanted || (step.byKey && !order.isEmpty())))) {
             // A sort in a temporary B-tree: no index serves it.
             bool inTree = false;
             if (step.byKey && !order.isEmpty() && !sortNeedsWholeRead(sql, values, inTree))
                 return false;
-            if (mAllIdsWanted || inTree) {
+            if (wholeRead || mAllIdsWanted || inTree) {
                 ListIdReader::Request request;
                 request.database = mDatabase;
                 request.values = values;
@@ -599,6 +599,10 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                     const QString keyed = QStringLiteral("SELECT ") + id + QStringLiteral(", ") + order;
                     request.sql = order.isEmpty() ? sql : QStringLiteral("SELECT ") + id + sql.mid(keyed.size());
                     request.values.last() = -1;
+                }
+                if (wholeRead) {
+                    *wholeRead = request;
+                    return true;
                 }
                 return readAllIds(request, limit, ids);
             }
@@ -748,6 +752,73 @@ bool DBViewModel::fetchAllIds()
         mTotal = mIds.size();
     endInsertRows();
     return true;
+}
+
+void DBViewModel::fetchAllIds(const std::function<void()>& then)
+{
+    const bool allRead = mTotal >= 0 && mIds.size() >= mTotal;
+    ListIdReader::Request request;
+    QVector<long long> none;
+    QVariant key;
+    // Nothing to read, the ids at hand, or rows being read (the rows shown are taken as they are).
+    if (!mBaseValid || mFetching || mReading || allRead || mSortedIdsRead || !readNextIds(-1, none, key, &request)) {
+        if (!mReading)
+            fetchAllIds();
+        then();
+        return;
+    }
+    if (request.sql.contains(TableFTS_Match::TABLE_NAME)) {
+        // The keyword search's matches are on this connection alone (a temporary table).
+        ListIdReader::Job job;
+        job.request = request;
+        ListIdReader::read(job, false);
+        takeAllIds(job);
+        then();
+        return;
+    }
+    const ListIdReader::Handle job = ListIdReader::start(request, this, [this, then](const ListIdReader::Handle& read) {
+        if (read != mReading)
+            return;
+        mReading.reset();
+        takeAllIds(*read);
+        mReadingShown = false;
+        emit readingChanged(false, false);
+        then();
+    });
+    if (ListIdReader::wait(job, READ_WAIT_MS)) {
+        job->taken = true;
+        takeAllIds(*job);
+        then();
+        return;
+    }
+    // The rows shown stay; a reload or a sort meanwhile supersedes the read.
+    mReading = job;
+    mReadingReload = false;
+    mReadingShown = true;
+    emit readingChanged(true, false);
+}
+
+void DBViewModel::takeAllIds(ListIdReader::Job& job)
+{
+    if (!job.ok) {
+        fail(job.error);
+        return;
+    }
+    // The rows fetched no longer the first of the list (changed meanwhile, its reload to come):
+    // the rest is read here.
+    if (job.ids.size() < mIds.size() || !std::equal(mIds.cbegin(), mIds.cend(), job.ids.cbegin())) {
+        fetchAllIds();
+        return;
+    }
+    mSortedIds = std::move(job.ids);
+    mSortedIdsRead = true;
+    if (mSortedIds.size() > mIds.size()) {
+        const QScopedValueRollback<bool> fetching(mFetching, true);
+        beginInsertRows(QModelIndex(), mIds.size(), mSortedIds.size() - 1);
+        mIds += mSortedIds.mid(mIds.size());
+        endInsertRows();
+    }
+    mTotal = mIds.size();
 }
 
 void DBViewModel::keepRows(int first, QVector<Row>&& rows)

@@ -111,6 +111,10 @@ public:
     // Reads the ids of every row not fetched yet in one statement (their values are read when
     // shown); false when the request fails.
     bool fetchAllIds();
+    // The same, run on the reading thread (the rows shown stay and the list says that it
+    // reads, as for a sort); `then` runs once the ids are in (at once when they are quickly),
+    // never when a reload or a sort supersedes the read.
+    void fetchAllIds(const std::function<void()>& then);
     DocumentID documentId(int row) const;
     // Row of a fetched document (-1 when not fetched).
     int rowOfDocument(const DocumentID& id) const;
@@ -187,7 +191,12 @@ private:
     bool buildBase();
     // The ids of at most `limit` rows (-1: all) after the last one fetched, whose sort key is
     // `lastKey` (then the key of the last one read).
-    bool readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey);
+    // With `wholeRead`, nothing is read: it is given the reading thread's request for every
+    // id in the list's order.
+    bool readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey,
+                     ListIdReader::Request* wholeRead = nullptr);
+    // Takes every id `job` read in the list's order, the rows not fetched yet added.
+    void takeAllIds(ListIdReader::Job& job);
     // Whether the first page's statement `sql` (sorted by a key, then the id) sorts its rows in
     // a temporary B-tree: no index serves the sort, so that each page by key would read and
     // sort every row again. Known by the statement's plan, asked once per statement.

@@ -124,8 +124,8 @@ void DBViewOrders::initViewColumns()
 
 void DBViewOrders::removeSelectedDocuments()
 {
-    const QList<DocumentID> selected = dbView()->selectedDocIds();
-    const int count = selected.size();
+    // Asked with the count: the ids of a large selection are taken once the removal is confirmed.
+    const int count = dbView()->selectedCount();
     if (count == 0)
         return;
     const QString question = tr("Are you sure you want to remove this order ?", nullptr, count) + QStringLiteral("\n\n")
@@ -134,7 +134,7 @@ void DBViewOrders::removeSelectedDocuments()
     const auto answer = MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No,
                                                   QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        removeDocuments(selected);
+        removeDocuments(dbView()->selectedDocIds());
 }
 
 bool DBViewOrders::editSelectedDocuments(Document& document)

@@ -180,12 +180,12 @@ bool DBViewProducts::editSelectedDocuments(Document& doc)
 
 void DBViewProducts::removeSelectedDocuments()
 {
-    const QList<DocumentID> ids = dbView()->selectedDocIds();
-    const auto answer = MessageBoxDravo::question(this, QString(),
-                                                  tr("Are you sure you want to remove this product ?", nullptr, ids.size()),
-                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // Asked with the count: the ids of a large selection are taken once the removal is confirmed.
+    const auto answer = MessageBoxDravo::question(
+        this, QString(), tr("Are you sure you want to remove this product ?", nullptr, dbView()->selectedCount()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        removeDocuments(ids);
+        removeDocuments(dbView()->selectedDocIds());
 }
 
 void DBViewProducts::onRequestThreadFinished()

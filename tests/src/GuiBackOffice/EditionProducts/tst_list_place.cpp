@@ -50,6 +50,10 @@ const int PLACE_PRODUCTS = 100000;
 const int PLACE_NAME_COLUMN = 1;
 // The GUI thread's longest stall allowed during an action, in its own CPU time.
 const double PLACE_STALL_MS = 200;
+// The GUI thread's longest stall allowed while every row is selected or their ids taken, in its
+// own CPU time: that work grows with the rows, and a tenth of a million rows gets a quarter of
+// PLACE_STALL_MS.
+const double PLACE_ALL_IDS_CPU_MS = PLACE_STALL_MS / 4;
 
 // Answers the question Yes (a box without that button is said and closed).
 void answerYes(QMessageBox* box)
@@ -70,6 +74,8 @@ private slots:
     void cleanup() { verifyNoDanglingRows(); }
 
     void changesKeepThePlace();
+    void selectAllKeepsTheWindow_data();
+    void selectAllKeepsTheWindow();
 
 private:
     // The place of the merchant: the document at the top of the list and those selected.
@@ -87,6 +93,10 @@ private:
     void whileWatched(const char* what, Action action, int requests = 1);
     bool inView(const DocumentID& id) const;
     void renameProducts(const QList<long long>& ids, const QString& prefix);
+    // Clicks the header of `column` until the list is sorted by it, ascending.
+    void sortBy(int column);
+    // The toolbar's button saying `text`.
+    Button* toolbarButton(const QString& text) const;
 
     QTemporaryDir mFolder;
     std::unique_ptr<FrameEditionProducts> mFrame;
@@ -198,14 +208,12 @@ void TestListPlace::renameProducts(const QList<long long>& ids, const QString& p
     QVERIFY(token.commit());
 }
 
-void TestListPlace::changesKeepThePlace()
+void TestListPlace::sortBy(int column)
 {
-    // Sorted by name: every id read on the reading thread, the window never held.
     QHeaderView* header = mTable->horizontalHeader();
-    const QPoint section(header->sectionViewportPosition(PLACE_NAME_COLUMN) + header->sectionSize(PLACE_NAME_COLUMN) / 2,
-                         header->height() / 2);
-    for (int click = 0; click < 2 && (header->sortIndicatorSection() != PLACE_NAME_COLUMN
-                                      || header->sortIndicatorOrder() != Qt::AscendingOrder);
+    const QPoint section(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    for (int click = 0;
+         click < 2 && (header->sortIndicatorSection() != column || header->sortIndicatorOrder() != Qt::AscendingOrder);
          ++click) {
         GuiStall stall;
         stall.start();
@@ -214,20 +222,30 @@ void TestListPlace::changesKeepThePlace()
         stall.stop();
         QVERIFY2(stall.longestCpuMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestCpuMs())));
     }
+    QCOMPARE(header->sortIndicatorSection(), column);
+}
+
+Button* TestListPlace::toolbarButton(const QString& text) const
+{
+    for (Button* button : mFrame->toolbarSecondary()->findChildren<Button*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+void TestListPlace::changesKeepThePlace()
+{
+    // Sorted by name: every id read on the reading thread, the window never held.
+    sortBy(PLACE_NAME_COLUMN);
     QCOMPARE(mRows->index(0, PLACE_NAME_COLUMN).data().toString(), QStringLiteral("Produit 1"));
     QCOMPARE(mRows->totalRowCount(), PLACE_PRODUCTS);
 
     // A copy: shown and selected at its place in the sort.
     selectInTheMiddle(3);
     const DocumentID source = place().selected.first();
-    Button* duplicate = nullptr;
-    Button* remove = nullptr;
-    for (Button* button : mFrame->toolbarSecondary()->findChildren<Button*>()) {
-        if (button->text() == FrameEditionProducts::tr("Duplicate selected products"))
-            duplicate = button;
-        if (button->text() == FrameEditionProducts::tr("Remove selected products"))
-            remove = button;
-    }
+    Button* duplicate = toolbarButton(FrameEditionProducts::tr("Duplicate selected products"));
+    Button* remove = toolbarButton(FrameEditionProducts::tr("Remove selected products"));
     QVERIFY(duplicate && remove);
     whileWatched("duplicate", [&] { merchantClick(duplicate); });
     const QList<DocumentID> copy = mView->dbView()->selectedDocIds();
@@ -301,6 +319,50 @@ void TestListPlace::changesKeepThePlace()
     QTest::qWait(100);
     QCOMPARE(reset.count(), 0);
     QVERIFY(!mRows->isReading());
+}
+
+void TestListPlace::selectAllKeepsTheWindow_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("the flag's index") << 0;
+    QTest::newRow("the name, no index") << PLACE_NAME_COLUMN;
+}
+
+void TestListPlace::selectAllKeepsTheWindow()
+{
+    // Select all, then the removal's question about every row, answered No: every id is read
+    // on the reading thread and the question's ids are taken at once.
+    QFETCH(int, column);
+    sortBy(column);
+    mTable->scrollToTop();
+    QCoreApplication::processEvents();
+    QVERIFY(mRows->canFetchMore(QModelIndex()));
+    QVERIFY(merchantClick(mTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          mTable->visualRect(mRows->index(0, PLACE_NAME_COLUMN)).center()));
+
+    QSignalSpy counted(mView->dbView(), &DBView::selectionCountChanged);
+    GuiStall stall;
+    stall.start();
+    QTest::keyClick(mTable, Qt::Key_A, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!counted.isEmpty() && counted.last().first().toInt() == mRows->totalRowCount(), 60000);
+    stall.stop();
+    qInfo("select all: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
+    QVERIFY2(stall.longestCpuMs() < PLACE_ALL_IDS_CPU_MS, qPrintable(QString::number(stall.longestCpuMs())));
+
+    Button* remove = toolbarButton(FrameEditionProducts::tr("Remove selected products"));
+    QVERIFY(remove);
+    bool asked = false;
+    onNextModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = true;
+        clickQuestionButton(box, QMessageBox::No);
+    });
+    stall.start();
+    QVERIFY(merchantClick(remove));
+    QTRY_VERIFY(asked);
+    stall.stop();
+    qInfo("the question: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
+    QVERIFY2(stall.longestCpuMs() < PLACE_ALL_IDS_CPU_MS, qPrintable(QString::number(stall.longestCpuMs())));
+    mTable->clearSelection();
 }
 
 TM_REGISTER_TEST(TestListPlace);
