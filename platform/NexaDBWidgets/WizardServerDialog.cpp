@@ -198,12 +198,11 @@ int WizardServerDialog::exec()
 void WizardServerDialog::reject()
 {
     if (isWorking()) {
-        if (MessageBoxDravo::question(this, windowTitle(), tr("Stop the operation under way?"),
-                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes) {
+        // Yes after the worker's end (its finish not yet shown) stops nothing: the finish or
+        // error slide comes.
+        if (mStopQuestion.ask(this, windowTitle(), tr("Stop the operation under way?")) && isWorking()) {
             mCloseWhenDone = true;
-            if (mWorker)
-                mWorker->requestInterruption();
+            mWorker->requestInterruption();
             cancelWork();
         }
         return;
@@ -261,6 +260,7 @@ void WizardServerDialog::onWorkFinished()
     mWorker = nullptr;
     if (worker)
         worker->deleteLater();
+    mStopQuestion.workEnded();
     QString error = mWorkError;
     bool done = mWorkOk && finishWork(error);
     if (!done) {
@@ -273,7 +273,10 @@ void WizardServerDialog::onWorkFinished()
         mFinish->setText(finishText());
         requestChangeIndex(SLIDE_FINISH, false);
     }
-    if (mCloseWhenDone)
+    // Work done before the stop reached it stays shown as done.
+    const bool close = mCloseWhenDone && !done;
+    mCloseWhenDone = false;
+    if (close)
         Wizard::reject();
 }
 

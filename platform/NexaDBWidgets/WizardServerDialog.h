@@ -9,12 +9,14 @@
 //   SLIDE_FINISH or SLIDE_ERROR: what was done, or why it failed (never both).
 // exec() of a project already connected to a server first asks the detach question (unless told
 // not to, setDetachAsked): No leaves the wizard unopened; Yes detaches the project when the work
-// starts. While the work runs, closing asks whether to stop it; the wizard closes once the work
-// has stopped.
+// starts. While the work runs, closing asks whether to stop it; Yes closes the wizard once the
+// work has stopped, unless it was done before the stop reached it: the finish slide then says
+// so. A question still open when the work ends goes, the finish or error slide saying what holds.
 // The password stays in memory; once the work succeeded it goes to the connection in the wallet,
 // where the application's password provider finds it.
 
 #include "ServerSettings.h"
+#include "StopWorkQuestion.h"
 #include "Wizard.h"
 
 #include <QPointer>
@@ -100,6 +102,7 @@ private:
     bool mDetachAsked = true;
     bool mDetach = false;
     bool mCloseWhenDone = false;
+    StopWorkQuestion mStopQuestion;
     bool mSucceeded = false;
     ServerSettings mConnexion;
     QLabel* mConnexionLabel;

@@ -62,6 +62,14 @@ MessageBoxDravo::StandardButton MessageBoxDravo::question(QWidget* parent, const
     return run(QMessageBox::Question, parent, title, text, buttons, defaultButton);
 }
 
+MessageBoxDravo::StandardButton MessageBoxDravo::question(QWidget* parent, const QString& title,
+                                                          const QString& text, StandardButtons buttons,
+                                                          StandardButton defaultButton,
+                                                          QPointer<QMessageBox>* shown)
+{
+    return run(QMessageBox::Question, parent, title, text, buttons, defaultButton, shown);
+}
+
 MessageBoxDravo::StandardButton MessageBoxDravo::information(QWidget* parent, const QString& title,
                                                              const QString& text,
                                                              StandardButtons buttons,
@@ -73,7 +81,8 @@ MessageBoxDravo::StandardButton MessageBoxDravo::information(QWidget* parent, co
 MessageBoxDravo::StandardButton MessageBoxDravo::run(QMessageBox::Icon icon, QWidget* parent,
                                                      const QString& title, const QString& text,
                                                      StandardButtons buttons,
-                                                     StandardButton defaultButton)
+                                                     StandardButton defaultButton,
+                                                     QPointer<QMessageBox>* shown)
 {
     if (buttons == QMessageBox::NoButton)
         buttons = QMessageBox::Ok;
@@ -89,6 +98,8 @@ MessageBoxDravo::StandardButton MessageBoxDravo::run(QMessageBox::Icon icon, QWi
     else if (icon == QMessageBox::Question)
         box.mNoEscapeButton = true;
 
+    if (shown)
+        *shown = &box;
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked)

@@ -6,6 +6,7 @@
 // a question is never answered Yes unless the user pressed Yes.
 
 #include <QMessageBox>
+#include <QPointer>
 
 class MessageBoxDravo
 {
@@ -19,6 +20,10 @@ public:
     static StandardButton question(QWidget* parent, const QString& title, const QString& text,
                                    StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                    StandardButton defaultButton = QMessageBox::NoButton);
+    // The same, `shown` pointing at the box while it is asked: rejecting it answers as Escape.
+    static StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                   StandardButtons buttons, StandardButton defaultButton,
+                                   QPointer<QMessageBox>* shown);
     static StandardButton information(QWidget* parent, const QString& title, const QString& text,
                                       StandardButtons buttons = QMessageBox::Ok,
                                       StandardButton defaultButton = QMessageBox::NoButton);
@@ -26,5 +31,5 @@ public:
 private:
     static StandardButton run(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                               const QString& text, StandardButtons buttons,
-                              StandardButton defaultButton);
+                              StandardButton defaultButton, QPointer<QMessageBox>* shown = nullptr);
 };

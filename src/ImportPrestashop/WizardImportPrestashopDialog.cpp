@@ -1,6 +1,5 @@
 #include "WizardImportPrestashopDialog.h"
 
-#include "MessageBoxDravo.h"
 #include "Project.h"
 #include "Slide01PrestashopChoiceServerSettings.h"
 #include "Slide02ProgressDiscoverPrestaInstalls.h"
@@ -10,7 +9,6 @@
 #include "SlideImportError.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QProgressDialog>
 
 WizardImportPrestashopDialog::WizardImportPrestashopDialog(QWidget* parent)
@@ -99,7 +97,7 @@ void WizardImportPrestashopDialog::onDisplayPrestaInstallsInfos(const QList<Pres
     mInfos.mInstalls = list;
     mUnreadable = unreadable;
     requestChangeIndex(SLIDE_INSTALLS, true);
-    closeStopQuestion();
+    mStopQuestion.workEnded();
 }
 
 void WizardImportPrestashopDialog::onErrorOccured(const QString& error)
@@ -108,7 +106,7 @@ void WizardImportPrestashopDialog::onErrorOccured(const QString& error)
     if (mThread)
         mThread->mainWake();
     requestChangeIndex(SLIDE_ERROR, true);
-    closeStopQuestion();
+    mStopQuestion.workEnded();
 }
 
 void WizardImportPrestashopDialog::onImportFinished()
@@ -118,18 +116,7 @@ void WizardImportPrestashopDialog::onImportFinished()
     emit finishedSuccessfully();
     mSuccess = true;
     requestChangeIndex(SLIDE_FINISH, true);
-    closeStopQuestion();
-}
-
-void WizardImportPrestashopDialog::closeStopQuestion()
-{
-    if (!mAskingToStop)
-        return;
-    // Answered No: the slide now shown says what holds.
-    for (QMessageBox* box : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (box->isVisible())
-            box->reject();
-    }
+    mStopQuestion.workEnded();
 }
 
 void WizardImportPrestashopDialog::stopThread()
@@ -168,13 +155,8 @@ void WizardImportPrestashopDialog::reject()
     // waiting for the shop's choice just stops).
     const bool running = isWorking() && (currentIndex() == SLIDE_DISCOVERY || currentIndex() == SLIDE_IMPORT);
     if (running) {
-        // The work may end while it is asked: the question then goes (closeStopQuestion()).
-        mAskingToStop = true;
-        const QMessageBox::StandardButton answer = MessageBoxDravo::question(
-            this, QString(), tr("Import in progress !,Are you sure you want to quit ?"), QMessageBox::Yes | QMessageBox::No,
-            QMessageBox::No);
-        mAskingToStop = false;
-        if (answer != QMessageBox::Yes)
+        // The work may end while it is asked: the question then goes, the slide shown saying what holds.
+        if (!mStopQuestion.ask(this, QString(), tr("Import in progress !,Are you sure you want to quit ?")))
             return;
     }
     // The import may have ended before the stop reached it: what it committed stays, and the

@@ -9,6 +9,7 @@
 // the wizard closes with the project as it was (the engine's transaction); a question still
 // open when the work ends closes, the slide then shown saying what holds. Elsewhere it closes
 // without a question.
+#include "StopWorkQuestion.h"
 #include "ThreadImportPresta.h"
 #include "Wizard.h"
 
@@ -56,13 +57,12 @@ public slots:
 private:
     // Asks the thread to stop and waits for it, showing that the project is being put back.
     void stopThread();
-    // Closes the question whether to stop the work, asked while it ran, once the work has ended.
-    void closeStopQuestion();
 
     ImportWizardInfos mInfos;
     QPointer<ThreadImportPresta> mThread;
     bool mSuccess = false;
-    bool mAskingToStop = false;
+    // Asked while the discovery or the import runs; it goes once they end.
+    StopWorkQuestion mStopQuestion;
     QStringList mUnreadable;
     PrestaImportReport mReport;
 };

@@ -93,12 +93,7 @@ public:
     bool run(const QString& script, const QString& database, QString* output) const
     {
         QProcess client;
-        QStringList arguments = {QStringLiteral("--no-defaults"), QStringLiteral("-S"), socket(),
-                                 QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("--batch"),
-                                 QStringLiteral("--skip-column-names")};
-        if (!database.isEmpty())
-            arguments << QStringLiteral("-D") << database;
-        client.start(mClient, arguments);
+        startClient(client, database);
         if (!client.waitForStarted(10000))
             return false;
         client.write(script.toUtf8());
@@ -106,6 +101,19 @@ public:
         client.waitForFinished(120000);
         *output = QString::fromUtf8(client.readAllStandardOutput() + client.readAllStandardError()).trimmed();
         return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+    }
+
+    // Starts the command-line client as root on `database` (none when empty), reading its
+    // statements from the process's input.
+    void startClient(QProcess& client, const QString& database = QString()) const
+    {
+        // Unbuffered: a client kept open answers each statement as it ends.
+        QStringList arguments = {QStringLiteral("--no-defaults"), QStringLiteral("-S"), socket(),
+                                 QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("--batch"),
+                                 QStringLiteral("--skip-column-names"), QStringLiteral("--unbuffered")};
+        if (!database.isEmpty())
+            arguments << QStringLiteral("-D") << database;
+        client.start(mClient, arguments);
     }
 
     // Runs each statement on its own line; false with the failing statement and the server's
@@ -201,4 +209,48 @@ private:
     std::unique_ptr<QProcess> mProcess;
     bool mOnTcp = false;
     quint16 mTcpPort = 0;
+};
+
+// A session that holds every write to the server (FLUSH TABLES WITH READ LOCK) until release()
+// or its end: what a test drives waits at its first write meanwhile.
+class MariaDbWriteHold
+{
+public:
+    ~MariaDbWriteHold() { release(); }
+
+    bool take(const MariaDbServer& server, QString* why)
+    {
+        server.startClient(mClient);
+        if (!mClient.waitForStarted(10000)) {
+            *why = QStringLiteral("the mariadb client does not start");
+            return false;
+        }
+        mClient.write("FLUSH TABLES WITH READ LOCK;\nSELECT 'held';\n");
+        QByteArray answer;
+        QElapsedTimer waited;
+        waited.start();
+        while (!answer.contains("held") && mClient.state() == QProcess::Running && waited.elapsed() < 60000) {
+            mClient.waitForReadyRead(100);
+            answer += mClient.readAllStandardOutput();
+        }
+        if (answer.contains("held"))
+            return true;
+        *why = QStringLiteral("no hold on the database: ") + QString::fromUtf8(answer + mClient.readAllStandardError());
+        release();
+        return false;
+    }
+
+    // Ending the session lets the writes go on.
+    void release()
+    {
+        if (mClient.state() == QProcess::NotRunning)
+            return;
+        mClient.closeWriteChannel();
+        if (!mClient.waitForFinished(10000))
+            mClient.kill(); // its own pid only
+        mClient.waitForFinished(10000);
+    }
+
+private:
+    QProcess mClient;
 };

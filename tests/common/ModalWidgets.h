@@ -2,9 +2,11 @@
 // Reaching the windows that a click runs modally (dialogs, and frames run as dialogs): the
 // action is queued before the click and runs from inside the modal window's own event loop.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest>
 
 #include <functional>
 #include <memory>
@@ -45,3 +47,20 @@ void onNextModal(std::function<void(T*)> action, bool* missed = nullptr)
     });
     timer->start();
 }
+
+// A modal window as the merchant meets it: active, so that what they type goes to it; closed
+// when the test leaves it, also on a failed check, so that a failure never hangs the test.
+struct ModalInHand
+{
+    QDialog* dialog;
+    explicit ModalInHand(QDialog* modal)
+        : dialog(modal)
+    {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+    }
+    ~ModalInHand()
+    {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+};

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -106,4 +107,26 @@ inline bool isSaveBeforeLeavingQuestion(const AskedQuestion& asked, const QStrin
 {
     return asked.text == text && asked.buttons == (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
         && asked.defaultButton == QMessageBox::Yes;
+}
+
+// Clicks `button` and tells whether a question box came up; one that does is answered No.
+inline bool clickAsksAQuestion(QWidget* button)
+{
+    struct Watch : QObject
+    {
+        bool seen = false;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            auto* box = qobject_cast<QMessageBox*>(object);
+            if (box && event->type() == QEvent::Show) {
+                seen = true;
+                QTimer::singleShot(0, box, [box] { box->reject(); });
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    merchantClick(button);
+    qApp->removeEventFilter(&watch);
+    return watch.seen;
 }

@@ -4,8 +4,10 @@
 // a join from another copy of the project, wrong passwords, the detach question.
 #include "DemoShopOnHost.h"
 #include "MissingPart.h"
+#include "MariaDbServer.h"
 #include "ShopServerFixture.h"
 #include "ModalWidgets.h"
+#include "QuestionReplies.h"
 #include "ShopProjectServer.h"
 #include "TestMain.h"
 
@@ -40,6 +42,7 @@
 #include "DanglingRows.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -496,6 +499,91 @@ private slots:
         QVERIFY(!missed);
         QCOMPARE(asker, QCoreApplication::instance()->thread());
         QVERIFY(answered);
+    }
+
+    // The work ends while the question whether to stop it is open (the shop's database holds
+    // every write until then): the question goes as answered No and the wizard shows what holds.
+    // Yes pressed after the work's end, before the wizard shows it, stops nothing.
+    void workEndingWhileStopIsAsked_data()
+    {
+        QTest::addColumn<bool>("install");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("yesAfterTheEnd");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("install done") << true << WIZARD_ADMIN_PASSWORD << false << int(WizardServerDialog::SLIDE_FINISH);
+        QTest::newRow("join failed") << false << "not-the-password" << false << int(WizardServerDialog::SLIDE_ERROR);
+        QTest::newRow("join done, Yes after the end")
+            << false << WIZARD_ADMIN_PASSWORD << true << int(WizardServerDialog::SLIDE_FINISH);
+    }
+    void workEndingWhileStopIsAsked()
+    {
+        QFETCH(bool, install);
+        QFETCH(QString, password);
+        QFETCH(bool, yesAfterTheEnd);
+        QFETCH(int, shown);
+        ProjectShop* project = ProjectShop::instance();
+        QVERIFY(project->detachFromServer(nullptr));
+        ServerSettings target = mConnexion;
+        QString why;
+        if (install) {
+            QVERIFY2(mServers.makeShop("stopshop", "stopshop", &target, &why), qPrintable(why));
+            target.setName("Shop installed under the question");
+            QVERIFY(ConnexionWalletManager().save(target));
+        }
+        std::unique_ptr<WizardServerDialog> wizard;
+        if (install)
+            wizard.reset(new WizardInstallDialog(nullptr, project));
+        else
+            wizard.reset(new WizardJoinDialog(nullptr, project));
+        wizard->show();
+        chooseConnexion(*wizard, target.connexionId());
+        merchantClick(wizard->buttonNext(), Qt::LeftButton);
+        QTest::keyClicks(wizard->passwordEdit(), password);
+        if (wizard->passwordConfirmEdit())
+            QTest::keyClicks(wizard->passwordConfirmEdit(), password);
+
+        MariaDbWriteHold hold;
+        QVERIFY2(hold.take(mServers.database(), &why), qPrintable(why));
+        answerNextQuestion(QMessageBox::Yes);
+        merchantClick(wizard->buttonNext(), Qt::LeftButton);
+        QVERIFY(wizard->isWorking());
+        QString asked;
+        bool missed = false;
+        bool closedByItself = false;
+        onNextModal<QMessageBox>(
+            [&](QMessageBox* box) {
+                const ModalInHand hand(box);
+                asked = box->text();
+                hold.release();
+                if (!yesAfterTheEnd) {
+                    QTest::qWaitFor([&] { return !wizard->isWorking(); }, WORK_WAIT_MSEC);
+                    closedByItself = QTest::qWaitFor([box] { return !box->isVisible(); }, 5000);
+                    return;
+                }
+                // No event handled meanwhile: the wizard has not yet learnt of the end.
+                QElapsedTimer waited;
+                waited.start();
+                while (wizard->isWorking() && waited.elapsed() < WORK_WAIT_MSEC)
+                    QThread::msleep(5);
+                merchantClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            },
+            &missed);
+        merchantClick(wizard->buttonCancel(), Qt::LeftButton);
+        QVERIFY(!missed);
+        QCOMPARE(asked, QStringLiteral("Stop the operation under way?"));
+        QVERIFY(closedByItself || yesAfterTheEnd);
+        QTRY_VERIFY_WITH_TIMEOUT(!wizard->isWorking() && wizard->currentIndex() != WizardServerDialog::SLIDE_PROGRESS,
+                                 WORK_WAIT_MSEC);
+        QVERIFY(wizard->isVisible());
+        QCOMPARE(wizard->currentIndex(), shown);
+        const bool done = shown == WizardServerDialog::SLIDE_FINISH;
+        QCOMPARE(wizard->succeeded(), done);
+        QCOMPARE(project->isConnectedToCloud(), done);
+        if (done)
+            QCOMPARE(project->nexaDBInformation().connexionId(), target.connexionId());
+        // Nothing runs any more: closing asks nothing.
+        QVERIFY(!clickAsksAQuestion(wizard->buttonCancel()));
+        QVERIFY(!wizard->isVisible());
     }
 
     // Repeated wrong passwords lock the client out for a while: the wizard says to wait.

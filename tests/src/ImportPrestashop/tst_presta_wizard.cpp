@@ -7,6 +7,7 @@
 #include "MissingPart.h"
 #include "ModalWidgets.h"
 #include "PrestaHostFixture.h"
+#include "QuestionReplies.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
 
@@ -82,23 +83,6 @@ void clickRow(QListWidget* list, int row)
     merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
-// A modal window as the merchant meets it: active, so that what they type goes to it; closed
-// when the test leaves it, also on a failed check, so that a failure never hangs the test.
-struct ModalInHand
-{
-    QDialog* dialog;
-    explicit ModalInHand(QDialog* modal)
-        : dialog(modal)
-    {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-    }
-    ~ModalInHand()
-    {
-        if (dialog->isVisible())
-            dialog->reject();
-    }
-};
-
 // Answers the next question box with `answer`; `asked` receives its text.
 void answerNextQuestion(QMessageBox::StandardButton answer, QString* asked)
 {
@@ -107,28 +91,6 @@ void answerNextQuestion(QMessageBox::StandardButton answer, QString* asked)
         *asked = box->text();
         merchantClick(box->button(answer));
     });
-}
-
-// Clicks `button` and tells whether a question box came up; one that does is answered No.
-bool clickAsksAQuestion(QWidget* button)
-{
-    struct Watch : QObject
-    {
-        bool seen = false;
-        bool eventFilter(QObject* object, QEvent* event) override
-        {
-            auto* box = qobject_cast<QMessageBox*>(object);
-            if (box && event->type() == QEvent::Show) {
-                seen = true;
-                QTimer::singleShot(0, box, [box] { box->reject(); });
-            }
-            return false;
-        }
-    } watch;
-    qApp->installEventFilter(&watch);
-    merchantClick(button);
-    qApp->removeEventFilter(&watch);
-    return watch.seen;
 }
 
 // Holds the import thread at its first row by row progress text, until released or asked to
