@@ -498,8 +498,10 @@ void TestPromotionsPage::valueRefusals()
         // The field named, what was typed kept in it.
         const QString name = field == QLatin1String("edit_minimum_cart_amount_ht") ? QStringLiteral("Minimum cart amount")
                                                                                  : EditPromoCommonDialog::labelDiscountValue();
-        QVERIFY2(answers.texts.first().startsWith(name + QStringLiteral(": enter a number from 0 to")),
-                 qPrintable(answers.texts.first()));
+        // An amount is said in the shop currency's decimals; a percentage as a number.
+        const bool amount = field == QLatin1String("edit_minimum_cart_amount_ht") || type == 2;
+        const QString refusal = amount ? QStringLiteral(": enter an amount from 0 to") : QStringLiteral(": enter a number from 0 to");
+        QVERIFY2(answers.texts.first().startsWith(name + refusal), qPrintable(answers.texts.first()));
         QCOMPARE(dialog.findChild<LineEdit*>(field)->text(), typed);
         QCOMPARE(rule.toString(), before);
         return;
