@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -70,6 +71,15 @@ void timeBoth(Action action, double& wallMs, double& cpuMs)
     cpuMs = threadCpuMs() - cpuBefore;
 }
 
+// A read that never ends would make every figure after it wrong: stop the benchmark instead.
+inline void waitForReading(DBViewModel* model)
+{
+    if (!QTest::qWaitFor([model]() { return !model->isReading(); }, 600000)) {
+        std::fprintf(stderr, "the list's reading did not end within 10 minutes\n");
+        std::exit(1);
+    }
+}
+
 // Whether every column met the targets; `counter` counts the paints of the table's viewport.
 inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
 {
@@ -101,7 +111,7 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
                 [&]() {
                     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                     // The rows shown stay while the ids are read: the first page is the new order's.
-                    QTest::qWaitFor([model]() { return !model->isReading(); }, 600000);
+                    waitForReading(model);
                     waitForPaint(counter);
                 },
                 firstWall, firstCpu);
@@ -135,7 +145,7 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
             [&]() {
                 table->setFocus();
                 QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
-                QTest::qWaitFor([model]() { return !model->isReading(); }, 600000);
+                waitForReading(model);
                 waitForPaint(counter);
             },
             allWall, allCpu);

@@ -325,7 +325,8 @@ struct HostWindow : QWidget
         new QVBoxLayout(this);
         resize(1024, 900);
         show();
-        QTest::qWaitForWindowExposed(this);
+        if (!QTest::qWaitForWindowExposed(this))
+            std::fprintf(stderr, "the benchmark's window was not shown: paint figures may be missing\n");
         QApplication::processEvents();
     }
     // Paints what a removed list leaves before the next one opens.
