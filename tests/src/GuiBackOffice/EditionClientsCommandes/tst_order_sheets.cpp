@@ -36,6 +36,7 @@
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -802,8 +803,15 @@ void TestOrderSheets::customersTextsShownAsTyped()
     onNextModal<EditionStatusDialog>(
         [&](EditionStatusDialog* dialog) {
             auto* extra = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edit_extra_infos"));
+            // A failed check leaves no dialog waiting behind it.
+            const auto closeOnFailure = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
             merchantClick(extra->viewport());
-            QVERIFY(extra->hasFocus());
+            QTRY_VERIFY(extra->hasFocus());
             merchantType(note);
             clickOk(dialog);
         },
