@@ -993,8 +993,9 @@ void TestPrestaImporter::killAfterReimportLeavesOnlyHeldFiles()
     QVERIFY2(runImport(first), qPrintable(first.errorString()));
     const QString project = NetSqlRecordFile::projectDir(db());
     const QDir resources(project + QStringLiteral("resources"));
+    // The files the import replaced go once its transaction's end is handled, through the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(resources.entryList(QDir::Files | QDir::Hidden).size(), 2, 10000);
     const QStringList earlier = resources.entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(earlier.size(), 2);
     QVERIFY(ProjectShop::instance()->closeProject());
 
     QProcess child;
