@@ -22,6 +22,11 @@
 
 namespace {
 
+// SQLite counts the memory of every connection under one lock, which each of its allocations
+// takes: threads reading on connections of their own waited on it. Set as the library loads,
+// before SQLite starts (once started, it refuses the setting).
+const int gMemoryNotCounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 // The SQLite connection of an open QSQLITE database; null otherwise.
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {

@@ -559,12 +559,13 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                                                   + QStringLiteral(") AND ") + step.condition
                                             : WHERE + step.condition;
         }
-        QString sql = QStringLiteral("SELECT ") + id + (order.isEmpty() ? QString() : QStringLiteral(", ") + order)
-            + QStringLiteral(" FROM ") + mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString())
-            + mBase.keywordJoin + where;
-        if (mBase.hasAdditionalTables)
-            sql += QStringLiteral(" GROUP BY ") + id;
-        sql += QStringLiteral(" ORDER BY ");
+        const auto select = [&](const QString& where) {
+            return QStringLiteral("SELECT ") + id + (order.isEmpty() ? QString() : QStringLiteral(", ") + order)
+                + QStringLiteral(" FROM ") + mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString())
+                + mBase.keywordJoin + where
+                + (mBase.hasAdditionalTables ? QStringLiteral(" GROUP BY ") + id : QString());
+        };
+        QString sql = select(where) + QStringLiteral(" ORDER BY ");
         if (step.byKey)
             sql += order + direction + QStringLiteral(", ");
         sql += id + direction + QStringLiteral(" LIMIT ?");
@@ -594,6 +595,19 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                     request.byKey = true;
                     request.sql = sql.left(sql.lastIndexOf(QLatin1String(" ORDER BY ")));
                     request.values.removeLast(); // the limit: the statement has none
+                    // A large table is read by parts of its main ids (the keyword search's
+                    // matches are on the list's connection alone).
+                    const NetSqlTable* main = mBase.definition->mainTable();
+                    if (main && main->syncId() && !request.sql.contains(TableFTS_Match::TABLE_NAME)) {
+                        const QString range = id + QStringLiteral(" >= ? COLLATE NOCASE AND ") + id
+                            + QStringLiteral(" < ? COLLATE NOCASE");
+                        request.partSql = select(where.startsWith(WHERE) ? WHERE + QLatin1Char('(')
+                                                         + where.mid(WHERE.size()) + QStringLiteral(") AND ") + range
+                                                                         : WHERE + range);
+                        // Each bound found by the key (MIN and MAX in one SELECT read every row).
+                        request.boundsSql = QStringLiteral("SELECT (SELECT MIN(%1) FROM %2), (SELECT MAX(%1) FROM %2)")
+                                                .arg(main->syncId()->sqlName(), main->sqlName());
+                    }
                 } else {
                     // In the order of the index, the ids alone, without a limit (-1).
                     const QString keyed = QStringLiteral("SELECT ") + id + QStringLiteral(", ") + order;

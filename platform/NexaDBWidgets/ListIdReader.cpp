@@ -24,6 +24,9 @@
 
 namespace {
 
+// A part of fewer rows gains less than its thread and connection cost.
+std::atomic<long long> gRowsPerPart {ListIdReader::ROWS_PER_PART};
+
 // The reading thread and its queue; the thread is started with the first job and joined when
 // the program's statics go.
 class Reader
@@ -145,7 +148,8 @@ struct KeyedIds
         double value;
         long long id;
     };
-    // A distinct text's collation key, and where it is among the distinct texts.
+    // A distinct text's collation key, and where it is among the distinct texts (in a run, the
+    // id of its row).
     struct Text
     {
         QCollatorSortKey key;
@@ -166,6 +170,9 @@ struct KeyedIds
     std::vector<QString> distinct;
     std::vector<std::pair<int, long long>> textRows;
     std::vector<Blob> blobs;
+    // Rows whose text's key was made where they were read (a part of a read): each run sorted by
+    // key, then by the row's id.
+    std::vector<std::vector<Text>> runs;
 
     static bool before(const Text& a, const Text& b)
     {
@@ -193,6 +200,76 @@ struct KeyedIds
         textRows.push_back({*found, id});
     }
 
+    // Many rows share few texts: ranking the texts once sorts them faster than keying each row.
+    bool fewTexts() const { return sharedTexts && distinct.size() * 8 < textRows.size(); }
+
+    // The texts read so far become a run: each row with its text's key, sorted.
+    void makeRun(const QLocale& locale)
+    {
+        if (textRows.empty())
+            return;
+        QCollator collator(locale);
+        collator.setNumericMode(true);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(distinct.size());
+        for (const QString& text : distinct)
+            keys.push_back(collator.sortKey(text));
+        std::vector<Text> run;
+        run.reserve(textRows.size());
+        for (const std::pair<int, long long>& row : textRows)
+            run.push_back({keys[size_t(row.first)], row.second});
+        std::sort(run.begin(), run.end(), before);
+        runs.push_back(std::move(run));
+        textRows.clear();
+        distinct.clear();
+        textAt.clear();
+    }
+
+    // Merges sorted `runs` into one, by pairs, each pair of a round on a thread.
+    static std::vector<Text> merged(std::vector<std::vector<Text>> runs)
+    {
+        while (runs.size() > 1) {
+            std::vector<std::vector<Text>> next((runs.size() + 1) / 2);
+            const auto mergePair = [&runs, &next](size_t pair) {
+                std::vector<Text>& first = runs[2 * pair];
+                std::vector<Text>& second = runs[2 * pair + 1];
+                next[pair].reserve(first.size() + second.size());
+                std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
+                           std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
+                           std::back_inserter(next[pair]), before);
+            };
+            std::vector<std::thread> threads;
+            for (size_t pair = 1; pair < runs.size() / 2; ++pair)
+                threads.emplace_back(mergePair, pair);
+            mergePair(0);
+            for (std::thread& thread : threads)
+                thread.join();
+            if (runs.size() % 2)
+                next.back() = std::move(runs.back());
+            runs = std::move(next);
+        }
+        return runs.empty() ? std::vector<Text>() : std::move(runs.front());
+    }
+
+    // Takes `other`'s rows (read apart): a text read in both stays twice among the distinct
+    // texts, where both take the same rank.
+    void absorb(KeyedIds&& other)
+    {
+        nulls += other.nulls;
+        numbers.insert(numbers.end(), other.numbers.begin(), other.numbers.end());
+        const int offset = int(distinct.size());
+        distinct.insert(distinct.end(), std::make_move_iterator(other.distinct.begin()),
+                        std::make_move_iterator(other.distinct.end()));
+        textRows.reserve(textRows.size() + other.textRows.size());
+        for (const std::pair<int, long long>& row : other.textRows)
+            textRows.push_back({row.first + offset, row.second});
+        blobs.insert(blobs.end(), std::make_move_iterator(other.blobs.begin()), std::make_move_iterator(other.blobs.end()));
+        runs.insert(runs.end(), std::make_move_iterator(other.runs.begin()), std::make_move_iterator(other.runs.end()));
+        // Rows added after keep to their own texts.
+        textAt.clear();
+        sharedTexts = false;
+    }
+
     // Each distinct text's rank in `locale`'s collation (numbers by their value): their keys made
     // and sorted by parts, each on a thread, then merged.
     std::vector<int> ranks(const QLocale& locale)
@@ -218,26 +295,13 @@ struct KeyedIds
         sortPart(0);
         for (std::thread& thread : threads)
             thread.join();
-        while (sorted.size() > 1) {
-            std::vector<std::vector<Text>> merged;
-            for (size_t i = 0; i + 1 < sorted.size(); i += 2) {
-                std::vector<Text> both;
-                both.reserve(sorted[i].size() + sorted[i + 1].size());
-                std::merge(std::make_move_iterator(sorted[i].begin()), std::make_move_iterator(sorted[i].end()),
-                           std::make_move_iterator(sorted[i + 1].begin()),
-                           std::make_move_iterator(sorted[i + 1].end()), std::back_inserter(both), before);
-                merged.push_back(std::move(both));
-            }
-            if (sorted.size() % 2)
-                merged.push_back(std::move(sorted.back()));
-            sorted = std::move(merged);
-        }
+        const std::vector<Text> all = merged(std::move(sorted));
         // Texts equal under the collation share a rank (their rows then go by id).
         std::vector<int> rank(count, 0);
         int current = -1;
-        for (size_t i = 0; !sorted.empty() && i < sorted.front().size(); ++i) {
-            const Text& text = sorted.front()[i];
-            if (i == 0 || text.key.compare(sorted.front()[i - 1].key) != 0)
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Text& text = all[i];
+            if (i == 0 || text.key.compare(all[i - 1].key) != 0)
                 ++current;
             rank[size_t(text.id)] = current;
         }
@@ -250,6 +314,12 @@ struct KeyedIds
         std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) {
             return a.value < b.value || (a.value == b.value && a.id < b.id);
         });
+        // Texts keyed by parts: the rest keyed too, and every run merged.
+        std::vector<Text> keyedTexts;
+        if (!runs.empty()) {
+            makeRun(locale);
+            keyedTexts = merged(std::move(runs));
+        }
         const std::vector<int> rank = ranks(locale);
         for (std::pair<int, long long>& row : textRows)
             row.first = rank[size_t(row.first)];
@@ -258,10 +328,12 @@ struct KeyedIds
             return a.value < b.value || (a.value == b.value && a.id < b.id);
         });
         QVector<long long> ids;
-        ids.reserve(nulls.size() + int(numbers.size() + textRows.size() + blobs.size()));
+        ids.reserve(nulls.size() + int(numbers.size() + keyedTexts.size() + textRows.size() + blobs.size()));
         ids += nulls;
         for (const Number& n : numbers)
             ids << n.id;
+        for (const Text& text : keyedTexts)
+            ids << text.id;
         for (const std::pair<int, long long>& row : textRows)
             ids << row.second;
         for (const Blob& b : blobs)
@@ -302,14 +374,25 @@ void ListIdReader::cancel(const Handle& job)
         job->cancelled = true;
 }
 
+void ListIdReader::setRowsPerPart(long long rows)
+{
+    gRowsPerPart = rows;
+}
+
 void ListIdReader::stopReading(const LocalSqlDatabase* database)
 {
     reader().stop(database);
 }
 
-void ListIdReader::read(Job& job, bool closeConnection)
+namespace {
+
+// The rows of `sql` with `values`, on the calling thread's connection (closed after when
+// `closeConnection`): their ids, or with their keys (`byKey`). False with `error` on a failure
+// or when the job was cancelled.
+bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& values, bool closeConnection,
+              KeyedIds& keyed, QVector<long long>& ids, QString& error)
 {
-    const Request& request = job.request;
+    const ListIdReader::Request& request = job.request;
     {
         QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
         const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
@@ -317,18 +400,16 @@ void ListIdReader::read(Job& job, bool closeConnection)
             ? *static_cast<sqlite3* const*>(handle.constData())
             : nullptr;
         if (!sqlite) {
-            job.error = QStringLiteral("no connection to read the list");
+            error = QStringLiteral("no connection to read the list");
         } else {
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
             QSqlQuery query(db);
             query.setForwardOnly(true);
-            if (!query.prepare(request.sql)) {
-                job.error = query.lastError().text() + QStringLiteral(" in ") + request.sql;
+            if (!query.prepare(sql)) {
+                error = query.lastError().text() + QStringLiteral(" in ") + sql;
             } else {
                 SqlRowReader rows(&query);
-                KeyedIds keyed;
-                QVector<long long> ids;
-                if (rows.exec(request.values)) {
+                if (rows.exec(values)) {
                     while (rows.next()) {
                         const long long id = rows.integer(0);
                         if (!request.byKey) {
@@ -350,22 +431,98 @@ void ListIdReader::read(Job& job, bool closeConnection)
                         }
                     }
                 }
-                if (job.cancelled) {
-                    job.error = QStringLiteral("cancelled");
-                } else if (rows.failed()) {
-                    job.error = rows.errorMessage() + QStringLiteral(" in ") + request.sql;
-                } else {
-                    job.ids = request.byKey ? keyed.sorted(request.locale, request.descending) : std::move(ids);
-                    job.ok = true;
-                }
+                if (job.cancelled)
+                    error = QStringLiteral("cancelled");
+                else if (rows.failed())
+                    error = rows.errorMessage() + QStringLiteral(" in ") + sql;
             }
             query.finish();
             query = QSqlQuery();
             sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
         }
     }
-    // The reading thread keeps no statement or connection between reads: the database may
+    // The reading threads keep no statement or connection between reads: the database may
     // close meanwhile.
     if (closeConnection)
         SqliteQueryMultiThread::closeThreadConnexion(request.database);
+    return error.isEmpty();
+}
+
+// The parts to read `request` in and the bounds of its main ids: one part where its ids span
+// few rows or no statement reads by parts.
+int partsOf(ListIdReader::Job& job, long long& low, long long& high, QString& error)
+{
+    const ListIdReader::Request& request = job.request;
+    if (!request.byKey || request.partSql.isEmpty() || request.boundsSql.isEmpty())
+        return 1;
+    QSqlQuery query(SqliteQueryMultiThread::connection(request.database));
+    if (!query.exec(request.boundsSql) || !query.next()) {
+        error = query.lastError().text() + QStringLiteral(" in ") + request.boundsSql;
+        return 1;
+    }
+    if (query.value(0).isNull())
+        return 1;
+    low = query.value(0).toLongLong();
+    high = query.value(1).toLongLong();
+    const int most = qBound(2, int(std::thread::hardware_concurrency()) - 1, 8);
+    return int(qBound<long long>(1, (high - low + 1) / qMax(1LL, gRowsPerPart.load()), most));
+}
+
+} // namespace
+
+void ListIdReader::read(Job& job, bool closeConnection)
+{
+    const Request& request = job.request;
+    KeyedIds keyed;
+    QVector<long long> ids;
+    QString error;
+    long long low = 0;
+    long long high = -1;
+    const int parts = partsOf(job, low, high, error);
+    if (!error.isEmpty()) {
+        if (closeConnection)
+            SqliteQueryMultiThread::closeThreadConnexion(request.database);
+    } else if (parts <= 1) {
+        readRows(job, request.sql, request.values, closeConnection, keyed, ids, error);
+    } else {
+        // Each part reads the ids in [from, to), the last up to the highest; the parts' rows
+        // then go together unsorted.
+        std::vector<KeyedIds> partKeys(size_t(parts - 1));
+        std::vector<QString> partErrors(size_t(parts - 1));
+        const long long span = high - low + 1;
+        const auto range = [&](int part) {
+            QVariantList values = request.values;
+            values << low + span * part / parts << (part == parts - 1 ? high + 1 : low + span * (part + 1) / parts);
+            return values;
+        };
+        std::vector<std::thread> threads;
+        for (int part = 1; part < parts; ++part) {
+            threads.emplace_back([&, part]() {
+                QVector<long long> none;
+                KeyedIds& keys = partKeys[size_t(part - 1)];
+                if (readRows(job, request.partSql, range(part), true, keys, none, partErrors[size_t(part - 1)])
+                    && !keys.fewTexts())
+                    keys.makeRun(request.locale);
+            });
+        }
+        // Each part keys its texts where it read them (few texts shared by many rows are
+        // ranked once, after).
+        if (readRows(job, request.partSql, range(0), closeConnection, keyed, ids, error) && !keyed.fewTexts())
+            keyed.makeRun(request.locale);
+        for (std::thread& thread : threads)
+            thread.join();
+        for (size_t part = 0; part < partKeys.size(); ++part) {
+            if (error.isEmpty())
+                error = partErrors[part];
+            keyed.absorb(std::move(partKeys[part]));
+        }
+    }
+    if (job.cancelled) {
+        job.error = QStringLiteral("cancelled");
+    } else if (!error.isEmpty()) {
+        job.error = error;
+    } else {
+        job.ids = request.byKey ? keyed.sorted(request.locale, request.descending) : std::move(ids);
+        job.ok = true;
+    }
 }

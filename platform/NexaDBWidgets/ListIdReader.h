@@ -32,6 +32,11 @@ public:
         bool descending = false;
         // The locale of the connection's collation (LOCALE_COLLATION) that the list sorts in.
         QLocale locale;
+        // `byKey`: `sql` with two more values at the end, bounding the main id to [from, to),
+        // and the statement reading the lowest and highest main id. A large table is then read
+        // by parts of its ids, each on a thread and a connection of its own.
+        QString partSql;
+        QString boundsSql;
     };
     struct Job
     {
@@ -56,6 +61,12 @@ public:
     static void cancel(const Handle& job);
     // Cancels the jobs on `database` and waits until none of them runs.
     static void stopReading(const LocalSqlDatabase* database);
+
+    // The span of main ids that makes a part of a read: a read spanning fewer ids is read in one
+    // part; more, in up to one part per processor but one (two at least, eight at most): the
+    // list waits meanwhile, its own thread idle.
+    static constexpr long long ROWS_PER_PART = 100000;
+    static void setRowsPerPart(long long rows);
 
     // Reads `job`'s request on the calling thread's connection (what the reading thread runs),
     // closed after when `closeConnection`.

@@ -3,6 +3,7 @@
 #include "ColumnDef.h"
 #include "DBView.h"
 #include "DBViewModel.h"
+#include "ListIdReader.h"
 #include "Document.h"
 #include "DocumentFilteringRequester.h"
 #include "Errorable.h"
@@ -1126,12 +1127,16 @@ void TestListViews::headerSortPagesDownByIndex_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("byParts");
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         const char* direction = order == Qt::AscendingOrder ? "ascending" : "descending";
-        QTest::addRow("name %s", direction) << int(COL_NAME) << order;
-        QTest::addRow("reference %s", direction) << int(COL_REFERENCE) << order;
-        QTest::addRow("stock %s", direction) << int(COL_STOCK) << order;
-        QTest::addRow("parts %s", direction) << int(COL_PARTS) << order;
+        QTest::addRow("name %s", direction) << int(COL_NAME) << order << false;
+        QTest::addRow("reference %s", direction) << int(COL_REFERENCE) << order << false;
+        QTest::addRow("stock %s", direction) << int(COL_STOCK) << order << false;
+        QTest::addRow("parts %s", direction) << int(COL_PARTS) << order << false;
+        // The sort's keys read by parts of the ids, on threads of their own, as at a million rows.
+        QTest::addRow("name %s, read by parts", direction) << int(COL_NAME) << order << true;
+        QTest::addRow("stock %s, read by parts", direction) << int(COL_STOCK) << order << true;
     }
 }
 
@@ -1143,6 +1148,10 @@ void TestListViews::headerSortPagesDownByIndex()
 {
     QFETCH(int, column);
     QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, byParts);
+    if (byParts)
+        ListIdReader::setRowsPerPart(DBViewModel::PAGE_SIZE / 3);
+    const auto onePart = qScopeGuard([] { ListIdReader::setRowsPerPart(ListIdReader::ROWS_PER_PART); });
     const QStringList danglingBefore = danglingRowsOf(mDb.get());
     if (!mIds.contains("TIE-B")) {
         TransactionSqlToken token(mDb.get());
