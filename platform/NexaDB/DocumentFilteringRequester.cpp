@@ -198,6 +198,47 @@ bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, E
     return true;
 }
 
+bool DocumentFilteringRequester::refreshMatches(const DocumentDef* definition, const QVariantList& ids, Errorable* error)
+{
+    if (mSearchText.isEmpty() || !mMatchRowsWritten || !definition || ids.isEmpty()
+        || !keywordSearchTypes(definition).contains(definition->typeObject()))
+        return true;
+    SqlSession* session = SqlSession::get(mDatabase, error);
+    if (!session)
+        return false;
+    const DocumentID::TypeDocument type = definition->typeObject();
+    const qint64 first = FullTextIndexerRequester::firstRowIdOf(type);
+    const QString marks = QStringList(QVector<QString>(ids.size(), QStringLiteral("?")).toList()).join(QStringLiteral(", "));
+    // A few documents: their index rows read by rowid, the text looked for in each (what the
+    // index's phrase match finds, see FullTextIndexerRequester).
+    const QString remove = QStringLiteral("DELETE FROM ") + mMatchTable.sqlName() + QStringLiteral(" WHERE ")
+        + mMatchTable.fieldIdSearch()->sqlName() + QStringLiteral(" = ? AND ") + mMatchTable.fieldTypeDoc()->sqlName()
+        + QStringLiteral(" = ? AND ") + mMatchTable.fieldIdDoc()->sqlName() + QStringLiteral(" IN (") + marks
+        + QStringLiteral(")");
+    const QString insert = QStringLiteral("INSERT INTO ") + mMatchTable.sqlName() + QStringLiteral(" (")
+        + mMatchTable.fieldIdSearch()->sqlName() + QStringLiteral(", ") + mMatchTable.fieldIdDoc()->sqlName()
+        + QStringLiteral(", ") + mMatchTable.fieldTypeDoc()->sqlName() + QStringLiteral(") SELECT ?, rowid - ?, ? FROM ")
+        + FullTextIndexerRequester::TABLE_NAME + QStringLiteral(" WHERE rowid IN (") + marks + QStringLiteral(") AND instr(")
+        + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(", ?) > 0");
+    QVariantList removeValues{mSearchNumber, type};
+    QVariantList insertValues{mSearchNumber, first, type};
+    for (const QVariant& id : ids) {
+        removeValues << id;
+        insertValues << (id.isNull() ? QVariant(QVariant::LongLong) : QVariant(first + id.toLongLong()));
+    }
+    insertValues << FullTextIndexerRequester::foldText(mSearchText);
+    for (const auto& statement : {qMakePair(remove, removeValues), qMakePair(insert, insertValues)}) {
+        QSqlQuery* query = session->prepared(statement.first, error);
+        if (!query)
+            return false;
+        for (int i = 0; i < statement.second.size(); ++i)
+            query->bindValue(i, statement.second.at(i));
+        if (!SqlSession::exec(query, error, QStringLiteral("keyword search")))
+            return false;
+    }
+    return true;
+}
+
 bool DocumentFilteringRequester::buildListSql(DocumentID::TypeDocument type, AdvancedSearchProperties* properties,
                                               ListSql& out, Errorable* error)
 {

@@ -88,6 +88,11 @@ public:
     };
     bool buildListSql(DocumentID::TypeDocument type, AdvancedSearchProperties* properties, ListSql& out,
                       Errorable* error = nullptr);
+    // The matches of the last keyword search for these documents of the listed type (`ids`,
+    // their SQL ids; nulls stand for none) made again from their texts as they are now, so that
+    // the list's query finds them as a new search would. Nothing without a search. False
+    // (error set) when it fails.
+    bool refreshMatches(const DocumentDef* definition, const QVariantList& ids, Errorable* error = nullptr);
     // The searchable columns of a type (FullTextIndexerRequester::searchableFields).
     QList<const Field*> searchableFields(const DocumentDef* definition) const;
 

@@ -22,9 +22,15 @@ GlobalNexaDBEventDispatcher* GlobalNexaDBEventDispatcher::instance()
         // Its server events come from the synchronisation thread, queued to the GUI's listeners.
         qRegisterMetaType<ServerErrorCode::ErrorCode>("ServerErrorCode::ErrorCode");
         qRegisterMetaType<QStack<ErrorableCode>>("QStack<ErrorableCode>");
+        qRegisterMetaType<QVector<long long>>("QVector<long long>");
         return new GlobalNexaDBEventDispatcher;
     }();
     return single;
+}
+
+void GlobalNexaDBEventDispatcher::emit_tableDatasChanged(const QString& tableName, const QVector<long long>& ids)
+{
+    emit tableDatasChanged(tableName, ids.size() > NOTICED_ROWS_MAX ? QVector<long long>() : ids);
 }
 
 long long GlobalNexaDBEventDispatcher::currentIdLang()

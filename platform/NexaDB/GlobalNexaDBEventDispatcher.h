@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStack>
 #include <QStringList>
+#include <QVector>
 
 class LocalSqlDatabase;
 
@@ -15,6 +16,9 @@ class GlobalNexaDBEventDispatcher : public QObject
     Q_OBJECT
 public:
     static GlobalNexaDBEventDispatcher* instance();
+
+    // The most rows a change notice names; a change of more is told as one of unknown rows.
+    static constexpr int NOTICED_ROWS_MAX = 5000;
 
     // The current edition language (SQL id of a language row); -1 when unset. Readable from
     // any thread.
@@ -28,7 +32,11 @@ public:
     void emit_langUpdated() { emit langUpdated(); }
     void emit_projectOpened() { emit projectOpened(); }
     void emit_projectClosed() { emit projectClosed(); }
-    void emit_tableDatasChanged(const QString& tableName) { emit tableDatasChanged(tableName); }
+    // A change of unknown rows of the table: everything that shows them reads them again.
+    void emit_tableDatasChanged(const QString& tableName) { emit tableDatasChanged(tableName, QVector<long long>()); }
+    // A change of the rows `ids` of the table (removed, or written); told as one of unknown rows
+    // when they are none or more than NOTICED_ROWS_MAX.
+    void emit_tableDatasChanged(const QString& tableName, const QVector<long long>& ids);
     void emit_databaseClosing(const LocalSqlDatabase* database) { emit databaseClosing(database); }
 
 signals:
@@ -40,8 +48,10 @@ signals:
     // `database` is about to close and go: whatever holds it (a list's rows and statements)
     // lets it go now. Emitted on the GUI thread only.
     void databaseClosing(const LocalSqlDatabase* database);
-    // Rows of a table (logical name) were written outside the editor that shows them.
-    void tableDatasChanged(const QString& tableName);
+    // Rows of a table (logical name) were written or removed outside the editor that shows
+    // them: the rows `ids` (their SQL ids), or, when empty, rows not known. Emitted on any
+    // thread (a synchronisation's), queued to the listeners of another.
+    void tableDatasChanged(const QString& tableName, const QVector<long long>& ids);
     // The errors of a synchronisation that failed (BaseThreadSynchroGlobal), oldest at the bottom.
     void serverErrorSended(const QStack<ErrorableCode>& errors);
     // The code a synchronisation ended with: 0, or the server's refusal (BaseThreadSynchroGlobal).

@@ -617,7 +617,7 @@ bool SqlSynchronizer::removeUnreceived()
         return false;
     QList<const NetSqlTable*> ordered;
     ForeignKeyWalker::synchronisedTablesParentFirst(model, ordered, nullptr);
-    QStringList written;
+    WrittenRows written;
     // The documents of the rows let go, their keyword index rows rewritten (removed when the
     // document is gone) before the commit, as a received removal does.
     ReceiveStep step;
@@ -662,8 +662,9 @@ bool SqlSynchronizer::removeUnreceived()
         QueryFinisher finisher(remove);
         if (!SqlSession::exec(remove, this, table->name()))
             return false;
+        // Removed by one statement: which rows is not known.
         if (remove->numRowsAffected() > 0)
-            written << table->name();
+            written.insert(table->name(), {});
     }
     if (!endReceiveStep(session, step) || !writeState(session, STATE_REJOINING, 0, this) || !token.commit(this))
         return false;
@@ -853,9 +854,9 @@ bool SqlSynchronizer::notePosting(const QList<ChangeLogWriter::Entry>& batch)
 
 void SqlSynchronizer::keepAnswer(const QList<ChangeLogWriter::Entry>& batch, const WebServiceRequest& answer)
 {
-    QSet<QString> tables;
-    if (storeAnswer(batch, answer.response(), tables) && !tables.isEmpty())
-        emit datasChanged(tables.values());
+    WrittenRows written;
+    if (storeAnswer(batch, answer.response(), written) && !written.isEmpty())
+        emit datasChanged(written);
 }
 
 bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool answered, SynchroDataInfos* infos,
@@ -884,11 +885,11 @@ bool SqlSynchronizer::batchSent(const QList<ChangeLogWriter::Entry>& batch, bool
         const int half = batch.size() / 2;
         return sendBatch(batch.mid(0, half), infos) && sendBatch(batch.mid(half), infos);
     }
-    QSet<QString> tables;
-    if (!storeAnswer(batch, request().response(), tables))
+    WrittenRows written;
+    if (!storeAnswer(batch, request().response(), written))
         return fail(infos, QString());
-    if (!tables.isEmpty())
-        emit datasChanged(tables.values());
+    if (!written.isEmpty())
+        emit datasChanged(written);
     return true;
 }
 
@@ -1255,7 +1256,7 @@ bool SqlSynchronizer::inBatch(const ChangeLogWriter::Entry& entry) const
 }
 
 bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonObject& answered,
-                                  QSet<QString>& tables)
+                                  WrittenRows& rows)
 {
     const QJsonArray answer = answered.value(QStringLiteral("rows")).toArray();
     TransactionSqlToken token(database());
@@ -1300,8 +1301,11 @@ bool SqlSynchronizer::storeAnswer(const QList<ChangeLogWriter::Entry>& entries, 
         int count = 0;
         if (!NetSqlRecord::writeServerStates(database(), table, states.value(table), &count, this))
             return false;
-        if (count > 0)
-            tables << table->name();
+        if (count == 0)
+            continue;
+        QVector<long long>& ids = rows[table->name()];
+        for (const NetSqlRecord::ServerState& state : states.value(table))
+            ids << state.rowId;
     }
     return ChangeLogWriter::acknowledge(database(), entries, nullptr, this)
            && skipOwnVersions(session, answered.value(QStringLiteral("versions")).toArray()) && token.commit(this);
@@ -1501,7 +1505,6 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
                 return fail(infos, tr("The project's database could not begin a transaction."));
             QElapsedTimer clock;
             clock.start();
-            QSet<QString> written;
             ReceiveStep step;
             if (!beginReceiveStep(session, step))
                 return fail(infos, QString());
@@ -1510,12 +1513,10 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
                 const Applied applied = applyIncoming(session, incoming, step);
                 if (applied == FAILED)
                     return fail(infos, QString());
-                if (applied == WAITING) {
+                if (applied == WAITING)
                     waiting << incoming;
-                } else if (applied != UNCHANGED) {
-                    written << incoming.table->name();
-                    mReceived += applied == APPLIED ? 1 : 0;
-                }
+                else if (applied == APPLIED)
+                    ++mReceived;
                 if (next >= waitingBefore)
                     appliedUpTo = qMax(appliedUpTo, incoming.version);
                 ++next;
@@ -1529,8 +1530,6 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
                         return fail(infos, QString());
                     if (applied == WAITING)
                         continue;
-                    if (applied != UNCHANGED)
-                        written << waiting.at(i).table->name();
                     mReceived += applied == APPLIED ? 1 : 0;
                     waiting.removeAt(i--);
                     progress = true;
@@ -1544,8 +1543,8 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             if (!endReceiveStep(session, step) || !writeReceivedVersion(session, safe)
                 || (joining && !writeState(session, STATE_REMOVALS_FROM, removalsFrom, this)) || !token.commit(this))
                 return fail(infos, QString());
-            if (!written.isEmpty())
-                emit datasChanged(written.values());
+            if (!step.rows.isEmpty())
+                emit datasChanged(step.rows);
             if (next < queue.size() && interrupted(infos))
                 return false;
         }
@@ -1683,7 +1682,10 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         if (!remove)
             return FAILED;
         remove->bindValue(0, localId);
-        return SqlSession::exec(remove, this, table->name()) ? APPLIED : FAILED;
+        if (!SqlSession::exec(remove, this, table->name()))
+            return FAILED;
+        step.rows[table->name()] << localId;
+        return APPLIED;
     }
     TableShape& shape = shapeOf(table);
     QVector<const Field*> columns;
@@ -1735,6 +1737,7 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
             step.localIds[table].remove(localUnid);
             if (!rekeyRow(session, table, localId, localUnid, unid))
                 return FAILED;
+            step.rows[table->name()] << localId;
             const LocalChange merged = settleLocalChange(session, table, unid, false, step);
             if (merged == LOCAL_FAILED)
                 return FAILED;
@@ -1786,6 +1789,7 @@ SqlSynchronizer::Applied SqlSynchronizer::applyIncoming(SqlSession* session, con
         query->finish();
     }
     step.localIds[table].insert(unid, localId);
+    step.rows[table->name()] << localId;
     // The server state through its one writer, before the step commits.
     if (!step.states.contains(table))
         step.stateTables << table;

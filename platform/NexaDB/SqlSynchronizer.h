@@ -118,7 +118,8 @@
 // indexes of the model hold the row id (stock rows and changes by owner, a combination's
 // default flag): no two rows share them.
 //
-// After each commit datasChanged() names the tables written, so that the GUI refreshes its lists.
+// After each commit datasChanged() names the tables written with the ids of their rows written
+// or removed, so that the GUI refreshes the lists showing them.
 // Between batches, an interruption request of the thread given to setThreadForInterrupt() (or
 // Thread::addThreadableChild) stops the exchange (false, ERROR_INTERRUPTED); what was committed
 // stays. It is a synchronisation step (SynchroProcessCommon): sync() receives, then sends.
@@ -139,6 +140,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 class DocumentDef;
 class LocalSqlDatabase;
@@ -188,6 +190,9 @@ public:
     // "posted_stock": the highest change-log sequence of a stock change posted by a send that
     // did not end with every batch answered; 0 once a send ends so.
     static const QString STATE_POSTED_STOCK;
+    // The rows a commit wrote or removed: their local ids by table (logical name); none for a
+    // table whose rows are not known (removed by a set-based statement).
+    using WrittenRows = QHash<QString, QVector<long long>>;
     // Where the exchange runs (the values of the synchronisation steps' contexts).
     enum Context { CONTEXT_GUI_THREAD = 1, CONTEXT_WORKER_THREAD = 2 };
 
@@ -242,7 +247,7 @@ public:
     static bool hasJoined(const LocalSqlDatabase* database);
 
 signals:
-    void datasChanged(const QStringList& tables);
+    void datasChanged(const SqlSynchronizer::WrittenRows& written);
 
 private:
     struct Incoming
@@ -278,6 +283,8 @@ private:
         QList<const NetSqlTable*> stateTables;
         QHash<const NetSqlTable*, QVector<NetSqlRecord::ServerState>> states;
         QHash<const NetSqlTable*, QHash<QString, long long>> localIds;
+        // The rows it wrote or removed.
+        WrittenRows rows;
     };
     // What the exchange needs of a table, made once: its columns by their server name, the
     // statement finding a row by unid, and what a send reads of it ("SELECT id, server version,
@@ -353,7 +360,7 @@ private:
     bool readBatch(QList<ChangeLogWriter::Entry>& entries, QByteArray& rows);
     // Whether readBatch() put `entry` in its batch: a removal, or a row it read (it has its unid).
     bool inBatch(const ChangeLogWriter::Entry& entry) const;
-    bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonObject& answer, QSet<QString>& tables);
+    bool storeAnswer(const QList<ChangeLogWriter::Entry>& entries, const QJsonObject& answer, WrittenRows& written);
     // Within storeAnswer's transaction: the received version moved past the `versions` a batch
     // took ([counter before it, after it]) when the project held every row up to the first.
     bool skipOwnVersions(SqlSession* session, const QJsonArray& versions);

@@ -1498,3 +1498,133 @@ void DBViewModel::sort(int column, Qt::SortOrder order)
         return;
     readFirstPage(false);
 }
+
+namespace {
+
+// Ids of changed rows looked up in one statement.
+const int CHANGED_IDS_CHUNK = 512;
+// Ids up to this are marked in a table of bits to be found among a list's ids.
+const long long MARKED_IDS_MAX = 16 * 1024 * 1024;
+
+} // namespace
+
+bool DBViewModel::isConcernedBy(const QString& tableName, const QVector<long long>& ids)
+{
+    // Rows not known, a list of every row of the table, or a list reading (its rows may be read
+    // from before the change): read again.
+    if (ids.isEmpty() || !mBaseValid || !mDatabase || mReading || mFetching || !isFiltered())
+        return true;
+    QVector<long long> documents = ids;
+    const NetSqlTableLocalized* localized = mBase.definition->localizedTable();
+    if (localized && localized->name() == tableName && !ownersOfTexts(ids, documents))
+        return true;
+    if (holdsAnyOf(documents))
+        return true;
+    bool matches = true;
+    return !matchesAnyOf(documents, matches) || matches;
+}
+
+bool DBViewModel::isFiltered() const
+{
+    return mBase.hasAdditionalTables || !mBase.where.trimmed().isEmpty() || !mBase.keywordJoin.trimmed().isEmpty();
+}
+
+bool DBViewModel::holdsAnyOf(const QVector<long long>& ids) const
+{
+    if (ids.isEmpty())
+        return false;
+    // Every id read is looked up (a million of them): in a table of bits when the ids are small
+    // enough, else in a set.
+    const long long highest = *std::max_element(ids.cbegin(), ids.cend());
+    std::vector<bool> marked;
+    QSet<long long> wanted;
+    if (highest <= MARKED_IDS_MAX) {
+        marked.resize(size_t(qMax(highest, 0LL)) + 1);
+        for (long long id : ids) {
+            if (id >= 0)
+                marked[size_t(id)] = true;
+        }
+    } else {
+        wanted = QSet<long long>(ids.cbegin(), ids.cend());
+    }
+    const auto held = [&](long long id) {
+        return highest <= MARKED_IDS_MAX ? id >= 0 && id <= highest && marked[size_t(id)] : wanted.contains(id);
+    };
+    return std::any_of(mIds.cbegin(), mIds.cend(), held)
+        || (mSortedIdsRead && std::any_of(mSortedIds.cbegin(), mSortedIds.cend(), held));
+}
+
+bool DBViewModel::matchesAnyOf(const QVector<long long>& ids, bool& matches)
+{
+    matches = false;
+    const QString& id = mBase.mainIdColumn;
+    const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
+    const bool withLocalized = !mBase.localizedTable.isEmpty()
+        && (mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot));
+    static const QString WHERE = QStringLiteral(" WHERE ");
+    const QString where = mBase.where.startsWith(WHERE)
+        ? WHERE + QLatin1Char('(') + mBase.where.mid(WHERE.size()) + QStringLiteral(") AND ")
+        : WHERE;
+    for (int from = 0; from < ids.size() && !matches; from += CHANGED_IDS_CHUNK) {
+        const int count = qMin(CHANGED_IDS_CHUNK, ids.size() - from);
+        QVariantList chunk;
+        chunk.reserve(count);
+        for (int i = from; i < from + count; ++i)
+            chunk << ids.at(i);
+        // The keyword search's matches of these documents as their texts are now.
+        if (!mBase.keywordJoin.isEmpty() && mRequester) {
+            QVariantList padded = chunk;
+            while (padded.size() < idSlots(count))
+                padded << QVariant(QVariant::LongLong);
+            Errorable error;
+            if (!mRequester->refreshMatches(mBase.definition, padded, &error))
+                return fail(error.errorMessage());
+        }
+        const QString sql = QStringLiteral("SELECT ") + id + QStringLiteral(" FROM ") + mBase.tablesAndMain
+            + (withLocalized ? mBase.localizedJoin : QString()) + mBase.keywordJoin + where + id + QStringLiteral(" IN (")
+            + placeholders(idSlots(count)) + QStringLiteral(") LIMIT 1");
+        QSqlQuery* query = statement(sql);
+        if (!query)
+            return fail(mLastError);
+        Errorable error;
+        if (!SqlSession::readRows(query, filterValues(withLocalized) + chunk,
+                                  [&matches](const QVector<QVariant>&) { matches = true; }, &error))
+            return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+    }
+    return true;
+}
+
+bool DBViewModel::ownersOfTexts(const QVector<long long>& ids, QVector<long long>& owners)
+{
+    const NetSqlTableLocalized* localized = mBase.definition->localizedTable();
+    owners.clear();
+    QVector<long long> texts = ids;
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    for (int from = 0; from < texts.size(); from += CHANGED_IDS_CHUNK) {
+        const int count = qMin(CHANGED_IDS_CHUNK, texts.size() - from);
+        QVariantList chunk;
+        chunk.reserve(count);
+        for (int i = from; i < from + count; ++i)
+            chunk << texts.at(i);
+        const QString sql = QStringLiteral("SELECT ") + localized->fieldMainId()->sqlName() + QStringLiteral(" FROM ")
+            + localized->sqlName() + QStringLiteral(" WHERE ") + localized->fieldId()->sqlName() + QStringLiteral(" IN (")
+            + placeholders(idSlots(count)) + QStringLiteral(")");
+        QSqlQuery* query = statement(sql);
+        if (!query)
+            return fail(mLastError);
+        int found = 0;
+        Errorable error;
+        if (!SqlSession::readRows(
+                query, chunk,
+                [&owners, &found](const QVector<QVariant>& row) {
+                    ++found;
+                    owners << row.at(0).toLongLong();
+                },
+                &error))
+            return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+        if (found < count)
+            return false;
+    }
+    return true;
+}

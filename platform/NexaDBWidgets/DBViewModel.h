@@ -121,6 +121,13 @@ public:
     // A value of a fetched row by logical field name (a field one of the columns shows, or
     // the id) or custom select alias.
     QVariant rowValue(int row, const QString& name) const;
+    // Whether a change of rows of `tableName` (the main or localized table of the listed type;
+    // `ids` their SQL ids, empty when not known) may change the rows of the list, which then
+    // reads them again. Not when the list is filtered and none of the documents is among the ids
+    // read nor matches the request now (the keyword search's matches of those documents made
+    // again). A document not read yet that left the filter is counted until the next reload;
+    // the pages still to come are read as the rows are now.
+    bool isConcernedBy(const QString& tableName, const QVector<long long>& ids);
     // Number of sub-requests run since the model was made (for tests and benchmarks).
     int subRequestCount() const { return mSubRequestCount; }
     QString lastError() const { return mLastError; }
@@ -240,6 +247,16 @@ private:
     void loadThumbnails(QVector<Row>& rows);
     QString orderByExpression() const;
     bool fail(const QString& message);
+    // Whether the request filters the documents of its type (a keyword search, criteria, a
+    // restriction, tables of the requester's own).
+    bool isFiltered() const;
+    // Whether one of `ids` is among the ids read.
+    bool holdsAnyOf(const QVector<long long>& ids) const;
+    // Whether one of the documents `ids` matches the request now; false when it can't be read.
+    bool matchesAnyOf(const QVector<long long>& ids, bool& matches);
+    // The documents owning the localized rows `ids`; false when one of those is gone or can't
+    // be read.
+    bool ownersOfTexts(const QVector<long long>& ids, QVector<long long>& owners);
     // Empties the model and forgets its database (which is closing).
     void releaseDatabase();
     // Empties the model, freeing its rows once the event loop has painted what replaces them.

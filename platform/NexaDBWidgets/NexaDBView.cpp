@@ -165,14 +165,19 @@ NexaDBView::NexaDBView(QWidget* parent, DocumentID::TypeDocument type, AdvancedS
         if (mInitialized)
             reload();
     });
-    // Rows written elsewhere that the list shows (its own table's, or those of a table its rows
-    // refer to, as an order shows its customer's name): the list reloads.
+    // Rows written elsewhere that the list shows: those of a table its rows refer to (as an
+    // order shows its customer's name), or of its own documents (their main or localized rows)
+    // unless the list is filtered and none of them is or becomes one of its rows.
     connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged, this,
-            [this](const QString& tableName) {
+            [this](const QString& tableName, const QVector<long long>& ids) {
                 if (!mInitialized || gAnnouncingList == this)
                     return;
                 const NetSqlTable* table = mainTableOf(database(), mType);
-                if (table && (table->name() == tableName || table->foreignKeyOnTable(tableName)))
+                if (!table)
+                    return;
+                const bool documents =
+                    table->name() == tableName || NetSqlDatabase::localizedTableName(table->name()) == tableName;
+                if (documents ? mDBView->model()->isConcernedBy(tableName, ids) : bool(table->foreignKeyOnTable(tableName)))
                     reload();
             });
 }
@@ -541,8 +546,12 @@ void NexaDBView::removeDocuments(const QList<DocumentID>& ids)
     updateVisibilityButtonAddNewItem();
     // The other lists showing the removed rows, or rows that referred to them, follow.
     if (const NetSqlTable* table = mainTableOf(db, mType)) {
+        QVector<long long> sqlIds;
+        sqlIds.reserve(ids.size());
+        for (const DocumentID& id : ids)
+            sqlIds << id.sqlId();
         gAnnouncingList = this;
-        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table->name());
+        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table->name(), sqlIds);
         gAnnouncingList = nullptr;
     }
 }

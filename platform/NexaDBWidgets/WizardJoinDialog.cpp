@@ -104,8 +104,9 @@ bool WizardJoinDialog::receiveShop(const WebServiceSettings& settings, QString& 
     synchronizer.request().setTransferOptions(mOptions);
     synchronizer.request().setPassword(password());
     synchronizer.setThreadForInterrupt(QThread::currentThread());
-    QObject::connect(&synchronizer, &SqlSynchronizer::datasChanged, &synchronizer, [](const QStringList& tables) {
-        for (const QString& table : tables)
+    // The whole shop comes: every list reads its rows again.
+    QObject::connect(&synchronizer, &SqlSynchronizer::datasChanged, &synchronizer, [](const SqlSynchronizer::WrittenRows& written) {
+        for (const QString& table : written.keys())
             GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table);
     }, Qt::DirectConnection);
     SynchroDataInfos infos;

@@ -88,10 +88,13 @@ bool CategoryProducts::run(const QString& sql, const QVariantList& values, Error
 
 bool CategoryProducts::keepProductsCategorised(const QSet<long long>& removed, const QMap<long long, long long>& parents,
                                                const QList<long long>& order, int* changed, Errorable* error,
-                                               const std::function<void(long long, long long)>& progress) const
+                                               const std::function<void(long long, long long)>& progress,
+                                               QVector<long long>* changedIds, int idsMax) const
 {
     if (changed)
         *changed = 0;
+    if (changedIds)
+        changedIds->clear();
     if (removed.isEmpty())
         return true;
     if (!mProducts || !mLinks || !mProducts->fieldDefaultCategory())
@@ -224,9 +227,17 @@ bool CategoryProducts::keepProductsCategorised(const QSet<long long>& removed, c
     QSqlQuery count;
     if (!run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(MOVE_PRODUCTS_TABLE), {}, error, &count) || !count.next())
         return false;
+    const int moved = count.value(0).toInt();
     if (changed)
-        *changed = count.value(0).toInt();
+        *changed = moved;
     count.finish();
+    if (changedIds && moved <= idsMax) {
+        QSqlQuery ids;
+        if (!run(QStringLiteral("SELECT product FROM %1").arg(MOVE_PRODUCTS_TABLE), {}, error, &ids))
+            return false;
+        while (ids.next())
+            *changedIds << ids.value(0).toLongLong();
+    }
     for (const QString& table : {MOVE_REMOVED_TABLE, MOVE_RANKS_TABLE, MOVE_PRODUCTS_TABLE}) {
         if (!run(QStringLiteral("DROP TABLE ") + table, {}, error))
             return false;

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSet>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 
@@ -34,12 +35,14 @@ public:
     // categories in `order` (the categories that stay, in tree order), else the nearest
     // ancestor that stays of that default category (`parents`: each category's parent, -1
     // for the root); a product left with no category link is linked to its default category.
-    // `changed` (when given) counts the products changed. A few statements on all the products
+    // `changed` (when given) counts the products changed, and `changedIds` (when given) holds
+    // their ids when they are at most `idsMax` (else none). A few statements on all the products
     // at once, whatever their number; `progress` (when given) hears each of them done (done,
     // total). False, with the reason, on failure.
     bool keepProductsCategorised(const QSet<long long>& removed, const QMap<long long, long long>& parents,
                                  const QList<long long>& order, int* changed = nullptr, Errorable* error = nullptr,
-                                 const std::function<void(long long, long long)>& progress = {}) const;
+                                 const std::function<void(long long, long long)>& progress = {},
+                                 QVector<long long>* changedIds = nullptr, int idsMax = 0) const;
 
 private:
     bool fail(Errorable* error, const QString& message) const;

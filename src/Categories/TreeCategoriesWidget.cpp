@@ -539,6 +539,7 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
     // leaves its subtree out), the products of the removed ones moved, then those removed.
     QStringList failures;
     int productsMoved = 0;
+    QVector<long long> movedIds;
     const LocalSqlDatabase* database = mDatabase;
     const QThread* caller = QThread::currentThread();
     const auto work = [&](const LongWork::Progress& progress) {
@@ -566,7 +567,8 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
             if (failures.isEmpty() && !removed.isEmpty()) {
                 Errorable error;
                 if (!CategoryProducts(database).keepProductsCategorised(removed, parents, order, &productsMoved, &error,
-                                                                        step)) {
+                                                                        step, &movedIds,
+                                                                        GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX)) {
                     LOG_STREAM(2) << "can't move the products of the removed categories: " << error.errorMessage();
                     for (const DocumentCategory& category : qAsConst(removedCategories))
                         failures << category.localizedName();
@@ -617,7 +619,8 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
     }
     mLoadedCategories = saved;
     mRemovedIds.clear();
+    // The products moved, named unless too many.
     if (productsMoved > 0)
-        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME);
+        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME, movedIds);
     return true;
 }

@@ -47,9 +47,9 @@ SqlSynchronizer* ThreadSynchroGlobal::newSynchronizer()
 {
     auto* synchronizer = new SqlSynchronizer(localDatabase(), CONTEXT, webServiceSettings(), syncOptions(), QString());
     // Emitted on this thread; the dispatcher's listeners get it queued on theirs.
-    connect(synchronizer, &SqlSynchronizer::datasChanged, synchronizer, [](const QStringList& tables) {
-        for (const QString& table : tables)
-            GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table);
+    connect(synchronizer, &SqlSynchronizer::datasChanged, synchronizer, [](const SqlSynchronizer::WrittenRows& written) {
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(it.key(), it.value());
     }, Qt::DirectConnection);
     return synchronizer;
 }

@@ -84,7 +84,8 @@ private slots:
         QVERIFY(pending > 50);
         SqlSynchronizer synchronizer(local, SqlSynchronizer::CONTEXT_WORKER_THREAD, mSettings, smallBatches(), QString());
         QStringList committed;
-        connect(&synchronizer, &SqlSynchronizer::datasChanged, this, [&](const QStringList& tables) { committed << tables; });
+        connect(&synchronizer, &SqlSynchronizer::datasChanged, this,
+                [&](const SqlSynchronizer::WrittenRows& written) { committed << written.keys(); });
         SynchroDataInfos infos;
         QVERIFY2(synchronizer.receiveDatas(&infos), qPrintable(infos.string_error()));
         QVERIFY2(synchronizer.sendDatas(&infos), qPrintable(infos.string_error() + mServers.apacheLog()));

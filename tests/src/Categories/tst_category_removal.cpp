@@ -23,6 +23,7 @@
 #include "TableProduct.h"
 #include "TableRelation.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -191,6 +192,14 @@ void TestCategoryRemoval::productsKeepACategory()
         ids << openCategoryId(name);
         QVERIFY2(ids.last() > 0, qPrintable(name));
     }
+    QHash<long long, QString> placesBefore;
+    {
+        QSqlQuery all(openDb()->database());
+        QVERIFY(all.exec(QStringLiteral("SELECT %1 FROM %2").arg(openProducts()->fieldId()->sqlName(), openProducts()->sqlName())));
+        while (all.next())
+            placesBefore.insert(all.value(0).toLongLong(), placeOf(all.value(0).toLongLong()));
+    }
+    QSignalSpy notices(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged);
 
     const CategoryRemovalRun run = removeCategoriesAsMerchant(ids, Qt::Key(answer));
     QVERIFY2(run.problem.isEmpty(), qPrintable(run.problem));
@@ -210,6 +219,23 @@ void TestCategoryRemoval::productsKeepACategory()
         DocumentCategory category(openDb(), -1);
         QCOMPARE(category.load(id), answer != Qt::Key_Y);
     }
+    // The lists of products hear of the products moved, named.
+    QSet<long long> moved;
+    for (auto it = placesBefore.cbegin(); it != placesBefore.cend(); ++it) {
+        if (placeOf(it.key()) != it.value())
+            moved.insert(it.key());
+    }
+    QSet<long long> named;
+    int productNotices = 0;
+    for (const QList<QVariant>& notice : qAsConst(notices)) {
+        if (notice.at(0).toString() != TableProduct::TABLE_NAME)
+            continue;
+        ++productNotices;
+        for (long long id : notice.at(1).value<QVector<long long>>())
+            named.insert(id);
+    }
+    QCOMPARE(productNotices, moved.isEmpty() ? 0 : 1);
+    QCOMPARE(named, moved);
 #endif
 }
 

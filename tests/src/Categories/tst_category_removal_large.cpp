@@ -11,6 +11,7 @@
 
 #include "FileUtils.h"
 #include "FormProduct.h"
+#include "GlobalNexaDBEventDispatcher.h"
 #include "LongWork.h"
 #include "LongWorkProgress.h"
 #include "MarketDatabaseModel.h"
@@ -18,6 +19,7 @@
 #include "SystemTables.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -177,6 +179,7 @@ void TestCategoryRemovalLarge::manyProductsMovedInOneTransaction()
     QCOMPARE(countOf(logged), 0);
     QCOMPARE(countOf(inRoot), 0);
 
+    QSignalSpy notices(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged);
     GuiStallWatch watch;
     run = removeCategoriesAsMerchant({music}, Qt::Key_Y);
     const qint64 stall = watch.longestMs();
@@ -184,6 +187,10 @@ void TestCategoryRemovalLarge::manyProductsMovedInOneTransaction()
     QCOMPARE(run.result, int(QDialog::Accepted));
     QVERIFY2(run.questions.value(0).contains(QStringLiteral("holds %1 product").arg(LARGE_CATEGORY + 3)), qPrintable(run.questions.value(0)));
     QVERIFY2(stall < 200, qPrintable(QStringLiteral("the GUI thread stalled %1 ms").arg(stall)));
+    // Too many to name: the lists of products hear of products not named, and read them all again.
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().at(0).toString(), TableProduct::TABLE_NAME);
+    QVERIFY(notices.first().at(1).value<QVector<long long>>().isEmpty());
 
     // One in three went to "Logiciels", linked there already; the others to the root, linked to it.
     const long long inSoftware = LARGE_CATEGORY / 3;

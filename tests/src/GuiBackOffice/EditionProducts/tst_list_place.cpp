@@ -1,10 +1,12 @@
 // A large catalogue's products list sorted by a column that no index serves (the name, in the
 // user's locale), scrolled to its middle: each change (a copy, a removal, an edit of the name,
 // a change of many rows, a synchronisation's notice) keeps the merchant's place, and the list
-// never holds the window.
+// never holds the window. Filtered (a keyword search, a price criterion), the list reads nothing
+// again for a change of rows that are not and do not become its rows.
 #include "ShopDb.h"
 #include "TestMain.h"
 
+#include "AdvancedSearchPropertiesProducts.h"
 #include "Button.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -18,7 +20,10 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GuiStall.h"
 #include "LocalSqlDatabase.h"
+#include "ManyProducts.h"
+#include "MarketDatabaseModel.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
 #include "ModalWidgets.h"
 #include "QuestionReplies.h"
 #include "NetSqlDatabase.h"
@@ -31,6 +36,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -76,6 +82,8 @@ private slots:
     void changesKeepThePlace();
     void selectAllKeepsTheWindow_data();
     void selectAllKeepsTheWindow();
+    void filteredListReadsOnlyItsChanges_data();
+    void filteredListReadsOnlyItsChanges();
 
 private:
     // The place of the merchant: the document at the top of the list and those selected.
@@ -95,8 +103,11 @@ private:
     void renameProducts(const QList<long long>& ids, const QString& prefix);
     // Clicks the header of `column` until the list is sorted by it, ascending.
     void sortBy(int column);
-    // The toolbar's button saying `text`.
-    Button* toolbarButton(const QString& text) const;
+    // The toolbar's button of `frame` (the list's by default) saying `text`.
+    Button* toolbarButton(const QString& text, FrameEditionProducts* frame = nullptr) const;
+    // The ids of the names (localized rows) of products in the edition language.
+    QVector<long long> nameRowsOf(const QList<long long>& products) const;
+    void setPrice(long long product, double price);
 
     QTemporaryDir mFolder;
     std::unique_ptr<FrameEditionProducts> mFrame;
@@ -116,34 +127,8 @@ void TestListPlace::initTestCase()
     QVERIFY(!project->langIds().isEmpty());
     GlobalNexaDBEventDispatcher::setCurrentIdLang(project->langIds().first());
 
-    const NetSqlTable* product = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
-    const NetSqlTableLocalized* localized = db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
-    QVERIFY(product && localized);
-    const auto column = [](const NetSqlTable* table, const QString& name) { return table->getField(name)->sqlName(); };
-    QSqlQuery query(db()->database());
-    QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    // Each row with its unique id, as the change log needs it.
-    const QString unid = NetSqlTable::FIELD_UNID_CREATION;
-    QVERIFY2(query.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                       "INSERT INTO %2 (%3, %4, %5) SELECT 'REF-' || i, 10 + i % 100, 'place-' || i FROM n")
-                            .arg(PLACE_PRODUCTS)
-                            .arg(product->sqlName(), column(product, TableProduct::F_REFERENCE),
-                                 column(product, FormProduct::F_PRICE), column(product, unid))),
-             qPrintable(query.lastError().text()));
-    // "Produit 1" to "Produit 100000": in the locale's order, the order of their numbers.
-    for (long long lang : project->langIds()) {
-        QVERIFY2(query.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT %6, %7, 'Produit ' || %6, "
-                                           "'place-%7-' || %6 FROM %8")
-                                .arg(localized->sqlName(), localized->fieldMainId()->sqlName(),
-                                     localized->fieldLang()->sqlName(), column(localized, FormProduct::F_LOC_NAME),
-                                     column(localized, unid), product->syncId()->sqlName())
-                                .arg(lang)
-                                .arg(product->sqlName())),
-                 qPrintable(query.lastError().text()));
-    }
-    QVERIFY(query.exec(QStringLiteral("COMMIT")));
-    Errorable error;
-    QVERIFY2(FullTextIndexerRequester::rebuildIndex(db(), &error), qPrintable(error.errorMessage()));
+    QString why;
+    QVERIFY2(insertManyProducts(db(), project->langIds(), PLACE_PRODUCTS, &why), qPrintable(why));
 
     mFrame.reset(new FrameEditionProducts(nullptr));
     mFrame->resize(1000, 700);
@@ -208,6 +193,31 @@ void TestListPlace::renameProducts(const QList<long long>& ids, const QString& p
     QVERIFY(token.commit());
 }
 
+QVector<long long> TestListPlace::nameRowsOf(const QList<long long>& products) const
+{
+    const NetSqlTableLocalized* localized = db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    QVector<long long> rows;
+    QSqlQuery query(db()->database());
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                      .arg(localized->fieldId()->sqlName(), localized->sqlName(), localized->fieldMainId()->sqlName(),
+                           localized->fieldLang()->sqlName()));
+    for (long long product : products) {
+        query.addBindValue(product);
+        query.addBindValue(GlobalNexaDBEventDispatcher::currentIdLang());
+        if (query.exec() && query.next())
+            rows << query.value(0).toLongLong();
+    }
+    return rows;
+}
+
+void TestListPlace::setPrice(long long product, double price)
+{
+    DocumentProduct document(db(), GlobalNexaDBEventDispatcher::currentIdLang());
+    QVERIFY(document.load(product));
+    document.setValue(FormProduct::F_PRICE, price);
+    QVERIFY(document.saveAndMarkAsUpdated());
+}
+
 void TestListPlace::sortBy(int column)
 {
     QHeaderView* header = mTable->horizontalHeader();
@@ -225,9 +235,9 @@ void TestListPlace::sortBy(int column)
     QCOMPARE(header->sortIndicatorSection(), column);
 }
 
-Button* TestListPlace::toolbarButton(const QString& text) const
+Button* TestListPlace::toolbarButton(const QString& text, FrameEditionProducts* frame) const
 {
-    for (Button* button : mFrame->toolbarSecondary()->findChildren<Button*>()) {
+    for (Button* button : (frame ? frame : mFrame.get())->toolbarSecondary()->findChildren<Button*>()) {
         if (button->text() == text)
             return button;
     }
@@ -363,6 +373,142 @@ void TestListPlace::selectAllKeepsTheWindow()
     qInfo("the question: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
     QVERIFY2(stall.longestCpuMs() < PLACE_ALL_IDS_CPU_MS, qPrintable(QString::number(stall.longestCpuMs())));
     mTable->clearSelection();
+}
+
+namespace {
+
+enum ListFilter { KEYWORD_SEARCH, PRICE_CRITERION };
+
+} // namespace
+
+void TestListPlace::filteredListReadsOnlyItsChanges_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::newRow("keyword search") << int(KEYWORD_SEARCH);
+    QTest::newRow("price criterion") << int(PRICE_CRITERION);
+}
+
+void TestListPlace::filteredListReadsOnlyItsChanges()
+{
+    // "Produit 77", "Produit 770" to "Produit 779"...: 1,111 products; or the 1,000 at 57.
+    QFETCH(int, filter);
+    sortBy(PLACE_NAME_COLUMN);
+    const int all = mRows->totalRowCount();
+    auto* criteria = dynamic_cast<AdvancedSearchPropertiesProducts*>(mView->searchProperties());
+    QVERIFY(criteria);
+    const auto clearFilter = [this] {
+        mView->setSearchText(QString());
+        mView->clearAdvancedSearch();
+    };
+    auto unfiltered = qScopeGuard(clearFilter);
+    if (filter == KEYWORD_SEARCH) {
+        QVERIFY(merchantTypeInto(mView->searchLineEdit(), QStringLiteral("Produit 77\n")));
+    } else {
+        AdvancedSearchCriteria price(FormProduct::F_PRICE, AdvancedSearchCriteria::KIND_NUMBER);
+        price.setMinimum(true, 57);
+        price.setMaximum(true, 57);
+        criteria->setCriteria(price);
+        mView->reload(); // as the filter's dialog does, accepted
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->fetchedRowCount() > 0, 60000);
+    const int listed = mRows->totalRowCount();
+    QCOMPARE(listed, filter == KEYWORD_SEARCH ? 1111 : 1000);
+    selectInTheMiddle(3);
+    const Place before = place();
+    const auto samePlace = [&before, this] {
+        return place().top == before.top && place().selected == before.selected;
+    };
+    // A product whose name or price the change gives or takes, as the filter reads it.
+    const auto bringIn = [&](long long product) {
+        if (filter == KEYWORD_SEARCH)
+            renameProducts({product}, QStringLiteral("Produit 77 arrivé "));
+        else
+            setPrice(product, 57);
+    };
+    const auto takeOut = [&](long long product) {
+        if (filter == KEYWORD_SEARCH)
+            renameProducts({product}, QStringLiteral("Parti "));
+        else
+            setPrice(product, 58);
+    };
+    // What a synchronisation's receive tells of the rows it wrote: their names or the products.
+    const auto receiveNotice = [&](long long product) {
+        if (filter == KEYWORD_SEARCH)
+            GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(
+                db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME)->name(), nameRowsOf({product}));
+        else
+            GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME, {product});
+    };
+    QSignalSpy resets(mRows, &QAbstractItemModel::modelReset);
+    QSignalSpy reads(mRows, &DBViewModel::readingChanged);
+
+    // Products outside the filter removed from another list of products, then others renamed
+    // (still outside) by a synchronisation: the list reads nothing.
+    {
+        FrameEditionProducts other(nullptr);
+        other.resize(1000, 700);
+        QVERIFY(showOnScreen(&other));
+        DBView* otherList = other.viewProducts()->dbView();
+        QTRY_VERIFY(otherList->model()->fetchedRowCount() > 3);
+        QTableView* otherTable = otherList->tableView();
+        otherTable->scrollToTop();
+        QVERIFY(merchantClick(otherTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              otherTable->visualRect(otherList->model()->index(0, PLACE_NAME_COLUMN)).center()));
+        QVERIFY(merchantClick(otherTable->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                              otherTable->visualRect(otherList->model()->index(2, PLACE_NAME_COLUMN)).center()));
+        const QList<DocumentID> removed = otherList->selectedDocIds();
+        QCOMPARE(removed.size(), 3);
+        const int otherRows = otherList->model()->totalRowCount();
+        for (const DocumentID& id : removed)
+            QCOMPARE(mRows->fetchDocuments({id}).size(), 0);
+        Button* remove = toolbarButton(FrameEditionProducts::tr("Remove selected products"), &other);
+        QVERIFY(remove);
+        onNextModal<QMessageBox>(answerYes);
+        QVERIFY(merchantClick(remove));
+        QTRY_COMPARE(otherList->model()->totalRowCount(), otherRows - 3);
+    }
+    const long long outside = 500;
+    QCOMPARE(mRows->fetchDocuments({DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, outside)}).size(), 0);
+    renameProducts({outside}, QStringLiteral("Produit renommé "));
+    GuiStall stall;
+    stall.start();
+    receiveNotice(outside);
+    QTest::qWait(100);
+    stall.stop();
+    qInfo("a product outside the filter: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
+    QVERIFY(stall.longestCpuMs() < PLACE_STALL_MS);
+    QCOMPARE(resets.count(), 0);
+    QVERIFY(reads.isEmpty());
+    QVERIFY(samePlace());
+
+    // A product that comes into the filter is listed; one of the rows in view that leaves it
+    // goes; the merchant's place stays.
+    const DocumentID arrived(MarketDatabaseModel::DOCUMENT_PRODUCT, 600);
+    bringIn(arrived.sqlId());
+    whileWatched("a product coming into the filter", [&] { receiveNotice(arrived.sqlId()); });
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(mRows->totalRowCount(), listed + 1);
+    QCOMPARE(mRows->fetchDocuments({arrived}).size(), 1);
+    QVERIFY(samePlace());
+    const DocumentID left = mRows->documentId(mTable->rowAt(0) + 1);
+    QVERIFY(!before.selected.contains(left));
+    takeOut(left.sqlId());
+    whileWatched("a listed product leaving the filter", [&] { receiveNotice(left.sqlId()); });
+    QCOMPARE(resets.count(), 2);
+    QCOMPARE(mRows->totalRowCount(), listed);
+    QCOMPARE(mRows->fetchDocuments({left}).size(), 0);
+    QVERIFY(samePlace());
+
+    // A change of rows not named: read again.
+    whileWatched("rows not named", [] {
+        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME);
+    });
+    QCOMPARE(resets.count(), 3);
+    QVERIFY(samePlace());
+
+    unfiltered.dismiss();
+    clearFilter();
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == all - 3, 60000);
 }
 
 TM_REGISTER_TEST(TestListPlace);
