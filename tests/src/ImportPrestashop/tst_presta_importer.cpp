@@ -994,7 +994,9 @@ void TestPrestaImporter::killAfterReimportLeavesOnlyHeldFiles()
     const QString project = NetSqlRecordFile::projectDir(db());
     const QDir resources(project + QStringLiteral("resources"));
     // The files the import replaced go once its transaction's end is handled, through the event loop.
-    QTRY_COMPARE_WITH_TIMEOUT(resources.entryList(QDir::Files | QDir::Hidden).size(), 2, 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(resources.entryList(QDir::Files | QDir::Hidden).size() == 2,
+                              qPrintable(resources.entryList(QDir::Files | QDir::Hidden).join(QStringLiteral(", "))),
+                              10000);
     const QStringList earlier = resources.entryList(QDir::Files | QDir::Hidden);
     QVERIFY(ProjectShop::instance()->closeProject());
 
