@@ -367,8 +367,17 @@ int TrashLogManager::finishReleases(const QString& projectDir, const LocalSqlDat
         return 0;
     const QDir folder(QDir(projectDir).filePath(QDir::cleanPath(Project::RESOURCES_FOLDER)));
     QStringList notes = folder.entryList(QStringList{ReleaseNote::PREFIX + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
-    notes.erase(std::remove_if(notes.begin(), notes.end(), [](const QString& name) { return name.endsWith(QLatin1String(".lock")); }),
-                notes.end());
+    const auto isLock = [](const QString& name) { return name.endsWith(QLatin1String(".lock")); };
+    // The lock of a note never written (its process stopped between the two) goes once no
+    // process holds it: taken here, it is removed as it is let go.
+    for (const QString& name : qAsConst(notes)) {
+        if (isLock(name) && !notes.contains(name.chopped(5))) {
+            QLockFile lock(folder.filePath(name));
+            lock.setStaleLockTime(0);
+            lock.tryLock(0);
+        }
+    }
+    notes.erase(std::remove_if(notes.begin(), notes.end(), isLock), notes.end());
     SqlSession* session = notes.isEmpty() ? nullptr : SqlSession::get(database);
     if (!session)
         return 0;

@@ -17,12 +17,16 @@
 #include "TrashLogManager.h"
 
 #include <QDir>
+#include <QLockFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <csignal>
 
 namespace {
 
@@ -298,6 +302,7 @@ private slots:
     void failedRemovalLeavesEverything_data();
     void failedRemovalLeavesEverything();
     void filesGoOnlyWhenOutermostCommits();
+    void lockOfANoteNeverWrittenGoes();
 };
 
 void TestRemoval::removalTakesDependantsAndReleasesFiles()
@@ -531,6 +536,52 @@ void TestRemoval::filesGoOnlyWhenOutermostCommits()
     QCOMPARE(f.countBy("product_res_file", "fk_product_id", second), 1);
     QVERIFY(QFileInfo::exists(QDir(f.dir.path()).filePath(
         f.scalar("SELECT " + f.column("product_res_file", TableResourceFile::F_PATH) + " FROM product_res_file").toString())));
+}
+
+namespace {
+
+const char* const HELD_LOCK_ENV = "TM_TEST_HELD_LOCK";
+
+// Takes the lock named by TM_TEST_HELD_LOCK and is killed holding it, as a removal stopped
+// between the lock of its note and the note's first line.
+int holdLockThenDie(int, char**)
+{
+    QLockFile lock(qEnvironmentVariable(HELD_LOCK_ENV));
+    if (!lock.tryLock(0))
+        return 3;
+    ::raise(SIGKILL);
+    return 4;
+}
+
+} // namespace
+
+TM_REGISTER_CHILD(removalLockHeldThenKilled, holdLockThenDie);
+
+// A note's lock left without its note by a stopped process goes at the next opening; one that a
+// running process holds stays.
+void TestRemoval::lockOfANoteNeverWrittenGoes()
+{
+    RemovalFixture f;
+    QVERIFY(f.open());
+    const QDir resources(f.resources());
+    QVERIFY(resources.mkpath(QStringLiteral(".")));
+    const QString left = resources.filePath(QStringLiteral(".releasing-0123456789abcdef.lock"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TM_TEST_CHILD"), QStringLiteral("removalLockHeldThenKilled"));
+    environment.insert(QString::fromLatin1(HELD_LOCK_ENV), left);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFileInfo::exists(left));
+    const QString heldPath = resources.filePath(QStringLiteral(".releasing-fedcba9876543210.lock"));
+    QLockFile held(heldPath);
+    QVERIFY(held.tryLock(0));
+
+    TrashLogManager::finishReleases(f.dir.path(), f.db.get());
+    QVERIFY(!QFileInfo::exists(left));
+    QVERIFY(QFileInfo::exists(heldPath));
 }
 
 TM_REGISTER_TEST(TestRemoval);
