@@ -14,6 +14,7 @@
 #include "SqliteQueryMultiThread.h"
 #include "TransactionSqlToken.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVarLengthArray>
@@ -110,7 +111,8 @@ FullTextIndexerRequester::ProgressHandler& progressHandler()
     return handler;
 }
 
-// How far a filling is: told to the handler every PROGRESS_STEP documents and at the end.
+// How far a filling is: told to the handler every PROGRESS_STEP documents and at the end, and as
+// no count while FTS5 works at length between two documents.
 struct FillProgress
 {
     explicit FillProgress(const FullTextIndexerRequester::ProgressHandler& given)
@@ -121,12 +123,30 @@ struct FillProgress
     const FullTextIndexerRequester::ProgressHandler& handler;
     long long done = 0;
     long long total = 0;
+    QElapsedTimer sinceDocument;
+    bool counting = true;
 
     void step()
     {
         ++done;
-        if (done % FullTextIndexerRequester::PROGRESS_STEP == 0 && handler)
+        if (!handler)
+            return;
+        sinceDocument.start();
+        if (!counting || done % FullTextIndexerRequester::PROGRESS_STEP == 0) {
+            counting = true;
             handler(done, total);
+        }
+    }
+
+    // From SQLite's progress handler on the filling's connection: still in the same document
+    // for a while, FTS5 is writing out and merging what it kept in memory, which counts nothing.
+    void whileInDocument()
+    {
+        if (handler && counting && total > 0 && sinceDocument.isValid()
+            && sinceDocument.elapsed() >= FullTextIndexerRequester::BUSY_AFTER_MS) {
+            counting = false;
+            handler(done, 0);
+        }
     }
 };
 
@@ -331,6 +351,7 @@ bool createAndFill(SqlSession* session, Errorable* error,
     if (!model)
         return true;
     FillProgress progress(handler);
+    const SqliteQueryMultiThread::LongWorkTick tick([&progress] { progress.whileInDocument(); });
     if (progress.handler) {
         // The documents to index, counted first so that the progress has its end.
         for (DocumentID::TypeDocument type : model->documentInfos().types()) {
