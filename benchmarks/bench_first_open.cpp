@@ -3,7 +3,8 @@
 // its keyword index built from products named, summarised and described in two languages (texts
 // of the fashion demo's length). Printed: each work's time, the longest stall of the GUI thread
 // (the longest gap of a timer on it, from the opening's start to its end, target 200 ms), the
-// longest time the box's bar showed no change while a count was known, and the index's build
+// longest time the box's bar showed no change while a count was known (and how often it turned
+// busy from a count: while FTS5 merges at length, and for the commit), and the index's build
 // against its baseline: a plain FTS5 build of the same texts (the same tokenizer, one statement,
 // one transaction, the same connection), measured in the same run; target: 1.5 times the
 // baseline at most. With the load average.
@@ -183,6 +184,7 @@ int main(int argc, char** argv)
     qint64 lastBarMove = -1;
     qint64 longestStill = 0;
     int stillTicks = 0; // ticks with the bar still for more than 200 ms
+    int turnedBusy = 0; // times a bar showing a count turned busy (the commit's is one)
     QPair<int, int> lastBar(-1, -1);
     QTimer tick;
     tick.setInterval(5);
@@ -201,6 +203,8 @@ int main(int argc, char** argv)
         // A busy bar moves by itself.
         if (state != lastBar || bar->maximum() == 0 || lastBarMove < 0)
             lastBarMove = now;
+        if (bar->maximum() == 0 && lastBar.second > 0)
+            ++turnedBusy;
         if (now - lastBarMove > 200 && state == lastBar && lastBarMove >= 0)
             ++stillTicks;
         longestStill = qMax(longestStill, now - lastBarMove);
@@ -228,8 +232,9 @@ int main(int argc, char** argv)
             indexMs = work.section(QLatin1Char(' '), 0, 0).toDouble();
     }
     std::printf("longest GUI stall %lld ms (target 200 ms): %s\n", longestStall, longestStall <= 200 ? "met" : "MISSED");
-    std::printf("longest still bar %lld ms (target 200 ms): %s; %d ticks of 5 ms beyond 200 ms\n", longestStill,
-                longestStill <= 200 ? "met" : "MISSED", stillTicks);
+    std::printf("longest still bar %lld ms (target 200 ms): %s; %d ticks of 5 ms beyond 200 ms; the bar turned busy %d "
+                "times from a count, its commit included (load %s)\n",
+                longestStill, longestStill <= 200 ? "met" : "MISSED", stillTicks, turnedBusy, qPrintable(loadAverage()));
     const double plainMs = plainFtsBuildMs(ProjectShop::instance()->activeLocalDB()->database());
     if (indexMs < 0 || plainMs <= 0) {
         std::fprintf(stderr, "no index build timed\n");

@@ -8,13 +8,18 @@
 #include "LongWork.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
+#include "SqlRowReader.h"
 #include "SqlRowWriter.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "TransactionSqlToken.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 const QString FullTextIndexerRequester::PATTERN_IdDoc = QStringLiteral("{{id_doc}}");
 const QString FullTextIndexerRequester::TABLE_NAME = QStringLiteral("system_fts_index");
@@ -81,16 +86,6 @@ bool indexExists(SqlSession* session, bool& exists, Errorable* error)
     return true;
 }
 
-bool writeText(QSqlQuery* insert, qint64 rowId, const QStringList& parts, Errorable* error)
-{
-    if (parts.isEmpty())
-        return true;
-    SqlRowWriter row(insert);
-    row.bindInteger(0, rowId);
-    row.bindText(1, parts.join(SEPARATOR));
-    return row.exec(error, QStringLiteral("full-text index row"));
-}
-
 // The session's statement for `sql` run with `id` bound; null (error set) when it fails.
 QSqlQuery* runForDocument(SqlSession* session, const QString& sql, long long id, Errorable* error)
 {
@@ -116,7 +111,8 @@ FullTextIndexerRequester::ProgressHandler& progressHandler()
     return handler;
 }
 
-// How far a filling is: told to the handler every PROGRESS_STEP documents and at the end.
+// How far a filling is: told to the handler every PROGRESS_STEP documents and at the end, and as
+// no count while FTS5 works at length between two documents.
 struct FillProgress
 {
     explicit FillProgress(const FullTextIndexerRequester::ProgressHandler& given)
@@ -127,66 +123,217 @@ struct FillProgress
     const FullTextIndexerRequester::ProgressHandler& handler;
     long long done = 0;
     long long total = 0;
+    QElapsedTimer sinceDocument;
+    bool counting = true;
 
     void step()
     {
         ++done;
-        if (done % FullTextIndexerRequester::PROGRESS_STEP == 0 && handler)
+        if (!handler)
+            return;
+        sinceDocument.start();
+        if (!counting || done % FullTextIndexerRequester::PROGRESS_STEP == 0) {
+            counting = true;
             handler(done, total);
+        }
+    }
+
+    // From SQLite's progress handler on the filling's connection: still in the same document
+    // for a while, FTS5 is writing out and merging what it kept in memory, which counts nothing.
+    void whileInDocument()
+    {
+        if (handler && counting && total > 0 && sinceDocument.isValid()
+            && sinceDocument.elapsed() >= FullTextIndexerRequester::BUSY_AFTER_MS) {
+            counting = false;
+            handler(done, 0);
+        }
     }
 };
 
-// Every document of one type, main rows and localized rows read in id order side by side.
+// A cell's text folded as foldText() folds it, appended in UTF-8 to `text` after the separator
+// when the piece begun at `pieceStart` holds a value already; false (nothing appended) when the
+// cell is NULL or empty. Texts read as Qt's driver reads them (SqlRowReader::value).
+bool appendFoldedCell(const SqlRowReader& rows, int column, QByteArray& text, int pieceStart)
+{
+    const SqlRowReader::Kind kind = rows.kind(column);
+    if (kind == SqlRowReader::Null)
+        return false;
+    int size = 0;
+    const char* utf8 = kind == SqlRowReader::Text ? rows.utf8(column, &size) : nullptr;
+    const QString other = utf8 ? QString() : rows.value(column).toString();
+    if (utf8 ? size == 0 : other.isEmpty())
+        return false;
+    if (text.size() > pieceStart)
+        text.append(SEPARATOR.toLatin1());
+    if (utf8) {
+        bool ascii = true;
+        for (int i = 0; i < size && ascii; ++i)
+            ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+        // ASCII is its own NFC, and its case folding is lower-casing: folded byte by byte.
+        if (ascii) {
+            const int at = text.size();
+            text.resize(at + size);
+            char* out = text.data() + at;
+            for (int i = 0; i < size; ++i) {
+                const char c = utf8[i];
+                out[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c == SEPARATOR.toLatin1() ? ' ' : c;
+            }
+            return true;
+        }
+        text.append(FullTextIndexerRequester::foldText(QString::fromUtf8(utf8, size)).toUtf8());
+        return true;
+    }
+    text.append(FullTextIndexerRequester::foldText(other).toUtf8());
+    return true;
+}
+
+// Appends the searchable cells of the reader's row from `offset` as one piece of a document.
+void appendFoldedRow(const SqlRowReader& rows, int offset, int count, QByteArray& text)
+{
+    const int pieceStart = text.size();
+    for (int i = 0; i < count; ++i)
+        appendFoldedCell(rows, offset + i, text, pieceStart);
+}
+
+// The searchable fields of a type, by table.
+struct TypeColumns
+{
+    explicit TypeColumns(const DocumentDef* definition)
+        : main(definition->mainTable())
+        , localized(definition->localizedTable())
+    {
+        const QList<const Field*> fields = FullTextIndexerRequester::searchableFields(definition);
+        mainFields = fieldsOfTable(fields, main);
+        if (localized)
+            localizedFields = fieldsOfTable(fields, localized);
+    }
+
+    bool isEmpty() const { return mainFields.isEmpty() && localizedFields.isEmpty(); }
+
+    // The main rows that make documents, as "FROM ... [WHERE ...]": every row when the type has
+    // localized searchable fields, else those with a value in a searchable field (the others
+    // make no document: combinations mostly have no reference).
+    QString documentRowsSql() const
+    {
+        const QString from = QStringLiteral(" FROM ") + main->sqlName();
+        if (!localizedFields.isEmpty())
+            return from;
+        QStringList filled;
+        for (const Field* field : mainFields)
+            filled << field->sqlNameWithTable() + QStringLiteral(" <> ''");
+        return from + QStringLiteral(" WHERE ") + filled.join(QStringLiteral(" OR "));
+    }
+
+    const NetSqlTable* main;
+    const NetSqlTableLocalized* localized;
+    QList<const Field*> mainFields;
+    QList<const Field*> localizedFields;
+};
+
+// One document's localized rows as read: pieces of a text, put in row id order when written.
+struct LocalizedPieces
+{
+    struct Piece
+    {
+        qint64 rowId;
+        int begin;
+        int end;
+    };
+    QByteArray text;
+    QVarLengthArray<Piece, 8> pieces;
+
+    void clear()
+    {
+        text.resize(0);
+        pieces.clear();
+    }
+
+    void appendTo(QByteArray& document)
+    {
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.rowId < b.rowId; });
+        for (const Piece& piece : pieces) {
+            if (piece.end == piece.begin)
+                continue;
+            if (!document.isEmpty())
+                document.append(SEPARATOR.toLatin1());
+            document.append(text.constData() + piece.begin, piece.end - piece.begin);
+        }
+    }
+};
+
+// Every document of one type: its main rows in id order, beside its localized rows in the order
+// of their document (the index on that key; each document's rows then put in row id order), each
+// read once, in place. A document's text is made in UTF-8 and bound as it is.
 bool fillType(SqlSession* session, const DocumentDef* definition, Errorable* error, FillProgress& progress)
 {
-    const QList<const Field*> fields = FullTextIndexerRequester::searchableFields(definition);
-    if (fields.isEmpty())
+    const TypeColumns columns(definition);
+    if (columns.isEmpty())
         return true;
-    const NetSqlTable* main = definition->mainTable();
-    const NetSqlTableLocalized* localized = definition->localizedTable();
-    const QList<const Field*> mainFields = fieldsOfTable(fields, main);
-    const QList<const Field*> localizedFields = localized ? fieldsOfTable(fields, localized) : QList<const Field*>();
+    const NetSqlTable* main = columns.main;
+    const NetSqlTableLocalized* localized = columns.localized;
+    const QList<const Field*>& mainFields = columns.mainFields;
+    const QList<const Field*>& localizedFields = columns.localizedFields;
     QSqlQuery* insert = session->prepared(insertSql(), error);
     if (!insert)
         return false;
 
-    QSqlQuery mains(SqliteQueryMultiThread::connection(session->database()));
-    mains.setForwardOnly(true);
+    const QSqlDatabase db = SqliteQueryMultiThread::connection(session->database());
+    QSqlQuery mainsQuery(db);
     QString sql = QStringLiteral("SELECT ") + main->syncId()->sqlNameWithTable();
     if (!mainFields.isEmpty())
         sql += QStringLiteral(", ") + columnList(mainFields);
-    sql += QStringLiteral(" FROM ") + main->sqlName() + QStringLiteral(" ORDER BY ") + main->syncId()->sqlNameWithTable();
-    if (!mains.exec(sql))
-        return failIndex(error, mains.lastError().text());
+    sql += columns.documentRowsSql() + QStringLiteral(" ORDER BY ") + main->syncId()->sqlNameWithTable();
+    if (!mainsQuery.prepare(sql))
+        return failIndex(error, mainsQuery.lastError().text());
+    SqlRowReader mains(&mainsQuery);
+    if (!mains.exec({}))
+        return failIndex(error, mains.errorMessage());
 
-    QSqlQuery locals(SqliteQueryMultiThread::connection(session->database()));
-    locals.setForwardOnly(true);
-    bool hasLocal = false;
+    QSqlQuery localsQuery(db);
     if (!localizedFields.isEmpty()) {
         const QString key = localized->fieldMainId()->sqlNameWithTable();
-        if (!locals.exec(QStringLiteral("SELECT ") + key + QStringLiteral(", ") + columnList(localizedFields)
-                         + QStringLiteral(" FROM ") + localized->sqlName() + QStringLiteral(" ORDER BY ") + key
-                         + QStringLiteral(", ") + localized->syncId()->sqlNameWithTable()))
-            return failIndex(error, locals.lastError().text());
-        hasLocal = locals.next();
+        if (!localsQuery.prepare(QStringLiteral("SELECT ") + key + QStringLiteral(", ")
+                                 + localized->syncId()->sqlNameWithTable() + QStringLiteral(", ")
+                                 + columnList(localizedFields) + QStringLiteral(" FROM ") + localized->sqlName()
+                                 + QStringLiteral(" ORDER BY ") + key))
+            return failIndex(error, localsQuery.lastError().text());
     }
+    SqlRowReader locals(&localsQuery);
+    if (locals.isValid() && !locals.exec({}))
+        return failIndex(error, locals.errorMessage());
+    bool hasLocal = locals.isValid() && locals.next();
     const DocumentID::TypeDocument type = definition->typeObject();
+    SqlRowWriter row(insert);
+    QByteArray document;
+    document.reserve(4096); // kept through resize(0)
+    LocalizedPieces pieces;
+    pieces.text.reserve(4096);
     while (mains.next()) {
-        const long long id = mains.value(0).toLongLong();
-        QStringList parts;
-        appendValues(mains, 1, mainFields.size(), parts);
-        while (hasLocal && locals.value(0).toLongLong() < id)
+        const long long id = mains.integer(0);
+        document.resize(0);
+        appendFoldedRow(mains, 1, mainFields.size(), document);
+        while (hasLocal && locals.integer(0) < id)
             hasLocal = locals.next();
-        while (hasLocal && locals.value(0).toLongLong() == id) {
-            appendValues(locals, 1, localizedFields.size(), parts);
+        pieces.clear();
+        while (hasLocal && locals.integer(0) == id) {
+            const int begin = pieces.text.size();
+            appendFoldedRow(locals, 2, localizedFields.size(), pieces.text);
+            pieces.pieces.append({locals.integer(1), begin, pieces.text.size()});
             hasLocal = locals.next();
         }
-        if (!writeText(insert, FullTextIndexerRequester::rowIdOf(type, id), parts, error))
-            return false;
+        pieces.appendTo(document);
+        if (!document.isEmpty()) {
+            row.bindInteger(0, FullTextIndexerRequester::rowIdOf(type, id));
+            row.bindUtf8(1, document);
+            if (!row.exec(error, QStringLiteral("full-text index row")))
+                return false;
+        }
         if (LongWork::stopRequested())
             return failIndex(error, QStringLiteral("stopped"));
         progress.step();
     }
+    if (mains.failed() || locals.failed())
+        return failIndex(error, mains.failed() ? mains.errorMessage() : locals.errorMessage());
     return true;
 }
 
@@ -204,14 +351,15 @@ bool createAndFill(SqlSession* session, Errorable* error,
     if (!model)
         return true;
     FillProgress progress(handler);
+    const SqliteQueryMultiThread::LongWorkTick tick([&progress] { progress.whileInDocument(); });
     if (progress.handler) {
         // The documents to index, counted first so that the progress has its end.
         for (DocumentID::TypeDocument type : model->documentInfos().types()) {
-            const DocumentDef* definition = model->documentDef(type);
-            if (FullTextIndexerRequester::searchableFields(definition).isEmpty())
+            const TypeColumns columns(model->documentDef(type));
+            if (columns.isEmpty())
                 continue;
             QSqlQuery count(SqliteQueryMultiThread::connection(session->database()));
-            if (count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + definition->mainTable()->sqlName()) && count.next())
+            if (count.exec(QStringLiteral("SELECT COUNT(*)") + columns.documentRowsSql()) && count.next())
                 progress.total += count.value(0).toLongLong();
         }
         progress.handler(0, progress.total);

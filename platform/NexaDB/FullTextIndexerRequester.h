@@ -56,11 +56,15 @@ public:
 
     // Told how far a filling of the whole index is, on the thread that fills it: documents
     // indexed and in all, from (0, total) to (total, total), at most every PROGRESS_STEP
-    // documents, then (0, 0) while it commits. One handler for the process (none: nothing told),
-    // unless a filling is given its own. A filling stops when the long work it is part of is
-    // asked to (LongWork::requestStop): it fails, its transaction rolled back.
+    // documents, then (0, 0) while it commits. Inside a long work (its connection stopped with
+    // it, SqliteQueryMultiThread::stopWithLongWork), (done, 0) when FTS5 has spent BUSY_AFTER_MS
+    // in one document (writing out and merging the terms it keeps in memory), and the count
+    // again at the next document. One handler for the process (none: nothing told), unless a
+    // filling is given its own. A filling stops when the long work it is part of is asked to
+    // (LongWork::requestStop): it fails, its transaction rolled back.
     using ProgressHandler = std::function<void(long long done, long long total)>;
     static constexpr int PROGRESS_STEP = 500;
+    static constexpr int BUSY_AFTER_MS = 80;
     static void setProgressHandler(ProgressHandler handler);
     // Creates the index when the database has none and fills it from every document, on the
     // calling thread's connection (inside the caller's transaction when one is open). True

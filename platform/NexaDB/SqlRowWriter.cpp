@@ -72,6 +72,19 @@ void SqlRowWriter::bindText(int index, const QString& text)
                               : sqlite3_bind_text(mStatement, index + 1, utf8.constData(), utf8.size(), SQLITE_STATIC);
 }
 
+void SqlRowWriter::bindUtf8(int index, const QByteArray& utf8)
+{
+    if (!mStatement) {
+        mQuery->bindValue(index, QString::fromUtf8(utf8));
+        return;
+    }
+    // Kept (shared, not copied) until the statement has run.
+    mTexts.append(utf8);
+    const QByteArray& kept = mTexts.last();
+    mBindResult = mBindResult ? mBindResult
+                              : sqlite3_bind_text(mStatement, index + 1, kept.constData(), kept.size(), SQLITE_STATIC);
+}
+
 void SqlRowWriter::bindValue(int index, const QVariant& value)
 {
     if (!mStatement) {

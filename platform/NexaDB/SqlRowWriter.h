@@ -34,6 +34,8 @@ public:
     void bindInteger(int index, qint64 value);
     void bindReal(int index, double value);
     void bindText(int index, const QString& text); // a null text as NULL
+    // Text already in valid UTF-8, bound as it is: `utf8` must not change until exec() has run.
+    void bindUtf8(int index, const QByteArray& utf8);
     // As Qt's SQLite driver binds a QVariant.
     void bindValue(int index, const QVariant& value);
     // A value of a field of `type`, as FieldTypeDef::toSqlValue gives it to the driver.

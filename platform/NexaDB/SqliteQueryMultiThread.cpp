@@ -103,6 +103,9 @@ struct ThreadConnections
 
 thread_local ThreadConnections tThreadConnections;
 
+// The tick of the long work on this thread (SqliteQueryMultiThread::LongWorkTick).
+thread_local const std::function<void()>* tLongWorkTick = nullptr;
+
 // ---- SQL functions ------------------------------------------------------------------------
 
 void sqlConcat(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -416,9 +419,27 @@ void SqliteQueryMultiThread::stopWithLongWork(const QSqlDatabase& db, bool on)
     // Every few thousand virtual machine steps: well under a millisecond.
     const int steps = 4000;
     if (on)
-        sqlite3_progress_handler(sqlite, steps, [](void*) { return LongWork::stopRequested() ? 1 : 0; }, nullptr);
+        sqlite3_progress_handler(sqlite, steps,
+                                 [](void*) {
+                                     if (tLongWorkTick)
+                                         (*tLongWorkTick)();
+                                     return LongWork::stopRequested() ? 1 : 0;
+                                 },
+                                 nullptr);
     else
         sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
+}
+
+SqliteQueryMultiThread::LongWorkTick::LongWorkTick(std::function<void()> tick)
+    : mTick(std::move(tick))
+    , mOuter(tLongWorkTick)
+{
+    tLongWorkTick = &mTick;
+}
+
+SqliteQueryMultiThread::LongWorkTick::~LongWorkTick()
+{
+    tLongWorkTick = mOuter;
 }
 
 bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)

@@ -2,6 +2,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <functional>
+
 class LocalSqlDatabase;
 
 // One SQLite connection per thread and database: queries are bound to the calling thread's.
@@ -39,8 +41,24 @@ public:
     // registers the collation LOCALE_COLLATION.
     static bool registerSqlFunctions(QSqlDatabase& db);
     // While `on`, a statement of `db` ends with an interruption error once the long work being
-    // run is asked to stop (LongWork::requestStop).
+    // run is asked to stop (LongWork::requestStop). It is checked every few thousand virtual
+    // machine steps, in the statements an FTS5 table runs for itself too; the check also calls
+    // the LongWorkTick living on the statement's thread.
     static void stopWithLongWork(const QSqlDatabase& db, bool on);
+    // Called by the check of stopWithLongWork on the thread that made it, while it lives: the
+    // long work sees from there that SQLite is busy with a step of its own.
+    class LongWorkTick
+    {
+    public:
+        explicit LongWorkTick(std::function<void()> tick);
+        ~LongWorkTick();
+        LongWorkTick(const LongWorkTick&) = delete;
+        LongWorkTick& operator=(const LongWorkTick&) = delete;
+
+    private:
+        std::function<void()> mTick;
+        const std::function<void()>* mOuter;
+    };
 
 private:
     friend class LocalSqlDatabase;

@@ -15,6 +15,7 @@
 #include "RelationRecord.h"
 #include "RelationRecordComputation.h"
 #include "SqlRowWriter.h"
+#include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 #include "TableRelation.h"
@@ -1003,6 +1004,83 @@ void TestRecords::fullTextFillingToldItsProgress()
     expected.append({total, total});
     expected.append({0, 0}); // the commit, which has no count
     QCOMPARE(told, expected);
+}
+
+// A whole index filled (rows read in bulk, ASCII folded byte by byte, localized rows read in the
+// order of their document) holds for each document the text that rewriting that one document
+// from its rows gives.
+void TestRecords::fullTextFillingWritesWhatARefreshWrites_data()
+{
+    QTest::addColumn<QVariant>("reference");
+    QTest::addColumn<QVariant>("name1");
+    QTest::addColumn<QVariant>("name2");
+    QTest::addColumn<bool>("secondLanguageFirst");
+    QTest::newRow("ascii") << QVariant("@AZ[`az{ 09") << QVariant("Chaise Haute") << QVariant("HIGH chair") << false;
+    QTest::newRow("accents and folding") << QVariant("ÉTÉ-1") << QVariant("Straße Ǆ") << QVariant("ΣΊΣΥΦΟΣ") << false;
+    QTest::newRow("decomposed") << QVariant("Cafe\u0301") << QVariant("A\u030Angstrom") << QVariant("plain") << false;
+    QTest::newRow("separator inside a value") << QVariant("R\x1fS") << QVariant("Lé\x1fté") << QVariant("x") << false;
+    QTest::newRow("not text") << QVariant(42) << QVariant(0.1) << QVariant(QByteArray("Blob é")) << false;
+    QTest::newRow("empty and missing") << QVariant("") << QVariant() << QVariant("Only One") << false;
+    QTest::newRow("nothing") << QVariant() << QVariant("") << QVariant() << false;
+    QTest::newRow("languages written out of order") << QVariant("R-2") << QVariant("Premier") << QVariant("Second") << true;
+}
+
+void TestRecords::fullTextFillingWritesWhatARefreshWrites()
+{
+    QFETCH(QVariant, reference);
+    QFETCH(QVariant, name1);
+    QFETCH(QVariant, name2);
+    QFETCH(bool, secondLanguageFirst);
+    RecordsFixture f;
+    QVERIFY(f.open());
+    const NetSqlTable* product = f.model.getNsTable("product");
+    const NetSqlTableLocalized* localized = f.model.getNsTableLocalized("product");
+    const NetSqlTable* combination = f.model.getNsTable("combination");
+    auto insert = [&f](const NetSqlTable* table, const QStringList& fields, const QVariantList& values) {
+        QStringList columns;
+        for (const QString& field : fields)
+            columns << table->getField(field)->sqlName();
+        QSqlQuery query(f.db->database());
+        query.prepare(QString("INSERT INTO %1 (%2) VALUES (?%3)")
+                          .arg(table->sqlName(), columns.join(", "), QString(", ?").repeated(values.size() - 1)));
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        return query.exec() ? query.lastInsertId().toLongLong() : -1;
+    };
+    const QString fk = localized->fieldMainId()->name();
+    const QString lang = localized->fieldLang()->name();
+    // The document's rows, a neighbour's between its two languages.
+    const long long id = insert(product, {"reference"}, {reference});
+    const long long neighbour = insert(product, {"reference"}, {"N-1"});
+    QVERIFY(id > 0 && neighbour > 0);
+    const QList<QPair<long long, QVariant>> names = secondLanguageFirst
+        ? QList<QPair<long long, QVariant>>{{f.lang2, name2}, {f.lang1, name1}}
+        : QList<QPair<long long, QVariant>>{{f.lang1, name1}, {f.lang2, name2}};
+    QVERIFY(insert(localized, {fk, lang, "loc_name"}, {id, names.at(0).first, names.at(0).second}) > 0);
+    QVERIFY(insert(localized, {fk, lang, "loc_name"}, {neighbour, f.lang1, "Voisin"}) > 0);
+    QVERIFY(insert(localized, {fk, lang, "loc_name"}, {id, names.at(1).first, names.at(1).second}) > 0);
+    // A document of main rows only, the same values in turn; most combinations have none.
+    QList<long long> combinations;
+    for (const QVariant& value : {reference, QVariant(""), QVariant(), name1})
+        combinations << insert(combination, {"reference"}, {value});
+    QVERIFY(!combinations.contains(-1));
+
+    Errorable error;
+    QVERIFY2(FullTextIndexerRequester::rebuildIndex(f.db.get(), &error), qPrintable(error.errorMessage()));
+    const QStringList filled = recordsIndexRows(f.db.get());
+    SqlSession* session = SqlSession::get(f.db.get(), &error);
+    QVERIFY(session);
+    auto refresh = [&](DocumentID::TypeDocument type, long long documentId) {
+        FullTextIndexerRequester::IndexedRow row;
+        row.type = type;
+        row.documentId = documentId;
+        row.mainRow = true;
+        return FullTextIndexerRequester::refreshDocument(session, row, &error);
+    };
+    QVERIFY(refresh(DOC_RECORD_PRODUCT, id) && refresh(DOC_RECORD_PRODUCT, neighbour));
+    for (long long combinationId : combinations)
+        QVERIFY(refresh(DOC_RECORD_COMBINATION, combinationId));
+    QCOMPARE(filled, recordsIndexRows(f.db.get()));
 }
 
 TM_REGISTER_TEST(TestRecords);

@@ -28,4 +28,6 @@ private slots:
     void savesFromWorkerThread();
     void fullTextIndexFollowsTransactions();
     void fullTextFillingToldItsProgress();
+    void fullTextFillingWritesWhatARefreshWrites_data();
+    void fullTextFillingWritesWhatARefreshWrites();
 };
