@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -71,7 +72,9 @@ public:
         fitToText();
     }
 
-    // Counts beyond an int's range are shown in thousands; no total: the bar is busy.
+    // Counts beyond an int's range are shown in thousands; no total: the bar is busy. The
+    // percentage has a decimal: the bar repaints only when its text or a chunk of it changes,
+    // which at a whole percent of a long work left it still for a second.
     void showProgress(long long done, long long total)
     {
         if (total <= 0) {
@@ -81,6 +84,8 @@ public:
         const long long scale = total > 1000000000 ? 1000 : 1;
         mBar->setRange(0, int(total / scale));
         mBar->setValue(int(qMin(done, total) / scale));
+        const double tenths = std::floor(1000.0 * double(qMin(done, total)) / double(total)) / 10.0;
+        mBar->setFormat(locale().toString(tenths, 'f', 1) + locale().percent());
     }
 
     void stop()

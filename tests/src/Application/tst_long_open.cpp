@@ -30,6 +30,7 @@
 #include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -411,6 +412,45 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
 }
 
 // A stopped check is done again at the next opening; a check done is not, only the index built.
+// A long work's bar is painted again at each tenth of a percent: at a whole percent (or a chunk of
+// the bar) a large project's opening left its box still for a second at a time.
+void TestLongOpen::barMovesAtEachTenthOfAPercent()
+{
+    QWidget window;
+    window.resize(500, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSet<QByteArray> bars;
+    int grabs = 0;
+    QTimer watch;
+    watch.setInterval(60);
+    connect(&watch, &QTimer::timeout, [&] {
+        QWidget* box = shownLongWorkBox();
+        auto* bar = box ? box->findChild<QProgressBar*>(QStringLiteral("longWorkBar")) : nullptr;
+        if (!bar || bar->maximum() == 0)
+            return;
+        QWidget* shown = bar->window();
+        const QImage painted = shown->screen()->grabWindow(shown->winId()).toImage().copy(
+            QRect(bar->mapTo(shown, QPoint()), bar->size()));
+        bars.insert(QByteArray(reinterpret_cast<const char*>(painted.constBits()), int(painted.sizeInBytes())));
+        ++grabs;
+    });
+    watch.start();
+    // A tenth of a percent every 60 ms: 3 % in about two seconds.
+    const bool done = LongWork::run(QStringLiteral("Counting"), QStringLiteral("Counting slowly"),
+                                    [](const LongWork::Progress& progress) {
+                                        for (int step = 0; step <= 30; ++step) {
+                                            progress(step * 1000LL, 1000000LL);
+                                            QThread::msleep(60);
+                                        }
+                                        return true;
+                                    });
+    watch.stop();
+    QVERIFY(done);
+    QVERIFY2(grabs >= 15, qPrintable(QString::number(grabs)));
+    QVERIFY2(bars.size() >= grabs / 2, qPrintable(QStringLiteral("%1 bars seen in %2 grabs").arg(bars.size()).arg(grabs)));
+}
+
 void TestLongOpen::stopLeavesTheProjectAsItWas_data()
 {
     copyOpensWithItsBoxPainted_data();

@@ -17,6 +17,7 @@ private slots:
     void cleanup();
     void copyOpensWithItsBoxPainted_data();
     void copyOpensWithItsBoxPainted();
+    void barMovesAtEachTenthOfAPercent();
     void stopLeavesTheProjectAsItWas_data();
     void stopLeavesTheProjectAsItWas();
     void sigtermClosesTheProjectCleanly();
