@@ -363,6 +363,11 @@ QSqlDatabase SqliteQueryMultiThread::openConnection(const LocalSqlDatabase* data
     return QSqlDatabase();
 }
 
+sqlite3* SqliteQueryMultiThread::handle(const QSqlDatabase& db)
+{
+    return sqliteHandle(db);
+}
+
 QSqlDatabase SqliteQueryMultiThread::connection(const LocalSqlDatabase* database)
 {
     if (!database || !database->isOpen()) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 class LocalSqlDatabase;
+struct sqlite3;
 
 // One SQLite connection per thread and database: queries are bound to the calling thread's.
 // Connections are named "<database prefix>_t<thread serial>"; a thread's connections are
@@ -31,6 +32,8 @@ public:
     // The calling thread's connection, opened and configured on first use; an invalid
     // connection when `database` is not open.
     static QSqlDatabase connection(const LocalSqlDatabase* database);
+    // The SQLite handle of an open connection; null otherwise.
+    static sqlite3* handle(const QSqlDatabase& db);
     // Closes the calling thread's connection (threads call it before they end).
     static void closeThreadConnexion(const LocalSqlDatabase* database);
     // Closes every connection to `database` (all threads must be done with it).

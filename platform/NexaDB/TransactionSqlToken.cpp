@@ -4,8 +4,11 @@
 #include "FullTextIndexerRequester.h"
 #include "LogUtils.h"
 #include "SqlSession.h"
+#include "SqliteQueryMultiThread.h"
 
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 static bool runStatement(SqlSession* session, const QString& sql, Errorable* error)
 {
@@ -172,6 +175,10 @@ void TransactionSqlToken::rollback()
     } else if (mNested) {
         done = runStatement(session, QStringLiteral("ROLLBACK TO SAVEPOINT ") + mSavepoint, nullptr)
             && runStatement(session, QStringLiteral("RELEASE SAVEPOINT ") + mSavepoint, nullptr);
+    } else if (sqlite3* handle = SqliteQueryMultiThread::handle(SqliteQueryMultiThread::connection(mDatabase));
+               handle && sqlite3_get_autocommit(handle)) {
+        // Already undone by SQLite: a write it interrupted (a stop) rolls its transaction back.
+        LOG_STREAM(1) << "transaction " << mName << " rolled back by SQLite";
     } else {
         done = runStatement(session, QStringLiteral("ROLLBACK"), nullptr);
     }

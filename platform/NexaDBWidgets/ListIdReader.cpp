@@ -395,10 +395,7 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
     const ListIdReader::Request& request = job.request;
     {
         QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
-        const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-        sqlite3* sqlite = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-            ? *static_cast<sqlite3* const*>(handle.constData())
-            : nullptr;
+        sqlite3* sqlite = SqliteQueryMultiThread::handle(db);
         if (!sqlite) {
             error = QStringLiteral("no connection to read the list");
         } else {

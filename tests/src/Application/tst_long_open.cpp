@@ -600,6 +600,8 @@ void TestLongOpen::sigtermStopsTheOpening()
         QCOMPARE(logLines(at.log, QStringLiteral("opening stopped: project closed ") + at.copy), 1);
         QCOMPARE(logLines(at.log, QStringLiteral("project opened ")), 0);
         QCOMPARE(logLines(at.log, built), 1); // "... stopped: left to build at the next opening"
+        // The write SQLite interrupted undid its transaction: nothing more to roll back.
+        QCOMPARE(logLines(at.log, QStringLiteral("can't roll back")), 0);
     }
     {
         QProcess program;
