@@ -42,6 +42,33 @@ QString DBViewOrders::sqlRequestFullname() const
         + QStringLiteral(" where ") + customers->syncId()->sqlNameWithTable() + QStringLiteral(" = %result%");
 }
 
+namespace {
+
+// The alias of the order a column's request reads (see sqlRequestTotalPaid).
+const QString ORDER_ALIAS = QStringLiteral("the_order.");
+
+} // namespace
+
+QString DBViewOrders::sqlRequestPayment() const
+{
+    const LocalSqlDatabase* db = database();
+    const NetSqlTable* orders = db && db->base_modele() ? db->base_modele()->getNsTable(TableOrder::TABLE_NAME) : nullptr;
+    const Field* payment = orders ? orders->getField(TableOrder::F_TYPE_PAYMENT) : nullptr;
+    if (!payment)
+        return QString();
+    // Codes and words as SQL literals: a quote doubled.
+    const auto literal = [](QString text) {
+        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
+    const QString code = ORDER_ALIAS + payment->sqlName();
+    QString sql = QStringLiteral("select CASE ") + code;
+    for (const QString& known : TableOrder::paymentCodes())
+        sql += QStringLiteral(" WHEN ") + literal(known) + QStringLiteral(" THEN ")
+            + literal(TableOrder::orderTypePaymentTranlation(known));
+    return sql + QStringLiteral(" ELSE ") + code + QStringLiteral(" END from ") + orders->sqlName()
+        + QStringLiteral(" AS the_order where ") + ORDER_ALIAS + orders->fieldId()->sqlName() + QStringLiteral(" = %id%");
+}
+
 QString DBViewOrders::sqlRequestTotalPaid() const
 {
     const LocalSqlDatabase* db = database();
@@ -57,14 +84,16 @@ QString DBViewOrders::sqlRequestTotalPaid() const
         return QStringLiteral("'") + CurrencyUtils::codesWithDecimals(decimals).join(QStringLiteral("','"))
             + QStringLiteral("'");
     };
-    const QString amount = total->sqlNameWithTable();
-    const QString code = QStringLiteral("upper(trim(") + currency->sqlNameWithTable() + QStringLiteral("))");
+    // The order read under an alias of its own: a sort puts the list's own order's id in place
+    // of %id%, which the table's name would take for the inner row's.
+    const QString amount = ORDER_ALIAS + total->sqlName();
+    const QString code = QStringLiteral("upper(trim(") + ORDER_ALIAS + currency->sqlName() + QStringLiteral("))");
     return QStringLiteral("select CASE WHEN ") + amount + QStringLiteral(" IS NULL THEN NULL WHEN ") + code
         + QStringLiteral(" IN (") + codes(0) + QStringLiteral(") THEN CAST(round(") + amount
         + QStringLiteral(") AS INTEGER) WHEN ") + code + QStringLiteral(" IN (") + codes(3)
         + QStringLiteral(") THEN printf('%.3f', ") + amount + QStringLiteral(") ELSE ") + amount
-        + QStringLiteral(" END from ") + orders->sqlName() + QStringLiteral(" where ")
-        + orders->fieldId()->sqlNameWithTable() + QStringLiteral(" = %id%");
+        + QStringLiteral(" END from ") + orders->sqlName() + QStringLiteral(" AS the_order where ") + ORDER_ALIAS
+        + orders->fieldId()->sqlName() + QStringLiteral(" = %id%");
 }
 
 void DBViewOrders::initViewColumns()
@@ -88,11 +117,10 @@ void DBViewOrders::initViewColumns()
     };
 
     addField(NetSqlTable::RESERVED_TIME_CREATION, FormatingValueProperty::DISPLAY_DATETIME);
+    // Its words come from the request, so that the column sorts by them.
     addRef(label(TableOrder::F_TYPE_PAYMENT),
-           FieldRef(type, TableOrder::F_TYPE_PAYMENT, QString(), FormatingValueProperty::DISPLAY_DEFAULT, nullptr,
-                    [](const QVariant& value) -> QVariant {
-                        return TableOrder::orderTypePaymentTranlation(value.toString());
-                    }));
+           FieldRef(type, QString(), sqlRequestPayment(), FormatingValueProperty::DISPLAY_TEXT, nullptr,
+                    [](const QVariant& text) -> QVariant { return text.toString(); }));
     FieldRef status(type, TableOrder::F_STATUT_ORDER, QString(), FormatingValueProperty::DISPLAY_DEFAULT, nullptr,
                     [](const QVariant& value) -> QVariant {
                         return TableOrder::orderStatusTranlation(TableOrder::OrderStatus(value.toInt()));

@@ -23,6 +23,9 @@ public:
     QString sqlRequestFullname() const;
     // The order's total paid in its own currency's decimals (see initViewColumns).
     QString sqlRequestTotalPaid() const;
+    // The order's payment in the words shown for its code (the code itself when it has none),
+    // which the list sorts by.
+    QString sqlRequestPayment() const;
 
 public slots:
     // Asks first (naming how many orders and what goes with them); removes only on an explicit Yes.

@@ -188,6 +188,11 @@ QString TableOrder::orderStatusTranlation(OrderStatus status)
     return QCoreApplication::translate("TableOrder", "Unknown status (%1)").arg(value);
 }
 
+QStringList TableOrder::paymentCodes()
+{
+    return {QStringLiteral("check"), QStringLiteral("wire"), QStringLiteral("paymentwhendelivery")};
+}
+
 QString TableOrder::orderTypePaymentTranlation(const QString& code)
 {
     if (code == QLatin1String("check"))

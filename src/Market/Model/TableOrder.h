@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include "NetSqlTable.h"
 
 #include <QColor>
@@ -55,6 +56,8 @@ public:
     static QList<OrderStatus> orderStatusWorkflout(OrderStatus current);
     static QColor orderStatusColor(OrderStatus status);
     static QString orderStatusTranlation(OrderStatus status);
+    // The codes of the payments the shop offers, each with its words (orderTypePaymentTranlation).
+    static QStringList paymentCodes();
     // Translated name of a payment type code ("check", "wire", "paymentwhendelivery").
     static QString orderTypePaymentTranlation(const QString& code);
 

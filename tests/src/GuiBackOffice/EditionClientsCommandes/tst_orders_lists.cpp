@@ -34,6 +34,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QCollator>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
@@ -91,6 +93,8 @@ private slots:
 
     void orderColumns_data();
     void orderColumns();
+    void paymentSortsByItsWords_data();
+    void paymentSortsByItsWords();
     void creationDates_data();
     void creationDates();
     void customerColumns_data();
@@ -260,6 +264,53 @@ void TestOrdersLists::orderColumns()
              cells);
     QCOMPARE(cell(2, Qt::ForegroundRole).value<QColor>(), TableOrder::orderStatusColor(TableOrder::OrderStatus(status)));
     QCOMPARE(cell(3).toString(), identifier);
+}
+
+void TestOrdersLists::paymentSortsByItsWords_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("numbers");
+    QTest::addRow("payment") << 1 << false;
+    QTest::addRow("total amount") << 6 << true;
+}
+
+// The payment column sorts by the words it shows, in the user's locale, not by the payment's
+// code ("check" < "paymentwhendelivery" < "wire" read Cheque, Payment on delivery, Bank transfer);
+// the total amount by the amount each order shows.
+void TestOrdersLists::paymentSortsByItsWords()
+{
+    QFETCH(int, column);
+    QFETCH(bool, numbers);
+    mOrders->setSearchText(QString());
+    QTableView* table = mOrders->dbView()->tableView();
+    DBViewModel* rows = mOrders->dbView()->model();
+    QHeaderView* header = table->horizontalHeader();
+    // Scrolled to, as the merchant does with the list's bar.
+    table->scrollTo(rows->index(0, column));
+    const QPoint section(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        for (int click = 0; click < 2 && (header->sortIndicatorSection() != column || header->sortIndicatorOrder() != order);
+             ++click)
+            QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section));
+        QCOMPARE(header->sortIndicatorOrder(), order);
+        QTRY_VERIFY(!rows->isReading());
+        QStringList shown;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            shown << rows->data(rows->index(row, column)).toString();
+        QVERIFY(numbers || (shown.contains(QStringLiteral("Bank transfer")) && shown.contains(QStringLiteral("Cheque"))));
+        QStringList sorted = shown;
+        QCollator collator;
+        collator.setNumericMode(true);
+        const auto before = [&](const QString& a, const QString& b) {
+            if (numbers && !a.isEmpty() && !b.isEmpty())
+                return a.toDouble() < b.toDouble();
+            return collator.compare(a, b) < 0;
+        };
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
+            return order == Qt::AscendingOrder ? before(a, b) : before(b, a);
+        });
+        QCOMPARE(shown, sorted);
+    }
 }
 
 void TestOrdersLists::creationDates_data()
