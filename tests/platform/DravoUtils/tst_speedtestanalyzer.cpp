@@ -20,7 +20,14 @@ void TestSpeedTestAnalyzer::marksTimeEachStep()
 {
     SpeedTestAnalyzer speed(QStringLiteral("speed_analyzer product"));
     speed.setEnabled(false);
-    QCOMPARE(speed.text(), QStringLiteral("speed_analyzer product: %1 ms").arg(speed.elapsed()));
+    // The text's time is read between the two: a millisecond may pass between them.
+    const qint64 from = speed.elapsed();
+    const QString first = speed.text();
+    const qint64 to = speed.elapsed();
+    bool told = false;
+    for (qint64 ms = from; ms <= to; ++ms)
+        told = told || first == QStringLiteral("speed_analyzer product: %1 ms").arg(ms);
+    QVERIFY2(told, qPrintable(first));
     speed.mark(QStringLiteral("preTraitment"));
     QThread::msleep(30);
     speed.mark(QStringLiteral("sendRequest"));
