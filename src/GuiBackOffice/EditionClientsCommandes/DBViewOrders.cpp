@@ -12,6 +12,7 @@
 #include "MarketDatabaseModel.h"
 #include "MessageBoxDravo.h"
 #include "ModelViewIndexDef.h"
+#include "SqliteDialect.h"
 #include "NetSqlDatabase.h"
 #include "TableCustomer.h"
 #include "TableOrder.h"
@@ -56,15 +57,12 @@ QString DBViewOrders::sqlRequestPayment() const
     const Field* payment = orders ? orders->getField(TableOrder::F_TYPE_PAYMENT) : nullptr;
     if (!payment)
         return QString();
-    // Codes and words as SQL literals: a quote doubled.
-    const auto literal = [](QString text) {
-        return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    };
+    const SqliteDialect dialect;
     const QString code = ORDER_ALIAS + payment->sqlName();
     QString sql = QStringLiteral("select CASE ") + code;
     for (const QString& known : TableOrder::paymentCodes())
-        sql += QStringLiteral(" WHEN ") + literal(known) + QStringLiteral(" THEN ")
-            + literal(TableOrder::orderTypePaymentTranlation(known));
+        sql += QStringLiteral(" WHEN ") + dialect.literal(known) + QStringLiteral(" THEN ")
+            + dialect.literal(TableOrder::orderTypePaymentTranlation(known));
     return sql + QStringLiteral(" ELSE ") + code + QStringLiteral(" END from ") + orders->sqlName()
         + QStringLiteral(" AS the_order where ") + ORDER_ALIAS + orders->fieldId()->sqlName() + QStringLiteral(" = %id%");
 }
