@@ -10,11 +10,17 @@
 // NEXT_PAGE_TARGET_MS and the longest stall within STALL_TARGET_MS (CPU). Then, in each order,
 // select all (Ctrl+A) with its longest stall and the count the removal's question says, both
 // within STALL_TARGET_MS, and the ids the removal then takes (printed).
+// Then a next page read from a cold file (the project's file dropped from the system's cache),
+// and, after the merchant looks at it READ_PAUSE_MS, the page after: the rows brought into the
+// cache meanwhile, it is read within STALL_TARGET_MS (wall). TM_BENCH_NO_WARMING=1 in the
+// environment runs the baseline: no rows brought into the cache ahead.
 #include "BenchPaint.h"
 #include "BenchProgramStart.h"
+#include "ColdFile.h"
 #include "GuiStall.h"
 #include "DBView.h"
 #include "DBViewModel.h"
+#include "LocalSqlDatabase.h"
 #include "ProjectShop.h"
 
 #include <QApplication>
@@ -38,6 +44,8 @@
 const double FIRST_PAGE_TARGET_MS = 2000;
 const double NEXT_PAGE_TARGET_MS = 50;
 const double STALL_TARGET_MS = 200;
+const int READ_PAUSE_MS = 1000;
+
 
 inline double threadCpuMs()
 {
@@ -91,7 +99,10 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
         return values.isEmpty() ? -1.0 : values.at(values.size() / 2);
     };
     bool met = true;
-    std::printf("sorted by each column (header clicked, ascending), then %d next pages: wall ms (CPU ms)\n", pages);
+    const bool warming = !qEnvironmentVariableIsSet("TM_BENCH_NO_WARMING");
+    DBViewModel::setWarming(warming);
+    std::printf("sorted by each column (header clicked, ascending), then %d next pages: wall ms (CPU ms)%s\n", pages,
+                warming ? "" : "; baseline: no rows brought into the cache ahead");
     GuiStall stall;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
@@ -116,10 +127,13 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
                 },
                 firstWall, firstCpu);
         }
-        QVector<double> nextWall, nextCpu;
-        for (int page = 0; page < pages && model->canFetchMore(QModelIndex()); ++page) {
+        // The table scrolled to the end of the rows read, timed until the next page is read and
+        // painted; false when there is none. With the bytes read from the disk meanwhile.
+        const auto nextPage = [&](double& wall, double& cpu, qint64& read) {
             const int before = model->fetchedRowCount();
-            double wall = -1, cpu = -1;
+            if (!model->canFetchMore(QModelIndex()))
+                return false;
+            const qint64 readBefore = threadReadBytes();
             timeBoth(
                 [&]() {
                     QScrollBar* bar = table->verticalScrollBar();
@@ -128,13 +142,28 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
                     waitForPaint(counter);
                 },
                 wall, cpu);
-            if (model->fetchedRowCount() <= before)
+            read = readBefore < 0 ? -1 : threadReadBytes() - readBefore;
+            return model->fetchedRowCount() > before;
+        };
+        QVector<double> nextWall, nextCpu;
+        for (int page = 0; page < pages; ++page) {
+            double wall = -1, cpu = -1;
+            qint64 read = -1;
+            if (!nextPage(wall, cpu, read))
                 break;
             nextWall << wall;
             nextCpu << cpu;
         }
         stall.stop();
         const double stallWall = stall.longestWallMs(), stallCpu = stall.longestCpuMs();
+
+        // A page from a cold file, then the page after it once the merchant has looked at it.
+        double coldWall = -1, coldCpu = -1, afterWall = -1, afterCpu = -1;
+        qint64 coldRead = -1, afterRead = -1;
+        dropFromCache(model->database()->filePath());
+        nextPage(coldWall, coldCpu, coldRead);
+        QTest::qWait(READ_PAUSE_MS);
+        nextPage(afterWall, afterCpu, afterRead);
 
         // Select all (Ctrl+A) until every row is selected, then the selection's ids (what a
         // question about the selected rows asks for).
@@ -168,7 +197,8 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
         const bool firstMet = firstWall >= 0 && firstWall <= FIRST_PAGE_TARGET_MS;
         const bool nextMet = !nextCpu.isEmpty() && slowestCpu <= NEXT_PAGE_TARGET_MS;
         const bool stallMet = stallCpu <= STALL_TARGET_MS;
-        met = met && firstMet && nextMet && stallMet;
+        const bool afterMet = afterWall >= 0 && afterWall <= STALL_TARGET_MS;
+        met = met && firstMet && nextMet && stallMet && afterMet;
         std::printf("  %-24s first page %8.1f (%7.1f) %-6s  next page median %6.1f (%5.1f), slowest %6.1f (%5.1f) of %d %-6s"
                     "  longest stall %6.1f (%5.1f) %s\n",
                     qPrintable(title.isEmpty() ? QStringLiteral("column %1").arg(column) : title), firstWall, firstCpu,
@@ -178,10 +208,14 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
                     " %-6s  the removal's ids %6.1f (%5.1f)\n",
                     "", allWall, allCpu, stall.longestWallMs(), stall.longestCpuMs(), selected, countWall, countCpu,
                     verdict(allMet), idsWall, idsCpu);
+        std::printf("  %-24s from a cold file: next page %6.1f (%5.1f), %lld KiB from the disk; %d ms later, the page after"
+                    " %6.1f (%5.1f), %lld KiB from the disk %s\n",
+                    "", coldWall, coldCpu, coldRead < 0 ? -1LL : (long long)(coldRead / 1024), READ_PAUSE_MS, afterWall,
+                    afterCpu, afterRead < 0 ? -1LL : (long long)(afterRead / 1024), verdict(afterMet));
     }
     std::printf("targets: every column's first page <= %.0f ms (wall), slowest next page <= %.0f ms (CPU), longest GUI "
-                "stall <= %.0f ms (CPU) %s\n",
-                FIRST_PAGE_TARGET_MS, NEXT_PAGE_TARGET_MS, STALL_TARGET_MS, met ? "met" : "MISSED");
+                "stall <= %.0f ms (CPU), the page after a cold one <= %.0f ms (wall) %s\n",
+                FIRST_PAGE_TARGET_MS, NEXT_PAGE_TARGET_MS, STALL_TARGET_MS, STALL_TARGET_MS, met ? "met" : "MISSED");
     std::fflush(stdout);
     return met;
 }

@@ -30,8 +30,10 @@
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -176,7 +178,14 @@ QString placeholders(int count)
     return *made.insert(count, text);
 }
 
+std::atomic<bool> gWarming {true};
+
 } // namespace
+
+void DBViewModel::setWarming(bool on)
+{
+    gWarming = on;
+}
 
 DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -193,6 +202,9 @@ void DBViewModel::releaseDatabase()
     ListIdReader::cancel(mReading);
     mReading.reset();
     mRead.reset();
+    ListIdReader::cancel(mWarming);
+    mWarming.reset();
+    mWarmStatements.clear();
     beginResetModel();
     forgetRows();
     mTotal = 0;
@@ -207,12 +219,14 @@ void DBViewModel::releaseDatabase()
 DBViewModel::~DBViewModel()
 {
     ListIdReader::cancel(mReading);
+    ListIdReader::cancel(mWarming);
 }
 
 void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
 {
     beginResetModel();
     mDef = def;
+    mWarmStatements.clear();
     mPlaced.clear();
     mPlacedFor.reset();
     forgetRows();
@@ -278,6 +292,7 @@ bool DBViewModel::buildBase()
     if (mRequester->database() != mDatabase)
         mRequester->initRequest(mDatabase, mRequester->synchroContext(), mDef, mRequester->restrictIds());
     Errorable error;
+    mWarmStatements.clear();
     if (!mRequester->buildListSql(mType, mProperties, mBase, &error))
         return fail(error.errorMessage());
     mBaseValid = true;
@@ -348,6 +363,8 @@ bool DBViewModel::readFirstPage(bool reload)
     const bool finishesReload = reload || (mReading && mReadingReload);
     ListIdReader::cancel(mReading);
     mReading.reset();
+    ListIdReader::cancel(mWarming);
+    mWarming.reset();
     bool ok = false;
     {
         const QScopedValueRollback<bool> fetching(mFetching, true);
@@ -500,7 +517,8 @@ QString DBViewModel::orderByExpression() const
         + (text ? QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION) : QString());
 }
 
-bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey, ListIdReader::Request* wholeRead)
+bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey, ListIdReader::Request* wholeRead,
+                              QVector<ListIdReader::Statement>* readSteps)
 {
     if (!mBaseValid)
         return false;
@@ -569,6 +587,17 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
         if (step.byKey)
             sql += order + direction + QStringLiteral(", ");
         sql += id + direction + QStringLiteral(" LIMIT ?");
+        if (readSteps) {
+            // Read on another connection: the keyword search's matches are on this one alone.
+            if (sql.contains(TableFTS_Match::TABLE_NAME)) {
+                readSteps->clear();
+                return true;
+            }
+            QVariantList values = filterValues(withLocalized);
+            values << step.values << limit;
+            readSteps->append({sql, values});
+            continue;
+        }
         QSqlQuery* query = statement(sql);
         if (!query)
             return fail(mLastError);
@@ -617,6 +646,10 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                 if (wholeRead) {
                     *wholeRead = request;
                     return true;
+                }
+                if (gWarming && !mAllIdsWanted && limit > 0) {
+                    request.warmStatements = mWarmStatements.values().toVector();
+                    request.warmRows = limit;
                 }
                 return readAllIds(request, limit, ids);
             }
@@ -698,6 +731,7 @@ bool DBViewModel::readAllIds(const ListIdReader::Request& request, int limit, QV
         mRead.reset();
         job = std::make_shared<ListIdReader::Job>();
         job->request = request;
+        job->request.warmRows = 0;
         ListIdReader::read(*job, false);
     } else {
         mRead.reset();
@@ -739,6 +773,8 @@ bool DBViewModel::fetchPage()
     keepRows(first, std::move(rows));
     if (mTotal < 0 && ids.size() < limit)
         mTotal = mIds.size();
+    mLastPageRead = first / PAGE_SIZE;
+    warmFrom(mIds.size());
     return true;
 }
 
@@ -890,6 +926,9 @@ const DBViewModel::Row* DBViewModel::rowAt(int row) const
         }
         mPages.insert(page, rows);
         kept = mPages.constFind(page);
+        // The pages next in the direction the list is scrolled in.
+        self->warmFrom(page >= mLastPageRead ? first + PAGE_SIZE : qMax(0, page - WARM_PAGES) * PAGE_SIZE);
+        self->mLastPageRead = page;
     }
     return &kept->at(row - page * PAGE_SIZE);
 }
@@ -939,15 +978,14 @@ bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
         }
     }
     const QStringList custom = mRequester ? mRequester->customSelectFields(mType) : QStringList();
-    auto buildSql = [&](bool withCustom) {
+    auto buildHead = [&](bool withCustom) {
         QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "));
         if (withCustom && !custom.isEmpty())
             sql += QStringLiteral(", ") + custom.join(QStringLiteral(", "));
         sql += QStringLiteral(" FROM ") + main->sqlName();
         if (localized)
             sql += mBase.localizedJoin;
-        sql += QStringLiteral(" WHERE ") + mBase.mainIdColumn + QStringLiteral(" IN (")
-            + placeholders(slotCount) + QStringLiteral(")");
+        sql += QStringLiteral(" WHERE ") + mBase.mainIdColumn + QStringLiteral(" IN (");
         return sql;
     };
     bool withCustom = !custom.isEmpty();
@@ -990,17 +1028,21 @@ bool DBViewModel::loadRows(const QVector<long long>& ids, QVector<Row>& out)
     auto run = [&]() {
         names.clear();
         read.clear();
-        QSqlQuery* query = statement(buildSql(withCustom));
+        const QString head = buildHead(withCustom);
+        QSqlQuery* query = statement(head + placeholders(slotCount) + QLatin1Char(')'));
         if (!query)
             return false;
         QVariantList values;
         values.reserve(idValues.size() + 1);
         if (localized)
             values << effectiveLangId();
+        const QVariantList before = values;
         values << idValues;
         Errorable error;
-        if (SqlSession::readRows(query, values, readRow, &error, &columnNames))
+        if (SqlSession::readRows(query, values, readRow, &error, &columnNames)) {
+            rememberWarm(QString(), head, before);
             return true;
+        }
         mLastError = error.errorMessage();
         return false;
     };
@@ -1052,9 +1094,9 @@ bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt
     }
     request.replace(QStringLiteral("%id%"), id);
     const int slotCount = idSlots(rowsAt.size());
-    const QString sql = QStringLiteral("SELECT ") + id + QStringLiteral(", (") + request + QStringLiteral(") FROM ")
-        + main->sqlName() + QStringLiteral(" AS ") + ROW + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (")
-        + placeholders(slotCount) + QStringLiteral(")");
+    const QString head = QStringLiteral("SELECT ") + id + QStringLiteral(", (") + request + QStringLiteral(") FROM ")
+        + main->sqlName() + QStringLiteral(" AS ") + ROW + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (");
+    const QString sql = head + placeholders(slotCount) + QLatin1Char(')');
     const QString earlierError = mLastError;
     QSqlQuery* query = statement(sql);
     if (!query) {
@@ -1072,7 +1114,72 @@ bool DBViewModel::runPageRequest(const FieldRef& ref, const QVector<int>& rowsAt
     for (int i = 0; i < rowsAt.size(); ++i)
         results.insert(rowsAt.at(i), byId.value(ids.at(i).toLongLong()));
     mSubRequestCount += rowsAt.size();
+    rememberWarm(ref.sqlRequest(), head, {});
     return true;
+}
+
+void DBViewModel::rememberWarm(const QString& role, const QString& head, const QVariantList& values)
+{
+    auto known = mWarmStatements.find(role);
+    if (known == mWarmStatements.end())
+        mWarmStatements.insert(role, {head, values});
+    else if (known->sql != head || known->values != values)
+        *known = {head, values};
+}
+
+bool DBViewModel::isWarming() const
+{
+    return mWarmPosted || (mWarming && !ListIdReader::wait(mWarming, 0));
+}
+
+void DBViewModel::warmFrom(int row)
+{
+    if (!gWarming || row < 0)
+        return;
+    mWarmFrom = row;
+    if (mWarmPosted)
+        return;
+    mWarmPosted = true;
+    QTimer::singleShot(0, this, [this]() {
+        mWarmPosted = false;
+        startWarming();
+    });
+}
+
+void DBViewModel::startWarming()
+{
+    const int from = mWarmFrom;
+    mWarmFrom = -1;
+    if (from < 0 || !mBaseValid || !mDatabase || mReading || mFetching || mWarmStatements.isEmpty())
+        return;
+    ListIdReader::Request request;
+    request.database = mDatabase;
+    request.warmStatements = mWarmStatements.values().toVector();
+    request.warmRows = WARM_PAGES * PAGE_SIZE;
+    // The ids known (fetched, or every id read), the rows whose values are kept left out.
+    for (int row = from; row < from + request.warmRows; ++row) {
+        const int page = row / PAGE_SIZE;
+        auto kept = mPages.constFind(page);
+        if (kept != mPages.constEnd() && row - page * PAGE_SIZE < kept->size())
+            continue;
+        if (row < mIds.size())
+            request.warmIds << mIds.at(row);
+        else if (mSortedIdsRead && row < mSortedIds.size())
+            request.warmIds << mSortedIds.at(row);
+        else
+            break;
+    }
+    if (request.warmIds.isEmpty()) {
+        // The next rows by key, read there.
+        if (from != mIds.size() || mSortedIdsRead || (mTotal >= 0 && from >= mTotal))
+            return;
+        QVector<long long> none;
+        QVariant key = mLastKey;
+        if (!readNextIds(request.warmRows, none, key, nullptr, &request.warmSteps) || request.warmSteps.isEmpty())
+            return;
+    }
+    ListIdReader::cancel(mWarming);
+    mWarming = ListIdReader::warm(request);
 }
 
 void DBViewModel::runRequests(QVector<Row>& rows)
@@ -1486,6 +1593,8 @@ void DBViewModel::fetchMore(const QModelIndex& parent)
     if (mTotal < 0 && ids.size() < limit)
         mTotal = mIds.size();
     endInsertRows();
+    mLastPageRead = first / PAGE_SIZE;
+    warmFrom(mIds.size());
 }
 
 void DBViewModel::sort(int column, Qt::SortOrder order)

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QLocale>
+#include <QMap>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QStringList>
@@ -44,6 +45,13 @@ class LocalSqlDatabase;
 // rows shown stay (readingChanged()) until the ids come, and a newer reload or sort supersedes
 // it. The other requests run on the calling (GUI) thread. requestFinished() is emitted once a
 // reload's first page is in.
+//
+// The rows to be shown next (the WARM_PAGES pages after the last one read, or before it when the
+// list is scrolled up) are brought into the file's cache on a thread of their own
+// (ListIdReader::warm): the statements of their values, as last run on the list's connection, run
+// there for their ids (those read, or read there by the next page's statements), and their rows
+// are let go. Their reads on the list's connection then wait for no disk. A sort read on the
+// reading thread brings its first page in the same way.
 class DBViewModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -58,6 +66,13 @@ public:
     // SMALL_READ_WAIT_MS): it never shows that it reads.
     static constexpr int FEW_ROWS = 20000;
     static constexpr int SMALL_READ_WAIT_MS = 10000;
+    // Pages brought into the file's cache ahead of the rows read.
+    static constexpr int WARM_PAGES = 2;
+    // Whether lists bring the rows to be shown next into the file's cache (on by default; off
+    // for a benchmark's baseline).
+    static void setWarming(bool on);
+    // Whether rows are being brought into the file's cache (or are to be).
+    bool isWarming() const;
     // Data roles beyond Qt's.
     enum Roles { DocumentIdRole = Qt::UserRole + 1, ValueRole };
 
@@ -200,8 +215,11 @@ private:
     // `lastKey` (then the key of the last one read).
     // With `wholeRead`, nothing is read: it is given the reading thread's request for every
     // id in the list's order.
+    // With `readSteps`, nothing is read either: it is given the statements that read the ids (each
+    // with all its values), for a warming; none when they read this connection's own tables.
     bool readNextIds(int limit, QVector<long long>& ids, QVariant& lastKey,
-                     ListIdReader::Request* wholeRead = nullptr);
+                     ListIdReader::Request* wholeRead = nullptr,
+                     QVector<ListIdReader::Statement>* readSteps = nullptr);
     // Takes every id `job` read in the list's order, the rows not fetched yet added.
     void takeAllIds(ListIdReader::Job& job);
     // Whether the first page's statement `sql` (sorted by a key, then the id) sorts its rows in
@@ -257,6 +275,14 @@ private:
     // The documents owning the localized rows `ids`; false when one of those is gone or can't
     // be read.
     bool ownersOfTexts(const QVector<long long>& ids, QVector<long long>& owners);
+    // The rows from `row` on are to be brought into the file's cache (once the event loop runs).
+    void warmFrom(int row);
+    // Starts the warming of the rows asked for by warmFrom (the rows whose values are kept left
+    // out), superseding the one running.
+    void startWarming();
+    // Remembers a statement reading a page's values for warmings (`role`: empty for the rows, a
+    // column's request for its results); `head` ends with "IN (".
+    void rememberWarm(const QString& role, const QString& head, const QVariantList& values);
     // Empties the model and forgets its database (which is closing).
     void releaseDatabase();
     // Empties the model, freeing its rows once the event loop has painted what replaces them.
@@ -324,4 +350,11 @@ private:
     bool mWaiting = false;
     bool mReadingShown = false;
     QString mLastError;
+    // The statements reading a page's values, as last run, by role (rememberWarm).
+    QMap<QString, ListIdReader::Statement> mWarmStatements;
+    // The first row to warm (-1: none), a warming posted, the page read last, the warming running.
+    int mWarmFrom = -1;
+    bool mWarmPosted = false;
+    int mLastPageRead = -1;
+    ListIdReader::Handle mWarming;
 };

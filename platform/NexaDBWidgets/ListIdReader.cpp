@@ -103,7 +103,7 @@ private:
             }
             job->finished = true;
             mDone.notify_all();
-            if (job->cancelled || mStopping || !QCoreApplication::instance())
+            if (job->cancelled || mStopping || !QCoreApplication::instance() || !delivery.done)
                 continue;
             // Delivered in the main thread's event loop, to a receiver still there.
             QMetaObject::invokeMethod(
@@ -129,6 +129,13 @@ private:
 };
 
 Reader& reader()
+{
+    static Reader instance;
+    return instance;
+}
+
+// Warmings run apart from the reads of ids.
+Reader& warmer()
 {
     static Reader instance;
     return instance;
@@ -347,25 +354,44 @@ struct KeyedIds
 
 } // namespace
 
-ListIdReader::Handle ListIdReader::start(const Request& request, QObject* receiver,
-                                         std::function<void(const Handle&)> done)
+namespace {
+
+// A database closing first stops the reads on it (its connections then close).
+void stopReadsOnClosing()
 {
-    // A database closing first stops the reads on it (its connections then close).
     static const bool stopsOnClosing = [] {
         QObject::connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::databaseClosing,
-                         [](const LocalSqlDatabase* database) { stopReading(database); });
+                         [](const LocalSqlDatabase* database) { ListIdReader::stopReading(database); });
         return true;
     }();
     Q_UNUSED(stopsOnClosing);
+}
+
+} // namespace
+
+ListIdReader::Handle ListIdReader::start(const Request& request, QObject* receiver,
+                                         std::function<void(const Handle&)> done)
+{
+    stopReadsOnClosing();
     auto job = std::make_shared<Job>();
     job->request = request;
     reader().queue(job, receiver, std::move(done));
     return job;
 }
 
+ListIdReader::Handle ListIdReader::warm(const Request& request)
+{
+    stopReadsOnClosing();
+    auto job = std::make_shared<Job>();
+    job->request = request;
+    job->warmOnly = true;
+    warmer().queue(job, nullptr, nullptr);
+    return job;
+}
+
 bool ListIdReader::wait(const Handle& job, int msec)
 {
-    return job && reader().wait(job, msec);
+    return job && (job->warmOnly ? warmer() : reader()).wait(job, msec);
 }
 
 void ListIdReader::cancel(const Handle& job)
@@ -382,6 +408,7 @@ void ListIdReader::setRowsPerPart(long long rows)
 void ListIdReader::stopReading(const LocalSqlDatabase* database)
 {
     reader().stop(database);
+    warmer().stop(database);
 }
 
 namespace {
@@ -445,6 +472,63 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
     return error.isEmpty();
 }
 
+// Runs `job`'s warm statements for its first warmRows `ids` (read by its warm steps when none are
+// given), on the calling thread's connection (closed after when `closeConnection`). Their rows
+// are stepped through and let go: SQLite reads their pages, which the file's cache then holds.
+void warmRows(ListIdReader::Job& job, QVector<long long> ids, bool closeConnection)
+{
+    const ListIdReader::Request& request = job.request;
+    const int wanted = request.warmRows;
+    {
+        QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
+        sqlite3* sqlite = SqliteQueryMultiThread::handle(db);
+        if (sqlite && wanted > 0 && !request.warmStatements.isEmpty()) {
+            sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
+            for (const ListIdReader::Statement& step : request.warmSteps) {
+                if (!ids.isEmpty() || job.cancelled)
+                    break;
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                if (!query.prepare(step.sql))
+                    continue;
+                SqlRowReader rows(&query);
+                if (rows.exec(step.values)) {
+                    while (ids.size() < wanted && rows.next())
+                        ids << rows.integer(0);
+                }
+            }
+            if (ids.size() > wanted)
+                ids.resize(wanted);
+            for (int from = 0; from < ids.size() && !job.cancelled; from += ListIdReader::WARM_CHUNK) {
+                const int count = qMin(ListIdReader::WARM_CHUNK, ids.size() - from);
+                QString marks;
+                marks.reserve(3 * count);
+                for (int i = 0; i < count; ++i)
+                    marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+                for (const ListIdReader::Statement& statement : request.warmStatements) {
+                    if (job.cancelled)
+                        break;
+                    QSqlQuery query(db);
+                    query.setForwardOnly(true);
+                    if (!query.prepare(statement.sql + marks + QLatin1Char(')')))
+                        continue;
+                    QVariantList values = statement.values;
+                    for (int i = from; i < from + count; ++i)
+                        values << ids.at(i);
+                    SqlRowReader rows(&query);
+                    if (rows.exec(values)) {
+                        while (rows.next()) {
+                        }
+                    }
+                }
+            }
+            sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
+        }
+    }
+    if (closeConnection)
+        SqliteQueryMultiThread::closeThreadConnexion(request.database);
+}
+
 // The parts to read `request` in and the bounds of its main ids: one part where its ids span
 // few rows or no statement reads by parts.
 int partsOf(ListIdReader::Job& job, long long& low, long long& high, QString& error)
@@ -470,6 +554,15 @@ int partsOf(ListIdReader::Job& job, long long& low, long long& high, QString& er
 void ListIdReader::read(Job& job, bool closeConnection)
 {
     const Request& request = job.request;
+    if (job.warmOnly) {
+        warmRows(job, request.warmIds, closeConnection);
+        job.ok = !job.cancelled;
+        return;
+    }
+    // The first rows' values are read next by the list: brought into the cache here, the list
+    // then reads them without waiting for the disk.
+    const bool warmsAfter = request.warmRows > 0 && !request.warmStatements.isEmpty();
+    const bool closeAfterRead = closeConnection && !warmsAfter;
     KeyedIds keyed;
     QVector<long long> ids;
     QString error;
@@ -477,10 +570,10 @@ void ListIdReader::read(Job& job, bool closeConnection)
     long long high = -1;
     const int parts = partsOf(job, low, high, error);
     if (!error.isEmpty()) {
-        if (closeConnection)
+        if (closeAfterRead)
             SqliteQueryMultiThread::closeThreadConnexion(request.database);
     } else if (parts <= 1) {
-        readRows(job, request.sql, request.values, closeConnection, keyed, ids, error);
+        readRows(job, request.sql, request.values, closeAfterRead, keyed, ids, error);
     } else {
         // Each part reads the ids in [from, to), the last up to the highest; the parts' rows
         // then go together unsorted.
@@ -504,7 +597,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
         }
         // Each part keys its texts where it read them (few texts shared by many rows are
         // ranked once, after).
-        if (readRows(job, request.partSql, range(0), closeConnection, keyed, ids, error) && !keyed.fewTexts())
+        if (readRows(job, request.partSql, range(0), closeAfterRead, keyed, ids, error) && !keyed.fewTexts())
             keyed.makeRun(request.locale);
         for (std::thread& thread : threads)
             thread.join();
@@ -521,5 +614,12 @@ void ListIdReader::read(Job& job, bool closeConnection)
     } else {
         job.ids = request.byKey ? keyed.sorted(request.locale, request.descending) : std::move(ids);
         job.ok = true;
+    }
+    if (warmsAfter) {
+        warmRows(job, job.ok ? job.ids.mid(0, request.warmRows) : QVector<long long>(), closeConnection);
+        if (job.cancelled) {
+            job.ok = false;
+            job.error = QStringLiteral("cancelled");
+        }
     }
 }

@@ -20,6 +20,13 @@ class LocalSqlDatabase;
 class ListIdReader
 {
 public:
+    // A statement a warming runs for some of a list's rows: `sql` ends with "IN (", to which the
+    // rows' ids' placeholders and ")" are added; `values` are bound before the ids.
+    struct Statement
+    {
+        QString sql;
+        QVariantList values;
+    };
     struct Request
     {
         const LocalSqlDatabase* database = nullptr;
@@ -37,6 +44,14 @@ public:
         // by parts of its ids, each on a thread and a connection of its own.
         QString partSql;
         QString boundsSql;
+        // Rows brought into the file's cache once their ids are read, so that the list's own
+        // reads of their values wait for no disk: `warmStatements` run (their rows let go) for
+        // the first `warmRows` ids read. A warming alone (warm()) takes the ids of `warmIds`, or
+        // reads them by `warmSteps` (statements with all their values) in turn.
+        QVector<Statement> warmStatements;
+        int warmRows = 0;
+        QVector<long long> warmIds;
+        QVector<Statement> warmSteps;
     };
     struct Job
     {
@@ -49,14 +64,20 @@ public:
         // Finished (under the reader's lock); taken by its receiver (GUI thread only).
         bool finished = false;
         bool taken = false;
+        bool warmOnly = false;
     };
     using Handle = std::shared_ptr<Job>;
 
     // Queues `request`; once read, `done` runs in the event loop of the program's main thread
     // with the job, unless `receiver` is gone or the job was cancelled or taken meanwhile.
     static Handle start(const Request& request, QObject* receiver, std::function<void(const Handle&)> done);
+    // Queues a warming of rows (Request::warmStatements) on a thread of its own, so that it never
+    // delays a read of ids; nothing is delivered.
+    static Handle warm(const Request& request);
     // Waits at most `msec` for `job`; true when it has finished.
     static bool wait(const Handle& job, int msec);
+    // Ids a warming runs a statement for at once.
+    static constexpr int WARM_CHUNK = 128;
     // The job stops (its result is never delivered).
     static void cancel(const Handle& job);
     // Cancels the jobs on `database` and waits until none of them runs.

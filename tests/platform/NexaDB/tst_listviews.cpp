@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "ColdFile.h"
 #include "ColumnDef.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -205,6 +206,8 @@ private slots:
     void headerSortPagesDownByIndex_data();
     void headerSortPagesDownByIndex();
     void computedTextSortsInUserLocale();
+    void nextPagesComeFromTheCache_data();
+    void nextPagesComeFromTheCache();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -218,6 +221,8 @@ private:
     QTemporaryDir mDir;
     ListModel mModel;
     std::unique_ptr<LocalSqlDatabase> mDb;
+    // Many items on a file of their own, larger than the connection's page cache.
+    std::unique_ptr<LocalSqlDatabase> mManyDb;
     long long mLang1 = -1;
     long long mLang2 = -1;
     QMap<QString, long long> mIds; // by reference
@@ -261,6 +266,8 @@ void TestListViews::initTestCase()
 void TestListViews::cleanupTestCase()
 {
     GlobalNexaDBEventDispatcher::setCurrentIdLang(-1);
+    if (mManyDb)
+        mManyDb->close();
     mDb->close();
 }
 
@@ -1279,6 +1286,94 @@ void TestListViews::computedTextSortsInUserLocale()
             shown << model->index(row, 0).data().toString();
         QCOMPARE(shown, expected);
     }
+}
+
+void TestListViews::nextPagesComeFromTheCache_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("warming");
+    QTest::newRow("sorted by reference, every id read") << int(COL_REFERENCE) << true;
+    // The same page read without: from the disk.
+    QTest::newRow("sorted by reference, nothing warmed") << int(COL_REFERENCE) << false;
+}
+
+// The merchant pages down a list of a file gone cold: the page read then waits for the disk, but
+// the pages after it are brought into the system's cache meanwhile, and reading them on the GUI
+// thread reads nothing from the disk.
+void TestListViews::nextPagesComeFromTheCache()
+{
+    QFETCH(int, column);
+    QFETCH(bool, warming);
+    DBViewModel::setWarming(warming);
+    const auto warmingOn = qScopeGuard([] { DBViewModel::setWarming(true); });
+    if (!mManyDb) {
+        mManyDb.reset(new LocalSqlDatabase(mDir.filePath("many.db"), &mModel));
+        Errorable error;
+        QVERIFY2(mManyDb->open(true, &error) && mManyDb->updateSchema(&error), qPrintable(error.errorMessage()));
+        NetSqlRecord lang(mModel.getNsTable(TableLang::TABLE_NAME), mManyDb.get());
+        lang.setValue(TableLang::F_LANG_CODE, QString("fr-fr"));
+        QVERIFY(lang.saveAndMarkAsUpdated());
+        QCOMPARE(lang.sqlId(), mLang1);
+        // Items in random order of reference, each with a note no column shows that spreads them
+        // over the file.
+        const NetSqlTable* item = mModel.getNsTable("item");
+        const NetSqlTableLocalized* localized = mModel.getNsTableLocalized("item");
+        QSqlQuery query(mManyDb->database());
+        QVERIFY(query.exec("BEGIN"));
+        QVERIFY2(query.exec(QString("INSERT INTO %1 (%2, %3, %4) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                    "FROM n WHERE i < 20000) SELECT hex(randomblob(6)), 1, hex(randomblob(200)) FROM n")
+                                .arg(item->sqlName(), item->getField("reference")->sqlName(),
+                                     item->getField("stock_enabled")->sqlName(), item->getField("note")->sqlName())),
+                 qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec(QString("INSERT INTO %1 (%2, %3, %4) SELECT %5, %6, 'Item ' || %5 FROM %7")
+                                .arg(localized->sqlName(), localized->foreignKeyOnTable("item")->sqlName(),
+                                     localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlName(),
+                                     localized->getField("loc_name")->sqlName(), item->syncId()->sqlName())
+                                .arg(mLang1)
+                                .arg(item->sqlName())),
+                 qPrintable(query.lastError().text()));
+        QVERIFY(query.exec("COMMIT"));
+    }
+    std::unique_ptr<ItemsView> view(new ItemsView(mManyDb.get()));
+    view->resize(800, 400);
+    view->initializeDocView();
+    QVERIFY(showOnScreen(view.get()));
+    QTableView* table = view->dbView()->tableView();
+    DBViewModel* model = view->dbView()->model();
+    QHeaderView* header = table->horizontalHeader();
+    const QPoint section(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section));
+    QCOMPARE(header->sortIndicatorSection(), column);
+    QTRY_VERIFY(!model->isReading());
+    QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(model->index(0, COL_REFERENCE)).center()));
+    QTRY_VERIFY(table->hasFocus());
+    const auto pageDownTo = [&](int rows) {
+        for (int press = 0; press < 100 && model->fetchedRowCount() < rows; ++press) {
+            if (!merchantKey(Qt::Key_PageDown))
+                return false;
+        }
+        QCoreApplication::processEvents();
+        return model->fetchedRowCount() >= rows;
+    };
+
+    // The file gone cold, from the system's cache and from the list's connection's.
+    QTRY_VERIFY(!model->isWarming());
+    dropFromCache(mManyDb->filePath());
+    QSqlQuery shrink(mManyDb->database());
+    QVERIFY(shrink.exec("PRAGMA shrink_memory"));
+    QVERIFY(pageDownTo(2 * DBViewModel::PAGE_SIZE));
+    QTRY_VERIFY_WITH_TIMEOUT(!model->isWarming(), 30000);
+    const qint64 before = threadReadBytes();
+    QVERIFY2(before >= 0, "the system tells no thread's reads from the disk");
+    QVERIFY(pageDownTo(3 * DBViewModel::PAGE_SIZE));
+    const qint64 read = threadReadBytes() - before;
+    if (warming)
+        QCOMPARE(read, 0);
+    else
+        QVERIFY2(read > 0, "the page was read from the system's cache: the file stayed there");
+    QCOMPARE(danglingRowsOf(mManyDb.get()), QStringList());
 }
 
 TM_REGISTER_TEST(TestListViews);
