@@ -52,7 +52,9 @@ int ThreadWorkerDialog::exec(QMap<QString, QVariant>& args, const ThreadWorker::
     }
     mProgressTexts.clear();
     mProgressDetails.clear();
-    mLabelText->clear();
+    // Until the work tells its progress, the box says what it does in its own words too: not
+    // every window manager shows the title.
+    mLabelText->setText(windowTitle());
     mLabelDetail->clear();
 
     ThreadWorker worker(args, function);

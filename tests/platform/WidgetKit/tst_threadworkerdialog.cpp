@@ -3,6 +3,7 @@
 #include "ThreadWorkerDialog.h"
 
 #include <QAtomicInt>
+#include <QLabel>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,8 +59,13 @@ void TestThreadWorkerDialog::cannotBeClosedWhileRunning()
     ThreadWorkerDialog dialog(nullptr, "Busy");
     QAtomicInt release(0);
     bool stayedOpen = false;
+    QStringList shown;
     // While the task waits, the user presses Escape and closes the window; the dialog stays.
     QTimer::singleShot(50, &dialog, [&]() {
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                shown << label->text();
+        }
         QTest::keyClick(&dialog, Qt::Key_Escape);
         dialog.close();
         dialog.reject();
@@ -76,6 +82,8 @@ void TestThreadWorkerDialog::cannotBeClosedWhileRunning()
         map["finished"] = true;
     });
     QVERIFY(stayedOpen);
+    // Before any progress, the box's own words say what it does.
+    QCOMPARE(shown, QStringList{"Busy"});
     QVERIFY(args.value("finished").toBool());
     QCOMPARE(dialog.progressTexts(), QStringList{"done"});
     // Once the task is over the dialog closes normally again.
