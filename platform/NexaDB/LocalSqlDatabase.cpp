@@ -398,10 +398,14 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     }
     const QThread* caller = QThread::currentThread();
     const auto buildIndex = [this, caller, &indexError, &indexBuilt](const LongWork::Progress& progress) {
-        const QSqlDatabase db = database();
-        SqliteQueryMultiThread::stopWithLongWork(db, true);
-        const bool indexed = FullTextIndexerRequester::ensureIndex(this, &indexError, &indexBuilt, progress);
-        SqliteQueryMultiThread::stopWithLongWork(db, false);
+        bool indexed = false;
+        {
+            // Let go before the worker's connection closes: a copy still held would keep it in use.
+            const QSqlDatabase db = database();
+            SqliteQueryMultiThread::stopWithLongWork(db, true);
+            indexed = FullTextIndexerRequester::ensureIndex(this, &indexError, &indexBuilt, progress);
+            SqliteQueryMultiThread::stopWithLongWork(db, false);
+        }
         // A worker's own connection: its statements finalized, then closed.
         if (QThread::currentThread() != caller) {
             SqlSession::clearCurrentThread();

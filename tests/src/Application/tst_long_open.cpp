@@ -23,6 +23,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QMutex>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,6 +39,36 @@
 #include <csignal>
 
 namespace {
+
+// Qt's own warnings while it lives, from any thread (they go to standard error, not to the log).
+class QtWarnings
+{
+public:
+    QtWarnings() { sPrevious = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings() { qInstallMessageHandler(sPrevious); }
+    QStringList taken()
+    {
+        QMutexLocker lock(&sMutex);
+        return std::move(sTexts);
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg) {
+            QMutexLocker lock(&sMutex);
+            sTexts << text;
+        }
+        if (sPrevious)
+            sPrevious(type, context, text);
+    }
+    static QtMessageHandler sPrevious;
+    static QMutex sMutex;
+    static QStringList sTexts;
+};
+QtMessageHandler QtWarnings::sPrevious = nullptr;
+QMutex QtWarnings::sMutex;
+QStringList QtWarnings::sTexts;
 
 // Enough for the keyword index's filling to show its box for a few seconds.
 const int OPENED_PRODUCTS = 100000;
@@ -394,9 +425,13 @@ void TestLongOpen::copyOpensWithItsBoxPainted()
     manager.resize(400, 300);
     manager.show();
     QVERIFY(QTest::qWaitForWindowExposed(&manager));
+    QtWarnings warnings;
     const bool opened = ProjectShop::instance()->openProject(copy, false, &manager);
     watch.stop();
     QVERIFY2(opened, qPrintable(ProjectShop::instance()->errorMessage()));
+    // The works' connections closed once let go: none closed while still in use.
+    const QStringList warned = warnings.taken().filter(QStringLiteral("still in use"));
+    QVERIFY2(warned.isEmpty(), qPrintable(warned.join(QLatin1Char('\n'))));
 
     QVERIFY(seen.shown);
     QVERIFY2(seen.paintedGrabs >= 3, qPrintable(QStringLiteral("painted %1 times").arg(seen.paintedGrabs)));
