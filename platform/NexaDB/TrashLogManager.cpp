@@ -25,6 +25,10 @@
 #include <algorithm>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 using Reference = ForeignKeyWalker::Reference;
@@ -276,6 +280,18 @@ private:
 
 const QString ReleaseNote::PREFIX = QStringLiteral(".releasing-");
 
+// Whether a process holds the lock file at `path`: QLockFile's holder keeps a lock of the
+// system's (flock) on it from its making to its removal.
+bool isLockFileHeld(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
 } // namespace
 
 TrashLogManager::TrashLogManager(const LocalSqlDatabase* database)
@@ -369,12 +385,14 @@ int TrashLogManager::finishReleases(const QString& projectDir, const LocalSqlDat
     QStringList notes = folder.entryList(QStringList{ReleaseNote::PREFIX + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     const auto isLock = [](const QString& name) { return name.endsWith(QLatin1String(".lock")); };
     // The lock of a note never written (its process stopped between the two) goes once no
-    // process holds it: taken here, it is removed as it is let go.
+    // process holds it: taken here, it is removed as it is let go. One its process was killed as
+    // it made it names no process, and QLockFile never takes it: it goes when nobody holds it.
     for (const QString& name : qAsConst(notes)) {
         if (isLock(name) && !notes.contains(name.chopped(5))) {
             QLockFile lock(folder.filePath(name));
             lock.setStaleLockTime(0);
-            lock.tryLock(0);
+            if (!lock.tryLock(0) && !isLockFileHeld(folder.filePath(name)))
+                QFile::remove(folder.filePath(name));
         }
     }
     notes.erase(std::remove_if(notes.begin(), notes.end(), isLock), notes.end());

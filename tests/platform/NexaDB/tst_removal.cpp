@@ -575,12 +575,18 @@ void TestRemoval::lockOfANoteNeverWrittenGoes()
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QVERIFY(QFileInfo::exists(left));
+    // A process killed as it made its lock leaves it empty: no process named in it.
+    const QString empty = resources.filePath(QStringLiteral(".releasing-00112233445566778899.lock"));
+    QFile made(empty);
+    QVERIFY(made.open(QIODevice::WriteOnly));
+    made.close();
     const QString heldPath = resources.filePath(QStringLiteral(".releasing-fedcba9876543210.lock"));
     QLockFile held(heldPath);
     QVERIFY(held.tryLock(0));
 
     TrashLogManager::finishReleases(f.dir.path(), f.db.get());
     QVERIFY(!QFileInfo::exists(left));
+    QVERIFY(!QFileInfo::exists(empty));
     QVERIFY(QFileInfo::exists(heldPath));
 }
 
