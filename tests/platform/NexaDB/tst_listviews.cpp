@@ -1374,6 +1374,20 @@ void TestListViews::nextPagesComeFromTheCache()
     else
         QVERIFY2(read > 0, "the page was read from the system's cache: the file stayed there");
     QCOMPARE(danglingRowsOf(mManyDb.get()), QStringList());
+
+    // The project closed while the pages after are brought in (a quit, a SIGTERM): the warming
+    // stops, every connection closes, and the file opens again whole.
+    dropFromCache(mManyDb->filePath());
+    QVERIFY(pageDownTo(4 * DBViewModel::PAGE_SIZE));
+    mManyDb->close();
+    QVERIFY(!mManyDb->isOpen());
+    QVERIFY(!model->isWarming());
+    QCOMPARE(model->rowCount(), 0);
+    Errorable error;
+    QVERIFY2(mManyDb->open(false, &error), qPrintable(error.errorMessage()));
+    QSqlQuery check(mManyDb->database());
+    QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
+    QCOMPARE(check.value(0).toString(), QString("ok"));
 }
 
 TM_REGISTER_TEST(TestListViews);
