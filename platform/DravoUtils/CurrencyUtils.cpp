@@ -9,17 +9,47 @@
 
 #include <cmath>
 
+namespace {
+const int MAX_DECIMALS = 6;
+}
+
 QString CurrencyUtils::formatPrice(double amount, const QString& currency)
 {
-    const int decimals = currencyDecimals(currency);
-    QString text = QString::number(amount, 'f', decimals);
-    // An amount that rounds to zero shows no sign ("-0.00" would read as a debt).
-    if (text.startsWith(QLatin1Char('-')) && std::fabs(amount) < 0.5 * std::pow(10.0, -decimals))
-        text.remove(0, 1);
+    const QString text = formatAmount(amount, currencyDecimals(currency));
     const QString code = currency.trimmed();
     if (code.isEmpty())
         return text;
     return text + QLatin1Char(' ') + code;
+}
+
+QString CurrencyUtils::formatAmount(double amount, int decimals)
+{
+    const int shown = qBound(0, qMax(decimals, ownDecimals(amount)), MAX_DECIMALS);
+    QString text = QString::number(roundAmount(amount, shown), 'f', shown);
+    // An amount that rounds to zero shows no sign ("-0.00" would read as a debt).
+    if (text.startsWith(QLatin1Char('-')) && roundAmount(amount, shown) == 0.0)
+        text.remove(0, 1);
+    return text;
+}
+
+int CurrencyUtils::ownDecimals(double amount)
+{
+    if (!std::isfinite(amount))
+        return 0;
+    const QString text = QString::number(roundAmount(amount, MAX_DECIMALS), 'f', MAX_DECIMALS);
+    int decimals = MAX_DECIMALS;
+    while (decimals > 0 && text.at(text.size() - MAX_DECIMALS + decimals - 1) == QLatin1Char('0'))
+        --decimals;
+    return decimals;
+}
+
+double CurrencyUtils::roundAmount(double amount, int decimals)
+{
+    if (!std::isfinite(amount))
+        return amount;
+    const double unit = std::pow(10.0, decimals);
+    const double rounded = std::floor(std::fabs(amount) * unit + 0.5) / unit;
+    return amount < 0.0 ? -rounded : rounded;
 }
 
 QString CurrencyUtils::formatPrecisionPriceForInputLineEdit(double amount)
@@ -76,6 +106,5 @@ int CurrencyUtils::currencyDecimals(const QString& code)
 
 QString CurrencyUtils::formatAmountForInput(double amount, int decimals)
 {
-    const double unit = std::pow(10.0, decimals);
-    return StringUtils::compactNumber(std::round(amount * unit) / unit);
+    return StringUtils::compactNumber(roundAmount(amount, decimals));
 }

@@ -4,13 +4,23 @@
 #include <QStringList>
 
 // Price texts shown in lists and reports. Locale-independent so that a price reads the
-// same on every machine: "1234.50 EUR", "-3.00 EUR", "1990 JPY" (the currency's decimals,
-// two without a code, a dot, no grouping, then a space and the currency code as given; no
-// space nor code when it is empty). Only the text is rounded: amounts keep their precision.
+// same on every machine: "1234.50 EUR", "-3.00 EUR", "1990 JPY", "10.5 JPY" (the currency's
+// decimals, two without a code, or more when the amount has more, up to six; a dot, no
+// grouping, then a space and the currency code as given; no space nor code when it is empty).
+// An amount is shown as it is: it is never rounded to its currency's decimals.
 class CurrencyUtils
 {
 public:
     static QString formatPrice(double amount, const QString& currency);
+    // `amount` with `decimals` decimals, or with its own when it has more (up to six, trailing
+    // zeros left out): "19.90" and "8.383333" for 2, "10.5" for 0. A dot, no grouping.
+    static QString formatAmount(double amount, int decimals);
+    // The decimals `amount` has, up to six (what is beyond is float noise): 0 for 20, 1 for 10.5.
+    static int ownDecimals(double amount);
+    // `amount` rounded to `decimals` decimals, half away from zero, computed as
+    // floor(|amount| x 10^decimals + 0.5) / 10^decimals with its sign: the shop's PHP rounds
+    // prices with these same operations, so that both find the same number.
+    static double roundAmount(double amount, int decimals);
     // An amount for an input field: up to six decimals, a dot, no trailing zeros, no grouping
     // ("15", "83.333333", "-2.5"); "0" for zero.
     static QString formatPrecisionPriceForInputLineEdit(double amount);

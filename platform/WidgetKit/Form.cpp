@@ -291,7 +291,10 @@ QVariant Form::widgetValue(const QString& fieldName, bool* ok) const
                 *ok = true;
             return b->filledNumber;
         }
-        raw = static_cast<QLineEdit*>(b->object.data())->text();
+        if (auto* edit = qobject_cast<LineEdit*>(b->object.data()))
+            raw = edit->valueText(); // a converted amount shown rounded reads back whole
+        else
+            raw = static_cast<QLineEdit*>(b->object.data())->text();
         break;
     case Binding::KindPlainText:
         raw = static_cast<QPlainTextEdit*>(b->object.data())->toPlainText();

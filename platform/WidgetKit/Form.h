@@ -74,7 +74,7 @@ public:
     // (double; "12,5" reads 12.5), boolean, text. A null QVariant for an empty number; an
     // invalid QVariant (*ok false) when the text is no number or the field is not bound. A
     // number that setWidgetValue showed reads back whole until the widget is edited, however
-    // its text was rounded.
+    // its text was rounded; so does a LineEdit's value behind its text (LineEdit::valueText).
     QVariant widgetValue(const QString& fieldName, bool* ok = nullptr) const;
     // Shows `value` in the bound widget (pre-formatted by the field's validator for a line
     // edit) without marking the form modified.

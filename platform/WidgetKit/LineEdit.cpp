@@ -12,7 +12,13 @@ namespace {
 const int SUFFIX_GAP = 4;
 }
 
-LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {}
+LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this]() {
+        mShownForValue.clear();
+        mValue.clear();
+    });
+}
 
 LineEdit::~LineEdit() = default;
 
@@ -34,6 +40,19 @@ void LineEdit::setCurrencySuffixe(const QString& currencyCode)
 QString LineEdit::currencySymbol(const QString& currencyCode)
 {
     return CurrencyUtils::currencySymbol(currencyCode, QLocale::CurrencySymbol);
+}
+
+void LineEdit::setTextForValue(const QString& shown, const QString& value)
+{
+    setText(shown);
+    mShownForValue = shown;
+    mValue = value;
+}
+
+QString LineEdit::valueText() const
+{
+    const QString shown = text();
+    return !mValue.isEmpty() && shown == mShownForValue ? mValue : shown;
 }
 
 double LineEdit::stringEditToDouble(const QString& text, bool* ok)

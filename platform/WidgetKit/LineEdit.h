@@ -22,7 +22,14 @@ public:
     // A decimal number typed by the user: blanks ignored, a decimal comma or point ("12,5",
     // "12.5"). 0 and *ok false when the text is no number (an empty text included).
     static double stringEditToDouble(const QString& text, bool* ok = nullptr);
-    double valueDouble(bool* ok = nullptr) const { return stringEditToDouble(text(), ok); }
+    double valueDouble(bool* ok = nullptr) const { return stringEditToDouble(valueText(), ok); }
+
+    // Shows `shown` for the value `value` that it rounds (a converted amount shown in its
+    // currency's decimals): until the text changes or the user edits it, valueText() is
+    // `value`, so that showing a value rounded never changes what is read back.
+    void setTextForValue(const QString& shown, const QString& value);
+    // The value setTextForValue() gave while the edit still shows its text; text() otherwise.
+    QString valueText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -35,4 +42,6 @@ private:
     void updateSuffixMargin();
     int suffixWidth() const;
     QString mSuffix;
+    QString mShownForValue;
+    QString mValue;
 };

@@ -1674,15 +1674,11 @@ Please read the following advice.</translation>
             <numerusform>%1: enter a weight from -%2 to %2 with at most %n decimals.</numerusform>
         </translation>
     </message>
-    <message>
-        <source>%1: enter a whole amount from -%2 to %2 (the currency %3 has no decimals) or a percentage from -1000% to 1000%.</source>
-        <translation>%1: enter a whole amount from -%2 to %2 (the currency %3 has no decimals) or a percentage from -1000% to 1000%.</translation>
-    </message>
     <message numerus="yes">
-        <source>%1: enter an amount from -%2 to %2 with at most %n decimal(s) of the currency %3, or a percentage from -1000% to 1000%.</source>
+        <source>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimal(s).</source>
         <translation>
-            <numerusform>%1: enter an amount from -%2 to %2 with at most %n decimal of the currency %3, or a percentage from -1000% to 1000%.</numerusform>
-            <numerusform>%1: enter an amount from -%2 to %2 with at most %n decimals of the currency %3, or a percentage from -1000% to 1000%.</numerusform>
+            <numerusform>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimal.</numerusform>
+            <numerusform>%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most %n decimals.</numerusform>
         </translation>
     </message>
 </context>
@@ -1782,10 +1778,6 @@ Please read the following advice.</translation>
     <message>
         <source>%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can&apos;t be sold.</source>
         <translation>%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can&apos;t be sold.</translation>
-    </message>
-    <message>
-        <source>%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can&apos;t be sold.</source>
-        <translation>%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can&apos;t be sold.</translation>
     </message>
     <message>
         <source>%1: enter a whole amount from %2 to %3: the currency %4 has no decimals.</source>

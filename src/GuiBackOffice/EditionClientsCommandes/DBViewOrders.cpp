@@ -75,9 +75,10 @@ QString DBViewOrders::sqlRequestTotalPaid() const
     const Field* currency = orders ? orders->getField(TableOrder::F_CURRENCY) : nullptr;
     if (!total || !currency || !orders->fieldId())
         return QString();
-    // The amount in its currency's decimals, told by its type so that the column still sorts
-    // by amount: an integer for a currency without decimals, a text for one with three, a
-    // number for the others (two decimals).
+    // The amount in its currency's decimals (or its own when it has more, up to six), told by
+    // its type so that the column still sorts by amount: an integer for a whole amount in a
+    // currency without decimals, a text for one with three or an amount with more decimals
+    // than its currency, a number for the others (two decimals).
     const auto codes = [](int decimals) {
         return QStringLiteral("'") + CurrencyUtils::codesWithDecimals(decimals).join(QStringLiteral("','"))
             + QStringLiteral("'");
@@ -86,10 +87,14 @@ QString DBViewOrders::sqlRequestTotalPaid() const
     // of %id%, which the table's name would take for the inner row's.
     const QString amount = ORDER_ALIAS + total->sqlName();
     const QString code = QStringLiteral("upper(trim(") + ORDER_ALIAS + currency->sqlName() + QStringLiteral("))");
+    const QString precise = QStringLiteral("round(") + amount + QStringLiteral(", 6)");
+    const QString own = QStringLiteral("rtrim(printf('%.6f', ") + amount + QStringLiteral("), '0')");
     return QStringLiteral("select CASE WHEN ") + amount + QStringLiteral(" IS NULL THEN NULL WHEN ") + code
-        + QStringLiteral(" IN (") + codes(0) + QStringLiteral(") THEN CAST(round(") + amount
-        + QStringLiteral(") AS INTEGER) WHEN ") + code + QStringLiteral(" IN (") + codes(3)
-        + QStringLiteral(") THEN printf('%.3f', ") + amount + QStringLiteral(") ELSE ") + amount
+        + QStringLiteral(" IN (") + codes(0) + QStringLiteral(") THEN CASE WHEN ") + precise + QStringLiteral(" = round(")
+        + amount + QStringLiteral(") THEN CAST(round(") + amount + QStringLiteral(") AS INTEGER) ELSE ") + own
+        + QStringLiteral(" END WHEN ") + code + QStringLiteral(" IN (") + codes(3) + QStringLiteral(") THEN CASE WHEN ")
+        + precise + QStringLiteral(" = round(") + amount + QStringLiteral(", 3) THEN printf('%.3f', ") + amount
+        + QStringLiteral(") ELSE ") + own + QStringLiteral(" END ELSE ") + amount
         + QStringLiteral(" END from ") + orders->sqlName() + QStringLiteral(" AS the_order where ") + ORDER_ALIAS
         + orders->fieldId()->sqlName() + QStringLiteral(" = %id%");
 }

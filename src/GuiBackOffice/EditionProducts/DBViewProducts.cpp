@@ -26,6 +26,7 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "NewProductDialog.h"
+#include "ProductPrices.h"
 #include "Project.h"
 #include "SqliteQueryMultiThread.h"
 #include "StockDataRecord.h"
@@ -121,6 +122,8 @@ QString sqlPriceWithTax(const LocalSqlDatabase* database, const QList<Document>&
         && defaultRate >= 0;
     if (!anyRate && !knownDefault)
         return QString();
+    // price x (1 + rate / 100), the operations of ProductPrices::priceWithTax, which the
+    // column's text then rounds as it does.
     return QStringLiteral("select ") + price->sqlNameWithTable() + QStringLiteral(" * (1 + (CASE ")
         + table->fieldTaxRule()->sqlNameWithTable() + cases + QStringLiteral(" ELSE ")
         + rateText(knownDefault, defaultRate) + QStringLiteral(" END) / 100.0) from ") + table->sqlName()
@@ -249,7 +252,7 @@ void DBViewProducts::initViewColumns()
                     return QCoreApplication::translate("DBViewProducts", "unknown: no shop country");
                 if (value.isNull())
                     return QString();
-                return CurrencyUtils::formatPrice(value.toDouble(), FormProduct::defaultCurrency());
+                return ProductPrices::formatPrice(ProductPrices::roundedPriceWithTax(value.toDouble()));
             }));
         model->columns().last()->appendFieldDef(withTax);
     }

@@ -38,14 +38,9 @@ FormDeclinaison::FormDeclinaison(Document* declinaison, QObject* parent) : FormD
 
     const QString top = QStringLiteral("100000000");
     InputValidator* price = impactValidator<PriceImpactValidator>();
-    // An amount in the shop currency's decimals; a percentage keeps its own.
-    const int decimals = FormProduct::priceDecimals();
-    price->setErrorMessage(
-        (decimals == 0 ? tr("%1: enter a whole amount from -%2 to %2 (the currency %3 has no decimals) or a percentage "
-                            "from -1000% to 1000%.")
-                       : tr("%1: enter an amount from -%2 to %2 with at most %n decimal(s) of the currency %3, or a "
-                            "percentage from -1000% to 1000%.", nullptr, decimals))
-            .arg(labelPriceImpactHT(), top, FormProduct::defaultCurrency()));
+    price->setErrorMessage(tr("%1: enter an amount from -%2 to %2 or a percentage from -1000% to 1000%, with at most "
+                              "%n decimal(s).", nullptr, FormProduct::doublePrecision())
+                               .arg(labelPriceImpactHT(), top));
     field(F_PRICE_IMPACT)->setFieldValidator(price);
     FormField* weight = field(F_WEIGHT_IMPACT);
     weight->setLabelLong(tr("Weigh impact long label"));

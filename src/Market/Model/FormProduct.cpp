@@ -26,10 +26,11 @@ const QString& FormProduct::F_META_TITLE = TableProduct::F_META_TITLE;
 const QString& FormProduct::F_META_DESCRIPTION = TableProduct::F_META_DESCRIPTION;
 
 QString FormProduct::mDefaultCurrency;
+int FormProduct::mPriceDecimals = 2;
 
 namespace {
 
-const double AMOUNT_MAX = 100000000.0;
+const double AMOUNT_MAX = FormProduct::amountMax();
 
 } // namespace
 
@@ -54,17 +55,13 @@ FormProduct::FormProduct(Document* product, QObject* parent) : FormDocument(prod
 
     field(QStringLiteral("availability"))->setLabelLong(tr("Availability long label"));
 
-    const int decimals = priceDecimals();
-    const QString maximum = QString::number(AMOUNT_MAX, 'f', 0);
-    InputValidator* price = InputValidator::numberValidator(labelAmountHT(), 0.0, AMOUNT_MAX, decimals);
+    // The price without tax keeps the stored precision, so that the one worked back from a
+    // price typed with tax can be typed as well.
+    InputValidator* price = InputValidator::numberValidator(labelAmountHT(), 0.0, AMOUNT_MAX, doublePrecision());
     price->setErrorMessage(
-        decimals == 0
-            ? tr("%1: enter a whole amount from 0 to %2: the currency %3 has no decimals. A price below zero can't "
-                 "be sold.")
-                  .arg(labelAmountHT(), maximum, defaultCurrency())
-            : tr("%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can't be sold.")
-                  .arg(labelAmountHT(), maximum)
-                  .arg(decimals));
+        tr("%1: enter an amount from 0 to %2 with at most %3 decimals. A price below zero can't be sold.")
+            .arg(labelAmountHT(), QString::number(AMOUNT_MAX, 'f', 0))
+            .arg(doublePrecision()));
     field(F_PRICE)->setFieldValidator(price);
 
     f = field(F_META_TITLE);
@@ -175,7 +172,7 @@ bool FormProduct::getTaxRateForShopZone(QString& name, double& rate, long long i
 
 int FormProduct::priceDecimals()
 {
-    return qMin(doublePrecision(), CurrencyUtils::currencyDecimals(mDefaultCurrency));
+    return mPriceDecimals;
 }
 
 InputValidator* FormProduct::amountValidator(const QString& fieldLabel, double bottom, double top)
@@ -195,7 +192,7 @@ InputValidator* FormProduct::amountValidator(const QString& fieldLabel, double b
 
 QString FormProduct::amountText(double amount)
 {
-    return CurrencyUtils::formatAmountForInput(amount, priceDecimals());
+    return StringUtils::compactNumber(amount);
 }
 
 QString FormProduct::defaultCurrency()
@@ -206,6 +203,8 @@ QString FormProduct::defaultCurrency()
 void FormProduct::setDefaultCurrency(const QString& currency)
 {
     mDefaultCurrency = currency;
+    // Kept with the currency: every price shown or converted asks for it.
+    mPriceDecimals = qMin(doublePrecision(), CurrencyUtils::currencyDecimals(currency));
 }
 
 InputValidator* FormProduct::oneLineValidator(int maxLength)

@@ -39,13 +39,16 @@ public:
 
     // Number of decimals of product amounts.
     static int doublePrecision() { return 6; }
-    // The decimals of a price as it is typed and shown: those of the shop's currency (0 for
-    // JPY); stored prices keep doublePrecision().
+    // The highest price a product takes.
+    static double amountMax() { return 100000000.0; }
+    // The decimals of an amount in the shop's currency (0 for JPY): a price with tax, an
+    // amount typed; stored amounts keep theirs, up to doublePrecision(), and show them.
     static int priceDecimals();
     // An amount field in the shop's currency named `fieldLabel`: InputValidator::numberValidator
     // with priceDecimals(), its message naming the field, the range and the currency.
     static InputValidator* amountValidator(const QString& fieldLabel, double bottom, double top);
-    // `amount` as an amount field shows it: rounded to priceDecimals(), no trailing zeros.
+    // `amount` as an amount field shows it: as stored (up to doublePrecision() decimals, no
+    // trailing zeros), so that showing it never changes it.
     static QString amountText(double amount);
     static QString labelAmount();
     static QString labelAmountHT();
@@ -75,4 +78,5 @@ public:
 
 private:
     static QString mDefaultCurrency;
+    static int mPriceDecimals;
 };

@@ -17,10 +17,8 @@ PriceImpactValidator::PriceImpactValidator(QObject* parent) : QValidator(parent)
 QValidator::State PriceImpactValidator::validate(QString& input, int& /*pos*/) const
 {
     input.replace(QLatin1Char(','), QLatin1Char('.'));
-    // An amount takes the shop currency's decimals, a percentage its own.
-    const bool percentage = input.endsWith(PERCENT);
-    return ImpactNumber::validate(cleanSymbols(input), percentage ? PERCENTAGE_TOP : AMOUNT_TOP,
-                                  percentage ? FormProduct::doublePrecision() : FormProduct::priceDecimals(), mStrict);
+    return ImpactNumber::validate(cleanSymbols(input), input.endsWith(PERCENT) ? PERCENTAGE_TOP : AMOUNT_TOP,
+                                  FormProduct::doublePrecision(), mStrict);
 }
 
 QString PriceImpactValidator::cleanSymbols(const QString& text)
@@ -38,9 +36,6 @@ PriceImpactValidator::TextFunction PriceImpactValidator::fixupMethod()
 
 PriceImpactValidator::TextFunction PriceImpactValidator::preformatMethod()
 {
-    const TextFunction amount = DoubleValidator::preformatMethod(0.0, AMOUNT_TOP, FormProduct::priceDecimals());
-    const TextFunction percentage = DoubleValidator::preformatMethod(0.0, PERCENTAGE_TOP, FormProduct::doublePrecision());
-    return [amount, percentage](QString& text) {
-        ImpactNumber::applyToNumber(text, cleanSymbols(text), text.endsWith(PERCENT) ? percentage : amount);
-    };
+    const TextFunction preformat = DoubleValidator::preformatMethod(0.0, AMOUNT_TOP, FormProduct::doublePrecision());
+    return [preformat](QString& text) { ImpactNumber::applyToNumber(text, cleanSymbols(text), preformat); };
 }

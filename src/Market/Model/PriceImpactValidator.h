@@ -4,8 +4,8 @@
 #include <functional>
 
 // Price impact of a combination: a signed amount from 0 to 1e8, or a signed percentage from
-// 0 to 1000 when the text ends with "%"; an amount with FormProduct::priceDecimals() decimals,
-// a percentage with FormProduct::doublePrecision(). One
+// 0 to 1000 when the text ends with "%", with FormProduct::doublePrecision() decimals (an
+// amount worked back from one with tax keeps them). One
 // leading "+" or "-" and one trailing "%" are set aside; the number left is judged by
 // DoubleValidator. A comma typed as decimal separator becomes a point.
 class PriceImpactValidator : public QValidator

@@ -46,6 +46,21 @@ QString ProductPrices::formatPrice(double price)
     return CurrencyUtils::formatPrice(price, FormProduct::defaultCurrency());
 }
 
+double ProductPrices::priceWithTax(double excluding, double rate)
+{
+    return roundedPriceWithTax(excluding * (1.0 + rate / 100.0));
+}
+
+double ProductPrices::roundedPriceWithTax(double unrounded)
+{
+    return CurrencyUtils::roundAmount(unrounded, FormProduct::priceDecimals());
+}
+
+double ProductPrices::priceWithoutTax(double including, double rate)
+{
+    return CurrencyUtils::roundAmount(including * (1.0 / (1.0 + rate / 100.0)), FormProduct::doublePrecision());
+}
+
 bool ProductPrices::lowestStoredPrices(const LocalSqlDatabase* database, const QList<qint64>& ids,
                                        QHash<qint64, double>& lowest)
 {

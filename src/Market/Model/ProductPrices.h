@@ -19,6 +19,18 @@ bool isBelowZero(double price);
 // An amount in the shop's default currency, as the merchant reads it.
 QString formatPrice(double price);
 
+// The price including tax of a price excluding tax `excluding` at `rate` percent: the one rule
+// of the program, round(excluding x (1 + rate / 100), the shop currency's decimals), the same
+// in the product list, the editors and the shop's PHP (CurrencyUtils::roundAmount).
+double priceWithTax(double excluding, double rate);
+// The rounding of priceWithTax() alone, for `unrounded` = excluding x (1 + rate / 100)
+// computed with the same operations elsewhere (the product list's SQL).
+double roundedPriceWithTax(double unrounded);
+// The price excluding tax stored for a price including tax `including` at `rate` percent:
+// including / (1 + rate / 100) kept to FormProduct::doublePrecision() decimals, so that
+// priceWithTax() gives `including` back for every amount in the currency's decimals.
+double priceWithoutTax(double including, double rate);
+
 // The lowest price of each stored product of `ids`: its own, or a lower one of its
 // combinations; ids of no stored product are left out. False when the database can't be read.
 bool lowestStoredPrices(const LocalSqlDatabase* database, const QList<qint64>& ids, QHash<qint64, double>& lowest);

@@ -10,6 +10,8 @@ class TestCurrencyUtils : public QObject
 private slots:
     void formatPrice_data();
     void formatPrice();
+    void roundAmount_data();
+    void roundAmount();
 };
 
 void TestCurrencyUtils::formatPrice_data()
@@ -20,9 +22,15 @@ void TestCurrencyUtils::formatPrice_data()
     QTest::newRow("two decimals") << 12.5 << "EUR" << "12.50 EUR";
     QTest::newRow("zero") << 0.0 << "EUR" << "0.00 EUR";
     QTest::newRow("negative") << -3.0 << "EUR" << "-3.00 EUR";
-    QTest::newRow("no grouping") << 1234567.891 << "USD" << "1234567.89 USD";
-    QTest::newRow("rounds up to the unit") << 9.999 << QString::fromUtf8("€") << QString::fromUtf8("10.00 €");
-    QTest::newRow("tiny negative has no sign") << -0.001 << "EUR" << "0.00 EUR";
+    QTest::newRow("no grouping") << 1234567.25 << "USD" << "1234567.25 USD";
+    // An amount with more decimals than its currency shows them: it is never rounded.
+    QTest::newRow("more decimals shown") << 9.999 << QString::fromUtf8("€") << QString::fromUtf8("9.999 €");
+    QTest::newRow("more decimals than none") << 10.5 << "JPY" << "10.5 JPY";
+    QTest::newRow("none") << 1990.0 << "JPY" << "1990 JPY";
+    QTest::newRow("three") << 2.5 << "KWD" << "2.500 KWD";
+    QTest::newRow("up to six") << 8.3833333333 << "EUR" << "8.383333 EUR";
+    QTest::newRow("float noise left out") << 0.1 + 0.2 << "EUR" << "0.30 EUR";
+    QTest::newRow("tiny negative has no sign") << -0.0000001 << "EUR" << "0.00 EUR";
     QTest::newRow("no currency") << 2.5 << "" << "2.50";
     QTest::newRow("currency trimmed") << 1.0 << " CHF " << "1.00 CHF";
 }
@@ -38,6 +46,28 @@ void TestCurrencyUtils::formatPrice()
     const QString text = CurrencyUtils::formatPrice(amount, currency);
     QLocale::setDefault(previous);
     QCOMPARE(text, expected);
+}
+
+void TestCurrencyUtils::roundAmount_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("half up") << 10.125 << 2 << 10.13;
+    QTest::newRow("half away from zero") << -10.125 << 2 << -10.13;
+    QTest::newRow("float noise below the unit") << 10.0499999999999 << 2 << 10.05;
+    QTest::newRow("whole") << 2997.4999 << 0 << 2997.0;
+    QTest::newRow("three") << 10.0516 << 3 << 10.052;
+    QTest::newRow("six") << 8.3833333333 << 6 << 8.383333;
+}
+
+// Half away from zero; the result is the double nearest the rounded decimal.
+void TestCurrencyUtils::roundAmount()
+{
+    QFETCH(double, amount);
+    QFETCH(int, decimals);
+    QFETCH(double, expected);
+    QCOMPARE(CurrencyUtils::roundAmount(amount, decimals), expected);
 }
 
 TM_REGISTER_TEST(TestCurrencyUtils);

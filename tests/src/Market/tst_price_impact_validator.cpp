@@ -43,9 +43,11 @@ void TestPriceImpactValidator::validate_data()
     QTest::newRow("percentage judged against its own top") << "150000%" << "150000%" << X << X;
     QTest::newRow("second sign") << "+-5" << "+-5" << X << X;
     QTest::newRow("one percent sign stripped") << "5%%" << "5%%" << X << X;
-    // An amount takes the shop currency's decimals (two, no currency being set), a percentage six.
+    // An amount takes six decimals whatever the currency (one worked back from an impact with
+    // tax keeps them), a percentage too.
     QTest::newRow("currency's decimals") << "1,12" << "1.12" << A << A;
-    QTest::newRow("more than the currency's decimals") << "1,123" << "1.123" << X << X;
+    QTest::newRow("more than the currency's decimals") << "1,123" << "1.123" << A << A;
+    QTest::newRow("six decimals") << "-8.375" << "-8.375" << A << A;
     QTest::newRow("six decimals percentage") << "1.123456%" << "1.123456%" << A << A;
     QTest::newRow("seven decimals") << "1.1234567" << "1.1234567" << X << X;
     QTest::newRow("seven decimals percentage") << "1.1234567%" << "1.1234567%" << X << X;
@@ -101,7 +103,8 @@ void TestPriceImpactValidator::fixupAndPreformat_data()
     QTest::newRow("plus kept") << "+03.10" << "+3.10" << "+3.1";
     QTest::newRow("minus and percent kept") << "-007%" << "-7%" << "-7%";
     QTest::newRow("percentage rounded to six decimals") << "+2.1234567%" << "+2.1234567%" << "+2.123457%";
-    QTest::newRow("amount rounded to the currency's decimals") << "+2.126" << "+2.126" << "+2.13";
+    QTest::newRow("amount shown as stored") << "+2.126" << "+2.126" << "+2.126";
+    QTest::newRow("amount rounded to six decimals") << "+2.1234567" << "+2.1234567" << "+2.123457";
     QTest::newRow("no integer part") << ".5%" << "0.5%" << "0.5%";
     QTest::newRow("trailing point") << "-3." << "-3" << "-3";
     QTest::newRow("empty") << "" << "" << "";

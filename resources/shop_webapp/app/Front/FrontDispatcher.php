@@ -11,7 +11,7 @@ use NXDB\maintenance\ServerState;
 // The storefront behind "shop_index.php": a home page listing the shop's active products
 // (not offline) with their name in the shop's default language (its first language, by
 // position, then by id) and their
-// price, read from the server's copy of the shop's tables.
+// price, read from the server's copy of the shop's tables, in the currency's decimals (Prices).
 //
 // Table names are those of the shop's server schema: the model's names behind the database id
 // of the configuration ("database_id", "<id>_product"; none when the configuration has no id),
@@ -69,8 +69,9 @@ final class FrontDispatcher
             . 'WHERE p.bool_product_offline = 0 OR p.bool_product_offline IS NULL ORDER BY l.vc_128_loc_name, p.sqlid_reserved_id');
         $statement->execute([$lang === false || $lang === null ? 0 : (int) $lang]);
         $items = '';
+        $decimals = Prices::currencyDecimals(is_string($currency) ? $currency : '');
         foreach ($statement->fetchAll(\PDO::FETCH_ASSOC) as $row) {
-            $price = number_format((float) $row['price'], 2, '.', ' ');
+            $price = Prices::format((float) $row['price'], $decimals, ' ');
             if (is_string($currency) && $currency !== '') {
                 $price .= ' ' . $currency;
             }

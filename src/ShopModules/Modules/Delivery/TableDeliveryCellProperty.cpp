@@ -1,4 +1,6 @@
 #include "TableDeliveryCellProperty.h"
+
+#include "CurrencyUtils.h"
 #include "FormProduct.h"
 
 #include <QAbstractItemModel>
@@ -26,7 +28,7 @@ void TableDeliveryCellProperty::paint(QPainter* painter, const QRect& rect, cons
 
 QString TableDeliveryCellProperty::text(const QString& unit) const
 {
-    return hasPrice() ? QString::number(mPrice, 'f', FormProduct::priceDecimals()) + QLatin1Char(' ') + unit : QString();
+    return hasPrice() ? CurrencyUtils::formatAmount(mPrice, FormProduct::priceDecimals()) + QLatin1Char(' ') + unit : QString();
 }
 
 void TableDeliveryCellProperty::writeInto(QAbstractItemModel* model, const QModelIndex& index, const QString& unit) const

@@ -41,7 +41,7 @@ TableDeliveryCellEditor::TableDeliveryCellEditor(QWidget* parent)
 void TableDeliveryCellEditor::setCellProperty(const TableDeliveryCellProperty& property)
 {
     mProperty = property;
-    mShownText = property.hasPrice() ? QString::number(property.price(), 'f', FormProduct::priceDecimals()) : QString();
+    mShownText = property.hasPrice() ? CurrencyUtils::formatAmount(property.price(), FormProduct::priceDecimals()) : QString();
     setText(mShownText);
 }
 

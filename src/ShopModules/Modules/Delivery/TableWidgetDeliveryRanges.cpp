@@ -1,5 +1,6 @@
 #include "TableWidgetDeliveryRanges.h"
 
+#include "CurrencyUtils.h"
 #include "EditZoneDialog.h"
 #include "MessageBoxDravo.h"
 #include "TableWidgetDeliveryDelegate.h"
@@ -61,7 +62,7 @@ void TableWidgetDeliveryRanges::setCellProperty(int row, int column, const Table
 
 QString TableWidgetDeliveryRanges::formatHeaderValueNumeric(double value) const
 {
-    return QString::number(value, 'f', mDecimals) + QLatin1Char(' ') + mUnity;
+    return CurrencyUtils::formatAmount(value, mDecimals) + QLatin1Char(' ') + mUnity;
 }
 
 bool TableWidgetDeliveryRanges::getColumnHeaderValues(int column, double& low, double& high) const

@@ -31,7 +31,8 @@ public:
     void closeEditionCell();
     // The unit shown after the bounds in the column headers.
     void setUnity(const QString& unit);
-    // The decimals of the range bounds in the headers (2 unless set).
+    // The decimals of the range bounds in the headers (2 unless set; a bound that has more
+    // shows them, CurrencyUtils::formatAmount).
     void setDecimals(int decimals);
     QString unity() const { return mUnity; }
 
@@ -58,7 +59,7 @@ public:
     TableDeliveryCellProperty cellProperty(int row, int column) const;
     void setCellProperty(int row, int column, const TableDeliveryCellProperty& property);
 
-    // "12.50 Kg": two decimals, a space, the unit.
+    // "12.50 Kg": the decimals set (or the value's own when it has more), a space, the unit.
     QString formatHeaderValueNumeric(double value) const;
     // "low - high" for a range column, " > " and the last upper bound past them.
     QString formatColumnHeaderValue(int column) const;

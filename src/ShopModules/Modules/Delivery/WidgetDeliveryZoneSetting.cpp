@@ -1,6 +1,7 @@
 #include "WidgetDeliveryZoneSetting.h"
 
 #include "ColorUtils.h"
+#include "CurrencyUtils.h"
 #include "DoubleValidator.h"
 #include "DeliveryRangeSettings.h"
 #include "LineEdit.h"
@@ -81,8 +82,8 @@ void WidgetEditionRange::setRange(double lower, double upper, double nextUpper)
 {
     mLower = lower;
     mNextUpper = nextUpper;
-    mLowerLabel->setText(QString::number(lower, 'f', mDecimals) + QLatin1Char(' ') + mUnity);
-    mShownUpper = QString::number(upper, 'f', mDecimals);
+    mLowerLabel->setText(CurrencyUtils::formatAmount(lower, mDecimals) + QLatin1Char(' ') + mUnity);
+    mShownUpper = CurrencyUtils::formatAmount(upper, mDecimals);
     mUpper->setText(mShownUpper);
     updateBgLineEdit();
 }
@@ -108,11 +109,11 @@ bool WidgetEditionRange::isValidValue() const
 
 QString WidgetEditionRange::messageInvalidValue() const
 {
-    const QString lower = QString::number(mLower, 'f', mDecimals) + QLatin1Char(' ') + mUnity;
+    const QString lower = CurrencyUtils::formatAmount(mLower, mDecimals) + QLatin1Char(' ') + mUnity;
     QString message = mNextUpper <= -1.0
                           ? tr("Upper bound of the range: enter a number above %1.").arg(lower)
                           : tr("Upper bound of the range: enter a number above %1 and below %2.")
-                                .arg(lower, QString::number(mNextUpper, 'f', mDecimals) + QLatin1Char(' ') + mUnity);
+                                .arg(lower, CurrencyUtils::formatAmount(mNextUpper, mDecimals) + QLatin1Char(' ') + mUnity);
     if (!mCurrency.isEmpty())
         message += QLatin1Char(' ')
                    + (mDecimals == 0 ? tr("The currency %1 has no decimals.")

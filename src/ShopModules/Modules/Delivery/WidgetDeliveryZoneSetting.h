@@ -19,7 +19,8 @@ public:
     explicit WidgetEditionRange(QWidget* parent);
 
     void setUnity(const QString& unit);
-    // Bounds shown with `decimals` decimals (2 unless set); with a `currency`, an amount's bound
+    // Bounds shown with `decimals` decimals (2 unless set), or their own when they have more;
+    // with a `currency`, an amount's bound
     // typed with more is refused, the currency named.
     void setDecimals(int decimals, const QString& currency);
     // nextUpper: the next range's upper bound, -1 when the range is the last.

@@ -839,27 +839,34 @@ void TestOrderSheets::customersTextsShownAsTyped()
 void TestOrderSheets::amountsInCurrencyDecimals_data()
 {
     QTest::addColumn<QString>("currency");
+    QTest::addColumn<double>("stored"); // the total paid, and half of it as the cart's price
     QTest::addColumn<QString>("total"); // on the sheet
     QTest::addColumn<QString>("cartPrice");
     QTest::addColumn<QString>("listed"); // in the orders list
-    QTest::newRow("no decimals") << "JPY" << "1990 JPY" << "995 JPY" << "1990";
-    QTest::newRow("three decimals") << "KWD" << "1990.457 KWD" << "995.250 KWD" << "1990.457";
-    QTest::newRow("two decimals") << "EUR" << "1990.46 EUR" << "995.25 EUR" << "1990.46";
+    QTest::newRow("no decimals") << "JPY" << 1990.0 << "1990 JPY" << "995 JPY" << "1990";
+    QTest::newRow("three decimals") << "KWD" << 1990.5 << "1990.500 KWD" << "995.250 KWD" << "1990.500";
+    QTest::newRow("two decimals") << "EUR" << 1990.5 << "1990.50 EUR" << "995.25 EUR" << "1990.50";
+    // An amount with more decimals than its currency (an import, a currency changed) is shown
+    // as it is stored and used.
+    QTest::newRow("more than none") << "JPY" << 1990.4567 << "1990.4567 JPY" << "995.22835 JPY" << "1990.4567";
+    QTest::newRow("more than three") << "KWD" << 1990.4567 << "1990.4567 KWD" << "995.22835 KWD" << "1990.4567";
+    QTest::newRow("more than two") << "EUR" << 1990.4567 << "1990.4567 EUR" << "995.22835 EUR" << "1990.4567";
 }
 
-// Each amount in its order's currency's decimals, on the sheet, in its cart and in the list;
-// nothing stored is rounded.
+// Each amount in its order's currency's decimals, or its own when it has more, on the sheet, in
+// its cart and in the list; nothing stored is rounded.
 void TestOrderSheets::amountsInCurrencyDecimals()
 {
     QFETCH(QString, currency);
+    QFETCH(double, stored);
     QFETCH(QString, total);
     QFETCH(QString, cartPrice);
     QFETCH(QString, listed);
-    const long long id = saveOrder(mCustomer, {{TableOrder::F_ORDER_IDENTIFIER, "DEC-" + currency},
+    const long long id = saveOrder(mCustomer, {{TableOrder::F_ORDER_IDENTIFIER, "DEC-" + QString(QTest::currentDataTag())},
                                                {TableOrder::F_CURRENCY, currency},
-                                               {TableOrder::F_TOTAL_PAID, 1990.4567}});
+                                               {TableOrder::F_TOTAL_PAID, stored}});
     QVERIFY(id > 0);
-    QVERIFY(saveCartRow(id, {{TableOrderCartRow::F_DESCRIPTION, "Tea"}, {TableOrderCartRow::F_PRICE, 995.25}}) > 0);
+    QVERIFY(saveCartRow(id, {{TableOrderCartRow::F_DESCRIPTION, "Tea"}, {TableOrderCartRow::F_PRICE, stored / 2}}) > 0);
     const QString before = databaseWrites();
 
     Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
@@ -885,7 +892,7 @@ void TestOrderSheets::amountsInCurrencyDecimals()
     QCOMPARE(rows->data(rows->index(row, 7)).toString(), currency);
 
     QCOMPARE(databaseWrites(), before);
-    QCOMPARE(loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id).value(TableOrder::F_TOTAL_PAID).toDouble(), 1990.4567);
+    QCOMPARE(loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id).value(TableOrder::F_TOTAL_PAID).toDouble(), stored);
 }
 
 TM_REGISTER_TEST(TestOrderSheets);

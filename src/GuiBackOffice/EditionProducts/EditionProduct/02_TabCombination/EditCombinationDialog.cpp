@@ -3,7 +3,9 @@
 
 #include "CombinationList.h"
 #include "FormDeclinaison.h"
+#include "FormProduct.h"
 #include "FrameEditOneProduct.h"
+#include "InputValidator.h"
 #include "MessageBoxDravo.h"
 #include "MetricSystemUtils.h"
 #include "NetSqlRecordFile.h"
@@ -11,6 +13,8 @@
 #include "ProductPrices.h"
 #include "TabEditionCommon.h"
 #include "TableProduct.h"
+
+#include <QScopedPointer>
 
 EditCombinationDialog::EditCombinationDialog(QWidget* parent, FrameEditOneProduct* editor, AttrCombination& combination)
     : Dialog(parent)
@@ -85,9 +89,24 @@ void EditCombinationDialog::accept()
         return;
     if (!mUi->edit_quantity->validate())
         return;
+    // An impact with tax is an amount the shop sells at: it takes its currency's decimals only
+    // (a percentage is the same with tax and without, checked as typed).
+    QString withTax = mUi->edit_price_impact_ttc->text().trimmed();
+    if (mUi->edit_price_impact_ttc->isEnabled() && !withTax.isEmpty() && !withTax.endsWith(QLatin1Char('%'))) {
+        if (withTax.startsWith(QLatin1Char('+')))
+            withTax.remove(0, 1);
+        const QScopedPointer<InputValidator> amount(FormProduct::amountValidator(
+            FormDeclinaison::labelPriceImpactTTC(), -FormProduct::amountMax(), FormProduct::amountMax()));
+        QString error;
+        if (!amount->validate(withTax, &error)) {
+            mUi->edit_price_impact_ttc->setFocus(Qt::OtherFocusReason);
+            MessageBoxDravo::warning(this, QString(), error, QMessageBox::Ok);
+            return;
+        }
+    }
     double price = 0.0;
     if (TabEditionCommon::shownProductPrice(mEditor->form(), &price)) {
-        const QString impact = mUi->edit_price_impact->text();
+        const QString impact = mUi->edit_price_impact->valueText();
         bool ok = false;
         const double sold = ProductPrices::combinationPrice(price, impact, &ok);
         if (ok && ProductPrices::isBelowZero(sold)) {

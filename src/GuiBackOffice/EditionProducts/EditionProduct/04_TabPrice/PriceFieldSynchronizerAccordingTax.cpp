@@ -5,6 +5,8 @@
 #include "FormProduct.h"
 #include "LineEdit.h"
 #include "LogUtils.h"
+#include "ProductPrices.h"
+#include "StringUtils.h"
 
 #include <QLocale>
 
@@ -50,7 +52,7 @@ void PriceFieldSynchronizerAccordingTax::setTax(double rate)
         mEditTTC->setPlaceholderText(QString());
         mEditTTC->setToolTip(QString());
     }
-    amountChanged(COMPUTE_TTC_FROM_HT, mEditHT ? mEditHT->text() : QString(), mEditTTC);
+    amountChanged(COMPUTE_TTC_FROM_HT, mEditHT ? mEditHT->valueText() : QString(), mEditTTC);
 }
 
 void PriceFieldSynchronizerAccordingTax::setTaxUnknown(const QString& reason)
@@ -71,7 +73,7 @@ double PriceFieldSynchronizerAccordingTax::currentPriceHT() const
     if (!mEditHT)
         return 0.0;
     // Read as the form stores it: a decimal comma counts ("12,5" is 12.5).
-    return LineEdit::stringEditToDouble(mEditHT->text());
+    return LineEdit::stringEditToDouble(mEditHT->valueText());
 }
 
 void PriceFieldSynchronizerAccordingTax::onAmount_HT_Changed(const QString& text)
@@ -123,13 +125,23 @@ void PriceFieldSynchronizerAccordingTax::amountChanged(TypeTvaComputing directio
     const double amount = ok ? QLocale::c().toDouble(number, &ok) : 0.0;
     if (!ok) {
         target->setText(QString());
+    } else if (suffix.contains(QLatin1Char('%'))) {
+        // A percentage of the price is the same with tax and without.
+        target->setText(text);
+    } else if (direction == COMPUTE_TTC_FROM_HT) {
+        const double result = ProductPrices::priceWithTax(amount, mRate);
+        target->setText(prefix + (result == 0.0 ? QStringLiteral("0.0") : StringUtils::compactNumber(result)) + suffix);
     } else {
-        const double factor = mRate / 100.0 + 1.0;
-        const double result = direction == COMPUTE_TTC_FROM_HT ? factor * amount : amount * (1.0 / factor);
-        // Shown in the currency's decimals, as the merchant would type it (20 for JPY).
-        const QString formatted =
-            result == 0.0 ? QStringLiteral("0.0") : CurrencyUtils::formatAmountForInput(result, FormProduct::priceDecimals());
-        target->setText(prefix + formatted + suffix);
+        // The price without tax that gives back the typed one, kept to the stored precision
+        // and shown in the currency's decimals.
+        const double result = ProductPrices::priceWithoutTax(amount, mRate);
+        const QString shown = prefix
+            + (result == 0.0 ? QStringLiteral("0.0") : CurrencyUtils::formatAmountForInput(result, FormProduct::priceDecimals()))
+            + suffix;
+        if (auto* edit = qobject_cast<LineEdit*>(target))
+            edit->setTextForValue(shown, prefix + StringUtils::compactNumber(result) + suffix);
+        else
+            target->setText(shown);
     }
     target->blockSignals(wasBlocked);
 }

@@ -6,7 +6,11 @@ class QLineEdit;
 
 // Keeps a price excluding tax and a price including tax in step for one tax rate: what the
 // user types in one field is converted into the other. Only the excluding-tax price is
-// stored; the including-tax field is a view of it.
+// stored; the including-tax field is a view of it: ProductPrices::priceWithTax, in the
+// currency's decimals. A price typed with tax is what the shop sells at: the price without
+// tax worked back from it keeps FormProduct::doublePrecision() decimals (shown in the
+// currency's, the whole value behind the text: LineEdit::valueText), so that it gives the
+// typed price back. A percentage ("10%", "-15%") is the same on both sides.
 class PriceFieldSynchronizerAccordingTax : public QObject
 {
     Q_OBJECT
@@ -25,7 +29,8 @@ public:
     void setTaxUnknown(const QString& reason);
     bool isTaxUnknown() const { return mUnknown; }
     double tax() const { return mRate; }
-    // The excluding-tax text as a number (decimal comma or point); 0 when it is not one.
+    // The excluding-tax value as a number (decimal comma or point; the whole value behind a
+    // rounded text); 0 when it is not one.
     double currentPriceHT() const;
 
     void amountChanged(TypeTvaComputing direction, const QString& text, QLineEdit* target);

@@ -11,6 +11,7 @@
 #include "FormProduct.h"
 #include "FrameEditOneProduct.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "InputValidator.h"
 #include "MessageBoxDravo.h"
 #include "ModuleTaxRule.h"
 #include "PriceFieldSynchronizerAccordingTax.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QScopedPointer>
 #include <QTabWidget>
 
 TabPrice::TabPrice(QWidget* parent, Document* product)
@@ -119,6 +121,13 @@ void TabPrice::saveProperties()
 
 bool TabPrice::validate()
 {
+    // A price with tax is one the shop sells at: it takes its currency's decimals only.
+    if (ui->edit_amount_ttc->isEnabled() && !ui->edit_amount_ttc->text().trimmed().isEmpty()) {
+        const QScopedPointer<InputValidator> withTax(
+            FormProduct::amountValidator(FormProduct::labelAmountTTC(), 0.0, FormProduct::amountMax()));
+        if (!withTax->checkEdit(ui->edit_amount_ttc, this))
+            return false;
+    }
     double price = 0.0;
     if (!mDocument || mDocument->sqlId() < 0 || !shownProductPrice(form(), &price))
         return true;

@@ -18,8 +18,9 @@ public:
 
     void retrieveProperties() override;
     void saveProperties() override;
-    // Refuses (shown) a price at which a catalogue promotion still to run, by a fixed amount,
-    // would sell the product (or its cheapest combination) below zero.
+    // Refuses (shown) a price with tax typed with more decimals than the currency has, and a
+    // price at which a catalogue promotion still to run, by a fixed amount, would sell the
+    // product (or its cheapest combination) below zero.
     bool validate() override;
 
     // Whether the tax rules could be read when the page was built; when not, the product's

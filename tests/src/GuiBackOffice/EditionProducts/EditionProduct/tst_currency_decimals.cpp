@@ -1,9 +1,11 @@
-// Prices follow the decimals of the shop's currency once the merchant changes it on the
-// currency page: after EUR -> JPY the products list and the price editor show whole yen, a
-// price typed with decimals is refused with the field and the currency named, and what is
-// stored keeps its precision until the merchant types a new price. The other amounts in the
-// shop's currency (delivery fees and price ranges, promotion amounts, a combination's price
-// impact) do the same.
+// Prices follow the decimals of the shop's currency: a price with tax is one in the currency's
+// decimals, typed so it comes back as typed everywhere (the editor, the products list, a
+// combination's impact, the shop's PHP), its price without tax stored to six decimals; a
+// percentage impact is the same with tax and without. After EUR -> JPY, or wherever a stored
+// amount has more decimals than its currency, every screen shows it as stored, and what is
+// stored stays as it is until the merchant types a new amount. The amounts in the shop's
+// currency (delivery fees and price ranges, promotion amounts, a combination's price impact)
+// are typed in the currency's decimals, a price without tax or an impact with up to six.
 #include "02_TabCombination/AttributeShop.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
@@ -40,6 +42,12 @@
 #include "WidgetListingDelivery.h"
 #include "DocumentGlobalShopParameters.h"
 #include "DocumentProduct.h"
+#include "PhpCli.h"
+#include "PriceFieldSynchronizerAccordingTax.h"
+#include "ProductPrices.h"
+#include "ShopModuleRecords.h"
+#include "StringUtils.h"
+#include "TableProduct.h"
 #include "FormProduct.h"
 #include "FrameEditOneProduct.h"
 #include "FrameGlobalParameters.h"
@@ -57,12 +65,18 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
 namespace {
 
 using namespace AttributeShop;
+
+QString taxRuleField()
+{
+    return static_cast<const TableProduct*>(db()->base_modele()->getNsTable(TableProduct::TABLE_NAME))->fieldTaxRule()->name();
+}
 
 double storedPrice(qint64 id)
 {
@@ -255,6 +269,9 @@ struct PromotionWindow : AmountWindow
         FrameEditionReglesPromotion frame;
         QVERIFY(showOnScreen(&frame));
         TablePromoRulesWidget* rules = frame.page()->tableCartRules();
+        mListTexts.clear();
+        for (int column = 0; column < rules->columnCount(); ++column)
+            mListTexts << (rules->item(0, column) ? rules->item(0, column)->text() : QString());
         QVERIFY(merchantClick(rules->viewport(), Qt::LeftButton, Qt::NoModifier, rules->visualItemRect(rules->item(0, 0)).center()));
         bool missed = false;
         onNextModal<EditPromoCartRuleDialog>(
@@ -272,12 +289,20 @@ struct PromotionWindow : AmountWindow
     }
 
     bool mMinimum;
+    // The rule's row in the promotions list.
+    QStringList mListTexts;
 };
 
 // A product with one combination, its price impact edited in the combination's dialog.
 struct CombinationWindow : AmountWindow
 {
-    explicit CombinationWindow(qint64 group, qint64 attribute) : mGroup(group), mAttribute(attribute) {}
+    // `taxRule`: the product's tax rule (none when -1); `field`: the impact's box the merchant
+    // types into (without tax, or "edit_price_impact_ttc" with tax).
+    CombinationWindow(qint64 group, qint64 attribute, qint64 taxRule = -1,
+                      const QString& field = QStringLiteral("edit_price_impact"))
+        : mGroup(group), mAttribute(attribute), mTaxRule(taxRule), mField(field)
+    {
+    }
 
     bool seed(const QString& amount) override
     {
@@ -285,6 +310,8 @@ struct CombinationWindow : AmountWindow
         product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
         product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Shirt"));
         product.setValue(FormProduct::F_PRICE, 50.0);
+        if (mTaxRule > 0)
+            product.setValue(taxRuleField(), mTaxRule);
         if (!product.saveAndMarkAsUpdated())
             return false;
         mProduct = product.sqlId();
@@ -329,20 +356,32 @@ struct CombinationWindow : AmountWindow
         bool missed = false;
         onNextModal<EditCombinationDialog>(
             [&](EditCombinationDialog* dialog) {
-                act([&] { return dialog->findChild<QLineEdit*>(QStringLiteral("edit_price_impact")); },
-                    [&] { clickButton(dialog, QDialogButtonBox::Ok); });
+                mShown = QStringList{dialog->findChild<QLineEdit*>(QStringLiteral("edit_price_impact"))->text(),
+                          dialog->findChild<QLineEdit*>(QStringLiteral("edit_price_impact_ttc"))->text()};
+                act([&] { return dialog->findChild<QLineEdit*>(mField); }, [&] {
+                    mTyped = QStringList{dialog->findChild<QLineEdit*>(QStringLiteral("edit_price_impact"))->text(),
+                              dialog->findChild<QLineEdit*>(QStringLiteral("edit_price_impact_ttc"))->text()};
+                    clickButton(dialog, QDialogButtonBox::Ok);
+                });
                 if (dialog->isVisible())
                     clickButton(dialog, QDialogButtonBox::Cancel);
             },
             &missed);
         QVERIFY(merchantClick(tab->findChild<QPushButton*>(QStringLiteral("button_role_3"))));
         QVERIFY(!missed);
-        QVERIFY(merchantClick(frame->buttonSave()));
+        // Nothing to save once the dialog was only looked at.
+        if (frame->buttonSave()->isEnabled())
+            QVERIFY(merchantClick(frame->buttonSave()));
     }
 
     qint64 mGroup;
     qint64 mAttribute;
+    qint64 mTaxRule;
+    QString mField;
     qint64 mProduct = -1;
+    // The impact's boxes, without tax then with tax: as the dialog opened, as OK was clicked.
+    QStringList mShown;
+    QStringList mTyped;
     // The combination's row in the product's list of combinations.
     QStringList mListTexts;
 };
@@ -359,8 +398,16 @@ private slots:
     void pricesInWholeYen();
     void amountsInCurrencyDecimals_data();
     void amountsInCurrencyDecimals();
+    void everyPriceWithTaxComesBack();
+    void pricesTypedWithTax_data();
+    void pricesTypedWithTax();
+    void impactsTypedWithTax_data();
+    void impactsTypedWithTax();
 
 private:
+    // A tax rule of `rate` percent in the shop's country, made once.
+    qint64 taxRule(double rate);
+    QHash<QString, qint64> mTaxRules;
     QTemporaryDir mDir;
     qint64 mColour = -1;
     qint64 mRed = -1;
@@ -373,6 +420,17 @@ void TestCurrencyDecimals::initTestCase()
     mColour = addGroup(QStringLiteral("Colour"), AttributeCaracteristicProperties::TYPE_TEXTE_VALUE, 0);
     mRed = addAttribute(mColour, QStringLiteral("Red"));
     QVERIFY(mColour > 0 && mRed > 0);
+    DocumentGlobalShopParameters parameters(db(), -1);
+    parameters.setShopZoneFiscal(FRANCE);
+    QVERIFY(parameters.saveAndMarkAsUpdated());
+}
+
+qint64 TestCurrencyDecimals::taxRule(double rate)
+{
+    const QString name = QString::number(rate) + QLatin1Char('%');
+    if (!mTaxRules.contains(name))
+        mTaxRules.insert(name, storeTaxRule(db(), name, rate));
+    return mTaxRules.value(name);
 }
 
 void TestCurrencyDecimals::cleanupTestCase()
@@ -397,14 +455,15 @@ void TestCurrencyDecimals::pricesInWholeYen()
     QCOMPARE(productsListCell(id, 3), QStringLiteral("19.90 EUR"));
 
     changeCurrency(QStringLiteral("yen"), QStringLiteral("JPY"));
-    QCOMPARE(productsListCell(id, 3), QStringLiteral("20 JPY"));
+    QCOMPARE(productsListCell(id, 3), QStringLiteral("19.9 JPY"));
     QCOMPARE(storedPrice(id), 19.9);
 
-    // Shown in whole yen; a save of another field leaves the stored 19.9 as it is.
+    // Shown as stored, the price it sells at in whole yen; a save of another field leaves the
+    // stored 19.9 as it is.
     {
         ProductEditor editor(id);
         QVERIFY(editor.frame);
-        QCOMPARE(editor.field("edit_amount_ht")->text(), QStringLiteral("20"));
+        QCOMPARE(editor.field("edit_amount_ht")->text(), QStringLiteral("19.9"));
         QCOMPARE(editor.field("edit_amount_ttc")->text(), QStringLiteral("20"));
         QVERIFY(merchantTypeInto(editor.frame->findChild<QLineEdit*>(QStringLiteral("edit_product_name")),
                                  QStringLiteral(" wool")));
@@ -413,33 +472,35 @@ void TestCurrencyDecimals::pricesInWholeYen()
         QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
         QCOMPARE(storedPrice(id), 19.9);
     }
-    // A price typed with decimals is refused, every character kept; a whole one is stored.
+    // A price without tax takes up to six decimals (the one worked back from a price with tax
+    // has them): more are refused, every character kept; six are stored.
     {
         ProductEditor editor(id);
         QVERIFY(editor.frame);
         FrameEditOneProduct* frame = editor.frame.get();
         LineEdit* excluding = editor.field("edit_amount_ht");
         QVERIFY(merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(frame->findChild<TabPrice*>())));
-        QVERIFY(merchantTypeInto(excluding, QStringLiteral("19.5"), true));
-        QCOMPARE(excluding->text(), QStringLiteral("19.5"));
+        QVERIFY(merchantTypeInto(excluding, QStringLiteral("19.1234567"), true));
+        QCOMPARE(excluding->text(), QStringLiteral("19.1234567"));
         {
             MessageBoxAnswer answers(QMessageBox::Ok);
             QVERIFY(merchantClick(frame->buttonSave()));
             QCOMPARE(answers.count, 1);
             QVERIFY2(answers.texts.first().startsWith(FormProduct::labelAmountHT() + QLatin1Char(':'))
-                         && answers.texts.first().contains(QStringLiteral("JPY")),
+                         && answers.texts.first().contains(QStringLiteral("6 decimals")),
                      qPrintable(answers.texts.first()));
         }
         QVERIFY(frame->isVisible());
         QCOMPARE(storedPrice(id), 19.9);
 
-        QVERIFY(merchantTypeInto(excluding, QStringLiteral("25"), true));
+        QVERIFY(merchantTypeInto(excluding, QStringLiteral("24.583333"), true));
+        QCOMPARE(editor.field("edit_amount_ttc")->text(), QStringLiteral("25"));
         MessageBoxAnswer answers(QMessageBox::Ok);
         QVERIFY(merchantClick(frame->buttonSave()));
         QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
-        QCOMPARE(storedPrice(id), 25.0);
+        QCOMPARE(storedPrice(id), 24.583333);
     }
-    QCOMPARE(productsListCell(id, 3), QStringLiteral("25 JPY"));
+    QCOMPARE(productsListCell(id, 3), QStringLiteral("24.583333 JPY"));
 }
 
 void TestCurrencyDecimals::amountsInCurrencyDecimals_data()
@@ -447,9 +508,9 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("stored");
-    // What the field shows of `stored`.
+    // What the field shows of `stored`: the stored amount, with more decimals than its currency.
     QTest::addColumn<QString>("shown");
-    // Typed with more decimals than the currency has: refused (none for a percentage).
+    // Typed with more decimals than the currency has: refused (none for an impact).
     QTest::addColumn<QString>("tooPrecise");
     // Then typed and stored.
     QTest::addColumn<QString>("typed");
@@ -464,14 +525,15 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals_data()
         const char* tooPrecise[2];
         const char* typed[2];
     } fields[] = {
-        {"delivery fee", "Delivery fee of France", {"4.9", "4.9126"}, {"5", "4.913"}, {"4.5", "4.5125"}, {"7", "7.125"}},
-        {"price range", "Upper bound of the range", {"49.6", "49.6126"}, {"50", "49.613"}, {"45.5", "45.5125"},
+        {"delivery fee", "Delivery fee of France", {"4.9", "4.9126"}, {"4.9", "4.9126"}, {"4.5", "4.5125"}, {"7", "7.125"}},
+        {"price range", "Upper bound of the range", {"49.6", "49.6126"}, {"49.6", "49.6126"}, {"45.5", "45.5125"},
          {"60", "60.125"}},
-        {"discount amount", EditPromoCommonDialog::labelDiscountValue(), {"4.9", "4.9126"}, {"5", "4.913"}, {"4.5", "4.5125"}, {"7", "7.125"}},
-        {"minimum cart amount", "Minimum cart amount", {"49.6", "49.6126"}, {"50", "49.613"}, {"45.5", "45.5125"},
+        {"discount amount", EditPromoCommonDialog::labelDiscountValue(), {"10.5", "4.9126"}, {"10.5", "4.9126"},
+         {"4.5", "4.5125"}, {"7", "7.125"}},
+        {"minimum cart amount", "Minimum cart amount", {"49.6", "49.6126"}, {"49.6", "49.6126"}, {"45.5", "45.5125"},
          {"60", "60.125"}},
-        {"price impact", FormDeclinaison::labelPriceImpactHT(), {"-4.9", "-4.9126"}, {"-5", "-4.913"}, {"+4.5", "+4.5125"},
-         {"+7", "+7.125"}},
+        {"price impact", FormDeclinaison::labelPriceImpactHT(), {"-4.9", "-4.9126"}, {"-4.9", "-4.9126"}, {"", ""},
+         {"+4.5", "+7.125375"}},
     };
     const char* currencies[] = {"JPY", "KWD"};
     for (const auto& field : fields) {
@@ -485,9 +547,10 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals_data()
                                                   << "";
 }
 
-// Each amount in the shop's currency is shown in the currency's decimals; confirmed unchanged,
-// it stays as stored; typed with more decimals, it is refused with the field and the currency
-// named, every character kept where the field stays open; typed right, it is stored.
+// Each amount in the shop's currency stored with more decimals than the currency has is shown as
+// stored, in its field and its list; confirmed unchanged, it stays as stored; typed with more
+// decimals, it is refused with the field and the currency named, every character kept where the
+// field stays open (an impact takes six); typed right, it is stored.
 void TestCurrencyDecimals::amountsInCurrencyDecimals()
 {
     QFETCH(QString, currency);
@@ -524,6 +587,10 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
     const QString symbol = CurrencyUtils::currencySymbol(currency, QLocale::CurrencySymbol);
     if (combination)
         QVERIFY2(combination->mListTexts.contains(symbol + QLatin1Char(' ') + shown), qPrintable(combination->mListTexts.join('|')));
+    if (auto* promotion = dynamic_cast<PromotionWindow*>(window.get())) {
+        const QString listed = CurrencyUtils::formatPrice(stored.toDouble(), currency);
+        QVERIFY2(promotion->mListTexts.join('|').contains(listed), qPrintable(promotion->mListTexts.join('|')));
+    }
     if (delivery) {
         if (field == QLatin1String("price range"))
             QCOMPARE(delivery->mHeaderText, QStringLiteral("0%1 %2 - %3 %2")
@@ -555,6 +622,239 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
         QCOMPARE(kept, tooPrecise);
     }
     QCOMPARE(window->stored(), typed);
+}
+
+
+namespace {
+
+const double RATES[] = {0, 2.1, 5.5, 10, 19, 20, 21, 7.7};
+
+// The text of a price in the list's cell: its last amount (the price with tax) and code.
+QString priceWithTaxListed(const QString& cell)
+{
+    const QStringList words = cell.split(QLatin1Char(' '));
+    return words.size() >= 2 ? words.mid(words.size() - 2).join(QLatin1Char(' ')) : QString();
+}
+
+} // namespace
+
+// Every price with tax from the currency's smallest unit to 1,000, at every rate the program
+// offers and a custom one, in EUR, JPY and KWD, comes back as typed: the price without tax the
+// editor works back and stores gives it again through the editor's fields (every value through
+// the conversion's code, a stride of them typed into the real fields and read by the form), the
+// products list (a stride of stored products) and the shop's PHP (a batch of every tenth value).
+void TestCurrencyDecimals::everyPriceWithTaxComesBack()
+{
+    const QString currencies[] = {QStringLiteral("EUR"), QStringLiteral("JPY"), QStringLiteral("KWD")};
+    QStringList wrong;
+    QByteArray batch;
+    for (const QString& currency : currencies) {
+        FormProduct::setDefaultCurrency(currency);
+        const int decimals = CurrencyUtils::currencyDecimals(currency);
+        const qint64 units = qint64(1000 * std::pow(10.0, decimals));
+        const double unit = std::pow(10.0, decimals);
+        // The editor's fields, bound as the price tab binds them.
+        DocumentProduct product(db(), lang());
+        FormProduct form(&product);
+        LineEdit excluding;
+        LineEdit including;
+        form.bind(FormProduct::F_PRICE, &excluding);
+        PriceFieldSynchronizerAccordingTax synchronizer;
+        synchronizer.init(&excluding, &including);
+        QList<long long> listed;
+        QStringList listedTexts;
+        for (const double rate : RATES) {
+            synchronizer.setTax(rate);
+            for (qint64 n = 1; n <= units && wrong.size() < 20; ++n) {
+                const double typed = double(n) / unit;
+                const double stored = ProductPrices::priceWithoutTax(typed, rate);
+                // The value behind the field without tax, as the form reads and stores it (every
+                // value where it takes little time).
+                if (decimals < 3 || n % 7 == 0) {
+                    bool ok = false;
+                    if (LineEdit::stringEditToDouble(StringUtils::compactNumber(stored), &ok) != stored || !ok)
+                        wrong << QStringLiteral("%1 %2 at %3%: stored %4 reads back otherwise")
+                                     .arg(typed).arg(currency).arg(rate).arg(stored, 0, 'f', 6);
+                }
+                if (ProductPrices::priceWithTax(stored, rate) != typed)
+                    wrong << QStringLiteral("%1 %2 at %3%: %4 stored gives %5")
+                                 .arg(typed).arg(currency).arg(rate).arg(stored, 0, 'f', 6)
+                                 .arg(ProductPrices::priceWithTax(stored, rate));
+                if (n % 10 == 0)
+                    batch += QString::number(stored, 'f', 6).toLatin1() + ' ' + QByteArray::number(rate) + ' '
+                             + QByteArray::number(decimals) + ' ' + StringUtils::compactNumber(typed).toLatin1() + '\n';
+                if (n % (units / 8 + 1) != 3 && n != units)
+                    continue;
+                // Typed into the field with tax, read by the form, shown again from the stored
+                // price as the price tab shows it.
+                const QString text = StringUtils::compactNumber(typed);
+                including.setFocus();
+                including.selectAll();
+                QTest::keyClicks(&including, text);
+                bool read = false;
+                const double saved = form.widgetValue(FormProduct::F_PRICE, &read).toDouble();
+                product.setValue(FormProduct::F_PRICE, saved);
+                form.setWidgetValue(FormProduct::F_PRICE, product.value(FormProduct::F_PRICE));
+                synchronizer.onAmount_HT_Changed(product.valueString(FormProduct::F_PRICE));
+                if (!read || saved != stored || including.text() != text)
+                    wrong << QStringLiteral("%1 %2 at %3%: typed, the form stores %4 and shows %5")
+                                 .arg(text, currency).arg(rate).arg(saved, 0, 'f', 6).arg(including.text());
+                DocumentProduct sold(db(), lang());
+                sold.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
+                sold.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Priced %1").arg(text));
+                sold.setValue(FormProduct::F_PRICE, saved);
+                sold.setValue(taxRuleField(), taxRule(rate));
+                QVERIFY(sold.saveAndMarkAsUpdated());
+                listed << sold.sqlId();
+                listedTexts << CurrencyUtils::formatPrice(typed, currency);
+            }
+        }
+        const QStringList cells = productsListColumn(listed, 3).mid(1);
+        QCOMPARE(cells.size(), listed.size());
+        for (int i = 0; i < cells.size(); ++i) {
+            if (priceWithTaxListed(cells.at(i)) != listedTexts.at(i))
+                wrong << QStringLiteral("listed %1 for %2").arg(cells.at(i), listedTexts.at(i));
+        }
+        for (long long id : qAsConst(listed)) {
+            DocumentProduct gone(db(), lang());
+            QVERIFY(gone.load(id) && gone.removeAndMarkAsTrashed());
+        }
+    }
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+
+    // The shop's own rounding, as the program installs it on the host (app/Front/Prices.php),
+    // on the same stored prices.
+    QTemporaryDir dir;
+    QFile resource(QStringLiteral(":/server_packs/app/Front/Prices.php"));
+    const QString prices = dir.filePath(QStringLiteral("Prices.php"));
+    QVERIFY2(resource.copy(prices), qPrintable(resource.errorString()));
+    QFile file(dir.filePath(QStringLiteral("batch.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(batch);
+    file.close();
+    bool ran = false;
+    const QByteArray output = phpEval(
+        {}, QStringLiteral("define('NXDB_LOADED', true); require '%1'; $wrong = 0; $lines = 0;"
+                           "foreach (file('%2', FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES) as $line) {"
+                           "  [$stored, $rate, $decimals, $typed] = explode(' ', $line); $lines++;"
+                           "  $shown = \\App\\Front\\Prices::format(\\App\\Front\\Prices::withTax((float) $stored, "
+                           "(float) $rate, (int) $decimals), 0);"
+                           "  if ($shown !== $typed && $wrong++ < 5) echo \"$line gives $shown\\n\"; }"
+                           "echo \"$lines $wrong\";")
+                .arg(prices, file.fileName()),
+        &ran);
+    QVERIFY2(ran, output.constData());
+    QCOMPARE(output, QByteArray::number(batch.count('\n')) + " 0");
+}
+
+void TestCurrencyDecimals::pricesTypedWithTax_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("typed");
+    // Prices with tax at 20 % that came back a unit off once the price without tax was kept in
+    // the currency's decimals.
+    QTest::newRow("9.99 EUR") << "EUR" << "9.99";
+    QTest::newRow("10.05 EUR") << "EUR" << "10.05";
+    QTest::newRow("3.99 EUR") << "EUR" << "3.99";
+    QTest::newRow("10.11 EUR") << "EUR" << "10.11";
+    QTest::newRow("2997 JPY") << "JPY" << "2997";
+    QTest::newRow("10.051 KWD") << "KWD" << "10.051";
+    // A price the shop can't sell at, refused with the field and the currency named.
+    QTest::newRow("10.055 EUR") << "EUR" << "10.055";
+    QTest::newRow("2997.5 JPY") << "JPY" << "2997.5";
+}
+
+// A price typed with tax into the product editor's focused field, saved and reopened, comes
+// back as typed, in the editor and in the products list; the price without tax shows in the
+// currency's decimals as it is worked back, and as stored once reopened.
+void TestCurrencyDecimals::pricesTypedWithTax()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, typed);
+    FormProduct::setDefaultCurrency(currency);
+    DocumentProduct product(db(), lang());
+    product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
+    product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Taxed ") + typed);
+    product.setValue(FormProduct::F_PRICE, 1.0);
+    product.setValue(taxRuleField(), taxRule(20));
+    QVERIFY(product.saveAndMarkAsUpdated());
+    const qint64 id = product.sqlId();
+    const double stored = ProductPrices::priceWithoutTax(typed.toDouble(), 20);
+    {
+        ProductEditor editor(id);
+        QVERIFY(editor.frame);
+        FrameEditOneProduct* frame = editor.frame.get();
+        QVERIFY(merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(frame->findChild<TabPrice*>())));
+        QVERIFY(merchantTypeInto(editor.field("edit_amount_ttc"), typed, true));
+        QCOMPARE(editor.field("edit_amount_ht")->text(),
+                 CurrencyUtils::formatAmountForInput(stored, CurrencyUtils::currencyDecimals(currency)));
+        MessageBoxAnswer answers(QMessageBox::Ok);
+        QVERIFY(merchantClick(frame->buttonSave()));
+        if (CurrencyUtils::roundAmount(typed.toDouble(), CurrencyUtils::currencyDecimals(currency)) != typed.toDouble()) {
+            QCOMPARE(answers.count, 1);
+            QVERIFY2(answers.texts.first().startsWith(FormProduct::labelAmountTTC() + QLatin1Char(':'))
+                         && answers.texts.first().contains(currency),
+                     qPrintable(answers.texts.first()));
+            QCOMPARE(editor.field("edit_amount_ttc")->text(), typed);
+            QCOMPARE(storedPrice(id), 1.0);
+            FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+            return;
+        }
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
+    }
+    QCOMPARE(storedPrice(id), stored);
+    {
+        ProductEditor editor(id);
+        QVERIFY(editor.frame);
+        QCOMPARE(editor.field("edit_amount_ttc")->text(), typed);
+        QCOMPARE(editor.field("edit_amount_ht")->text(), StringUtils::compactNumber(stored));
+    }
+    QCOMPARE(priceWithTaxListed(productsListCell(id, 3)), CurrencyUtils::formatPrice(typed.toDouble(), currency));
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+}
+
+void TestCurrencyDecimals::impactsTypedWithTax_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    // What the other box shows as the merchant types, and what is stored.
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("stored");
+    const QString with = QStringLiteral("edit_price_impact_ttc");
+    const QString without = QStringLiteral("edit_price_impact");
+    QTest::newRow("-10.05 with tax") << with << "-10.05" << "-8.38" << "-8.375";
+    QTest::newRow("+9.99 with tax") << with << "+9.99" << "+8.32" << "+8.325";
+    // A percentage of the price is the same with tax and without.
+    QTest::newRow("10% with tax") << with << "10%" << "10%" << "10%";
+    QTest::newRow("-15% with tax") << with << "-15%" << "-15%" << "-15%";
+    QTest::newRow("10% without tax") << without << "10%" << "10%" << "10%";
+    QTest::newRow("-15% without tax") << without << "-15%" << "-15%" << "-15%";
+}
+
+// A combination's impact typed into either box of its dialog, OK, the product saved and the
+// dialog opened again: the impact with tax comes back as typed, a percentage the same in both.
+void TestCurrencyDecimals::impactsTypedWithTax()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, other);
+    QFETCH(QString, stored);
+    const bool withTax = field.endsWith(QLatin1String("_ttc"));
+    CombinationWindow window(mColour, mRed, taxRule(20), field);
+    QVERIFY(window.seed(QStringLiteral("0")));
+    MessageBoxAnswer answers(QMessageBox::Ok);
+    window.edit([&](const std::function<QLineEdit*()>& edit, const std::function<void()>& confirm) {
+        QVERIFY(merchantTypeInto(edit(), typed, true));
+        confirm();
+    });
+    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
+    QCOMPARE(window.mTyped, withTax ? QStringList({other, typed}) : QStringList({typed, other}));
+    QCOMPARE(window.stored(), stored);
+    window.edit([](const std::function<QLineEdit*()>&, const std::function<void()>&) {});
+    QCOMPARE(window.mShown.value(1), withTax ? typed : other);
+    QCOMPARE(window.mShown.value(0), stored);
+    QCOMPARE(window.stored(), stored);
 }
 
 TM_REGISTER_TEST(TestCurrencyDecimals);
