@@ -6146,14 +6146,14 @@ Drag and drop an image to make it the main one.</translation>
         <translation>Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).</translation>
     </message>
     <message>
-        <source>%1 has no decimals: prices are shown and typed without them; a stored price keeps its decimals until it is changed.</source>
-        <translation>%1 has no decimals: prices are shown and typed without them; a stored price keeps its decimals until it is changed.</translation>
+        <source>%1 has no decimals: prices with tax and amounts are typed without them; a stored amount keeps its decimals, and shows them, until it is changed.</source>
+        <translation>%1 has no decimals: prices with tax and amounts are typed without them; a stored amount keeps its decimals, and shows them, until it is changed.</translation>
     </message>
     <message numerus="yes">
-        <source>%1 has %n decimal(s): prices are shown and typed with as many; a stored price keeps its own until it is changed.</source>
+        <source>%1 has %n decimal(s): prices with tax and amounts are typed with as many at most; a stored amount keeps its own, and shows them, until it is changed.</source>
         <translation>
-            <numerusform>%1 has %n decimal: prices are shown and typed with as many; a stored price keeps its own until it is changed.</numerusform>
-            <numerusform>%1 has %n decimals: prices are shown and typed with as many; a stored price keeps its own until it is changed.</numerusform>
+            <numerusform>%1 has %n decimal: prices with tax and amounts are typed with as many at most; a stored amount keeps its own, and shows them, until it is changed.</numerusform>
+            <numerusform>%1 has %n decimals: prices with tax and amounts are typed with as many at most; a stored amount keeps its own, and shows them, until it is changed.</numerusform>
         </translation>
     </message>
 </context>

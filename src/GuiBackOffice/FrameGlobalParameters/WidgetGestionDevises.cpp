@@ -41,15 +41,15 @@ void WidgetGestionDevises::onChangeDevise()
     QString question = tr("Change the shop's currency from %1 to %2?").arg(former, code) + QStringLiteral("\n\n")
         + tr("Nothing is converted: prices and promotion amounts keep their numbers (%1 becomes %2).")
               .arg(CurrencyUtils::formatPrice(75, former), CurrencyUtils::formatPrice(75, code));
-    // Shown in the new currency's decimals, stored as they are.
+    // Typed in the new currency's decimals, stored and shown as they are.
     const int decimals = CurrencyUtils::currencyDecimals(code);
     if (decimals != CurrencyUtils::currencyDecimals(former)) {
         question += QLatin1Char(' ')
-            + (decimals == 0 ? tr("%1 has no decimals: prices are shown and typed without them; a stored price keeps "
-                                  "its decimals until it is changed.")
+            + (decimals == 0 ? tr("%1 has no decimals: prices with tax and amounts are typed without them; a stored "
+                                  "amount keeps its decimals, and shows them, until it is changed.")
                                    .arg(code)
-                             : tr("%1 has %n decimal(s): prices are shown and typed with as many; a stored price "
-                                  "keeps its own until it is changed.",
+                             : tr("%1 has %n decimal(s): prices with tax and amounts are typed with as many at most; a "
+                                  "stored amount keeps its own, and shows them, until it is changed.",
                                   nullptr, decimals)
                                    .arg(code));
     }
