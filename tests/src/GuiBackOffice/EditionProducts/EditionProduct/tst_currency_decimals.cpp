@@ -830,6 +830,8 @@ void TestCurrencyDecimals::impactsTypedWithTax_data()
     QTest::newRow("-15% with tax") << with << "-15%" << "-15%" << "-15%";
     QTest::newRow("10% without tax") << without << "10%" << "10%" << "10%";
     QTest::newRow("-15% without tax") << without << "-15%" << "-15%" << "-15%";
+    // An impact with tax the shop can't sell at: refused, the impact left as it was.
+    QTest::newRow("-10.055 with tax") << with << "-10.055" << "-8.38" << "0";
 }
 
 // A combination's impact typed into either box of its dialog, OK, the product saved and the
@@ -848,6 +850,14 @@ void TestCurrencyDecimals::impactsTypedWithTax()
         QVERIFY(merchantTypeInto(edit(), typed, true));
         confirm();
     });
+    if (stored == QLatin1String("0")) {
+        QCOMPARE(answers.count, 1);
+        QVERIFY2(answers.texts.first().startsWith(FormDeclinaison::labelPriceImpactTTC() + QLatin1Char(':'))
+                     && answers.texts.first().contains(QStringLiteral("EUR")),
+                 qPrintable(answers.texts.first()));
+        QCOMPARE(window.stored(), stored);
+        return;
+    }
     QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
     QCOMPARE(window.mTyped, withTax ? QStringList({other, typed}) : QStringList({typed, other}));
     QCOMPARE(window.stored(), stored);
