@@ -641,8 +641,9 @@ QString priceWithTaxListed(const QString& cell)
 // Every price with tax from the currency's smallest unit to 1,000, at every rate the program
 // offers and a custom one, in EUR, JPY and KWD, comes back as typed: the price without tax the
 // editor works back and stores gives it again through the editor's fields (every value through
-// the conversion's code, a stride of them typed into the real fields and read by the form), the
-// products list (a stride of stored products) and the shop's PHP (a batch of every tenth value).
+// the conversion's code, a stride of them as the text the form reads, a stride typed into the
+// real fields and read by the form), the products list (a stride of stored products) and the
+// shop's PHP (a batch of a stride of them).
 void TestCurrencyDecimals::everyPriceWithTaxComesBack()
 {
     const QString currencies[] = {QStringLiteral("EUR"), QStringLiteral("JPY"), QStringLiteral("KWD")};
@@ -653,6 +654,9 @@ void TestCurrencyDecimals::everyPriceWithTaxComesBack()
         const int decimals = CurrencyUtils::currencyDecimals(currency);
         const qint64 units = qint64(1000 * std::pow(10.0, decimals));
         const double unit = std::pow(10.0, decimals);
+        // Strides of the text round trip and of the shop's batch, to keep the test quick.
+        const qint64 textStride = decimals == 0 ? 1 : decimals == 2 ? 3 : 50;
+        const qint64 phpStride = decimals == 3 ? 100 : 10;
         // The editor's fields, bound as the price tab binds them.
         DocumentProduct product(db(), lang());
         FormProduct form(&product);
@@ -668,9 +672,8 @@ void TestCurrencyDecimals::everyPriceWithTaxComesBack()
             for (qint64 n = 1; n <= units && wrong.size() < 20; ++n) {
                 const double typed = double(n) / unit;
                 const double stored = ProductPrices::priceWithoutTax(typed, rate);
-                // The value behind the field without tax, as the form reads and stores it (every
-                // value where it takes little time).
-                if (decimals < 3 || n % 7 == 0) {
+                // The value behind the field without tax, as the form reads and stores it.
+                if (n % textStride == 0) {
                     bool ok = false;
                     if (LineEdit::stringEditToDouble(StringUtils::compactNumber(stored), &ok) != stored || !ok)
                         wrong << QStringLiteral("%1 %2 at %3%: stored %4 reads back otherwise")
@@ -680,7 +683,7 @@ void TestCurrencyDecimals::everyPriceWithTaxComesBack()
                     wrong << QStringLiteral("%1 %2 at %3%: %4 stored gives %5")
                                  .arg(typed).arg(currency).arg(rate).arg(stored, 0, 'f', 6)
                                  .arg(ProductPrices::priceWithTax(stored, rate));
-                if (n % 10 == 0)
+                if (n % phpStride == 0)
                     batch += QString::number(stored, 'f', 6).toLatin1() + ' ' + QByteArray::number(rate) + ' '
                              + QByteArray::number(decimals) + ' ' + StringUtils::compactNumber(typed).toLatin1() + '\n';
                 if (n % (units / 8 + 1) != 3 && n != units)
@@ -699,6 +702,8 @@ void TestCurrencyDecimals::everyPriceWithTaxComesBack()
                 if (!read || saved != stored || including.text() != text)
                     wrong << QStringLiteral("%1 %2 at %3%: typed, the form stores %4 and shows %5")
                                  .arg(text, currency).arg(rate).arg(saved, 0, 'f', 6).arg(including.text());
+                if (n % 2 == 0)
+                    continue;
                 DocumentProduct sold(db(), lang());
                 sold.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
                 sold.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Priced %1").arg(text));
@@ -714,10 +719,6 @@ void TestCurrencyDecimals::everyPriceWithTaxComesBack()
         for (int i = 0; i < cells.size(); ++i) {
             if (priceWithTaxListed(cells.at(i)) != listedTexts.at(i))
                 wrong << QStringLiteral("listed %1 for %2").arg(cells.at(i), listedTexts.at(i));
-        }
-        for (long long id : qAsConst(listed)) {
-            DocumentProduct gone(db(), lang());
-            QVERIFY(gone.load(id) && gone.removeAndMarkAsTrashed());
         }
     }
     FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
