@@ -89,7 +89,7 @@ QVariant TableCombinationWidget::priceText(const QVariant& value)
     QString text = value.toString();
     if (text.isEmpty())
         return QString();
-    // Shown as the impact's field shows it: an amount in the currency's decimals.
+    // Shown as the impact's field shows it: as stored, up to six decimals.
     PriceImpactValidator::preformatMethod()(text);
     if (text.at(0).isDigit())
         text.prepend(QLatin1Char('+'));
