@@ -58,7 +58,8 @@ public:
     TableDeliveryCellProperty cellProperty(int row, int column) const;
     void setCellProperty(int row, int column, const TableDeliveryCellProperty& property);
 
-    // "12.50 Kg": two decimals, a space, the unit.
+    // "12.50 Kg": two decimals, a space, the unit; with a right-to-left unit, between U+2066
+    // (left-to-right isolate) and U+2069 (pop directional isolate).
     QString formatHeaderValueNumeric(double value) const;
     // "low - high" for a range column, " > " and the last upper bound past them.
     QString formatColumnHeaderValue(int column) const;
