@@ -163,11 +163,11 @@ bool WidgetCustomLevel1::eventFilter(QObject* watched, QEvent* event)
     if (watched != mStock)
         return QGroupBox::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
-        // Left by the keyboard or a click: the typed threshold is taken or refused. The box's
-        // own list, a question or another window taking the focus leave it as it is.
+        // Left by Tab: the typed threshold is taken or refused, as on Return. A click elsewhere
+        // leaves it typed (the frame's Back asks about it then); the box's own list, a question
+        // or another window taking the focus leave it as it is.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
-            || reason == Qt::ShortcutFocusReason)
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
             takeTypedStock();
         return false;
     }

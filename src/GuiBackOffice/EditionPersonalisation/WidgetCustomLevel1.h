@@ -8,7 +8,7 @@
 // A stored number of products that is not a multiple of 12 is rounded up to one (30 shows 36);
 // a stock threshold outside the listed ones is shown as typed (1 to 999). A threshold typed in
 // the stock box is taken, or refused with its message, however the merchant leaves the box:
-// Return, Tab, a click elsewhere, or the frame left (FrameEditionPersonalisation asks then).
+// Return, Tab, Shift+Tab, or the frame left (FrameEditionPersonalisation asks then).
 #include <QGroupBox>
 #include <QList>
 
