@@ -46,8 +46,11 @@ void MoveableIconItem::mouseMoveEvent(QMouseEvent* event)
 
 void MoveableIconItem::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool dropped = mDragging;
     mDragging = false;
     QFrame::mouseReleaseEvent(event);
+    if (dropped && mView)
+        mView->dropDraggedItem();
 }
 
 void MoveableIconItem::mouseDoubleClickEvent(QMouseEvent* event)

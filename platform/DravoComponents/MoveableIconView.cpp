@@ -312,10 +312,21 @@ void MoveableIconView::dragItemTo(MoveableIconItem* item, const QPoint& pos)
         return;
     for (int i = 0; i < mItems.size(); ++i) {
         if (i != from && slotRect(i).contains(pos)) {
-            moveItem(from, i);
+            // The tiles make way as the tile passes; the move is the user's once it is dropped.
+            mItems.move(from, i);
+            relayout();
+            mDragMoved = true;
             return;
         }
     }
+}
+
+void MoveableIconView::dropDraggedItem()
+{
+    if (!mDragMoved)
+        return;
+    mDragMoved = false;
+    itemsMoved();
 }
 
 void MoveableIconView::notifySelection()

@@ -4,7 +4,7 @@
 // of the item size hint; mode 1 one tile per line. The user selects a tile with a click (Ctrl
 // toggles, Ctrl+A selects all), moves it by dragging it or with Ctrl+Up and Ctrl+Down, and
 // removes the selected tiles with Delete after confirming; each move and removal by the user
-// goes through emitModified(). The view owns its tiles.
+// goes through emitModified() (a drag once, when the tile is dropped). The view owns its tiles.
 //
 // Signals for ViewButtonBox: selectionCountChanged(int).
 
@@ -121,6 +121,8 @@ private:
     QRect slotRect(int index) const;
     // Moves the dragged tile to the place under `pos` (surface coordinates).
     void dragItemTo(MoveableIconItem* item, const QPoint& pos);
+    // The dragged tile is dropped: a drag that moved it is one user's move (itemsMoved()).
+    void dropDraggedItem();
     void notifySelection();
 
     QVBoxLayout* mOuterLayout = nullptr;
@@ -132,4 +134,5 @@ private:
     int mDisplayMode = 0;
     bool mAdjustToViewport = false;
     int mNextKey = 1;
+    bool mDragMoved = false;
 };

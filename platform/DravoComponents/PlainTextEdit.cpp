@@ -4,6 +4,7 @@
 
 PlainTextEdit::PlainTextEdit(QWidget* parent) : QPlainTextEdit(parent)
 {
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &PlainTextEdit::onTextChanged);
 }
 

@@ -2,7 +2,9 @@
 #include <QPlainTextEdit>
 
 // A plain-text editor with an optional length limit (-1: none): typing, pasting or setting a
-// text beyond it is cut back to the limit, and textCut() says how much was left out.
+// text beyond it is cut back to the limit, and textCut() says how much was left out. Tab and
+// Shift+Tab move the focus, as in every other field: what it holds (addresses, signatures,
+// keys) never takes a tab character from the keyboard.
 class PlainTextEdit : public QPlainTextEdit
 {
     Q_OBJECT

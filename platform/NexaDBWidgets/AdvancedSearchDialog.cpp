@@ -1,6 +1,7 @@
 #include "AdvancedSearchDialog.h"
 
 #include "DateEdit.h"
+#include "DecimalSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,8 +33,8 @@ AdvancedSearchIntervalWidget::AdvancedSearchIntervalWidget(const QString& fieldN
         minimum = mMinimumDate;
         maximum = mMaximumDate;
     } else {
-        mMinimumNumber = new QDoubleSpinBox(this);
-        mMaximumNumber = new QDoubleSpinBox(this);
+        mMinimumNumber = new DecimalSpinBox(this);
+        mMaximumNumber = new DecimalSpinBox(this);
         for (QDoubleSpinBox* edit : {mMinimumNumber, mMaximumNumber}) {
             edit->setDecimals(2);
             edit->setRange(-1e12, 1e12);

@@ -305,6 +305,13 @@
     </message>
 </context>
 <context>
+    <name>CaractGenericValueWidget</name>
+    <message>
+        <source>&quot;%1&quot; is already one of the values: enter another one.</source>
+        <translation>&quot;%1&quot; is already one of the values: enter another one.</translation>
+    </message>
+</context>
+<context>
     <name>CaractMotifValueWidget</name>
     <message>
         <source>Choose a colour.</source>
@@ -442,6 +449,10 @@
     <message>
         <source>Unavailable tax rule (%1)</source>
         <translation>Unavailable tax rule (%1)</translation>
+    </message>
+    <message>
+        <source>No tax on the shipping amount</source>
+        <translation>No tax on the shipping amount</translation>
     </message>
 </context>
 <context>
@@ -1891,6 +1902,17 @@ Please read the following advice.</translation>
     <message>
         <source>The payment settings could not be saved. Leave without saving them?</source>
         <translation>The payment settings could not be saved. Leave without saving them?</translation>
+    </message>
+</context>
+<context>
+    <name>FrameEditionPersonalisation</name>
+    <message>
+        <source>%1
+
+Leave without it? The stock threshold stays as it was stored.</source>
+        <translation>%1
+
+Leave without it? The stock threshold stays as it was stored.</translation>
     </message>
 </context>
 <context>
@@ -4610,6 +4632,25 @@ Remove it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>StripeV3CredentialsSettings</name>
+    <message>
+        <source>&quot;%1&quot; holds a secret key: enter the publishable key, which starts with &quot;%2&quot;.</source>
+        <translation>&quot;%1&quot; holds a secret key: enter the publishable key, which starts with &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a publishable key: enter the secret key, which starts with &quot;%2&quot;.</source>
+        <translation>&quot;%1&quot; holds a publishable key: enter the secret key, which starts with &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a test key: production mode takes the live key, which starts with &quot;%2&quot;.</source>
+        <translation>&quot;%1&quot; holds a test key: production mode takes the live key, which starts with &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a live key: the sandbox takes the test key, which starts with &quot;%2&quot;.</source>
+        <translation>&quot;%1&quot; holds a live key: the sandbox takes the test key, which starts with &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>StripeV3CredentialsWidget</name>
     <message>
         <source>Publishable Key</source>
@@ -6351,6 +6392,25 @@ Drag and drop an image to make it the main one.</translation>
         <translation>
             <numerusform>%n product uses them.</numerusform>
             <numerusform>%n products use them.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Make &quot;%1&quot; the shop&apos;s default tax rule, in place of &quot;%2&quot;?</source>
+        <translation>Make &quot;%1&quot; the shop&apos;s default tax rule, in place of &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>The products priced by the default rule can&apos;t be counted.</source>
+        <translation>The products priced by the default rule can&apos;t be counted.</translation>
+    </message>
+    <message>
+        <source>No product is priced by the default rule: no price changes.</source>
+        <translation>No product is priced by the default rule: no price changes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n product(s) are priced by the default rule.</source>
+        <translation>
+            <numerusform>%n product is priced by the default rule.</numerusform>
+            <numerusform>%n products are priced by the default rule.</numerusform>
         </translation>
     </message>
 </context>

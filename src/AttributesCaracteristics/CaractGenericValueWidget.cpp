@@ -38,6 +38,20 @@ CaractGenericValueWidget::CaractGenericValueWidget(QWidget* parent, Document* ow
             &CaractGenericValueWidget::refreshLangs);
 }
 
+bool CaractGenericValueWidget::refuseTaken(const std::function<bool(const Document*)>& isSame, const QString& shown,
+                                           QWidget* field)
+{
+    for (const Document* other : qAsConst(mOthers)) {
+        if (!isSame(other))
+            continue;
+        MessageBoxDravo::warning(this, QString(), tr("\"%1\" is already one of the values: enter another one.").arg(shown),
+                                 QMessageBox::Ok);
+        field->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void CaractGenericValueWidget::refreshLangs()
 {
     saveProperties();
@@ -111,12 +125,20 @@ void CaractNumericValueWidget::saveProperties()
 bool CaractNumericValueWidget::validate()
 {
     bool ok = false;
-    LineEdit::stringEditToDouble(mNumber->text(), &ok);
-    if (ok)
-        return true;
-    MessageBoxDravo::warning(this, QString(), tr("The value must be a number."), QMessageBox::Ok);
-    mNumber->setFocus();
-    return false;
+    const double number = LineEdit::stringEditToDouble(mNumber->text(), &ok);
+    if (!ok) {
+        MessageBoxDravo::warning(this, QString(), tr("The value must be a number."), QMessageBox::Ok);
+        mNumber->setFocus();
+        return false;
+    }
+    const QString unit = mOwner->valueString(TableCommonProductProperty::F_VAL_PROPERTY_UNITY).trimmed();
+    const QString shown = QString::number(number, 'g', 15) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+    return refuseTaken(
+        [number](const Document* other) {
+            const double taken = other->value(TableCommonProductPropertyValue::F_PROP_NUM_VALUE).toDouble();
+            return qAbs(taken - number) <= 1e-9 * qMax(1.0, qAbs(number));
+        },
+        shown, mNumber);
 }
 
 void CaractNumericValueWidget::refreshLangs()
@@ -149,5 +171,14 @@ void CaractTextValueWidget::saveProperties()
 
 bool CaractTextValueWidget::validate()
 {
-    return InputValidatorUtils::validateNoEmpty(mText, QString());
+    if (!InputValidatorUtils::validateNoEmpty(mText, QString()))
+        return false;
+    const QString text = mText->text().simplified();
+    return refuseTaken(
+        [this, &text](const Document* other) {
+            const QString taken =
+                AttributeCaracteristicProperties::getTextCaracteristique(mOwner, other);
+            return taken.simplified().compare(text, Qt::CaseInsensitive) == 0;
+        },
+        text, mText);
 }

@@ -3,7 +3,10 @@
 // a colour with its caption, a number shown with the owner's unit, or a text. They edit the
 // value document they are given (the edit dialog's working copy); the owner is only read.
 
+#include <QList>
 #include <QWidget>
+
+#include <functional>
 
 class ColorPickerButton;
 class Document;
@@ -20,14 +23,21 @@ public:
     virtual void saveProperties() = 0;
     // Refused (after a warning) when what is typed cannot be stored.
     virtual bool validate() { return true; }
+    // The owner's other values: a number or a text one of them has is refused, named.
+    void setOtherValues(const QList<const Document*>& others) { mOthers = others; }
 
 public slots:
     // Keeps what is typed under the language that was shown, then shows the current language's.
     virtual void refreshLangs();
 
 protected:
+    // Refuses (warning, the focus in `field`) `shown` when one of the other values is
+    // `isSame`; true when none is.
+    bool refuseTaken(const std::function<bool(const Document*)>& isSame, const QString& shown, QWidget* field);
+
     Document* mOwner;
     Document* mValue;
+    QList<const Document*> mOthers;
 };
 
 class CaractMotifValueWidget : public CaractGenericValueWidget

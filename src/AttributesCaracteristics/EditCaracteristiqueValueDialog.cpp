@@ -3,6 +3,7 @@
 #include "AttributeCaracteristicProperties.h"
 #include "CaractGenericValueWidget.h"
 #include "ChildIconItem.h"
+#include "ChildItemDocView.h"
 #include "MainIconItem.h"
 #include "MiniToolbarDialog.h"
 
@@ -35,8 +36,17 @@ EditCaracteristiqueValueDialog::EditCaracteristiqueValueDialog(TypeProperty type
     default:
         break;
     }
-    if (mEditor)
+    if (mEditor) {
         contentLayout()->addWidget(mEditor);
+        QList<const Document*> others;
+        if (ChildItemDocView* siblings = valueItem->childView()) {
+            for (const DocumentMoveableIconItem* other : siblings->documentItems()) {
+                if (other != valueItem)
+                    others << other->document();
+            }
+        }
+        mEditor->setOtherValues(others);
+    }
     contentLayout()->addStretch();
 
     retrieveProperties();

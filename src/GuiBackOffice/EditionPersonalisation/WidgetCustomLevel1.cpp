@@ -7,6 +7,7 @@
 #include "ShopDesignCustomization.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -74,11 +75,7 @@ WidgetCustomLevel1::WidgetCustomLevel1(QWidget* parent, ShopDesignCustomization*
     mStock->addItem(tr("Always display stock"), -1);
     for (int threshold = 1; threshold <= 9; ++threshold)
         mStock->addItem(QString::number(threshold), threshold);
-    const int stockIndex = mStock->findData(design->limitDisplayRemainingStock);
-    if (stockIndex >= 0)
-        mStock->setCurrentIndex(stockIndex);
-    else
-        mStock->setEditText(QString::number(design->limitDisplayRemainingStock));
+    showStoredStock();
     connect(mStock, QOverload<int>::of(&QComboBox::activated), this, &WidgetCustomLevel1::onModified);
     // Return on a typed number that the box has no entry for (eventFilter). The box has the
     // focus and hands key presses to its line edit directly, past that edit's event filters.
@@ -116,20 +113,73 @@ WidgetCustomLevel1::WidgetCustomLevel1(QWidget* parent, ShopDesignCustomization*
     fillControls();
 }
 
+void WidgetCustomLevel1::showStoredStock()
+{
+    const int stockIndex = mStock->findData(mDesign->limitDisplayRemainingStock);
+    if (stockIndex >= 0)
+        mStock->setCurrentIndex(stockIndex);
+    else
+        mStock->setEditText(QString::number(mDesign->limitDisplayRemainingStock));
+}
+
+namespace {
+
+// Whether `text` in the stock box is a typed threshold not taken yet: no listed entry, and not
+// the stored threshold shown as typed.
+bool isNewTypedStock(const QComboBox* box, const QString& text, int stored)
+{
+    if (box->findText(text) >= 0)
+        return false;
+    bool number = false;
+    return !(text.trimmed().toInt(&number) == stored && number);
+}
+
+} // namespace
+
+QString WidgetCustomLevel1::typedStockProblem() const
+{
+    QString text = mStock->currentText();
+    if (!isNewTypedStock(mStock, text, mDesign->limitDisplayRemainingStock))
+        return QString();
+    QString error;
+    return mStockValidator->validate(text, &error) ? QString() : error;
+}
+
+bool WidgetCustomLevel1::takeTypedStock()
+{
+    if (mTakingStock || !isNewTypedStock(mStock, mStock->currentText(), mDesign->limitDisplayRemainingStock))
+        return true;
+    mTakingStock = true;
+    // A typed threshold the shop can't take is refused with the field named; the text stays.
+    const bool taken = mStockValidator->checkEdit(mStock->lineEdit(), this);
+    mTakingStock = false;
+    if (taken)
+        onModified();
+    return taken;
+}
+
 bool WidgetCustomLevel1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != mStock || event->type() != QEvent::KeyPress)
+    if (watched != mStock)
         return QGroupBox::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut) {
+        // Left by Tab: the typed threshold is taken or refused, as on Return. A click elsewhere
+        // leaves it typed (the frame's Back asks about it then); the box's own list, a question
+        // or another window taking the focus leave it as it is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            takeTypedStock();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     // The box takes a listed entry itself; Return ends here, never on a button of the frame.
-    const bool typed = mStock->findText(mStock->currentText()) < 0;
-    if (!typed)
+    if (mStock->findText(mStock->currentText()) >= 0)
         return false;
-    // A typed threshold the shop can't take is refused with the field named; the text stays.
-    if (mStockValidator->checkEdit(mStock->lineEdit(), this))
-        onModified();
+    takeTypedStock();
     return true;
 }
 

@@ -6,7 +6,9 @@
 // record, then modified() is emitted.
 //
 // A stored number of products that is not a multiple of 12 is rounded up to one (30 shows 36);
-// a stock threshold outside the listed ones is shown as typed (1 to 999).
+// a stock threshold outside the listed ones is shown as typed (1 to 999). A threshold typed in
+// the stock box is taken, or refused with its message, however the merchant leaves the box:
+// Return, Tab, Shift+Tab, or the frame left (FrameEditionPersonalisation asks then).
 #include <QGroupBox>
 #include <QList>
 
@@ -28,6 +30,15 @@ public:
     void fillControls();
     // The switches and both numbers into the record; always true.
     bool saveProperties();
+    // Why the threshold typed in the stock box, and not taken yet, can't be taken (the message
+    // names the field); empty when it can, or when nothing new is typed there.
+    QString typedStockProblem() const;
+    // Takes the threshold typed in the stock box as Return does: a number the shop takes is
+    // stored (true); another is refused with a warning that names the field, the focus back in
+    // the box (false). True when nothing new is typed there.
+    bool takeTypedStock();
+    // Shows the stored threshold again in the stock box, dropping what was typed there.
+    void showStoredStock();
     void addCustomSectionTitle(const QString& title, QBoxLayout* layout);
 
     QList<CustomColorWidget*> colorWidgets() const { return mColorWidgets; }
@@ -59,5 +70,8 @@ private:
     QComboBox* mListing = nullptr;
     QComboBox* mStock = nullptr;
     InputValidator* mStockValidator = nullptr;
+    // Set while a typed threshold is being taken, so that the warning's focus change does not
+    // take it again.
+    bool mTakingStock = false;
     ShopDesignCustomization* mDesign;
 };

@@ -11,6 +11,8 @@
 #include "SecretStore.h"
 #include "StripeV3.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
+#include "Stripe.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -61,6 +63,8 @@ private slots:
     void newPaypalFormOpensOnProduction();
     void credentialsOfTheChosenModeRequired();
     void keysStoredSimplified();
+    void stripeKeysOfTheWrongKindRefused_data();
+    void stripeKeysOfTheWrongKindRefused();
     void wireRefusesWrongBankCodes_data();
     void wireRefusesWrongBankCodes();
     void atosFolderLimitOnTheWrittenValue_data();
@@ -190,6 +194,85 @@ void TstPaymentForms::keysStoredSimplified()
     again.retrieveValues(&settings);
     QCOMPARE(again.page(PaymentModeSettingsWidget::MODE_PRODUCTION)->edit(QStringLiteral("password"))->text(),
              QStringLiteral("pass word"));
+}
+
+void TstPaymentForms::stripeKeysOfTheWrongKindRefused_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<bool>("production");
+    QTest::addColumn<QString>("publishable");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("warning"); // empty: taken
+    const QString secretField = QStringLiteral("\"Secret Key\"");
+    const QString publishableField = QStringLiteral("\"Publishable Key\"");
+    QTest::newRow("production, live keys") << "stripev3" << true << "pk_live_A1" << "sk_live_B2" << "";
+    QTest::newRow("production, restricted live key") << "stripev3" << true << "pk_live_A1" << "rk_live_B2" << "";
+    QTest::newRow("sandbox, test keys") << "stripev3" << false << "pk_test_A1" << "sk_test_B2" << "";
+    QTest::newRow("keys of a form Stripe does not tell") << "stripev3" << true << "pub-1" << "sec-2" << "";
+    QTest::newRow("production, test secret key")
+        << "stripev3" << true << "pk_live_A1" << "sk_test_B2" << secretField + " holds a test key";
+    QTest::newRow("production, test publishable key")
+        << "stripev3" << true << "pk_test_A1" << "sk_live_B2" << publishableField + " holds a test key";
+    QTest::newRow("production, keys swapped")
+        << "stripev3" << true << "sk_test_B2" << "pk_live_A1" << publishableField + " holds a secret key";
+    QTest::newRow("production, publishable key as the secret")
+        << "stripev3" << true << "pk_live_A1" << "pk_live_A1" << secretField + " holds a publishable key";
+    QTest::newRow("sandbox, restricted key as the publishable")
+        << "stripev3" << false << "rk_test_A1" << "sk_test_B2" << publishableField + " holds a secret key";
+    QTest::newRow("sandbox, live secret key")
+        << "stripev3" << false << "pk_test_A1" << "sk_live_B2" << secretField + " holds a live key";
+    QTest::newRow("former stripe, production, test secret key")
+        << "stripe" << true << "pk_live_A1" << "sk_test_B2" << secretField + " holds a test key";
+}
+
+// The keys typed into the chosen mode's page: a key whose own form says it belongs in the other
+// field or the other mode is refused with the field named, nothing stored, the focus in that
+// field; settings stored so by an older build are not "configured" and say why.
+void TstPaymentForms::stripeKeysOfTheWrongKindRefused()
+{
+    QFETCH(QString, module);
+    QFETCH(bool, production);
+    QFETCH(QString, publishable);
+    QFETCH(QString, secret);
+    QFETCH(QString, warning);
+    std::unique_ptr<ModuleSettings> stored(ModuleShopManager().module(module)->newInstanceOfModuleSettings());
+    auto* settings = dynamic_cast<PaymentModeSettings*>(stored.get());
+    QVERIFY(settings);
+    std::unique_ptr<ModuleSettingsWidget> widget(
+        ModuleShopManager().module(module)->newInstanceOfModuleSettingsWidget(nullptr));
+    auto* form = qobject_cast<PaymentModeSettingsWidget*>(widget.get());
+    QVERIFY(form);
+    form->retrieveValues(settings);
+    QVERIFY(showOnScreen(form));
+    const auto mode = production ? PaymentModeSettingsWidget::MODE_PRODUCTION : PaymentModeSettingsWidget::MODE_SANDBOX;
+    if (production)
+        QVERIFY(merchantClick(form->findChild<QRadioButton*>(QStringLiteral("radio_production"))));
+    PaymentCredentialsWidget* page = form->page(mode);
+    QVERIFY(merchantTypeInto(page->edit(QStringLiteral("publishable_key")), publishable));
+    QVERIFY(merchantTypeInto(page->edit(QStringLiteral("secret_key")), secret));
+    const QString before = settings->toString();
+    bool accepted = false;
+    const QString shown = saveAnsweringWarning([&] { return form->saveValues(settings); }, &accepted);
+    if (warning.isEmpty()) {
+        QVERIFY2(accepted, qPrintable(shown));
+        QVERIFY(settings->settingsAreCorrectlyFilled());
+        QCOMPARE(settings->active().value(QStringLiteral("secret_key")), secret);
+        return;
+    }
+    QVERIFY(!accepted);
+    QVERIFY2(shown.startsWith(warning), qPrintable(shown));
+    QCOMPARE(settings->toString(), before);
+    const QString field = warning.startsWith(QStringLiteral("\"Secret")) ? QStringLiteral("secret_key")
+                                                                         : QStringLiteral("publishable_key");
+    QCOMPARE(form->focusWidget(), page->edit(field));
+
+    // The same keys stored without the form: not configured, the reason given for the listing.
+    settings->setSandboxEnabled(!production);
+    PaymentCredentialsSettings& keys = production ? settings->production() : settings->sandbox();
+    QVERIFY(keys.setValue(QStringLiteral("publishable_key"), publishable));
+    QVERIFY(keys.setValue(QStringLiteral("secret_key"), secret));
+    QVERIFY(!settings->settingsAreCorrectlyFilled());
+    QCOMPARE(settings->problem(), shown);
 }
 
 void TstPaymentForms::wireRefusesWrongBankCodes_data()

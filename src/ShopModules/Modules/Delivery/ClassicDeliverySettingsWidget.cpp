@@ -52,8 +52,12 @@ ClassicDeliverySettingsWidget::ClassicDeliverySettingsWidget(QWidget* parent)
     QList<Document> rules;
     mTaxRulesListed = db && ModuleTaxRule::getAllTaxRules(db, rules);
     if (mTaxRulesListed) {
-        mTaxRule->addItem(QCoreApplication::translate("TabPrice", "No tax rules defined !"),
-                          QVariant::fromValue<qlonglong>(-1));
+        // -1 charges the shipping amount without tax; with rules to choose from, the entry says
+        // so instead of saying that there is none.
+        QString noTax = tr("No tax on the shipping amount");
+        if (rules.isEmpty())
+            noTax = QCoreApplication::translate("TabPrice", "No tax rules defined !");
+        mTaxRule->addItem(noTax, QVariant::fromValue<qlonglong>(-1));
         for (const Document& rule : qAsConst(rules)) {
             ClassicTaxRuleSettings settings;
             if (ModuleTaxRule::getTaxRule(db, rule.sqlId(), &settings, -1))

@@ -62,7 +62,12 @@ void TableWidgetDeliveryRanges::setCellProperty(int row, int column, const Table
 
 QString TableWidgetDeliveryRanges::formatHeaderValueNumeric(double value) const
 {
-    return CurrencyUtils::formatAmount(value, mDecimals) + QLatin1Char(' ') + mUnity;
+    const QString amount = CurrencyUtils::formatAmount(value, mDecimals) + QLatin1Char(' ') + mUnity;
+    // A right-to-left unit (an Arabic currency sign) would carry the numbers around it across
+    // the " - " of a range: the amount is isolated left to right, number then unit.
+    if (!mUnity.isRightToLeft())
+        return amount;
+    return QChar(0x2066) + amount + QChar(0x2069);
 }
 
 bool TableWidgetDeliveryRanges::getColumnHeaderValues(int column, double& low, double& high) const

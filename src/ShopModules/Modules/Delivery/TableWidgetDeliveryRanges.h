@@ -59,7 +59,9 @@ public:
     TableDeliveryCellProperty cellProperty(int row, int column) const;
     void setCellProperty(int row, int column, const TableDeliveryCellProperty& property);
 
-    // "12.50 Kg": the decimals set (or the value's own when it has more), a space, the unit.
+    // "12.50 Kg": the decimals set (or the value's own when it has more), a space, the unit; with
+    // a right-to-left unit, between U+2066 (left-to-right isolate) and U+2069 (pop directional
+    // isolate).
     QString formatHeaderValueNumeric(double value) const;
     // "low - high" for a range column, " > " and the last upper bound past them.
     QString formatColumnHeaderValue(int column) const;

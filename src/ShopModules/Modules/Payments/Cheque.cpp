@@ -4,11 +4,11 @@
 #include "DemoPlaceholderMarker.h"
 #include "PaymentModuleHelpers.h"
 #include "PhpCodeHelpers.h"
+#include "PlainTextEdit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -62,7 +62,7 @@ ChequeSettingsWidget::ChequeSettingsWidget(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(tr("Check address"), this));
-    mAddress = new QPlainTextEdit(this);
+    mAddress = new PlainTextEdit(this);
     mAddress->setObjectName(QStringLiteral("edit_address"));
     mAddress->setMaximumHeight(100);
     layout->addWidget(mAddress);

@@ -96,6 +96,11 @@ bool PaymentCredentialsSettings::settingsAreCorrectlyFilled() const
     return firstMissingField(values()).isEmpty();
 }
 
+QString PaymentCredentialsSettings::formatProblem(const QMap<QString, QString>&, bool, QString*) const
+{
+    return QString();
+}
+
 bool PaymentCredentialsSettings::secretsOpenHere() const
 {
     for (const Entry& entry : mEntries) {
@@ -129,7 +134,12 @@ const PaymentCredentialsSettings& PaymentModeSettings::sandbox() const
 
 bool PaymentModeSettings::settingsAreCorrectlyFilled() const
 {
-    return active().settingsAreCorrectlyFilled();
+    return active().settingsAreCorrectlyFilled() && problem().isEmpty();
+}
+
+QString PaymentModeSettings::problem() const
+{
+    return active().formatProblem(active().values(), !mSandboxEnabled);
 }
 
 bool PaymentModeSettings::secretsOpenHere() const

@@ -58,6 +58,12 @@ public:
     // Whether the record holds keys that the provider issues for its test environment (keys
     // that say so by their form); false when their form does not tell.
     virtual bool holdsTestKeys() const { return false; }
+    // Why `values` (by key) can't serve in production or in the sandbox though complete: the
+    // first key whose own form says it belongs in another field or in the other mode, the
+    // message naming its field; *key (may be null) is then that field's key. Empty when the
+    // provider's formats tell nothing wrong (a key of a form the provider does not tell apart
+    // passes).
+    virtual QString formatProblem(const QMap<QString, QString>& values, bool production, QString* key = nullptr) const;
 
 private:
     struct Entry
@@ -80,8 +86,10 @@ public:
     explicit PaymentModeSettings(bool sandboxByDefault);
 
     void sync() override;
-    // The record of the mode in use is complete.
+    // The record of the mode in use is complete, and its keys are of the forms its mode takes.
     bool settingsAreCorrectlyFilled() const override;
+    // The record of the mode in use: a key of a form its field or its mode does not take.
+    QString problem() const override;
     // The secrets of both records.
     bool secretsOpenHere() const override;
 

@@ -167,6 +167,10 @@ bool PaymentModeSettingsWidget::saveValues(ModuleSettings* settings)
                                  : tr("The production credentials are incomplete: fill in \"%1\".");
         return refuse(mode, missing, text.arg(mPages[mode]->fieldLabel(missing)));
     }
+    QString misplaced;
+    const QString format = used.formatProblem(mPages[mode]->typedValues(), mode == MODE_PRODUCTION, &misplaced);
+    if (!format.isEmpty())
+        return refuse(mode, misplaced, format);
     // A secret that cannot be sealed leaves the settings as they were.
     const QString before = modes->toString();
     if (!mPages[MODE_PRODUCTION]->saveValues(&modes->production())

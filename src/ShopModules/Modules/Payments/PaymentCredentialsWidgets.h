@@ -52,8 +52,9 @@ public:
     explicit PaymentModeSettingsWidget(QWidget* parent);
 
     void retrieveValues(ModuleSettings* settings) override;
-    // Refuses, with a message and nothing written, an incomplete record of the chosen mode;
-    // the other mode's record is stored as typed, complete or not.
+    // Refuses, with a message and nothing written, an incomplete record of the chosen mode or
+    // one with a key of a form its field or the mode does not take (the field named); the other
+    // mode's record is stored as typed.
     bool saveValues(ModuleSettings* settings) override;
 
     int checkedMode() const;

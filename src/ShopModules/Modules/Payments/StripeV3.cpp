@@ -1,5 +1,8 @@
 #include "StripeV3.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 StripeV3CredentialsSettings::StripeV3CredentialsSettings()
     : PaymentCredentialsSettings({{QStringLiteral("publishable_key"), QStringLiteral("publishable_key"), false},
                                    {QStringLiteral("secret_key"), QStringLiteral("secret_key"), true}})
@@ -9,6 +12,44 @@ StripeV3CredentialsSettings::StripeV3CredentialsSettings()
 bool StripeV3CredentialsSettings::holdsTestKeys() const
 {
     return isProviderTestKey(value(QStringLiteral("secret_key")));
+}
+
+QString StripeV3CredentialsSettings::formatProblem(const QMap<QString, QString>& values, bool production,
+                                                   QString* key) const
+{
+    static const QRegularExpression form(QStringLiteral("^(pk|sk|rk)_(live|test)_"));
+    const struct
+    {
+        const char* key;
+        const char* label; // the field's label on the credentials page
+        bool secret;
+    } fields[] = {{"publishable_key", QT_TRANSLATE_NOOP("StripeV3CredentialsWidget", "Publishable Key"), false},
+                  {"secret_key", QT_TRANSLATE_NOOP("StripeV3CredentialsWidget", "Secret Key"), true}};
+    for (const auto& field : fields) {
+        const QRegularExpressionMatch match = form.match(values.value(QLatin1String(field.key)).trimmed());
+        if (!match.hasMatch())
+            continue;
+        const QString label = QCoreApplication::translate("StripeV3CredentialsWidget", field.label);
+        const bool secretKey = match.captured(1) != QLatin1String("pk");
+        const bool liveKey = match.captured(2) == QLatin1String("live");
+        const QString expected = QStringLiteral("%1_%2_").arg(field.secret ? QStringLiteral("sk") : QStringLiteral("pk"),
+                                                              production ? QStringLiteral("live") : QStringLiteral("test"));
+        QString problem;
+        if (secretKey && !field.secret)
+            problem = tr("\"%1\" holds a secret key: enter the publishable key, which starts with \"%2\".");
+        else if (!secretKey && field.secret)
+            problem = tr("\"%1\" holds a publishable key: enter the secret key, which starts with \"%2\".");
+        else if (production && !liveKey)
+            problem = tr("\"%1\" holds a test key: production mode takes the live key, which starts with \"%2\".");
+        else if (!production && liveKey)
+            problem = tr("\"%1\" holds a live key: the sandbox takes the test key, which starts with \"%2\".");
+        if (problem.isEmpty())
+            continue;
+        if (key)
+            *key = QLatin1String(field.key);
+        return problem.arg(label, expected);
+    }
+    return QString();
 }
 
 StripeV3Settings::StripeV3Settings()

@@ -6,11 +6,11 @@
 #include "MessageBoxDravo.h"
 #include "PaymentModuleHelpers.h"
 #include "PhpCodeHelpers.h"
+#include "PlainTextEdit.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -92,7 +92,7 @@ VirementSettingsWidget::VirementSettingsWidget(QWidget* parent)
     mPageFree->setObjectName(QStringLiteral("page_free_bank_identifier"));
     auto* freeLayout = new QVBoxLayout(mPageFree);
     freeLayout->setContentsMargins(0, 0, 0, 0);
-    mGlobalIdentifier = new QPlainTextEdit(mPageFree);
+    mGlobalIdentifier = new PlainTextEdit(mPageFree);
     mGlobalIdentifier->setObjectName(QStringLiteral("edit_global_bank_identifier"));
     mGlobalIdentifier->setMaximumHeight(80);
     freeLayout->addWidget(mGlobalIdentifier);
@@ -104,7 +104,7 @@ VirementSettingsWidget::VirementSettingsWidget(QWidget* parent)
     layout->addWidget(mStack);
 
     layout->addWidget(new QLabel(tr("Bank address"), this));
-    mBankAddress = new QPlainTextEdit(this);
+    mBankAddress = new PlainTextEdit(this);
     mBankAddress->setObjectName(QStringLiteral("edit_bank_address"));
     layout->addWidget(mBankAddress);
     layout->addWidget(new DemoPlaceholderMarker(mBankAddress, tr("Bank address")));

@@ -38,6 +38,7 @@ WidgetEditionTaxes::WidgetEditionTaxes(QWidget* parent)
     mListing->setSizePolicy(mListing->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
     mListing->setMinimumHeight(350);
     putDefaultRuleFirst();
+    mOrder = tileOrder();
     connect(mListing, &WidgetListingEditModule::modified, this, &WidgetEditionTaxes::onTaxRulesChange);
     layout->addWidget(mListing);
 
@@ -123,8 +124,54 @@ bool WidgetEditionTaxes::saveProperties()
     return true;
 }
 
+QStringList WidgetEditionTaxes::tileOrder() const
+{
+    QStringList keys;
+    for (const MoveableIconItem* tile : mListing->view()->items())
+        keys << tile->key();
+    return keys;
+}
+
+void WidgetEditionTaxes::restoreOrder()
+{
+    // Each move stores the tiles' positions as the view does for the merchant's moves.
+    mRestoringOrder = true;
+    MoveableIconView* view = mListing->view();
+    int place = 0;
+    for (const QString& key : qAsConst(mOrder)) {
+        MoveableIconItem* tile = view->itemByKey(key);
+        if (!tile)
+            continue;
+        view->moveItem(view->indexOf(tile), place);
+        ++place;
+    }
+    mRestoringOrder = false;
+}
+
+bool WidgetEditionTaxes::confirmMovedDefault()
+{
+    const long long stored = mGlobalParameters.idDefaultTaxRule();
+    MoveableIconView* view = mListing->view();
+    if (stored < 1 || view->count() < 2 || defaultTaxRuleId() == stored)
+        return true;
+    // The former default still listed: a tile was moved before it (a removal asked already).
+    for (int index = 1; index < view->count(); ++index) {
+        const auto* tile = qobject_cast<const DocumentMoveableIconItem*>(view->itemAt(index));
+        if (tile && tile->document()->sqlId() == stored) {
+            if (mListing->confirmNewDefault(tile, view->itemAt(0)))
+                return true;
+            restoreOrder();
+            return false;
+        }
+    }
+    return true;
+}
+
 void WidgetEditionTaxes::onTaxRulesChange()
 {
+    if (mRestoringOrder || !confirmMovedDefault())
+        return;
+    mOrder = tileOrder();
     if (!saveProperties())
         MessageBoxDravo::warning(this, QString(), messageSaveFailed(), QMessageBox::Ok);
 }

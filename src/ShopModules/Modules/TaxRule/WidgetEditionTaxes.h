@@ -34,6 +34,15 @@ private:
     // the first place when the page opens (before its changes are watched).
     void putDefaultRuleFirst();
     long long defaultTaxRuleId() const;
+    // A tile moved to the first place makes its rule the default: asked first, as removing the
+    // default is. False when the merchant cancels: the tiles are then put back in their order.
+    bool confirmMovedDefault();
+    // The tiles' keys in view order: the order the last accepted change left.
+    QStringList tileOrder() const;
+    void restoreOrder();
+
+    QStringList mOrder;
+    bool mRestoringOrder = false;
 
     DocumentGlobalShopParameters mGlobalParameters;
     DocumentModuleGlobalSerializableWrapper mGlobalSettings;

@@ -186,20 +186,51 @@ QString WidgetListingTaxRules::removalQuestion(const QList<MoveableIconItem*>& i
     } else {
         const int count = int(qMin<long long>(products, INT_MAX));
         paragraphs << (one ? tr("%n product(s) use it.", nullptr, count) : tr("%n product(s) use them.", nullptr, count));
-        paragraphs << (!hasNext ? tr("Their prices excluding tax stay as they are; they are then sold without tax, "
-                                          "at their price excluding tax.")
-                                     : tr("Their prices excluding tax stay as they are; their prices including tax then "
-                                          "follow the default rule, \"%1\".")
-                                           .arg(next));
+        paragraphs << pricesFollowing(hasNext, next);
     }
     return paragraphs.join(QStringLiteral("\n\n"));
 }
 
-bool WidgetListingTaxRules::confirmRemoval(const QList<MoveableIconItem*>& items)
+QString WidgetListingTaxRules::pricesFollowing(bool hasNext, const QString& next)
 {
-    if (items.isEmpty())
-        return false;
-    return MessageBoxDravo::question(this, QString(), removalQuestion(items), QMessageBox::Yes | QMessageBox::Cancel,
+    return !hasNext ? tr("Their prices excluding tax stay as they are; they are then sold without tax, "
+                         "at their price excluding tax.")
+                    : tr("Their prices excluding tax stay as they are; their prices including tax then "
+                         "follow the default rule, \"%1\".")
+                          .arg(next);
+}
+
+QString WidgetListingTaxRules::newDefaultQuestion(const MoveableIconItem* former, const MoveableIconItem* next) const
+{
+    const QString name = ruleNameOf(next);
+    QStringList paragraphs;
+    paragraphs << tr("Make \"%1\" the shop's default tax rule, in place of \"%2\"?").arg(name, ruleNameOf(former));
+    // The products on no rule of their own are priced by the default rule.
+    const long long products = productsUsing({}, true);
+    if (products < 0) {
+        paragraphs << tr("The products priced by the default rule can't be counted.");
+    } else if (products == 0) {
+        paragraphs << tr("No product is priced by the default rule: no price changes.");
+    } else {
+        paragraphs << tr("%n product(s) are priced by the default rule.", nullptr, int(qMin<long long>(products, INT_MAX)));
+        paragraphs << pricesFollowing(true, name);
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+bool WidgetListingTaxRules::confirmNewDefault(const MoveableIconItem* former, const MoveableIconItem* next)
+{
+    return ask(newDefaultQuestion(former, next));
+}
+
+bool WidgetListingTaxRules::ask(const QString& question)
+{
+    return MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::Cancel,
                                      QMessageBox::Cancel)
         == QMessageBox::Yes;
+}
+
+bool WidgetListingTaxRules::confirmRemoval(const QList<MoveableIconItem*>& items)
+{
+    return !items.isEmpty() && ask(removalQuestion(items));
 }

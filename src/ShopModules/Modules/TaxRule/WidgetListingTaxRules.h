@@ -44,7 +44,19 @@ public:
 
     // The question asked before removing `items`, as confirmRemoval asks it.
     QString removalQuestion(const QList<MoveableIconItem*>& items) const;
+    // Asks, as a removal of the default rule does, before the rule of `next` becomes the
+    // default in place of that of `former`: how many products' prices follow it, and how;
+    // Cancel is the default answer.
+    bool confirmNewDefault(const MoveableIconItem* former, const MoveableIconItem* next);
+    QString newDefaultQuestion(const MoveableIconItem* former, const MoveableIconItem* next) const;
     // The products whose price the rules `ids` give, with every product on no known rule
     // when `withDefault`: the default rule prices those. -1 when they can't be counted.
     static long long productsUsing(const QList<long long>& ids, bool withDefault);
+
+private:
+    // What the prices of the products priced by the default rule become once the default is
+    // the rule named `next` (none left: `hasNext` false).
+    static QString pricesFollowing(bool hasNext, const QString& next);
+    // Yes or Cancel (the default); true for Yes.
+    bool ask(const QString& question);
 };

@@ -37,6 +37,7 @@
 #include "ViewCaracteristiques.h"
 #include "WidgetManagementCaracteristiques.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
 #include "DanglingRows.h"
 
 #include <QColorDialog>
@@ -95,6 +96,8 @@ private slots:
     void languageSwitchKeepsTypedText_data();
     void languageSwitchKeepsTypedText();
     void numberThatDoesNotReadIsRefused();
+    void valueItHasAlreadyIsRefused_data();
+    void valueItHasAlreadyIsRefused();
     void summaryHtml_data();
     void summaryHtml();
 
@@ -475,6 +478,58 @@ void TestCaracteristicsWindow::numberThatDoesNotReadIsRefused()
     QCOMPARE(warnings.count, 1);
     QCOMPARE(caracteristicRows(), before);
     QCOMPARE(window.view()->childView()->count(), 0);
+}
+
+void TestCaracteristicsWindow::valueItHasAlreadyIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<QString>("named"); // in the warning
+    QTest::addColumn<QString>("other"); // taken after the refusal
+    QTest::newRow("number, typed with a comma") << int(ROW_NUMERIC) << "12.5" << "12,5" << "\"12.5" << "13";
+    QTest::newRow("number, written otherwise") << int(ROW_NUMERIC) << "3" << "3.000" << "\"3" << "3.5";
+    QTest::newRow("text, other case and blanks") << int(ROW_TEXT) << "Cotton" << " cotton " << "\"cotton\"" << "Linen";
+}
+
+// A value the characteristic has already is refused, named, the dialog staying open with what
+// was typed; another value is then taken.
+void TestCaracteristicsWindow::valueItHasAlreadyIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, first);
+    QFETCH(QString, again);
+    QFETCH(QString, named);
+    QFETCH(QString, other);
+    WidgetManagementCaracteristiques window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(addCaracteristic(window, kind));
+    const auto field = [](EditCaracteristiqueValueDialog* edit) -> QLineEdit* {
+        return edit->numberEdit() ? edit->numberEdit() : edit->textEdit();
+    };
+    addValue(window, [&](EditCaracteristiqueValueDialog* edit) {
+        QVERIFY(merchantTypeInto(field(edit), first, true));
+        clickOk(edit);
+    });
+    QCOMPARE(window.view()->childView()->count(), 1);
+
+    bool stayedOpen = false;
+    QString kept;
+    MessageBoxAnswer warnings(QMessageBox::Ok);
+    addValue(window, [&](EditCaracteristiqueValueDialog* edit) {
+        QVERIFY(merchantTypeInto(field(edit), again, true));
+        clickOk(edit);
+        stayedOpen = edit->isVisible();
+        kept = field(edit)->text();
+        QVERIFY(merchantTypeInto(field(edit), other, true));
+        clickOk(edit);
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(kept, again);
+    QCOMPARE(warnings.count, 1);
+    QVERIFY2(warnings.texts.first().contains(named), qPrintable(warnings.texts.first()));
+    QCOMPARE(window.view()->childView()->count(), 2);
 }
 
 void TestCaracteristicsWindow::summaryHtml_data()

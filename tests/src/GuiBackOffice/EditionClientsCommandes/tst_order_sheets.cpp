@@ -119,6 +119,7 @@ private slots:
     void statusChange_data();
     void statusChange();
     void refusedStatusSave();
+    void tabLeavesTheInformationForTheCustomer();
     void statusDialogWritesOnlyWhatChanged_data();
     void statusDialogWritesOnlyWhatChanged();
     void sheetShowsOrder();
@@ -413,6 +414,26 @@ void TestOrderSheets::refusedStatusSave()
     QCOMPARE(int(order.intValue(TableOrder::F_STATUT_ORDER)), int(TableOrder::SHIPPED));
     QCOMPARE(int(loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id).intValue(TableOrder::F_STATUT_ORDER)),
              int(TableOrder::SHIPPED));
+}
+
+// Tab in the order's information for the customer moves on to the next field: no tab character
+// is typed, and what is stored is what was typed.
+void TestOrderSheets::tabLeavesTheInformationForTheCustomer()
+{
+    const long long id = newOrder(QStringLiteral("TB"), 6);
+    Document order = loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id);
+    EditionStatusDialog dialog(nullptr, TableOrder::OrderStatus(6), &order);
+    QVERIFY(showOnScreen(&dialog));
+    auto* edit = dialog.findChild<QPlainTextEdit*>(QStringLiteral("edit_extra_infos"));
+    QVERIFY(merchantClick(edit->viewport()));
+    QVERIFY(edit->hasFocus());
+    merchantType(QStringLiteral("Left at the door"));
+    QVERIFY(merchantKey(Qt::Key_Tab));
+    QVERIFY(!edit->hasFocus());
+    QCOMPARE(edit->toPlainText(), QStringLiteral("Left at the door"));
+    clickOk(&dialog);
+    QCOMPARE(loadedDocument(MarketDatabaseModel::DOCUMENT_ORDER, id).valueString(TableOrder::F_ORDER_EXTRA_INFOS_VENDOR),
+             QStringLiteral("Left at the door"));
 }
 
 void TestOrderSheets::statusDialogWritesOnlyWhatChanged_data()

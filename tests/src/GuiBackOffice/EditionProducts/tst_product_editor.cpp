@@ -144,6 +144,7 @@ private slots:
     void tabsFollowProductType_data();
     void tabsFollowProductType();
     void unmodifiedProductSavesNothing();
+    void tabLeavesTheLicenceKey();
     void refusedInputWritesNothing_data();
     void refusedInputWritesNothing();
     void hiddenTabsAreNeitherValidatedNorSaved();
@@ -284,6 +285,30 @@ void TestProductEditor::unmodifiedProductSavesNothing()
     QCOMPARE(frame.exec(), int(QDialog::Accepted));
     QCOMPARE(frame.relativeIndexProductToOpen(), 1);
     QCOMPARE(totalChanges(), before);
+}
+
+// Tab in a download's licence key, which the customer receives, moves on to the next field: no
+// tab character is typed, and the key is stored as typed.
+void TestProductEditor::tabLeavesTheLicenceKey()
+{
+    DocumentProduct product(db(), mFrench);
+    QVERIFY(product.load(newStoredProduct(FormProduct::TYPE_PRODUCT_DEMATERIALIZED, QStringLiteral("Licence"))));
+    FrameEditOneProduct frame(nullptr, FormProduct::TYPE_PRODUCT_DEMATERIALIZED, &product);
+    QVERIFY(showOnScreen(&frame));
+    auto* demat = tabOf<TabDematResource>(frame);
+    QVERIFY(demat);
+    QVERIFY(merchantClickTab(frame.tabWidget(), frame.tabWidget()->indexOf(demat)));
+    auto* key = frame.findChild<QPlainTextEdit*>(QStringLiteral("edit_resource_text_code"));
+    QVERIFY(merchantClick(key->viewport()));
+    QVERIFY(key->hasFocus());
+    merchantType(QStringLiteral("KEY-1234"));
+    QVERIFY(merchantKey(Qt::Key_Tab));
+    QVERIFY(!key->hasFocus());
+    QCOMPARE(key->toPlainText(), QStringLiteral("KEY-1234"));
+    QVERIFY(merchantClick(frame.buttonSave(), Qt::LeftButton));
+    DocumentProduct stored(db(), mFrench);
+    QVERIFY(stored.load(product.sqlId()));
+    QCOMPARE(stored.valueString(TableProduct::F_DEMAT_CODE), QStringLiteral("KEY-1234"));
 }
 
 void TestProductEditor::refusedInputWritesNothing_data()

@@ -32,6 +32,7 @@
 #include "TreeCategoryItem.h"
 #include "UserApplicationSettings.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
 #include "DanglingRows.h"
 
 #include <QCheckBox>
@@ -108,6 +109,8 @@ private slots:
     void advancedFilter_data();
     void advancedFilter();
     void filterSurvivesReopeningFrame();
+    void priceBoundsTypedWithACommaOrAPoint_data();
+    void priceBoundsTypedWithACommaOrAPoint();
 
 private:
     long long category(const QString& name, long long parent);
@@ -475,6 +478,49 @@ void TestProductSearch::filterSurvivesReopeningFrame()
     QVERIFY(minimumChecked);
     QCOMPARE(minimum, 0.0);
     QCOMPARE(checked, QList<long long> {clothes});
+}
+
+void TestProductSearch::priceBoundsTypedWithACommaOrAPoint_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("decimal commas") << "8,33" << "12,5" << 8.33 << 12.5 << QStringList{"Shirt"};
+    QTest::newRow("a point and a comma") << "9.5" << "15,50" << 9.5 << 15.5 << QStringList{"Shirt", "Tee"};
+    QTest::newRow("bound on a price, with a comma") << "15,5" << "20" << 15.5 << 20.0 << QStringList{"Tee", "Hat"};
+}
+
+// The bounds typed into the search dialog as the merchant types them: a decimal comma is a
+// decimal, as in every number field, never a thousands separator.
+void TestProductSearch::priceBoundsTypedWithACommaOrAPoint()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(QStringList, expected);
+    bool missed = false;
+    onNextModal<AdvancedSearchDialogProducts>(
+        [&](AdvancedSearchDialogProducts* dialog) {
+            AdvancedSearchIntervalWidget* price = dialog->intervalWidget(PRICE);
+            QVERIFY(price);
+            merchantClick(price->minimumCheck(), Qt::LeftButton);
+            merchantClick(price->maximumCheck(), Qt::LeftButton);
+            QVERIFY(merchantTypeInto(price->minimumNumber(), from, true));
+            QVERIFY(merchantTypeInto(price->maximumNumber(), to, true));
+            merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        },
+        &missed);
+    mView->openAdvancedSearch();
+    QVERIFY(!missed);
+    const AdvancedSearchCriteria* bounds = mView->searchProperties()->criteria(FormProduct::F_PRICE);
+    QVERIFY(bounds && bounds->hasMinimum() && bounds->hasMaximum());
+    QCOMPARE(bounds->minimum(), minimum);
+    QCOMPARE(bounds->maximum(), maximum);
+    QCOMPARE(searchedNames(*mView), names(expected));
+    mView->clearAdvancedSearch();
 }
 
 TM_REGISTER_TEST(TestProductSearch);

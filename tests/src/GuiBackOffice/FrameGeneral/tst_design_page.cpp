@@ -1,10 +1,12 @@
 // The design page on a real project: a preset, two colours and the products per page chosen as
 // the merchant does, stored at each change (one more resources-cache raise each) and read back;
-// the stock choices; a store the database refuses is said and the edits are kept.
+// the stock choices; a threshold typed and left by Return, Tab, Back or the close box is taken
+// or refused with its message; a store the database refuses is said and the edits are kept.
 #include "ShopDb.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
 #include "MessageBoxAnswer.h"
+#include "QuestionReplies.h"
 #include "DanglingRows.h"
 #include "TestRegistry.h"
 #include "TestShop.h"
@@ -106,6 +108,8 @@ private slots:
     void presetColoursAndListingStoredAtEachChange();
     void stockChoices_data();
     void stockChoices();
+    void typedThresholdHoweverLeft_data();
+    void typedThresholdHoweverLeft();
     void refusedStoreIsSaidAndTheEditsKept();
 
 private:
@@ -229,6 +233,122 @@ void TstDesignPage::stockChoices()
                               Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     }
     QCOMPARE(storedDesign().design.limitDisplayRemainingStock, expected);
+}
+
+namespace {
+
+enum class Leave { Return, Tab, Backtab, Back, CloseBox };
+
+// Leaves the stock box (Return, Tab, Shift+Tab) or the frame (Back, the close box) as the
+// merchant does.
+void leave(FrameEditionPersonalisation* frame, Leave how)
+{
+    switch (how) {
+    case Leave::Return:
+        merchantKey(Qt::Key_Return);
+        break;
+    case Leave::Tab:
+        merchantKey(Qt::Key_Tab);
+        break;
+    case Leave::Backtab:
+        merchantKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case Leave::Back:
+        merchantClick(frame->toolbar()->backButton(), Qt::LeftButton);
+        break;
+    case Leave::CloseBox: {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(frame->windowHandle(), &event);
+        break;
+    }
+    }
+}
+
+// The frame active again once a box over it has closed, as the window system gives it back.
+bool backToFront(QWidget* frame)
+{
+    frame->activateWindow();
+    return QTest::qWaitFor([frame] { return QGuiApplication::focusWindow() == frame->windowHandle(); }, 5000);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Leave)
+
+void TstDesignPage::typedThresholdHoweverLeft_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Leave>("how");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("-3, Return") << "-3" << Leave::Return << true;
+    QTest::newRow("-3, Tab") << "-3" << Leave::Tab << true;
+    QTest::newRow("12abc, Shift+Tab") << "12abc" << Leave::Backtab << true;
+    QTest::newRow("12abc, Back") << "12abc" << Leave::Back << true;
+    QTest::newRow("-3, close box") << "-3" << Leave::CloseBox << true;
+    QTest::newRow("250, Tab") << "250" << Leave::Tab << false;
+    QTest::newRow("250, Back") << "250" << Leave::Back << false;
+    QTest::newRow("250, close box") << "250" << Leave::CloseBox << false;
+}
+
+// Stored 15: a threshold typed then left is stored when the shop takes it; otherwise it is
+// refused with the field's message and 15 stays. Left in the box, the warning gives the focus
+// back to it with the text as typed; leaving the frame asks, staying by default, and leaves
+// without it on Yes.
+void TstDesignPage::typedThresholdHoweverLeft()
+{
+    QFETCH(QString, typed);
+    QFETCH(Leave, how);
+    QFETCH(bool, refused);
+    ShopDesignCustomization start;
+    start.limitDisplayRemainingStock = 15;
+    QVERIFY(storeDesign(start));
+    FrameEditionPersonalisation frame;
+    QVERIFY(showOnScreen(&frame));
+    QComboBox* stock = frame.page()->controls()->stockBox();
+    QVERIFY(merchantClick(stock->lineEdit(), Qt::LeftButton));
+    merchantSelectAll();
+    merchantType(typed);
+    const QString message = WidgetCustomLevel1::tr("Display remaining stock before out of stock")
+                            + QStringLiteral(": enter a whole number from 1 to 999");
+    const bool leavesFrame = how == Leave::Back || how == Leave::CloseBox;
+    if (!refused) {
+        MessageBoxAnswer answers(QMessageBox::Ok);
+        leave(&frame, how);
+        QCOMPARE(answers.count, 0);
+        QCOMPARE(storedDesign().design.limitDisplayRemainingStock, 250);
+        QCOMPARE(frame.isVisible(), !leavesFrame);
+        return;
+    }
+    if (!leavesFrame) {
+        MessageBoxAnswer answers(QMessageBox::Ok);
+        leave(&frame, how);
+        QTRY_COMPARE(answers.count, 1);
+        QVERIFY2(answers.texts.first().startsWith(message), qPrintable(answers.texts.first()));
+        QCOMPARE(frame.focusWidget(), stock);
+        QCOMPARE(stock->currentText(), typed);
+        QCOMPARE(storedDesign().design.limitDisplayRemainingStock, 15);
+        // Refused again the next time, never taken in silence.
+        QVERIFY(backToFront(&frame));
+        leave(&frame, how);
+        QTRY_COMPARE(answers.count, 2);
+        QCOMPARE(storedDesign().design.limitDisplayRemainingStock, 15);
+        return;
+    }
+    AskedQuestion asked;
+    replyToNextQuestion(&frame, QuestionReply::No, &asked);
+    leave(&frame, how);
+    QTRY_COMPARE(asked.count, 1);
+    QVERIFY2(asked.text.startsWith(message), qPrintable(asked.text));
+    QCOMPARE(asked.defaultButton, QMessageBox::No);
+    QVERIFY(frame.isVisible());
+    QCOMPARE(frame.focusWidget(), stock);
+    QCOMPARE(stock->currentText(), typed);
+    QVERIFY(backToFront(&frame));
+    replyToNextQuestion(&frame, QuestionReply::Yes, &asked);
+    leave(&frame, how);
+    QTRY_COMPARE(asked.count, 2);
+    QVERIFY(!frame.isVisible());
+    QCOMPARE(storedDesign().design.limitDisplayRemainingStock, 15);
 }
 
 void TstDesignPage::refusedStoreIsSaidAndTheEditsKept()

@@ -177,6 +177,8 @@ private slots:
     void installedShopOpensTheTest();
     void changedAddressIsStored();
     void wholePageStoredAndReadBack();
+    void tabLeavesTheSignatureAndTheAddress_data();
+    void tabLeavesTheSignatureAndTheAddress();
     void lengthsAreLimited_data();
     void lengthsAreLimited();
     void storedTextCutIsSaid_data();
@@ -284,6 +286,42 @@ void TstWidgetGeneral::changedAddressIsStored()
     const DocumentGlobalShopParameters stored(ProjectShop::instance()->activeLocalDB(), -1);
     QCOMPARE(stored.shopCustomUrl(), QStringLiteral("https://new.example.com/shop/"));
     QCOMPARE(stored.contactEmail(), QStringLiteral("boss@example.test"));
+}
+
+void TstWidgetGeneral::tabLeavesTheSignatureAndTheAddress_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("mail signature") << "edit_vendor_signature";
+    QTest::newRow("shop postal address") << "edit_shop_address";
+}
+
+// Tab in the texts the customers receive moves on to the next field, as in every other field:
+// no tab character is typed, and what is stored is what was typed.
+void TstWidgetGeneral::tabLeavesTheSignatureAndTheAddress()
+{
+    QFETCH(QString, field);
+    {
+        FrameGeneral frame;
+        QVERIFY(showOnScreen(&frame));
+        auto* edit = frame.page()->findChild<PlainTextEdit*>(field);
+        QVERIFY(edit);
+        QVERIFY(merchantClick(edit->viewport()));
+        QVERIFY(edit->hasFocus());
+        merchantSelectAll();
+        merchantType(QStringLiteral("Jeanne Nord"));
+        QVERIFY(merchantKey(Qt::Key_Tab));
+        QVERIFY(!edit->hasFocus());
+        QVERIFY(merchantKey(Qt::Key_Backtab, Qt::ShiftModifier));
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->toPlainText(), QStringLiteral("Jeanne Nord"));
+        merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+        QVERIFY(!frame.isVisible());
+    }
+    DocumentModuleGlobalSerializableWrapper global(db());
+    QVERIFY(global.settings());
+    QCOMPARE(field == QLatin1String("edit_vendor_signature") ? global.settings()->vendorMailSignature()
+                                                              : global.settings()->shopPostalAddress(),
+             QStringLiteral("Jeanne Nord"));
 }
 
 void TstWidgetGeneral::wholePageStoredAndReadBack()

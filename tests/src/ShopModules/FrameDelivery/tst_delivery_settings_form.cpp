@@ -27,9 +27,10 @@ void choose(QComboBox* combo, const QVariant& value)
     emit combo->activated(index);
 }
 
+// The entry that charges shipping without tax, beside the rules there are.
 QString noTaxRule()
 {
-    return QCoreApplication::translate("TabPrice", "No tax rules defined !");
+    return ClassicDeliverySettingsWidget::tr("No tax on the shipping amount");
 }
 
 } // namespace
@@ -81,10 +82,12 @@ void TstDeliverySettingsForm::newWayShowsPriceGrid()
     QVERIFY(form.priceGrid()->isVisible());
     QVERIFY(!form.weightGrid()->isVisible());
 
-    // "No rule" first, then every rule by name; "no rule" is current for a new way.
+    // "No tax" first, then every rule by name, never "no rules defined" beside them; "no tax"
+    // is current for a new way.
     QComboBox* rules = form.taxRuleCombo();
     QCOMPARE(rules->count(), 3);
     QCOMPARE(rules->itemText(0), noTaxRule());
+    QVERIFY(rules->findText(QCoreApplication::translate("TabPrice", "No tax rules defined !")) < 0);
     QCOMPARE(rules->itemData(0).toLongLong(), -1LL);
     QCOMPARE(rules->itemText(1), QStringLiteral("France VAT"));
     QCOMPARE(rules->itemData(2).toLongLong(), mRuleB);

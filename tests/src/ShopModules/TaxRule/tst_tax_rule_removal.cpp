@@ -2,7 +2,8 @@
 // button, then the question, which says whether the rule is the default one, how many products
 // use it and what their prices become, with Cancel as its default answer. Cancel keeps
 // everything; Yes removes the rule, moves the default to the next rule and leaves every
-// stored price as it was.
+// stored price as it was. Moving a rule to the first place, which makes it the default, asks
+// the same way: Cancel puts the tiles back, Yes makes it the default.
 #include "TestMain.h"
 
 #include "DanglingRows.h"
@@ -22,6 +23,8 @@
 #include "ViewButtonBox.h"
 #include "WidgetEditionTaxes.h"
 #include "WidgetListingTaxRules.h"
+
+#include "MerchantTyping.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -84,6 +87,8 @@ private slots:
 
     void removalSaysWhatFollows_data();
     void removalSaysWhatFollows();
+    void moveToFirstPlaceAsks_data();
+    void moveToFirstPlaceAsks();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -200,6 +205,91 @@ void TestTaxRuleRemoval::removalSaysWhatFollows()
     const bool hasDefault = ModuleTaxRule::getTaxRateForShopZone(db(), name, rate, -1);
     QCOMPARE(hasDefault ? name : QString(), defaultAfter);
     frame.done(QDialog::Accepted);
+}
+
+void TestTaxRuleRemoval::moveToFirstPlaceAsks_data()
+{
+    QTest::addColumn<bool>("byDrag"); // else Ctrl+Up on the selected tile
+    QTest::addColumn<QuestionReply>("reply");
+    QTest::newRow("dragged, cancel") << true << QuestionReply::Cancel;
+    QTest::newRow("dragged, box closed") << true << QuestionReply::CloseWindow;
+    QTest::newRow("dragged, yes") << true << QuestionReply::Yes;
+    QTest::newRow("ctrl+up, escape") << false << QuestionReply::Escape;
+    QTest::newRow("ctrl+up, yes") << false << QuestionReply::Yes;
+}
+
+void TestTaxRuleRemoval::moveToFirstPlaceAsks()
+{
+    QFETCH(bool, byDrag);
+    QFETCH(QuestionReply, reply);
+    const long long standard = storeTaxRule(db(), QStringLiteral("Standard"), 20.0);
+    const long long reduced = storeTaxRule(db(), QStringLiteral("Reduced"), 5.5);
+    const long long zero = storeTaxRule(db(), QStringLiteral("Zero"), 0.0);
+    QVERIFY(standard > 0 && reduced > 0 && zero > 0);
+    DocumentGlobalShopParameters parameters(db(), -1);
+    parameters.setIdDefaultTaxRule(standard);
+    QVERIFY(parameters.saveAndMarkAsUpdated());
+    // Two products priced by the default rule; those naming a rule keep theirs.
+    for (double price : {10.0, 24.17})
+        QVERIFY(storeProduct(price, -1) > 0);
+    QVERIFY(storeProduct(100.0, standard) > 0);
+    QVERIFY(storeProduct(4.2, zero) > 0);
+    const QStringList products = storedProducts();
+
+    FrameEditionTaxes frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    MoveableIconView* view = frame.page()->listing()->view();
+    QCOMPARE(view->count(), 3);
+    // The order before the move that asks: Cancel puts it back.
+    QList<MoveableIconItem*> order = view->items();
+    MoveableIconItem* moved = view->itemAt(2);
+    QCOMPARE(qobject_cast<WidgetTaxRuleItem*>(moved)->settings().ruleName(), QStringLiteral("Zero"));
+
+    AskedQuestion asked;
+    replyToNextQuestion(&frame, reply, &asked);
+    if (byDrag) {
+        // Pressed on the third tile, dragged over the second to the first, dropped there: through
+        // the window, which carries the pressed button to the tile.
+        QWindow* window = frame.windowHandle();
+        const auto inWindow = [&frame](QWidget* tile) { return tile->mapTo(&frame, tile->rect().center()); };
+        QVERIFY(reachForMerchant(moved, QPoint(), "drag", __FILE__, __LINE__));
+        const QList<QPoint> places{inWindow(view->itemAt(1)), inWindow(view->itemAt(0))};
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(moved));
+        for (const QPoint& over : places)
+            QTest::mouseMove(window, over);
+        // Nothing is asked while the tile is carried.
+        QCOMPARE(asked.count, 0);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, places.last());
+    } else {
+        QVERIFY(merchantClick(moved));
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(merchantKey(Qt::Key_Up, Qt::ControlModifier));
+            // Moved to the second place: the default stays, nothing is asked.
+            if (i == 0) {
+                QCOMPARE(asked.count, 0);
+                order = view->items();
+            }
+        }
+    }
+    QTRY_COMPARE(asked.count, 1);
+    QCOMPARE(asked.text, QStringLiteral("Make \"Zero\" the shop's default tax rule, in place of \"Standard\"?\n\n"
+                                        "2 products are priced by the default rule.\n\nTheir prices excluding tax stay "
+                                        "as they are; their prices including tax then follow the default rule, "
+                                        "\"Zero\"."));
+    QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+    const bool accepted = reply == QuestionReply::Yes;
+    QCOMPARE(view->itemAt(0), accepted ? moved : order.first());
+    if (!accepted)
+        QCOMPARE(view->items(), order);
+    QCOMPARE(DocumentGlobalShopParameters(db(), -1).idDefaultTaxRule(), accepted ? zero : standard);
+    QCOMPARE(storedProducts(), products);
+    frame.done(QDialog::Accepted);
+
+    // Reopened, the frame shows the default rule first.
+    FrameEditionTaxes reopened(nullptr);
+    QCOMPARE(qobject_cast<WidgetTaxRuleItem*>(reopened.page()->listing()->view()->itemAt(0))->document()->sqlId(),
+             accepted ? zero : standard);
+    reopened.done(QDialog::Rejected);
 }
 
 TM_REGISTER_TEST(TestTaxRuleRemoval);

@@ -378,7 +378,7 @@ void TestTaxesPage::displayChoiceSavedOnClose()
     QCOMPARE(DocumentGlobalShopParameters(db(), -1).idDefaultTaxRule(), defaultRule);
 }
 
-// Moving another rule to the first place makes it the default rule at once.
+// Moving another rule to the first place makes it the default rule once the merchant says Yes.
 void TestTaxesPage::movedRuleBecomesDefault()
 {
     const long long second = storeTaxRule(db(), QStringLiteral("Reduced"), 5.5);
@@ -388,7 +388,11 @@ void TestTaxesPage::movedRuleBecomesDefault()
     MoveableIconView* view = frame.page()->listing()->view();
     QCOMPARE(view->count(), 2);
     QVERIFY(DocumentGlobalShopParameters(db(), -1).idDefaultTaxRule() != second);
-    view->moveItem(1, 0);
+    {
+        MessageBoxAnswer yes(QMessageBox::Yes);
+        view->moveItem(1, 0);
+        QCOMPARE(yes.count, 1);
+    }
     QCOMPARE(DocumentGlobalShopParameters(db(), -1).idDefaultTaxRule(), second);
     frame.done(QDialog::Accepted);
     QCOMPARE(DocumentGlobalShopParameters(db(), -1).idDefaultTaxRule(), second);

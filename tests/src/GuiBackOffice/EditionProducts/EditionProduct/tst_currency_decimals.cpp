@@ -592,9 +592,12 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
         QVERIFY2(promotion->mListTexts.join('|').contains(listed), qPrintable(promotion->mListTexts.join('|')));
     }
     if (delivery) {
-        if (field == QLatin1String("price range"))
-            QCOMPARE(delivery->mHeaderText, QStringLiteral("0%1 %2 - %3 %2")
-                                                .arg(currency == QLatin1String("JPY") ? "" : ".000", symbol, shown));
+        if (field == QLatin1String("price range") && currency == QLatin1String("JPY"))
+            QCOMPARE(delivery->mHeaderText, QStringLiteral("0 %1 - %2 %1").arg(symbol, shown));
+        // The Arabic sign of the dinar would scramble the range: each amount is isolated left
+        // to right (U+2066 ... U+2069), the range reading "0.000 KWD - 100.000 KWD" as in Kg.
+        else if (field == QLatin1String("price range"))
+            QCOMPARE(delivery->mHeaderText, QStringLiteral("\u20660.000 %1\u2069 - \u2066%2 %1\u2069").arg(symbol, shown));
         else
             QCOMPARE(delivery->mCellText, shown + QLatin1Char(' ') + symbol);
     }
