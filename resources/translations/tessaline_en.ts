@@ -2942,6 +2942,20 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
             <numerusform>Removing %n selected items...</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The selected item(s) had already been removed meanwhile.</source>
+        <translation>
+            <numerusform>The selected item had already been removed meanwhile.</numerusform>
+            <numerusform>The selected items had already been removed meanwhile.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the selected items had already been removed meanwhile; the others are removed.</source>
+        <translation>
+            <numerusform>%n of the selected items had already been removed meanwhile; the others are removed.</numerusform>
+            <numerusform>%n of the selected items had already been removed meanwhile; the others are removed.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>NumericValueFacetSettingsDialog</name>

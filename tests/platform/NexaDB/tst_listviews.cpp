@@ -812,24 +812,25 @@ void TestListViews::removeSelectedInOneTransaction()
     QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id IN (%1,%2)").arg(a).arg(c)), 0);
     QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id IN (%1,%2)").arg(a).arg(c)), 0);
 
-    // A selection holding a document that can no longer be read removes nothing.
+    // A selection holding a document removed meanwhile (by another list, a synchronisation):
+    // the others go, and the merchant is told.
     const long long e = addItem("Removable E", "Amovible E", "RM-E", true, 1, {});
     view->reload();
     QCOMPARE(model->totalRowCount(), 2);
     view->dbView()->setSelectedDocIds({DocumentID(DOC_LISTED_ITEM, b), DocumentID(DOC_LISTED_ITEM, e)});
-    QSqlQuery query(mDb->database());
-    QVERIFY(query.exec(QString("DELETE FROM item WHERE sqlid_reserved_id = %1").arg(e)));
-    // ... and says so.
-    QString warning;
-    onNextModal<QMessageBox>([&warning](QMessageBox* box) {
-        warning = box->text();
+    Document removed(mDb.get(), DOC_LISTED_ITEM, mLang1);
+    QVERIFY(removed.load(e) && removed.removeAndMarkAsTrashed());
+    QString told;
+    onNextModal<QMessageBox>([&told](QMessageBox* box) {
+        told = box->text();
         box->accept();
     });
     view->removeSelectedDocuments();
-    QVERIFY2(warning.startsWith("Nothing was removed: "), qPrintable(warning));
-    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id = %1").arg(b)), 1);
-    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id = %1").arg(b)), 2);
-    for (const QString& reference : {"RM-A", "RM-C", "RM-E"})
+    QCOMPARE(told, NexaDBView::tr("%n of the selected items had already been removed meanwhile; the others are removed.",
+                                  nullptr, 1));
+    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id = %1").arg(b)), 0);
+    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id = %1").arg(b)), 0);
+    for (const QString& reference : {"RM-A", "RM-B", "RM-C", "RM-E"})
         mIds.remove(reference);
 }
 

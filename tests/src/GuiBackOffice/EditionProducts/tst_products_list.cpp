@@ -351,6 +351,8 @@ private slots:
     void removalNeedsExplicitYes_data();
     void removalNeedsExplicitYes();
     void deleteKeyRemoves();
+    void removalTakesTheRowsAsked_data();
+    void removalTakesTheRowsAsked();
     void duplicateThreeProducts();
     void failedCopyIsReportedAndOthersStay();
     void copyNamedInTheShopLanguagesWords();
@@ -691,6 +693,73 @@ void TestProductsList::removalNeedsExplicitYes()
     QCOMPARE(question, QStringLiteral("Are you sure you want to remove these 3 products?"));
     for (long long id : ids)
         QCOMPARE(productExists(id), !removed);
+}
+
+void TestProductsList::removalTakesTheRowsAsked_data()
+{
+    QTest::addColumn<bool>("askedRowGone"); // the row removed meanwhile is one of those asked about
+    QTest::newRow("neighbour removed meanwhile") << false;
+    QTest::newRow("asked row removed meanwhile") << true;
+}
+
+// While the removal's question is open, a synchronisation removes a row (the neighbour of those
+// asked about, or one of them) and its notices reload the list, whose selection may then pass to
+// other rows: Yes removes exactly the rows asked about, those still there, and says when one of
+// them was already gone.
+void TestProductsList::removalTakesTheRowsAsked()
+{
+    QFETCH(bool, askedRowGone);
+    const QString tag = askedRowGone ? QStringLiteral("Gone") : QStringLiteral("Next");
+    QList<long long> ids;
+    for (int i = 1; i <= 5; ++i)
+        ids << createNamedProduct(QStringLiteral("Asked %1 %2").arg(tag).arg(i));
+
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    DBViewProducts* view = frame.viewProducts();
+    const auto listedInOrder = [view, &ids] {
+        DBViewModel* rows = view->dbView()->model();
+        rows->ensureRowFetched(rows->totalRowCount() - 1);
+        QList<long long> listed;
+        for (int row = 0; row < rows->fetchedRowCount(); ++row) {
+            if (ids.contains(rows->documentId(row).sqlId()))
+                listed << rows->documentId(row).sqlId();
+        }
+        return listed;
+    };
+    QTRY_COMPARE(listedInOrder().size(), 5);
+    const QList<long long> shown = listedInOrder();
+    // Two rows with a row between them.
+    const QList<long long> asked = {shown.at(1), shown.at(3)};
+    const long long goneMeanwhile = askedRowGone ? shown.at(1) : shown.at(2);
+    view->dbView()->setSelectedDocIds(productIds(asked));
+
+    QStringList said;
+    onNextWindow<QMessageBox>([&](QMessageBox* box) {
+        said << box->text();
+        DocumentProduct product(db(), currentLang());
+        QVERIFY(product.load(goneMeanwhile) && product.removeAndMarkAsTrashed());
+        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME, {goneMeanwhile});
+        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME);
+        QTRY_VERIFY(!listedInOrder().contains(goneMeanwhile));
+        if (askedRowGone) {
+            onNextWindow<QMessageBox>([&](QMessageBox* told) {
+                said << told->text();
+                merchantClick(told->button(QMessageBox::Ok));
+            });
+        }
+        merchantClick(box->button(QMessageBox::Yes));
+    });
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Remove selected products")));
+    QTRY_VERIFY(!said.isEmpty());
+    QCOMPARE(said.first(), QStringLiteral("Are you sure you want to remove these 2 products?"));
+    for (long long id : shown)
+        QCOMPARE(productExists(id), id != goneMeanwhile && !asked.contains(id));
+    QTRY_VERIFY(!listedInOrder().contains(asked.at(1)));
+    // The removal and what it says are over once the click's work is.
+    QCOMPARE(said.size(), askedRowGone ? 2 : 1);
+    if (askedRowGone)
+        QCOMPARE(said.last(), QStringLiteral("1 of the selected items had already been removed meanwhile; the others are removed."));
 }
 
 void TestProductsList::deleteKeyRemoves()
