@@ -2393,6 +2393,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>The building of the keyword search index was stopped.</source>
         <translation>The building of the keyword search index was stopped.</translation>
     </message>
+    <message>
+        <source>The database %1 can&apos;t be marked as a copy to make: %2</source>
+        <translation>The database %1 can&apos;t be marked as a copy to make: %2</translation>
+    </message>
+    <message>
+        <source>The database can&apos;t be read: %1</source>
+        <translation>The database can&apos;t be read: %1</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>
