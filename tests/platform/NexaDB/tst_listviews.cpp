@@ -14,6 +14,7 @@
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
 #include "LocalSqlDatabase.h"
+#include "LogUtils.h"
 #include "ModelDatabase.h"
 #include "ModalWidgets.h"
 #include "ModelViewIndexDef.h"
@@ -208,6 +209,7 @@ private slots:
     void computedTextSortsInUserLocale();
     void nextPagesComeFromTheCache_data();
     void nextPagesComeFromTheCache();
+    void closedDatabaseIsNoFailure();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -1389,6 +1391,34 @@ void TestListViews::nextPagesComeFromTheCache()
     QSqlQuery check(mManyDb->database());
     QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
     QCOMPARE(check.value(0).toString(), QString("ok"));
+}
+
+// A list whose database closes (its project closing, as Ctrl+Q closes it) and that is then asked
+// to read again (a late notice) has nothing to list: no failure is logged.
+void TestListViews::closedDatabaseIsNoFailure()
+{
+    LocalSqlDatabase closing(mDir.filePath("closing.db"), &mModel);
+    Errorable error;
+    QVERIFY2(closing.open(true, &error) && closing.updateSchema(&error), qPrintable(error.errorMessage()));
+    ItemsView view(&closing);
+    view.resize(800, 400);
+    view.initializeDocView();
+    view.show();
+    QTRY_VERIFY(!view.dbView()->model()->isReading());
+    const QString mark = QStringLiteral("closing the list's database");
+    LOG_STREAM(1) << mark;
+    closing.close();
+    // Its database taken from the list, as closing the project takes it.
+    view.setDatabase(nullptr);
+    QVERIFY(!view.database());
+    view.reload();
+    QCoreApplication::processEvents();
+    QCOMPARE(view.dbView()->model()->rowCount(), 0);
+    QStringList lines = LogUtils::recentLines();
+    const int marked = lines.indexOf(QRegularExpression(QStringLiteral(".*") + QRegularExpression::escape(mark)));
+    QVERIFY(marked >= 0);
+    const QStringList failures = lines.mid(marked).filter(QStringLiteral(" [2] "));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
 TM_REGISTER_TEST(TestListViews);
