@@ -1949,6 +1949,10 @@ Please read the following advice.</translation>
         <source>The promotions could not be saved. Leave without saving them?</source>
         <translation>The promotions could not be saved. Leave without saving them?</translation>
     </message>
+    <message>
+        <source>Leave without it? The days stay as they were stored.</source>
+        <translation>Leave without it? The days stay as they were stored.</translation>
+    </message>
 </context>
 <context>
     <name>FrameEditionTaxes</name>
