@@ -73,6 +73,9 @@ CURL* takeHandle(bool reused)
 void giveBackHandle(CURL* handle, bool reused)
 {
     if (reused) {
+        // The cookie files named to a handle outlive a reset, one entry per request: forgotten
+        // first (the cookies themselves stay in the share that holds them).
+        curlApi().easy_setopt(handle, CURLOPT_COOKIEFILE, static_cast<const char*>(nullptr));
         curlApi().easy_reset(handle);
         IdleHandles& pool = idleHandles();
         std::lock_guard<std::mutex> lock(pool.mutex);

@@ -205,10 +205,14 @@ bool MoveableIconView::removeItemSilently(const QString& key)
 void MoveableIconView::removeSelectedItems()
 {
     const QList<MoveableIconItem*> selected = selectedItems();
+    // By key: an item reloaded while the question is open is no longer the one asked about.
+    QStringList keys;
+    for (const MoveableIconItem* item : selected)
+        keys << item->key();
     if (selected.isEmpty() || !confirmDeleteItems(selected))
         return;
-    for (MoveableIconItem* item : selected)
-        removeItemSilently(item->key());
+    for (const QString& key : qAsConst(keys))
+        removeItemSilently(key);
     emitModified();
 }
 

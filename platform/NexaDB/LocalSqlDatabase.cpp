@@ -575,6 +575,64 @@ bool LocalSqlDatabase::copyFile(const QString& source, const QString& target, Er
     return false;
 }
 
+namespace {
+// The user_version of a copy whose making is pending: a value no other user of the file writes.
+const int MAKING_PENDING = 0x4d4b4e47;
+} // namespace
+
+bool LocalSqlDatabase::markMakingPending(const QString& filePath, Errorable* error)
+{
+    static QAtomicInteger<quint64> counter;
+    const QString name = QStringLiteral("nexadb_mark_") + QString::number(++counter);
+    QString problem;
+    if (!hasSqliteHeader(filePath)) {
+        problem = tr("not a database file");
+    } else {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(filePath);
+            if (!db.open()) {
+                problem = db.lastError().text();
+            } else {
+                QSqlQuery query(db);
+                if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+                    problem = query.lastError().text();
+                else if (query.value(0).toInt() != MAKING_PENDING
+                         && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(MAKING_PENDING)))
+                    problem = query.lastError().text();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (problem.isEmpty())
+        return true;
+    report(error, ERROR_SQL, tr("The database %1 can't be marked as a copy to make: %2")
+                                 .arg(QDir::toNativeSeparators(filePath), problem));
+    return false;
+}
+
+bool LocalSqlDatabase::makingPending(bool& pending, Errorable* error) const
+{
+    pending = false;
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        report(error, ERROR_SQL, tr("The database can't be read: %1").arg(query.lastError().text()));
+        return false;
+    }
+    pending = query.value(0).toInt() == MAKING_PENDING;
+    return true;
+}
+
+bool LocalSqlDatabase::finishMaking(Errorable* error) const
+{
+    QSqlQuery query(database());
+    if (query.exec(QStringLiteral("PRAGMA user_version = 0")))
+        return true;
+    report(error, ERROR_SQL, tr("The database can't be updated: %1").arg(query.lastError().text()));
+    return false;
+}
+
 bool LocalSqlDatabase::closedCleanly() const
 {
     for (const QString& suffix : SIDE_SUFFIXES) {

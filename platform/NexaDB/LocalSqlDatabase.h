@@ -72,6 +72,17 @@ public:
     // nothing beside source is created or changed.
     static bool copyFile(const QString& source, const QString& target, Errorable* error);
 
+    // A copy of a project is made a shop of its own at its first opening (its change log reset,
+    // its first data). The making is marked pending in the copy's file (SQLite's user_version,
+    // written like any row) until it is done, so that an opening stopped before the end
+    // finishes it at the next one. The mark is set on a file no one has open; an existing mark
+    // is left as it is.
+    static bool markMakingPending(const QString& filePath, Errorable* error);
+    // Whether the open database holds the mark; false when it can't be read.
+    bool makingPending(bool& pending, Errorable* error) const;
+    // Clears the mark: the making is done.
+    bool finishMaking(Errorable* error) const;
+
     // The connection of the calling thread (opened on first use).
     QSqlDatabase database() const;
     NetSqlDatabase* base_modele() const { return mModel; }

@@ -126,25 +126,49 @@ void NetSqlRecord::fillFromQuery(const QSqlQuery& query, int offset)
     mModified = false;
 }
 
-bool NetSqlRecord::load(long long sqlId, Errorable* error)
+QSqlQuery* NetSqlRecord::queryById(long long sqlId, bool& found, Errorable* error) const
 {
-    if (!isValid())
-        return reportFailure(error, QStringLiteral("record not bound to a table and a database"));
+    found = false;
+    if (!isValid()) {
+        reportFailure(error, QStringLiteral("record not bound to a table and a database"));
+        return nullptr;
+    }
     SqlSession* session = SqlSession::get(mDatabase, error);
     if (!session)
-        return false;
+        return nullptr;
     TableSqlInfo* info = session->tableInfo(mTable);
     QSqlQuery* query = session->prepared(info->selectByIdSql, error);
     if (!query)
+        return nullptr;
+    query->bindValue(0, sqlId);
+    if (!SqlSession::exec(query, error, QStringLiteral("load ") + mTable->name())) {
+        query->finish();
+        return nullptr;
+    }
+    found = query->next();
+    return query;
+}
+
+bool NetSqlRecord::load(long long sqlId, Errorable* error)
+{
+    bool found = false;
+    QSqlQuery* query = queryById(sqlId, found, error);
+    if (!query)
         return false;
     QueryFinisher finisher(query);
-    query->bindValue(0, sqlId);
-    if (!SqlSession::exec(query, error, QStringLiteral("load ") + mTable->name()))
-        return false;
-    if (!query->next())
+    if (!found)
         return reportFailure(error, QStringLiteral("no row %1").arg(sqlId));
     mValues.clear();
     fillFromQuery(*query, 0);
+    return true;
+}
+
+bool NetSqlRecord::exists(long long sqlId, bool& found, Errorable* error) const
+{
+    QSqlQuery* query = queryById(sqlId, found, error);
+    if (!query)
+        return false;
+    query->finish();
     return true;
 }
 

@@ -56,6 +56,8 @@ public:
     QString unid() const;
 
     bool load(long long sqlId, Errorable* error = nullptr);
+    // Whether the table holds the row `sqlId` (in `found`); false when the query fails.
+    bool exists(long long sqlId, bool& found, Errorable* error = nullptr) const;
     // Loads the first row whose foreign key on `owner`'s table holds owner's id. With
     // `keepOwnerWhenAbsent`, a missing row leaves an unsaved record already keyed to it.
     // An owner that does not know its table uses the first foreign key that does not
@@ -116,6 +118,9 @@ protected:
     // table's field order.
     void fillFromQuery(const QSqlQuery& query, int offset);
     bool reportFailure(Errorable* error, const QString& message) const;
+    // The table's statement reading the row `sqlId`, run, on that row when it exists (`found`);
+    // the caller finishes it. Null (error set) when it can't be run.
+    QSqlQuery* queryById(long long sqlId, bool& found, Errorable* error) const;
     // The stored row's unique id when the record does not hold it; false when the query fails.
     bool readStoredUnid(SqlSession* session, Errorable* error);
     // Takes back the values and change state of `before` (a failed write).

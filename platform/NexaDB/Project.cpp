@@ -167,14 +167,26 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
             mCreatedFiles << databasePath + suffix;
     }
 
+    Errorable dbError;
+    // Marked before anything else is done in it: an opening stopped at any point makes it at the next one.
+    if (type == NetSqlProjectManager::TYPE_INIT_FROM_COPY && !LocalSqlDatabase::markMakingPending(databasePath, &dbError))
+        return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
     mModel = newInstanceOfDatabaseModele();
     if (!mModel)
         return failOpening(parent, ERROR_MODEL, tr("No database model for the project."));
     mLocalDB = new LocalSqlDatabase(databasePath, mModel, QDir(dir).dirName());
-    Errorable dbError;
     if (!mLocalDB->open(empty, &dbError)) {
         const bool model = dbError.errorCode() == LocalSqlDatabase::ERROR_MODEL;
         return failOpening(parent, model ? ERROR_MODEL : ERROR_DATABASE, dbError.errorMessage());
+    }
+    bool makingPending = type == NetSqlProjectManager::TYPE_INIT_FROM_COPY;
+    if (!creating) {
+        if (!mLocalDB->makingPending(makingPending, &dbError))
+            return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
+        if (makingPending) {
+            LOG_STREAM(1) << "the first opening of the copy " << dir << " was stopped: its making is finished now";
+            type = NetSqlProjectManager::TYPE_INIT_FROM_COPY;
+        }
     }
     if (empty && !QFileInfo::exists(dir + RESOURCES_FOLDER)) {
         if (QDir().mkdir(dir + RESOURCES_FOLDER))
@@ -198,7 +210,9 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
         return failOpening(parent, ERROR_MODEL, tr("The basic data of the project can't be prepared."));
     loadLangObjects();
     checkCurrenLangValidity();
-    mModel->onDatasReady(mLocalDB, creating, type);
+    mModel->onDatasReady(mLocalDB, creating || makingPending, type);
+    if (makingPending && !mLocalDB->finishMaking(&dbError))
+        return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
 
     if (empty) {
         // Written last: a folder whose creation stopped half-way is not taken for a project.

@@ -46,7 +46,10 @@ class QWidget;
 //
 // The opening's long work (LongWork: the whole-file check, the first keyword index) can be
 // stopped: the project is then closed as it was, nothing said but the log, and its next opening
-// does what was stopped (ERROR_STOPPED).
+// does what was stopped (ERROR_STOPPED). A copy's making (TYPE_INIT_FROM_COPY: its change log
+// reset, onDatasReady as a creation) is marked pending in its database before anything else
+// (LocalSqlDatabase::markMakingPending) and the mark cleared once it is done: an opening that
+// finds the mark, whatever its type, makes the copy as its first opening would have.
 class Project : public QObject, public Errorable
 {
     Q_OBJECT

@@ -24,6 +24,31 @@ public:
         ERROR_JOIN_AGAIN = 22            // the project is behind what the shop remembers
     };
 
+    // A code as a server sent it; one this program does not know (a later server's) is taken as a
+    // failed communication: the enum holds no other value.
+    static ErrorCode fromServer(int code)
+    {
+        switch (code) {
+        case NO_ERROR:
+        case ERROR_AUTHENTICATION:
+        case ERROR_SERVER_UNREACHABLE:
+        case ERROR_SERVER_OUTDATED:
+        case ERROR_PHP_VERSION:
+        case ERROR_SERVER_FILES:
+        case ERROR_COMMUNICATION:
+        case ERROR_DISK_FULL:
+        case ERROR_SERVER_LOCKED:
+        case ERROR_UPDATE_FAILED:
+        case ERROR_COMMUNICATION_FAILED:
+        case ERROR_DATABASE_UNAVAILABLE:
+        case ERROR_IN_PROGRESS:
+        case ERROR_JOIN_AGAIN:
+            return ErrorCode(code);
+        default:
+            return ERROR_COMMUNICATION;
+        }
+    }
+
     // The server's own wording of the codes that have one; empty for the others.
     static QString errorToString(ErrorCode code)
     {

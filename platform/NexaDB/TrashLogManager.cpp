@@ -34,6 +34,19 @@ namespace {
 using Reference = ForeignKeyWalker::Reference;
 using Row = ForeignKeyWalker::Row;
 
+// The stored file `clean` (a clean path relative to projectDir) when it is a file reached without
+// a symbolic link: a linked folder or file leads out of the project, and what is there is not ours.
+QString ownStoredFile(const QString& projectDir, const QString& clean)
+{
+    QString path = QDir(projectDir).absolutePath();
+    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        if (QFileInfo(path).isSymLink())
+            return QString();
+    }
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 } // namespace
 
 // The removal of one row and its dependants inside the caller's transaction: first every
@@ -371,8 +384,8 @@ void TrashLogManager::releaseStoredFiles(SqlSession* session, const QStringList&
         bool referenced = true;
         if (!isReferenced(session, relative, referenced) || referenced)
             continue;
-        const QString path = QDir(projectDir).filePath(clean);
-        if (QFileInfo(path).isFile() && !QFile::remove(path))
+        const QString path = ownStoredFile(projectDir, clean);
+        if (!path.isEmpty() && !QFile::remove(path))
             LOG_STREAM(2) << "can't remove the stored file " << path;
     }
 }
@@ -425,8 +438,8 @@ int TrashLogManager::finishReleases(const QString& projectDir, const LocalSqlDat
                 known = false;
                 break;
             }
-            const QString path = QDir(projectDir).filePath(clean);
-            if (!referenced && QFileInfo(path).isFile()) {
+            const QString path = referenced ? QString() : ownStoredFile(projectDir, clean);
+            if (!path.isEmpty()) {
                 if (QFile::remove(path))
                     ++removed;
                 else

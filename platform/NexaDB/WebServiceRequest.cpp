@@ -305,7 +305,7 @@ void WebServiceRequest::failWithAnswer(const Answer& answer, const HTTPCurl& htt
 {
     const QString host = QUrl(mSettings.url()).host();
     if (answer.code > 0) {
-        const auto code = ServerErrorCode::ErrorCode(answer.code);
+        const ServerErrorCode::ErrorCode code = ServerErrorCode::fromServer(answer.code);
         mServerMessage = answer.object.value(QStringLiteral("message")).toString();
         QString message = ServerErrorCode::errorToString(code);
         if (message.isEmpty())

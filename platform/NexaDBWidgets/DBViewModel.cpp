@@ -260,7 +260,8 @@ long long DBViewModel::effectiveLangId() const
 bool DBViewModel::fail(const QString& message)
 {
     mLastError = message;
-    LOG_STREAM(2) << "list of type " << mType << ": " << message;
+    // A list of a closing project has lost its database: nothing to list, and nothing wrong.
+    LOG_STREAM(mDatabase ? 2 : 3) << "list of type " << mType << ": " << message;
     return false;
 }
 

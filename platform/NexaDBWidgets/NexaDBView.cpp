@@ -16,6 +16,7 @@
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
 #include "NetSqlDatabase.h"
+#include "NetSqlRecord.h"
 #include "NetSqlTable.h"
 #include "TransactionSqlToken.h"
 
@@ -494,6 +495,7 @@ void NexaDBView::removeDocuments(const QList<DocumentID>& ids)
     const LocalSqlDatabase* db = database();
     if (!db || ids.isEmpty())
         return;
+    int gone = 0;
     {
         TransactionSqlToken token(db);
         // A large selection takes a while (100,000 products, tens of seconds): once it is expected
@@ -510,6 +512,8 @@ void NexaDBView::removeDocuments(const QList<DocumentID>& ids)
         progress.setValue(0);
         QElapsedTimer told;
         told.start();
+        // A row removed meanwhile (a synchronisation, another list) is passed over: the others go.
+        const NetSqlRecord probe(mainTableOf(db, mType), db);
         for (int i = 0; i < ids.size(); ++i) {
             if (told.elapsed() >= REMOVAL_PROGRESS_STEP_MS) {
                 progress.setValue(i);
@@ -522,8 +526,13 @@ void NexaDBView::removeDocuments(const QList<DocumentID>& ids)
                 }
             }
             const DocumentID& id = ids.at(i);
-            Document doc(db, mType, GlobalNexaDBEventDispatcher::currentIdLang());
             Errorable error;
+            bool found = true;
+            if (probe.isValid() && probe.exists(id.sqlId(), found) && !found) {
+                ++gone;
+                continue;
+            }
+            Document doc(db, mType, GlobalNexaDBEventDispatcher::currentIdLang());
             if (!doc.load(id.sqlId(), &error) || !doc.removeAndMarkAsTrashed(&error)) {
                 LOG_STREAM(2) << "list of type " << mType << ": removal of " << id.sqlId()
                               << " failed, nothing removed: " << error.errorMessage();
@@ -553,6 +562,12 @@ void NexaDBView::removeDocuments(const QList<DocumentID>& ids)
         gAnnouncingList = this;
         GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table->name(), sqlIds);
         gAnnouncingList = nullptr;
+    }
+    if (gone == ids.size()) {
+        MessageBoxDravo::information(this, QString(), tr("The selected item(s) had already been removed meanwhile.", nullptr, gone));
+    } else if (gone > 0) {
+        MessageBoxDravo::information(
+            this, QString(), tr("%n of the selected items had already been removed meanwhile; the others are removed.", nullptr, gone));
     }
 }
 

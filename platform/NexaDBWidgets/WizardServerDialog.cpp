@@ -226,7 +226,7 @@ bool WizardServerDialog::finishWork(QString& error)
 
 QString WizardServerDialog::serverErrorText(int code, const QString& details)
 {
-    const QString text = ServerErrorCode::errorToString(ServerErrorCode::ErrorCode(code));
+    const QString text = ServerErrorCode::errorToString(ServerErrorCode::fromServer(code));
     if (text.isEmpty() || details.contains(text))
         return details;
     return details.isEmpty() ? text : text + QStringLiteral(": ") + details;

@@ -1,5 +1,6 @@
 #include "SendEmailSettingsDialog.h"
 
+#include "InputValidator.h"
 #include "SendEmailSettings.h"
 
 #include <QCheckBox>
@@ -8,8 +9,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 SendEmailSettingsDialog::SendEmailSettingsDialog(QWidget* parent, SendEmailSettings& settings)
@@ -33,11 +34,12 @@ SendEmailSettingsDialog::SendEmailSettingsDialog(QWidget* parent, SendEmailSetti
     mHost->setObjectName(QStringLiteral("edit_smtp_host"));
     mHost->setPlaceholderText(QStringLiteral("smtp.example.com"));
     form->addRow(tr("SMTP server"), mHost);
-    mPort = new QSpinBox(this);
-    mPort->setObjectName(QStringLiteral("spin_smtp_port"));
-    mPort->setRange(0, 65535);
-    mPort->setSpecialValueText(tr("Usual port"));
-    mPort->setValue(qBound(0, smtp.port(), 65535));
+    mPort = new QLineEdit(smtp.port() > 0 ? QString::number(smtp.port()) : QString(), this);
+    mPort->setObjectName(QStringLiteral("edit_smtp_port"));
+    mPort->setPlaceholderText(tr("Usual port"));
+    mPortValidator = InputValidator::numberValidator(tr("Port"), 0, 65535, 0);
+    mPortValidator->setParent(this);
+    mPort->setValidator(mPortValidator->liveValidator());
     form->addRow(tr("Port"), mPort);
     mSecurity = new QComboBox(this);
     mSecurity->setObjectName(QStringLiteral("combo_smtp_security"));
@@ -105,6 +107,10 @@ QString SendEmailSettingsDialog::inputError() const
         return tr("Enter the address of the SMTP server.");
     if (!HOST.match(host).hasMatch())
         return tr("The SMTP server's address holds only letters, digits, dots, dashes and colons.");
+    QString port = mPort->text().trimmed();
+    QString portError;
+    if (!port.isEmpty() && !mPortValidator->validate(port, &portError))
+        return portError;
     if (mAuthentication->isChecked() && mUsername->text().trimmed().isEmpty())
         return tr("Enter the user with which the shop logs in to the SMTP server.");
     return QString();
@@ -121,7 +127,8 @@ void SendEmailSettingsDialog::accept()
     SmtpSettings smtp = mSettings.smtpSettings();
     smtp.setEnabled(mSmtp->isChecked());
     smtp.setHost(mHost->text().trimmed());
-    smtp.setPort(mPort->value());
+    QString port = mPort->text().trimmed();
+    smtp.setPort(!port.isEmpty() && mPortValidator->validate(port) ? qRound(QLocale::c().toDouble(port)) : 0);
     smtp.setSMTPProtocol(static_cast<SmtpSettings::SMTPProtocol>(mSecurity->currentData().toInt()));
     smtp.setAuthentication(mAuthentication->isChecked());
     smtp.setUsername(mUsername->text().trimmed());

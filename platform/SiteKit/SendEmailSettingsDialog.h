@@ -15,7 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
+class InputValidator;
 class SendEmailSettings;
 
 class SendEmailSettingsDialog : public DialogBase
@@ -37,7 +37,9 @@ private:
     SendEmailSettings& mSettings;
     QCheckBox* mSmtp;
     QLineEdit* mHost;
-    QSpinBox* mPort;
+    // Typed as it stands (empty: the usual port); a port out of range is refused at OK.
+    QLineEdit* mPort;
+    InputValidator* mPortValidator;
     QComboBox* mSecurity;
     QCheckBox* mAuthentication;
     QLineEdit* mUsername;

@@ -190,11 +190,12 @@ if ($cmd === null) {
     fail('cmd not set');
 }
 
-// The import is over: its end is marked until the deadline, its state goes; the program then
+// The import is over: its end is marked until the deadline set at upload (a copy the host made
+// later lives until then at most, whatever its own time), its state goes; the program then
 // removes this file.
 if ($cmd === 'end') {
     if ($endMark !== null) {
-        @file_put_contents($endMark, (string) $deadline, LOCK_EX);
+        @file_put_contents($endMark, (string) DEADLINE, LOCK_EX);
     }
     if ($state !== null && @is_file($state)) {
         @unlink($state);

@@ -1963,6 +1963,10 @@ Leave without it? The stock threshold stays as it was stored.</translation>
         <source>The promotions could not be saved. Leave without saving them?</source>
         <translation>The promotions could not be saved. Leave without saving them?</translation>
     </message>
+    <message>
+        <source>Leave without it? The days stay as they were stored.</source>
+        <translation>Leave without it? The days stay as they were stored.</translation>
+    </message>
 </context>
 <context>
     <name>FrameEditionTaxes</name>
@@ -2406,6 +2410,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
     <message>
         <source>The building of the keyword search index was stopped.</source>
         <translation>The building of the keyword search index was stopped.</translation>
+    </message>
+    <message>
+        <source>The database %1 can&apos;t be marked as a copy to make: %2</source>
+        <translation>The database %1 can&apos;t be marked as a copy to make: %2</translation>
+    </message>
+    <message>
+        <source>The database can&apos;t be read: %1</source>
+        <translation>The database can&apos;t be read: %1</translation>
     </message>
 </context>
 <context>
@@ -2954,6 +2966,20 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <translation>
             <numerusform>Removing the selected item...</numerusform>
             <numerusform>Removing %n selected items...</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The selected item(s) had already been removed meanwhile.</source>
+        <translation>
+            <numerusform>The selected item had already been removed meanwhile.</numerusform>
+            <numerusform>The selected items had already been removed meanwhile.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the selected items had already been removed meanwhile; the others are removed.</source>
+        <translation>
+            <numerusform>%n of the selected items had already been removed meanwhile; the others are removed.</numerusform>
+            <numerusform>%n of the selected items had already been removed meanwhile; the others are removed.</numerusform>
         </translation>
     </message>
 </context>

@@ -302,7 +302,11 @@ bool NewProjectDialog::copyDemoProject(const QString& source, const QString& tar
             return fail(tr("%1 could not be copied.").arg(QDir::toNativeSeparators(path)));
     }
     Errorable copyError;
-    if (QFileInfo::exists(database) && !LocalSqlDatabase::copyFile(database, work + QLatin1Char('/') + Project::DATABASE_FILE_NAME, &copyError))
+    const QString copiedDatabase = work + QLatin1Char('/') + Project::DATABASE_FILE_NAME;
+    // Goes into place marked as a copy to make: a first opening stopped at any point is finished at the next.
+    if (QFileInfo::exists(database)
+        && (!LocalSqlDatabase::copyFile(database, copiedDatabase, &copyError)
+            || !LocalSqlDatabase::markMakingPending(copiedDatabase, &copyError)))
         return fail(copyError.errorMessage());
     // The project goes into place without the mark.
     mark.unlock();

@@ -155,8 +155,10 @@ void DBViewOrders::initViewColumns()
 
 void DBViewOrders::removeSelectedDocuments()
 {
-    // Asked with the count: the ids of a large selection are taken once the removal is confirmed.
-    const int count = dbView()->selectedCount();
+    // The rows asked about are those removed: a list reloaded while the question is open (a
+    // synchronisation's change notice) may pass the selection to a neighbour.
+    const QList<DocumentID> ids = dbView()->selectedDocIds();
+    const int count = ids.size();
     if (count == 0)
         return;
     const QString question = tr("Are you sure you want to remove this order ?", nullptr, count) + QStringLiteral("\n\n")
@@ -165,7 +167,7 @@ void DBViewOrders::removeSelectedDocuments()
     const auto answer = MessageBoxDravo::question(this, QString(), question, QMessageBox::Yes | QMessageBox::No,
                                                   QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        removeDocuments(dbView()->selectedDocIds());
+        removeDocuments(ids);
 }
 
 bool DBViewOrders::editSelectedDocuments(Document& document)

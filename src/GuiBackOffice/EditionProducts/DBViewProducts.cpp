@@ -183,12 +183,14 @@ bool DBViewProducts::editSelectedDocuments(Document& doc)
 
 void DBViewProducts::removeSelectedDocuments()
 {
-    // Asked with the count: the ids of a large selection are taken once the removal is confirmed.
+    // The rows asked about are those removed: a list reloaded while the question is open (a
+    // synchronisation's change notice) may pass the selection to a neighbour.
+    const QList<DocumentID> ids = dbView()->selectedDocIds();
     const auto answer = MessageBoxDravo::question(
-        this, QString(), tr("Are you sure you want to remove this product ?", nullptr, dbView()->selectedCount()),
+        this, QString(), tr("Are you sure you want to remove this product ?", nullptr, ids.size()),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
-        removeDocuments(dbView()->selectedDocIds());
+        removeDocuments(ids);
 }
 
 void DBViewProducts::onRequestThreadFinished()

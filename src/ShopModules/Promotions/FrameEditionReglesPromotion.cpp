@@ -16,8 +16,20 @@ QString FrameEditionReglesPromotion::messageLeaveUnsaved()
     return tr("The promotions could not be saved. Leave without saving them?");
 }
 
+QString FrameEditionReglesPromotion::messageLeaveDuration()
+{
+    return tr("Leave without it? The days stay as they were stored.");
+}
+
 void FrameEditionReglesPromotion::done(int result)
 {
+    // A refused duration was never saved: said, and kept to be mended unless the merchant leaves it.
+    const QString duration = mPage->durationProblem();
+    if (!duration.isEmpty()) {
+        if (!askLeaveUnsaved(duration + QStringLiteral("\n\n") + messageLeaveDuration()))
+            return;
+        mPage->dropTypedDuration();
+    }
     if (mPage->hasUnsavedChanges() && !mPage->saveProperties()
         && !askLeaveUnsaved(messageLeaveUnsaved()))
         return;

@@ -13,6 +13,8 @@ public:
 
     WidgetGlobalPromotion* page() const { return mPage; }
     static QString messageLeaveUnsaved();
+    // Asked, after the refusal, when the frame is closed with a refused duration typed.
+    static QString messageLeaveDuration();
 
 public slots:
     // A change that could not be saved is saved again first; when that fails too the frame

@@ -2,6 +2,7 @@
 #include "ui_WidgetGlobalPromotion.h"
 
 #include "Form.h"
+#include "InputValidator.h"
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
 #include "ModulePromotionSerializableSettings.h"
@@ -9,10 +10,13 @@
 #include "TablePromoRulesWidget.h"
 #include "ViewButtonBox.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QRegularExpressionValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 WidgetGlobalPromotion::WidgetGlobalPromotion(QWidget* parent)
@@ -24,14 +28,13 @@ WidgetGlobalPromotion::WidgetGlobalPromotion(QWidget* parent)
     mWrapper.initializeSingle(project ? project->activeLocalDB() : nullptr);
     ModulePromotionSerializableSettings* settings = mWrapper.settings();
 
-    // 1 to 9999 days: a key that would make 0 (or a leading zero) is refused as it is typed,
-    // and the refusal is said at the field.
-    ui->edit_duration_new_product->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9][0-9]{0,3}")), this));
-    connect(ui->edit_duration_new_product, &QLineEdit::inputRejected, this, [this] {
-        QLineEdit* edit = ui->edit_duration_new_product;
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), messageDurationRange(), edit);
-    });
+    // 1 to 9999 days. What is typed stays as typed: a number out of range is never saved, and
+    // is refused with a message when the field is left (eventFilter) or the frame closed.
+    mDurationValidator = InputValidator::numberValidator(ui->label_2->text(), 1, 9999, 0);
+    mDurationValidator->setParent(this);
+    mDurationValidator->setErrorMessage(messageDurationRange());
+    ui->edit_duration_new_product->setValidator(mDurationValidator->liveValidator());
+    ui->edit_duration_new_product->installEventFilter(this);
     ui->edit_duration_new_product->setPlaceholderText(QStringLiteral("%1").arg(defaultDurationNewProduct()));
     ui->edit_duration_new_product->setFixedWidth(Form::preferedMaximumWidthNumericLineEditInteger());
     mTableCart = new TablePromoRulesWidget(this, PromotionRule::TYPE_RULE_CART);
@@ -48,6 +51,7 @@ WidgetGlobalPromotion::WidgetGlobalPromotion(QWidget* parent)
     }
     // Every value is shown before its changes are followed: opening the page writes nothing.
     const int duration = settings->durationForNewProducts();
+    mDurationBeforeEdit = duration;
     ui->edit_duration_new_product->setText(duration >= 0 ? QString::number(duration) : QString());
     connect(ui->edit_duration_new_product, &QLineEdit::textEdited, this, &WidgetGlobalPromotion::onModified);
     ui->cb_display_promo_code_input->setChecked(settings->displayPromoCodeBox());
@@ -64,6 +68,70 @@ WidgetGlobalPromotion::~WidgetGlobalPromotion()
 QString WidgetGlobalPromotion::messageDurationRange()
 {
     return tr("A product counts as new for 1 to 9999 days.");
+}
+
+bool WidgetGlobalPromotion::typedDuration(int* days) const
+{
+    QString text = ui->edit_duration_new_product->text().trimmed();
+    if (text.isEmpty()) {
+        *days = defaultDurationNewProduct();
+        return true;
+    }
+    if (!mDurationValidator->validate(text))
+        return false;
+    *days = qRound(QLocale::c().toDouble(text));
+    return true;
+}
+
+QString WidgetGlobalPromotion::durationProblem() const
+{
+    int days = 0;
+    return typedDuration(&days) ? QString() : messageDurationRange();
+}
+
+void WidgetGlobalPromotion::dropTypedDuration()
+{
+    ui->edit_duration_new_product->setText(mDurationBeforeEdit >= 0 ? QString::number(mDurationBeforeEdit) : QString());
+    onModified();
+}
+
+void WidgetGlobalPromotion::refuseTypedDuration()
+{
+    // A question of its own already up (the frame closing asks about it) says it.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (mCheckingDuration || durationProblem().isEmpty() || (modal && modal != window()))
+        return;
+    mCheckingDuration = true;
+    mDurationValidator->checkEdit(ui->edit_duration_new_product, this);
+    mCheckingDuration = false;
+}
+
+bool WidgetGlobalPromotion::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ui->edit_duration_new_product)
+        return QWidget::eventFilter(watched, event);
+    bool leaving = false;
+    if (event->type() == QEvent::FocusIn && durationProblem().isEmpty()) {
+        const ModulePromotionSerializableSettings* settings = mWrapper.settings();
+        mDurationBeforeEdit = settings ? settings->durationForNewProducts() : -1;
+    } else if (event->type() == QEvent::FocusOut) {
+        // Left by the keyboard or a click; a question or another window taking the focus is not leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        leaving = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+            || reason == Qt::ShortcutFocusReason;
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        leaving = key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    if (!leaving || mCheckingDuration || durationProblem().isEmpty())
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        refuseTypedDuration();
+        return true;
+    }
+    // Once the focus has moved: taken back before then, the move would take it again.
+    QMetaObject::invokeMethod(this, &WidgetGlobalPromotion::refuseTypedDuration, Qt::QueuedConnection);
+    return false;
 }
 
 QString WidgetGlobalPromotion::messageSaveFailed()
@@ -111,9 +179,10 @@ bool WidgetGlobalPromotion::saveProperties()
     ModulePromotionSerializableSettings* settings = mWrapper.settings();
     if (!settings)
         return false;
-    bool isNumber = false;
-    const int duration = ui->edit_duration_new_product->text().toInt(&isNumber);
-    settings->setDurationForNewProducts(isNumber && duration >= 1 ? duration : defaultDurationNewProduct());
+    // A refused duration is not saved: the stored one stays until the field holds one that is taken.
+    int duration = 0;
+    if (typedDuration(&duration))
+        settings->setDurationForNewProducts(duration);
     settings->setDisplayPromoCodeBox(ui->cb_display_promo_code_input->isChecked());
     QString error;
     if (!mTableCart->saveDatas(settings, &error) || !mTableCatalog->saveDatas(settings, &error)) {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class InputValidator;
 class ModulePromotionSerializableSettings;
 class TablePromoRulesWidget;
 class Ui_WidgetGlobalPromotion;
@@ -34,6 +35,11 @@ public:
     static QString messageSaveFailed();
     // Said when a duration outside 1 to 9999 days is typed.
     static QString messageDurationRange();
+    // messageDurationRange() when the typed duration is refused; empty when it is taken.
+    QString durationProblem() const;
+    // Puts back, in the field and stored, the duration of before the refused one was typed (its
+    // first keys may have been saved on the way: "9999" of "99999").
+    void dropTypedDuration();
 
 public slots:
     // Saves, and tells the merchant when that fails.
@@ -42,8 +48,22 @@ public slots:
     // there is no record).
     bool saveProperties();
 
+protected:
+    // Leaving the duration field (Tab, a click, Return) with a refused duration says why.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The typed days (the default when empty); false when refused.
+    bool typedDuration(int* days) const;
+
     Ui_WidgetGlobalPromotion* ui;
+    // Says why the typed duration is refused and takes the focus back to the field.
+    void refuseTypedDuration();
+
+    InputValidator* mDurationValidator = nullptr;
+    bool mCheckingDuration = false;
+    // The stored duration when the field last took the focus with a duration it could take.
+    int mDurationBeforeEdit = -1;
     DocumentPromotionSerializableWrapper mWrapper;
     TablePromoRulesWidget* mTableCart = nullptr;
     TablePromoRulesWidget* mTableCatalog = nullptr;

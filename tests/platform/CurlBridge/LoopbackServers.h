@@ -29,6 +29,8 @@ counts = {}
 lock = threading.Lock()
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body are written apart: without this, each answer waits for the delayed ACK.
+    disable_nagle_algorithm = True
     def log_message(self, *args):
         pass
     def answer(self, status, body):

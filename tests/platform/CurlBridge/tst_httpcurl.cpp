@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <malloc.h>
+
 #include <memory>
 
 class TestHTTPCurl : public QObject
@@ -76,6 +78,30 @@ private slots:
         QVERIFY(peer(true, first) && peer(true, second) && peer(false, fresh));
         QCOMPARE(second, first);
         QVERIFY(fresh != first);
+    }
+
+    // Many calls on the pooled handles leave the heap as it was: a handle put back keeps nothing
+    // of its call (each call named its cookie file to it once more, libcurl kept every entry
+    // across the reset: two small blocks a call).
+    void reusedHandlesKeepNothingOfTheirCalls()
+    {
+        const auto inUse = [] { return qint64(mallinfo2().uordblks); };
+        const auto calls = [this](int count) {
+            HTTPCurl http;
+            http.setReusesConnections(true);
+            QByteArray body;
+            for (int i = 0; i < count; ++i) {
+                if (!http.getData(mServer.url(QStringLiteral("/echo")), body))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(calls(200));
+        const qint64 before = inUse();
+        const int count = 2000;
+        QVERIFY(calls(count));
+        const qint64 grown = inUse() - before;
+        QVERIFY2(grown < count * 8, qPrintable(QStringLiteral("%1 bytes more after %2 calls").arg(grown).arg(count)));
     }
 
     // A header that would add a line to the request is refused.

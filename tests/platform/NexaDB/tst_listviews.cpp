@@ -14,6 +14,7 @@
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
 #include "LocalSqlDatabase.h"
+#include "LogUtils.h"
 #include "ModelDatabase.h"
 #include "ModalWidgets.h"
 #include "ModelViewIndexDef.h"
@@ -208,6 +209,7 @@ private slots:
     void computedTextSortsInUserLocale();
     void nextPagesComeFromTheCache_data();
     void nextPagesComeFromTheCache();
+    void closedDatabaseIsNoFailure();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -812,24 +814,25 @@ void TestListViews::removeSelectedInOneTransaction()
     QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id IN (%1,%2)").arg(a).arg(c)), 0);
     QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id IN (%1,%2)").arg(a).arg(c)), 0);
 
-    // A selection holding a document that can no longer be read removes nothing.
+    // A selection holding a document removed meanwhile (by another list, a synchronisation):
+    // the others go, and the merchant is told.
     const long long e = addItem("Removable E", "Amovible E", "RM-E", true, 1, {});
     view->reload();
     QCOMPARE(model->totalRowCount(), 2);
     view->dbView()->setSelectedDocIds({DocumentID(DOC_LISTED_ITEM, b), DocumentID(DOC_LISTED_ITEM, e)});
-    QSqlQuery query(mDb->database());
-    QVERIFY(query.exec(QString("DELETE FROM item WHERE sqlid_reserved_id = %1").arg(e)));
-    // ... and says so.
-    QString warning;
-    onNextModal<QMessageBox>([&warning](QMessageBox* box) {
-        warning = box->text();
+    Document removed(mDb.get(), DOC_LISTED_ITEM, mLang1);
+    QVERIFY(removed.load(e) && removed.removeAndMarkAsTrashed());
+    QString told;
+    onNextModal<QMessageBox>([&told](QMessageBox* box) {
+        told = box->text();
         box->accept();
     });
     view->removeSelectedDocuments();
-    QVERIFY2(warning.startsWith("Nothing was removed: "), qPrintable(warning));
-    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id = %1").arg(b)), 1);
-    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id = %1").arg(b)), 2);
-    for (const QString& reference : {"RM-A", "RM-C", "RM-E"})
+    QCOMPARE(told, NexaDBView::tr("%n of the selected items had already been removed meanwhile; the others are removed.",
+                                  nullptr, 1));
+    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item WHERE sqlid_reserved_id = %1").arg(b)), 0);
+    QCOMPARE(scalar(QString("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id = %1").arg(b)), 0);
+    for (const QString& reference : {"RM-A", "RM-B", "RM-C", "RM-E"})
         mIds.remove(reference);
 }
 
@@ -1388,6 +1391,34 @@ void TestListViews::nextPagesComeFromTheCache()
     QSqlQuery check(mManyDb->database());
     QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
     QCOMPARE(check.value(0).toString(), QString("ok"));
+}
+
+// A list whose database closes (its project closing, as Ctrl+Q closes it) and that is then asked
+// to read again (a late notice) has nothing to list: no failure is logged.
+void TestListViews::closedDatabaseIsNoFailure()
+{
+    LocalSqlDatabase closing(mDir.filePath("closing.db"), &mModel);
+    Errorable error;
+    QVERIFY2(closing.open(true, &error) && closing.updateSchema(&error), qPrintable(error.errorMessage()));
+    ItemsView view(&closing);
+    view.resize(800, 400);
+    view.initializeDocView();
+    view.show();
+    QTRY_VERIFY(!view.dbView()->model()->isReading());
+    const QString mark = QStringLiteral("closing the list's database");
+    LOG_STREAM(1) << mark;
+    closing.close();
+    // Its database taken from the list, as closing the project takes it.
+    view.setDatabase(nullptr);
+    QVERIFY(!view.database());
+    view.reload();
+    QCoreApplication::processEvents();
+    QCOMPARE(view.dbView()->model()->rowCount(), 0);
+    QStringList lines = LogUtils::recentLines();
+    const int marked = lines.indexOf(QRegularExpression(QStringLiteral(".*") + QRegularExpression::escape(mark)));
+    QVERIFY(marked >= 0);
+    const QStringList failures = lines.mid(marked).filter(QStringLiteral(" [2] "));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
 TM_REGISTER_TEST(TestListViews);

@@ -303,6 +303,7 @@ private slots:
     void failedRemovalLeavesEverything();
     void filesGoOnlyWhenOutermostCommits();
     void lockOfANoteNeverWrittenGoes();
+    void releasesNeverFollowLinks();
 };
 
 void TestRemoval::removalTakesDependantsAndReleasesFiles()
@@ -588,6 +589,39 @@ void TestRemoval::lockOfANoteNeverWrittenGoes()
     QVERIFY(!QFileInfo::exists(left));
     QVERIFY(!QFileInfo::exists(empty));
     QVERIFY(QFileInfo::exists(heldPath));
+}
+
+// A note names files under the resources folder reached through symbolic links (a linked folder,
+// a linked file) to a folder outside the project: at the next opening, the project's own file
+// named goes, what lies outside stays.
+void TestRemoval::releasesNeverFollowLinks()
+{
+    RemovalFixture f;
+    QVERIFY(f.open());
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    const QDir resources(f.resources());
+    QVERIFY(resources.mkpath(QStringLiteral("images")));
+    const auto write = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("kept") == 4;
+    };
+    QVERIFY(write(outside.filePath(QStringLiteral("photo.png"))));
+    QVERIFY(write(outside.filePath(QStringLiteral("other.png"))));
+    QVERIFY(write(resources.filePath(QStringLiteral("images/own.png"))));
+    QVERIFY(QFile::link(outside.path(), resources.filePath(QStringLiteral("linked"))));
+    QVERIFY(QFile::link(outside.filePath(QStringLiteral("other.png")), resources.filePath(QStringLiteral("images/alias.png"))));
+    QFile note(resources.filePath(QStringLiteral(".releasing-0a1b2c3d4e5f")));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write("resources/linked/photo.png\nresources/images/alias.png\nresources/images/own.png\n");
+    note.close();
+
+    TrashLogManager::finishReleases(f.dir.path(), f.db.get());
+    QVERIFY(!QFileInfo::exists(resources.filePath(QStringLiteral("images/own.png"))));
+    QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("photo.png"))));
+    QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("other.png"))));
+    QVERIFY(QFileInfo(resources.filePath(QStringLiteral("images/alias.png"))).isSymLink());
+    QVERIFY(!note.exists());
 }
 
 TM_REGISTER_TEST(TestRemoval);

@@ -81,6 +81,7 @@ void TestWebService::initTestCase()
     // Hosts that do not answer as the web service: an HTML page, a slow script.
     QVERIFY(PhpShopHost::writeFile(mHost.www(QStringLiteral("html.php")),
                                    "<!DOCTYPE html><html><body>Welcome to our host</body></html>"));
+    QVERIFY(PhpShopHost::writeFile(mHost.www(QStringLiteral("later.php")), "<?php echo '{\"code\":25,\"result\":{}}';"));
     // (PHP's server answers one request at a time: the slow one holds it for 2 s.)
     QVERIFY(PhpShopHost::writeFile(mHost.www(QStringLiteral("slow.php")), "<?php sleep(2); echo '{\"code\":0,\"result\":{}}';"));
     QVERIFY2(mHost.startPhp(&why), qPrintable(why));
@@ -247,6 +248,11 @@ void TestWebService::unusableAnswers_data()
                                << int(WebServiceRequest::ERROR_INVALID_ANSWER);
     QTest::newRow("no such file") << QString() << "missing.php" << int(ServerErrorCode::ERROR_COMMUNICATION)
                                   << requestError << int(WebServiceRequest::ERROR_INVALID_ANSWER);
+    // A code of a later server, unknown here: the request fails as a communication with the shop
+    // does, the code said in its message.
+    QTest::newRow("unknown server code") << QString() << "later.php" << int(ServerErrorCode::ERROR_COMMUNICATION)
+                                         << ErrorableCode::typeNameOf<ServerErrorCode::ErrorCode>()
+                                         << int(ServerErrorCode::ERROR_COMMUNICATION);
     QTest::newRow("time-out") << QString() << "slow.php" << int(ServerErrorCode::ERROR_SERVER_UNREACHABLE) << curlError
                               << int(CURLE_OPERATION_TIMEDOUT);
     QTest::newRow("nobody listening") << QStringLiteral("http://127.0.0.1:%1/shop/").arg(PhpShopHost::freePort()) << "api_app.php"
@@ -273,6 +279,8 @@ void TestWebService::unusableAnswers()
     QVERIFY(request.response().isEmpty());
     QVERIFY2(request.lastError().matches(errorType, errorCode), qPrintable(request.errorMessages()));
     QVERIFY(!request.errorMessage().isEmpty());
+    if (indexFile == QLatin1String("later.php"))
+        QVERIFY2(request.errorMessage().contains(QStringLiteral("server code 25")), qPrintable(request.errorMessage()));
 }
 
 void TestWebService::unusableShopAddresses_data()

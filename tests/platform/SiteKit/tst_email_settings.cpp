@@ -2,6 +2,7 @@
 // the server is given, and their dialog (what it refuses, what OK and Cancel leave).
 #include "TestRegistry.h"
 #include "MerchantClicks.h"
+#include "MerchantTyping.h"
 
 #include "SendEmailSettings.h"
 #include "SendEmailSettingsDialog.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QtTest>
 
 using namespace wallettest;
@@ -113,19 +113,28 @@ private slots:
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("port"); // typed key by key
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("no host") << "  " << "u" << false;
-        QTest::newRow("host with a space") << "smtp example.com" << "u" << false;
-        QTest::newRow("host with a slash") << "smtp.example.com/x" << "u" << false;
-        QTest::newRow("login without user") << "smtp.example.com" << " " << false;
-        QTest::newRow("complete") << " [::1]:25 " << "u" << true;
+        QTest::addColumn<int>("storedPort");
+        QTest::newRow("no host") << "  " << "u" << "" << false << 0;
+        QTest::newRow("host with a space") << "smtp example.com" << "u" << "" << false << 0;
+        QTest::newRow("host with a slash") << "smtp.example.com/x" << "u" << "" << false << 0;
+        QTest::newRow("login without user") << "smtp.example.com" << " " << "" << false << 0;
+        // A port out of range is refused as typed, never cut to one that fits.
+        QTest::newRow("port too large") << "smtp.example.com" << "u" << "99999" << false << 0;
+        QTest::newRow("negative port") << "smtp.example.com" << "u" << "-3" << false << 0;
+        QTest::newRow("port not a number") << "smtp.example.com" << "u" << "25a" << false << 0;
+        QTest::newRow("highest port") << "smtp.example.com" << "u" << "65535" << true << 65535;
+        QTest::newRow("complete") << " [::1]:25 " << "u" << "2525" << true << 2525;
     }
 
     void dialogRefuses()
     {
         QFETCH(QString, host);
         QFETCH(QString, user);
+        QFETCH(QString, port);
         QFETCH(bool, accepted);
+        QFETCH(int, storedPort);
         SendEmailSettings settings;
         SendEmailSettingsDialog dialog(nullptr, settings);
         dialog.findChild<QCheckBox*>(QStringLiteral("check_smtp"))->setChecked(true);
@@ -133,12 +142,22 @@ private slots:
         dialog.findChild<QCheckBox*>(QStringLiteral("check_smtp_auth"))->setChecked(true);
         dialog.findChild<QLineEdit*>(QStringLiteral("edit_smtp_user"))->setText(user);
         dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* portEdit = dialog.findChild<QLineEdit*>(QStringLiteral("edit_smtp_port"));
+        if (!port.isEmpty())
+            QVERIFY(merchantTypeInto(portEdit, port));
+        QCOMPARE(portEdit->text(), port);
         merchantClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
-        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("label_error"))->isVisible(), !accepted);
+        auto* error = dialog.findChild<QLabel*>(QStringLiteral("label_error"));
+        QCOMPARE(error->isVisible(), !accepted);
         QCOMPARE(settings.smtpSettings().isEnabled(), accepted);
+        QCOMPARE(settings.smtpSettings().port(), storedPort);
+        if (!accepted && !port.isEmpty())
+            QVERIFY2(error->text().contains(QStringLiteral("65535")), qPrintable(error->text()));
+        QCOMPARE(portEdit->text(), port); // what was typed stays to be mended
         if (accepted)
-            QCOMPARE(settings.smtpSettings().host(), QStringLiteral("[::1]:25"));
+            QCOMPARE(settings.smtpSettings().host(), host.trimmed());
     }
 
     void dialogOkWritesCancelKeeps()
@@ -153,7 +172,7 @@ private slots:
             QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("combo_smtp_security"))->currentText(),
                      SendEmailSettingsDialog::tr("STARTTLS"));
             password->setText(QStringLiteral("other"));
-            dialog.findChild<QSpinBox*>(QStringLiteral("spin_smtp_port"))->setValue(2525);
+            dialog.findChild<QLineEdit*>(QStringLiteral("edit_smtp_port"))->setText(QStringLiteral("2525"));
             dialog.reject();
         }
         QCOMPARE(settings.smtpSettings().passwordValue(), SMTP_PASSWORD);
@@ -161,7 +180,7 @@ private slots:
 
         SendEmailSettingsDialog dialog(nullptr, settings);
         dialog.findChild<QLineEdit*>(QStringLiteral("edit_smtp_password"))->setText(QStringLiteral("new-Pw 2"));
-        dialog.findChild<QSpinBox*>(QStringLiteral("spin_smtp_port"))->setValue(2525);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edit_smtp_port"))->setText(QStringLiteral("2525"));
         auto* security = dialog.findChild<QComboBox*>(QStringLiteral("combo_smtp_security"));
         security->setCurrentIndex(security->findData(int(SmtpSettings::PROTOCOL_SSL)));
         dialog.accept();

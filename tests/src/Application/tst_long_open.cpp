@@ -1,11 +1,14 @@
 #include "tst_long_open.h"
 
 #include "ApplicationUtils.h"
+#include "DemoDatas.h"
+#include "Document.h"
 #include "FormProduct.h"
 #include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "LongWork.h"
 #include "LongWorkProgress.h"
+#include "ModulePayment.h"
 #include "NetSqlDatabase.h"
 #include "Project.h"
 #include "ProjectShop.h"
@@ -31,6 +34,7 @@
 #include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -152,25 +156,27 @@ struct BoxSeen
     QString text;
 };
 
-// The opening's works shown as the program shows them, the check (call 0) or the keyword index
-// (call 1) held at its start or half-way until released; the box's texts kept, in order.
+// The opening's works shown as the program shows them, the check (call 0) held at its start or the
+// keyword index (call 1) half-way (`indexAtStart`: at its start, for an index of few documents)
+// until released; the box's texts kept, in order.
 class HeldOpening
 {
 public:
-    explicit HeldOpening(bool holdIndex)
+    explicit HeldOpening(bool holdIndex, bool indexAtStart = false)
         : mShown(LongWork::runner())
     {
-        LongWork::setRunner([this, holdIndex](const QString& title, const QString& text, const LongWork::Work& work) {
+        LongWork::setRunner([this, holdIndex, indexAtStart](const QString& title, const QString& text,
+                                                            const LongWork::Work& work) {
             const bool holdThis = holdIndex ? mCalls == 1 : mCalls == 0;
             ++mCalls;
             texts << text;
-            return mShown(title, text, [this, holdThis, holdIndex, &work](const LongWork::Progress& progress) {
-                if (holdThis && !holdIndex)
+            return mShown(title, text, [this, holdThis, holdIndex, indexAtStart, &work](const LongWork::Progress& progress) {
+                if (holdThis && (!holdIndex || indexAtStart))
                     hold();
                 bool heldOnce = false;
                 return work([&](long long done, long long total) {
                     progress(done, total);
-                    if (holdThis && holdIndex && !heldOnce && 2 * done >= total && done < total) {
+                    if (holdThis && holdIndex && !indexAtStart && !heldOnce && 2 * done >= total && done < total) {
                         heldOnce = true;
                         hold();
                     }
@@ -214,6 +220,95 @@ QByteArray fileHash(const QString& path)
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+// Opens `dir` (with `create`, as the new project a copy is), its work held where `opening` holds
+// it and the box's Stop clicked there, through its window as the window system delivers the
+// merchant's click; whether Stop was clicked (the opening's result in *opened).
+bool openWithStopClicked(HeldOpening& opening, const QString& dir, bool create, QWidget* manager, bool* opened)
+{
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QPushButton* stop = shownStopButton();
+        if (!opening.isHeld() || clicked || !stop)
+            return;
+        clicked = true;
+        if (reachForMerchant(stop, QPoint(), "click", __FILE__, __LINE__)) {
+            QWidget* window = stop->window();
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::KeyboardModifiers(),
+                              stop->mapTo(window, stop->rect().center()));
+        }
+        opening.release();
+    });
+    watch.start();
+    *opened = ProjectShop::instance()->openProject(dir, create, manager);
+    watch.stop();
+    return clicked;
+}
+
+// What the making of a copy of a demo leaves in it: its change log (table, row, operation), the
+// server state of its products, and its payment methods.
+QStringList madeOfCopy(const LocalSqlDatabase* database)
+{
+    QStringList made;
+    QSqlQuery query(database->database());
+    const QStringList reads = {
+        QStringLiteral("SELECT 'log', vc_128_table_name, int_row_id, int_operation FROM system_change_log ORDER BY 2, 3"),
+        QStringLiteral("SELECT 'on a server', COUNT(*) FROM product WHERE int_reserved_sync_id IS NOT NULL"),
+        QStringLiteral("SELECT 'module', int_type_processor, int_type_group, vc_255_keyfile FROM system_gencode ORDER BY 2, 3, 4")};
+    for (const QString& read : reads) {
+        if (!query.exec(read))
+            return {query.lastError().text()};
+        while (query.next()) {
+            QStringList values;
+            for (int column = 0; column < query.record().count(); ++column)
+                values << query.value(column).toString();
+            made << values.join(QLatin1Char(' '));
+        }
+    }
+    QList<Document> payments;
+    if (!ModulePayment::retrievePaymentSystems(database, payments))
+        return {QStringLiteral("payments not read")};
+    made << QStringLiteral("payments %1").arg(payments.size());
+    return made;
+}
+
+// A copy of the demo `key` as the new-project dialog makes it, without its keyword index (as a
+// demo made before the keyword search): its first opening builds it. Empty when it can't be made.
+QString demoCopy(const QString& key, const QString& to)
+{
+#ifdef TM_DEMO_PROJECTS_DIR
+    const QString demo = QStringLiteral(TM_DEMO_PROJECTS_DIR "/") + key + QLatin1Char('/');
+    if (!QDir().mkpath(to))
+        return QString();
+    QDirIterator it(demo, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QDir(demo).relativeFilePath(file);
+        if (file.endsWith(Project::DATABASE_FILE_NAME))
+            continue;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
+            return QString();
+    }
+    if (!LocalSqlDatabase::copyFile(demo + Project::DATABASE_FILE_NAME, to + Project::DATABASE_FILE_NAME, nullptr))
+        return QString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo_copy"));
+        db.setDatabaseName(to + Project::DATABASE_FILE_NAME);
+        const bool dropped = db.open() && QSqlQuery(db).exec(QStringLiteral("DROP TABLE ") + FullTextIndexerRequester::TABLE_NAME);
+        db.close();
+        if (!dropped)
+            return QString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demo_copy"));
+    return to;
+#else
+    Q_UNUSED(key)
+    Q_UNUSED(to)
+    return QString();
+#endif
 }
 
 // Whether an xdotool command ran at the X server of display.
@@ -511,26 +606,8 @@ void TestLongOpen::stopLeavesTheProjectAsItWas()
     {
         HeldOpening opening(holdIndex);
         QVERIFY(opening.hasRunner());
-        bool clicked = false;
-        QTimer watch;
-        watch.setInterval(50);
-        connect(&watch, &QTimer::timeout, [&] {
-            QPushButton* stop = shownStopButton();
-            if (!opening.isHeld() || clicked || !stop)
-                return;
-            clicked = true;
-            // Through its window, as the window system delivers the merchant's click.
-            if (reachForMerchant(stop, QPoint(), "click", __FILE__, __LINE__)) {
-                QWidget* window = stop->window();
-                QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::KeyboardModifiers(),
-                                  stop->mapTo(window, stop->rect().center()));
-            }
-            opening.release();
-        });
-        watch.start();
-        const bool opened = ProjectShop::instance()->openProject(copy, false, &manager);
-        watch.stop();
-        QVERIFY(clicked);
+        bool opened = true;
+        QVERIFY(openWithStopClicked(opening, copy, false, &manager, &opened));
         QVERIFY(!opened);
         QCOMPARE(ProjectShop::instance()->errorCode(), int(Project::ERROR_STOPPED));
         QVERIFY(!ProjectShop::instance()->isOpen());
@@ -555,6 +632,53 @@ void TestLongOpen::stopLeavesTheProjectAsItWas()
     QSqlQuery count(ProjectShop::instance()->activeLocalDB()->database());
     QVERIFY(count.exec(QStringLiteral("SELECT COUNT(*) FROM ") + FullTextIndexerRequester::TABLE_NAME) && count.next());
     QVERIFY(count.value(0).toLongLong() >= OPENED_PRODUCTS);
+}
+
+// A new project copied from a demo, its first opening stopped in its keyword index's work, is made
+// at its next opening as if never stopped: the same change log, products off any server and
+// payment methods as a copy whose first opening went to its end.
+void TestLongOpen::stoppedCopyOfADemoIsMadeAtNextOpening()
+{
+    const QString key = QString::fromLatin1(DemoDatas::KEY_SHOP_FASHION);
+    const QString whole = demoCopy(key, mRoot->filePath(QStringLiteral("demo_whole/")));
+    const QString stopped = demoCopy(key, mRoot->filePath(QStringLiteral("demo_stopped/")));
+    QVERIFY2(!whole.isEmpty() && !stopped.isEmpty(), "no copy of the build's demo project");
+    QWidget manager;
+    manager.resize(500, 400);
+    QVERIFY(showOnScreen(&manager));
+
+    {
+        HeldOpening opening(false);
+        opening.release();
+        QVERIFY2(ProjectShop::instance()->openProject(whole, true, &manager), qPrintable(ProjectShop::instance()->errorMessage()));
+    }
+    const QStringList made = madeOfCopy(ProjectShop::instance()->activeLocalDB());
+    QVERIFY(made.filter(QStringLiteral("log ")).size() > 10);
+    QVERIFY(made.contains(QStringLiteral("on a server 0")));
+    QVERIFY(!made.contains(QStringLiteral("payments 0")));
+    verifyNoDanglingRows();
+    QVERIFY(ProjectShop::instance()->closeProject());
+
+    {
+        HeldOpening opening(true, true);
+        QVERIFY(opening.hasRunner());
+        bool opened = true;
+        QVERIFY(openWithStopClicked(opening, stopped, true, &manager, &opened));
+        QVERIFY(!opened);
+        QCOMPARE(ProjectShop::instance()->errorCode(), int(Project::ERROR_STOPPED));
+        QVERIFY(opening.texts.last().contains(QStringLiteral("keyword search index")));
+    }
+    // Opened again as any project is, from the list of recent projects.
+    {
+        HeldOpening next(false);
+        next.release();
+        QVERIFY2(ProjectShop::instance()->openProject(stopped, false, &manager), qPrintable(ProjectShop::instance()->errorMessage()));
+    }
+    QCOMPARE(madeOfCopy(ProjectShop::instance()->activeLocalDB()), made);
+    QVERIFY(ProjectShop::instance()->closeProject());
+    // Made once: a later opening changes nothing of it.
+    QVERIFY(ProjectShop::instance()->openProject(stopped, false, &manager));
+    QCOMPARE(madeOfCopy(ProjectShop::instance()->activeLocalDB()), made);
 }
 
 // The program at an X server opens the project from its project manager, the first time with the

@@ -2,7 +2,8 @@
 // The first opening of a copy of a project: the whole-file check and the keyword index's filling
 // run while their box is painted, and its Stop leaves the project as it was; and the program
 // itself, sent SIGTERM with a project open, closes it as Ctrl+Q does, so that the next opening
-// does not check it, or, sent SIGTERM while it opens one, stops the opening.
+// does not check it, or, sent SIGTERM while it opens one, stops the opening. A new project's
+// copy of a demo whose first opening was stopped is made at its next one.
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ private slots:
     void barMovesAtEachTenthOfAPercent();
     void stopLeavesTheProjectAsItWas_data();
     void stopLeavesTheProjectAsItWas();
+    void stoppedCopyOfADemoIsMadeAtNextOpening();
     void sigtermClosesTheProjectCleanly();
     void sigtermStopsTheOpening();
 

@@ -149,7 +149,8 @@ private:
                 {QStringLiteral("prefix"), PrestaHostFixture::prefix()},
                 {QStringLiteral("offset"), QString::number(offset)}, {QStringLiteral("limit"), QString::number(limit)}};
     }
-    void uploadRequester(int idleSeconds = PrestaServerScripts::REQUESTER_IDLE_SECONDS, qint64 deadline = 0);
+    void uploadRequester(int idleSeconds = PrestaServerScripts::REQUESTER_IDLE_SECONDS, qint64 deadline = 0,
+                         int lifeSeconds = PrestaServerScripts::SCRIPT_LIFE_SECONDS);
     // The mark of the end of the requester of `token` in PHP's temporary folder.
     QString requesterEndMark(const QString& token)
     {
@@ -217,12 +218,12 @@ void TestPrestaScripts::cleanupTestCase()
 }
 
 // Put as the FTP server puts it, under a new name: the opcode cache may still serve the last.
-void TestPrestaScripts::uploadRequester(int idleSeconds, qint64 deadline)
+void TestPrestaScripts::uploadRequester(int idleSeconds, qint64 deadline, int lifeSeconds)
 {
     mToken = PrestaServerScripts::newToken();
     QString why;
     const QByteArray script = PrestaServerScripts::requesterScript(mHost.sqlSettings(), QString(), mToken, &why, idleSeconds,
-                                                                   deadline);
+                                                                   deadline, lifeSeconds);
     QVERIFY2(!script.isEmpty(), qPrintable(why));
     mRequesterPath = PRESTA_REQUESTER_FOLDER + PrestaServerScripts::uploadName(PrestaServerScripts::REQUESTER_FILE);
     mHost.put(mRequesterPath, script);
@@ -408,10 +409,12 @@ void TestPrestaScripts::requesterIdleLimitCountsFromLastCall()
 }
 
 // Told its end, a requester refuses its own token at once, and so does a copy of it that the
-// host made; what marks the end stays until the deadline.
+// host made; what marks the end stays until the deadline set at upload, not the end of the told
+// copy's own life: a copy the host makes later lives past that.
 void TestPrestaScripts::requesterEndsForGood()
 {
-    uploadRequester();
+    const qint64 deadline = QDateTime::currentSecsSinceEpoch() + 3600;
+    uploadRequester(PrestaServerScripts::REQUESTER_IDLE_SECONDS, deadline, 600);
     const QString copy = PRESTA_REQUESTER_FOLDER + PrestaServerScripts::uploadName(PrestaServerScripts::REQUESTER_FILE);
     mHost.put(copy, readFile(mHost.root() + QLatin1Char('/') + mRequesterPath));
     const QList<QPair<QString, QString>> lang = sqlItems(QStringLiteral("lang"), 0, 10);
@@ -424,7 +427,7 @@ void TestPrestaScripts::requesterEndsForGood()
         const QJsonObject copied = PrestaHostFixture::json(mHost.post(copy, QList<QPair<QString, QString>>{{QStringLiteral("token"), mToken}} + lang));
         QCOMPARE(copied.value(QStringLiteral("data")), QJsonValue(QStringLiteral("Ended")));
     }
-    QVERIFY(QFile::exists(requesterEndMark(mToken)));
+    QCOMPARE(readFile(requesterEndMark(mToken)), QByteArray::number(deadline));
     QVERIFY(QFile::remove(mHost.root() + QLatin1Char('/') + copy));
 }
 

@@ -108,6 +108,7 @@ private slots:
     void searchDialogs();
     void removalQuestion_data();
     void removalQuestion();
+    void removalTakesTheOrdersAsked();
     void quickSearchByCustomerName();
     void typedDatesTakeWholeDays();
     void refusedRemovalRemovesNothing();
@@ -612,6 +613,30 @@ void TestOrdersLists::removalQuestion()
         Document document(db(), id.typeDocument(), -1);
         QCOMPARE(document.load(id.sqlId()), answer != QMessageBox::Yes);
     }
+}
+
+// The orders asked about are those removed, whatever the list selects while the question is open
+// (a list reloaded by a synchronisation's notice may pass its selection to a neighbour).
+void TestOrdersLists::removalTakesTheOrdersAsked()
+{
+    const long long asked = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, "ASKED"}});
+    const long long neighbour = saveOrder(-1, {{TableOrder::F_ORDER_IDENTIFIER, "NEIGHBOUR"}});
+    QVERIFY(asked > 0 && neighbour > 0);
+    const DocumentID::TypeDocument type = MarketDatabaseModel::DOCUMENT_ORDER;
+    mOrders->reload();
+    mOrders->dbView()->setSelectedDocIds({DocumentID(type, asked)});
+    QString question;
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        mOrders->dbView()->setSelectedDocIds({DocumentID(type, neighbour)});
+        merchantClick(box->button(QMessageBox::Yes));
+    });
+    mOrders->removeSelectedDocuments();
+    QVERIFY(question.startsWith(QStringLiteral("Are you sure you want to remove this order?")));
+    Document order(db(), type, -1);
+    QVERIFY(!order.load(asked));
+    QVERIFY(order.load(neighbour) && order.removeAndMarkAsTrashed());
+    mOrders->reload();
 }
 
 // The name the "Fullname" column shows finds the order, also one that has no order address;

@@ -351,6 +351,8 @@ private slots:
     void removalNeedsExplicitYes_data();
     void removalNeedsExplicitYes();
     void deleteKeyRemoves();
+    void removalTakesTheRowsAsked_data();
+    void removalTakesTheRowsAsked();
     void duplicateThreeProducts();
     void failedCopyIsReportedAndOthersStay();
     void copyNamedInTheShopLanguagesWords();
@@ -691,6 +693,96 @@ void TestProductsList::removalNeedsExplicitYes()
     QCOMPARE(question, QStringLiteral("Are you sure you want to remove these 3 products?"));
     for (long long id : ids)
         QCOMPARE(productExists(id), !removed);
+}
+
+void TestProductsList::removalTakesTheRowsAsked_data()
+{
+    QTest::addColumn<QList<int>>("asked");  // the rows picked, of five
+    QTest::addColumn<int>("goneMeanwhile"); // the row a synchronisation removes while the question is open
+    QTest::addColumn<QString>("told");      // what the merchant is told after the removal
+    QTest::newRow("neighbour removed meanwhile") << QList<int>{2} << 1 << QString();
+    QTest::newRow("asked row removed meanwhile") << QList<int>{2, 3} << 2
+                                                 << "1 of the selected items had already been removed meanwhile; "
+                                                    "the others are removed.";
+    // The list's selection passes to a neighbour, which the question was never about.
+    QTest::newRow("only asked row removed meanwhile") << QList<int>{2} << 2
+                                                      << "The selected item had already been removed meanwhile.";
+}
+
+// While the removal's question is open, a synchronisation removes a row (the neighbour of those
+// asked about, or one of them) and its notices reload the list, whose selection may then pass to
+// other rows: Yes removes exactly the rows asked about, those still there, and says when one of
+// them was already gone.
+void TestProductsList::removalTakesTheRowsAsked()
+{
+    QFETCH(QList<int>, asked);
+    QFETCH(int, goneMeanwhile);
+    QFETCH(QString, told);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 1);
+    QList<long long> ids;
+    for (int i = 1; i <= 5; ++i)
+        ids << createNamedProduct(QStringLiteral("Asked %1 %2").arg(tag).arg(i));
+
+    FrameEditionProducts frame(nullptr);
+    frame.show();
+    DBViewProducts* view = frame.viewProducts();
+    const auto listedInOrder = [view, &ids] {
+        DBViewModel* rows = view->dbView()->model();
+        rows->ensureRowFetched(rows->totalRowCount() - 1);
+        QList<long long> listed;
+        for (int row = 0; row < rows->fetchedRowCount(); ++row) {
+            if (ids.contains(rows->documentId(row).sqlId()))
+                listed << rows->documentId(row).sqlId();
+        }
+        return listed;
+    };
+    QTRY_COMPARE(listedInOrder().size(), 5);
+    const QList<long long> shown = listedInOrder();
+    QList<long long> askedIds;
+    for (int index : asked)
+        askedIds << shown.at(index);
+    const long long gone = shown.at(goneMeanwhile);
+    // Picked with the mouse: one row, then the others with Ctrl.
+    QTableView* table = view->dbView()->tableView();
+    const auto clickRow = [view, table](long long id, Qt::KeyboardModifiers modifiers) {
+        DBViewModel* rows = view->dbView()->model();
+        for (int row = 0; row < rows->fetchedRowCount(); ++row) {
+            if (rows->documentId(row).sqlId() != id)
+                continue;
+            const QModelIndex cell = rows->index(row, 1);
+            table->scrollTo(cell);
+            return merchantClick(table->viewport(), Qt::LeftButton, modifiers, table->visualRect(cell).center());
+        }
+        return false;
+    };
+    for (int i = 0; i < askedIds.size(); ++i)
+        QVERIFY(clickRow(askedIds.at(i), i == 0 ? Qt::NoModifier : Qt::ControlModifier));
+    QCOMPARE(toSet(view->dbView()->selectedDocIds()), toSet(productIds(askedIds)));
+
+    QStringList said;
+    onNextWindow<QMessageBox>([&](QMessageBox* box) {
+        said << box->text();
+        DocumentProduct product(db(), currentLang());
+        QVERIFY(product.load(gone) && product.removeAndMarkAsTrashed());
+        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME, {gone});
+        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME);
+        QTRY_VERIFY(!listedInOrder().contains(gone));
+        if (!told.isEmpty()) {
+            onNextWindow<QMessageBox>([&](QMessageBox* shownAfter) {
+                said << shownAfter->text();
+                merchantClick(shownAfter->button(QMessageBox::Ok));
+            });
+        }
+        merchantClick(box->button(QMessageBox::Yes));
+    });
+    merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Remove selected products")));
+    QTRY_VERIFY(!said.isEmpty());
+    QCOMPARE(said.first(), askedIds.size() == 1 ? QStringLiteral("Are you sure you want to remove this product?")
+                                                : QStringLiteral("Are you sure you want to remove these 2 products?"));
+    for (long long id : shown)
+        QCOMPARE(productExists(id), id != gone && !askedIds.contains(id));
+    // The removal and what it says are over once the click's work is.
+    QCOMPARE(said.mid(1), told.isEmpty() ? QStringList() : QStringList{told});
 }
 
 void TestProductsList::deleteKeyRemoves()

@@ -116,9 +116,7 @@ void fillSmtpDialog(const QString& host, int port, const QString& password)
     onNextModal<SendEmailSettingsDialog>([host, port, password](SendEmailSettingsDialog* dialog) {
         merchantClick(generalField<QCheckBox>(dialog, "check_smtp"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         typeInto(generalField<QLineEdit>(dialog, "edit_smtp_host"), host);
-        QSpinBox* portBox = generalField<QSpinBox>(dialog, "spin_smtp_port");
-        portBox->selectAll();
-        QTest::keyClicks(portBox, QString::number(port));
+        typeInto(generalField<QLineEdit>(dialog, "edit_smtp_port"), QString::number(port));
         merchantClick(generalField<QCheckBox>(dialog, "check_smtp_auth"), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         typeInto(generalField<QLineEdit>(dialog, "edit_smtp_user"), QStringLiteral("shop@example.test"));
         typeInto(generalField<QLineEdit>(dialog, "edit_smtp_password"), password);

@@ -184,7 +184,8 @@ private slots:
     void intervalsChecksAndTint();
     void pickerChoice();
     void ruleControlsFollowTheSelection();
-    void zeroDaysRefused();
+    void outOfRangeDaysRefused_data();
+    void outOfRangeDaysRefused();
 
 private:
     // The ids of the shop's products by name.
@@ -607,23 +608,72 @@ void TestPromotionsPage::ruleControlsFollowTheSelection()
     QCOMPARE(enabledState(), QStringLiteral("0 selected, remove 0, edit 0"));
 }
 
-// "New for" takes 1 to 9999 days: a 0 typed is refused at the field, never stored.
-void TestPromotionsPage::zeroDaysRefused()
+// "New for" takes 1 to 9999 days. What is typed stays in the field as typed; one out of range is
+// never stored, and is refused with the range said however the field is left: Tab, a click
+// elsewhere, Return, or the frame closed (stay to mend it, or leave with the stored days).
+void TestPromotionsPage::outOfRangeDaysRefused_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("zero") << QStringLiteral("0");
+    QTest::newRow("five digits") << QStringLiteral("99999");
+    QTest::newRow("negative") << QStringLiteral("-3");
+    QTest::newRow("not a number") << QStringLiteral("1x");
+}
+
+void TestPromotionsPage::outOfRangeDaysRefused()
+{
+    QFETCH(QString, typed);
+    const QString range = WidgetGlobalPromotion::messageDurationRange();
     FrameEditionReglesPromotion frame;
     QVERIFY(showOnScreen(&frame));
     auto* duration = frame.page()->findChild<QLineEdit*>(QStringLiteral("edit_duration_new_product"));
     merchantTypeInto(duration, QStringLiteral("30"), true);
     QCOMPARE(promoStored()->settings()->durationForNewProducts(), 30);
-    merchantTypeInto(duration, QStringLiteral("0"), true);
-    QCOMPARE(duration->text(), QStringLiteral("30"));
-    QCOMPARE(QToolTip::text(), WidgetGlobalPromotion::messageDurationRange());
-    merchantKey(Qt::Key_Backspace);
-    QCOMPARE(duration->text(), QString());
-    QCOMPARE(promoStored()->settings()->durationForNewProducts(), WidgetGlobalPromotion::defaultDurationNewProduct());
-    merchantTypeInto(duration, QStringLiteral("05"));
-    QCOMPARE(duration->text(), QStringLiteral("5"));
-    QCOMPARE(promoStored()->settings()->durationForNewProducts(), 5);
+    merchantKey(Qt::Key_Tab);
+    MessageBoxAnswer answers(QMessageBox::Ok);
+    merchantTypeInto(duration, typed, true);
+    QCOMPARE(duration->text(), typed);
+    QCOMPARE(answers.count, 0); // nothing said while typing
+    // Never stored (its first keys may be: "9999" of "99999").
+    const auto notStored = [&typed] {
+        bool number = false;
+        const int days = typed.toInt(&number);
+        return !number || promoStored()->settings()->durationForNewProducts() != days;
+    };
+    QVERIFY(notStored());
+
+    // Tab, Return, a click elsewhere: refused each time, the typed text kept and the focus back
+    // in the field once the message is closed (the window back in front, as the window manager
+    // brings it).
+    const auto refused = [&](int count) {
+        QTRY_COMPARE(answers.count, count);
+        QCOMPARE(answers.texts.last(), range);
+        QTRY_COMPARE(frame.focusWidget(), duration);
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QVERIFY(duration->hasFocus());
+        QCOMPARE(duration->text(), typed);
+    };
+    merchantKey(Qt::Key_Tab);
+    refused(1);
+    merchantKey(Qt::Key_Return);
+    refused(2);
+    merchantClick(frame.page()->findChild<QCheckBox*>(QStringLiteral("cb_display_promo_code_input")), Qt::LeftButton,
+                  Qt::NoModifier, QPoint(5, 5));
+    refused(3);
+    QVERIFY(notStored());
+
+    // Closed: asked, staying keeps the text; leaving puts back the days stored before.
+    answers.setButton(QMessageBox::No);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    QTRY_COMPARE(answers.count, 4);
+    QVERIFY(answers.texts.last().startsWith(range));
+    QVERIFY(frame.isVisible());
+    QCOMPARE(duration->text(), typed);
+    answers.setButton(QMessageBox::Yes);
+    merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
+    QTRY_VERIFY(!frame.isVisible());
+    QCOMPARE(promoStored()->settings()->durationForNewProducts(), 30);
 }
 
 void TestPromotionsPage::reopenedRuleShowsWhatWasStored()

@@ -249,9 +249,7 @@ void TestDesignOnHost::testEmailReachesTheSink()
     onNextModal<SendEmailSettingsDialog>([port](SendEmailSettingsDialog* dialog) {
         merchantClick(dialog->findChild<QCheckBox*>(QStringLiteral("check_smtp")), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("edit_smtp_host")), QStringLiteral("127.0.0.1"));
-        QSpinBox* portBox = dialog->findChild<QSpinBox*>(QStringLiteral("spin_smtp_port"));
-        portBox->selectAll();
-        QTest::keyClicks(portBox, QString::number(port));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("edit_smtp_port")), QString::number(port));
         merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     merchantClick(page->findChild<QToolButton*>(QStringLiteral("bt_email_settings")), Qt::LeftButton);
