@@ -440,6 +440,8 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     // into one index per cell), the order kept in a list and a set.
     connect(mTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                if (isMerchantsMove())
+                    mMerchantSelected = true;
                 // The order is kept for the rows picked a few at a time; many rows at once (select
                 // all, a range) come in the order of their rows (selectedDocIds()).
                 const auto rowsOf = [](const QItemSelection& ranges) {
@@ -478,7 +480,21 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
                 }
                 emitSelectionCount();
             });
+    // What the merchant does while a request's rows are read is the place restored.
+    connect(mTable->selectionModel(), &QItemSelectionModel::currentChanged, this, [this]() {
+        if (isMerchantsMove())
+            mMerchantSelected = true;
+    });
+    connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this]() {
+        if (isMerchantsMove())
+            mMerchantScrolled = true;
+    });
+    connect(mModel, &QAbstractItemModel::modelAboutToBeReset, this, [this]() {
+        takeMerchantsPlace();
+        mResetting = true;
+    });
     connect(mModel, &QAbstractItemModel::modelReset, this, [this]() {
+        mResetting = false;
         ++mReloads;
         mSelectionOrder.clear();
         mSelectedIds.clear();
@@ -699,9 +715,14 @@ void DBView::applyColumnWidths()
 
 void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove)
 {
-    Q_UNUSED(idsToRemove);
-    // A request made while one is pending keeps the place that one took.
     if (!mRequestPending) {
+        mMerchantSelected = false;
+        mMerchantScrolled = false;
+    }
+    // A request made while one is pending keeps the place that one took, unless removed rows
+    // left the list: the place is then the one on screen.
+    const bool leftOut = leaveOutRows(idsToRemove);
+    if (!mRequestPending || leftOut) {
         const QList<DocumentID> shown = mPlace.shown;
         capturePlace();
         mPlace.shown = shown;
@@ -745,12 +766,62 @@ void DBView::capturePlace()
     }
 }
 
+bool DBView::leaveOutRows(const QList<DocumentID>& ids)
+{
+    if (ids.isEmpty())
+        return false;
+    const QScopedValueRollback<bool> placing(mPlacing, true);
+    const Place pending = mPlace;
+    capturePlace();
+    const Place shown = mPlace;
+    if (!mModel->leaveOut(ids)) {
+        mPlace = pending;
+        return false;
+    }
+    mPlace = shown;
+    restorePlace();
+    mPlace = pending;
+    return true;
+}
+
+bool DBView::isMerchantsMove() const
+{
+    return mRequestPending && !mPlacing && !mResetting;
+}
+
+void DBView::takeMerchantsPlace()
+{
+    if (!mRequestPending || mPlacing || (!mMerchantSelected && !mMerchantScrolled))
+        return;
+    // The rows on screen are still those the merchant acted on.
+    const Place taken = mPlace;
+    capturePlace();
+    if (!mMerchantScrolled) {
+        mPlace.top = taken.top;
+        mPlace.topRow = taken.topRow;
+        mPlace.topOffset = taken.topOffset;
+    }
+    // Their selection replaces the one taken and the documents to show.
+    if (!mMerchantSelected) {
+        mPlace.selected = taken.selected;
+        mPlace.current = taken.current;
+        mPlace.currentRow = taken.currentRow;
+        mPlace.currentInView = taken.currentInView;
+        mPlace.shown = taken.shown;
+    }
+    mPlace.fetchedRows = qMax(mPlace.fetchedRows, taken.fetchedRows);
+}
+
 void DBView::onRequestFinished()
 {
     if (!mRequestPending)
         return;
     mRequestPending = false;
-    restorePlace();
+    mMerchantScrolled = false;
+    {
+        const QScopedValueRollback<bool> placing(mPlacing, true);
+        restorePlace();
+    }
     settleScrollBars();
     fitColumnsUnlessSized();
     emitSelectionCount();

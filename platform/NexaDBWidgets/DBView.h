@@ -73,8 +73,15 @@ public:
     // `idsToUpdate` were edited: they are shown and selected at their place in the sort. A list
     // scrolled or with a selection reads every id (on the reading thread, see DBViewModel):
     // the rows shown stay until they are in. threadFinished() is emitted once the place is
-    // restored; a request made meanwhile takes the place of the one pending.
+    // restored; a request made meanwhile takes the place of the one pending. What the merchant
+    // does while the rows are read wins: the rows they scroll to and the rows they select (by
+    // a click or a key) are the place restored, in place of the one taken here and of the
+    // documents to show. The rows of `idsToRemove` leave the list at once, the row taking the
+    // current one's place selected.
     void startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove);
+    // Whether the merchant changed the selection while the last request was read (the
+    // selection restored is theirs).
+    bool selectedWhileReading() const { return mMerchantSelected; }
     // The documents shown and selected once the next request is in, in place of the selection
     // (a new document, copies).
     void setIdsToShow(const QList<DocumentID>& ids);
@@ -110,6 +117,14 @@ private:
     // What startRequest() keeps of the merchant's place, and gives back once the rows are in.
     void capturePlace();
     void restorePlace();
+    // The model is about to show the rows read: what the merchant did meanwhile becomes the place.
+    void takeMerchantsPlace();
+    // Whether a change of the selection or of the rows in view now is the merchant's, made while
+    // a request is read.
+    bool isMerchantsMove() const;
+    // Takes the rows of `ids` out of the list now, the place kept as restorePlace() keeps it;
+    // false when none of them is listed.
+    bool leaveOutRows(const QList<DocumentID>& ids);
     void onRequestFinished();
     // Selects the documents at `rows` (in the order of `ids`; `current` current when among
     // them, else the first), without scrolling.
@@ -151,6 +166,12 @@ private:
     Place mPlace;
     // A request of startRequest() is pending (its place to restore, threadFinished() to emit).
     bool mRequestPending = false;
+    // The merchant selected rows or scrolled while the pending request was read; the view
+    // itself is placing its rows (not the merchant).
+    bool mMerchantSelected = false;
+    bool mMerchantScrolled = false;
+    bool mPlacing = false;
+    bool mResetting = false;
     // "Sorting..." or "Reading..." over the rows while the ids are read.
     QLabel* mReadingLabel = nullptr;
     // Resets of the model so far; a count of the rows is posted (after a paint).

@@ -1422,6 +1422,57 @@ void DBViewModel::refreshDocuments(const QList<DocumentID>& ids)
     }
 }
 
+bool DBViewModel::leaveOut(const QList<DocumentID>& ids)
+{
+    QSet<long long> gone;
+    for (const DocumentID& id : ids) {
+        if (id.typeDocument() == mType)
+            gone.insert(id.sqlId());
+    }
+    const auto isGone = [&gone](long long id) { return gone.contains(id); };
+    if (gone.isEmpty() || mFetching || std::none_of(mIds.cbegin(), mIds.cend(), isGone))
+        return false;
+    QHash<long long, Row> kept;
+    for (QVector<Row>& page : mPages) {
+        for (Row& row : page) {
+            if (!gone.contains(row.id.sqlId()))
+                kept.insert(row.id.sqlId(), std::move(row));
+        }
+    }
+    beginResetModel();
+    const int fetched = mIds.size();
+    mIds.erase(std::remove_if(mIds.begin(), mIds.end(), isGone), mIds.end());
+    int removed = fetched - mIds.size();
+    if (mSortedIdsRead) {
+        const int read = mSortedIds.size();
+        mSortedIds.erase(std::remove_if(mSortedIds.begin(), mSortedIds.end(), isGone), mSortedIds.end());
+        removed = read - mSortedIds.size();
+    }
+    if (mTotal >= 0)
+        mTotal = qMax(mTotal - removed, int(mIds.size()));
+    // The values kept stay, by page from its first row (a page's other rows are read when shown).
+    mPages.clear();
+    mPageUse.clear();
+    for (int first = 0; first < mIds.size() && !kept.isEmpty(); first += PAGE_SIZE) {
+        QVector<Row> rows;
+        for (int row = first; row < qMin(first + PAGE_SIZE, int(mIds.size())); ++row) {
+            const auto found = kept.find(mIds.at(row));
+            if (found == kept.end())
+                break;
+            rows << std::move(*found);
+            kept.erase(found);
+        }
+        if (!rows.isEmpty()) {
+            mPages.insert(first / PAGE_SIZE, rows);
+            usePage(first / PAGE_SIZE);
+        }
+    }
+    mRowOfId.clear();
+    mIndexedRows = 0;
+    endResetModel();
+    return true;
+}
+
 bool DBViewModel::ensureRowFetched(int row)
 {
     if (row < 0 || (mTotal >= 0 && row >= mTotal))

@@ -112,6 +112,9 @@ public:
     bool isAllIdsRead() const { return mSortedIdsRead && !mReading; }
     // Re-reads the values of these documents' fetched rows in place.
     void refreshDocuments(const QList<DocumentID>& ids);
+    // Takes the rows of these documents (removed) out of the rows read at once, in a reset, the
+    // values of the others kept; the list is read again after. False when none of them is fetched.
+    bool leaveOut(const QList<DocumentID>& ids);
 
     // Rows matching the request, fetched or not: counted now when they are not yet.
     int totalRowCount() const;

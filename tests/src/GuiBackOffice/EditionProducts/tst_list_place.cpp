@@ -1,7 +1,8 @@
 // A large catalogue's products list sorted by a column that no index serves (the name, in the
 // user's locale), scrolled to its middle: each change (a copy, a removal, an edit of the name,
 // a change of many rows, a synchronisation's notice) keeps the merchant's place, and the list
-// never holds the window. Filtered (a keyword search, a price criterion), the list reads nothing
+// never holds the window; what the merchant clicks or types while the list reads after a copy or
+// a removal wins over the place the read restores. Filtered (a keyword search, a price criterion), the list reads nothing
 // again for a change of rows that are not and do not become its rows.
 #include "ShopDb.h"
 #include "TestMain.h"
@@ -34,6 +35,7 @@
 #include "TransactionSqlToken.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -80,6 +82,8 @@ private slots:
     void cleanup() { verifyNoDanglingRows(); }
 
     void changesKeepThePlace();
+    void merchantWinsOverTheRead_data();
+    void merchantWinsOverTheRead();
     void selectAllKeepsTheWindow_data();
     void selectAllKeepsTheWindow();
     void filteredListReadsOnlyItsChanges_data();
@@ -108,6 +112,8 @@ private:
     // The ids of the names (localized rows) of products in the edition language.
     QVector<long long> nameRowsOf(const QList<long long>& products) const;
     void setPrice(long long product, double price);
+    // Whether the product is in the file.
+    bool productStored(const DocumentID& product) const;
 
     QTemporaryDir mFolder;
     std::unique_ptr<FrameEditionProducts> mFrame;
@@ -216,6 +222,15 @@ void TestListPlace::setPrice(long long product, double price)
     QVERIFY(document.load(product));
     document.setValue(FormProduct::F_PRICE, price);
     QVERIFY(document.saveAndMarkAsUpdated());
+}
+
+bool TestListPlace::productStored(const DocumentID& product) const
+{
+    const NetSqlTable* table = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    QSqlQuery query(db()->database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table->sqlName(), table->syncId()->sqlName()));
+    query.addBindValue(product.sqlId());
+    return query.exec() && query.next() && query.value(0).toInt() == 1;
 }
 
 void TestListPlace::sortBy(int column)
@@ -329,6 +344,93 @@ void TestListPlace::changesKeepThePlace()
     QTest::qWait(100);
     QCOMPARE(reset.count(), 0);
     QVERIFY(!mRows->isReading());
+}
+
+namespace {
+
+enum ListChange { COPY, REMOVAL };
+
+} // namespace
+
+void TestListPlace::merchantWinsOverTheRead_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("key");
+    QTest::newRow("a copy, then Down") << int(COPY) << int(Qt::Key_Down);
+    QTest::newRow("a copy, then Delete") << int(COPY) << int(Qt::Key_Delete);
+    QTest::newRow("a removal, then Down") << int(REMOVAL) << int(Qt::Key_Down);
+    QTest::newRow("a removal, then Delete") << int(REMOVAL) << int(Qt::Key_Delete);
+}
+
+void TestListPlace::merchantWinsOverTheRead()
+{
+    // Sorted by name, a copy or a removal reads every id again on the reading thread, the rows
+    // read before on screen meanwhile. The merchant clicks another row and types a key before
+    // the ids are in: their row stays selected and the key acts on it.
+    QFETCH(int, change);
+    QFETCH(int, key);
+    sortBy(PLACE_NAME_COLUMN);
+    selectInTheMiddle(3);
+    const DocumentID changed = place().selected.first();
+    const int changedRow = mRows->rowOfDocument(changed);
+    const DocumentID neighbour = mRows->documentId(changedRow + 1);
+    const int listed = mRows->totalRowCount();
+    Button* button = toolbarButton(change == COPY ? FrameEditionProducts::tr("Duplicate selected products")
+                                                  : FrameEditionProducts::tr("Remove selected products"));
+    QVERIFY(button);
+    QSignalSpy finished(mView->dbView(), &DBView::threadFinished);
+    if (change == REMOVAL)
+        onNextModal<QMessageBox>(answerYes);
+    QVERIFY(merchantClick(button));
+    // The box gone, the window manager gives the list's window the focus again (the offscreen
+    // platform leaves none): here without waiting, so that the rows are not handed in meanwhile.
+    mFrame->activateWindow();
+    for (int pass = 0; pass < 10000 && QGuiApplication::focusWindow() != mFrame->windowHandle(); ++pass)
+        QCoreApplication::processEvents();
+    QCOMPARE(QGuiApplication::focusWindow(), mFrame->windowHandle());
+    QVERIFY2(mRows->isReading(), "the list was read before the merchant could click");
+    if (change == REMOVAL) {
+        // The removed row has left at once, the row taking its place selected.
+        QVERIFY(!productStored(changed));
+        QCOMPARE(mRows->rowOfDocument(changed), -1);
+        QCOMPARE(mRows->rowOfDocument(neighbour), changedRow);
+        QCOMPARE(mView->dbView()->selectedDocIds(), QList<DocumentID> {neighbour});
+    }
+
+    const int clickedRow = mTable->rowAt(0) + 6;
+    const DocumentID clicked = mRows->documentId(clickedRow);
+    const DocumentID below = mRows->documentId(clickedRow + 1);
+    QVERIFY(clicked != neighbour && below != neighbour);
+    QVERIFY(merchantClick(mTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          mTable->visualRect(mRows->index(clickedRow, PLACE_NAME_COLUMN)).center()));
+    QVERIFY(mRows->isReading());
+    QCOMPARE(mView->dbView()->selectedDocIds(), QList<DocumentID> {clicked});
+    int asked = 0;
+    if (key == Qt::Key_Delete)
+        onNextModal<QMessageBox>([&asked](QMessageBox* box) {
+            ++asked;
+            replyToQuestion(box, QuestionReply::Yes);
+        });
+    QVERIFY(merchantKey(Qt::Key(key)));
+    if (key == Qt::Key_Delete) {
+        // Asked about the clicked row, which is removed and leaves at once.
+        QTRY_COMPARE(asked, 1);
+        QVERIFY(!productStored(clicked));
+        QCOMPARE(mRows->rowOfDocument(clicked), -1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && !finished.isEmpty(), 60000);
+    QTest::qWait(50);
+
+    // Down moved from the clicked row; Delete removed it and selected the row taking its place.
+    QCOMPARE(mView->dbView()->selectedDocIds(), QList<DocumentID> {below});
+    QCOMPARE(mView->dbView()->currentDocId(), below);
+    QVERIFY(inView(below));
+    QCOMPARE(productStored(clicked), key != Qt::Key_Delete);
+    QCOMPARE(mRows->rowOfDocument(clicked) >= 0, key != Qt::Key_Delete);
+    QVERIFY(productStored(neighbour));
+    QCOMPARE(mRows->totalRowCount(), listed + (change == COPY ? 1 : -1) - (key == Qt::Key_Delete ? 1 : 0));
+    if (change == COPY)
+        QVERIFY(productStored(changed));
 }
 
 void TestListPlace::selectAllKeepsTheWindow_data()
