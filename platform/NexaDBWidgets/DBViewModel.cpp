@@ -179,12 +179,18 @@ QString placeholders(int count)
 }
 
 std::atomic<bool> gWarming {true};
+std::atomic<int> gReadWaitMs {DBViewModel::READ_WAIT_MS};
 
 } // namespace
 
 void DBViewModel::setWarming(bool on)
 {
     gWarming = on;
+}
+
+void DBViewModel::setReadWait(int msec)
+{
+    gReadWaitMs = msec;
 }
 
 DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
@@ -742,7 +748,7 @@ bool DBViewModel::readAllIds(const ListIdReader::Request& request, int limit, QV
             mRead = read;
             readFirstPage(mReadingReload);
         });
-        if (!ListIdReader::wait(job, fewRows() ? SMALL_READ_WAIT_MS : READ_WAIT_MS)) {
+        if (!ListIdReader::wait(job, fewRows() ? SMALL_READ_WAIT_MS : gReadWaitMs.load())) {
             mReading = job;
             mWaiting = true;
             return false;
@@ -835,7 +841,7 @@ void DBViewModel::fetchAllIds(const std::function<void()>& then)
         emit readingChanged(false, false);
         then();
     });
-    if (ListIdReader::wait(job, READ_WAIT_MS)) {
+    if (ListIdReader::wait(job, gReadWaitMs.load())) {
         job->taken = true;
         takeAllIds(*job);
         then();

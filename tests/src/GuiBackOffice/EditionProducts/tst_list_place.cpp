@@ -365,12 +365,15 @@ void TestListPlace::merchantWinsOverTheRead_data()
 void TestListPlace::merchantWinsOverTheRead()
 {
     // Sorted by name, a copy or a removal reads every id again on the reading thread, the rows
-    // read before on screen meanwhile. The merchant clicks another row and types a key before
+    // read before on screen meanwhile (at a million rows, for seconds). The merchant clicks another row and types a key before
     // the ids are in: their row stays selected and the key acts on it.
     QFETCH(int, change);
     QFETCH(int, key);
     sortBy(PLACE_NAME_COLUMN);
     selectInTheMiddle(3);
+    // The ids are never waited for: the list reads them while the merchant acts, however fast.
+    DBViewModel::setReadWait(0);
+    const auto waitAgain = qScopeGuard([] { DBViewModel::setReadWait(DBViewModel::READ_WAIT_MS); });
     const DocumentID changed = place().selected.first();
     const int changedRow = mRows->rowOfDocument(changed);
     const DocumentID neighbour = mRows->documentId(changedRow + 1);
