@@ -518,8 +518,15 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
         if (!reading) {
             if (mReadingLabel)
                 mReadingLabel->hide();
+            restoreSortPlace();
             return;
         }
+        // A sort of the merchant's (no request pending): what they select meanwhile is kept.
+        if (sorting && !mRequestPending && !mSorting) {
+            mMerchantSelected = false;
+            mMerchantScrolled = false;
+        }
+        mSorting = sorting && !mRequestPending;
         if (!mReadingLabel) {
             mReadingLabel = new QLabel(mTable->viewport());
             mReadingLabel->setAutoFillBackground(true);
@@ -718,6 +725,9 @@ void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, 
     if (!mRequestPending) {
         mMerchantSelected = false;
         mMerchantScrolled = false;
+        // The request supersedes a sort; its place is the one on screen.
+        mSorting = false;
+        mSortPlaceHeld = false;
     }
     // A request made while one is pending keeps the place that one took, unless removed rows
     // left the list: the place is then the one on screen.
@@ -786,11 +796,20 @@ bool DBView::leaveOutRows(const QList<DocumentID>& ids)
 
 bool DBView::isMerchantsMove() const
 {
-    return mRequestPending && !mPlacing && !mResetting;
+    return (mRequestPending || mSorting) && !mPlacing && !mResetting;
 }
 
 void DBView::takeMerchantsPlace()
 {
+    if (mSorting && !mRequestPending && !mPlacing && mMerchantSelected) {
+        // Their selection in the new order, shown; the rows in view are those of the old one.
+        capturePlace();
+        mPlace.top = DocumentID();
+        mPlace.topRow = -1;
+        mPlace.topOffset = 0;
+        mSortPlaceHeld = true;
+        return;
+    }
     if (!mRequestPending || mPlacing || (!mMerchantSelected && !mMerchantScrolled))
         return;
     // The rows on screen are still those the merchant acted on.
@@ -810,6 +829,17 @@ void DBView::takeMerchantsPlace()
         mPlace.shown = taken.shown;
     }
     mPlace.fetchedRows = qMax(mPlace.fetchedRows, taken.fetchedRows);
+}
+
+void DBView::restoreSortPlace()
+{
+    mSorting = false;
+    if (!mSortPlaceHeld)
+        return;
+    mSortPlaceHeld = false;
+    const QScopedValueRollback<bool> placing(mPlacing, true);
+    restorePlace();
+    emitSelectionCount();
 }
 
 void DBView::onRequestFinished()

@@ -20,7 +20,8 @@ class QTableView;
 // The table of a list view: a QTableView over a lazily loaded DBViewModel (its rows counted
 // once its first screen is painted), rows selected
 // whole (extended selection; select all takes every row, fetching those not read yet), sorted
-// by clicking a column header (re-queried). The columns
+// by clicking a column header (re-queried; the rows the merchant selects while a sort is read
+// stay selected in the new order, shown). The columns
 // share the list's width by their content (the rows on screen, never the whole list) after
 // each reload and resize (a hidden list when it shows), until the merchant sizes one by hand; a column with a fixed width
 // keeps it. The width each cell asks for is kept until its row, the rows or the look change,
@@ -120,8 +121,10 @@ private:
     // The model is about to show the rows read: what the merchant did meanwhile becomes the place.
     void takeMerchantsPlace();
     // Whether a change of the selection or of the rows in view now is the merchant's, made while
-    // a request is read.
+    // a request or a sort is read.
     bool isMerchantsMove() const;
+    // A sort has ended: the rows the merchant selected meanwhile are selected again, shown.
+    void restoreSortPlace();
     // Takes the rows of `ids` out of the list now, the place kept as restorePlace() keeps it;
     // false when none of them is listed.
     bool leaveOutRows(const QList<DocumentID>& ids);
@@ -172,6 +175,10 @@ private:
     bool mMerchantScrolled = false;
     bool mPlacing = false;
     bool mResetting = false;
+    // A sort is read ("Sorting..."); the merchant's selection made meanwhile is to be restored
+    // once its rows are in (held in mPlace).
+    bool mSorting = false;
+    bool mSortPlaceHeld = false;
     // "Sorting..." or "Reading..." over the rows while the ids are read.
     QLabel* mReadingLabel = nullptr;
     // Resets of the model so far; a count of the rows is posted (after a paint).

@@ -1,9 +1,10 @@
 // A large catalogue's products list sorted by a column that no index serves (the name, in the
 // user's locale), scrolled to its middle: each change (a copy, a removal, an edit of the name,
 // a change of many rows, a synchronisation's notice) keeps the merchant's place, and the list
-// never holds the window; what the merchant clicks or types while the list reads after a copy or
-// a removal wins over the place the read restores. Filtered (a keyword search, a price criterion), the list reads nothing
-// again for a change of rows that are not and do not become its rows.
+// never holds the window; what the merchant clicks or types while the list reads after a copy, a
+// removal or a sort wins over the place the read restores. Filtered (a keyword search, a price
+// criterion), the list reads nothing again for a change of rows that are not and do not become
+// its rows.
 #include "ShopDb.h"
 #include "TestMain.h"
 
@@ -107,6 +108,8 @@ private:
     void renameProducts(const QList<long long>& ids, const QString& prefix);
     // Clicks the header of `column` until the list is sorted by it, ascending.
     void sortBy(int column);
+    // Where the merchant clicks the header of `column`.
+    QPoint headerCentre(int column) const;
     // The toolbar's button of `frame` (the list's by default) saying `text`.
     Button* toolbarButton(const QString& text, FrameEditionProducts* frame = nullptr) const;
     // The ids of the names (localized rows) of products in the edition language.
@@ -233,10 +236,16 @@ bool TestListPlace::productStored(const DocumentID& product) const
     return query.exec() && query.next() && query.value(0).toInt() == 1;
 }
 
+QPoint TestListPlace::headerCentre(int column) const
+{
+    const QHeaderView* header = mTable->horizontalHeader();
+    return {header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2};
+}
+
 void TestListPlace::sortBy(int column)
 {
     QHeaderView* header = mTable->horizontalHeader();
-    const QPoint section(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    const QPoint section = headerCentre(column);
     for (int click = 0;
          click < 2 && (header->sortIndicatorSection() != column || header->sortIndicatorOrder() != Qt::AscendingOrder);
          ++click) {
@@ -348,7 +357,7 @@ void TestListPlace::changesKeepThePlace()
 
 namespace {
 
-enum ListChange { COPY, REMOVAL };
+enum ListChange { COPY, REMOVAL, SORT };
 
 } // namespace
 
@@ -360,13 +369,15 @@ void TestListPlace::merchantWinsOverTheRead_data()
     QTest::newRow("a copy, then Delete") << int(COPY) << int(Qt::Key_Delete);
     QTest::newRow("a removal, then Down") << int(REMOVAL) << int(Qt::Key_Down);
     QTest::newRow("a removal, then Delete") << int(REMOVAL) << int(Qt::Key_Delete);
+    QTest::newRow("a sort, then Down") << int(SORT) << int(Qt::Key_Down);
 }
 
 void TestListPlace::merchantWinsOverTheRead()
 {
     // Sorted by name, a copy or a removal reads every id again on the reading thread, the rows
-    // read before on screen meanwhile (at a million rows, for seconds). The merchant clicks another row and types a key before
-    // the ids are in: their row stays selected and the key acts on it.
+    // read before on screen meanwhile (at a million rows, for seconds), as a sort by name does.
+    // The merchant clicks another row and types a key before the ids are in: their row stays
+    // selected and the key acts on it.
     QFETCH(int, change);
     QFETCH(int, key);
     sortBy(PLACE_NAME_COLUMN);
@@ -378,13 +389,19 @@ void TestListPlace::merchantWinsOverTheRead()
     const int changedRow = mRows->rowOfDocument(changed);
     const DocumentID neighbour = mRows->documentId(changedRow + 1);
     const int listed = mRows->totalRowCount();
-    Button* button = toolbarButton(change == COPY ? FrameEditionProducts::tr("Duplicate selected products")
-                                                  : FrameEditionProducts::tr("Remove selected products"));
-    QVERIFY(button);
     QSignalSpy finished(mView->dbView(), &DBView::threadFinished);
-    if (change == REMOVAL)
-        onNextModal<QMessageBox>(answerYes);
-    QVERIFY(merchantClick(button));
+    if (change == SORT) {
+        QVERIFY(merchantClick(mTable->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              headerCentre(PLACE_NAME_COLUMN)));
+        QCOMPARE(mTable->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    } else {
+        Button* button = toolbarButton(change == COPY ? FrameEditionProducts::tr("Duplicate selected products")
+                                                      : FrameEditionProducts::tr("Remove selected products"));
+        QVERIFY(button);
+        if (change == REMOVAL)
+            onNextModal<QMessageBox>(answerYes);
+        QVERIFY(merchantClick(button));
+    }
     // The box gone, the window manager gives the list's window the focus again (the offscreen
     // platform leaves none): here without waiting, so that the rows are not handed in meanwhile.
     mFrame->activateWindow();
@@ -421,7 +438,7 @@ void TestListPlace::merchantWinsOverTheRead()
         QVERIFY(!productStored(clicked));
         QCOMPARE(mRows->rowOfDocument(clicked), -1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && !finished.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && (change == SORT || !finished.isEmpty()), 60000);
     QTest::qWait(50);
 
     // Down moved from the clicked row; Delete removed it and selected the row taking its place.
@@ -431,7 +448,8 @@ void TestListPlace::merchantWinsOverTheRead()
     QCOMPARE(productStored(clicked), key != Qt::Key_Delete);
     QCOMPARE(mRows->rowOfDocument(clicked) >= 0, key != Qt::Key_Delete);
     QVERIFY(productStored(neighbour));
-    QCOMPARE(mRows->totalRowCount(), listed + (change == COPY ? 1 : -1) - (key == Qt::Key_Delete ? 1 : 0));
+    const int changedRows = change == COPY ? 1 : change == REMOVAL ? -1 : 0;
+    QCOMPARE(mRows->totalRowCount(), listed + changedRows - (key == Qt::Key_Delete ? 1 : 0));
     if (change == COPY)
         QVERIFY(productStored(changed));
 }
