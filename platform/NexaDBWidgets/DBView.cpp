@@ -58,7 +58,8 @@ void forgetOnLayoutChange(QAbstractItemModel* model, QObject* receiver, Forget f
 }
 
 // Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: their ids
-// are read first (their values when shown), so that an action on the selection acts on all of them.
+// are read first (their values when shown), so that an action on the selection acts on all of them;
+// a row selected while they are read is kept instead.
 //
 // The grid is painted here with one-pixel fills where QTableView draws its lines: the raster
 // engine strokes those lines pixel by pixel when the painter has no clip of its own (some
@@ -171,15 +172,29 @@ public:
             QTableView::selectAll();
             return;
         }
-        // Every id read on the reading thread, the list painted meanwhile.
+        // Every id read on the reading thread, the list painted meanwhile; a row the merchant
+        // selects meanwhile is their latest choice, kept.
         const QPointer<DBTableView> table(this);
-        rows->fetchAllIds([table]() {
-            if (table)
+        const int changes = mSelectionChanges;
+        rows->fetchAllIds([table, changes]() {
+            if (table && table->mSelectionChanges == changes)
                 table->QTableView::selectAll();
         });
     }
 
 protected:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        ++mSelectionChanges;
+        QTableView::selectionChanged(selected, deselected);
+    }
+
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        ++mSelectionChanges;
+        QTableView::currentChanged(current, previous);
+    }
+
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
@@ -339,6 +354,8 @@ private:
 
     // Delegate widths by row, then column (an empty row: not measured yet).
     QVector<QVector<int>> mCellWidths;
+    // Changes of the selection or of the current row so far.
+    int mSelectionChanges = 0;
 };
 
 // The table the next list takes (see DBView::made), deleted with the application object.

@@ -357,7 +357,7 @@ void TestListPlace::changesKeepThePlace()
 
 namespace {
 
-enum ListChange { COPY, REMOVAL, SORT };
+enum ListChange { COPY, REMOVAL, SORT, SELECT_ALL };
 
 } // namespace
 
@@ -370,6 +370,7 @@ void TestListPlace::merchantWinsOverTheRead_data()
     QTest::newRow("a removal, then Down") << int(REMOVAL) << int(Qt::Key_Down);
     QTest::newRow("a removal, then Delete") << int(REMOVAL) << int(Qt::Key_Delete);
     QTest::newRow("a sort, then Down") << int(SORT) << int(Qt::Key_Down);
+    QTest::newRow("select all, then Down") << int(SELECT_ALL) << int(Qt::Key_Down);
 }
 
 void TestListPlace::merchantWinsOverTheRead()
@@ -380,8 +381,25 @@ void TestListPlace::merchantWinsOverTheRead()
     // selected and the key acts on it.
     QFETCH(int, change);
     QFETCH(int, key);
-    sortBy(PLACE_NAME_COLUMN);
-    selectInTheMiddle(3);
+    // Select all reads the ids of the rows not fetched yet: sorted by the flag, by its index.
+    sortBy(change == SELECT_ALL ? 0 : PLACE_NAME_COLUMN);
+    if (change == SELECT_ALL) {
+        mTable->scrollToTop();
+        QCoreApplication::processEvents();
+        QVERIFY(merchantClick(mTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              mTable->visualRect(mRows->index(3, PLACE_NAME_COLUMN)).center()));
+    } else {
+        selectInTheMiddle(3);
+    }
+    // A box gone, the window manager gives the list's window the focus again (the offscreen
+    // platform leaves none): here without waiting, so that the rows are not handed in meanwhile.
+    const auto focusTheList = [this] {
+        mFrame->activateWindow();
+        for (int pass = 0; pass < 10000 && QGuiApplication::focusWindow() != mFrame->windowHandle(); ++pass)
+            QCoreApplication::processEvents();
+        return QGuiApplication::focusWindow() == mFrame->windowHandle();
+    };
+    QVERIFY(focusTheList());
     // The ids are never waited for: the list reads them while the merchant acts, however fast.
     DBViewModel::setReadWait(0);
     const auto waitAgain = qScopeGuard([] { DBViewModel::setReadWait(DBViewModel::READ_WAIT_MS); });
@@ -394,6 +412,8 @@ void TestListPlace::merchantWinsOverTheRead()
         QVERIFY(merchantClick(mTable->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
                               headerCentre(PLACE_NAME_COLUMN)));
         QCOMPARE(mTable->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    } else if (change == SELECT_ALL) {
+        QVERIFY(merchantSelectAll());
     } else {
         Button* button = toolbarButton(change == COPY ? FrameEditionProducts::tr("Duplicate selected products")
                                                       : FrameEditionProducts::tr("Remove selected products"));
@@ -402,12 +422,7 @@ void TestListPlace::merchantWinsOverTheRead()
             onNextModal<QMessageBox>(answerYes);
         QVERIFY(merchantClick(button));
     }
-    // The box gone, the window manager gives the list's window the focus again (the offscreen
-    // platform leaves none): here without waiting, so that the rows are not handed in meanwhile.
-    mFrame->activateWindow();
-    for (int pass = 0; pass < 10000 && QGuiApplication::focusWindow() != mFrame->windowHandle(); ++pass)
-        QCoreApplication::processEvents();
-    QCOMPARE(QGuiApplication::focusWindow(), mFrame->windowHandle());
+    QVERIFY(focusTheList());
     QVERIFY2(mRows->isReading(), "the list was read before the merchant could click");
     if (change == REMOVAL) {
         // The removed row has left at once, the row taking its place selected.
@@ -438,7 +453,9 @@ void TestListPlace::merchantWinsOverTheRead()
         QVERIFY(!productStored(clicked));
         QCOMPARE(mRows->rowOfDocument(clicked), -1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && (change == SORT || !finished.isEmpty()), 60000);
+    // A copy or a removal is a request of the list's, finished once its place is restored.
+    const bool request = change == COPY || change == REMOVAL || key == Qt::Key_Delete;
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && (!request || !finished.isEmpty()), 60000);
     QTest::qWait(50);
 
     // Down moved from the clicked row; Delete removed it and selected the row taking its place.
@@ -452,6 +469,9 @@ void TestListPlace::merchantWinsOverTheRead()
     QCOMPARE(mRows->totalRowCount(), listed + changedRows - (key == Qt::Key_Delete ? 1 : 0));
     if (change == COPY)
         QVERIFY(productStored(changed));
+    // Sorted by name again, as the other tests begin (select all read every id).
+    if (change == SELECT_ALL)
+        sortBy(PLACE_NAME_COLUMN);
 }
 
 void TestListPlace::selectAllKeepsTheWindow_data()
