@@ -58,7 +58,8 @@ void forgetOnLayoutChange(QAbstractItemModel* model, QObject* receiver, Forget f
 }
 
 // Select all (Ctrl+A) takes every row of the list, the rows not fetched yet included: their ids
-// are read first (their values when shown), so that an action on the selection acts on all of them.
+// are read first (their values when shown), so that an action on the selection acts on all of them;
+// a row selected while they are read is kept instead.
 //
 // The grid is painted here with one-pixel fills where QTableView draws its lines: the raster
 // engine strokes those lines pixel by pixel when the painter has no clip of its own (some
@@ -171,15 +172,29 @@ public:
             QTableView::selectAll();
             return;
         }
-        // Every id read on the reading thread, the list painted meanwhile.
+        // Every id read on the reading thread, the list painted meanwhile; a row the merchant
+        // selects meanwhile is their latest choice, kept.
         const QPointer<DBTableView> table(this);
-        rows->fetchAllIds([table]() {
-            if (table)
+        const int changes = mSelectionChanges;
+        rows->fetchAllIds([table, changes]() {
+            if (table && table->mSelectionChanges == changes)
                 table->QTableView::selectAll();
         });
     }
 
 protected:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        ++mSelectionChanges;
+        QTableView::selectionChanged(selected, deselected);
+    }
+
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        ++mSelectionChanges;
+        QTableView::currentChanged(current, previous);
+    }
+
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
@@ -339,6 +354,8 @@ private:
 
     // Delegate widths by row, then column (an empty row: not measured yet).
     QVector<QVector<int>> mCellWidths;
+    // Changes of the selection or of the current row so far.
+    int mSelectionChanges = 0;
 };
 
 // The table the next list takes (see DBView::made), deleted with the application object.
@@ -440,6 +457,8 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     // into one index per cell), the order kept in a list and a set.
     connect(mTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                if (isMerchantsMove())
+                    mMerchantSelected = true;
                 // The order is kept for the rows picked a few at a time; many rows at once (select
                 // all, a range) come in the order of their rows (selectedDocIds()).
                 const auto rowsOf = [](const QItemSelection& ranges) {
@@ -478,7 +497,21 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
                 }
                 emitSelectionCount();
             });
+    // What the merchant does while a request's rows are read is the place restored.
+    connect(mTable->selectionModel(), &QItemSelectionModel::currentChanged, this, [this]() {
+        if (isMerchantsMove())
+            mMerchantSelected = true;
+    });
+    connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this]() {
+        if (isMerchantsMove())
+            mMerchantScrolled = true;
+    });
+    connect(mModel, &QAbstractItemModel::modelAboutToBeReset, this, [this]() {
+        takeMerchantsPlace();
+        mResetting = true;
+    });
     connect(mModel, &QAbstractItemModel::modelReset, this, [this]() {
+        mResetting = false;
         ++mReloads;
         mSelectionOrder.clear();
         mSelectedIds.clear();
@@ -502,8 +535,15 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
         if (!reading) {
             if (mReadingLabel)
                 mReadingLabel->hide();
+            restoreSortPlace();
             return;
         }
+        // A sort of the merchant's (no request pending): what they select meanwhile is kept.
+        if (sorting && !mRequestPending && !mSorting) {
+            mMerchantSelected = false;
+            mMerchantScrolled = false;
+        }
+        mSorting = sorting && !mRequestPending;
         if (!mReadingLabel) {
             mReadingLabel = new QLabel(mTable->viewport());
             mReadingLabel->setAutoFillBackground(true);
@@ -699,9 +739,17 @@ void DBView::applyColumnWidths()
 
 void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove)
 {
-    Q_UNUSED(idsToRemove);
-    // A request made while one is pending keeps the place that one took.
     if (!mRequestPending) {
+        mMerchantSelected = false;
+        mMerchantScrolled = false;
+        // The request supersedes a sort; its place is the one on screen.
+        mSorting = false;
+        mSortPlaceHeld = false;
+    }
+    // A request made while one is pending keeps the place that one took, unless removed rows
+    // left the list: the place is then the one on screen.
+    const bool leftOut = leaveOutRows(idsToRemove);
+    if (!mRequestPending || leftOut) {
         const QList<DocumentID> shown = mPlace.shown;
         capturePlace();
         mPlace.shown = shown;
@@ -745,12 +793,82 @@ void DBView::capturePlace()
     }
 }
 
+bool DBView::leaveOutRows(const QList<DocumentID>& ids)
+{
+    if (ids.isEmpty())
+        return false;
+    const QScopedValueRollback<bool> placing(mPlacing, true);
+    const Place pending = mPlace;
+    capturePlace();
+    const Place shown = mPlace;
+    if (!mModel->leaveOut(ids)) {
+        mPlace = pending;
+        return false;
+    }
+    mPlace = shown;
+    restorePlace();
+    mPlace = pending;
+    return true;
+}
+
+bool DBView::isMerchantsMove() const
+{
+    return (mRequestPending || mSorting) && !mPlacing && !mResetting;
+}
+
+void DBView::takeMerchantsPlace()
+{
+    if (mSorting && !mRequestPending && !mPlacing && mMerchantSelected) {
+        // Their selection in the new order, shown; the rows in view are those of the old one.
+        capturePlace();
+        mPlace.top = DocumentID();
+        mPlace.topRow = -1;
+        mPlace.topOffset = 0;
+        mSortPlaceHeld = true;
+        return;
+    }
+    if (!mRequestPending || mPlacing || (!mMerchantSelected && !mMerchantScrolled))
+        return;
+    // The rows on screen are still those the merchant acted on.
+    const Place taken = mPlace;
+    capturePlace();
+    if (!mMerchantScrolled) {
+        mPlace.top = taken.top;
+        mPlace.topRow = taken.topRow;
+        mPlace.topOffset = taken.topOffset;
+    }
+    // Their selection replaces the one taken and the documents to show.
+    if (!mMerchantSelected) {
+        mPlace.selected = taken.selected;
+        mPlace.current = taken.current;
+        mPlace.currentRow = taken.currentRow;
+        mPlace.currentInView = taken.currentInView;
+        mPlace.shown = taken.shown;
+    }
+    mPlace.fetchedRows = qMax(mPlace.fetchedRows, taken.fetchedRows);
+}
+
+void DBView::restoreSortPlace()
+{
+    mSorting = false;
+    if (!mSortPlaceHeld)
+        return;
+    mSortPlaceHeld = false;
+    const QScopedValueRollback<bool> placing(mPlacing, true);
+    restorePlace();
+    emitSelectionCount();
+}
+
 void DBView::onRequestFinished()
 {
     if (!mRequestPending)
         return;
     mRequestPending = false;
-    restorePlace();
+    mMerchantScrolled = false;
+    {
+        const QScopedValueRollback<bool> placing(mPlacing, true);
+        restorePlace();
+    }
     settleScrollBars();
     fitColumnsUnlessSized();
     emitSelectionCount();

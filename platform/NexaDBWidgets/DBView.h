@@ -20,7 +20,8 @@ class QTableView;
 // The table of a list view: a QTableView over a lazily loaded DBViewModel (its rows counted
 // once its first screen is painted), rows selected
 // whole (extended selection; select all takes every row, fetching those not read yet), sorted
-// by clicking a column header (re-queried). The columns
+// by clicking a column header (re-queried; the rows the merchant selects while a sort is read
+// stay selected in the new order, shown). The columns
 // share the list's width by their content (the rows on screen, never the whole list) after
 // each reload and resize (a hidden list when it shows), until the merchant sizes one by hand; a column with a fixed width
 // keeps it. The width each cell asks for is kept until its row, the rows or the look change,
@@ -73,8 +74,15 @@ public:
     // `idsToUpdate` were edited: they are shown and selected at their place in the sort. A list
     // scrolled or with a selection reads every id (on the reading thread, see DBViewModel):
     // the rows shown stay until they are in. threadFinished() is emitted once the place is
-    // restored; a request made meanwhile takes the place of the one pending.
+    // restored; a request made meanwhile takes the place of the one pending. What the merchant
+    // does while the rows are read wins: the rows they scroll to and the rows they select (by
+    // a click or a key) are the place restored, in place of the one taken here and of the
+    // documents to show. The rows of `idsToRemove` leave the list at once, the row taking the
+    // current one's place selected.
     void startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, const QList<DocumentID>& idsToRemove);
+    // Whether the merchant changed the selection while the last request was read (the
+    // selection restored is theirs).
+    bool selectedWhileReading() const { return mMerchantSelected; }
     // The documents shown and selected once the next request is in, in place of the selection
     // (a new document, copies).
     void setIdsToShow(const QList<DocumentID>& ids);
@@ -110,6 +118,16 @@ private:
     // What startRequest() keeps of the merchant's place, and gives back once the rows are in.
     void capturePlace();
     void restorePlace();
+    // The model is about to show the rows read: what the merchant did meanwhile becomes the place.
+    void takeMerchantsPlace();
+    // Whether a change of the selection or of the rows in view now is the merchant's, made while
+    // a request or a sort is read.
+    bool isMerchantsMove() const;
+    // A sort has ended: the rows the merchant selected meanwhile are selected again, shown.
+    void restoreSortPlace();
+    // Takes the rows of `ids` out of the list now, the place kept as restorePlace() keeps it;
+    // false when none of them is listed.
+    bool leaveOutRows(const QList<DocumentID>& ids);
     void onRequestFinished();
     // Selects the documents at `rows` (in the order of `ids`; `current` current when among
     // them, else the first), without scrolling.
@@ -151,6 +169,16 @@ private:
     Place mPlace;
     // A request of startRequest() is pending (its place to restore, threadFinished() to emit).
     bool mRequestPending = false;
+    // The merchant selected rows or scrolled while the pending request was read; the view
+    // itself is placing its rows (not the merchant).
+    bool mMerchantSelected = false;
+    bool mMerchantScrolled = false;
+    bool mPlacing = false;
+    bool mResetting = false;
+    // A sort is read ("Sorting..."); the merchant's selection made meanwhile is to be restored
+    // once its rows are in (held in mPlace).
+    bool mSorting = false;
+    bool mSortPlaceHeld = false;
     // "Sorting..." or "Reading..." over the rows while the ids are read.
     QLabel* mReadingLabel = nullptr;
     // Resets of the model so far; a count of the rows is posted (after a paint).

@@ -179,12 +179,18 @@ QString placeholders(int count)
 }
 
 std::atomic<bool> gWarming {true};
+std::atomic<int> gReadWaitMs {DBViewModel::READ_WAIT_MS};
 
 } // namespace
 
 void DBViewModel::setWarming(bool on)
 {
     gWarming = on;
+}
+
+void DBViewModel::setReadWait(int msec)
+{
+    gReadWaitMs = msec;
 }
 
 DBViewModel::DBViewModel(QObject* parent) : QAbstractTableModel(parent)
@@ -743,7 +749,7 @@ bool DBViewModel::readAllIds(const ListIdReader::Request& request, int limit, QV
             mRead = read;
             readFirstPage(mReadingReload);
         });
-        if (!ListIdReader::wait(job, fewRows() ? SMALL_READ_WAIT_MS : READ_WAIT_MS)) {
+        if (!ListIdReader::wait(job, fewRows() ? SMALL_READ_WAIT_MS : gReadWaitMs.load())) {
             mReading = job;
             mWaiting = true;
             return false;
@@ -836,7 +842,7 @@ void DBViewModel::fetchAllIds(const std::function<void()>& then)
         emit readingChanged(false, false);
         then();
     });
-    if (ListIdReader::wait(job, READ_WAIT_MS)) {
+    if (ListIdReader::wait(job, gReadWaitMs.load())) {
         job->taken = true;
         takeAllIds(*job);
         then();
@@ -1421,6 +1427,57 @@ void DBViewModel::refreshDocuments(const QList<DocumentID>& ids)
         if (row >= 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
+}
+
+bool DBViewModel::leaveOut(const QList<DocumentID>& ids)
+{
+    QSet<long long> gone;
+    for (const DocumentID& id : ids) {
+        if (id.typeDocument() == mType)
+            gone.insert(id.sqlId());
+    }
+    const auto isGone = [&gone](long long id) { return gone.contains(id); };
+    if (gone.isEmpty() || mFetching || std::none_of(mIds.cbegin(), mIds.cend(), isGone))
+        return false;
+    QHash<long long, Row> kept;
+    for (QVector<Row>& page : mPages) {
+        for (Row& row : page) {
+            if (!gone.contains(row.id.sqlId()))
+                kept.insert(row.id.sqlId(), std::move(row));
+        }
+    }
+    beginResetModel();
+    const int fetched = mIds.size();
+    mIds.erase(std::remove_if(mIds.begin(), mIds.end(), isGone), mIds.end());
+    int removed = fetched - mIds.size();
+    if (mSortedIdsRead) {
+        const int read = mSortedIds.size();
+        mSortedIds.erase(std::remove_if(mSortedIds.begin(), mSortedIds.end(), isGone), mSortedIds.end());
+        removed = read - mSortedIds.size();
+    }
+    if (mTotal >= 0)
+        mTotal = qMax(mTotal - removed, int(mIds.size()));
+    // The values kept stay, by page from its first row (a page's other rows are read when shown).
+    mPages.clear();
+    mPageUse.clear();
+    for (int first = 0; first < mIds.size() && !kept.isEmpty(); first += PAGE_SIZE) {
+        QVector<Row> rows;
+        for (int row = first; row < qMin(first + PAGE_SIZE, int(mIds.size())); ++row) {
+            const auto found = kept.find(mIds.at(row));
+            if (found == kept.end())
+                break;
+            rows << std::move(*found);
+            kept.erase(found);
+        }
+        if (!rows.isEmpty()) {
+            mPages.insert(first / PAGE_SIZE, rows);
+            usePage(first / PAGE_SIZE);
+        }
+    }
+    mRowOfId.clear();
+    mIndexedRows = 0;
+    endResetModel();
+    return true;
 }
 
 bool DBViewModel::ensureRowFetched(int row)

@@ -62,6 +62,9 @@ public:
     // How long the GUI thread waits for the ids read on the reading thread before the list
     // shows that it reads them.
     static constexpr int READ_WAIT_MS = 80;
+    // Sets that wait (READ_WAIT_MS by default; none for a test of what the merchant does while a
+    // list reads).
+    static void setReadWait(int msec);
     // A list of so few rows that reading them all is quick is waited for until read (at most
     // SMALL_READ_WAIT_MS): it never shows that it reads.
     static constexpr int FEW_ROWS = 20000;
@@ -112,6 +115,9 @@ public:
     bool isAllIdsRead() const { return mSortedIdsRead && !mReading; }
     // Re-reads the values of these documents' fetched rows in place.
     void refreshDocuments(const QList<DocumentID>& ids);
+    // Takes the rows of these documents (removed) out of the rows read at once, in a reset, the
+    // values of the others kept; the list is read again after. False when none of them is fetched.
+    bool leaveOut(const QList<DocumentID>& ids);
 
     // Rows matching the request, fetched or not: counted now when they are not yet.
     int totalRowCount() const;

@@ -197,7 +197,9 @@ void DBViewProducts::onRequestThreadFinished()
 {
     if (mIdsToSelect.isEmpty())
         return;
-    dbView()->setSelectedDocIds(mIdsToSelect);
+    // Rows the merchant selected while the list read stay selected.
+    if (!dbView()->selectedWhileReading())
+        dbView()->setSelectedDocIds(mIdsToSelect);
     mIdsToSelect.clear();
 }
 

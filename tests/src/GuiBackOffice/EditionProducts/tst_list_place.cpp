@@ -1,8 +1,10 @@
 // A large catalogue's products list sorted by a column that no index serves (the name, in the
 // user's locale), scrolled to its middle: each change (a copy, a removal, an edit of the name,
 // a change of many rows, a synchronisation's notice) keeps the merchant's place, and the list
-// never holds the window. Filtered (a keyword search, a price criterion), the list reads nothing
-// again for a change of rows that are not and do not become its rows.
+// never holds the window; what the merchant clicks or types while the list reads after a copy, a
+// removal or a sort wins over the place the read restores. Filtered (a keyword search, a price
+// criterion), the list reads nothing again for a change of rows that are not and do not become
+// its rows.
 #include "ShopDb.h"
 #include "TestMain.h"
 
@@ -34,6 +36,7 @@
 #include "TransactionSqlToken.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -80,6 +83,8 @@ private slots:
     void cleanup() { verifyNoDanglingRows(); }
 
     void changesKeepThePlace();
+    void merchantWinsOverTheRead_data();
+    void merchantWinsOverTheRead();
     void selectAllKeepsTheWindow_data();
     void selectAllKeepsTheWindow();
     void filteredListReadsOnlyItsChanges_data();
@@ -103,11 +108,15 @@ private:
     void renameProducts(const QList<long long>& ids, const QString& prefix);
     // Clicks the header of `column` until the list is sorted by it, ascending.
     void sortBy(int column);
+    // Where the merchant clicks the header of `column`.
+    QPoint headerCentre(int column) const;
     // The toolbar's button of `frame` (the list's by default) saying `text`.
     Button* toolbarButton(const QString& text, FrameEditionProducts* frame = nullptr) const;
     // The ids of the names (localized rows) of products in the edition language.
     QVector<long long> nameRowsOf(const QList<long long>& products) const;
     void setPrice(long long product, double price);
+    // Whether the product is in the file.
+    bool productStored(const DocumentID& product) const;
 
     QTemporaryDir mFolder;
     std::unique_ptr<FrameEditionProducts> mFrame;
@@ -218,10 +227,25 @@ void TestListPlace::setPrice(long long product, double price)
     QVERIFY(document.saveAndMarkAsUpdated());
 }
 
+bool TestListPlace::productStored(const DocumentID& product) const
+{
+    const NetSqlTable* table = db()->base_modele()->getNsTable(TableProduct::TABLE_NAME);
+    QSqlQuery query(db()->database());
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table->sqlName(), table->syncId()->sqlName()));
+    query.addBindValue(product.sqlId());
+    return query.exec() && query.next() && query.value(0).toInt() == 1;
+}
+
+QPoint TestListPlace::headerCentre(int column) const
+{
+    const QHeaderView* header = mTable->horizontalHeader();
+    return {header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2};
+}
+
 void TestListPlace::sortBy(int column)
 {
     QHeaderView* header = mTable->horizontalHeader();
-    const QPoint section(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    const QPoint section = headerCentre(column);
     for (int click = 0;
          click < 2 && (header->sortIndicatorSection() != column || header->sortIndicatorOrder() != Qt::AscendingOrder);
          ++click) {
@@ -329,6 +353,125 @@ void TestListPlace::changesKeepThePlace()
     QTest::qWait(100);
     QCOMPARE(reset.count(), 0);
     QVERIFY(!mRows->isReading());
+}
+
+namespace {
+
+enum ListChange { COPY, REMOVAL, SORT, SELECT_ALL };
+
+} // namespace
+
+void TestListPlace::merchantWinsOverTheRead_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("key");
+    QTest::newRow("a copy, then Down") << int(COPY) << int(Qt::Key_Down);
+    QTest::newRow("a copy, then Delete") << int(COPY) << int(Qt::Key_Delete);
+    QTest::newRow("a removal, then Down") << int(REMOVAL) << int(Qt::Key_Down);
+    QTest::newRow("a removal, then Delete") << int(REMOVAL) << int(Qt::Key_Delete);
+    QTest::newRow("a sort, then Down") << int(SORT) << int(Qt::Key_Down);
+    QTest::newRow("select all, then Down") << int(SELECT_ALL) << int(Qt::Key_Down);
+}
+
+void TestListPlace::merchantWinsOverTheRead()
+{
+    // Sorted by name, a copy or a removal reads every id again on the reading thread, the rows
+    // read before on screen meanwhile (at a million rows, for seconds), as a sort by name does.
+    // The merchant clicks another row and types a key before the ids are in: their row stays
+    // selected and the key acts on it.
+    QFETCH(int, change);
+    QFETCH(int, key);
+    // Select all reads the ids of the rows not fetched yet: sorted by the flag, by its index.
+    sortBy(change == SELECT_ALL ? 0 : PLACE_NAME_COLUMN);
+    if (change == SELECT_ALL) {
+        mTable->scrollToTop();
+        QCoreApplication::processEvents();
+        QVERIFY(merchantClick(mTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              mTable->visualRect(mRows->index(3, PLACE_NAME_COLUMN)).center()));
+    } else {
+        selectInTheMiddle(3);
+    }
+    // A box gone, the window manager gives the list's window the focus again (the offscreen
+    // platform leaves none): here without waiting, so that the rows are not handed in meanwhile.
+    const auto focusTheList = [this] {
+        mFrame->activateWindow();
+        for (int pass = 0; pass < 10000 && QGuiApplication::focusWindow() != mFrame->windowHandle(); ++pass)
+            QCoreApplication::processEvents();
+        return QGuiApplication::focusWindow() == mFrame->windowHandle();
+    };
+    QVERIFY(focusTheList());
+    // The ids are never waited for: the list reads them while the merchant acts, however fast.
+    DBViewModel::setReadWait(0);
+    const auto waitAgain = qScopeGuard([] { DBViewModel::setReadWait(DBViewModel::READ_WAIT_MS); });
+    const DocumentID changed = place().selected.first();
+    const int changedRow = mRows->rowOfDocument(changed);
+    const DocumentID neighbour = mRows->documentId(changedRow + 1);
+    const int listed = mRows->totalRowCount();
+    QSignalSpy finished(mView->dbView(), &DBView::threadFinished);
+    if (change == SORT) {
+        QVERIFY(merchantClick(mTable->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              headerCentre(PLACE_NAME_COLUMN)));
+        QCOMPARE(mTable->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    } else if (change == SELECT_ALL) {
+        QVERIFY(merchantSelectAll());
+    } else {
+        Button* button = toolbarButton(change == COPY ? FrameEditionProducts::tr("Duplicate selected products")
+                                                      : FrameEditionProducts::tr("Remove selected products"));
+        QVERIFY(button);
+        if (change == REMOVAL)
+            onNextModal<QMessageBox>(answerYes);
+        QVERIFY(merchantClick(button));
+    }
+    QVERIFY(focusTheList());
+    QVERIFY2(mRows->isReading(), "the list was read before the merchant could click");
+    if (change == REMOVAL) {
+        // The removed row has left at once, the row taking its place selected.
+        QVERIFY(!productStored(changed));
+        QCOMPARE(mRows->rowOfDocument(changed), -1);
+        QCOMPARE(mRows->rowOfDocument(neighbour), changedRow);
+        QCOMPARE(mView->dbView()->selectedDocIds(), QList<DocumentID> {neighbour});
+    }
+
+    const int clickedRow = mTable->rowAt(0) + 6;
+    const DocumentID clicked = mRows->documentId(clickedRow);
+    const DocumentID below = mRows->documentId(clickedRow + 1);
+    QVERIFY(clicked != neighbour && below != neighbour);
+    QVERIFY(merchantClick(mTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          mTable->visualRect(mRows->index(clickedRow, PLACE_NAME_COLUMN)).center()));
+    QVERIFY(mRows->isReading());
+    QCOMPARE(mView->dbView()->selectedDocIds(), QList<DocumentID> {clicked});
+    int asked = 0;
+    if (key == Qt::Key_Delete)
+        onNextModal<QMessageBox>([&asked](QMessageBox* box) {
+            ++asked;
+            replyToQuestion(box, QuestionReply::Yes);
+        });
+    QVERIFY(merchantKey(Qt::Key(key)));
+    if (key == Qt::Key_Delete) {
+        // Asked about the clicked row, which is removed and leaves at once.
+        QTRY_COMPARE(asked, 1);
+        QVERIFY(!productStored(clicked));
+        QCOMPARE(mRows->rowOfDocument(clicked), -1);
+    }
+    // A copy or a removal is a request of the list's, finished once its place is restored.
+    const bool request = change == COPY || change == REMOVAL || key == Qt::Key_Delete;
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && (!request || !finished.isEmpty()), 60000);
+    QTest::qWait(50);
+
+    // Down moved from the clicked row; Delete removed it and selected the row taking its place.
+    QCOMPARE(mView->dbView()->selectedDocIds(), QList<DocumentID> {below});
+    QCOMPARE(mView->dbView()->currentDocId(), below);
+    QVERIFY(inView(below));
+    QCOMPARE(productStored(clicked), key != Qt::Key_Delete);
+    QCOMPARE(mRows->rowOfDocument(clicked) >= 0, key != Qt::Key_Delete);
+    QVERIFY(productStored(neighbour));
+    const int changedRows = change == COPY ? 1 : change == REMOVAL ? -1 : 0;
+    QCOMPARE(mRows->totalRowCount(), listed + changedRows - (key == Qt::Key_Delete ? 1 : 0));
+    if (change == COPY)
+        QVERIFY(productStored(changed));
+    // Sorted by name again, as the other tests begin (select all read every id).
+    if (change == SELECT_ALL)
+        sortBy(PLACE_NAME_COLUMN);
 }
 
 void TestListPlace::selectAllKeepsTheWindow_data()
