@@ -54,12 +54,9 @@ const bool gListPlaceTestPaths = [] {
 
 const int PLACE_PRODUCTS = 100000;
 const int PLACE_NAME_COLUMN = 1;
-// The GUI thread's longest stall allowed during an action, in its own CPU time.
+// The GUI thread's longest stall allowed during an action: the longest wall-clock gap between
+// two turns of its event loop (a wait for the reading thread included).
 const double PLACE_STALL_MS = 200;
-// The GUI thread's longest stall allowed while every row is selected or their ids taken, in its
-// own CPU time: that work grows with the rows, and a tenth of a million rows gets a quarter of
-// PLACE_STALL_MS.
-const double PLACE_ALL_IDS_CPU_MS = PLACE_STALL_MS / 4;
 
 // Answers the question Yes (a box without that button is said and closed).
 void answerYes(QMessageBox* box)
@@ -175,10 +172,11 @@ void TestListPlace::whileWatched(const char* what, Action action, int requests)
     stall.start();
     action();
     QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= requests && !mRows->isReading(), 60000);
-    QTest::qWait(50);
+    // The count, made once the first screen is painted, is the action's too.
+    QTRY_VERIFY(mRows->isCounted());
     stall.stop();
-    qInfo("%s: longest stall %.0f ms (CPU %.0f ms)", what, stall.longestWallMs(), stall.longestCpuMs());
-    QVERIFY2(stall.longestCpuMs() < PLACE_STALL_MS, what);
+    qInfo("%s: longest stall %.0f ms", what, stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, what);
 }
 
 void TestListPlace::renameProducts(const QList<long long>& ids, const QString& prefix)
@@ -230,7 +228,7 @@ void TestListPlace::sortBy(int column)
         QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section));
         QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading(), 60000);
         stall.stop();
-        QVERIFY2(stall.longestCpuMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestCpuMs())));
+        QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     }
     QCOMPARE(header->sortIndicatorSection(), column);
 }
@@ -323,10 +321,10 @@ void TestListPlace::changesKeepThePlace()
     QCOMPARE(place().selected, before.selected);
     QCOMPARE(mRows->rowOfDocument(before.top), topRow - above.size() + 20);
 
-    // A notice of a table the list doesn't show reloads nothing.
+    // A notice of a table the list doesn't show reloads nothing (the list hears it at once).
     QSignalSpy reset(mRows, &QAbstractItemModel::modelReset);
     GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableOrder::TABLE_NAME);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QCOMPARE(reset.count(), 0);
     QVERIFY(!mRows->isReading());
 }
@@ -356,8 +354,8 @@ void TestListPlace::selectAllKeepsTheWindow()
     QTest::keyClick(mTable, Qt::Key_A, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!counted.isEmpty() && counted.last().first().toInt() == mRows->totalRowCount(), 60000);
     stall.stop();
-    qInfo("select all: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
-    QVERIFY2(stall.longestCpuMs() < PLACE_ALL_IDS_CPU_MS, qPrintable(QString::number(stall.longestCpuMs())));
+    qInfo("select all: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
 
     Button* remove = toolbarButton(FrameEditionProducts::tr("Remove selected products"));
     QVERIFY(remove);
@@ -370,8 +368,8 @@ void TestListPlace::selectAllKeepsTheWindow()
     QVERIFY(merchantClick(remove));
     QTRY_VERIFY(asked);
     stall.stop();
-    qInfo("the question: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
-    QVERIFY2(stall.longestCpuMs() < PLACE_ALL_IDS_CPU_MS, qPrintable(QString::number(stall.longestCpuMs())));
+    qInfo("the question: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     mTable->clearSelection();
 }
 
@@ -473,10 +471,10 @@ void TestListPlace::filteredListReadsOnlyItsChanges()
     GuiStall stall;
     stall.start();
     receiveNotice(outside);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     stall.stop();
-    qInfo("a product outside the filter: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
-    QVERIFY(stall.longestCpuMs() < PLACE_STALL_MS);
+    qInfo("a product outside the filter: longest stall %.0f ms", stall.longestMs());
+    QVERIFY(stall.longestMs() < PLACE_STALL_MS);
     QCOMPARE(resets.count(), 0);
     QVERIFY(reads.isEmpty());
     QVERIFY(samePlace());
