@@ -9,9 +9,11 @@
 #include "AdvancedSearchPropertiesProducts.h"
 #include "Button.h"
 #include "DBView.h"
+#include "DBViewCustomers.h"
 #include "DBViewModel.h"
 #include "DBViewProducts.h"
 #include "DanglingRows.h"
+#include "Document.h"
 #include "DocumentProduct.h"
 #include "Errorable.h"
 #include "FormProduct.h"
@@ -19,6 +21,7 @@
 #include "FullTextIndexerRequester.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GuiStall.h"
+#include "ListIdReader.h"
 #include "LocalSqlDatabase.h"
 #include "ManyProducts.h"
 #include "MarketDatabaseModel.h"
@@ -29,11 +32,13 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "TableCustomer.h"
 #include "TableOrder.h"
 #include "TableProduct.h"
 #include "TransactionSqlToken.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -44,6 +49,10 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -81,6 +90,8 @@ private slots:
     void selectAllKeepsTheWindow();
     void filteredListReadsOnlyItsChanges_data();
     void filteredListReadsOnlyItsChanges();
+    void smallListReadsBesideALargeSort_data();
+    void smallListReadsBesideALargeSort();
 
 private:
     // The place of the merchant: the document at the top of the list and those selected.
@@ -126,6 +137,13 @@ void TestListPlace::initTestCase()
 
     QString why;
     QVERIFY2(insertManyProducts(db(), project->langIds(), PLACE_PRODUCTS, &why), qPrintable(why));
+    // A few customers: a small list beside the large one.
+    for (int i = 1; i <= 3; ++i) {
+        Document customer(db(), MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, -1);
+        customer.setValue(TableCustomer::F_FULLNAME, QStringLiteral("Client %1").arg(i));
+        customer.setValue(TableCustomer::F_EMAIL, QStringLiteral("client%1@example.com").arg(i));
+        QVERIFY(customer.saveAndMarkAsUpdated());
+    }
 
     mFrame.reset(new FrameEditionProducts(nullptr));
     mFrame->resize(1000, 700);
@@ -507,6 +525,115 @@ void TestListPlace::filteredListReadsOnlyItsChanges()
     unfiltered.dismiss();
     clearFilter();
     QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == all - 3, 60000);
+}
+
+namespace {
+
+// What happens while the large list's sort reads its ids.
+enum BesideTheSort { SMALL_LIST_SORTED, DATABASE_CLOSING, GUI_HELD_ON_A_LOCK };
+
+const int CUSTOMERS_ADDRESS_COLUMN = 3;
+
+// Holds the GUI thread `ms` on a lock that another thread holds that long.
+void holdOnALock(int ms)
+{
+    std::mutex lock;
+    std::mutex started;
+    std::condition_variable taken;
+    bool held = false;
+    std::thread holder([&] {
+        std::lock_guard<std::mutex> holding(lock);
+        {
+            std::lock_guard<std::mutex> tell(started);
+            held = true;
+        }
+        taken.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+    {
+        std::unique_lock<std::mutex> wait(started);
+        taken.wait(wait, [&held] { return held; });
+    }
+    lock.lock();
+    lock.unlock();
+    holder.join();
+}
+
+} // namespace
+
+void TestListPlace::smallListReadsBesideALargeSort_data()
+{
+    QTest::addColumn<int>("beside");
+    QTest::newRow("a small list sorted") << int(SMALL_LIST_SORTED);
+    QTest::newRow("the database's close stops the sort") << int(DATABASE_CLOSING);
+    // What the stall checks must see: a window held, though its thread uses no time.
+    QTest::newRow("the GUI thread held 1 s on a lock") << int(GUI_HELD_ON_A_LOCK);
+}
+
+void TestListPlace::smallListReadsBesideALargeSort()
+{
+    // Two large lists sorted by name, each reading every id on a reading thread; meanwhile a
+    // small list (the customers, by an address: every id read too) is sorted and shows its rows
+    // at once, or the reads of the database are stopped as its close stops them (the key work of
+    // a sort included): the window never waits.
+    QFETCH(int, beside);
+    sortBy(PLACE_NAME_COLUMN);
+    const int all = mRows->totalRowCount();
+    FrameEditionProducts other(nullptr);
+    other.resize(1000, 700);
+    QVERIFY(showOnScreen(&other));
+    DBViewModel* otherRows = other.viewProducts()->dbView()->model();
+    DBViewCustomers customers(nullptr);
+    customers.initializeDocView();
+    customers.resize(800, 400);
+    QVERIFY(showOnScreen(&customers));
+    DBViewModel* small = customers.dbView()->model();
+    QTRY_VERIFY(!small->isReading() && !otherRows->isReading());
+    const auto clickHeader = [](QTableView* table, int column) {
+        QHeaderView* header = table->horizontalHeader();
+        return merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                             QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                    header->height() / 2));
+    };
+
+    GuiStall stall;
+    stall.start();
+    QVERIFY(clickHeader(mTable, PLACE_NAME_COLUMN));
+    QCOMPARE(mTable->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCoreApplication::processEvents();
+    QVERIFY(clickHeader(other.viewProducts()->dbView()->tableView(), PLACE_NAME_COLUMN));
+    // Still reading once the lists stop waiting for their ids: what follows runs beside the reads.
+    QVERIFY(mRows->isReading());
+    QCoreApplication::processEvents();
+    switch (beside) {
+    case SMALL_LIST_SORTED:
+        QVERIFY(clickHeader(customers.dbView()->tableView(), CUSTOMERS_ADDRESS_COLUMN));
+        QCOMPARE(customers.dbView()->tableView()->horizontalHeader()->sortIndicatorSection(), CUSTOMERS_ADDRESS_COLUMN);
+        QVERIFY(!small->isReading());
+        QCOMPARE(small->totalRowCount(), 3);
+        break;
+    case DATABASE_CLOSING:
+        ListIdReader::stopReading(db());
+        QCoreApplication::processEvents();
+        // Read again, as the lists would after the database opens again.
+        mView->reload();
+        QCoreApplication::processEvents();
+        other.viewProducts()->reload();
+        break;
+    case GUI_HELD_ON_A_LOCK:
+        holdOnALock(1000);
+        break;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && !otherRows->isReading(), 60000);
+    stall.stop();
+    qInfo("longest stall %.0f ms", stall.longestMs());
+    if (beside == GUI_HELD_ON_A_LOCK)
+        QVERIFY2(stall.longestMs() >= 1000, qPrintable(QString::number(stall.longestMs())));
+    else
+        QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QCOMPARE(mRows->totalRowCount(), all);
+    QCOMPARE(otherRows->totalRowCount(), all);
+    sortBy(PLACE_NAME_COLUMN);
 }
 
 TM_REGISTER_TEST(TestListPlace);
