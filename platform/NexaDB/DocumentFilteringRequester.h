@@ -95,9 +95,17 @@ public:
     bool refreshMatches(const DocumentDef* definition, const QVariantList& ids, Errorable* error = nullptr);
     // The searchable columns of a type (FullTextIndexerRequester::searchableFields).
     QList<const Field*> searchableFields(const DocumentDef* definition) const;
+    // The statements (with their values) that make the last keyword search's matches on another
+    // connection of the database, a reading thread's (the match table is each connection's
+    // own): the rows the list's query joins there, as on the list's connection. Empty without
+    // a search.
+    QList<QPair<QString, QVariantList>> matchStatements(const DocumentDef* definition) const;
 
 private:
     bool fillMatchTable(const DocumentDef* definition, Errorable* error);
+    // The statement writing the search's matches of a type, and its values for `type`.
+    QString matchInsertSql() const;
+    QVariantList matchInsertValues(DocumentID::TypeDocument type) const;
 
     TableFTS_Match mMatchTable;
     QVariantList mWhereValues;

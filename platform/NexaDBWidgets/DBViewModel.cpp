@@ -180,6 +180,17 @@ QString placeholders(int count)
 
 std::atomic<bool> gWarming {true};
 
+// `request` read on a reading thread: a keyword search's matches made there first.
+ListIdReader::Request withMatches(ListIdReader::Request request, const DocumentFilteringRequester* requester,
+                                  const DocumentDef* definition)
+{
+    if (requester && request.sql.contains(TableFTS_Match::TABLE_NAME)) {
+        for (const QPair<QString, QVariantList>& statement : requester->matchStatements(definition))
+            request.setup.append({statement.first, statement.second});
+    }
+    return request;
+}
+
 } // namespace
 
 void DBViewModel::setWarming(bool on)
@@ -455,8 +466,11 @@ void DBViewModel::countRows()
         return;
     // The rows read so far when the count can't be made: no further page is asked for.
     mTotal = mIds.size();
-    if (!mBaseValid)
+    // Every id read: counted.
+    if (!mBaseValid || mSortedIdsRead) {
+        mTotal = qMax(mTotal, mSortedIds.size());
         return;
+    }
     const bool localizedInFilter = !mBase.localizedTable.isEmpty()
         && (mBase.where.contains(mBase.localizedTable + QLatin1Char('.'))
             || mBase.keywordJoin.contains(mBase.localizedTable + QLatin1Char('.')));
@@ -624,8 +638,8 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                     request.byKey = true;
                     request.sql = sql.left(sql.lastIndexOf(QLatin1String(" ORDER BY ")));
                     request.values.removeLast(); // the limit: the statement has none
-                    // A large table is read by parts of its main ids (the keyword search's
-                    // matches are on the list's connection alone).
+                    // A large table is read by parts of its main ids (a keyword search in one
+                    // part: its matches are made again on each connection that reads).
                     const NetSqlTable* main = mBase.definition->mainTable();
                     if (main && main->syncId() && !request.sql.contains(TableFTS_Match::TABLE_NAME)) {
                         const QString range = id + QStringLiteral(" >= ? COLLATE NOCASE AND ") + id
@@ -726,16 +740,10 @@ bool DBViewModel::readAllIds(const ListIdReader::Request& request, int limit, QV
     };
     if (same(mRead)) {
         job = std::move(mRead);
-    } else if (request.sql.contains(TableFTS_Match::TABLE_NAME)) {
-        // The keyword search's matches are on this connection alone (a temporary table).
-        mRead.reset();
-        job = std::make_shared<ListIdReader::Job>();
-        job->request = request;
-        job->request.warmRows = 0;
-        ListIdReader::read(*job, false);
     } else {
         mRead.reset();
-        job = ListIdReader::start(request, this, [this](const ListIdReader::Handle& read) {
+        const ListIdReader::Request matched = withMatches(request, mRequester, mBase.definition);
+        job = ListIdReader::start(matched, this, [this](const ListIdReader::Handle& read) {
             if (read != mReading)
                 return;
             mReading.reset();
@@ -817,16 +825,8 @@ void DBViewModel::fetchAllIds(const std::function<void()>& then)
         then();
         return;
     }
-    if (request.sql.contains(TableFTS_Match::TABLE_NAME)) {
-        // The keyword search's matches are on this connection alone (a temporary table).
-        ListIdReader::Job job;
-        job.request = request;
-        ListIdReader::read(job, false);
-        takeAllIds(job);
-        then();
-        return;
-    }
-    const ListIdReader::Handle job = ListIdReader::start(request, this, [this, then](const ListIdReader::Handle& read) {
+    const ListIdReader::Handle job = ListIdReader::start(withMatches(request, mRequester, mBase.definition), this,
+                                                         [this, then](const ListIdReader::Handle& read) {
         if (read != mReading)
             return;
         mReading.reset();

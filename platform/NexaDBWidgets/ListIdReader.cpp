@@ -459,6 +459,20 @@ void ListIdReader::stopReading(const LocalSqlDatabase* database)
 
 namespace {
 
+// Runs `setup` on `db`; the failure, if any.
+QString setUp(const QSqlDatabase& db, const QVector<ListIdReader::Statement>& setup)
+{
+    for (const ListIdReader::Statement& step : setup) {
+        QSqlQuery query(db);
+        bool ran = query.prepare(step.sql);
+        for (int i = 0; ran && i < step.values.size(); ++i)
+            query.bindValue(i, step.values.at(i));
+        if (!ran || !query.exec())
+            return query.lastError().text() + QStringLiteral(" in ") + step.sql;
+    }
+    return QString();
+}
+
 // The rows of `sql` with `values`, on the calling thread's connection (closed after when
 // `closeConnection`): their ids, or with their keys (`byKey`). False with `error` on a failure
 // or when the job was cancelled.
@@ -473,11 +487,12 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
             error = QStringLiteral("no connection to read the list");
         } else {
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
+            error = setUp(db, request.setup);
             QSqlQuery query(db);
             query.setForwardOnly(true);
-            if (!query.prepare(sql)) {
+            if (error.isEmpty() && !query.prepare(sql)) {
                 error = query.lastError().text() + QStringLiteral(" in ") + sql;
-            } else {
+            } else if (error.isEmpty()) {
                 SqlRowReader rows(&query);
                 if (rows.exec(values)) {
                     while (rows.next()) {

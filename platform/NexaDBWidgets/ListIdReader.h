@@ -37,6 +37,9 @@ public:
         // id would sort them (descending: the whole order reversed).
         QString sql;
         QVariantList values;
+        // Run first on each connection that reads (a keyword search's matches, made there as
+        // on the list's connection: its match table is each connection's own).
+        QVector<Statement> setup;
         bool byKey = false;
         bool descending = false;
         // The locale of the connection's collation (LOCALE_COLLATION) that the list sorts in.

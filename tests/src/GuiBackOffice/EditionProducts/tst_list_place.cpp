@@ -92,6 +92,7 @@ private slots:
     void filteredListReadsOnlyItsChanges();
     void smallListReadsBesideALargeSort_data();
     void smallListReadsBesideALargeSort();
+    void searchAndSortKeepTheWindow();
 
 private:
     // The place of the merchant: the document at the top of the list and those selected.
@@ -633,6 +634,56 @@ void TestListPlace::smallListReadsBesideALargeSort()
         QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     QCOMPARE(mRows->totalRowCount(), all);
     QCOMPARE(otherRows->totalRowCount(), all);
+    sortBy(PLACE_NAME_COLUMN);
+}
+
+void TestListPlace::searchAndSortKeepTheWindow()
+{
+    // A keyword search that finds nearly every product, in the list sorted by name, then its
+    // result sorted the other way: each reads every id on a reading thread, where the search's
+    // matches are made too. The sort never holds the window; the search holds it while its
+    // matches are also made on the list's connection (printed).
+    sortBy(PLACE_NAME_COLUMN);
+    const int all = mRows->totalRowCount();
+    auto unfiltered = qScopeGuard([this] { mView->setSearchText(QString()); });
+    QSqlQuery named(db()->database());
+    const NetSqlTableLocalized* localized = db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    QVERIFY(named.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 LIKE '%produit%'")
+                           .arg(localized->sqlName(), localized->fieldLang()->sqlName())
+                           .arg(GlobalNexaDBEventDispatcher::currentIdLang())
+                           .arg(localized->getField(FormProduct::F_LOC_NAME)->sqlName()))
+            && named.next());
+    const int found = named.value(0).toInt();
+    QVERIFY(found > all * 9 / 10);
+    GuiStall stall;
+    stall.start();
+    QVERIFY(merchantTypeInto(mView->searchLineEdit(), QStringLiteral("Produit\n")));
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->isCounted() && mRows->totalRowCount() == found, 60000);
+    stall.stop();
+    qInfo("the search: longest stall %.0f ms", stall.longestMs());
+    QVERIFY(mRows->ensureRowFetched(found - 1));
+    const QString first = mRows->index(0, PLACE_NAME_COLUMN).data().toString();
+    const QString last = mRows->index(found - 1, PLACE_NAME_COLUMN).data().toString();
+    QVERIFY(!first.isEmpty() && !last.isEmpty() && first != last);
+
+    QHeaderView* header = mTable->horizontalHeader();
+    stall.start();
+    QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(PLACE_NAME_COLUMN) + header->sectionSize(PLACE_NAME_COLUMN) / 2,
+                                 header->height() / 2)));
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading(), 60000);
+    stall.stop();
+    qInfo("its result sorted: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(mRows->totalRowCount(), found);
+    QCOMPARE(mRows->index(0, PLACE_NAME_COLUMN).data().toString(), last);
+    QVERIFY(mRows->ensureRowFetched(found - 1));
+    QCOMPARE(mRows->index(found - 1, PLACE_NAME_COLUMN).data().toString(), first);
+
+    unfiltered.dismiss();
+    mView->setSearchText(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == all, 60000);
     sortBy(PLACE_NAME_COLUMN);
 }
 
