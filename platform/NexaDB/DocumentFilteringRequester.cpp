@@ -162,21 +162,10 @@ bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, E
             return false;
         mMatchRowsWritten = false;
     }
-    Errorable prepareError;
-    QSqlQuery* query = session->prepared(matchInsertSql(), &prepareError);
-    if (!query) {
-        if (error)
-            error->setError(QStringLiteral("keyword search: %1").arg(prepareError.errorMessage()));
-        return false;
-    }
+    // The matches themselves are made where the list's ids are read (matchStatements), on a
+    // reading thread; here only those of documents changed since (refreshMatches).
+    Q_UNUSED(definition);
     mMatchRowsWritten = true;
-    for (DocumentID::TypeDocument type : keywordSearchTypes(definition)) {
-        const QVariantList values = matchInsertValues(type);
-        for (int i = 0; i < values.size(); ++i)
-            query->bindValue(i, values.at(i));
-        if (!SqlSession::exec(query, error, QStringLiteral("keyword search")))
-            return false;
-    }
     return true;
 }
 

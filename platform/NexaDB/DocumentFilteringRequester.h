@@ -16,7 +16,9 @@ class Errorable;
 // bound, never pasted) and written to the match table (TableFTS_Match, a TEMP table) under
 // the requester's search number (taken once, unique in the process; a search first removes
 // the rows of the one before), for each type of keywordSearchTypes(); the list joins it with the
-// text of buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3).
+// text of buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3). The matches are
+// written by the connection that reads the list's ids (matchStatements(), on a reading
+// thread); the list's own connection holds those of documents changed since (refreshMatches).
 //
 // Criteria values: numbers written by the code are pasted; any other value of a criterion
 // (a choice) is a '?' in the WHERE text whose value whereValues() gives, in order.
@@ -71,8 +73,8 @@ public:
     QString searchText() const { return mSearchText; }
     void setSearchText(const QString& text);
 
-    // The pieces of the list of `type`. Runs the keyword search into the match table first
-    // when there is a search text. False (error set) when the type is unknown or the search
+    // The pieces of the list of `type`. Makes the match table ready for a new search (its rows
+    // written where the ids are read) when there is a search text. False (error set) when the type is unknown or the search
     // fails. The list query is "FROM " + tablesAndMain + [localizedJoin] + keywordJoin + where.
     struct ListSql
     {

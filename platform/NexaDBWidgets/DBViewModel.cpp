@@ -617,12 +617,14 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
             return fail(mLastError);
         QVariantList values = filterValues(withLocalized);
         values << step.values << wanted;
-        if (wholeRead || (mIds.isEmpty() && (mAllIdsWanted || (step.byKey && !order.isEmpty())))) {
+        // A keyword search's matches are made where its ids are read: every one of them at once.
+        const bool searched = sql.contains(TableFTS_Match::TABLE_NAME);
+        if (wholeRead || (mIds.isEmpty() && (mAllIdsWanted || searched || (step.byKey && !order.isEmpty())))) {
             // A sort in a temporary B-tree: no index serves it.
             bool inTree = false;
             if (step.byKey && !order.isEmpty() && !sortNeedsWholeRead(sql, values, inTree))
                 return false;
-            if (wholeRead || mAllIdsWanted || inTree) {
+            if (wholeRead || mAllIdsWanted || searched || inTree) {
                 ListIdReader::Request request;
                 request.database = mDatabase;
                 request.values = values;

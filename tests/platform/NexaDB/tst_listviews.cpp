@@ -771,7 +771,7 @@ void TestListViews::keywordSearchIsLiteral()
 }
 
 // Two lists on one connection, each searching again and again: each lists its own last
-// search, and the match table holds those rows only.
+// search; their matches are made where their ids are read, none on the lists' connection.
 void TestListViews::listsSearchingAtOnceKeepTheirOwnMatches()
 {
     auto first = makeView(false);
@@ -788,7 +788,7 @@ void TestListViews::listsSearchingAtOnceKeepTheirOwnMatches()
     QCOMPARE(references(firstRows), QStringList{"H-UNDERSCORE"});
     second->reload();
     QCOMPARE(secondRows->totalRowCount(), 10);
-    QCOMPARE(scalar("SELECT COUNT(*) FROM system_fts_match"), earlierMatches + 1 + 10);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM system_fts_match"), earlierMatches);
     second->setSearchText(QString());
     first->setSearchText("zzz");
     QCOMPARE(firstRows->totalRowCount(), 0);

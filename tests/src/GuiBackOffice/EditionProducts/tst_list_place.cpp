@@ -641,8 +641,7 @@ void TestListPlace::searchAndSortKeepTheWindow()
 {
     // A keyword search that finds nearly every product, in the list sorted by name, then its
     // result sorted the other way: each reads every id on a reading thread, where the search's
-    // matches are made too. The sort never holds the window; the search holds it while its
-    // matches are also made on the list's connection (printed).
+    // matches are made too; the window never waits.
     sortBy(PLACE_NAME_COLUMN);
     const int all = mRows->totalRowCount();
     auto unfiltered = qScopeGuard([this] { mView->setSearchText(QString()); });
@@ -661,6 +660,7 @@ void TestListPlace::searchAndSortKeepTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->isCounted() && mRows->totalRowCount() == found, 60000);
     stall.stop();
     qInfo("the search: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     QVERIFY(mRows->ensureRowFetched(found - 1));
     const QString first = mRows->index(0, PLACE_NAME_COLUMN).data().toString();
     const QString last = mRows->index(found - 1, PLACE_NAME_COLUMN).data().toString();
