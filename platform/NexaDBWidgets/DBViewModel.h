@@ -117,6 +117,8 @@ public:
     int totalRowCount() const;
     // Whether the rows are counted (or all read).
     bool isCounted() const { return mTotal >= 0; }
+    // Whether the list is a keyword search's result.
+    bool isSearching() const { return mBaseValid && !mBase.keywordJoin.trimmed().isEmpty(); }
     // Counts the rows matching the request unless they are counted.
     void countRows();
     // Rows read so far (what rowCount() gives).

@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -654,13 +655,23 @@ void TestListPlace::searchAndSortKeepTheWindow()
             && named.next());
     const int found = named.value(0).toInt();
     QVERIFY(found > all * 9 / 10);
+    // What the list says while it reads.
+    QStringList said;
+    QObject listening;
+    connect(mRows, &DBViewModel::readingChanged, &listening, [&](bool reading) {
+        for (QLabel* label : mTable->viewport()->findChildren<QLabel*>()) {
+            if (reading && label->isVisible())
+                said << label->text();
+        }
+    });
     GuiStall stall;
     stall.start();
     QVERIFY(merchantTypeInto(mView->searchLineEdit(), QStringLiteral("Produit\n")));
     QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->isCounted() && mRows->totalRowCount() == found, 60000);
     stall.stop();
-    qInfo("the search: longest stall %.0f ms", stall.longestMs());
+    qInfo("the search: longest stall %.0f ms; the list said \"%s\"", stall.longestMs(), qPrintable(said.join(", ")));
     QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QVERIFY2(said.isEmpty() || said == QStringList {DBView::tr("Searching...")}, qPrintable(said.join(", ")));
     QVERIFY(mRows->ensureRowFetched(found - 1));
     const QString first = mRows->index(0, PLACE_NAME_COLUMN).data().toString();
     const QString last = mRows->index(found - 1, PLACE_NAME_COLUMN).data().toString();
