@@ -3,13 +3,14 @@
 // (ascending), timed until the table has painted its first page of the new order (the ids it
 // reads on its reading thread meanwhile), then `pages` next pages, each the table scrolled to the
 // end of the rows read (as Page Down there does) and timed until the new rows are read and
-// painted; the GUI event loop's longest stall from the click to the last page (GuiStall). Prints,
-// per column, the first page, the median and slowest next page and the longest stall (wall time,
-// and the GUI thread's CPU time beside: the program's own time on a loaded machine), each against
-// its target: the first page within FIRST_PAGE_TARGET_MS (wall), the slowest next page within
-// NEXT_PAGE_TARGET_MS and the longest stall within STALL_TARGET_MS (CPU). Then, in each order,
-// select all (Ctrl+A) with its longest stall and the count the removal's question says, both
-// within STALL_TARGET_MS, and the ids the removal then takes (printed).
+// painted; the GUI event loop's longest stall from the click to the last page (GuiStall: the
+// longest wall-clock gap between two turns of the loop). Prints, per column, the first page, the
+// median and slowest next page (wall time, and the GUI thread's CPU time beside: the program's
+// own time on a loaded machine) and the longest stall, each against its target: the first page
+// within FIRST_PAGE_TARGET_MS (wall), the slowest next page within NEXT_PAGE_TARGET_MS (CPU) and
+// the longest stall within STALL_TARGET_MS. Then, in each order, select all (Ctrl+A) with its
+// longest stall and the count the removal's question says (wall), both within STALL_TARGET_MS,
+// and the ids the removal then takes (printed).
 // Then a next page read from a cold file (the project's file dropped from the system's cache),
 // and, after the merchant looks at it READ_PAUSE_MS, the page after: the rows brought into the
 // cache meanwhile, it is read within STALL_TARGET_MS (wall). TM_BENCH_NO_WARMING=1 in the
@@ -41,6 +42,8 @@
 #include <ctime>
 #include <functional>
 
+#include <time.h>
+
 const double FIRST_PAGE_TARGET_MS = 2000;
 const double NEXT_PAGE_TARGET_MS = 50;
 const double STALL_TARGET_MS = 200;
@@ -49,7 +52,9 @@ const int READ_PAUSE_MS = 1000;
 
 inline double threadCpuMs()
 {
-    return GuiStall::cpuMs();
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // A whole number above zero written in `text`, else -1.
@@ -155,7 +160,7 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
             nextCpu << cpu;
         }
         stall.stop();
-        const double stallWall = stall.longestWallMs(), stallCpu = stall.longestCpuMs();
+        const double stallMs = stall.longestMs();
 
         // A page from a cold file, then the page after it once the merchant has looked at it.
         double coldWall = -1, coldCpu = -1, afterWall = -1, afterCpu = -1;
@@ -184,8 +189,9 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
         timeBoth([&]() { selected = list->selectedCount(); }, countWall, countCpu);
         timeBoth([&]() { list->selectedDocIds(); }, idsWall, idsCpu);
         table->clearSelection();
-        const bool allMet = selected == model->totalRowCount() && stall.longestCpuMs() <= STALL_TARGET_MS
-            && countCpu <= STALL_TARGET_MS;
+        const double allStallMs = stall.longestMs();
+        const bool allMet = selected == model->totalRowCount() && allStallMs <= STALL_TARGET_MS
+            && countWall <= STALL_TARGET_MS;
         met = met && allMet;
         const double medianWall = median(nextWall);
         const double medianCpu = median(nextCpu);
@@ -196,17 +202,17 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
         // reading thread (wall time).
         const bool firstMet = firstWall >= 0 && firstWall <= FIRST_PAGE_TARGET_MS;
         const bool nextMet = !nextCpu.isEmpty() && slowestCpu <= NEXT_PAGE_TARGET_MS;
-        const bool stallMet = stallCpu <= STALL_TARGET_MS;
+        const bool stallMet = stallMs <= STALL_TARGET_MS;
         const bool afterMet = afterWall >= 0 && afterWall <= STALL_TARGET_MS;
         met = met && firstMet && nextMet && stallMet && afterMet;
         std::printf("  %-24s first page %8.1f (%7.1f) %-6s  next page median %6.1f (%5.1f), slowest %6.1f (%5.1f) of %d %-6s"
-                    "  longest stall %6.1f (%5.1f) %s\n",
+                    "  longest stall %6.1f %s\n",
                     qPrintable(title.isEmpty() ? QStringLiteral("column %1").arg(column) : title), firstWall, firstCpu,
                     verdict(firstMet), medianWall, medianCpu, slowestWall, slowestCpu, int(nextWall.size()),
-                    verdict(nextMet), stallWall, stallCpu, verdict(stallMet));
-        std::printf("  %-24s select all %8.1f (%7.1f), longest stall %6.1f (%5.1f); the question's count of %d %5.1f (%5.1f)"
+                    verdict(nextMet), stallMs, verdict(stallMet));
+        std::printf("  %-24s select all %8.1f (%7.1f), longest stall %6.1f; the question's count of %d %5.1f (%5.1f)"
                     " %-6s  the removal's ids %6.1f (%5.1f)\n",
-                    "", allWall, allCpu, stall.longestWallMs(), stall.longestCpuMs(), selected, countWall, countCpu,
+                    "", allWall, allCpu, allStallMs, selected, countWall, countCpu,
                     verdict(allMet), idsWall, idsCpu);
         std::printf("  %-24s from a cold file: next page %6.1f (%5.1f), %lld KiB from the disk; %d ms later, the page after"
                     " %6.1f (%5.1f), %lld KiB from the disk %s\n",
@@ -214,7 +220,7 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
                     afterCpu, afterRead < 0 ? -1LL : (long long)(afterRead / 1024), verdict(afterMet));
     }
     std::printf("targets: every column's first page <= %.0f ms (wall), slowest next page <= %.0f ms (CPU), longest GUI "
-                "stall <= %.0f ms (CPU), the page after a cold one <= %.0f ms (wall) %s\n",
+                "stall <= %.0f ms (wall), the page after a cold one <= %.0f ms (wall) %s\n",
                 FIRST_PAGE_TARGET_MS, NEXT_PAGE_TARGET_MS, STALL_TARGET_MS, STALL_TARGET_MS, met ? "met" : "MISSED");
     std::fflush(stdout);
     return met;

@@ -8,6 +8,7 @@
 #include "BenchProgramStart.h"
 #include "BenchProject.h"
 #include "BenchRounds.h"
+#include "GuiStall.h"
 
 #include "DocumentCategory.h"
 #include "FormProduct.h"
@@ -129,19 +130,14 @@ int main(int argc, char** argv)
     tree.resize(400, 600);
     tree.show();
     delete tree.findItem(bulk);
-    QTimer tick;
-    QElapsedTimer sinceTick;
-    qint64 longestStall = 0;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] { longestStall = qMax(longestStall, sinceTick.restart()); });
+    GuiStall stall;
     QElapsedTimer elapsed;
-    sinceTick.start();
-    tick.start();
+    stall.start();
     elapsed.start();
     const bool saved = tree.saveCategoriesInDB();
     const double seconds = elapsed.elapsed() / 1000.0;
-    longestStall = qMax(longestStall, sinceTick.elapsed());
-    tick.stop();
+    stall.stop();
+    const qint64 longestStall = qint64(stall.longestMs());
     if (!saved) {
         std::fprintf(stderr, "the removal failed: %s\n", qPrintable(tree.saveFailures().join(QStringLiteral(", "))));
         return 1;

@@ -24,6 +24,7 @@
 
 #include "BenchFtsBaseline.h"
 #include "BenchProject.h"
+#include "GuiStall.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -178,9 +179,8 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     // The GUI thread's gaps, and the bar's.
+    GuiStall stall;
     QElapsedTimer clock;
-    qint64 lastTick = -1;
-    qint64 longestStall = 0;
     qint64 lastBarMove = -1;
     qint64 longestStill = 0;
     int stillTicks = 0; // ticks with the bar still for more than 200 ms
@@ -190,9 +190,6 @@ int main(int argc, char** argv)
     tick.setInterval(5);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        if (lastTick >= 0)
-            longestStall = qMax(longestStall, now - lastTick);
-        lastTick = now;
         QWidget* box = manager.findChild<QWidget*>(QStringLiteral("longWorkBox"));
         auto* bar = box && box->isVisible() ? box->findChild<QProgressBar*>(QStringLiteral("longWorkBar")) : nullptr;
         if (!bar) {
@@ -212,13 +209,16 @@ int main(int argc, char** argv)
     });
     clock.start();
     tick.start();
+    stall.start();
     QElapsedTimer opening;
     opening.start();
     const bool opened = ProjectShop::instance()->openProject(copy, false, &manager);
     const double openMs = opening.nsecsElapsed() / 1e6;
     // The gap until the opening's last tick counts too.
     QApplication::processEvents();
+    stall.stop();
     tick.stop();
+    const qint64 longestStall = qint64(stall.longestMs());
     LongWork::setRunner(shown);
     if (!opened) {
         std::fprintf(stderr, "cannot open the copy: %s\n", qPrintable(ProjectShop::instance()->errorMessage()));

@@ -162,40 +162,56 @@ bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, E
             return false;
         mMatchRowsWritten = false;
     }
-    const QString needle = FullTextIndexerRequester::foldText(mSearchText);
-    // The trigram index finds fragments of 3 characters and more; a NUL would end the phrase.
-    const bool indexed = needle.toUcs4().size() >= 3 && !needle.contains(QChar(0));
+    // The matches themselves are made where the list's ids are read (matchStatements), on a
+    // reading thread; here only those of documents changed since (refreshMatches).
+    Q_UNUSED(definition);
+    mMatchRowsWritten = true;
+    return true;
+}
+
+namespace {
+
+// The trigram index finds fragments of 3 characters and more; a NUL would end the phrase.
+bool searchedByIndex(const QString& needle)
+{
+    return needle.toUcs4().size() >= 3 && !needle.contains(QChar(0));
+}
+
+} // namespace
+
+QString DocumentFilteringRequester::matchInsertSql() const
+{
     const QString& fts = FullTextIndexerRequester::TABLE_NAME;
-    const QString test = indexed
+    const QString test = searchedByIndex(FullTextIndexerRequester::foldText(mSearchText))
         ? fts + QStringLiteral(" MATCH ?")
         : QStringLiteral("instr(") + FullTextIndexerRequester::COLUMN_TEXT + QStringLiteral(", ?) > 0");
-    const QString sql = QStringLiteral("INSERT INTO ") + mMatchTable.sqlName() + QStringLiteral(" (")
+    return QStringLiteral("INSERT INTO ") + mMatchTable.sqlName() + QStringLiteral(" (")
         + mMatchTable.fieldIdSearch()->sqlName() + QStringLiteral(", ") + mMatchTable.fieldIdDoc()->sqlName()
         + QStringLiteral(", ") + mMatchTable.fieldTypeDoc()->sqlName() + QStringLiteral(") SELECT ?, rowid - ?, ? FROM ")
         + fts + QStringLiteral(" WHERE ") + test + QStringLiteral(" AND rowid >= ? AND rowid < ?");
-    Errorable prepareError;
-    QSqlQuery* query = session->prepared(sql, &prepareError);
-    if (!query) {
-        if (error)
-            error->setError(QStringLiteral("keyword search: %1").arg(prepareError.errorMessage()));
-        return false;
-    }
+}
+
+QVariantList DocumentFilteringRequester::matchInsertValues(DocumentID::TypeDocument type) const
+{
+    const QString needle = FullTextIndexerRequester::foldText(mSearchText);
     // One FTS5 phrase: inside its double quotes only a doubled quote means anything.
-    const QString phrase = indexed
+    const QString phrase = searchedByIndex(needle)
         ? QLatin1Char('"') + QString(needle).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"')
         : needle;
-    mMatchRowsWritten = true;
-    for (DocumentID::TypeDocument type : keywordSearchTypes(definition)) {
-        query->bindValue(0, mSearchNumber);
-        query->bindValue(1, FullTextIndexerRequester::firstRowIdOf(type));
-        query->bindValue(2, type);
-        query->bindValue(3, phrase);
-        query->bindValue(4, FullTextIndexerRequester::firstRowIdOf(type));
-        query->bindValue(5, FullTextIndexerRequester::endRowIdOf(type));
-        if (!SqlSession::exec(query, error, QStringLiteral("keyword search")))
-            return false;
-    }
-    return true;
+    return {mSearchNumber, FullTextIndexerRequester::firstRowIdOf(type), type, phrase,
+            FullTextIndexerRequester::firstRowIdOf(type), FullTextIndexerRequester::endRowIdOf(type)};
+}
+
+QList<QPair<QString, QVariantList>> DocumentFilteringRequester::matchStatements(const DocumentDef* definition) const
+{
+    QList<QPair<QString, QVariantList>> statements;
+    if (mSearchText.isEmpty() || !mMatchRowsWritten || !definition)
+        return statements;
+    for (const QString& sql : mMatchTable.createStatements())
+        statements << qMakePair(sql, QVariantList());
+    for (DocumentID::TypeDocument type : keywordSearchTypes(definition))
+        statements << qMakePair(matchInsertSql(), matchInsertValues(type));
+    return statements;
 }
 
 bool DocumentFilteringRequester::refreshMatches(const DocumentDef* definition, const QVariantList& ids, Errorable* error)

@@ -16,7 +16,9 @@ class Errorable;
 // bound, never pasted) and written to the match table (TableFTS_Match, a TEMP table) under
 // the requester's search number (taken once, unique in the process; a search first removes
 // the rows of the one before), for each type of keywordSearchTypes(); the list joins it with the
-// text of buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3).
+// text of buildSubRequestSql2(definition, "(<match.id_search> = <n>)", 3). The matches are
+// written by the connection that reads the list's ids (matchStatements(), on a reading
+// thread); the list's own connection holds those of documents changed since (refreshMatches).
 //
 // Criteria values: numbers written by the code are pasted; any other value of a criterion
 // (a choice) is a '?' in the WHERE text whose value whereValues() gives, in order.
@@ -71,8 +73,8 @@ public:
     QString searchText() const { return mSearchText; }
     void setSearchText(const QString& text);
 
-    // The pieces of the list of `type`. Runs the keyword search into the match table first
-    // when there is a search text. False (error set) when the type is unknown or the search
+    // The pieces of the list of `type`. Makes the match table ready for a new search (its rows
+    // written where the ids are read) when there is a search text. False (error set) when the type is unknown or the search
     // fails. The list query is "FROM " + tablesAndMain + [localizedJoin] + keywordJoin + where.
     struct ListSql
     {
@@ -95,9 +97,17 @@ public:
     bool refreshMatches(const DocumentDef* definition, const QVariantList& ids, Errorable* error = nullptr);
     // The searchable columns of a type (FullTextIndexerRequester::searchableFields).
     QList<const Field*> searchableFields(const DocumentDef* definition) const;
+    // The statements (with their values) that make the last keyword search's matches on another
+    // connection of the database, a reading thread's (the match table is each connection's
+    // own): the rows the list's query joins there, as on the list's connection. Empty without
+    // a search.
+    QList<QPair<QString, QVariantList>> matchStatements(const DocumentDef* definition) const;
 
 private:
     bool fillMatchTable(const DocumentDef* definition, Errorable* error);
+    // The statement writing the search's matches of a type, and its values for `type`.
+    QString matchInsertSql() const;
+    QVariantList matchInsertValues(DocumentID::TypeDocument type) const;
 
     TableFTS_Match mMatchTable;
     QVariantList mWhereValues;

@@ -25,16 +25,18 @@ bool TableFTS_Match::ensureCreated(const LocalSqlDatabase* database, Errorable* 
     }
     // Kept on the connection: each search runs them again (the TEMP table lives as long as
     // the connection).
-    const QString create = QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2 INTEGER, %3 INTEGER, %4 INTEGER)")
-                               .arg(sqlName(), mFieldIdSearch->sqlName(), mFieldIdDoc->sqlName(),
-                                    mFieldTypeDoc->sqlName());
-    const QString index = QStringLiteral("CREATE INDEX IF NOT EXISTS temp.idx_%1 ON %1 (%2, %3, %4)")
-                              .arg(sqlName(), mFieldIdSearch->sqlName(), mFieldIdDoc->sqlName(),
-                                   mFieldTypeDoc->sqlName());
-    for (const QString& sql : {create, index}) {
+    for (const QString& sql : createStatements()) {
         QSqlQuery* query = session->prepared(sql, error);
         if (!query || !SqlSession::exec(query, error, QStringLiteral("search table")))
             return false;
     }
     return true;
+}
+
+QStringList TableFTS_Match::createStatements() const
+{
+    return {QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2 INTEGER, %3 INTEGER, %4 INTEGER)")
+                .arg(sqlName(), mFieldIdSearch->sqlName(), mFieldIdDoc->sqlName(), mFieldTypeDoc->sqlName()),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS temp.idx_%1 ON %1 (%2, %3, %4)")
+                .arg(sqlName(), mFieldIdSearch->sqlName(), mFieldIdDoc->sqlName(), mFieldTypeDoc->sqlName())};
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "Table.h"
 
+#include <QStringList>
+
 class Errorable;
 class LocalSqlDatabase;
 
@@ -21,6 +23,8 @@ public:
 
     // Creates the TEMP table (and its index) on the calling thread's connection when missing.
     bool ensureCreated(const LocalSqlDatabase* database, Errorable* error = nullptr) const;
+    // The statements that make the table and its index on a connection (IF NOT EXISTS).
+    QStringList createStatements() const;
 
 private:
     Field* mFieldIdSearch;

@@ -550,7 +550,9 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
             mReadingLabel->setMargin(6);
             mReadingLabel->setFrameShape(QFrame::StyledPanel);
         }
-        mReadingLabel->setText(sorting ? tr("Sorting...") : tr("Reading..."));
+        mReadingLabel->setText(sorting                   ? tr("Sorting...")
+                               : mModel->isSearching() ? tr("Searching...")
+                                                       : tr("Reading..."));
         mReadingLabel->adjustSize();
         mReadingLabel->move((mTable->viewport()->width() - mReadingLabel->width()) / 2, 8);
         mReadingLabel->show();

@@ -181,6 +181,17 @@ QString placeholders(int count)
 std::atomic<bool> gWarming {true};
 std::atomic<int> gReadWaitMs {DBViewModel::READ_WAIT_MS};
 
+// `request` read on a reading thread: a keyword search's matches made there first.
+ListIdReader::Request withMatches(ListIdReader::Request request, const DocumentFilteringRequester* requester,
+                                  const DocumentDef* definition)
+{
+    if (requester && request.sql.contains(TableFTS_Match::TABLE_NAME)) {
+        for (const QPair<QString, QVariantList>& statement : requester->matchStatements(definition))
+            request.setup.append({statement.first, statement.second});
+    }
+    return request;
+}
+
 } // namespace
 
 void DBViewModel::setWarming(bool on)
@@ -462,8 +473,11 @@ void DBViewModel::countRows()
         return;
     // The rows read so far when the count can't be made: no further page is asked for.
     mTotal = mIds.size();
-    if (!mBaseValid)
+    // Every id read: counted.
+    if (!mBaseValid || mSortedIdsRead) {
+        mTotal = qMax(mTotal, mSortedIds.size());
         return;
+    }
     const bool localizedInFilter = !mBase.localizedTable.isEmpty()
         && (mBase.where.contains(mBase.localizedTable + QLatin1Char('.'))
             || mBase.keywordJoin.contains(mBase.localizedTable + QLatin1Char('.')));
@@ -610,12 +624,14 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
             return fail(mLastError);
         QVariantList values = filterValues(withLocalized);
         values << step.values << wanted;
-        if (wholeRead || (mIds.isEmpty() && (mAllIdsWanted || (step.byKey && !order.isEmpty())))) {
+        // A keyword search's matches are made where its ids are read: every one of them at once.
+        const bool searched = sql.contains(TableFTS_Match::TABLE_NAME);
+        if (wholeRead || (mIds.isEmpty() && (mAllIdsWanted || searched || (step.byKey && !order.isEmpty())))) {
             // A sort in a temporary B-tree: no index serves it.
             bool inTree = false;
             if (step.byKey && !order.isEmpty() && !sortNeedsWholeRead(sql, values, inTree))
                 return false;
-            if (wholeRead || mAllIdsWanted || inTree) {
+            if (wholeRead || mAllIdsWanted || searched || inTree) {
                 ListIdReader::Request request;
                 request.database = mDatabase;
                 request.values = values;
@@ -631,8 +647,8 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                     request.byKey = true;
                     request.sql = sql.left(sql.lastIndexOf(QLatin1String(" ORDER BY ")));
                     request.values.removeLast(); // the limit: the statement has none
-                    // A large table is read by parts of its main ids (the keyword search's
-                    // matches are on the list's connection alone).
+                    // A large table is read by parts of its main ids (a keyword search in one
+                    // part: its matches are made again on each connection that reads).
                     const NetSqlTable* main = mBase.definition->mainTable();
                     if (main && main->syncId() && !request.sql.contains(TableFTS_Match::TABLE_NAME)) {
                         const QString range = id + QStringLiteral(" >= ? COLLATE NOCASE AND ") + id
@@ -733,16 +749,10 @@ bool DBViewModel::readAllIds(const ListIdReader::Request& request, int limit, QV
     };
     if (same(mRead)) {
         job = std::move(mRead);
-    } else if (request.sql.contains(TableFTS_Match::TABLE_NAME)) {
-        // The keyword search's matches are on this connection alone (a temporary table).
-        mRead.reset();
-        job = std::make_shared<ListIdReader::Job>();
-        job->request = request;
-        job->request.warmRows = 0;
-        ListIdReader::read(*job, false);
     } else {
         mRead.reset();
-        job = ListIdReader::start(request, this, [this](const ListIdReader::Handle& read) {
+        const ListIdReader::Request matched = withMatches(request, mRequester, mBase.definition);
+        job = ListIdReader::start(matched, this, [this](const ListIdReader::Handle& read) {
             if (read != mReading)
                 return;
             mReading.reset();
@@ -824,16 +834,8 @@ void DBViewModel::fetchAllIds(const std::function<void()>& then)
         then();
         return;
     }
-    if (request.sql.contains(TableFTS_Match::TABLE_NAME)) {
-        // The keyword search's matches are on this connection alone (a temporary table).
-        ListIdReader::Job job;
-        job.request = request;
-        ListIdReader::read(job, false);
-        takeAllIds(job);
-        then();
-        return;
-    }
-    const ListIdReader::Handle job = ListIdReader::start(request, this, [this, then](const ListIdReader::Handle& read) {
+    const ListIdReader::Handle job = ListIdReader::start(withMatches(request, mRequester, mBase.definition), this,
+                                                         [this, then](const ListIdReader::Handle& read) {
         if (read != mReading)
             return;
         mReading.reset();

@@ -40,10 +40,11 @@ class LocalSqlDatabase;
 // read, so a fetch asked for meanwhile never reads it twice. The model empties and forgets its
 // database when that closes (GlobalNexaDBEventDispatcher::databaseClosing).
 //
-// A read of every id (a sort that no index serves, a reload keeping the merchant's place) runs on
-// the reading thread (ListIdReader); the GUI thread waits for it at most READ_WAIT_MS, then the
-// rows shown stay (readingChanged()) until the ids come, and a newer reload or sort supersedes
-// it. The other requests run on the calling (GUI) thread. requestFinished() is emitted once a
+// A read of every id (a sort that no index serves, a reload keeping the merchant's place, a
+// keyword search, whose matches are made there) runs on a reading thread of its own
+// (ListIdReader); the GUI thread waits for it at most READ_WAIT_MS, then the rows shown stay
+// (readingChanged()) until the ids come, and a newer reload, search or sort supersedes it. The
+// other requests run on the calling (GUI) thread. requestFinished() is emitted once a
 // reload's first page is in.
 //
 // The rows to be shown next (the WARM_PAGES pages after the last one read, or before it when the
@@ -123,6 +124,8 @@ public:
     int totalRowCount() const;
     // Whether the rows are counted (or all read).
     bool isCounted() const { return mTotal >= 0; }
+    // Whether the list is a keyword search's result.
+    bool isSearching() const { return mBaseValid && !mBase.keywordJoin.trimmed().isEmpty(); }
     // Counts the rows matching the request unless they are counted.
     void countRows();
     // Rows read so far (what rowCount() gives).

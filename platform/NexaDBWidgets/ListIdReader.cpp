@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
+#include <list>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -27,35 +27,46 @@ namespace {
 // A part of fewer rows gains less than its thread and connection cost.
 std::atomic<long long> gRowsPerPart {ListIdReader::ROWS_PER_PART};
 
-// The reading thread and its queue; the thread is started with the first job and joined when
-// the program's statics go.
+// The reading threads: each job runs on a thread of its own, so that the reads of different
+// lists never wait for each other (a superseded read is cancelled by its list and stops at its
+// next check). Threads are joined once their job is done, when the next job starts, and when the
+// program's statics go.
 class Reader
 {
 public:
     ~Reader()
     {
+        std::list<std::thread> threads;
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mStopping = true;
-            for (const ListIdReader::Handle& job : mQueue)
+            for (const ListIdReader::Handle& job : mRunning)
                 job->cancelled = true;
-            if (mRunning)
-                mRunning->cancelled = true;
+            threads = std::move(mThreads);
+            threads.splice(threads.end(), mEnded);
         }
-        mWake.notify_all();
-        if (mThread.joinable())
-            mThread.join();
+        for (std::thread& thread : threads)
+            thread.join();
     }
 
     void queue(const ListIdReader::Handle& job, QPointer<QObject> receiver,
                std::function<void(const ListIdReader::Handle&)> done)
     {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mQueue.push_back(job);
-        mDeliveries.push_back({receiver, std::move(done)});
-        if (!mThread.joinable())
-            mThread = std::thread([this]() { run(); });
-        mWake.notify_all();
+        std::list<std::thread> ended;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            ended = std::move(mEnded);
+            if (mStopping) {
+                job->finished = true;
+                return;
+            }
+            mRunning.push_back(job);
+            mThreads.emplace_back();
+            const auto at = std::prev(mThreads.end());
+            *at = std::thread([this, job, at, delivery = Delivery {receiver, std::move(done)}]() { run(job, delivery, at); });
+        }
+        for (std::thread& thread : ended)
+            thread.join();
     }
 
     bool wait(const ListIdReader::Handle& job, int msec)
@@ -67,13 +78,12 @@ public:
     void stop(const LocalSqlDatabase* database)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        for (const ListIdReader::Handle& job : mQueue) {
-            if (job->request.database == database)
+        const auto onDatabase = [database](const ListIdReader::Handle& job) { return job->request.database == database; };
+        for (const ListIdReader::Handle& job : mRunning) {
+            if (onDatabase(job))
                 job->cancelled = true;
         }
-        if (mRunning && mRunning->request.database == database)
-            mRunning->cancelled = true;
-        mDone.wait(lock, [this, database]() { return !mRunning || mRunning->request.database != database; });
+        mDone.wait(lock, [this, &onDatabase]() { return std::none_of(mRunning.begin(), mRunning.end(), onDatabase); });
     }
 
 private:
@@ -83,49 +93,38 @@ private:
         std::function<void(const ListIdReader::Handle&)> done;
     };
 
-    void run()
+    void run(const ListIdReader::Handle& job, const Delivery& delivery, std::list<std::thread>::iterator self)
     {
-        std::unique_lock<std::mutex> lock(mMutex);
-        for (;;) {
-            mWake.wait(lock, [this]() { return mStopping || !mQueue.empty(); });
-            if (mStopping)
-                return;
-            ListIdReader::Handle job = mQueue.front();
-            mQueue.pop_front();
-            Delivery delivery = mDeliveries.front();
-            mDeliveries.pop_front();
-            if (!job->cancelled) {
-                mRunning = job;
-                lock.unlock();
-                ListIdReader::read(*job, true);
-                lock.lock();
-                mRunning.reset();
-            }
-            job->finished = true;
-            mDone.notify_all();
-            if (job->cancelled || mStopping || !QCoreApplication::instance() || !delivery.done)
-                continue;
-            // Delivered in the main thread's event loop, to a receiver still there.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [job, delivery]() {
-                    if (delivery.receiver && !job->cancelled && !job->taken) {
-                        job->taken = true;
-                        delivery.done(job);
-                    }
-                },
-                Qt::QueuedConnection);
-        }
+        if (!job->cancelled)
+            ListIdReader::read(*job, true);
+        std::lock_guard<std::mutex> lock(mMutex);
+        job->finished = true;
+        mRunning.erase(std::find(mRunning.begin(), mRunning.end(), job));
+        // Joined by the next job's start or at the end (the destructor owns the list then).
+        if (!mStopping)
+            mEnded.splice(mEnded.end(), mThreads, self);
+        mDone.notify_all();
+        if (job->cancelled || mStopping || !QCoreApplication::instance() || !delivery.done)
+            return;
+        // Delivered in the main thread's event loop, to a receiver still there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [job, delivery]() {
+                if (delivery.receiver && !job->cancelled && !job->taken) {
+                    job->taken = true;
+                    delivery.done(job);
+                }
+            },
+            Qt::QueuedConnection);
     }
 
     std::mutex mMutex;
-    std::condition_variable mWake;
     std::condition_variable mDone;
-    std::deque<ListIdReader::Handle> mQueue;
-    std::deque<Delivery> mDeliveries;
-    ListIdReader::Handle mRunning;
+    std::vector<ListIdReader::Handle> mRunning;
+    // The threads of the jobs running, and those ended, to be joined.
+    std::list<std::thread> mThreads;
+    std::list<std::thread> mEnded;
     bool mStopping = false;
-    std::thread mThread;
 };
 
 Reader& reader()
@@ -134,7 +133,7 @@ Reader& reader()
     return instance;
 }
 
-// Warmings run apart from the reads of ids.
+// Warmings are jobs of their own, apart from the reads of ids.
 Reader& warmer()
 {
     static Reader instance;
@@ -180,6 +179,13 @@ struct KeyedIds
     // Rows whose text's key was made where they were read (a part of a read): each run sorted by
     // key, then by the row's id.
     std::vector<std::vector<Text>> runs;
+    // The job's cancel, looked at between two parts of the key work (SQLite's steps look at it
+    // too): keys are made, sorted and merged by parts of at most SORT_PART rows.
+    const std::atomic<bool>* cancelled = nullptr;
+    static constexpr size_t SORT_PART = 1 << 15;
+    static constexpr size_t KEYS_BETWEEN_LOOKS = 4096;
+
+    bool stopped() const { return cancelled && cancelled->load(); }
 
     static bool before(const Text& a, const Text& b)
     {
@@ -219,31 +225,61 @@ struct KeyedIds
         collator.setNumericMode(true);
         std::vector<QCollatorSortKey> keys;
         keys.reserve(distinct.size());
-        for (const QString& text : distinct)
+        for (const QString& text : distinct) {
+            if (keys.size() % KEYS_BETWEEN_LOOKS == 0 && stopped())
+                return;
             keys.push_back(collator.sortKey(text));
+        }
         std::vector<Text> run;
         run.reserve(textRows.size());
         for (const std::pair<int, long long>& row : textRows)
             run.push_back({keys[size_t(row.first)], row.second});
-        std::sort(run.begin(), run.end(), before);
-        runs.push_back(std::move(run));
+        sortIntoRuns(std::move(run), runs);
         textRows.clear();
         distinct.clear();
         textAt.clear();
     }
 
-    // Merges sorted `runs` into one, by pairs, each pair of a round on a thread.
-    static std::vector<Text> merged(std::vector<std::vector<Text>> runs)
+    // Sorts `rows` by parts of SORT_PART, each part a run added to `into`.
+    void sortIntoRuns(std::vector<Text>&& rows, std::vector<std::vector<Text>>& into) const
+    {
+        if (rows.size() <= SORT_PART) {
+            std::sort(rows.begin(), rows.end(), before);
+            into.push_back(std::move(rows));
+            return;
+        }
+        for (size_t from = 0; from < rows.size() && !stopped(); from += SORT_PART) {
+            const auto first = rows.begin() + long(from);
+            const auto last = rows.begin() + long(std::min(rows.size(), from + SORT_PART));
+            std::vector<Text> run(std::make_move_iterator(first), std::make_move_iterator(last));
+            std::sort(run.begin(), run.end(), before);
+            into.push_back(std::move(run));
+        }
+    }
+
+    // Merges sorted `runs` into one, by pairs, each pair of a round on a thread; nothing once
+    // cancelled.
+    std::vector<Text> merged(std::vector<std::vector<Text>> runs) const
     {
         while (runs.size() > 1) {
+            if (stopped())
+                return std::vector<Text>();
             std::vector<std::vector<Text>> next((runs.size() + 1) / 2);
-            const auto mergePair = [&runs, &next](size_t pair) {
+            const auto mergePair = [this, &runs, &next](size_t pair) {
                 std::vector<Text>& first = runs[2 * pair];
                 std::vector<Text>& second = runs[2 * pair + 1];
-                next[pair].reserve(first.size() + second.size());
-                std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
-                           std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
-                           std::back_inserter(next[pair]), before);
+                std::vector<Text>& out = next[pair];
+                out.reserve(first.size() + second.size());
+                // As std::merge, the cancel looked at every SORT_PART rows.
+                auto a = first.begin();
+                auto b = second.begin();
+                while (a != first.end() && b != second.end()) {
+                    if (out.size() % SORT_PART == 0 && stopped())
+                        return;
+                    out.push_back(before(*b, *a) ? std::move(*b++) : std::move(*a++));
+                }
+                out.insert(out.end(), std::make_move_iterator(a), std::make_move_iterator(first.end()));
+                out.insert(out.end(), std::make_move_iterator(b), std::make_move_iterator(second.end()));
             };
             std::vector<std::thread> threads;
             for (size_t pair = 1; pair < runs.size() / 2; ++pair)
@@ -283,18 +319,21 @@ struct KeyedIds
     {
         const size_t count = distinct.size();
         const size_t parts = count < 50000 ? 1 : qBound(1u, std::thread::hardware_concurrency() / 2, 4u);
-        std::vector<std::vector<Text>> sorted(parts);
+        std::vector<std::vector<std::vector<Text>>> sorted(parts);
         const auto sortPart = [&](size_t part) {
             // Compares as the list's connection's collation does, with a collator of its own.
             QCollator collator(locale);
             collator.setNumericMode(true);
-            std::vector<Text>& out = sorted[part];
+            std::vector<Text> out;
             const size_t from = count * part / parts;
             const size_t to = count * (part + 1) / parts;
             out.reserve(to - from);
-            for (size_t i = from; i < to; ++i)
+            for (size_t i = from; i < to; ++i) {
+                if ((i - from) % KEYS_BETWEEN_LOOKS == 0 && stopped())
+                    return;
                 out.push_back({collator.sortKey(distinct[i]), (long long)i});
-            std::sort(out.begin(), out.end(), before);
+            }
+            sortIntoRuns(std::move(out), sorted[part]);
         };
         std::vector<std::thread> threads;
         for (size_t part = 1; part < parts; ++part)
@@ -302,7 +341,12 @@ struct KeyedIds
         sortPart(0);
         for (std::thread& thread : threads)
             thread.join();
-        const std::vector<Text> all = merged(std::move(sorted));
+        std::vector<std::vector<Text>> runsOfParts;
+        for (std::vector<std::vector<Text>>& part : sorted)
+            runsOfParts.insert(runsOfParts.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        const std::vector<Text> all = merged(std::move(runsOfParts));
+        if (stopped())
+            return std::vector<int>();
         // Texts equal under the collation share a rank (their rows then go by id).
         std::vector<int> rank(count, 0);
         int current = -1;
@@ -327,7 +371,9 @@ struct KeyedIds
             makeRun(locale);
             keyedTexts = merged(std::move(runs));
         }
-        const std::vector<int> rank = ranks(locale);
+        const std::vector<int> rank = stopped() ? std::vector<int>() : ranks(locale);
+        if (stopped())
+            return QVector<long long>();
         for (std::pair<int, long long>& row : textRows)
             row.first = rank[size_t(row.first)];
         std::sort(textRows.begin(), textRows.end());
@@ -413,6 +459,20 @@ void ListIdReader::stopReading(const LocalSqlDatabase* database)
 
 namespace {
 
+// Runs `setup` on `db`; the failure, if any.
+QString setUp(const QSqlDatabase& db, const QVector<ListIdReader::Statement>& setup)
+{
+    for (const ListIdReader::Statement& step : setup) {
+        QSqlQuery query(db);
+        bool ran = query.prepare(step.sql);
+        for (int i = 0; ran && i < step.values.size(); ++i)
+            query.bindValue(i, step.values.at(i));
+        if (!ran || !query.exec())
+            return query.lastError().text() + QStringLiteral(" in ") + step.sql;
+    }
+    return QString();
+}
+
 // The rows of `sql` with `values`, on the calling thread's connection (closed after when
 // `closeConnection`): their ids, or with their keys (`byKey`). False with `error` on a failure
 // or when the job was cancelled.
@@ -427,11 +487,12 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
             error = QStringLiteral("no connection to read the list");
         } else {
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
+            error = setUp(db, request.setup);
             QSqlQuery query(db);
             query.setForwardOnly(true);
-            if (!query.prepare(sql)) {
+            if (error.isEmpty() && !query.prepare(sql)) {
                 error = query.lastError().text() + QStringLiteral(" in ") + sql;
-            } else {
+            } else if (error.isEmpty()) {
                 SqlRowReader rows(&query);
                 if (rows.exec(values)) {
                     while (rows.next()) {
@@ -564,6 +625,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
     const bool warmsAfter = request.warmRows > 0 && !request.warmStatements.isEmpty();
     const bool closeAfterRead = closeConnection && !warmsAfter;
     KeyedIds keyed;
+    keyed.cancelled = &job.cancelled;
     QVector<long long> ids;
     QString error;
     long long low = 0;
@@ -578,6 +640,8 @@ void ListIdReader::read(Job& job, bool closeConnection)
         // Each part reads the ids in [from, to), the last up to the highest; the parts' rows
         // then go together unsorted.
         std::vector<KeyedIds> partKeys(size_t(parts - 1));
+        for (KeyedIds& keys : partKeys)
+            keys.cancelled = &job.cancelled;
         std::vector<QString> partErrors(size_t(parts - 1));
         const long long span = high - low + 1;
         const auto range = [&](int part) {
@@ -613,7 +677,10 @@ void ListIdReader::read(Job& job, bool closeConnection)
         job.error = error;
     } else {
         job.ids = request.byKey ? keyed.sorted(request.locale, request.descending) : std::move(ids);
-        job.ok = true;
+        // A cancel seen in the key work leaves the order unfinished.
+        job.ok = !job.cancelled;
+        if (!job.ok)
+            job.error = QStringLiteral("cancelled");
     }
     if (warmsAfter) {
         warmRows(job, job.ok ? job.ids.mid(0, request.warmRows) : QVector<long long>(), closeConnection);

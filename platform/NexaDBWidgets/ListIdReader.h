@@ -14,9 +14,11 @@ class LocalSqlDatabase;
 
 // Reads the ids of a list's rows in the list's order on a thread of its own, through that
 // thread's connection (committed rows only), while the list stays on screen: the reads that
-// can take seconds on a large list (a whole sort, a reload keeping the merchant's place). A
-// job cancelled stops at once (SQLite's progress handler); the closing of a database cancels
-// the jobs on it and waits until none runs; the thread ends with the program.
+// can take seconds on a large list (a whole sort, a reload keeping the merchant's place). Each
+// job has its thread, so that a list's read never waits behind another list's. A job cancelled
+// stops at once: in SQLite's steps (its progress handler) and between parts of the key work
+// (keys made, runs sorted and merged); the closing of a database cancels the jobs on it and
+// waits until none runs; the threads are joined by the end of the program.
 class ListIdReader
 {
 public:
@@ -35,6 +37,9 @@ public:
         // id would sort them (descending: the whole order reversed).
         QString sql;
         QVariantList values;
+        // Run first on each connection that reads (a keyword search's matches, made there as
+        // on the list's connection: its match table is each connection's own).
+        QVector<Statement> setup;
         bool byKey = false;
         bool descending = false;
         // The locale of the connection's collation (LOCALE_COLLATION) that the list sorts in.
@@ -68,10 +73,10 @@ public:
     };
     using Handle = std::shared_ptr<Job>;
 
-    // Queues `request`; once read, `done` runs in the event loop of the program's main thread
+    // Reads `request` on a thread of its own; once read, `done` runs in the event loop of the program's main thread
     // with the job, unless `receiver` is gone or the job was cancelled or taken meanwhile.
     static Handle start(const Request& request, QObject* receiver, std::function<void(const Handle&)> done);
-    // Queues a warming of rows (Request::warmStatements) on a thread of its own, so that it never
+    // Runs a warming of rows (Request::warmStatements) on a thread of its own, so that it never
     // delays a read of ids; nothing is delivered.
     static Handle warm(const Request& request);
     // Waits at most `msec` for `job`; true when it has finished.

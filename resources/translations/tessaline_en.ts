@@ -789,6 +789,10 @@
         <source>Reading...</source>
         <translation>Reading...</translation>
     </message>
+    <message>
+        <source>Searching...</source>
+        <translation>Searching...</translation>
+    </message>
 </context>
 <context>
     <name>DBViewCustomers</name>

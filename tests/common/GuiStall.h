@@ -1,63 +1,97 @@
 #pragma once
-// The longest stall of the GUI thread's event loop while it is watched: a timer on that thread
-// ticks every few milliseconds and records the longest gap between two ticks, in wall time and
-// in the thread's CPU time (the program's own time on a loaded machine). For tests and
-// benchmarks alike.
-#include <QElapsedTimer>
+// The longest stall of the GUI thread's event loop while it is watched, in wall time: a timer on
+// that thread beats every few milliseconds, and a thread of its own looks at the time since the
+// last beat. A GUI thread busy, or blocked on anything (a lock, a wait for another thread, a
+// nested wait that turns no event), is seen stalled as long as no beat comes, even while it
+// stays blocked. For tests and benchmarks alike.
 #include <QObject>
 #include <QTimer>
 
-#include <ctime>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 class GuiStall : public QObject
 {
 public:
-    explicit GuiStall(int tickMs = 5)
+    // Made on the GUI thread, which it then watches.
+    explicit GuiStall(int tickMs = 5) : mTickMs(tickMs)
     {
         mTimer.setTimerType(Qt::PreciseTimer);
         mTimer.setInterval(tickMs);
-        QObject::connect(&mTimer, &QTimer::timeout, this, [this]() { tick(); });
+        QObject::connect(&mTimer, &QTimer::timeout, this, [this]() { beat(); });
     }
+    ~GuiStall() override { stop(); }
 
     // Forgets the gaps seen so far and watches from now on.
     void start()
     {
-        mLongestWallMs = 0;
-        mLongestCpuMs = 0;
-        mWall.start();
-        mLastCpuMs = cpuMs();
+        stop();
+        mLastBeatNs = now();
+        mLongestNs = 0;
+        mWatching = true;
         mTimer.start();
+        mWatcher = std::thread([this]() { watch(); });
     }
     // The gap up to now counts too.
     void stop()
     {
-        tick();
+        if (!mWatcher.joinable())
+            return;
         mTimer.stop();
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mWatching = false;
+        }
+        mWake.notify_all();
+        mWatcher.join();
+        record(now() - mLastBeatNs.load());
     }
-    double longestWallMs() const { return mLongestWallMs; }
-    double longestCpuMs() const { return mLongestCpuMs; }
-
-    static double cpuMs()
+    // The longest gap between two beats so far (the current one included while watched).
+    double longestMs() const
     {
-        timespec now;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+        long long longest = mLongestNs.load();
+        if (mWatcher.joinable())
+            longest = std::max(longest, now() - mLastBeatNs.load());
+        return longest / 1e6;
     }
 
 private:
-    void tick()
+    static long long now()
     {
-        const double wall = mWall.nsecsElapsed() / 1e6;
-        const double cpu = cpuMs();
-        mWall.restart();
-        mLongestWallMs = qMax(mLongestWallMs, wall);
-        mLongestCpuMs = qMax(mLongestCpuMs, cpu - mLastCpuMs);
-        mLastCpuMs = cpu;
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void beat()
+    {
+        const long long at = now();
+        record(at - mLastBeatNs.exchange(at));
+    }
+    void record(long long gapNs)
+    {
+        long long longest = mLongestNs.load();
+        while (gapNs > longest && !mLongestNs.compare_exchange_weak(longest, gapNs)) {
+        }
+    }
+    // Looks at the beats from outside the GUI thread: a gap still open counts as it grows.
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        while (mWatching) {
+            mWake.wait_for(lock, std::chrono::milliseconds(mTickMs));
+            record(now() - mLastBeatNs.load());
+        }
     }
 
+    const int mTickMs;
     QTimer mTimer;
-    QElapsedTimer mWall;
-    double mLastCpuMs = 0;
-    double mLongestWallMs = 0;
-    double mLongestCpuMs = 0;
+    std::atomic<long long> mLastBeatNs {0};
+    std::atomic<long long> mLongestNs {0};
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mWatching = false;
+    std::thread mWatcher;
 };

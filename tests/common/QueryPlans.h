@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <mutex>
+
 #include <sqlite3.h>
 
 // The SQLite handle of a Qt connection; null when it is not SQLite.
@@ -55,6 +57,57 @@ private:
 
     sqlite3* mHandle;
     bool mTracing = false;
+    QStringList mTexts;
+};
+
+// The distinct texts of the statements run on every connection opened while one lives (a
+// reading thread's connection too), through SQLite's automatic extension.
+class NewConnectionTexts
+{
+public:
+    NewConnectionTexts()
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        active() = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&NewConnectionTexts::opened));
+    }
+    ~NewConnectionTexts()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&NewConnectionTexts::opened));
+        std::lock_guard<std::mutex> lock(mutex());
+        active() = nullptr;
+    }
+    QStringList texts() const
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        return mTexts;
+    }
+
+private:
+    static int opened(sqlite3* handle, const char**, const sqlite3_api_routines*)
+    {
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &NewConnectionTexts::traced, nullptr);
+        return SQLITE_OK;
+    }
+    static int traced(unsigned, void*, void* statement, void*)
+    {
+        const QString text = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        std::lock_guard<std::mutex> lock(mutex());
+        if (active() && !active()->mTexts.contains(text))
+            active()->mTexts << text;
+        return 0;
+    }
+    static std::mutex& mutex()
+    {
+        static std::mutex instance;
+        return instance;
+    }
+    static NewConnectionTexts*& active()
+    {
+        static NewConnectionTexts* instance = nullptr;
+        return instance;
+    }
+
     QStringList mTexts;
 };
 

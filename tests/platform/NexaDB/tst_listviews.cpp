@@ -45,6 +45,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -210,6 +211,7 @@ private slots:
     void nextPagesComeFromTheCache_data();
     void nextPagesComeFromTheCache();
     void closedDatabaseIsNoFailure();
+    void cancelInTheKeyWorkEndsTheRead();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -771,7 +773,7 @@ void TestListViews::keywordSearchIsLiteral()
 }
 
 // Two lists on one connection, each searching again and again: each lists its own last
-// search, and the match table holds those rows only.
+// search; their matches are made where their ids are read, none on the lists' connection.
 void TestListViews::listsSearchingAtOnceKeepTheirOwnMatches()
 {
     auto first = makeView(false);
@@ -788,7 +790,7 @@ void TestListViews::listsSearchingAtOnceKeepTheirOwnMatches()
     QCOMPARE(references(firstRows), QStringList{"H-UNDERSCORE"});
     second->reload();
     QCOMPARE(secondRows->totalRowCount(), 10);
-    QCOMPARE(scalar("SELECT COUNT(*) FROM system_fts_match"), earlierMatches + 1 + 10);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM system_fts_match"), earlierMatches);
     second->setSearchText(QString());
     first->setSearchText("zzz");
     QCOMPARE(firstRows->totalRowCount(), 0);
@@ -1419,6 +1421,46 @@ void TestListViews::closedDatabaseIsNoFailure()
     QVERIFY(marked >= 0);
     const QStringList failures = lines.mid(marked).filter(QStringLiteral(" [2] "));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+}
+
+// A sort cancelled once its rows are read (the reading thread's connection closed), while the
+// collation keys of its texts are made, sorted and merged, ends at once, not after that work.
+void TestListViews::cancelInTheKeyWorkEndsTheRead()
+{
+    ListIdReader::Request request;
+    request.database = mDb.get();
+    request.byKey = true;
+    request.locale = QLocale(QLocale::French, QLocale::France);
+    // Many distinct texts made by SQLite: read in a fraction of the time their keys take.
+    request.sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250000) "
+                  "SELECT i, 'Article ' || ((i * 7919) % 250007) || ' bleu' FROM n";
+    QElapsedTimer whole;
+    whole.start();
+    ListIdReader::Handle job = ListIdReader::start(request, nullptr, nullptr);
+    QVERIFY(ListIdReader::wait(job, 120000));
+    const qint64 wholeMs = whole.elapsed();
+    QVERIFY2(job->ok, qPrintable(job->error));
+    QCOMPARE(job->ids.size(), 250000);
+
+    const int connections = QSqlDatabase::connectionNames().size();
+    job = ListIdReader::start(request, nullptr, nullptr);
+    bool opened = false;
+    while (!ListIdReader::wait(job, 0)) {
+        const bool open = QSqlDatabase::connectionNames().size() > connections;
+        if (opened && !open)
+            break;
+        opened = opened || open;
+        std::this_thread::yield();
+    }
+    QVERIFY2(!ListIdReader::wait(job, 0), "the key work ended before it could be cancelled");
+    QElapsedTimer stopping;
+    stopping.start();
+    ListIdReader::cancel(job);
+    QVERIFY(ListIdReader::wait(job, 120000));
+    const qint64 stopMs = stopping.elapsed();
+    qInfo("the whole read %lld ms; cancelled in its key work, ended in %lld ms", wholeMs, stopMs);
+    QVERIFY(!job->ok);
+    QVERIFY2(stopMs < wholeMs / 4, qPrintable(QString::number(stopMs)));
 }
 
 TM_REGISTER_TEST(TestListViews);

@@ -5,6 +5,7 @@
 // move in the change log.
 #include "CategoryRemoval.h"
 #include "DanglingRows.h"
+#include "GuiStall.h"
 #include "MissingPart.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -35,27 +36,6 @@ const LocalSqlDatabase* largeDb()
 {
     return ProjectShop::instance()->activeLocalDB();
 }
-
-// The longest gap between two ticks of a timer of the GUI thread while it runs.
-class GuiStallWatch
-{
-public:
-    GuiStallWatch()
-    {
-        mTimer.setInterval(10);
-        QObject::connect(&mTimer, &QTimer::timeout, [this] {
-            mLongest = qMax(mLongest, mSinceTick.restart());
-        });
-        mSinceTick.start();
-        mTimer.start();
-    }
-    qint64 longestMs() const { return qMax(mLongest, mSinceTick.elapsed()); }
-
-private:
-    QTimer mTimer;
-    QElapsedTimer mSinceTick;
-    qint64 mLongest = 0;
-};
 
 long long countOf(const QString& sql)
 {
@@ -180,13 +160,15 @@ void TestCategoryRemovalLarge::manyProductsMovedInOneTransaction()
     QCOMPARE(countOf(inRoot), 0);
 
     QSignalSpy notices(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged);
-    GuiStallWatch watch;
+    GuiStall watch;
+    watch.start();
     run = removeCategoriesAsMerchant({music}, Qt::Key_Y);
-    const qint64 stall = watch.longestMs();
+    watch.stop();
+    const double stall = watch.longestMs();
     QVERIFY2(run.problem.isEmpty(), qPrintable(run.problem));
     QCOMPARE(run.result, int(QDialog::Accepted));
     QVERIFY2(run.questions.value(0).contains(QStringLiteral("holds %1 product").arg(LARGE_CATEGORY + 3)), qPrintable(run.questions.value(0)));
-    QVERIFY2(stall < 200, qPrintable(QStringLiteral("the GUI thread stalled %1 ms").arg(stall)));
+    QVERIFY2(stall < 200, qPrintable(QStringLiteral("the GUI thread stalled %1 ms").arg(stall, 0, 'f', 0)));
     // Too many to name: the lists of products hear of products not named, and read them all again.
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().at(0).toString(), TableProduct::TABLE_NAME);

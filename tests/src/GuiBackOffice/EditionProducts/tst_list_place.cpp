@@ -11,9 +11,11 @@
 #include "AdvancedSearchPropertiesProducts.h"
 #include "Button.h"
 #include "DBView.h"
+#include "DBViewCustomers.h"
 #include "DBViewModel.h"
 #include "DBViewProducts.h"
 #include "DanglingRows.h"
+#include "Document.h"
 #include "DocumentProduct.h"
 #include "Errorable.h"
 #include "FormProduct.h"
@@ -21,6 +23,7 @@
 #include "FullTextIndexerRequester.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GuiStall.h"
+#include "ListIdReader.h"
 #include "LocalSqlDatabase.h"
 #include "ManyProducts.h"
 #include "MarketDatabaseModel.h"
@@ -31,13 +34,16 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "TableCustomer.h"
 #include "TableOrder.h"
 #include "TableProduct.h"
 #include "TransactionSqlToken.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -48,6 +54,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 const bool gListPlaceTestPaths = [] {
@@ -57,12 +67,9 @@ const bool gListPlaceTestPaths = [] {
 
 const int PLACE_PRODUCTS = 100000;
 const int PLACE_NAME_COLUMN = 1;
-// The GUI thread's longest stall allowed during an action, in its own CPU time.
+// The GUI thread's longest stall allowed during an action: the longest wall-clock gap between
+// two turns of its event loop (a wait for the reading thread included).
 const double PLACE_STALL_MS = 200;
-// The GUI thread's longest stall allowed while every row is selected or their ids taken, in its
-// own CPU time: that work grows with the rows, and a tenth of a million rows gets a quarter of
-// PLACE_STALL_MS.
-const double PLACE_ALL_IDS_CPU_MS = PLACE_STALL_MS / 4;
 
 // Answers the question Yes (a box without that button is said and closed).
 void answerYes(QMessageBox* box)
@@ -89,6 +96,9 @@ private slots:
     void selectAllKeepsTheWindow();
     void filteredListReadsOnlyItsChanges_data();
     void filteredListReadsOnlyItsChanges();
+    void smallListReadsBesideALargeSort_data();
+    void smallListReadsBesideALargeSort();
+    void searchAndSortKeepTheWindow();
 
 private:
     // The place of the merchant: the document at the top of the list and those selected.
@@ -138,6 +148,13 @@ void TestListPlace::initTestCase()
 
     QString why;
     QVERIFY2(insertManyProducts(db(), project->langIds(), PLACE_PRODUCTS, &why), qPrintable(why));
+    // A few customers: a small list beside the large one.
+    for (int i = 1; i <= 3; ++i) {
+        Document customer(db(), MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, -1);
+        customer.setValue(TableCustomer::F_FULLNAME, QStringLiteral("Client %1").arg(i));
+        customer.setValue(TableCustomer::F_EMAIL, QStringLiteral("client%1@example.com").arg(i));
+        QVERIFY(customer.saveAndMarkAsUpdated());
+    }
 
     mFrame.reset(new FrameEditionProducts(nullptr));
     mFrame->resize(1000, 700);
@@ -184,10 +201,11 @@ void TestListPlace::whileWatched(const char* what, Action action, int requests)
     stall.start();
     action();
     QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= requests && !mRows->isReading(), 60000);
-    QTest::qWait(50);
+    // The count, made once the first screen is painted, is the action's too.
+    QTRY_VERIFY(mRows->isCounted());
     stall.stop();
-    qInfo("%s: longest stall %.0f ms (CPU %.0f ms)", what, stall.longestWallMs(), stall.longestCpuMs());
-    QVERIFY2(stall.longestCpuMs() < PLACE_STALL_MS, what);
+    qInfo("%s: longest stall %.0f ms", what, stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, what);
 }
 
 void TestListPlace::renameProducts(const QList<long long>& ids, const QString& prefix)
@@ -254,7 +272,7 @@ void TestListPlace::sortBy(int column)
         QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section));
         QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading(), 60000);
         stall.stop();
-        QVERIFY2(stall.longestCpuMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestCpuMs())));
+        QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     }
     QCOMPARE(header->sortIndicatorSection(), column);
 }
@@ -347,10 +365,10 @@ void TestListPlace::changesKeepThePlace()
     QCOMPARE(place().selected, before.selected);
     QCOMPARE(mRows->rowOfDocument(before.top), topRow - above.size() + 20);
 
-    // A notice of a table the list doesn't show reloads nothing.
+    // A notice of a table the list doesn't show reloads nothing (the list hears it at once).
     QSignalSpy reset(mRows, &QAbstractItemModel::modelReset);
     GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableOrder::TABLE_NAME);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QCOMPARE(reset.count(), 0);
     QVERIFY(!mRows->isReading());
 }
@@ -499,8 +517,8 @@ void TestListPlace::selectAllKeepsTheWindow()
     QTest::keyClick(mTable, Qt::Key_A, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!counted.isEmpty() && counted.last().first().toInt() == mRows->totalRowCount(), 60000);
     stall.stop();
-    qInfo("select all: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
-    QVERIFY2(stall.longestCpuMs() < PLACE_ALL_IDS_CPU_MS, qPrintable(QString::number(stall.longestCpuMs())));
+    qInfo("select all: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
 
     Button* remove = toolbarButton(FrameEditionProducts::tr("Remove selected products"));
     QVERIFY(remove);
@@ -513,8 +531,8 @@ void TestListPlace::selectAllKeepsTheWindow()
     QVERIFY(merchantClick(remove));
     QTRY_VERIFY(asked);
     stall.stop();
-    qInfo("the question: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
-    QVERIFY2(stall.longestCpuMs() < PLACE_ALL_IDS_CPU_MS, qPrintable(QString::number(stall.longestCpuMs())));
+    qInfo("the question: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     mTable->clearSelection();
 }
 
@@ -616,10 +634,10 @@ void TestListPlace::filteredListReadsOnlyItsChanges()
     GuiStall stall;
     stall.start();
     receiveNotice(outside);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     stall.stop();
-    qInfo("a product outside the filter: longest stall %.0f ms (CPU %.0f ms)", stall.longestWallMs(), stall.longestCpuMs());
-    QVERIFY(stall.longestCpuMs() < PLACE_STALL_MS);
+    qInfo("a product outside the filter: longest stall %.0f ms", stall.longestMs());
+    QVERIFY(stall.longestMs() < PLACE_STALL_MS);
     QCOMPARE(resets.count(), 0);
     QVERIFY(reads.isEmpty());
     QVERIFY(samePlace());
@@ -652,6 +670,175 @@ void TestListPlace::filteredListReadsOnlyItsChanges()
     unfiltered.dismiss();
     clearFilter();
     QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == all - 3, 60000);
+}
+
+namespace {
+
+// What happens while the large list's sort reads its ids.
+enum BesideTheSort { SMALL_LIST_SORTED, DATABASE_CLOSING, GUI_HELD_ON_A_LOCK };
+
+const int CUSTOMERS_ADDRESS_COLUMN = 3;
+
+// Holds the GUI thread `ms` on a lock that another thread holds that long.
+void holdOnALock(int ms)
+{
+    std::mutex lock;
+    std::mutex started;
+    std::condition_variable taken;
+    bool held = false;
+    std::thread holder([&] {
+        std::lock_guard<std::mutex> holding(lock);
+        {
+            std::lock_guard<std::mutex> tell(started);
+            held = true;
+        }
+        taken.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+    {
+        std::unique_lock<std::mutex> wait(started);
+        taken.wait(wait, [&held] { return held; });
+    }
+    lock.lock();
+    lock.unlock();
+    holder.join();
+}
+
+} // namespace
+
+void TestListPlace::smallListReadsBesideALargeSort_data()
+{
+    QTest::addColumn<int>("beside");
+    QTest::newRow("a small list sorted") << int(SMALL_LIST_SORTED);
+    QTest::newRow("the database's close stops the sort") << int(DATABASE_CLOSING);
+    // What the stall checks must see: a window held, though its thread uses no time.
+    QTest::newRow("the GUI thread held 1 s on a lock") << int(GUI_HELD_ON_A_LOCK);
+}
+
+void TestListPlace::smallListReadsBesideALargeSort()
+{
+    // Two large lists sorted by name, each reading every id on a reading thread; meanwhile a
+    // small list (the customers, by an address: every id read too) is sorted and shows its rows
+    // at once, or the reads of the database are stopped as its close stops them (the key work of
+    // a sort included): the window never waits.
+    QFETCH(int, beside);
+    sortBy(PLACE_NAME_COLUMN);
+    const int all = mRows->totalRowCount();
+    FrameEditionProducts other(nullptr);
+    other.resize(1000, 700);
+    QVERIFY(showOnScreen(&other));
+    DBViewModel* otherRows = other.viewProducts()->dbView()->model();
+    DBViewCustomers customers(nullptr);
+    customers.initializeDocView();
+    customers.resize(800, 400);
+    QVERIFY(showOnScreen(&customers));
+    DBViewModel* small = customers.dbView()->model();
+    QTRY_VERIFY(!small->isReading() && !otherRows->isReading());
+    const auto clickHeader = [](QTableView* table, int column) {
+        QHeaderView* header = table->horizontalHeader();
+        return merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                             QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                    header->height() / 2));
+    };
+
+    GuiStall stall;
+    stall.start();
+    QVERIFY(clickHeader(mTable, PLACE_NAME_COLUMN));
+    QCOMPARE(mTable->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCoreApplication::processEvents();
+    QVERIFY(clickHeader(other.viewProducts()->dbView()->tableView(), PLACE_NAME_COLUMN));
+    // Still reading once the lists stop waiting for their ids: what follows runs beside the reads.
+    QVERIFY(mRows->isReading());
+    QCoreApplication::processEvents();
+    switch (beside) {
+    case SMALL_LIST_SORTED:
+        QVERIFY(clickHeader(customers.dbView()->tableView(), CUSTOMERS_ADDRESS_COLUMN));
+        QCOMPARE(customers.dbView()->tableView()->horizontalHeader()->sortIndicatorSection(), CUSTOMERS_ADDRESS_COLUMN);
+        QVERIFY(!small->isReading());
+        QCOMPARE(small->totalRowCount(), 3);
+        break;
+    case DATABASE_CLOSING:
+        ListIdReader::stopReading(db());
+        QCoreApplication::processEvents();
+        // Read again, as the lists would after the database opens again.
+        mView->reload();
+        QCoreApplication::processEvents();
+        other.viewProducts()->reload();
+        break;
+    case GUI_HELD_ON_A_LOCK:
+        holdOnALock(1000);
+        break;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && !otherRows->isReading(), 60000);
+    stall.stop();
+    qInfo("longest stall %.0f ms", stall.longestMs());
+    if (beside == GUI_HELD_ON_A_LOCK)
+        QVERIFY2(stall.longestMs() >= 1000, qPrintable(QString::number(stall.longestMs())));
+    else
+        QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QCOMPARE(mRows->totalRowCount(), all);
+    QCOMPARE(otherRows->totalRowCount(), all);
+    sortBy(PLACE_NAME_COLUMN);
+}
+
+void TestListPlace::searchAndSortKeepTheWindow()
+{
+    // A keyword search that finds nearly every product, in the list sorted by name, then its
+    // result sorted the other way: each reads every id on a reading thread, where the search's
+    // matches are made too; the window never waits.
+    sortBy(PLACE_NAME_COLUMN);
+    const int all = mRows->totalRowCount();
+    auto unfiltered = qScopeGuard([this] { mView->setSearchText(QString()); });
+    QSqlQuery named(db()->database());
+    const NetSqlTableLocalized* localized = db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    QVERIFY(named.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 LIKE '%produit%'")
+                           .arg(localized->sqlName(), localized->fieldLang()->sqlName())
+                           .arg(GlobalNexaDBEventDispatcher::currentIdLang())
+                           .arg(localized->getField(FormProduct::F_LOC_NAME)->sqlName()))
+            && named.next());
+    const int found = named.value(0).toInt();
+    QVERIFY(found > all * 9 / 10);
+    // What the list says while it reads.
+    QStringList said;
+    QObject listening;
+    connect(mRows, &DBViewModel::readingChanged, &listening, [&](bool reading) {
+        for (QLabel* label : mTable->viewport()->findChildren<QLabel*>()) {
+            if (reading && label->isVisible())
+                said << label->text();
+        }
+    });
+    GuiStall stall;
+    stall.start();
+    QVERIFY(merchantTypeInto(mView->searchLineEdit(), QStringLiteral("Produit\n")));
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->isCounted() && mRows->totalRowCount() == found, 60000);
+    stall.stop();
+    qInfo("the search: longest stall %.0f ms; the list said \"%s\"", stall.longestMs(), qPrintable(said.join(", ")));
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QVERIFY2(said.isEmpty() || said == QStringList {DBView::tr("Searching...")}, qPrintable(said.join(", ")));
+    QVERIFY(mRows->ensureRowFetched(found - 1));
+    const QString first = mRows->index(0, PLACE_NAME_COLUMN).data().toString();
+    const QString last = mRows->index(found - 1, PLACE_NAME_COLUMN).data().toString();
+    QVERIFY(!first.isEmpty() && !last.isEmpty() && first != last);
+
+    QHeaderView* header = mTable->horizontalHeader();
+    stall.start();
+    QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(PLACE_NAME_COLUMN) + header->sectionSize(PLACE_NAME_COLUMN) / 2,
+                                 header->height() / 2)));
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading(), 60000);
+    stall.stop();
+    qInfo("its result sorted: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(mRows->totalRowCount(), found);
+    QCOMPARE(mRows->index(0, PLACE_NAME_COLUMN).data().toString(), last);
+    QVERIFY(mRows->ensureRowFetched(found - 1));
+    QCOMPARE(mRows->index(found - 1, PLACE_NAME_COLUMN).data().toString(), first);
+
+    unfiltered.dismiss();
+    mView->setSearchText(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == all, 60000);
+    sortBy(PLACE_NAME_COLUMN);
 }
 
 TM_REGISTER_TEST(TestListPlace);

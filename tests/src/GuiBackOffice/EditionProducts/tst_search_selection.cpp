@@ -133,7 +133,8 @@ void TestSearchSelection::cleanup()
 
 // The word typed in the search field, a click on a row, Ctrl+A, then the removal's question
 // answered No: every found product is selected, the question counts them, nothing is removed,
-// and every statement the list ran on the match table looks its rows up by equality.
+// and every statement the list ran on the match table (on its connection or a reading thread's)
+// looks its rows up by equality.
 void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
 {
     FrameEditionProducts frame(nullptr);
@@ -147,6 +148,8 @@ void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
     StatementTexts ran(handle);
     ran.start();
     QVERIFY(ran.tracing());
+    // The reads of every id run on the reading threads' connections.
+    NewConnectionTexts ranElsewhere;
     QVERIFY(merchantTypeInto(view->searchLineEdit(), WORD + QLatin1Char('\n')));
     QTRY_COMPARE(rows->totalRowCount(), mMatching.size());
     QVERIFY(rows->fetchedRowCount() < mMatching.size());
@@ -184,7 +187,7 @@ void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
     const QString match = TableFTS_Match::TABLE_NAME;
     const QRegularExpression rangeOnMatch(QStringLiteral("\\b%1\\b.*\\(.*[<>]").arg(match));
     int joinedReads = 0;
-    for (const QString& sql : ran.texts()) {
+    for (const QString& sql : ran.texts() + ranElsewhere.texts()) {
         if (!sql.startsWith(QLatin1String("SELECT")) || !sql.contains(match))
             continue;
         ++joinedReads;

@@ -156,6 +156,13 @@ void TestListNoticesOnHost::filteredListReadsOnlyTheShopsChangesOfItsRows()
     const auto samePlace = [&] { return rows->documentId(table->rowAt(0)) == top && list->selectedDocIds() == selected; };
     QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
     QSignalSpy reads(rows, &DBViewModel::readingChanged);
+    // The synchronisation's notices of the products' names, queued from its thread: each one
+    // reaches the list before this receiver, connected after it.
+    const QString names = db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME)->name();
+    int namesNoticed = 0;
+    QObject noticed;
+    connect(GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::tableDatasChanged, &noticed,
+            [&](const QString& table) { namesNoticed += table == names; });
 
     // The shop renames a dress the search doesn't find (received, the list reads nothing), then
     // into the search (the dress is listed), then out of it again (it goes).
@@ -171,10 +178,11 @@ void TestListNoticesOnHost::filteredListReadsOnlyTheShopsChangesOfItsRows()
                                  Rename{QStringLiteral("Produit 77 en soie"), 1, true},
                                  Rename{QStringLiteral("Robe de soie"), 2, false}}) {
         QVERIFY(renameOnTheShop(dress.sqlId(), rename.name));
+        const int noticedBefore = namesNoticed;
         QString why;
         QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
         QCOMPARE(localName(dress.sqlId()), rename.name);
-        QTest::qWait(200); // the notices, queued from the synchronisation's thread
+        QTRY_VERIFY(namesNoticed > noticedBefore);
         QTRY_VERIFY(resets.count() == rename.resets && !rows->isReading());
         QVERIFY(reads.isEmpty());
         QCOMPARE(rows->totalRowCount(), 1111 + int(rename.listed));
