@@ -2,6 +2,7 @@
 
 #include "CurlLibrary.h"
 #include "LogUtils.h"
+#include "UnattendedClose.h"
 
 #include <QIODevice>
 #include <QUrl>
@@ -115,6 +116,10 @@ int CurlClient::onProgress(void* client, curl_off_t dlTotal, curl_off_t dlNow, c
 {
     CurlClient* self = static_cast<CurlClient*>(client);
     if (self->mAbort)
+        return 1;
+    // The program closes with nobody there and the thread of this call was asked to stop: the
+    // transfer ends now, even one the host holds with no byte moving.
+    if (UnattendedClose::isOn() && QThread::currentThread()->isInterruptionRequested())
         return 1;
     const bool uploading = ulTotal > 0 || ulNow > 0;
     const qint64 done = uploading ? qint64(ulNow) : qint64(dlNow);
