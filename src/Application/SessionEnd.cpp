@@ -248,10 +248,13 @@ void SessionEnd::closeStep()
             wizard->closeUnattended();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             const QStringList edited = editedFields(dialog);
-            if (!edited.isEmpty())
-                LOG_STREAM(1) << dialog->metaObject()->className() << ": \"" << dialog->windowTitle()
-                              << "\" closed with its edits dropped (" << edited.join(QStringLiteral(", "))
+            if (!edited.isEmpty()) {
+                const QString title = dialog->windowTitle();
+                LOG_STREAM(1) << dialog->metaObject()->className() << ": "
+                              << (title.isEmpty() ? QString() : QLatin1Char('"') + title + QStringLiteral("\" "))
+                              << "closed with its edits dropped (" << edited.join(QStringLiteral(", "))
                               << "): nobody there to confirm them";
+            }
             dialog->reject();
         } else {
             modal->close();

@@ -2,8 +2,11 @@
 
 #include "AuthenticationCacheManager.h"
 #include "DBViewProducts.h"
+#include "DocumentGlobalShopParameters.h"
+#include "EditionTaxRuleDialog.h"
 #include "FileUtils.h"
 #include "GlobalNexaDBEventDispatcher.h"
+#include "LineEdit.h"
 #include "LongWork.h"
 #include "MarketDatabaseModel.h"
 #include "NexaDBInformation.h"
@@ -40,8 +43,8 @@
 #include <iostream>
 #include <string>
 
-// The work under way when the program is told to end.
-enum class ForcedWork { CategoryRemoval, Duplication, Synchronisation, ServerJoin, ServerInstall };
+// The work under way when the program is told to end; or a dialog holding an edit.
+enum class ForcedWork { CategoryRemoval, Duplication, Synchronisation, ServerJoin, ServerInstall, TaxRuleTyped };
 Q_DECLARE_METATYPE(ForcedWork)
 
 namespace {
@@ -193,6 +196,17 @@ void startWork(ForcedWork work)
         runServerWizard(&wizard);
         break;
     }
+    case ForcedWork::TaxRuleTyped: {
+        RuleTaxItem rule;
+        rule.zone = DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_ALL_WORLD, QString());
+        rule.customTax = 7;
+        EditionTaxRuleDialog dialog(nullptr, DocumentGlobalShopParameters(database, -1).shopFiscalZone(), &rule);
+        onNextModal<EditionTaxRuleDialog>([](EditionTaxRuleDialog* shown) {
+            merchantTypeInto(shown->findChild<LineEdit*>(QStringLiteral("edit_tax")), QStringLiteral("19,6"), true);
+        });
+        dialog.exec();
+        break;
+    }
     }
 }
 
@@ -211,6 +225,11 @@ bool workUnderWay(ForcedWork work)
     case ForcedWork::ServerInstall: {
         auto* wizard = qobject_cast<WizardServerDialog*>(QApplication::activeModalWidget());
         return wizard && wizard->isWorking();
+    }
+    case ForcedWork::TaxRuleTyped: {
+        auto* dialog = qobject_cast<EditionTaxRuleDialog*>(QApplication::activeModalWidget());
+        auto* rate = dialog ? dialog->findChild<LineEdit*>(QStringLiteral("edit_tax")) : nullptr;
+        return rate && rate->isModified();
     }
     }
     return false;
@@ -370,11 +389,17 @@ private:
     long long mChangeLog = 0;
 };
 
-// What the log tells from the end asked.
+// What the log tells from the end asked: its level-1 and level-2 messages, without their time.
 QString logFromSigterm(const QString& log)
 {
-    const int from = log.indexOf(QStringLiteral("SIGTERM received"));
-    return (from < 0 ? log : log.mid(from)).right(1500);
+    const int signalled = log.indexOf(QStringLiteral("SIGTERM received"));
+    const int from = signalled < 0 ? 0 : log.lastIndexOf(QLatin1Char('\n'), signalled) + 1;
+    QStringList told;
+    for (const QString& line : log.mid(from).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.contains(QStringLiteral(" [1] ")) || line.contains(QStringLiteral(" [2] ")))
+            told << line.section(QLatin1Char(' '), 1);
+    }
+    return told.join(QLatin1Char('\n')).right(2500);
 }
 
 } // namespace
@@ -397,6 +422,7 @@ void TestForcedClose::sigtermDuringWork_data()
     QTest::newRow("synchronisation, host held mid-transfer") << ForcedWork::Synchronisation;
     QTest::newRow("server join, host held") << ForcedWork::ServerJoin;
     QTest::newRow("server install, host held") << ForcedWork::ServerInstall;
+    QTest::newRow("new tax rule, its rate typed") << ForcedWork::TaxRuleTyped;
 }
 
 void TestForcedClose::sigtermDuringWork()
@@ -467,7 +493,8 @@ void TestForcedClose::sigtermDuringWork()
     QVERIFY2(gone, qPrintable(QStringLiteral("still running %1 ms after SIGTERM; log:\n%2").arg(endedMs).arg(logFromSigterm(log))));
     QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
              qPrintable(QStringLiteral("exit %1: %2").arg(program.exitCode()).arg(QString::fromUtf8(program.readAllStandardError().right(2000)))));
-    qInfo("%s: ended %lld ms after SIGTERM", QTest::currentDataTag(), endedMs);
+    qInfo("%s: ended %lld ms after SIGTERM; the log from there:\n%s", QTest::currentDataTag(), endedMs,
+          qPrintable(logFromSigterm(log)));
     QVERIFY2(log.contains(QStringLiteral("project closed")), qPrintable(logFromSigterm(log)));
     QVERIFY2(home.closedCleanly(), qPrintable(logFromSigterm(log)));
 
@@ -489,6 +516,11 @@ void TestForcedClose::sigtermDuringWork()
         QVERIFY2(productCount() > home.products() && productCount() < home.products() + DUPLICATED,
                  qPrintable(QStringLiteral("%1 products, %2 before").arg(productCount()).arg(home.products())));
         break;
+    case ForcedWork::TaxRuleTyped:
+        // The edit dropped is named.
+        QVERIFY2(log.contains(QStringLiteral("EditionTaxRuleDialog: closed with its edits dropped (edit_tax)")),
+                 qPrintable(logFromSigterm(log)));
+        Q_FALLTHROUGH();
     case ForcedWork::Synchronisation:
     case ForcedWork::ServerJoin:
     case ForcedWork::ServerInstall:
