@@ -117,9 +117,12 @@ int CurlClient::onProgress(void* client, curl_off_t dlTotal, curl_off_t dlNow, c
     CurlClient* self = static_cast<CurlClient*>(client);
     if (self->mAbort)
         return 1;
-    // The program closes with nobody there and the thread of this call was asked to stop: the
-    // transfer ends now, even one the host holds with no byte moving.
-    if (UnattendedClose::isOn() && QThread::currentThread()->isInterruptionRequested())
+    // The program closes with nobody there and the thread of this call was asked to stop: a
+    // transfer under way when the close began ends now, even one the host holds with no byte
+    // moving; one started since (the stopped work's clean-up on its host) ends once the close
+    // has run UnattendedClose::CLEANUP_MS.
+    if (UnattendedClose::isOn() && QThread::currentThread()->isInterruptionRequested()
+        && (!self->mStartedUnattended || UnattendedClose::elapsedMs() > UnattendedClose::CLEANUP_MS))
         return 1;
     const bool uploading = ulTotal > 0 || ulNow > 0;
     const qint64 done = uploading ? qint64(ulNow) : qint64(dlNow);
@@ -193,6 +196,7 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
         configure(handle);
 
         result = Result();
+        mStartedUnattended = UnattendedClose::isOn();
         result.code = curlApi().easy_perform(handle);
         curlApi().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
         giveBackHandle(handle, mReusesConnections);
@@ -206,6 +210,9 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
         if (!failed(result))
             return result;
         if (result.tooLarge || mAbort || !retryable || !retryable(result))
+            return result;
+        // A stopped work closing with the program gets no second try.
+        if (UnattendedClose::isOn() && QThread::currentThread()->isInterruptionRequested())
             return result;
     }
     return result;

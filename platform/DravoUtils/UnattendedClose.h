@@ -6,6 +6,12 @@
 class UnattendedClose
 {
 public:
+    // A stopped work's clean-up (its scripts removed from a host) may run this long after the
+    // close began; past it, its transfers end too.
+    static const int CLEANUP_MS = 1500;
+
     static void begin();
     static bool isOn();
+    // Milliseconds since the close began; -1 before.
+    static long long elapsedMs();
 };

@@ -1,6 +1,7 @@
 #include "tst_forced_close.h"
 
 #include "AuthenticationCacheManager.h"
+#include "ConnexionWalletManager.h"
 #include "DBViewProducts.h"
 #include "DocumentGlobalShopParameters.h"
 #include "EditionTaxRuleDialog.h"
@@ -10,6 +11,7 @@
 #include "LongWork.h"
 #include "MarketDatabaseModel.h"
 #include "NexaDBInformation.h"
+#include "PrestaImporter.h"
 #include "ProjectShop.h"
 #include "ServerSettings.h"
 #include "StartupSequence.h"
@@ -20,8 +22,11 @@
 
 #include "CategoryRemoval.h"
 #include "DanglingRows.h"
+#include "LocalRows.h"
 #include "ManyProducts.h"
 #include "MissingPart.h"
+#include "PrestaHostFixture.h"
+#include "PrestaWizardCourse.h"
 #include "PrivateXServer.h"
 #include "ProgramEnd.h"
 #include "ProgramEnvironment.h"
@@ -44,7 +49,7 @@
 #include <string>
 
 // The work under way when the program is told to end; or a dialog holding an edit.
-enum class ForcedWork { CategoryRemoval, Duplication, Synchronisation, ServerJoin, ServerInstall, TaxRuleTyped };
+enum class ForcedWork { CategoryRemoval, Duplication, Synchronisation, ServerJoin, ServerInstall, TaxRuleTyped, Import };
 Q_DECLARE_METATYPE(ForcedWork)
 
 namespace {
@@ -66,6 +71,13 @@ const QByteArray WORKING = "working";
 const char* const WORK_VARIABLE = "TM_FORCED_WORK";
 const char* const PROJECT_VARIABLE = "TM_FORCED_PROJECT";
 const char* const HOST_VARIABLE = "TM_FORCED_HOST";
+// The PrestaShop host's connection (its file, its FTP password) that the import's program adds
+// to its wallet.
+const char* const PRESTA_VARIABLE = "TM_FORCED_PRESTA";
+const char* const PRESTA_FTP_PASSWORD_VARIABLE = "TM_FORCED_PRESTA_FTP_PASSWORD";
+const QString PRESTA_CONNECTION = QStringLiteral("Shop imported");
+// The shop's products, each with a text in two languages: the import holds at a product's row.
+const int PRESTA_PRODUCTS = 500;
 
 // A shop's host that takes every connection (its web server and its FTP server alike), answers a
 // request with the start of a reply and holds the rest: a transfer under way with no byte moving,
@@ -99,6 +111,36 @@ private:
     int mHeld = 0;
 };
 
+// A PrestaShop host with two languages, a category and PRESTA_PRODUCTS products in it; "" when
+// it runs, else why not.
+QString startPrestaShop(PrestaHostFixture& shop)
+{
+    QString why;
+    if (!shop.start(&why)
+        || !shop.sql({"INSERT INTO tsh_lang (id_lang, name, active, iso_code, language_code) VALUES"
+                      " (1, 'Fran\u00e7ais', 1, 'fr', 'fr'), (2, 'English', 1, 'en', 'en-us')",
+                      "INSERT INTO tsh_category (id_category, id_parent, level_depth, nleft, nright, active, date_add, date_upd,"
+                      " is_root_category) VALUES (1, 0, 0, 1, 6, 1, NOW(), NOW(), 0), (2, 1, 1, 2, 5, 1, NOW(), NOW(), 1),"
+                      " (3, 2, 2, 3, 4, 1, NOW(), NOW(), 0)",
+                      "INSERT INTO tsh_category_lang (id_category, id_shop, id_lang, name, link_rewrite) VALUES"
+                      " (1, 1, 1, 'Racine', 'racine'), (2, 1, 1, 'Accueil', 'accueil'), (3, 1, 1, 'Disques', 'disques'),"
+                      " (3, 1, 2, 'Records', 'records')",
+                      QStringLiteral("INSERT INTO tsh_product (id_product, id_category_default, id_tax_rules_group, price, reference,"
+                                     " weight, date_add, date_upd) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                                     " WHERE i < %1) SELECT i, 3, 1, i, CONCAT('SHOP-', i), 0.5, NOW(), NOW() FROM n")
+                          .arg(PRESTA_PRODUCTS),
+                      "INSERT INTO tsh_product_lang (id_product, id_shop, id_lang, name, link_rewrite, description, description_short)"
+                      " SELECT id_product, 1, l.id_lang, CONCAT('Disque ', id_product), CONCAT('d-', id_product), '', ''"
+                      " FROM tsh_product JOIN tsh_lang l",
+                      "INSERT INTO tsh_category_product (id_category, id_product, position) SELECT 3, id_product, id_product"
+                      " FROM tsh_product"},
+                     &why))
+        return QStringLiteral("the PrestaShop host can't start here: ") + why;
+    shop.put(QStringLiteral("tm_api/presta_discover/.keep"), QByteArray());
+    shop.putInstall16(QString());
+    return QString();
+}
+
 // The count of a query's first value on the open project; -1 when it fails.
 long long countOf(const QString& sql)
 {
@@ -127,7 +169,42 @@ long long productCount()
     return countOf(QStringLiteral("SELECT COUNT(*) FROM %1").arg(productTableOf(ProjectShop::instance()->activeLocalDB())->sqlName()));
 }
 
+// The products of the project that an import brought.
+long long importedProducts()
+{
+    const TableProduct* products = productTableOf(ProjectShop::instance()->activeLocalDB());
+    const QString imported = products->getField(NetSqlTable::FIELD_IMPORT_EXTERN_ID)->sqlName();
+    return countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND %2 <> ''").arg(products->sqlName(), imported));
+}
+
 // ---- The program started by the test ----
+
+// The import's thread held in its copying step, a fifth of the products written.
+std::shared_ptr<ImportGate> importGate;
+
+// The import wizard driven as a merchant drives it: the connection chosen in the wallet, Next,
+// the installation found, Next.
+void runImportWizard()
+{
+    ServerSettings shop;
+    shop.read(qEnvironmentVariable(PRESTA_VARIABLE));
+    shop.setFtpPassword(qEnvironmentVariable(PRESTA_FTP_PASSWORD_VARIABLE));
+    shop.setName(PRESTA_CONNECTION);
+    if (!ConnexionWalletManager().save(shop))
+        return;
+    WizardImportPrestashopDialog wizard;
+    onNextModal<WizardImportPrestashopDialog>([](WizardImportPrestashopDialog* shown) {
+        chooseWalletConnection(*shown, PRESTA_CONNECTION);
+        merchantClick(shown->buttonNext());
+        if (!QTest::qWaitFor([shown] { return shown->currentIndex() == WizardImportPrestashopDialog::SLIDE_INSTALLS; }, 60000))
+            return;
+        clickRow(shown->findChild<QListWidget*>(QStringLiteral("listWidget")), 0);
+        merchantClick(shown->buttonNext());
+        if (shown->thread())
+            importGate = ImportGate::atRowsOf(shown->thread(), QStringLiteral("product"), 0.2);
+    });
+    wizard.exec();
+}
 
 ServerSettings heldConnexion()
 {
@@ -196,6 +273,9 @@ void startWork(ForcedWork work)
         runServerWizard(&wizard);
         break;
     }
+    case ForcedWork::Import:
+        runImportWizard();
+        break;
     case ForcedWork::TaxRuleTyped: {
         RuleTaxItem rule;
         rule.zone = DeliveryZoneIdentifier(DeliveryZoneIdentifier::TYPE_ZONE_ALL_WORLD, QString());
@@ -230,6 +310,11 @@ bool workUnderWay(ForcedWork work)
         auto* dialog = qobject_cast<EditionTaxRuleDialog*>(QApplication::activeModalWidget());
         auto* rate = dialog ? dialog->findChild<LineEdit*>(QStringLiteral("edit_tax")) : nullptr;
         return rate && rate->isModified();
+    }
+    case ForcedWork::Import: {
+        auto* wizard = qobject_cast<WizardImportPrestashopDialog*>(QApplication::activeModalWidget());
+        return wizard && wizard->isWorking() && wizard->currentIndex() == WizardImportPrestashopDialog::SLIDE_IMPORT && importGate
+            && importGate->held.loadAcquire();
     }
     }
     return false;
@@ -329,6 +414,8 @@ public:
         }
         mProducts = productCount();
         mChangeLog = changeLogSize();
+        if (work == ForcedWork::Import)
+            mRows = allDatabaseRows(database);
         close();
         if (!made)
             return QStringLiteral("the project's data were not written: ") + why;
@@ -357,7 +444,8 @@ public:
         qputenv("XDG_CACHE_HOME", cache);
     }
 
-    QProcessEnvironment environment(const QString& display, ForcedWork work, const QString& hostUrl) const
+    QProcessEnvironment environment(const QString& display, ForcedWork work, const QString& hostUrl,
+                                    const PrestaHostFixture* shop = nullptr) const
     {
         QProcessEnvironment environment = programTestEnvironment(mDir.path(), display);
         environment.insert(QStringLiteral("TM_LOG_FILE"), logFile());
@@ -366,6 +454,13 @@ public:
         environment.insert(QString::fromLatin1(WORK_VARIABLE), QString::number(int(work)));
         environment.insert(QString::fromLatin1(PROJECT_VARIABLE), mProject);
         environment.insert(QString::fromLatin1(HOST_VARIABLE), hostUrl);
+        if (shop) {
+            ServerSettings settings = shop->settings();
+            const QString file = mDir.filePath(QStringLiteral("prestashop.xml"));
+            settings.write(file);
+            environment.insert(QString::fromLatin1(PRESTA_VARIABLE), file);
+            environment.insert(QString::fromLatin1(PRESTA_FTP_PASSWORD_VARIABLE), settings.ftpPassword());
+        }
         return environment;
     }
 
@@ -380,6 +475,8 @@ public:
     long long category() const { return mCategory; }
     long long products() const { return mProducts; }
     long long changeLog() const { return mChangeLog; }
+    // Every row of the project as made (only for an import).
+    QStringList rows() const { return mRows; }
 
 private:
     QTemporaryDir mDir;
@@ -387,6 +484,7 @@ private:
     long long mCategory = -1;
     long long mProducts = 0;
     long long mChangeLog = 0;
+    QStringList mRows;
 };
 
 // What the log tells from the end asked: its level-1 and level-2 messages, without their time.
@@ -423,6 +521,7 @@ void TestForcedClose::sigtermDuringWork_data()
     QTest::newRow("server join, host held") << ForcedWork::ServerJoin;
     QTest::newRow("server install, host held") << ForcedWork::ServerInstall;
     QTest::newRow("new tax rule, its rate typed") << ForcedWork::TaxRuleTyped;
+    QTest::newRow("PrestaShop import in its copying step") << ForcedWork::Import;
 }
 
 void TestForcedClose::sigtermDuringWork()
@@ -430,6 +529,13 @@ void TestForcedClose::sigtermDuringWork()
     QFETCH(ForcedWork, work);
     HeldHost host;
     QVERIFY(host.listen());
+    std::unique_ptr<PrestaHostFixture> shop;
+    if (work == ForcedWork::Import) {
+        shop.reset(new PrestaHostFixture);
+        const QString down = startPrestaShop(*shop);
+        if (!down.isEmpty())
+            TM_MISSING(qPrintable(down));
+    }
     ForcedCloseHome home;
     const QString missing = home.make(work, host.url());
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
@@ -448,7 +554,7 @@ void TestForcedClose::sigtermDuringWork()
     };
 
     QProcess program;
-    program.setProcessEnvironment(home.environment(display, work, host.url()));
+    program.setProcessEnvironment(home.environment(display, work, host.url(), shop.get()));
     program.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(program.waitForStarted(10000));
     QByteArray output;
@@ -516,6 +622,21 @@ void TestForcedClose::sigtermDuringWork()
         QVERIFY2(productCount() > home.products() && productCount() < home.products() + DUPLICATED,
                  qPrintable(QStringLiteral("%1 products, %2 before").arg(productCount()).arg(home.products())));
         break;
+    case ForcedWork::Import: {
+        // Stopped as its Stop stops it: the whole import rolled back, its scripts gone from the
+        // host; run again, it imports the whole shop.
+        QCOMPARE(allDatabaseRows(ProjectShop::instance()->activeLocalDB()), home.rows());
+        QCOMPARE(shop->importScripts(), QStringList());
+        PrestaImporter importer(ProjectShop::instance()->activeLocalDB(), shop->settings());
+        PrestaInstallInfo install;
+        install.setPrefix(PrestaHostFixture::prefix());
+        install.setSqlSettings(shop->sqlSettings());
+        install.setVersion(QStringLiteral("1.6.1.24"));
+        QVERIFY2(importer.importShop(install), qPrintable(importer.errorString()));
+        QCOMPARE(importedProducts(), qint64(PRESTA_PRODUCTS));
+        verifyNoDanglingRows();
+        break;
+    }
     case ForcedWork::TaxRuleTyped:
         // The edit dropped is named.
         QVERIFY2(log.contains(QStringLiteral("EditionTaxRuleDialog: closed with its edits dropped (edit_tax)")),
