@@ -2,6 +2,7 @@
 
 #include "CurlLibrary.h"
 #include "LogUtils.h"
+#include "UnattendedClose.h"
 
 #include <QIODevice>
 #include <QUrl>
@@ -119,6 +120,13 @@ int CurlClient::onProgress(void* client, curl_off_t dlTotal, curl_off_t dlNow, c
     CurlClient* self = static_cast<CurlClient*>(client);
     if (self->mAbort)
         return 1;
+    // The program closes with nobody there and the thread of this call was asked to stop: a
+    // transfer under way when the close began ends now, even one the host holds with no byte
+    // moving; one started since (the stopped work's clean-up on its host) ends once the close
+    // has run UnattendedClose::CLEANUP_MS.
+    if (UnattendedClose::isOn() && QThread::currentThread()->isInterruptionRequested()
+        && (!self->mStartedUnattended || UnattendedClose::elapsedMs() > UnattendedClose::CLEANUP_MS))
+        return 1;
     const bool uploading = ulTotal > 0 || ulNow > 0;
     const qint64 done = uploading ? qint64(ulNow) : qint64(dlNow);
     const qint64 total = uploading ? qint64(ulTotal) : qint64(dlTotal);
@@ -191,6 +199,7 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
         configure(handle);
 
         result = Result();
+        mStartedUnattended = UnattendedClose::isOn();
         result.code = curlApi().easy_perform(handle);
         curlApi().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
         giveBackHandle(handle, mReusesConnections);
@@ -204,6 +213,9 @@ CurlClient::Result CurlClient::perform(const Configure& configure, QByteArray* r
         if (!failed(result))
             return result;
         if (result.tooLarge || mAbort || !retryable || !retryable(result))
+            return result;
+        // A stopped work closing with the program gets no second try.
+        if (UnattendedClose::isOn() && QThread::currentThread()->isInterruptionRequested())
             return result;
     }
     return result;

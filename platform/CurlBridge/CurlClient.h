@@ -134,6 +134,7 @@ private:
     std::atomic<int> mLastAttempts { 0 };
     qint64 mProgressDone = -1; // last progress passed on, on the transfer's thread
     qint64 mProgressTotal = -1;
+    bool mStartedUnattended = false; // the transfer began once the program was closing unattended
     QThread* mWorker = nullptr;
     bool mWorkerResult = false;
     bool mReusesConnections = false;

@@ -3,6 +3,8 @@
 // work runs on another thread. The work may end while it is asked: workEnded(), called where
 // the window learns of the end, closes the question as answered No, and the window then shows
 // what holds (its finish or its failure). Yes given after the end stops nothing.
+// While the program closes with nobody there (UnattendedClose), the question answers itself Yes,
+// also when that close began while it was on screen.
 //
 //   void Dialog::reject() { if (mStopQuestion.ask(this, title, tr("Stop ...?"))) stop(); }
 //   void Dialog::onWorkFinished() { mStopQuestion.workEnded(); ... }

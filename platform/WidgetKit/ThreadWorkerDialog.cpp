@@ -1,6 +1,7 @@
 #include "ThreadWorkerDialog.h"
 
 #include "LogUtils.h"
+#include "UnattendedClose.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -62,10 +63,15 @@ int ThreadWorkerDialog::exec(QMap<QString, QVariant>& args, const ThreadWorker::
     connect(&worker, &Thread::threadProgress, this, &ThreadWorkerDialog::onThreadProgress, Qt::QueuedConnection);
     connect(&worker, &QThread::finished, this, &ThreadWorkerDialog::onWorkerFinished, Qt::QueuedConnection);
     mRunning = true;
+    mWorker = &worker;
     worker.start();
+    // Asked to close before the loop began: the work stops at its first safe point.
+    if (UnattendedClose::isOn())
+        reject();
     QDialog::exec();
     // The loop ends only on the worker's end; wait also covers an outside quit of the loop.
     worker.wait();
+    mWorker = nullptr;
     mRunning = false;
     // Progress still queued when the loop ended is recorded all the same.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -88,8 +94,14 @@ void ThreadWorkerDialog::onWorkerFinished()
 
 void ThreadWorkerDialog::reject()
 {
-    if (!mRunning)
+    if (!mRunning) {
         QDialog::reject();
+        return;
+    }
+    if (UnattendedClose::isOn() && mWorker && !mWorker->isInterruptionRequested()) {
+        LOG_STREAM(1) << "\"" << windowTitle() << "\" stopped at its next safe point: the program closes";
+        mWorker->requestInterruption();
+    }
 }
 
 void ThreadWorkerDialog::closeEvent(QCloseEvent* event)

@@ -11,6 +11,10 @@
 // The main thread waits in the dialog's local event loop, so the progress texts are shown as
 // they come; the user cannot close the dialog while the function runs. The argument map is
 // shared by reference: the caller must not touch it until exec() returns.
+//
+// While the program closes with nobody there (UnattendedClose), the dialog's Cancel (reject, as
+// the close sends it) asks the worker to stop: the function reads isInterruptionRequested() at
+// its safe points and returns, leaving what it did as whole as it leaves it at its end.
 
 #include "Thread.h"
 
@@ -61,7 +65,7 @@ public:
     QStringList progressDetails() const { return mProgressDetails; }
 
 public slots:
-    // Ignored while the function runs.
+    // Ignored while the function runs, unless the program closes with nobody there.
     void reject() override;
 
 protected:
@@ -75,6 +79,7 @@ private:
     QLabel* mLabelText;
     QLabel* mLabelDetail;
     QProgressBar* mProgressBar;
+    ThreadWorker* mWorker = nullptr;
     bool mRunning = false;
     QStringList mProgressTexts;
     QStringList mProgressDetails;

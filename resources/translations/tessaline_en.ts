@@ -2624,6 +2624,10 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>Categories concerned: %1</source>
         <translation>Categories concerned: %1</translation>
     </message>
+    <message>
+        <source>The removal was stopped; nothing was changed.</source>
+        <translation>The removal was stopped; nothing was changed.</translation>
+    </message>
 </context>
 <context>
     <name>MarketLocalizerToolWidget</name>

@@ -7,18 +7,28 @@
 #include "LogUtils.h"
 #include "LongWork.h"
 #include "Project.h"
+#include "UnattendedClose.h"
 #include "WizardImportPrestashopDialog.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTextEdit>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,17 +46,79 @@ void onTerminate(int)
     errno = saved;
 }
 
-// The steps of an unattended close follow each other at this pace, so that the event loop of the
-// window closed by one step has returned before the next.
+// The steps of an unattended close follow each other at this pace. Each step schedules the next
+// before it closes anything, so that a window whose Cancel opens an event loop of its own (a
+// question, a wait for its work) does not hold the steps back: they go on inside that loop.
 const int UNATTENDED_STEP_MS = 50;
-// Windows still open after this (one that refused to close) have their event loops ended all
-// together, so that the program ends in time whatever is open.
+// Windows still open after this (one that refused to close, a work that did not stop) have their
+// event loops ended all together: the project is then closed as the main loop returns.
 const int UNATTENDED_UNWIND_MS = 3000;
-QElapsedTimer unattendedSince;
+// The last resort, outside the GUI thread: a program still there after this (a GUI thread blocked
+// in a wait that no event loop ends) logs what it was doing and ends at once with 0, within the
+// five seconds a session manager gives. The database keeps what was committed: SQLite's journal
+// makes a transaction left unfinished roll back at the next opening, as after a power cut.
+const int UNATTENDED_LAST_RESORT_MS = 4500;
+bool unwinding = false;
+// Depth of the steps running inside one another's event loops.
+int stepDepth = 0;
+// The windows already told to close (Cancel, Back): each is told once.
+QList<QPointer<QObject>> toldToClose;
+// What the GUI thread does, for the last resort's log line.
+std::atomic<const char*> closingStage{"closing the windows"};
 
 bool sessionProjectOpen()
 {
     return Project::instance() && Project::instance()->isOpen();
+}
+
+bool toldOnce(QObject* window)
+{
+    for (const QPointer<QObject>& told : qAsConst(toldToClose)) {
+        if (told == window)
+            return true;
+    }
+    toldToClose.append(window);
+    return false;
+}
+
+void startLastResort(const QByteArray& why)
+{
+    std::thread([why] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(UNATTENDED_LAST_RESORT_MS));
+        LOG_STREAM(1) << why << ": still " << closingStage.load() << " after " << UNATTENDED_LAST_RESORT_MS
+                      << " ms: the program ends now without closing the project; its database keeps what was "
+                         "committed, the rest is rolled back at the next opening";
+        ::_exit(0);
+    }).detach();
+}
+
+// The names of the fields of a dialog that the merchant edited (typed into), empty when none.
+QStringList editedFields(const QWidget* dialog)
+{
+    QStringList fields;
+    const auto add = [&fields](const QWidget* field) {
+        // A spin box's or a combo box's own line: named after its box.
+        const QWidget* named = field;
+        if (qobject_cast<const QAbstractSpinBox*>(field->parentWidget()) || qobject_cast<const QComboBox*>(field->parentWidget()))
+            named = field->parentWidget();
+        const QString name = named->objectName().isEmpty() ? QString::fromLatin1(named->metaObject()->className())
+                                                           : named->objectName();
+        if (!fields.contains(name))
+            fields << name;
+    };
+    for (const QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+        if (line->isModified())
+            add(line);
+    }
+    for (const QTextEdit* text : dialog->findChildren<QTextEdit*>()) {
+        if (text->document()->isModified())
+            add(text);
+    }
+    for (const QPlainTextEdit* text : dialog->findChildren<QPlainTextEdit*>()) {
+        if (text->document()->isModified())
+            add(text);
+    }
+    return fields;
 }
 
 } // namespace
@@ -83,8 +155,10 @@ void SessionEnd::install()
     }
     // However the event loop ends, the project is closed before the program does.
     connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+        closingStage = "closing the project";
         if (sessionProjectOpen())
             Project::instance()->closeProject();
+        closingStage = "ending the program";
     });
 }
 
@@ -136,43 +210,69 @@ void SessionEnd::closeUnattended(const char* why)
     }
     LOG_STREAM(1) << why << ": closing the project and quitting without asking";
     FrameMarketBaseDialog::setUnattended(true);
-    unattendedSince.start();
+    UnattendedClose::begin();
+    startLastResort(QByteArray(why));
+    QTimer::singleShot(UNATTENDED_UNWIND_MS, qApp, [] {
+        if (unwinding)
+            return;
+        unwinding = true;
+        closingStage = "ending the event loops of the windows still open";
+        LOG_STREAM(1) << "windows still open after " << UNATTENDED_UNWIND_MS << " ms: their event loops are ended";
+        QCoreApplication::exit(0);
+    });
     closeStep();
 }
 
 void SessionEnd::closeStep()
 {
-    const auto next = [] { QTimer::singleShot(UNATTENDED_STEP_MS, qApp, &SessionEnd::closeStep); };
-    // A project being opened (its check, its keyword index) is stopped first, left as it was.
+    if (unwinding)
+        return;
+    // The next step first: this one may enter an event loop that returns only much later.
+    QTimer::singleShot(UNATTENDED_STEP_MS, qApp, &SessionEnd::closeStep);
+    ++stepDepth;
+    const auto leave = qScopeGuard([] { --stepDepth; });
+    // A long work (a project's opening, a category removal) is stopped first; its box goes when
+    // it has stopped.
     if (LongWork::isRunning()) {
-        LongWork::requestStop();
-        unattendedSince.restart();
-        next();
+        if (!LongWork::stopRequested()) {
+            LOG_STREAM(1) << "the long work under way is asked to stop";
+            LongWork::requestStop();
+        }
         return;
     }
-    if (unattendedSince.hasExpired(UNATTENDED_UNWIND_MS)) {
-        LOG_STREAM(1) << "windows still open after " << UNATTENDED_UNWIND_MS << " ms: their event loops are ended";
-        QCoreApplication::exit(0);
-        return;
-    }
-    // Questions, file dialogs, wizards: closed as their Cancel does, the top one first.
+    // Questions, file dialogs, wizards: closed as their Cancel does, the top one first, each once.
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* wizard = qobject_cast<WizardImportPrestashopDialog*>(modal))
+        if (toldOnce(modal))
+            return;
+        if (auto* wizard = qobject_cast<WizardImportPrestashopDialog*>(modal)) {
             wizard->closeUnattended();
-        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            const QStringList edited = editedFields(dialog);
+            if (!edited.isEmpty()) {
+                const QString title = dialog->windowTitle();
+                LOG_STREAM(1) << dialog->metaObject()->className() << ": "
+                              << (title.isEmpty() ? QString() : QLatin1Char('"') + title + QStringLiteral("\" "))
+                              << "closed with its edits dropped (" << edited.join(QStringLiteral(", "))
+                              << "): nobody there to confirm them";
+            }
             dialog->reject();
-        else
+        } else {
             modal->close();
-        next();
+        }
         return;
     }
     // Then the frames over the dashboard, as their Back does, the top one first.
     FrameDialogMgr* frames = FrameDialogMgr::instance();
     if (frames->frames().size() > 1) {
-        frames->topFrame()->reject();
-        next();
+        if (!toldOnce(frames->topFrame()))
+            frames->topFrame()->reject();
         return;
     }
+    // The main window closes once every step inside another has returned.
+    if (stepDepth > 1)
+        return;
+    unwinding = true;
+    closingStage = "closing the project";
     QMainWindow* window = GuiObjectHandler::instance()->mainWindow();
     if (window && window->isVisible())
         window->close();

@@ -4,8 +4,13 @@
 // SIGTERM (what a logout or a shutdown sends) is an unattended close: nothing is asked and nothing
 // waits for an answer. The windows over the main window are closed as their Cancel does, the
 // frames are left as their Back does with the changes nobody confirmed dropped (the log names
-// each), then the project is closed cleanly and the program ends with 0. The signal handler only
-// writes a byte to a pipe, which the GUI thread reads.
+// each, in frames and dialogs), every work under way stops at its next safe point, then the
+// project is closed cleanly and the program ends with 0. The signal handler only writes a byte to
+// a pipe, which the GUI thread reads.
+//
+// Whatever runs, the program ends within five seconds: at 3 s the event loops still running are
+// ended (the project is then closed as the main loop returns), and at 4.5 s a thread of its own
+// ends the process with 0, logging what the GUI thread was still doing.
 //
 // The desktop session's end asks as Ctrl+Q does where the session manager allows a question; when
 // the merchant stays, the session's end is cancelled. Where it allows none, the close is unattended.

@@ -86,6 +86,11 @@ void ManagementCategoriesDialog::refreshLangs()
 void ManagementCategoriesDialog::accept()
 {
     if (!mTree->saveCategoriesInDB()) {
+        if (mTree->saveStopped()) {
+            MessageBoxDravo::information(this, QString(), tr("The removal was stopped; nothing was changed."),
+                                         QMessageBox::Ok);
+            return;
+        }
         const QStringList failures = mTree->saveFailures();
         QString text = tr("The categories could not be saved; nothing was changed.");
         if (!failures.isEmpty())

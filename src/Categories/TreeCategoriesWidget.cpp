@@ -11,6 +11,7 @@
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalDatabaseGuiThread.h"
+#include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "LongWork.h"
 #include "MessageBoxDravo.h"
@@ -491,6 +492,7 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
 {
     closeEditor();
     mSaveFailures.clear();
+    mSaveStopped = false;
     if (!mDatabase)
         return false;
     // The documents as they were, for a save that is rolled back: new ones keep no SQL id.
@@ -542,9 +544,13 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
     QVector<long long> movedIds;
     const LocalSqlDatabase* database = mDatabase;
     const QThread* caller = QThread::currentThread();
+    bool stopped = false;
     const auto work = [&](const LongWork::Progress& progress) {
         bool committed = false;
         {
+            // A Stop ends the statement under way; the transaction is then rolled back whole.
+            const QSqlDatabase connection = database->database();
+            SqliteQueryMultiThread::stopWithLongWork(connection, true);
             TransactionSqlToken token(database);
             QVector<bool> saved(nodes.size(), false);
             for (int i = 0; i < nodes.size(); ++i) {
@@ -564,19 +570,21 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
             const int afterMove = 2;
             const auto step = [&progress, afterMove](long long done, long long total) { progress(done, total + afterMove); };
             bool productsKept = true;
-            if (failures.isEmpty() && !removed.isEmpty()) {
+            if (failures.isEmpty() && !removed.isEmpty() && !LongWork::stopRequested()) {
                 Errorable error;
                 if (!CategoryProducts(database).keepProductsCategorised(removed, parents, order, &productsMoved, &error,
                                                                         step, &movedIds,
                                                                         GlobalNexaDBEventDispatcher::NOTICED_ROWS_MAX)) {
-                    LOG_STREAM(2) << "can't move the products of the removed categories: " << error.errorMessage();
-                    for (const DocumentCategory& category : qAsConst(removedCategories))
-                        failures << category.localizedName();
                     productsKept = false;
+                    if (!LongWork::stopRequested()) {
+                        LOG_STREAM(2) << "can't move the products of the removed categories: " << error.errorMessage();
+                        for (const DocumentCategory& category : qAsConst(removedCategories))
+                            failures << category.localizedName();
+                    }
                 }
             }
             for (DocumentCategory category : qAsConst(removedCategories)) {
-                if (!productsKept)
+                if (!productsKept || LongWork::stopRequested())
                     break;
                 if (!category.removeAndMarkAsTrashed()) {
                     LOG_STREAM(2) << "can't remove doc category !";
@@ -585,7 +593,10 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
             }
             if (productsKept)
                 step(CategoryProducts::MOVE_STEPS + 1, CategoryProducts::MOVE_STEPS);
-            committed = failures.isEmpty() && token.commit();
+            // Stopped at any point before the commit: nothing of it stays.
+            stopped = LongWork::stopRequested();
+            committed = !stopped && failures.isEmpty() && token.commit();
+            SqliteQueryMultiThread::stopWithLongWork(connection, false);
         }
         // A worker's own connection: its statements finalized, then closed.
         if (QThread::currentThread() != caller) {
@@ -603,10 +614,14 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
         ? work(LongWork::Progress([](long long, long long) {}))
         : LongWork::run(tr("Removing categories"),
                         tr("The products of the removed categories are moved to the categories that stay..."), work);
-    if (!removed.isEmpty())
+    if (!removed.isEmpty() && committed)
         LOG_STREAM(1) << removed.size() << " categories removed, " << productsMoved << " products moved in "
                       << QString::number(timer.elapsed()) << " ms";
     mSaveFailures = failures;
+    mSaveStopped = stopped && !committed;
+    if (mSaveStopped)
+        LOG_STREAM(1) << "the removal of " << removed.size() << " categories was stopped after "
+                      << QString::number(timer.elapsed()) << " ms: rolled back, nothing moved";
     if (!committed) {
         for (const auto& entry : qAsConst(before))
             entry.first->document() = entry.second;

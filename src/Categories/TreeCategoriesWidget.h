@@ -81,9 +81,11 @@ public:
     // Writes the tree in one transaction: every category saved (parents before children),
     // the categories no longer shown removed. On a failure nothing is written, the tree keeps
     // its edits and saveFailures() names the categories concerned (none when the commit
-    // itself failed).
+    // itself failed). The work's Stop (or the program's close) rolls it back the same way, and
+    // saveStopped() then says so.
     bool saveCategoriesInDB();
     QStringList saveFailures() const { return mSaveFailures; }
+    bool saveStopped() const { return mSaveStopped; }
 
 signals:
     void selectionChanged(int count);
@@ -141,6 +143,7 @@ private:
     bool mModified = false;
     bool mLoaded = false;
     QStringList mSaveFailures;
+    bool mSaveStopped = false;
     // The stored categories removed from the tree since the last refresh or save.
     QSet<long long> mRemovedIds;
 };

@@ -15,6 +15,7 @@
 #include "ServerSettings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,6 +84,18 @@ public:
     static bool phpIsAnotherUser() { return geteuid() == 0; }
 
     QString root() const { return mServers.root(); }
+    // The files the import's scripts left on the host, under their folder.
+    QStringList importScripts() const
+    {
+        QStringList files;
+        QDirIterator found(root() + QStringLiteral("/tm_api"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (found.hasNext()) {
+            const QString path = found.next();
+            if (!path.endsWith(QLatin1String("/.keep")))
+                files << path;
+        }
+        return files;
+    }
     QString url(const QString& path) const { return mServers.url(path); }
     ShopServerFixture& servers() { return mServers; }
     const ServerSettings& settings() const { return mSettings; }

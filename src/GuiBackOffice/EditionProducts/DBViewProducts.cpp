@@ -375,6 +375,11 @@ void DBViewProducts::staticRunTaskDuplicationProcess(const LocalSqlDatabase* dat
 
     QStringList failed;
     for (int i = 0; i < ids.size(); ++i) {
+        // Between two copies, each whole: the copies made stay.
+        if (thread && thread->isInterruptionRequested()) {
+            LOG_STREAM(1) << "duplication stopped after " << i << " of " << ids.size() << " products";
+            break;
+        }
         DocumentID copy;
         if (duplicator.duplicateDoc(ids.at(i), copy)) {
             if (thread)

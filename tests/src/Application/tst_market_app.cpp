@@ -4,6 +4,7 @@
 #include "tst_dialog_sizes.h"
 #include "tst_developer_menu.h"
 #include "tst_first_look.h"
+#include "tst_forced_close.h"
 #include "tst_long_open.h"
 #include "tst_project_manager.h"
 #include "tst_quit_after_browsing.h"
@@ -425,7 +426,7 @@ int main(int argc, char** argv)
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync,
                     TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup, TestQuitAfterBrowsing, TestLongOpen,
-                    TestQuitUnsaved>(argc, argv);
+                    TestQuitUnsaved, TestForcedClose>(argc, argv);
 }
 
 #include "tst_market_app.moc"

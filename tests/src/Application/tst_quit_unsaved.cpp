@@ -11,11 +11,11 @@
 #include "DanglingRows.h"
 #include "MerchantAtXServer.h"
 #include "PrivateXServer.h"
+#include "ProgramEnd.h"
 #include "ProgramEnvironment.h"
 #include "ShopProducts.h"
 #include "XSessionManager.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -95,24 +95,11 @@ public:
 
     long long productId() const { return mProductId; }
     QString logFile() const { return mDir.filePath(QStringLiteral("tessaline.log")); }
-    QString log() const
-    {
-        QFile file(logFile());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString log() const { return readProgramLog(logFile()); }
 
     // Whether the program closed the project's database cleanly: no journal beside it, and its
     // state kept for the next opening, which then does not read it whole.
-    bool closedCleanly() const
-    {
-        const QString database = QFileInfo(mProject + QStringLiteral("local.sqlite")).absoluteFilePath();
-        for (const QString& side : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
-            if (QFileInfo(database + side).size() > 0)
-                return false;
-        }
-        const QByteArray key = QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha1).toHex();
-        return QFile::exists(mDir.filePath(QStringLiteral("cache/nexadb-checked/")) + QString::fromLatin1(key));
-    }
+    bool closedCleanly() const { return projectClosedCleanly(mProject, mDir.filePath(QStringLiteral("cache"))); }
 
     // The product's stored name, read with the project opened here; checks that no row points at a
     // missing row.

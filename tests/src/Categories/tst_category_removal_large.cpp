@@ -2,7 +2,7 @@
 // work shown as the program shows it: the window stays painted (no gap of the GUI thread's
 // timer beyond 0.2 s), the move and the removal are one transaction (a removal refused at its
 // end leaves every product where it was), and afterwards every product has a category, its
-// move in the change log.
+// move in the change log. Its box's Stop rolls the removal back and says so.
 #include "CategoryRemoval.h"
 #include "DanglingRows.h"
 #include "GuiStall.h"
@@ -20,6 +20,7 @@
 #include "SystemTables.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QTemporaryDir>
@@ -56,10 +57,19 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    void stopLeavesEverythingAsItWas();
     void manyProductsMovedInOneTransaction();
 
 private:
     QTemporaryDir mDir;
+    // The categories, the bulk's first product, and what the checks read.
+    long long mMusic = -1;
+    long long mSoftware = -1;
+    long long mRoot = -1;
+    QString mBulk;
+    QString mLogged;
+    QString mInRoot;
+    QString mInMusic;
 };
 
 void TestCategoryRemovalLarge::initTestCase()
@@ -71,18 +81,6 @@ void TestCategoryRemovalLarge::initTestCase()
     useTestFolders(mDir.path());
     MarketDatabaseModel::initSettingsNexaDBForShop();
     LongWorkProgress::install();
-}
-
-void TestCategoryRemovalLarge::cleanupTestCase()
-{
-    LongWork::setRunner(nullptr);
-    if (largeDb())
-        verifyNoDanglingRows();
-    ProjectShop::instance()->closeProject();
-}
-
-void TestCategoryRemovalLarge::manyProductsMovedInOneTransaction()
-{
 #ifdef TM_DEMO_PROJECTS_DIR
     const QString folder = mDir.filePath(QStringLiteral("large"));
     QVERIFY(FileUtils::copyDir(QStringLiteral(TM_DEMO_PROJECTS_DIR "/demo_numeric_products"), folder));
@@ -133,14 +131,101 @@ void TestCategoryRemovalLarge::manyProductsMovedInOneTransaction()
         }
         QVERIFY(query.exec(QStringLiteral("COMMIT")));
     }
-    const QString bulk = QStringLiteral("(SELECT %1 FROM %2 WHERE %1 >= %3)").arg(id, products->sqlName()).arg(firstNew);
-    const QString logged = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3' AND %4 IN ")
+    mMusic = music;
+    mSoftware = software;
+    mRoot = root;
+    mBulk = QStringLiteral("(SELECT %1 FROM %2 WHERE %1 >= %3)").arg(id, products->sqlName()).arg(firstNew);
+    const QString bulk = mBulk;
+    mLogged = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3' AND %4 IN ")
                                .arg(log, logTable, products->name(), logRow)
         + bulk;
-    const QString inRoot = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 IN %5")
+    mInRoot = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 IN %5")
                                .arg(links->sqlName(), linkCategory)
                                .arg(root)
                                .arg(linkProduct, bulk);
+
+    mInMusic = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 IN ").arg(products->sqlName(), defaultCategory).arg(music).arg(id) + bulk;
+#endif
+}
+
+void TestCategoryRemovalLarge::cleanupTestCase()
+{
+    LongWork::setRunner(nullptr);
+    if (largeDb())
+        verifyNoDanglingRows();
+    ProjectShop::instance()->closeProject();
+}
+
+// Stop pressed while the removal waits for the file (another writer holds it): the removal is
+// rolled back whole, nothing is moved or logged, the category stays, and the message says so.
+void TestCategoryRemovalLarge::stopLeavesEverythingAsItWas()
+{
+#ifdef TM_DEMO_PROJECTS_DIR
+    const QString changeLogSize = QStringLiteral("SELECT COUNT(*) FROM %1")
+                                      .arg(largeDb()->base_modele()->getTable(TableChangeLog::TABLE_NAME)->sqlName());
+    const long long logged = countOf(changeLogSize);
+    QSqlQuery writer(largeDb()->database());
+    QVERIFY(writer.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    bool pressed = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QElapsedTimer held;
+    held.start();
+    connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* stop = widget->findChild<QPushButton*>(QStringLiteral("longWorkStop"));
+            if (!pressed && stop && stop->isVisible() && stop->isEnabled()) {
+                merchantClick(stop, Qt::LeftButton);
+                pressed = true;
+            }
+        }
+        // The writer lets go once Stop is pressed (or, failing that, before the removal would give up).
+        if ((pressed || held.elapsed() > 8000) && writer.isActive()) {
+            writer.exec(QStringLiteral("COMMIT"));
+            writer.finish();
+            watch.stop();
+        }
+    });
+    watch.start();
+    QStringList messages;
+    const CategoryRemovalRun run = removeCategoriesAsMerchant({mMusic}, Qt::Key_Y, &messages);
+    watch.stop();
+    if (writer.isActive())
+        writer.exec(QStringLiteral("COMMIT"));
+    QVERIFY2(run.problem.isEmpty(), qPrintable(run.problem));
+    QVERIFY2(pressed, "the removal's box with its Stop did not show");
+    QCOMPARE(run.result, int(QDialog::Rejected));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("stopped")), qPrintable(messages.first()));
+    QCOMPARE(countOf(mInMusic), qint64(LARGE_CATEGORY));
+    QCOMPARE(countOf(changeLogSize), logged);
+    QCOMPARE(countOf(mInRoot), 0);
+    DocumentCategory category(largeDb(), -1);
+    QVERIFY(category.load(mMusic));
+#endif
+}
+
+void TestCategoryRemovalLarge::manyProductsMovedInOneTransaction()
+{
+#ifdef TM_DEMO_PROJECTS_DIR
+    const LocalSqlDatabase* database = largeDb();
+    const TableProduct* products = productTableOf(database);
+    const TableRelation* links = categoryLinkTableOf(database);
+    const long long music = mMusic;
+    const long long software = mSoftware;
+    const long long root = mRoot;
+    const auto column = [](const Table* table, const QString& name) { return table->getField(name)->sqlName(); };
+    const QString id = products->fieldId()->sqlName();
+    const QString defaultCategory = products->fieldDefaultCategory()->sqlName();
+    const QString linkProduct = links->fieldLinkTable(products)->sqlName();
+    const QString linkCategory = links->fieldLinkTable(database->base_modele()->getNsTable(TableCategory::TABLE_NAME))->sqlName();
+    const Table* changeLog = database->base_modele()->getTable(TableChangeLog::TABLE_NAME);
+    const QString log = changeLog->sqlName();
+    const QString logTable = column(changeLog, TableChangeLog::F_TABLE);
+    const QString logRow = column(changeLog, TableChangeLog::F_ROW_ID);
+    const QString bulk = mBulk;
+    const QString logged = mLogged;
+    const QString inRoot = mInRoot;
 
     // Refused at its very end (the category's own row), the whole removal is undone.
     QSqlQuery trigger(database->database());

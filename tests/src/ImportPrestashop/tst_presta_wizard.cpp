@@ -7,6 +7,7 @@
 #include "MissingPart.h"
 #include "ModalWidgets.h"
 #include "PrestaHostFixture.h"
+#include "PrestaWizardCourse.h"
 #include "QuestionReplies.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
@@ -30,10 +31,8 @@
 #include "WizardSlideError.h"
 #include "WizardSlideProgress.h"
 
-#include <QAtomicInt>
 #include <QBuffer>
 #include <QDialogButtonBox>
-#include <QDirIterator>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +41,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSemaphore>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -77,12 +75,6 @@ void typeInField(QWidget* dialog, const QString& name, const QString& text)
     QTest::keyClicks(focused, text);
 }
 
-void clickRow(QListWidget* list, int row)
-{
-    QVERIFY(list && row < list->count());
-    merchantClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
 // Answers the next question box with `answer`; `asked` receives its text.
 void answerNextQuestion(QMessageBox::StandardButton answer, QString* asked)
 {
@@ -92,32 +84,6 @@ void answerNextQuestion(QMessageBox::StandardButton answer, QString* asked)
         merchantClick(box->button(answer));
     });
 }
-
-// Holds the import thread at its first row by row progress text, until released or asked to
-// stop: the test then acts while the import is surely running.
-struct ImportGate
-{
-    QSemaphore release;
-    QAtomicInt held;
-    QAtomicInt passed;
-
-    static std::shared_ptr<ImportGate> on(ThreadImportPresta* worker)
-    {
-        auto gate = std::make_shared<ImportGate>();
-        QObject::connect(
-            worker, &Thread::threadProgress, worker,
-            [gate, worker](const QString&, const QString& detail) {
-                if (gate->passed.loadAcquire() || !detail.contains(QLatin1Char('/')))
-                    return;
-                gate->held.storeRelease(1);
-                while (!gate->release.tryAcquire(1, 20) && !worker->isInterruptionRequested()) {
-                }
-                gate->passed.storeRelease(1);
-            },
-            Qt::DirectConnection);
-        return gate;
-    }
-};
 
 } // namespace
 
@@ -224,14 +190,7 @@ int TestPrestaWizard::importedCount(const QString& tableName) const
 
 QStringList TestPrestaWizard::scriptsOnHost() const
 {
-    QStringList files;
-    QDirIterator found(mHost.root() + QStringLiteral("/tm_api"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        const QString path = found.next();
-        if (!path.endsWith(QLatin1String("/.keep")))
-            files << path;
-    }
-    return files;
+    return mHost.importScripts();
 }
 
 // Slide 0 on an empty wallet: it says how to add a connection; closing asks nothing.
@@ -485,15 +444,7 @@ bool TestPrestaWizard::discover(WizardImportPrestashopDialog& wizard)
 
 void TestPrestaWizard::chooseConnection(WizardImportPrestashopDialog& wizard)
 {
-    onNextModal<ConnexionWalletDialog>([this](ConnexionWalletDialog* wallet) {
-        const ModalInHand hand(wallet);
-        auto* list = wallet->findChild<QListWidget*>(QStringLiteral("connexions"));
-        const QList<QListWidgetItem*> items = list->findItems(mConnexionName, Qt::MatchStartsWith);
-        QVERIFY(!items.isEmpty());
-        clickRow(list, list->row(items.first()));
-        merchantClick(wallet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-    });
-    merchantClick(wizard.findChild<QPushButton*>(QStringLiteral("bt_choose_cloud")));
+    chooseWalletConnection(wizard, mConnexionName);
 }
 
 std::shared_ptr<ImportGate> TestPrestaWizard::startImport(WizardImportPrestashopDialog& wizard)
