@@ -5,6 +5,7 @@
 #include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "LongWork.h"
+#include "LongWorkBox.h"
 #include "LongWorkProgress.h"
 #include "NetSqlDatabase.h"
 #include "Project.h"
@@ -87,16 +88,6 @@ bool copyProjectFolder(const QString& from, const QString& to)
             return false;
     }
     return true;
-}
-
-// The long work's box on screen, if any.
-QWidget* shownLongWorkBox()
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget->objectName() == QLatin1String("longWorkBox") && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
 }
 
 // The colours of an area of a widget as the window system shows its window (its painted pixels).
