@@ -2393,6 +2393,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>The building of the keyword search index was stopped.</source>
         <translation>The building of the keyword search index was stopped.</translation>
     </message>
+    <message>
+        <source>Closing the project</source>
+        <translation>Closing the project</translation>
+    </message>
+    <message>
+        <source>Writing the last changes into the database file...</source>
+        <translation>Writing the last changes into the database file...</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>
