@@ -89,8 +89,8 @@ QByteArray fileState(const QString& filePath)
 
 const int KEPT_CLEAN_STATES = 100;
 
-// A -wal at least this large at a close is written into the file on a worker first: the last
-// connection's close writes what is left of it on the closing thread.
+// A -wal at least this large at a close is written into the file and emptied on a worker first:
+// the last connection's close writes what is left of it, and removes it, on the closing thread.
 const qint64 CHECKPOINT_ON_A_WORKER_BYTES = 4 * 1024 * 1024;
 
 // Where the state of a file checked and cleanly closed is kept: the user's cache, never the
@@ -672,12 +672,15 @@ void LocalSqlDatabase::checkpointOnAWorker() const
     const QThread* caller = QThread::currentThread();
     QElapsedTimer timer;
     timer.start();
-    // Passive: the pages a reader still needs are left to the close, which waits for no reader.
+    // Truncated too: a large -wal's removal by the last connection's close took the closing thread
+    // a tenth of a second. The lists' readers are gone by now; one left is waited for a second at
+    // most, and what it still needs is left to the close.
     LongWork::run(tr("Closing the project"), tr("Writing the last changes into the database file..."),
                   [this, caller](const LongWork::Progress&) {
                       {
                           QSqlQuery query(database());
-                          if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+                          if (!query.exec(QStringLiteral("PRAGMA busy_timeout = 1000"))
+                              || !query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
                               LOG_STREAM(2) << "checkpoint before the close of " << mFilePath << ": "
                                             << query.lastError().text();
                       }
