@@ -226,6 +226,28 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
     return met;
 }
 
+// Makes the project of `count` rows in `folder` with `fill`, unless a complete one is kept there
+// from an earlier run; false when it can't be made.
+inline bool keepProject(const QString& folder, int count, const std::function<bool(ProjectShop*, int)>& fill)
+{
+    const QString marker = QDir(folder).filePath(QStringLiteral(".complete"));
+    if (count <= 0)
+        return false;
+    if (QFileInfo::exists(marker))
+        return true;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    ProjectShop* project = ProjectShop::instance();
+    if (!project->openProject(folder, true, nullptr)) {
+        std::fprintf(stderr, "cannot create the project: %s\n", qPrintable(project->errorMessage()));
+        return false;
+    }
+    const bool made = fill(project, count);
+    project->closeProject();
+    QFile complete(marker);
+    return made && complete.open(QIODevice::WriteOnly);
+}
+
 // A benchmark's list sorted alone on a project kept between runs: "--sort-pages FOLDER COUNT"
 // makes a project of COUNT rows in FOLDER/shop with `fill` unless it is there (a marker written
 // once it is filled), then runs this program again as "--sort-measure FOLDER/shop", where
@@ -248,23 +270,8 @@ inline int runSortModes(int argc, char** argv, const std::function<bool(ProjectS
     const QString folder = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("shop/"));
     const int count = QString::fromLocal8Bit(argv[3]).toInt();
     startProgramAfterApplication(QDir(folder).filePath(QStringLiteral("../program")));
-    const QString marker = QDir(folder).filePath(QStringLiteral(".complete"));
-    if (count <= 0)
+    if (!keepProject(folder, count, fill))
         return 1;
-    if (!QFileInfo::exists(marker)) {
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        ProjectShop* project = ProjectShop::instance();
-        if (!project->openProject(folder, true, nullptr)) {
-            std::fprintf(stderr, "cannot create the project: %s\n", qPrintable(project->errorMessage()));
-            return 1;
-        }
-        const bool made = fill(project, count);
-        project->closeProject();
-        QFile complete(marker);
-        if (!made || !complete.open(QIODevice::WriteOnly))
-            return 1;
-    }
     std::fflush(stdout);
     QProcess measuring;
     measuring.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -42,7 +42,8 @@
 // and --cold-replay FOLDER LANGUAGE_ID FILE, after one --cold-capture FOLDER LANGUAGE_ID FILE,
 // which writes the list's statements to FILE). The list sorted by each column alone:
 // bench_product_list --sort-pages FOLDER COUNT, on a project of COUNT products kept in FOLDER
-// (made there the first time, reused after).
+// (made there the first time, reused after). A large removal (a tenth of the catalogue) and the
+// close after it: bench_product_list --removal FOLDER COUNT, on a copy of that project.
 #include "AdvancedSearchPropertiesProducts.h"
 #include "DBView.h"
 #include "DBViewModel.h"
@@ -55,6 +56,8 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangRecord.h"
 #include "LocalSqlDatabase.h"
+#include "GuiStall.h"
+#include "LongWorkProgress.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
@@ -86,9 +89,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
+#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -578,18 +584,26 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
 
 } // namespace
 
+// Whether the program opened its project (said when not); its first language is then the list's.
+bool openedInItsLanguage(const ProgramMainWindow& program)
+{
+    if (!program.opened()) {
+        std::fprintf(stderr, "cannot open the project: %s\n", qPrintable(ProjectShop::instance()->errorMessage()));
+        return false;
+    }
+    ProjectShop::instance()->loadLangObjects();
+    if (!ProjectShop::instance()->langIds().isEmpty())
+        GlobalNexaDBEventDispatcher::setCurrentIdLang(ProjectShop::instance()->langIds().first());
+    return true;
+}
+
 // The products list of the project in `folder` sorted by each column, in a new program's main
 // window.
 int measureSorts(const QString& folder)
 {
     ProgramMainWindow program(folder);
-    if (!program.opened()) {
-        std::fprintf(stderr, "cannot open the project: %s\n", qPrintable(ProjectShop::instance()->errorMessage()));
+    if (!openedInItsLanguage(program))
         return 1;
-    }
-    ProjectShop::instance()->loadLangObjects();
-    if (!ProjectShop::instance()->langIds().isEmpty())
-        GlobalNexaDBEventDispatcher::setCurrentIdLang(ProjectShop::instance()->langIds().first());
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
     bool met = false;
     {
@@ -601,8 +615,131 @@ int measureSorts(const QString& folder)
     return met ? 0 : 2;
 }
 
+// A large removal in a new program's main window, on a copy of the project kept in `kept` (its
+// first opening checks the copy): a keyword search that finds a tenth of the catalogue, all
+// selected, removed (as Yes to the question does) while the removal's box shows how far it is;
+// then the project closed. The longest gap of the GUI thread's event loop (wall) for each.
+int measureRemoval(const QString& kept)
+{
+    const QString copy = QDir(kept).filePath(QStringLiteral("../removal/"));
+    QDir(copy).removeRecursively();
+    QDir().mkpath(copy);
+    for (const QFileInfo& file : QDir(kept).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!QFile::copy(file.filePath(), QDir(copy).filePath(file.fileName()))) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(file.filePath()));
+            return 1;
+        }
+    }
+    const auto removeCopy = qScopeGuard([copy] { QDir(copy).removeRecursively(); });
+    QDir().mkpath(QDir(copy).filePath(QStringLiteral("resources")));
+    // The seed writes no unique ids, which a removal's change log needs: given here, once.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("unids"));
+        db.setDatabaseName(QDir(copy).filePath(QStringLiteral("local.sqlite")));
+        QStringList updates;
+        QSqlQuery query(db);
+        if (db.open() && query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            QStringList tables;
+            while (query.next())
+                tables << query.value(0).toString();
+            for (const QString& table : qAsConst(tables)) {
+                if (!query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+                    continue;
+                while (query.next()) {
+                    const QString column = query.value(1).toString();
+                    if (column.endsWith(QLatin1String("reserved_unid")))
+                        updates << QStringLiteral("UPDATE \"%1\" SET %2 = 'bench-%1-' || rowid WHERE %2 IS NULL OR %2 = ''")
+                                       .arg(table, column);
+                }
+            }
+        }
+        bool given = db.isOpen() && query.exec(QStringLiteral("BEGIN"));
+        for (const QString& update : qAsConst(updates))
+            given = given && query.exec(update);
+        given = given && query.exec(QStringLiteral("COMMIT"));
+        query.finish();
+        db.close();
+        if (!given) {
+            std::fprintf(stderr, "cannot give the rows unique ids: %s\n", qPrintable(query.lastError().text()));
+            return 1;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("unids"));
+    // The program shows long work off the GUI thread.
+    LongWorkProgress::install();
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    bool met = false;
+    {
+        ProgramMainWindow program(copy);
+        if (!openedInItsLanguage(program))
+            return 1;
+        const LocalSqlDatabase* database = ProjectShop::instance()->activeLocalDB();
+        // The list goes before the close, as the main window's pages go.
+        {
+            ListWindow list(program.newPage());
+            DBViewProducts* view = list.view;
+            DBViewModel* model = view->dbView()->model();
+            const int all = model->totalRowCount();
+            const QString tenth = QStringLiteral("Product 1");
+            view->setSearchText(tenth);
+            waitForPaint(*view, list.counter);
+            processEventsUntil([model]() { return !model->isReading(); });
+            QTest::keyClick(view->dbView()->tableView(), Qt::Key_A, Qt::ControlModifier);
+            const int found = model->totalRowCount();
+            processEventsUntil([view, found]() { return view->dbView()->selectedCount() == found; });
+            const QList<DocumentID> removed = view->dbView()->selectedDocIds();
+            GuiStall stall;
+            QElapsedTimer timer;
+            stall.start();
+            timer.start();
+            // A failure is said in a box: printed and closed.
+            QTimer dismiss;
+            QObject::connect(&dismiss, &QTimer::timeout, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    std::fprintf(stderr, "%s\n", qPrintable(box->text()));
+                    box->reject();
+                }
+            });
+            dismiss.start(500);
+            view->NexaDBView::removeSelectedDocuments();
+            dismiss.stop();
+            processEventsUntil([model]() { return !model->isReading(); });
+            waitForPaint(*view, list.counter);
+            stall.stop();
+            const double removalMs = timer.nsecsElapsed() / 1e6;
+            QStringList rowIds;
+            for (const DocumentID& id : removed)
+                rowIds << QString::number(FullTextIndexerRequester::rowIdOf(id.type(), id.sqlId()));
+            QSqlQuery query(database->database());
+            const bool counted = query.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE rowid IN (%2)")
+                                                .arg(FullTextIndexerRequester::TABLE_NAME, rowIds.join(QLatin1Char(','))))
+                && query.next();
+            const int leftInIndex = counted ? query.value(0).toInt() : -1;
+            query.finish();
+            std::printf("%-28s %8.0f ms   \"%s\": %d of %d products, %d listed after, %d left in the keyword index; "
+                        "longest GUI gap %.0f ms\n",
+                        "large removal", removalMs, qPrintable(tenth), int(removed.size()), all, model->totalRowCount(),
+                        leftInIndex, stall.longestMs());
+            met = leftInIndex == 0 && stall.longestMs() < STALL_TARGET_MS;
+        }
+        GuiStall stall;
+        QElapsedTimer timer;
+        stall.start();
+        timer.start();
+        ProjectShop::instance()->closeProject();
+        stall.stop();
+        std::printf("%-28s %8.0f ms   longest GUI gap %.0f ms\n", "then close the project",
+                    timer.nsecsElapsed() / 1e6, stall.longestMs());
+    }
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    std::printf("targets: a large removal's longest GUI gap < %.0f ms (wall), the keyword index in step %s\n",
+                STALL_TARGET_MS, met ? "met" : "MISSED");
+    return met ? 0 : 2;
+}
+
 const char* const USAGE = "usage: bench_product_list [COUNT [ROUNDS]]\n"
                           "       bench_product_list --sort-pages FOLDER COUNT\n"
+                          "       bench_product_list --removal FOLDER COUNT\n"
                           "       bench_product_list --cold|--cold-capture|--cold-replay FOLDER LANGUAGE_ID FILE\n";
 
 int main(int argc, char** argv)
@@ -622,6 +759,16 @@ int main(int argc, char** argv)
         if (qstrcmp(argv[1], "--cold-replay") == 0)
             return coldReplay(folder, lang, statementsFile);
         return coldFirstScreen(folder, lang, statementsFile, qstrcmp(argv[1], "--cold-capture") == 0);
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--removal") == 0) {
+        const QString kept = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("shop/"));
+        startProgramAfterApplication(QDir(kept).filePath(QStringLiteral("../program")));
+        const bool made = keepProject(kept, positiveNumber(argv[3]), [](ProjectShop* project, int count) {
+            QList<long long> langs;
+            QList<long long> topCategories;
+            return seedProject(project, count, langs, topCategories);
+        });
+        return made ? measureRemoval(kept) : 1;
     }
     const int sorted = runSortModes(
         argc, argv,

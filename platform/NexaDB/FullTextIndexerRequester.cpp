@@ -729,15 +729,22 @@ void FullTextIndexerRequester::setPendingText(SqlSession* session, DocumentID::T
     entry.text = parts.join(SEPARATOR);
 }
 
-bool FullTextIndexerRequester::flushPending(SqlSession* session, Errorable* error)
+bool FullTextIndexerRequester::flushPending(SqlSession* session, Errorable* error, const ProgressHandler& progress)
 {
     if (session->fullTextPending.isEmpty())
         return true;
     // Kept pending until every row is written: a failure leaves them all to rewrite.
+    const long long total = session->fullTextPending.size();
+    long long done = 0;
     for (const SqlSession::PendingFullText& entry : qAsConst(session->fullTextPending)) {
+        if (progress)
+            progress(done, total);
         if (!rewriteDocument(session, entry, error))
             return false;
+        ++done;
     }
+    if (progress)
+        progress(total, total);
     QVector<SqlSession::PendingFullText> written;
     written.swap(session->fullTextPending);
     session->fullTextPendingByRow.clear();

@@ -110,8 +110,9 @@ public:
     // Rewrites the index rows of the pending documents in the current transaction. When that
     // is nested, a rollback of it or of an enclosing token makes them pending again. Run by
     // TransactionSqlToken before its outermost commit (and between nested saves when many are
-    // pending), and before a keyword search (ensureIndex).
-    static bool flushPending(SqlSession* session, Errorable* error);
+    // pending), and before a keyword search (ensureIndex); a long work runs it itself before its
+    // commit, told of the documents rewritten and in all (`progress`, when given).
+    static bool flushPending(SqlSession* session, Errorable* error, const ProgressHandler& progress = ProgressHandler());
     // After a token's rollback: an outermost one drops the pending documents (their rows and
     // index rows are both as before), a nested one keeps them pending, read back from the
     // database (a text given may describe rows now undone).

@@ -89,6 +89,10 @@ QByteArray fileState(const QString& filePath)
 
 const int KEPT_CLEAN_STATES = 100;
 
+// A -wal at least this large at a close is written into the file and emptied on a worker first:
+// the last connection's close writes what is left of it, and removes it, on the closing thread.
+const qint64 CHECKPOINT_ON_A_WORKER_BYTES = 4 * 1024 * 1024;
+
 // Where the state of a file checked and cleanly closed is kept: the user's cache, never the
 // project's folder.
 QString checkedStatePath(const QString& filePath)
@@ -180,7 +184,7 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
         QElapsedTimer timer;
         timer.start();
         const bool sound = LongWork::run(tr("Opening the project"), text, [this, error](const LongWork::Progress&) {
-            return checkIntegrity(error);
+            return checkIntegrity(error) && useWalJournal(error);
         });
         if (LongWork::stopRequested()) {
             LOG_STREAM(1) << "database " << mFilePath << " not closed cleanly here: its check stopped after "
@@ -268,6 +272,38 @@ bool LocalSqlDatabase::applyLeftWal(Errorable* error) const
     QSqlDatabase::removeDatabase(name);
     if (problem.isEmpty())
         return true;
+    report(error, ERROR_SQL, tr("The database %1 can't be opened: %2").arg(QDir::toNativeSeparators(mFilePath), problem));
+    return false;
+}
+
+bool LocalSqlDatabase::useWalJournal(Errorable* error) const
+{
+    // The header's file format versions: 2 for WAL, 1 for a rollback journal.
+    QFile file(mFilePath);
+    if (file.open(QIODevice::ReadOnly) && file.read(20).mid(18) == QByteArray("\x02\x02", 2))
+        return true;
+    file.close();
+    const QString name = mConnectionPrefix + QStringLiteral("_journal");
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(mFilePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteQueryMultiThread::BUSY_TIMEOUT_MS));
+        QSqlQuery query(db);
+        if (!db.open())
+            problem = db.lastError().text();
+        else if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.next())
+            problem = query.lastError().text();
+        else if (query.value(0).toString().toLower() != QLatin1String("wal"))
+            problem = QStringLiteral("WAL journal mode refused");
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (problem.isEmpty()) {
+        LOG_STREAM(1) << "database " << mFilePath << " put in WAL journal mode";
+        return true;
+    }
     report(error, ERROR_SQL, tr("The database %1 can't be opened: %2").arg(QDir::toNativeSeparators(mFilePath), problem));
     return false;
 }
@@ -687,12 +723,43 @@ void LocalSqlDatabase::keepCleanState() const
         QFile::remove(states.at(i).second);
 }
 
+void LocalSqlDatabase::checkpointOnAWorker() const
+{
+    if (QFileInfo(mFilePath + QStringLiteral("-wal")).size() < CHECKPOINT_ON_A_WORKER_BYTES)
+        return;
+    const QThread* caller = QThread::currentThread();
+    QElapsedTimer timer;
+    timer.start();
+    // Truncated too: a large -wal's removal by the last connection's close took the closing thread
+    // a tenth of a second. The lists' readers are gone by now; one left is waited for a second at
+    // most, and what it still needs is left to the close.
+    LongWork::run(tr("Closing the project"), tr("Writing the last changes into the database file..."),
+                  [this, caller](const LongWork::Progress&) {
+                      {
+                          QSqlQuery query(database());
+                          if (!query.exec(QStringLiteral("PRAGMA busy_timeout = 1000"))
+                              || !query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+                              LOG_STREAM(2) << "checkpoint before the close of " << mFilePath << ": "
+                                            << query.lastError().text();
+                      }
+                      if (QThread::currentThread() != caller) {
+                          SqlSession::clearCurrentThread();
+                          SqliteQueryMultiThread::closeThreadConnexion(this);
+                      }
+                      return true;
+                  });
+    LOG_STREAM(1) << "database " << mFilePath << " checkpointed before its close in " << QString::number(timer.elapsed())
+                  << " ms";
+}
+
 void LocalSqlDatabase::close()
 {
     // The lists on screen drop their rows and statements while the connections are still there.
     GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();
     if (mOpen && QThread::currentThread() == events->thread())
         events->emit_databaseClosing(this);
+    if (mOpen)
+        checkpointOnAWorker();
     SqliteQueryMultiThread::closeAllConnexions(this);
     if (mOpen) {
         LOG_STREAM(1) << "database closed " << mFilePath;

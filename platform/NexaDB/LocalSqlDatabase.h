@@ -103,9 +103,14 @@ private:
     bool checkIntegrity(Errorable* error) const;
     // Writes what a -wal file left holds into the database file (a checkpoint).
     bool applyLeftWal(Errorable* error) const;
+    // Puts a file still in rollback-journal mode in WAL mode (every connection asks for it; the
+    // first one to, on a large file, waits for it).
+    bool useWalJournal(Errorable* error) const;
     // Whether the file is as this program left it at a clean close (no journal beside it, the
     // same size, time and change counter); then its integrity is not read again at open.
     bool closedCleanly() const;
+    // At a close, writes a large -wal into the file as long work (LongWork), the window painted.
+    void checkpointOnAWorker() const;
     // Keeps the file's state once every connection is closed (forgotten when a journal stays).
     void keepCleanState() const;
     // Within updateSchema()'s transaction.

@@ -8,16 +8,20 @@
 #include "Document.h"
 #include "DocumentDef.h"
 #include "DocumentFilteringRequester.h"
+#include "FullTextIndexerRequester.h"
 #include "Errorable.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "KeptForProgram.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 #include "MessageBoxDravo.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
+#include "SqlSession.h"
+#include "SqliteQueryMultiThread.h"
 #include "TransactionSqlToken.h"
 
 #include <QElapsedTimer>
@@ -27,19 +31,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 const int SEARCH_DELAY_MS = 300;
-// A removal expected to take longer shows its progress (setRemovalProgressDelay); the progress
-// is told at most this often.
-int gRemovalProgressDelayMs = 500;
 // The list telling the others of its own removal (it has reloaded already).
 const NexaDBView* gAnnouncingList = nullptr;
 
@@ -49,7 +50,6 @@ const NetSqlTable* mainTableOf(const LocalSqlDatabase* database, DocumentID::Typ
     const DocumentDef* def = model ? model->documentDef(type) : nullptr;
     return def ? def->mainTable() : nullptr;
 }
-const int REMOVAL_PROGRESS_STEP_MS = 50;
 
 struct ButtonSizeKey
 {
@@ -490,90 +490,126 @@ void NexaDBView::removeSelectedDocuments()
     removeDocuments(mDBView->selectedDocIds());
 }
 
+namespace {
+
+// Removes the documents `ids` in one transaction on the calling thread's connection: each
+// document, then the keyword index's rows still to write, then the commit. False when anything
+// fails or a stop is asked before the commit (`stopped` then true): nothing is removed.
+bool removeInOneTransaction(const LocalSqlDatabase* db, DocumentID::TypeDocument type, long long lang,
+                            const QList<DocumentID>& ids, const LongWork::Progress& progress, Errorable* error,
+                            bool* stopped, int* gone)
+{
+    TransactionSqlToken token(db, QStringLiteral("removal"));
+    SqlSession* session = token.isActive() ? SqlSession::get(db, error) : nullptr;
+    if (!session) {
+        error->setError(QStringLiteral("can't begin a transaction"));
+        return false;
+    }
+    // The bar: the documents, then the index rows still to write (known once the documents are
+    // done), then the commit (busy).
+    const long long count = ids.size();
+    // A row removed meanwhile (a synchronisation, another list) is passed over: the others go.
+    const NetSqlRecord probe(mainTableOf(db, type), db);
+    for (int i = 0; i < ids.size(); ++i) {
+        if (LongWork::stopRequested()) {
+            *stopped = true;
+            return false;
+        }
+        progress(i, count);
+        const DocumentID& id = ids.at(i);
+        bool found = true;
+        if (probe.isValid() && probe.exists(id.sqlId(), found) && !found) {
+            ++*gone;
+            continue;
+        }
+        Document doc(db, type, lang);
+        if (!doc.load(id.sqlId(), error) || !doc.removeAndMarkAsTrashed(error)) {
+            *stopped = LongWork::stopRequested();
+            LOG_STREAM(2) << "list of type " << type << ": removal of " << id.sqlId() << " failed";
+            return false;
+        }
+    }
+    const bool indexed = FullTextIndexerRequester::flushPending(session, error, [&](long long done, long long total) {
+        progress(count + done, count + total);
+    });
+    if (!indexed || LongWork::stopRequested()) {
+        *stopped = LongWork::stopRequested();
+        return false;
+    }
+    progress(count, 0);
+    SqliteQueryMultiThread::stopWithLongWork(SqliteQueryMultiThread::connection(db), false);
+    return token.commit(error);
+}
+
+} // namespace
+
 void NexaDBView::removeDocuments(const QList<DocumentID>& ids)
 {
     const LocalSqlDatabase* db = database();
-    if (!db || ids.isEmpty())
+    const NetSqlTable* table = mainTableOf(db, mType);
+    if (!db || !table || ids.isEmpty())
         return;
+    const DocumentID::TypeDocument type = mType;
+    const long long lang = GlobalNexaDBEventDispatcher::currentIdLang();
+    const QThread* caller = QThread::currentThread();
+    Errorable error;
+    bool stopped = false;
     int gone = 0;
-    {
-        TransactionSqlToken token(db);
-        // A large selection takes a while (100,000 products, tens of seconds): once it is expected
-        // to take over half a second, its progress is shown and the window repainted; cancelled,
-        // nothing is removed.
-        QProgressDialog progress(this);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setWindowTitle(tr("Removal"));
-        progress.setLabelText(tr("Removing %n selected item(s)...", nullptr, ids.size()));
-        progress.setRange(0, ids.size());
-        progress.setMinimumDuration(gRemovalProgressDelayMs);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        progress.setValue(0);
-        QElapsedTimer told;
-        told.start();
-        // A row removed meanwhile (a synchronisation, another list) is passed over: the others go.
-        const NetSqlRecord probe(mainTableOf(db, mType), db);
-        for (int i = 0; i < ids.size(); ++i) {
-            if (told.elapsed() >= REMOVAL_PROGRESS_STEP_MS) {
-                progress.setValue(i);
-                told.restart();
-                if (progress.wasCanceled()) {
-                    token.rollback();
-                    LOG_STREAM(1) << "list of type " << mType << ": removal of " << ids.size()
-                                  << " cancelled, nothing removed";
-                    return;
-                }
-            }
-            const DocumentID& id = ids.at(i);
-            Errorable error;
-            bool found = true;
-            if (probe.isValid() && probe.exists(id.sqlId(), found) && !found) {
-                ++gone;
-                continue;
-            }
-            Document doc(db, mType, GlobalNexaDBEventDispatcher::currentIdLang());
-            if (!doc.load(id.sqlId(), &error) || !doc.removeAndMarkAsTrashed(&error)) {
-                LOG_STREAM(2) << "list of type " << mType << ": removal of " << id.sqlId()
-                              << " failed, nothing removed: " << error.errorMessage();
-                token.rollback();
-                progress.close();
-                MessageBoxDravo::warning(this, QString(), tr("Nothing was removed: %1").arg(error.errorMessage()));
-                return;
-            }
+    // On the connection of the thread the work runs on. A stop is honoured until the commit
+    // begins; the commit (with the checkpoint that may follow it) is waited for.
+    const auto work = [&](const LongWork::Progress& progress) {
+        bool committed = false;
+        {
+            const QSqlDatabase connection = SqliteQueryMultiThread::connection(db);
+            SqliteQueryMultiThread::stopWithLongWork(connection, true);
+            committed = removeInOneTransaction(db, type, lang, ids, progress, &error, &stopped, &gone);
+            SqliteQueryMultiThread::stopWithLongWork(connection, false);
         }
-        progress.setValue(ids.size());
-        Errorable error;
-        if (!token.commit(&error)) {
-            LOG_STREAM(2) << "list of type " << mType << ": removal failed: " << error.errorMessage();
-            progress.close();
-            MessageBoxDravo::warning(this, QString(), tr("Nothing was removed: %1").arg(error.errorMessage()));
+        // A worker's own connection: its statements finalized, then closed.
+        if (QThread::currentThread() != caller) {
+            SqlSession::clearCurrentThread();
+            SqliteQueryMultiThread::closeThreadConnexion(db);
+        }
+        return committed;
+    };
+    // Inside a transaction of this thread's connection, the work joins it; otherwise it runs
+    // while the window stays painted, its box saying how far it is.
+    const SqlSession* session = SqlSession::get(db);
+    QElapsedTimer timer;
+    timer.start();
+    const bool removed = session && session->transactionDepth > 0
+        ? work(LongWork::Progress([](long long, long long) {}))
+        : LongWork::run(tr("Removal"), tr("Removing %n selected item(s)...", nullptr, ids.size()), work);
+    const QString elapsed = QString::number(timer.elapsed());
+    if (!removed) {
+        if (stopped) {
+            LOG_STREAM(1) << "list of type " << mType << ": removal of " << ids.size() << " stopped after " << elapsed
+                          << " ms, nothing removed";
             return;
         }
+        LOG_STREAM(2) << "list of type " << mType << ": removal of " << ids.size() << " failed, nothing removed: "
+                      << error.errorMessage();
+        MessageBoxDravo::warning(this, QString(), tr("Nothing was removed: %1").arg(error.errorMessage()));
+        return;
     }
+    LOG_STREAM(1) << "list of type " << mType << ": " << ids.size() - gone << " removed from table " << table->name() << " in "
+                  << elapsed << " ms";
     mDBView->startRequest(0, QList<DocumentID>(), ids);
     updateVisibilityButtonAddNewItem();
     // The other lists showing the removed rows, or rows that referred to them, follow.
-    if (const NetSqlTable* table = mainTableOf(db, mType)) {
-        QVector<long long> sqlIds;
-        sqlIds.reserve(ids.size());
-        for (const DocumentID& id : ids)
-            sqlIds << id.sqlId();
-        gAnnouncingList = this;
-        GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table->name(), sqlIds);
-        gAnnouncingList = nullptr;
-    }
+    QVector<long long> sqlIds;
+    sqlIds.reserve(ids.size());
+    for (const DocumentID& id : ids)
+        sqlIds << id.sqlId();
+    gAnnouncingList = this;
+    GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(table->name(), sqlIds);
+    gAnnouncingList = nullptr;
     if (gone == ids.size()) {
         MessageBoxDravo::information(this, QString(), tr("The selected item(s) had already been removed meanwhile.", nullptr, gone));
     } else if (gone > 0) {
         MessageBoxDravo::information(
             this, QString(), tr("%n of the selected items had already been removed meanwhile; the others are removed.", nullptr, gone));
     }
-}
-
-void NexaDBView::setRemovalProgressDelay(int msec)
-{
-    gRemovalProgressDelayMs = msec;
 }
 
 void NexaDBView::duplicateSelectedDocuments()

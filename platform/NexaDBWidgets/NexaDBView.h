@@ -39,8 +39,6 @@ public:
 
     // initViewColumns(), then the first load. Call once, after construction.
     void initializeDocView();
-    // How long a removal is expected to take before its progress shows (half a second).
-    static void setRemovalProgressDelay(int msec);
 
     DBView* dbView() const { return mDBView; }
     DocumentID::TypeDocument typeDocument() const { return mType; }
@@ -104,9 +102,9 @@ public slots:
     // New document of the view's type in the current edition language, edited with
     // editSelectedDocuments(Document&); the list reloads when that returns true.
     virtual void addDocument();
-    // Removes the selected documents in one transaction (all or none), then reloads. A removal
-    // expected to take more than half a second shows its progress, with a button that cancels it
-    // (nothing removed).
+    // Removes the selected documents in one transaction (all or none), keyword index included,
+    // then reloads and logs what it removed. The work is long work (LongWork): on a worker
+    // thread while its box shows how far it is, with Stop (nothing removed) until the commit.
     virtual void removeSelectedDocuments();
     // Nothing in the base.
     virtual void duplicateSelectedDocuments();

@@ -2423,6 +2423,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>The database can&apos;t be read: %1</source>
         <translation>The database can&apos;t be read: %1</translation>
     </message>
+    <message>
+        <source>Closing the project</source>
+        <translation>Closing the project</translation>
+    </message>
+    <message>
+        <source>Writing the last changes into the database file...</source>
+        <translation>Writing the last changes into the database file...</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>

@@ -8,6 +8,7 @@
 #include "Document.h"
 #include "DocumentFilteringRequester.h"
 #include "Errorable.h"
+#include "FullTextIndexerRequester.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "ListPaging.h"
 #include "DanglingRows.h"
@@ -15,6 +16,7 @@
 #include "MerchantTyping.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "LongWorkBox.h"
 #include "ModelDatabase.h"
 #include "ModalWidgets.h"
 #include "ModelViewIndexDef.h"
@@ -31,7 +33,7 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -196,7 +198,7 @@ private slots:
     void keywordSearchIsLiteral();
     void listsSearchingAtOnceKeepTheirOwnMatches();
     void removeSelectedInOneTransaction();
-    void longRemovalShowsProgressAndCancels();
+    void longRemovalShowsProgressAndStops();
     void editWalksToNeighbours();
     void addDocumentSavesAndSelects();
     void sqlLiterals_data();
@@ -838,14 +840,11 @@ void TestListViews::removeSelectedInOneTransaction()
         mIds.remove(reference);
 }
 
-void TestListViews::longRemovalShowsProgressAndCancels()
+void TestListViews::longRemovalShowsProgressAndStops()
 {
-    // The progress shows as soon as the removal has been told once (every 50 ms), whatever the
-    // machine's speed.
-    NexaDBView::setRemovalProgressDelay(0);
-    // Put back for the cases after this one, whether it passes or fails.
-    const auto restoreDelay = qScopeGuard([] { NexaDBView::setRemovalProgressDelay(500); });
-    const int count = 3000;
+    // More than the index rows written between two documents' saves (1,000): the last of them are
+    // written after the documents, where the work is held until the test lets it go.
+    const int count = 3500;
     long long first = -1;
     long long last = -1;
     {
@@ -869,6 +868,12 @@ void TestListViews::longRemovalShowsProgressAndCancels()
                           scalar("SELECT COUNT(*) FROM item_loc WHERE sqlid_fk_item_id" + bulk)};
     };
     QCOMPARE(remaining(), (QList<int>{count, 2 * count}));
+    const auto indexed = [&]() {
+        return scalar(QString("SELECT COUNT(*) FROM system_fts_index WHERE rowid BETWEEN %1 AND %2")
+                          .arg(FullTextIndexerRequester::rowIdOf(DOC_LISTED_ITEM, first))
+                          .arg(FullTextIndexerRequester::rowIdOf(DOC_LISTED_ITEM, last)));
+    };
+    QCOMPARE(indexed(), count);
     auto view = makeView();
     view->setSearchText("Bulk");
     DBViewModel* model = view->dbView()->model();
@@ -888,33 +893,47 @@ void TestListViews::longRemovalShowsProgressAndCancels()
     };
     const QList<int> orphansBefore = orphans();
 
-    // Cancelled from its window: nothing removed, nothing logged, every row still listed.
-    bool missed = false;
-    QString label;
-    onNextModal<QProgressDialog>(
-        [&label](QProgressDialog* progress) {
-            label = progress->labelText();
-            auto* cancel = progress->findChild<QPushButton*>();
-            QVERIFY(cancel && cancel->isVisible() && cancel->isEnabled());
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        },
-        &missed);
+    // Stopped from its box while it writes the keyword index, after every document: nothing
+    // removed, nothing logged, every row still listed and found.
+    HeldLongWork held([count](long long done, long long total) { return total > count && done >= count; });
+    QString text;
+    bool stopShown = false;
+    held.whenHeldAndShown([&](QWidget* box) {
+        auto* label = box->findChild<QLabel*>(QStringLiteral("longWorkText"));
+        text = label ? label->text() : QString();
+        auto* stop = box->findChild<QPushButton*>(QStringLiteral("longWorkStop"));
+        stopShown = stop && stop->isVisible() && stop->isEnabled();
+        if (stopShown)
+            merchantClick(stop);
+        held.release();
+    });
     QMetaObject::invokeMethod(view.get(), "removeSelectedDocuments");
-    QVERIFY(!missed);
-    QCOMPARE(label, QString("Removing 3000 selected item(s)..."));
+    QVERIFY(stopShown);
+    QCOMPARE(text, QString("Removing 3500 selected item(s)..."));
     QCOMPARE(remaining(), (QList<int>{count, 2 * count}));
     QCOMPARE(scalar("SELECT COUNT(*) FROM system_change_log"), logged);
     QCOMPARE(model->totalRowCount(), count);
-    QVERIFY(!shownModal<QProgressDialog>());
+    QCOMPARE(indexed(), count);
+    QVERIFY(!shownLongWorkBox());
+    QVERIFY(!shownModal<QMessageBox>());
 
-    // Let run: all removed, the progress gone with it.
+    // Let run: all removed, the box gone with it, the index in step.
     bool shown = false;
-    onNextModal<QProgressDialog>([&shown](QProgressDialog* progress) { shown = progress->isVisible(); });
+    held.whenHeldAndShown([&](QWidget*) {
+        shown = true;
+        held.release();
+    });
     QMetaObject::invokeMethod(view.get(), "removeSelectedDocuments");
     QVERIFY(shown);
-    QVERIFY(!shownModal<QProgressDialog>());
+    QVERIFY(!shownLongWorkBox());
     QCOMPARE(remaining(), (QList<int>{0, 0}));
     QCOMPARE(model->totalRowCount(), 0);
+    view->setSearchText(QString());
+    QTRY_VERIFY(!model->isReading());
+    view->setSearchText("Bulk");
+    QTRY_VERIFY(!model->isReading());
+    QCOMPARE(model->totalRowCount(), 0);
+    QCOMPARE(indexed(), 0);
     // No row left pointing at a removed one.
     QCOMPARE(orphans(), orphansBefore);
 }

@@ -5,6 +5,8 @@
 #include "LangManager.h"
 #include "LocalDatabaseGuiThread.h"
 #include "LocalSqlDatabase.h"
+#include "LongWork.h"
+#include "LongWorkProgress.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "Project.h"
@@ -14,6 +16,9 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QThread>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -320,6 +325,99 @@ void TestProject::languagesAndClosing()
     QVERIFY(!GlobalNexaDBEventDispatcher::isShopMultiLang(project.activeLocalDB()));
     QVERIFY(!QFile::exists(folder + "/" + Project::DATABASE_FILE_NAME + "-wal"));
     Project::mProjectInstance = nullptr;
+}
+
+void TestProject::fileWorkRunsOnAWorker_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("a file in rollback-journal mode opened") << false;
+    QTest::newRow("a large -wal at the close") << true;
+}
+
+// What the file's size makes long is long work, done on a worker while the window is painted: a
+// file left in rollback-journal mode is put in WAL mode by the opening's check, and a large -wal
+// is written into the file before the close. Each work's thread and the file's journal mode (its
+// header) once the work is done are seen from the runner.
+void TestProject::fileWorkRunsOnAWorker()
+{
+    QFETCH(bool, closing);
+    QTemporaryDir root;
+    const QString folder = root.filePath("shop");
+    QVERIFY(makeProject(folder));
+    const QString file = folder + "/" + Project::DATABASE_FILE_NAME;
+    const auto walHeader = [&file] {
+        QFile header(file);
+        return header.open(QIODevice::ReadOnly) && header.read(20).mid(18) == QByteArray("\x02\x02", 2);
+    };
+    if (!closing) {
+        // As an older program or another tool leaves it.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "rollback");
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("PRAGMA journal_mode = DELETE") && query.next());
+            QCOMPARE(query.value(0).toString(), QString("delete"));
+        }
+        QSqlDatabase::removeDatabase("rollback");
+        QVERIFY(!walHeader());
+    }
+
+    LongWorkProgress::install();
+    const LongWork::Runner shown = LongWork::runner();
+    const auto noRunner = qScopeGuard([] { LongWork::setRunner(nullptr); });
+    QStringList works;
+    LongWork::setRunner([&](const QString& title, const QString& text, const LongWork::Work& work) {
+        return shown(title, text, [&](const LongWork::Progress& progress) {
+            const bool done = work(progress);
+            works << QString("%1, %2, %3")
+                         .arg(title, QThread::currentThread() == qApp->thread() ? "GUI thread" : "worker",
+                              walHeader() ? "WAL" : "rollback journal");
+            return done;
+        });
+    });
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    TestableProject project;
+    QVERIFY2(project.openProject(folder, false, &window), qPrintable(project.errorMessage()));
+    // The check of a file changed behind the program's back puts it in WAL mode; a file closed
+    // cleanly here needs no work.
+    QCOMPARE(works, closing ? QStringList() : QStringList{"Opening the project, worker, WAL"});
+    QVERIFY(walHeader());
+    works.clear();
+
+    const int rows = 6000;
+    if (closing) {
+        // Written with no checkpoint: over 6 MB in the -wal.
+        QSqlQuery query(project.activeLocalDB()->database());
+        QVERIFY(query.exec("PRAGMA wal_autocheckpoint = 0"));
+        QVERIFY(query.exec("CREATE TABLE filler (b BLOB)"));
+        QVERIFY2(query.exec(QString("INSERT INTO filler WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                    "WHERE i < %1) SELECT randomblob(1000) FROM n")
+                                .arg(rows)),
+                 qPrintable(query.lastError().text()));
+        QVERIFY(QFileInfo(file + "-wal").size() > 6000000);
+    }
+    QVERIFY(project.closeProject());
+    QCOMPARE(works, closing ? QStringList{"Closing the project, worker, WAL"} : QStringList());
+    QVERIFY(!QFile::exists(file + "-wal"));
+    // Everything kept, the file whole.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "after");
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("PRAGMA integrity_check") && query.next());
+        QCOMPARE(query.value(0).toString(), QString("ok"));
+        if (closing) {
+            QVERIFY(query.exec("SELECT COUNT(*) FROM filler") && query.next());
+            QCOMPARE(query.value(0).toInt(), rows);
+        }
+    }
+    QSqlDatabase::removeDatabase("after");
 }
 
 TM_REGISTER_TEST(TestProject);

@@ -2,7 +2,7 @@
 #include <QObject>
 
 // Opening, creating and closing projects: the model's hooks and their order, demo copies,
-// refused folders, languages.
+// refused folders, languages; the long work of the file, off the GUI thread.
 class TestProject : public QObject
 {
     Q_OBJECT
@@ -16,4 +16,6 @@ private slots:
     void languagesAndClosing();
     void copyFileLeavesSourceAlone_data();
     void copyFileLeavesSourceAlone();
+    void fileWorkRunsOnAWorker_data();
+    void fileWorkRunsOnAWorker();
 };

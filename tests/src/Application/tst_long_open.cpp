@@ -7,6 +7,7 @@
 #include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "LongWork.h"
+#include "LongWorkBox.h"
 #include "LongWorkProgress.h"
 #include "ModulePayment.h"
 #include "NetSqlDatabase.h"
@@ -91,16 +92,6 @@ bool copyProjectFolder(const QString& from, const QString& to)
             return false;
     }
     return true;
-}
-
-// The long work's box on screen, if any.
-QWidget* shownLongWorkBox()
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget->objectName() == QLatin1String("longWorkBox") && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
 }
 
 // The colours of an area of a widget as the window system shows its window (its painted pixels).

@@ -24,6 +24,8 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "GuiStall.h"
 #include "ListIdReader.h"
+#include "LogUtils.h"
+#include "LongWorkBox.h"
 #include "LocalSqlDatabase.h"
 #include "ManyProducts.h"
 #include "MarketDatabaseModel.h"
@@ -99,6 +101,7 @@ private slots:
     void smallListReadsBesideALargeSort_data();
     void smallListReadsBesideALargeSort();
     void searchAndSortKeepTheWindow();
+    void largeRemovalKeepsTheWindow();
 
 private:
     // The place of the merchant: the document at the top of the list and those selected.
@@ -839,6 +842,72 @@ void TestListPlace::searchAndSortKeepTheWindow()
     mView->setSearchText(QString());
     QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == all, 60000);
     sortBy(PLACE_NAME_COLUMN);
+}
+
+void TestListPlace::largeRemovalKeepsTheWindow()
+{
+    // "Produit 9", "Produit 90" to "Produit 99"...: about 11,111 products found (the cases before
+    // renamed, copied and removed a few), all selected and removed; the window is never held
+    // from Yes until the list shows what is left.
+    QVERIFY(merchantTypeInto(mView->searchLineEdit(), QStringLiteral("Produit 9\n"), true));
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->fetchedRowCount() > 0, 60000);
+    const int found = mRows->totalRowCount();
+    QVERIFY2(found > 11000 && found < 11200, qPrintable(QString::number(found)));
+    mTable->scrollToTop();
+    QCoreApplication::processEvents();
+    QVERIFY(merchantClick(mTable->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          mTable->visualRect(mRows->index(0, PLACE_NAME_COLUMN)).center()));
+    QSignalSpy counted(mView->dbView(), &DBView::selectionCountChanged);
+    QVERIFY(merchantSelectAll());
+    QTRY_VERIFY_WITH_TIMEOUT(!counted.isEmpty() && counted.last().first().toInt() == found, 60000);
+    const QList<DocumentID> removed = mView->dbView()->selectedDocIds();
+    QCOMPARE(removed.size(), found);
+    QStringList ids;
+    for (const DocumentID& id : removed)
+        ids << QString::number(FullTextIndexerRequester::rowIdOf(id.type(), id.sqlId()));
+    const auto scalar = [](const QString& sql) {
+        QSqlQuery query(db()->database());
+        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+    };
+    const QString indexed = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE rowid IN (%2)")
+                                .arg(FullTextIndexerRequester::TABLE_NAME, ids.join(QLatin1Char(',')));
+    const QString products = QStringLiteral("SELECT COUNT(*) FROM ") + TableProduct::TABLE_NAME;
+    QCOMPARE(scalar(indexed), found);
+    const int before = scalar(products);
+
+    // Held once every document is removed, while the index rows left are written: the file
+    // still holds every product (one transaction, not yet committed).
+    HeldLongWork held([found](long long done, long long total) { return total > found && done >= found; });
+    int whileHeld = -1;
+    held.whenHeldAndShown([&](QWidget*) {
+        whileHeld = scalar(products);
+        held.release();
+    });
+    Button* remove = toolbarButton(FrameEditionProducts::tr("Remove selected products"));
+    QVERIFY(remove);
+    onNextModal<QMessageBox>(answerYes);
+    QSignalSpy finished(mView->dbView(), &DBView::threadFinished);
+    GuiStall stall;
+    stall.start();
+    QVERIFY(merchantClick(remove));
+    QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= 1 && !mRows->isReading(), 120000);
+    QTest::qWait(50);
+    stall.stop();
+    qInfo("removal of %d: longest stall %.0f ms", found, stall.longestMs());
+    QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QCOMPARE(whileHeld, before);
+    QCOMPARE(scalar(products), before - found);
+    QCOMPARE(mRows->totalRowCount(), 0);
+    QVERIFY(LogUtils::recentLines().join('\n').contains(
+        QStringLiteral(": %1 removed from table %2").arg(found).arg(TableProduct::TABLE_NAME)));
+
+    // The keyword index in step: none of them found again.
+    QCOMPARE(scalar(indexed), 0);
+    QVERIFY(merchantTypeInto(mView->searchLineEdit(), QStringLiteral("Produit 99\n"), true));
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading(), 60000);
+    QCOMPARE(mRows->totalRowCount(), 0);
+    mView->setSearchText(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == before - found, 60000);
 }
 
 TM_REGISTER_TEST(TestListPlace);
