@@ -10,6 +10,7 @@
 #include "LogUtils.h"
 #include "ModelViewIndexDef.h"
 #include "NetSqlTableLocalized.h"
+#include "SortKeys.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "StringUtils.h"
@@ -513,6 +514,9 @@ QString DBViewModel::orderByExpression() const
     if (!field)
         return QString();
     const bool text = field->type() == FieldTypeDef::TypeText || field->type() == FieldTypeDef::TypeVarchar;
+    // Its collation keys, kept beside it: bytes in the order of the text in the user's locale.
+    if (text && field->hasSortKey())
+        return SortKeys::keyColumnWithTable(field);
     return field->sqlNameWithTable()
         + (text ? QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION) : QString());
 }
