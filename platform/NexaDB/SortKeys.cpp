@@ -5,6 +5,8 @@
 #include "SqliteDialect.h"
 #include "Table.h"
 
+#include <QCryptographicHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -68,39 +70,114 @@ void closeCollator(void* collator)
     ucol_close(static_cast<UCollator*>(collator));
 }
 
+// A kept key: its table and column, the text of each row (in an UPDATE of the table), the
+// triggers that make it on every write (name and statement), the columns of its index (none: no
+// index) and the name its collation is kept under.
 struct Keyed
 {
     const Table* table;
-    const Field* field;
+    QString column;
+    QString text;
+    QList<QPair<QString, QString>> triggers;
+    QString indexColumns;
+    QString stateName;
+    // Keys made from another text (a new version of the program) are made again.
+    QString textVersion;
 };
 
-QList<Keyed> keyedFields(const QList<const Table*>& tables)
+QString makeKey(const QString& keyColumn, const QString& text)
+{
+    const SqliteDialect dialect;
+    return QStringLiteral(" SET ") + dialect.quoted(keyColumn) + QStringLiteral(" = ") + QLatin1String(SortKeys::KEY_FUNCTION)
+        + QLatin1Char('(') + text + QLatin1Char(')');
+}
+
+Keyed fieldKey(const Table* table, const Field* field)
+{
+    const SqliteDialect dialect;
+    Keyed keyed;
+    keyed.table = table;
+    keyed.column = SortKeys::keyColumn(field);
+    keyed.text = dialect.quoted(field->sqlName());
+    const QString name = table->sqlName() + QLatin1Char('_') + keyed.column + QLatin1Char('_');
+    const QString tableName = dialect.quoted(table->sqlName());
+    // Each new row and each new text: its key in the same statement's transaction.
+    const QString body = QStringLiteral(" BEGIN UPDATE ") + tableName
+        + makeKey(keyed.column, QStringLiteral("NEW.") + keyed.text) + QStringLiteral(" WHERE rowid = NEW.rowid; END");
+    keyed.triggers << qMakePair(name + QStringLiteral("insert"), QStringLiteral("AFTER INSERT ON ") + tableName + body)
+                   << qMakePair(name + QStringLiteral("update"),
+                                QStringLiteral("AFTER UPDATE OF ") + keyed.text + QStringLiteral(" ON ") + tableName + body);
+    // A localized table is read whole for a sort (joined to its main table's rows): no index serves it.
+    if (!dynamic_cast<const NetSqlTableLocalized*>(table))
+        keyed.indexColumns = dialect.quoted(keyed.column);
+    keyed.stateName = SortKeys::keyColumnWithTable(field);
+    return keyed;
+}
+
+Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed)
+{
+    const SqliteDialect dialect;
+    Keyed keyed;
+    keyed.table = table;
+    keyed.column = computed.column;
+    const QString tableName = dialect.quoted(table->sqlName());
+    const QString id = table->fieldId()->sqlNameWithTable();
+    QString text = computed.expression;
+    keyed.text = QLatin1Char('(') + text.replace(QStringLiteral("%id%"), id) + QLatin1Char(')');
+    const QString name = table->sqlName() + QLatin1Char('_') + keyed.column + QLatin1Char('_');
+    // The key of the row whose id is `row` (in a trigger: NEW's or OLD's).
+    const auto update = [&](const QString& row) {
+        QString ofRow = computed.expression;
+        ofRow.replace(QStringLiteral("%id%"), row);
+        return QStringLiteral("UPDATE ") + tableName + makeKey(keyed.column, QLatin1Char('(') + ofRow + QLatin1Char(')'))
+            + QStringLiteral(" WHERE ") + id + QStringLiteral(" = ") + row + QStringLiteral("; ");
+    };
+    keyed.triggers << qMakePair(name + QStringLiteral("insert"),
+                                QStringLiteral("AFTER INSERT ON ") + tableName + QStringLiteral(" BEGIN ")
+                                    + update(QStringLiteral("NEW.") + table->fieldId()->sqlName()) + QStringLiteral("END"));
+    for (const auto& source : computed.sources) {
+        const QString sourceName = dialect.quoted(source.first->sqlName());
+        const QString prefix = name + source.first->sqlName() + QLatin1Char('_');
+        const QString newRow = QStringLiteral("NEW.") + source.second->sqlName();
+        const QString oldRow = QStringLiteral("OLD.") + source.second->sqlName();
+        keyed.triggers << qMakePair(prefix + QStringLiteral("insert"), QStringLiteral("AFTER INSERT ON ") + sourceName
+                                        + QStringLiteral(" BEGIN ") + update(newRow) + QStringLiteral("END"))
+                       << qMakePair(prefix + QStringLiteral("update"), QStringLiteral("AFTER UPDATE ON ") + sourceName
+                                        + QStringLiteral(" BEGIN ") + update(oldRow) + update(newRow) + QStringLiteral("END"))
+                       << qMakePair(prefix + QStringLiteral("delete"), QStringLiteral("AFTER DELETE ON ") + sourceName
+                                        + QStringLiteral(" BEGIN ") + update(oldRow) + QStringLiteral("END"));
+    }
+    keyed.indexColumns = dialect.quoted(keyed.column);
+    keyed.stateName = table->sqlName() + QLatin1Char('.') + keyed.column;
+    keyed.textVersion = QString::fromLatin1(
+        QCryptographicHash::hash(computed.expression.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    return keyed;
+}
+
+QList<Keyed> keyedColumns(const QList<const Table*>& tables)
 {
     QList<Keyed> keyed;
     for (const Table* table : tables) {
         for (const Field* field : table->fields()) {
             if (field->hasSortKey())
-                keyed.append({table, field});
+                keyed.append(fieldKey(table, field));
+        }
+        if (table->fieldId()) {
+            for (const Table::ComputedSortKey& computed : table->computedSortKeys())
+                keyed.append(computedKey(table, computed));
         }
     }
     return keyed;
 }
 
-QString triggerName(const Keyed& keyed, const char* event)
-{
-    return keyed.table->sqlName() + QLatin1Char('_') + SortKeys::keyColumn(keyed.field) + QLatin1Char('_')
-        + QLatin1String(event);
-}
-
 QString indexName(const Keyed& keyed)
 {
-    return QStringLiteral("idx_") + keyed.table->sqlName() + QLatin1Char('_') + SortKeys::keyColumn(keyed.field);
+    return QStringLiteral("idx_") + keyed.table->sqlName() + QLatin1Char('_') + keyed.column;
 }
 
-// A localized table is read whole for a sort (joined to its main table's rows): no index serves it.
-bool indexed(const Keyed& keyed)
+QString stateOf(const Keyed& keyed, const QString& collation)
 {
-    return !dynamic_cast<const NetSqlTableLocalized*>(keyed.table);
+    return keyed.textVersion.isEmpty() ? collation : collation + QStringLiteral(", text ") + keyed.textVersion;
 }
 
 // What a column's keys lack: its column, a trigger, its index, keys in this collation.
@@ -128,40 +205,32 @@ bool findMissing(QSqlQuery& query, const Keyed& keyed, const QString& collation,
     missing.column = true;
     while (query.next()) {
         table = true;
-        if (query.value(1).toString() == SortKeys::keyColumn(keyed.field))
+        if (query.value(1).toString() == keyed.column)
             missing.column = false;
     }
     if (!table) {
         missing = Missing();
         return true;
     }
-    const QString objects = QStringLiteral("SELECT name FROM sqlite_master WHERE name IN (?, ?, ?)");
-    query.prepare(objects);
-    query.addBindValue(triggerName(keyed, "insert"));
-    query.addBindValue(triggerName(keyed, "update"));
-    query.addBindValue(indexName(keyed));
-    if (!query.exec())
-        return fail(objects);
-    int triggers = 0;
-    missing.index = indexed(keyed);
-    while (query.next()) {
-        if (query.value(0).toString() == indexName(keyed))
-            missing.index = false;
-        else
-            ++triggers;
-    }
-    missing.triggers = triggers < 2;
-    const QString state = QStringLiteral("SELECT collation FROM ") + QLatin1String(SortKeys::STATE_TABLE)
-        + QStringLiteral(" WHERE name = ?");
+    QSet<QString> objects;
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('trigger', 'index')")))
+        return fail(QStringLiteral("sqlite_master"));
+    while (query.next())
+        objects.insert(query.value(0).toString());
+    missing.index = !keyed.indexColumns.isEmpty() && !objects.contains(indexName(keyed));
+    for (const auto& trigger : keyed.triggers)
+        missing.triggers = missing.triggers || !objects.contains(trigger.first);
     missing.keys = true;
     if (query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '")
                    + QLatin1String(SortKeys::STATE_TABLE) + QLatin1Char('\''))
         && query.next()) {
+        const QString state = QStringLiteral("SELECT collation FROM ") + QLatin1String(SortKeys::STATE_TABLE)
+            + QStringLiteral(" WHERE name = ?");
         query.prepare(state);
-        query.addBindValue(SortKeys::keyColumnWithTable(keyed.field));
+        query.addBindValue(keyed.stateName);
         if (!query.exec())
             return fail(state);
-        missing.keys = !query.next() || query.value(0).toString() != collation;
+        missing.keys = !query.next() || query.value(0).toString() != stateOf(keyed, collation);
     }
     query.finish();
     return true;
@@ -220,7 +289,7 @@ bool SortKeys::needsUpdate(const QSqlDatabase& db, const QList<const Table*>& ta
     needed = false;
     const QString collation = collationName(locale);
     QSqlQuery query(db);
-    for (const Keyed& keyed : keyedFields(tables)) {
+    for (const Keyed& keyed : keyedColumns(tables)) {
         Missing missing;
         if (!findMissing(query, keyed, collation, missing, problem))
             return false;
@@ -248,45 +317,41 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
     if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + QLatin1String(STATE_TABLE)
              + QStringLiteral(" (name TEXT PRIMARY KEY, collation TEXT NOT NULL)")))
         return false;
-    const QList<Keyed> all = keyedFields(tables);
+    const QList<Keyed> all = keyedColumns(tables);
     long long done = 0;
     for (const Keyed& keyed : all) {
         Missing missing;
         if (!findMissing(query, keyed, collation, missing, problem))
             return fail(QString());
         const QString table = dialect.quoted(keyed.table->sqlName());
-        const QString text = dialect.quoted(keyed.field->sqlName());
-        const QString key = dialect.quoted(keyColumn(keyed.field));
-        const QString make = QStringLiteral(" SET ") + key + QStringLiteral(" = ") + QLatin1String(KEY_FUNCTION)
-            + QStringLiteral("(");
-        if (missing.column && !run(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + key
-                                   + QStringLiteral(" BLOB")))
+        if (missing.column && !run(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ")
+                                   + dialect.quoted(keyed.column) + QStringLiteral(" BLOB")))
             return false;
-        if (missing.triggers) {
-            // Each new row and each new text: its key in the same statement's transaction.
-            const QString body = QStringLiteral(" BEGIN UPDATE ") + table + make + QStringLiteral("NEW.") + text
-                + QStringLiteral(") WHERE rowid = NEW.rowid; END");
-            if (!run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + dialect.quoted(triggerName(keyed, "insert"))
-                     + QStringLiteral(" AFTER INSERT ON ") + table + body)
-                || !run(QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + dialect.quoted(triggerName(keyed, "update"))
-                        + QStringLiteral(" AFTER UPDATE OF ") + text + QStringLiteral(" ON ") + table + body))
-                return false;
+        // Made again with the keys: their text may have changed.
+        if (missing.triggers || missing.keys) {
+            for (const auto& trigger : keyed.triggers) {
+                if (!run(QStringLiteral("DROP TRIGGER IF EXISTS ") + dialect.quoted(trigger.first))
+                    || !run(QStringLiteral("CREATE TRIGGER ") + dialect.quoted(trigger.first) + QLatin1Char(' ')
+                            + trigger.second))
+                    return false;
+            }
         }
         if (missing.keys || missing.column) {
             // Only the key column is written: no trigger of the texts fires.
-            if (!run(QStringLiteral("UPDATE ") + table + make + text + QStringLiteral(")")))
+            if (!run(QStringLiteral("UPDATE ") + table + makeKey(keyed.column, keyed.text)))
                 return false;
             const QString state = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(STATE_TABLE)
                 + QStringLiteral(" (name, collation) VALUES (?, ?)");
             query.prepare(state);
-            query.addBindValue(keyColumnWithTable(keyed.field));
-            query.addBindValue(collation);
+            query.addBindValue(keyed.stateName);
+            query.addBindValue(stateOf(keyed, collation));
             if (!query.exec())
                 return fail(state);
         }
         // Made after the keys: the index is then built at once rather than row by row.
         if (missing.index && !run(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + dialect.quoted(indexName(keyed))
-                                  + QStringLiteral(" ON ") + table + QStringLiteral(" (") + key + QStringLiteral(")")))
+                                  + QStringLiteral(" ON ") + table + QStringLiteral(" (") + keyed.indexColumns
+                                  + QStringLiteral(")")))
             return false;
         if (progress)
             progress(++done, all.size());

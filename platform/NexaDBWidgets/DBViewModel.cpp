@@ -490,6 +490,8 @@ QString DBViewModel::orderByExpression() const
     if (column->fieldDefs().isEmpty() || column->fieldDefs().first()->fieldRefs().isEmpty())
         return QString();
     const FieldRef& ref = column->fieldDefs().first()->fieldRefs().first();
+    if (!ref.sortKey().isEmpty())
+        return ref.sortKey();
     const Field* field = nullptr;
     if (!ref.fieldName().isEmpty()) {
         for (const NetSqlTable* table : mBase.definition->usedTables()) {

@@ -162,11 +162,27 @@ struct KeyedIds
         QCollatorSortKey key;
         long long id;
     };
+    // A blob (a text's kept collation key), with its first bytes, most significant first: most
+    // comparisons end there, without reading the value.
     struct Blob
     {
         QByteArray value;
         long long id;
+        quint64 prefix;
     };
+    static Blob blob(const QByteArray& value, long long id)
+    {
+        quint64 prefix = 0;
+        for (int i = 0; i < 8; ++i)
+            prefix = (prefix << 8) | (i < value.size() ? quint64(uchar(value.at(i))) : 0);
+        return {value, id, prefix};
+    }
+    static bool blobBefore(const Blob& a, const Blob& b)
+    {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return a.value < b.value || (a.value == b.value && a.id < b.id);
+    }
     QVector<long long> nulls;
     std::vector<Number> numbers;
     // The texts as read, each distinct text once (its rows point to it): many rows share a few
@@ -177,6 +193,8 @@ struct KeyedIds
     std::vector<QString> distinct;
     std::vector<std::pair<int, long long>> textRows;
     std::vector<Blob> blobs;
+    // Blobs sorted where they were read (a part of a read).
+    std::vector<std::vector<Blob>> blobRuns;
     // Rows whose text's key was made where they were read (a part of a read): each run sorted by
     // key, then by the row's id.
     std::vector<std::vector<Text>> runs;
@@ -232,14 +250,25 @@ struct KeyedIds
         textAt.clear();
     }
 
+    // The blobs read so far become a sorted run.
+    void makeBlobRun()
+    {
+        std::sort(blobs.begin(), blobs.end(), blobBefore);
+        blobRuns.push_back(std::move(blobs));
+        blobs.clear();
+    }
+
+    static std::vector<Text> merged(std::vector<std::vector<Text>> runs) { return merged(std::move(runs), before); }
+
     // Merges sorted `runs` into one, by pairs, each pair of a round on a thread.
-    static std::vector<Text> merged(std::vector<std::vector<Text>> runs)
+    template <typename Row, typename Before>
+    static std::vector<Row> merged(std::vector<std::vector<Row>> runs, Before before)
     {
         while (runs.size() > 1) {
-            std::vector<std::vector<Text>> next((runs.size() + 1) / 2);
-            const auto mergePair = [&runs, &next](size_t pair) {
-                std::vector<Text>& first = runs[2 * pair];
-                std::vector<Text>& second = runs[2 * pair + 1];
+            std::vector<std::vector<Row>> next((runs.size() + 1) / 2);
+            const auto mergePair = [&runs, &next, before](size_t pair) {
+                std::vector<Row>& first = runs[2 * pair];
+                std::vector<Row>& second = runs[2 * pair + 1];
                 next[pair].reserve(first.size() + second.size());
                 std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
                            std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
@@ -255,7 +284,7 @@ struct KeyedIds
                 next.back() = std::move(runs.back());
             runs = std::move(next);
         }
-        return runs.empty() ? std::vector<Text>() : std::move(runs.front());
+        return runs.empty() ? std::vector<Row>() : std::move(runs.front());
     }
 
     // Takes `other`'s rows (read apart): a text read in both stays twice among the distinct
@@ -271,6 +300,8 @@ struct KeyedIds
         for (const std::pair<int, long long>& row : other.textRows)
             textRows.push_back({row.first + offset, row.second});
         blobs.insert(blobs.end(), std::make_move_iterator(other.blobs.begin()), std::make_move_iterator(other.blobs.end()));
+        blobRuns.insert(blobRuns.end(), std::make_move_iterator(other.blobRuns.begin()),
+                        std::make_move_iterator(other.blobRuns.end()));
         runs.insert(runs.end(), std::make_move_iterator(other.runs.begin()), std::make_move_iterator(other.runs.end()));
         // Rows added after keep to their own texts.
         textAt.clear();
@@ -331,9 +362,8 @@ struct KeyedIds
         for (std::pair<int, long long>& row : textRows)
             row.first = rank[size_t(row.first)];
         std::sort(textRows.begin(), textRows.end());
-        std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) {
-            return a.value < b.value || (a.value == b.value && a.id < b.id);
-        });
+        makeBlobRun();
+        blobs = merged(std::move(blobRuns), blobBefore);
         QVector<long long> ids;
         ids.reserve(nulls.size() + int(numbers.size() + keyedTexts.size() + textRows.size() + blobs.size()));
         ids += nulls;
@@ -448,7 +478,7 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
                             keyed.addText(rows.value(1).toString(), id);
                             break;
                         case SqlRowReader::Blob:
-                            keyed.blobs.push_back({rows.value(1).toByteArray(), id});
+                            keyed.blobs.push_back(KeyedIds::blob(rows.value(1).toByteArray(), id));
                             break;
                         default:
                             keyed.numbers.push_back({rows.real(1), id});
@@ -593,12 +623,14 @@ void ListIdReader::read(Job& job, bool closeConnection)
                 if (readRows(job, request.partSql, range(part), true, keys, none, partErrors[size_t(part - 1)])
                     && !keys.fewTexts())
                     keys.makeRun(request.locale);
+                keys.makeBlobRun();
             });
         }
         // Each part keys its texts where it read them (few texts shared by many rows are
         // ranked once, after).
         if (readRows(job, request.partSql, range(0), closeAfterRead, keyed, ids, error) && !keyed.fewTexts())
             keyed.makeRun(request.locale);
+        keyed.makeBlobRun();
         for (std::thread& thread : threads)
             thread.join();
         for (size_t part = 0; part < partKeys.size(); ++part) {
@@ -615,6 +647,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
         job.ids = request.byKey ? keyed.sorted(request.locale, request.descending) : std::move(ids);
         job.ok = true;
     }
+
     if (warmsAfter) {
         warmRows(job, job.ok ? job.ids.mid(0, request.warmRows) : QVector<long long>(), closeConnection);
         if (job.cancelled) {

@@ -53,6 +53,10 @@ namespace {
 const int DOC_LISTED_ITEM = 101;
 const int SEEDED_ITEMS = 250;
 
+// A text computed from another table's row (a kept key of it sorts the items).
+const QString STOCK_TEXT =
+    "select 'Stock ' || item_stock.int_stock_physical from item_stock where item_stock.sqlid_fk_item_id = %id%";
+
 // Items with a per-language name, a reference, an own stock and sub-items ("part").
 class ListModel : public NetSqlDatabase
 {
@@ -72,6 +76,8 @@ public:
         auto* stock = new NetSqlTable("item_stock", this);
         stock->addFieldForeignKeyOnTable("item", 0);
         new Field(stock, "stock_physical", FieldTypeDef::TypeInt);
+        if (sortKeys)
+            item->addComputedSortKey({"stock_text_sortkey", STOCK_TEXT, {qMakePair(stock, stock->foreignKeyOnTable("item"))}});
     }
 
     bool initializeDocuments() override
@@ -1474,11 +1480,16 @@ void TestListViews::sortKeysFollowEveryWrite()
         QVERIFY(openModelDatabase(older, file, db));
         lang = addModelLang(older, db.get(), "fr-fr");
         QVERIFY(lang >= 0);
+        int stock = 0;
         for (const QString& name : names) {
             Document doc(db.get(), DOC_LISTED_ITEM, lang);
             doc.setValue("loc_name", name);
             doc.setValue("reference", "R-" + name);
             QVERIFY(doc.saveAndMarkAsUpdated());
+            NetSqlRecord stockRow(older.getNsTable("item_stock"), db.get());
+            stockRow.setValue("fk_item_id", doc.sqlId());
+            stockRow.setValue("stock_physical", stock += 7);
+            QVERIFY(stockRow.saveAndMarkAsUpdated());
         }
         textsBefore = texts(db->database());
         db->close();
@@ -1491,7 +1502,8 @@ void TestListViews::sortKeysFollowEveryWrite()
     const auto keysInStep = [&]() {
         QSqlQuery query(db->database());
         if (!query.exec("SELECT " + name + ", " + nameKey + " FROM " + langTable + " UNION ALL SELECT " + reference
-                        + ", " + referenceKey + " FROM " + itemTable))
+                        + ", " + referenceKey + " FROM " + itemTable + " UNION ALL SELECT ("
+                        + QString(STOCK_TEXT).replace("%id%", id) + "), stock_text_sortkey FROM " + itemTable))
             return QString("read: ") + query.lastError().text();
         int rows = 0;
         while (query.next()) {
@@ -1515,6 +1527,24 @@ void TestListViews::sortKeysFollowEveryWrite()
     renamed.setValue("reference", QVariant());
     QVERIFY(renamed.saveAndMarkAsUpdated());
     QCOMPARE(keysInStep(), QString());
+    // The rows its computed text comes from: added, changed, moved to another item, removed.
+    NetSqlRecord stockRow(model.getNsTable("item_stock"), db.get());
+    stockRow.setValue("fk_item_id", added.sqlId());
+    stockRow.setValue("stock_physical", 100);
+    QVERIFY(stockRow.saveAndMarkAsUpdated());
+    QCOMPARE(keysInStep(), QString());
+    {
+        QSqlQuery query(db->database());
+        const QString stockTable = model.getNsTable("item_stock")->sqlName();
+        QVERIFY(query.exec("UPDATE " + stockTable + " SET int_stock_physical = 9 WHERE sqlid_fk_item_id = "
+                           + QString::number(added.sqlId())));
+        QCOMPARE(keysInStep(), QString());
+        QVERIFY(query.exec("UPDATE " + stockTable + " SET sqlid_fk_item_id = (SELECT MIN(" + id + ") FROM " + itemTable
+                           + ") WHERE sqlid_fk_item_id = " + QString::number(added.sqlId())));
+        QCOMPARE(keysInStep(), QString());
+        QVERIFY(query.exec("DELETE FROM " + stockTable + " WHERE rowid = (SELECT MIN(rowid) FROM " + stockTable + ")"));
+        QCOMPARE(keysInStep(), QString());
+    }
 
     // Keys made in another collation (another locale, another ICU) are made again at the opening.
     {
