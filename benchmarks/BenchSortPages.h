@@ -32,6 +32,10 @@
 #include <QProcess>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QVector>
@@ -84,6 +88,82 @@ void timeBoth(Action action, double& wallMs, double& cpuMs)
     cpuMs = threadCpuMs() - cpuBefore;
 }
 
+// The machine's load average over 1, 5 and 15 minutes.
+inline QString sortPagesLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// The baseline of a first sorted page: the same read of a plain SQLite table with a plain index
+// (BINARY), on a new plain connection (none of the program's functions): a table of `rows` rows
+// (an id and a text of 8 to 40 characters, in no order), the ids of its first `page` rows by the
+// index, then those rows' values. Median milliseconds of 5 reads (the file in the system's cache);
+// -1 on a failure.
+inline double plainFirstPageMs(int rows, int page)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plain.sqlite"));
+    const QString connection = QStringLiteral("plain_first_page");
+    QVector<double> times;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        if (!db.open())
+            return -1;
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        if (!query.exec(QStringLiteral("CREATE TABLE plain (id INTEGER PRIMARY KEY, v TEXT)")) || !db.transaction())
+            return -1;
+        query.prepare(QStringLiteral("INSERT INTO plain (id, v) VALUES (?, ?)"));
+        unsigned seed = 12345;
+        for (int id = 1; id <= rows; ++id) {
+            seed = seed * 1103515245u + 12345u;
+            QString text(8 + int(seed >> 16) % 33, QLatin1Char('a'));
+            for (int i = 0; i < text.size(); ++i) {
+                seed = seed * 1103515245u + 12345u;
+                text[i] = QLatin1Char(char('a' + (seed >> 16) % 26));
+            }
+            query.addBindValue(id);
+            query.addBindValue(text);
+            if (!query.exec())
+                return -1;
+        }
+        if (!db.commit() || !query.exec(QStringLiteral("CREATE INDEX plain_v ON plain (v)")))
+            return -1;
+        query = QSqlQuery();
+        db.close();
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!db.open())
+                return -1;
+            QSqlQuery ids(db);
+            ids.setForwardOnly(true);
+            if (!ids.exec(QStringLiteral("SELECT id FROM plain ORDER BY v, id LIMIT %1").arg(page)))
+                return -1;
+            QStringList marks;
+            while (ids.next())
+                marks << ids.value(0).toString();
+            QSqlQuery values(db);
+            values.setForwardOnly(true);
+            if (!values.exec(QStringLiteral("SELECT id, v FROM plain WHERE id IN (%1)").arg(marks.join(QLatin1Char(',')))))
+                return -1;
+            while (values.next()) {
+            }
+            ids = QSqlQuery();
+            values = QSqlQuery();
+            db.close();
+            times << timer.nsecsElapsed() / 1e6;
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
 // A read that never ends would make every figure after it wrong: stop the benchmark instead.
 inline void waitForReading(DBViewModel* model)
 {
@@ -108,6 +188,9 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
     DBViewModel::setWarming(warming);
     std::printf("sorted by each column (header clicked, ascending), then %d next pages: wall ms (CPU ms)%s\n", pages,
                 warming ? "" : "; baseline: no rows brought into the cache ahead");
+    const double plainMs = plainFirstPageMs(model->totalRowCount(), 100);
+    std::printf("baseline: the first page of %d rows sorted by a plain index of a plain SQLite table, %.1f ms; load %s\n",
+                model->totalRowCount(), plainMs, qPrintable(sortPagesLoad()));
     GuiStall stall;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
@@ -205,11 +288,12 @@ inline bool printSortPages(DBView* list, PaintCounter& counter, int pages)
         const bool stallMet = stallMs <= STALL_TARGET_MS;
         const bool afterMet = afterWall >= 0 && afterWall <= STALL_TARGET_MS;
         met = met && firstMet && nextMet && stallMet && afterMet;
-        std::printf("  %-24s first page %8.1f (%7.1f) %-6s  next page median %6.1f (%5.1f), slowest %6.1f (%5.1f) of %d %-6s"
+        std::printf("  %-24s first page %8.1f (%7.1f) %-6s %6.1fx plain SQLite  next page median %6.1f (%5.1f), slowest %6.1f (%5.1f) of %d %-6s"
                     "  longest stall %6.1f %s\n",
                     qPrintable(title.isEmpty() ? QStringLiteral("column %1").arg(column) : title), firstWall, firstCpu,
-                    verdict(firstMet), medianWall, medianCpu, slowestWall, slowestCpu, int(nextWall.size()),
+                    verdict(firstMet), plainMs > 0 ? firstWall / plainMs : -1.0, medianWall, medianCpu, slowestWall, slowestCpu, int(nextWall.size()),
                     verdict(nextMet), stallMs, verdict(stallMet));
+        std::printf("  %-24s load %s\n", "", qPrintable(sortPagesLoad()));
         std::printf("  %-24s select all %8.1f (%7.1f), longest stall %6.1f; the question's count of %d %5.1f (%5.1f)"
                     " %-6s  the removal's ids %6.1f (%5.1f)\n",
                     "", allWall, allCpu, allStallMs, selected, countWall, countCpu,

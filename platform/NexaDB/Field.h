@@ -96,6 +96,11 @@ public:
     bool isSecret() const { return mSecret; }
     void setSecret(bool secret) { mSecret = secret; }
 
+    // A text that lists sort by in the user's locale: the table keeps its collation key beside it
+    // (SortKeys), indexed, so that such a sort reads by index.
+    bool hasSortKey() const { return mSortKey; }
+    void setSortKey(bool keyed) { mSortKey = keyed; }
+
 private:
     Table* mTable;
     FieldTypeDef::FieldType mType;
@@ -104,6 +109,7 @@ private:
     QString mForeignTable;
     int mForeignOptions = 0;
     bool mSecret = false;
+    bool mSortKey = false;
     int mFtSplitMode = 0;
     int mFtMinimumLength = 0;
     QVariant mDefault;

@@ -8,12 +8,14 @@
 #include "LogUtils.h"
 #include "LongWork.h"
 #include "NetSqlDatabase.h"
+#include "SortKeys.h"
 #include "SqlSession.h"
 #include "SqliteDialect.h"
 #include "SqliteQueryMultiThread.h"
 #include "Table.h"
 
 #include <QAtomicInteger>
+#include <QCollator>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QCoreApplication>
@@ -34,6 +36,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -423,6 +426,8 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);
+    if (!updateSortKeys(error))
+        return false;
     // A database made before the keyword search had its index gets it now, filled at once: long
     // work on a large project, done on the connection of the thread it runs on.
     Errorable indexError;
@@ -469,6 +474,49 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << createdTables << " tables created, " << addedColumns
                   << " columns added";
     return true;
+}
+
+bool LocalSqlDatabase::updateSortKeys(Errorable* error)
+{
+    QList<const Table*> tables;
+    for (const Table* table : mModel->tables())
+        tables << table;
+    const std::unique_ptr<QCollator> collator(SqliteQueryMultiThread::newLocaleCollator(database()));
+    const QLocale locale = collator->locale();
+    bool needed = false;
+    QString problem;
+    if (!SortKeys::needsUpdate(database(), tables, locale, needed, &problem)) {
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
+        return false;
+    }
+    if (!needed)
+        return true;
+    // A large project's keys are made once (or again in another locale): long work.
+    const QThread* caller = QThread::currentThread();
+    const auto makeKeys = [this, caller, &tables, &locale, &problem](const LongWork::Progress& progress) {
+        bool made = false;
+        {
+            const QSqlDatabase db = database();
+            SqliteQueryMultiThread::stopWithLongWork(db, true);
+            made = SortKeys::update(db, tables, locale, progress, &problem);
+            SqliteQueryMultiThread::stopWithLongWork(db, false);
+        }
+        if (QThread::currentThread() != caller) {
+            SqlSession::clearCurrentThread();
+            SqliteQueryMultiThread::closeThreadConnexion(this);
+        }
+        return made;
+    };
+    if (LongWork::run(tr("Opening the project"), tr("Preparing the lists' sort order..."), makeKeys)) {
+        LOG_STREAM(1) << "sort keys of " << mFilePath << " made in " << SortKeys::collationName(locale);
+        return true;
+    }
+    if (LongWork::stopRequested()) {
+        report(error, ERROR_STOPPED, tr("The preparing of the lists' sort order was stopped."));
+        return false;
+    }
+    report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
+    return false;
 }
 
 bool LocalSqlDatabase::giveUnids(const Table* table, const Field* unidField, QString* problem)

@@ -115,6 +115,8 @@ private:
     void keepCleanState() const;
     // Within updateSchema()'s transaction.
     bool giveUnids(const Table* table, const Field* unidField, QString* problem);
+    // The keyed texts' collation keys (SortKeys) in step with the model and the locale.
+    bool updateSortKeys(Errorable* error);
     void removeCreatedFiles() const;
 
     QString mFilePath;

@@ -3,6 +3,7 @@
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "LongWork.h"
+#include "SortKeys.h"
 
 #include <QAtomicInteger>
 #include <QByteArray>
@@ -466,9 +467,11 @@ bool SqliteQueryMultiThread::registerSqlFunctions(QSqlDatabase& db)
         delete collator;
         return false;
     }
-    QMutexLocker lock(&collatorsMutex());
-    collators().insert(sqlite, collator);
-    return true;
+    {
+        QMutexLocker lock(&collatorsMutex());
+        collators().insert(sqlite, collator);
+    }
+    return SortKeys::registerFunction(sqlite, collator->locale());
 }
 
 QCollator* SqliteQueryMultiThread::newLocaleCollator(const QSqlDatabase& db)

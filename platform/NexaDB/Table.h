@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QVariant>
 
 class Database;
@@ -57,6 +58,18 @@ public:
     void addIndex(const QList<Field*>& fields, bool unique);
     const QList<Index>& indexes() const { return mIndexes; }
 
+    // A text computed from other rows that lists sort by, kept as its collation key in `column`
+    // of this table (SortKeys): `expression` gives the text of the row whose id is %id%; the
+    // writes of each source (a table, and its column naming this table's row) make it again.
+    struct ComputedSortKey
+    {
+        QString column;
+        QString expression;
+        QList<QPair<const Table*, const Field*>> sources;
+    };
+    void addComputedSortKey(const ComputedSortKey& key) { mComputedSortKeys << key; }
+    const QList<ComputedSortKey>& computedSortKeys() const { return mComputedSortKeys; }
+
     // The row id column, when the table has one (NetSqlTable and its subclasses).
     virtual Field* fieldId() const { return nullptr; }
 
@@ -68,6 +81,7 @@ protected:
 private:
     Database* mDatabase;
     QList<Field*> mFields;
+    QList<ComputedSortKey> mComputedSortKeys;
     // The first field of each name: looked up on every value a record reads or writes.
     QHash<QString, Field*> mFieldsByName;
     QList<Index> mIndexes;

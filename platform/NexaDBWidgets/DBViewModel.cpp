@@ -10,6 +10,7 @@
 #include "LogUtils.h"
 #include "ModelViewIndexDef.h"
 #include "NetSqlTableLocalized.h"
+#include "SortKeys.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "StringUtils.h"
@@ -510,6 +511,8 @@ QString DBViewModel::orderByExpression() const
     if (column->fieldDefs().isEmpty() || column->fieldDefs().first()->fieldRefs().isEmpty())
         return QString();
     const FieldRef& ref = column->fieldDefs().first()->fieldRefs().first();
+    if (!ref.sortKey().isEmpty())
+        return ref.sortKey();
     const Field* field = nullptr;
     if (!ref.fieldName().isEmpty()) {
         for (const NetSqlTable* table : mBase.definition->usedTables()) {
@@ -534,6 +537,9 @@ QString DBViewModel::orderByExpression() const
     if (!field)
         return QString();
     const bool text = field->type() == FieldTypeDef::TypeText || field->type() == FieldTypeDef::TypeVarchar;
+    // Its collation keys, kept beside it: bytes in the order of the text in the user's locale.
+    if (text && field->hasSortKey())
+        return SortKeys::keyColumnWithTable(field);
     return field->sqlNameWithTable()
         + (text ? QStringLiteral(" COLLATE ") + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION) : QString());
 }

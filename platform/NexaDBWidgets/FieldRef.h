@@ -46,6 +46,10 @@ public:
     void setFieldName(const QString& fieldName) { mFieldName = fieldName; }
     QString sqlRequest() const { return mSql; }
     void setSqlRequest(const QString& sql) { mSql = sql; }
+    // A kept column (with its table) whose bytes order the request's values as the list sorts
+    // them (Table::ComputedSortKey): a sort reads it, by its index.
+    QString sortKey() const { return mSortKey; }
+    void setSortKey(const QString& column) { mSortKey = column; }
     // A FormatingValueProperty::FormatingValueDisplay code (also sets the alignment).
     int valueKind() const { return mValueKind; }
     void setValueKind(int kind) { mValueKind = kind; }
@@ -63,6 +67,7 @@ private:
     DocumentID::TypeDocument mType = -1;
     QString mFieldName;
     QString mSql;
+    QString mSortKey;
     int mValueKind = FormatingValueProperty::DISPLAY_DEFAULT;
     Conversion mFirst;
     Conversion mSecond;

@@ -161,11 +161,27 @@ struct KeyedIds
         QCollatorSortKey key;
         long long id;
     };
+    // A blob (a text's kept collation key), with its first bytes, most significant first: most
+    // comparisons end there, without reading the value.
     struct Blob
     {
         QByteArray value;
         long long id;
+        quint64 prefix;
     };
+    static Blob blob(const QByteArray& value, long long id)
+    {
+        quint64 prefix = 0;
+        for (int i = 0; i < 8; ++i)
+            prefix = (prefix << 8) | (i < value.size() ? quint64(uchar(value.at(i))) : 0);
+        return {value, id, prefix};
+    }
+    static bool blobBefore(const Blob& a, const Blob& b)
+    {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return a.value < b.value || (a.value == b.value && a.id < b.id);
+    }
     QVector<long long> nulls;
     std::vector<Number> numbers;
     // The texts as read, each distinct text once (its rows point to it): many rows share a few
@@ -176,6 +192,8 @@ struct KeyedIds
     std::vector<QString> distinct;
     std::vector<std::pair<int, long long>> textRows;
     std::vector<Blob> blobs;
+    // Blobs sorted where they were read (a part of a read).
+    std::vector<std::vector<Blob>> blobRuns;
     // Rows whose text's key was made where they were read (a part of a read): each run sorted by
     // key, then by the row's id.
     std::vector<std::vector<Text>> runs;
@@ -257,18 +275,29 @@ struct KeyedIds
         }
     }
 
+    // The blobs read so far become a sorted run.
+    void makeBlobRun()
+    {
+        std::sort(blobs.begin(), blobs.end(), blobBefore);
+        blobRuns.push_back(std::move(blobs));
+        blobs.clear();
+    }
+
+    std::vector<Text> merged(std::vector<std::vector<Text>> runs) const { return merged(std::move(runs), before); }
+
     // Merges sorted `runs` into one, by pairs, each pair of a round on a thread; nothing once
     // cancelled.
-    std::vector<Text> merged(std::vector<std::vector<Text>> runs) const
+    template <typename Row, typename Before>
+    std::vector<Row> merged(std::vector<std::vector<Row>> runs, Before before) const
     {
         while (runs.size() > 1) {
             if (stopped())
-                return std::vector<Text>();
-            std::vector<std::vector<Text>> next((runs.size() + 1) / 2);
-            const auto mergePair = [this, &runs, &next](size_t pair) {
-                std::vector<Text>& first = runs[2 * pair];
-                std::vector<Text>& second = runs[2 * pair + 1];
-                std::vector<Text>& out = next[pair];
+                return std::vector<Row>();
+            std::vector<std::vector<Row>> next((runs.size() + 1) / 2);
+            const auto mergePair = [this, &runs, &next, before](size_t pair) {
+                std::vector<Row>& first = runs[2 * pair];
+                std::vector<Row>& second = runs[2 * pair + 1];
+                std::vector<Row>& out = next[pair];
                 out.reserve(first.size() + second.size());
                 // As std::merge, the cancel looked at every SORT_PART rows.
                 auto a = first.begin();
@@ -291,7 +320,7 @@ struct KeyedIds
                 next.back() = std::move(runs.back());
             runs = std::move(next);
         }
-        return runs.empty() ? std::vector<Text>() : std::move(runs.front());
+        return runs.empty() ? std::vector<Row>() : std::move(runs.front());
     }
 
     // Takes `other`'s rows (read apart): a text read in both stays twice among the distinct
@@ -307,6 +336,8 @@ struct KeyedIds
         for (const std::pair<int, long long>& row : other.textRows)
             textRows.push_back({row.first + offset, row.second});
         blobs.insert(blobs.end(), std::make_move_iterator(other.blobs.begin()), std::make_move_iterator(other.blobs.end()));
+        blobRuns.insert(blobRuns.end(), std::make_move_iterator(other.blobRuns.begin()),
+                        std::make_move_iterator(other.blobRuns.end()));
         runs.insert(runs.end(), std::make_move_iterator(other.runs.begin()), std::make_move_iterator(other.runs.end()));
         // Rows added after keep to their own texts.
         textAt.clear();
@@ -377,9 +408,10 @@ struct KeyedIds
         for (std::pair<int, long long>& row : textRows)
             row.first = rank[size_t(row.first)];
         std::sort(textRows.begin(), textRows.end());
-        std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) {
-            return a.value < b.value || (a.value == b.value && a.id < b.id);
-        });
+        makeBlobRun();
+        blobs = merged(std::move(blobRuns), blobBefore);
+        if (stopped())
+            return QVector<long long>();
         QVector<long long> ids;
         ids.reserve(nulls.size() + int(numbers.size() + keyedTexts.size() + textRows.size() + blobs.size()));
         ids += nulls;
@@ -509,7 +541,7 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
                             keyed.addText(rows.value(1).toString(), id);
                             break;
                         case SqlRowReader::Blob:
-                            keyed.blobs.push_back({rows.value(1).toByteArray(), id});
+                            keyed.blobs.push_back(KeyedIds::blob(rows.value(1).toByteArray(), id));
                             break;
                         default:
                             keyed.numbers.push_back({rows.real(1), id});
@@ -657,12 +689,14 @@ void ListIdReader::read(Job& job, bool closeConnection)
                 if (readRows(job, request.partSql, range(part), true, keys, none, partErrors[size_t(part - 1)])
                     && !keys.fewTexts())
                     keys.makeRun(request.locale);
+                keys.makeBlobRun();
             });
         }
         // Each part keys its texts where it read them (few texts shared by many rows are
         // ranked once, after).
         if (readRows(job, request.partSql, range(0), closeAfterRead, keyed, ids, error) && !keyed.fewTexts())
             keyed.makeRun(request.locale);
+        keyed.makeBlobRun();
         for (std::thread& thread : threads)
             thread.join();
         for (size_t part = 0; part < partKeys.size(); ++part) {
@@ -682,6 +716,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
         if (!job.ok)
             job.error = QStringLiteral("cancelled");
     }
+
     if (warmsAfter) {
         warmRows(job, job.ok ? job.ids.mid(0, request.warmRows) : QVector<long long>(), closeConnection);
         if (job.cancelled) {

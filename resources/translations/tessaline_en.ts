@@ -2431,6 +2431,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>Writing the last changes into the database file...</source>
         <translation>Writing the last changes into the database file...</translation>
     </message>
+    <message>
+        <source>Preparing the lists&apos; sort order...</source>
+        <translation>Preparing the lists&apos; sort order...</translation>
+    </message>
+    <message>
+        <source>The preparing of the lists&apos; sort order was stopped.</source>
+        <translation>The preparing of the lists&apos; sort order was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>

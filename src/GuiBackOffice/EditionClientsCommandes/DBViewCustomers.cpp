@@ -39,17 +39,7 @@ QString DBViewCustomers::sqlRequestAddress(int typeAddress) const
     const LocalSqlDatabase* db = database();
     const auto* addresses = dynamic_cast<const TableCustomerAddress*>(
         db && db->base_modele() ? db->base_modele()->getNsTable(TableCustomerAddress::TABLE_NAME) : nullptr);
-    if (!addresses)
-        return QString();
-    // A missing part leaves the others shown (|| with NULL would blank the whole text).
-    QStringList parts;
-    for (const QString& name : {TablePostalAddress::F_STREET1, TablePostalAddress::F_CITY, TablePostalAddress::F_ZIPCODE})
-        parts << QStringLiteral("ifnull(") + addresses->getField(name)->sqlNameWithTable() + QStringLiteral(", '')");
-    return QStringLiteral("select trim(") + parts.join(QStringLiteral(" ||' '|| ")) + QStringLiteral(") from ")
-        + addresses->sqlName() + QStringLiteral(" where ")
-        + addresses->getField(TablePostalAddress::F_TYPE_ADDRESS)->sqlNameWithTable() + QStringLiteral(" = ")
-        + QString::number(typeAddress) + QStringLiteral(" AND ") + addresses->fieldFkCustomer()->sqlNameWithTable()
-        + QStringLiteral(" = %id% order by ") + addresses->syncId()->sqlNameWithTable() + QStringLiteral(" desc limit 1");
+    return addresses ? addresses->newestAddressSql(typeAddress) : QString();
 }
 
 void DBViewCustomers::initViewColumns()
@@ -61,12 +51,18 @@ void DBViewCustomers::initViewColumns()
         column->addField(type, header, field, code);
         model->appendColumn(column);
     };
+    const LocalSqlDatabase* db = database();
+    const NetSqlTable* customers =
+        db && db->base_modele() ? db->base_modele()->getNsTable(TableCustomer::TABLE_NAME) : nullptr;
     const auto addAddress = [&](const QString& header, int typeAddress) {
         auto* column = new ColumnDef();
         auto* value = new ColumnDefForField(header);
-        value->appendFieldRef(FieldRef(type, QString(), sqlRequestAddress(typeAddress),
-                                       FormatingValueProperty::DISPLAY_TEXT, nullptr,
-                                       [](const QVariant& text) -> QVariant { return text.toString(); }));
+        FieldRef ref(type, QString(), sqlRequestAddress(typeAddress), FormatingValueProperty::DISPLAY_TEXT, nullptr,
+                     [](const QVariant& text) -> QVariant { return text.toString(); });
+        // Sorted by the address's kept key.
+        if (customers)
+            ref.setSortKey(customers->sqlName() + QLatin1Char('.') + TableCustomerAddress::sortKeyColumn(typeAddress));
+        value->appendFieldRef(ref);
         column->appendFieldDef(value);
         model->appendColumn(column);
     };

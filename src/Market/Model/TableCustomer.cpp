@@ -21,11 +21,14 @@ TableCustomer::TableCustomer(Database* db)
     Field* email = new Field(this, F_EMAIL, FieldTypeDef::TypeVarchar, 128);
     email->setEnabledIndexationFT(2, 1);
     addIndex(email, true);
+    // The customers list sorts by email and full name: read by index.
+    email->setSortKey(true);
     // The customers list shows the newest first: read in that order, page by page.
     addIndex(getField(RESERVED_TIME_CREATION), false);
     new Field(this, F_PREFERED_LANG, FieldTypeDef::TypeVarchar, 5);
     Field* fullname = new Field(this, F_FULLNAME, FieldTypeDef::TypeVarchar, 32);
     fullname->setEnabledIndexationFT(2, 1);
+    fullname->setSortKey(true);
     Field* vatNumber = new Field(this, F_VAT_NUMBER, FieldTypeDef::TypeVarchar, TVA_NUMBER_MAX_LENGTH);
     vatNumber->setEnabledIndexationFT(2, 1);
     new Field(this, F_DATA_BASKET, FieldTypeDef::TypeText, -1);

@@ -32,19 +32,22 @@ TableOrder::TableOrder(Database* db)
             f->setEnabledIndexationFT(2, 1);
         return f;
     };
-    field(F_STATUT_ORDER, FieldTypeDef::TypeInt, -1, false);
+    // The orders list sorts by status, email, identifier and currency: read by index.
+    addIndex(field(F_STATUT_ORDER, FieldTypeDef::TypeInt, -1, false), false);
     mFieldFkCustomer = addFieldForeignKeyOnTable(TableCustomer::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::SET_NULL), QString());
     mFieldFkPayment = addFieldForeignKeyOnTable(TableGeneratedCode::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::SET_NULL), QString());
-    field(F_CURRENCY, FieldTypeDef::TypeVarchar, 3, false);
+    field(F_CURRENCY, FieldTypeDef::TypeVarchar, 3, false)->setSortKey(true);
     field(F_TOTAL_PAID, FieldTypeDef::TypeDouble, -1, false);
     field(F_TOTAL_PRODUCTS, FieldTypeDef::TypeDouble, -1, false);
     field(F_TOTAL_TAX, FieldTypeDef::TypeDouble, -1, false);
     field(F_TOTAL_SHIPPING, FieldTypeDef::TypeDouble, -1, false);
     field(F_TOTAL_DISCOUNT, FieldTypeDef::TypeDouble, -1, false);
-    field(F_EMAIL, FieldTypeDef::TypeVarchar, 128, true);
+    field(F_EMAIL, FieldTypeDef::TypeVarchar, 128, true)->setSortKey(true);
     field(F_TYPE_PAYMENT, FieldTypeDef::TypeVarchar, 25, false);
     field(F_TYPE_DELIVERY, FieldTypeDef::TypeVarchar, 50, false);
-    addIndex(field(F_ORDER_IDENTIFIER, FieldTypeDef::TypeVarchar, 32, true), false);
+    Field* identifier = field(F_ORDER_IDENTIFIER, FieldTypeDef::TypeVarchar, 32, true);
+    identifier->setSortKey(true);
+    addIndex(identifier, false);
     // The orders list shows the newest first: read in that order, page by page.
     addIndex(getField(RESERVED_TIME_CREATION), false);
     field(F_ORDER_INVOICE_REF, FieldTypeDef::TypeVarchar, 64, true);

@@ -6,6 +6,7 @@ TableProductLocalized::TableProductLocalized(Database* db)
 {
     ColumnSpec::declare(this, TableProduct::columnSpecs(), true);
     NetSqlTable::addFieldsImportExternal(this);
+    getField(TableProduct::F_LOC_NAME)->setSortKey(true);
 }
 
 QMap<QString, QVariant> TableProductLocalized::phpDefinition() const

@@ -26,6 +26,7 @@
 #include "NexaDBView.h"
 #include "SqlHelper.h"
 #include "SqlSession.h"
+#include "SortKeys.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 #include "TransactionSqlToken.h"
@@ -56,24 +57,31 @@ namespace {
 const int DOC_LISTED_ITEM = 101;
 const int SEEDED_ITEMS = 250;
 
+// A text computed from another table's row (a kept key of it sorts the items).
+const QString STOCK_TEXT =
+    "select 'Stock ' || item_stock.int_stock_physical from item_stock where item_stock.sqlid_fk_item_id = %id%";
+
 // Items with a per-language name, a reference, an own stock and sub-items ("part").
 class ListModel : public NetSqlDatabase
 {
 public:
-    ListModel()
+    // Without `sortKeys`, as a project made before its texts had sort keys.
+    explicit ListModel(bool sortKeys = true)
     {
         auto* item = new NetSqlTable("item", this);
-        new Field(item, "reference", FieldTypeDef::TypeVarchar, 32);
+        (new Field(item, "reference", FieldTypeDef::TypeVarchar, 32))->setSortKey(sortKeys);
         new Field(item, "stock_enabled", FieldTypeDef::TypeBool);
         new Field(item, "note", FieldTypeDef::TypeText);
         auto* localized = new NetSqlTableLocalized("item", this);
-        new Field(localized, "loc_name", FieldTypeDef::TypeVarchar, 128);
+        (new Field(localized, "loc_name", FieldTypeDef::TypeVarchar, 128))->setSortKey(sortKeys);
         auto* part = new NetSqlTable("part", this);
         part->addFieldForeignKeyOnTable("item", 0);
         new Field(part, "stock_physical", FieldTypeDef::TypeInt);
         auto* stock = new NetSqlTable("item_stock", this);
         stock->addFieldForeignKeyOnTable("item", 0);
         new Field(stock, "stock_physical", FieldTypeDef::TypeInt);
+        if (sortKeys)
+            item->addComputedSortKey({"stock_text_sortkey", STOCK_TEXT, {qMakePair(stock, stock->foreignKeyOnTable("item"))}});
     }
 
     bool initializeDocuments() override
@@ -210,6 +218,9 @@ private slots:
     void headerSortPagesDownByIndex_data();
     void headerSortPagesDownByIndex();
     void computedTextSortsInUserLocale();
+    void sortKeyOrderIsTheCollation_data();
+    void sortKeyOrderIsTheCollation();
+    void sortKeysFollowEveryWrite();
     void nextPagesComeFromTheCache_data();
     void nextPagesComeFromTheCache();
     void closedDatabaseIsNoFailure();
@@ -1484,3 +1495,193 @@ void TestListViews::cancelInTheKeyWorkEndsTheRead()
 
 TM_REGISTER_TEST(TestListViews);
 #include "tst_listviews.moc"
+
+void TestListViews::sortKeyOrderIsTheCollation_data()
+{
+    QTest::addColumn<QString>("locale");
+    const QStringList locales {"fr_FR", "sv_SE", "de_DE", "en_US"};
+    for (const QString& locale : locales)
+        QTest::newRow(qPrintable(locale)) << locale;
+}
+
+// Keys compared byte by byte order texts as the collation LOCALE does, equal texts equal:
+// accents, case, numbers inside texts, punctuation, composed and decomposed letters, long texts.
+void TestListViews::sortKeyOrderIsTheCollation()
+{
+    QFETCH(QString, locale);
+    QCollator collator {QLocale(locale)};
+    collator.setNumericMode(true);
+    QStringList texts {"",        " ",       "a",         "A",        "á",          "a\u0301",    "Ä",
+                       "ae",      "æ",       "Öl",        "Ost",      "zèbre",      "Zoo",        "Item 2",
+                       "Item 10", "Item 02", "item 10",   "10",       "9",          "-1",         "1.5",
+                       "1,5",     "O'Brien", "OBrien",    "a_b",      "a-b",        "ß",          "ss",
+                       "Straße",  "Strasse", "日本",      "中文",     "😀",         "x\u0000y",   "ǅ",
+                       "ﬁ",       "fi",      "İstanbul",  "istanbul", "\u00A0nbsp", "tab\there", "ÉCLAIR",
+                       "éclair",  "Eclair"};
+    texts << QString(300, QChar(0x00E9)) << QString(300, QChar(0x00E9)) + "a" << QString(299, QChar(0x00E9)) + "z";
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int j = 0; j < texts.size(); ++j) {
+            const int byCollator = collator.compare(texts.at(i), texts.at(j));
+            const QByteArray a = SortKeys::key(texts.at(i), QLocale(locale));
+            const QByteArray b = SortKeys::key(texts.at(j), QLocale(locale));
+            const int byKey = a < b ? -1 : (b < a ? 1 : 0);
+            if ((byCollator > 0) - (byCollator < 0) != byKey)
+                QFAIL(qPrintable(QString("'%1' against '%2': %3 by the collator, %4 by the keys")
+                                     .arg(texts.at(i), texts.at(j))
+                                     .arg(byCollator)
+                                     .arg(byKey)));
+        }
+    }
+}
+
+// Every write keeps a text's key in step (a new row, a changed text, a text emptied); a project
+// made before the keys gets them at its opening, its texts untouched; keys made in another
+// collation are made again; a connection without the program's functions reads and checks the
+// file, and can't write a keyed text (its key would go out of step).
+void TestListViews::sortKeysFollowEveryWrite()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("older.db");
+    ListModel model;
+    const NetSqlTable* item = model.getNsTable("item");
+    const NetSqlTable* localized = model.getNsTableLocalized("item");
+    const QString itemTable = item->sqlName();
+    const QString langTable = localized->sqlName();
+    const QString id = item->syncId()->sqlNameWithTable();
+    const QString reference = item->getField("reference")->sqlName();
+    const QString referenceKey = SortKeys::keyColumn(item->getField("reference"));
+    const QString name = localized->getField("loc_name")->sqlName();
+    const QString nameKey = SortKeys::keyColumn(localized->getField("loc_name"));
+    const QString note = item->getField("note")->sqlName();
+    const QStringList names {"Item 10", "item 2", "Écharpe", "echarpe", "Zoo", "Öl"};
+    QString textsBefore;
+    const auto texts = [&](const QSqlDatabase& db) {
+        QSqlQuery query(db);
+        QString all;
+        query.exec("SELECT " + id + ", " + reference + ", " + name + " FROM " + itemTable + " LEFT JOIN " + langTable
+                   + " ON " + localized->foreignKeyOnTable("item")->sqlNameWithTable() + " = " + id + " ORDER BY 1");
+        while (query.next())
+            all += query.value(0).toString() + "|" + query.value(1).toString() + "|" + query.value(2).toString() + "\n";
+        return all;
+    };
+    long long lang = -1;
+    {
+        // Made before the keys.
+        ListModel older(false);
+        std::unique_ptr<LocalSqlDatabase> db;
+        QVERIFY(openModelDatabase(older, file, db));
+        lang = addModelLang(older, db.get(), "fr-fr");
+        QVERIFY(lang >= 0);
+        int stock = 0;
+        for (const QString& name : names) {
+            Document doc(db.get(), DOC_LISTED_ITEM, lang);
+            doc.setValue("loc_name", name);
+            doc.setValue("reference", "R-" + name);
+            QVERIFY(doc.saveAndMarkAsUpdated());
+            NetSqlRecord stockRow(older.getNsTable("item_stock"), db.get());
+            stockRow.setValue("fk_item_id", doc.sqlId());
+            stockRow.setValue("stock_physical", stock += 7);
+            QVERIFY(stockRow.saveAndMarkAsUpdated());
+        }
+        textsBefore = texts(db->database());
+        db->close();
+    }
+    std::unique_ptr<LocalSqlDatabase> db;
+    QVERIFY(openModelDatabase(model, file, db));
+    QCOMPARE(texts(db->database()), textsBefore);
+    const QLocale locale = std::unique_ptr<QCollator>(SqliteQueryMultiThread::newLocaleCollator(db->database()))->locale();
+    // Every key is its text's, NULL for a NULL text.
+    const auto keysInStep = [&]() {
+        QSqlQuery query(db->database());
+        if (!query.exec("SELECT " + name + ", " + nameKey + " FROM " + langTable + " UNION ALL SELECT " + reference
+                        + ", " + referenceKey + " FROM " + itemTable + " UNION ALL SELECT ("
+                        + QString(STOCK_TEXT).replace("%id%", id) + "), stock_text_sortkey FROM " + itemTable))
+            return QString("read: ") + query.lastError().text();
+        int rows = 0;
+        while (query.next()) {
+            ++rows;
+            const QVariant text = query.value(0);
+            const QVariant key = query.value(1);
+            if (text.isNull() ? !key.isNull() : key.toByteArray() != SortKeys::key(text.toString(), locale))
+                return QString("the key of '%1' is out of step").arg(text.toString());
+        }
+        return rows > 0 ? QString() : QString("no rows");
+    };
+    QCOMPARE(keysInStep(), QString());
+    // A new row, a renamed one, a reference emptied, one removed: each action's own transaction.
+    Document added(db.get(), DOC_LISTED_ITEM, lang);
+    added.setValue("loc_name", "Abricot 3");
+    added.setValue("reference", "NEW");
+    QVERIFY(added.saveAndMarkAsUpdated());
+    Document renamed(db.get(), DOC_LISTED_ITEM, lang);
+    QVERIFY(renamed.load(added.sqlId()));
+    renamed.setValue("loc_name", "Zèbre");
+    renamed.setValue("reference", QVariant());
+    QVERIFY(renamed.saveAndMarkAsUpdated());
+    QCOMPARE(keysInStep(), QString());
+    // The rows its computed text comes from: added, changed, moved to another item, removed.
+    NetSqlRecord stockRow(model.getNsTable("item_stock"), db.get());
+    stockRow.setValue("fk_item_id", added.sqlId());
+    stockRow.setValue("stock_physical", 100);
+    QVERIFY(stockRow.saveAndMarkAsUpdated());
+    QCOMPARE(keysInStep(), QString());
+    {
+        QSqlQuery query(db->database());
+        const QString stockTable = model.getNsTable("item_stock")->sqlName();
+        QVERIFY(query.exec("UPDATE " + stockTable + " SET int_stock_physical = 9 WHERE sqlid_fk_item_id = "
+                           + QString::number(added.sqlId())));
+        QCOMPARE(keysInStep(), QString());
+        QVERIFY(query.exec("UPDATE " + stockTable + " SET sqlid_fk_item_id = (SELECT MIN(" + id + ") FROM " + itemTable
+                           + ") WHERE sqlid_fk_item_id = " + QString::number(added.sqlId())));
+        QCOMPARE(keysInStep(), QString());
+        QVERIFY(query.exec("DELETE FROM " + stockTable + " WHERE rowid = (SELECT MIN(rowid) FROM " + stockTable + ")"));
+        QCOMPARE(keysInStep(), QString());
+    }
+
+    // Keys made in another collation (another locale, another ICU) are made again at the opening.
+    {
+        QSqlQuery query(db->database());
+        QVERIFY(query.exec("UPDATE " + itemTable + " SET " + referenceKey + " = x'00'"));
+        QVERIFY(query.exec("UPDATE sort_keys SET collation = 'another'"));
+    }
+    const QString textsNow = texts(db->database());
+    db->close();
+    db.reset();
+    QVERIFY(openModelDatabase(model, file, db));
+    QCOMPARE(keysInStep(), QString());
+    QCOMPARE(texts(db->database()), textsNow);
+
+    // The list sorted by name reads its ids in the keys' order, which is the collation's.
+    {
+        QSqlQuery query(db->database());
+        QStringList byKey, byCollation;
+        QVERIFY(query.exec("SELECT " + name + " FROM " + langTable + " ORDER BY " + nameKey + ", rowid"));
+        while (query.next())
+            byKey << query.value(0).toString();
+        QVERIFY(query.exec("SELECT " + name + " FROM " + langTable + " ORDER BY " + name + " COLLATE LOCALE, rowid"));
+        while (query.next())
+            byCollation << query.value(0).toString();
+        QCOMPARE(byKey, byCollation);
+        QCOMPARE(byKey.first(), QString("echarpe"));
+    }
+    db->close();
+
+    // Another tool: reads, checks, writes what has no key; a keyed text's write fails whole.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherTool");
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        QVERIFY(query.exec("PRAGMA integrity_check") && query.next());
+        QCOMPARE(query.value(0).toString(), QString("ok"));
+        QVERIFY(query.exec("SELECT COUNT(*) FROM " + itemTable + " WHERE " + referenceKey + " IS NOT NULL") && query.next());
+        QVERIFY(query.exec("UPDATE " + itemTable + " SET " + note + " = 'seen'"));
+        QVERIFY(!query.exec("UPDATE " + itemTable + " SET " + reference + " = 'R-0'"));
+        QVERIFY(query.lastError().text().contains(SortKeys::KEY_FUNCTION));
+        QVERIFY(query.exec("SELECT COUNT(*) FROM " + itemTable + " WHERE " + reference + " = 'R-0'") && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+        query = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("otherTool");
+}

@@ -26,6 +26,7 @@
 #include "ModulePayment.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "SortKeys.h"
 #include "SqliteQueryMultiThread.h"
 #include "StockDataRecord.h"
 #include "SystemTables.h"
@@ -239,10 +240,12 @@ void TstModel::schemaOfNewProject_data()
         "bool_stock_enabled INTEGER", "int_type_product INTEGER", "bool_product_offline INTEGER",
         "bool_force_display_first_img INTEGER", "int_availability INTEGER", "dbl_price REAL", "txt_demat_txt_code TEXT",
         "dbl_dim_width REAL", "dbl_dim_height REAL", "dbl_dim_depth REAL", "dbl_weight REAL", "vc_32_reference VARCHAR(32)",
-        "@import", "sqlid_fk_category_id INTEGER", "sqlid_fk_system_gencode_id INTEGER", "dt_new_flag_datetime INTEGER"});
+        "@import", "sqlid_fk_category_id INTEGER", "sqlid_fk_system_gencode_id INTEGER", "dt_new_flag_datetime INTEGER",
+        "vc_32_reference_sortkey BLOB"});
     QTest::newRow(qPrintable(localized("product"))) << QStringList{
         LOC_TOKEN + "product", "vc_128_loc_name VARCHAR(128)", "vc_64_alt_label_null_price VARCHAR(64)", "txt_summary TEXT",
-        "txt_description TEXT", "txt_meta_title TEXT", "txt_meta_description TEXT", "txt_url_rewriting TEXT", "@import"};
+        "txt_description TEXT", "txt_meta_title TEXT", "txt_meta_description TEXT", "txt_url_rewriting TEXT", "@import",
+        "vc_128_loc_name_sortkey BLOB"};
     QTest::newRow("attribute_group") << property;
     QTest::newRow(qPrintable(localized("attribute_group"))) << localizedName("attribute_group");
     QTest::newRow("combination") << (base + QStringList{
@@ -275,7 +278,8 @@ void TstModel::schemaOfNewProject_data()
         "dbl_total_shipping REAL", "dbl_total_discount REAL", "vc_128_email VARCHAR(128)", "vc_25_type_payment VARCHAR(25)",
         "vc_50_type_delivery VARCHAR(50)", "vc_32_order_identifier VARCHAR(32)", "vc_64_invoice_identifier VARCHAR(64)",
         "vc_16_tva_number VARCHAR(16)", "bool_order_receipt_available INTEGER", "bool_order_invoice_available INTEGER",
-        "txt_extra_infos_vendor TEXT"});
+        "txt_extra_infos_vendor TEXT", "vc_3_currency_sortkey BLOB", "vc_128_email_sortkey BLOB",
+        "vc_32_order_identifier_sortkey BLOB"});
     QTest::newRow("shop_order_cart_row") << (base + QStringList{
         "sqlid_fk_shop_order_id INTEGER", "sqlid_fk_product_id INTEGER", "sqlid_fk_combination_id INTEGER",
         "int_quantity INTEGER", "vc_128_description VARCHAR(128)", "dbl_price REAL", "vc_32_reference VARCHAR(32)",
@@ -284,7 +288,8 @@ void TstModel::schemaOfNewProject_data()
     QTest::newRow("customer_account") << (base + QStringList{
         "vc_64_pwd VARCHAR(64)", "vc_128_email VARCHAR(128)", "vc_5_prefered_lang VARCHAR(5)", "vc_32_fullname VARCHAR(32)",
         "vc_16_tva_number VARCHAR(16)", "txt_data_basket TEXT", "vc_64_consent_ip_address VARCHAR(64)",
-        "dt_consent_datetime INTEGER", "dt_auto_remove_private_datetime INTEGER", "int_consent_version INTEGER"});
+        "dt_consent_datetime INTEGER", "dt_auto_remove_private_datetime INTEGER", "int_consent_version INTEGER",
+        "vc_128_email_sortkey BLOB", "vc_32_fullname_sortkey BLOB", "address_1_sortkey BLOB", "address_2_sortkey BLOB"});
     QTest::newRow("customer_address") << (address + QStringList{"sqlid_fk_customer_account_id INTEGER"});
     // Not a synchronised table: no framework columns.
     QTest::newRow("customer_pwd_reset") << QStringList{
@@ -343,6 +348,8 @@ void TstModel::tableOrderAndDocumentTypes()
     QStringList fileTables;
     while (query.next())
         fileTables << query.value(0).toString();
+    // And the collation the lists' kept sort keys were made in.
+    QVERIFY(fileTables.removeOne(QLatin1String(SortKeys::STATE_TABLE)));
     fileTables.sort();
     modelSqlNames.sort();
     QCOMPARE(fileTables, modelSqlNames);

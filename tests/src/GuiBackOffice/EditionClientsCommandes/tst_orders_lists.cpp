@@ -99,6 +99,7 @@ private slots:
     void creationDates();
     void customerColumns_data();
     void customerColumns();
+    void customersSortByAddress();
     void keywordSearch_data();
     void keywordSearch();
     void customersKeywordSearch();
@@ -385,6 +386,45 @@ void TestOrdersLists::customerColumns()
     QVERIFY(row >= 0);
     QCOMPARE(rows->data(rows->index(row, 3)).toString().simplified(), delivery);
     QCOMPARE(rows->data(rows->index(row, 4)).toString(), billing);
+}
+
+// A click on the address's header sorts the customers by it (no address first, then as the
+// user's language orders texts, numbers by their value); a newer address moves its customer.
+void TestOrdersLists::customersSortByAddress()
+{
+    QTableView* table = mCustomers->dbView()->tableView();
+    DBViewModel* rows = mCustomers->dbView()->model();
+    QHeaderView* header = table->horizontalHeader();
+    const int column = 3;
+    table->scrollTo(rows->index(0, column));
+    const QPoint section(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    const auto emails = [&]() {
+        for (int click = 0; click < 2
+             && (header->sortIndicatorSection() != column || header->sortIndicatorOrder() != Qt::AscendingOrder);
+             ++click)
+            merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section);
+        QStringList shown;
+        if (!QTest::qWaitFor([rows]() { return !rows->isReading(); }, 5000))
+            return shown;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            shown << rows->rowValue(row, TableCustomer::F_EMAIL).toString();
+        return shown;
+    };
+    QCOMPARE(emails(), QStringList({"ann@example.com", "cy@example.com", "bob@example.com"}));
+    // Ann's first address, then Bob's newer one: the newest of each type is the one shown.
+    QVERIFY(saveAddress(MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, mIds.value("ann"),
+                        TablePostalAddress::TYPE_ADRESS_DELIVERY, {{TablePostalAddress::F_STREET1, "1 Zoo Lane"}})
+            > 0);
+    QVERIFY(saveAddress(MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, mIds.value("ann"),
+                        TablePostalAddress::TYPE_ADRESS_DELIVERY, {{TablePostalAddress::F_STREET1, "9 Abbey Road"}})
+            > 0);
+    merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section);
+    QCOMPARE(emails(), QStringList({"cy@example.com", "ann@example.com", "bob@example.com"}));
+    QVERIFY(saveAddress(MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, mIds.value("ann"),
+                        TablePostalAddress::TYPE_ADRESS_DELIVERY, {{TablePostalAddress::F_STREET1, "Zoo Lane"}})
+            > 0);
+    merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section);
+    QCOMPARE(emails(), QStringList({"cy@example.com", "bob@example.com", "ann@example.com"}));
 }
 
 void TestOrdersLists::keywordSearch_data()
