@@ -11,7 +11,7 @@ inline QProcessEnvironment programTestEnvironment(const QString& home, const QSt
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"TM_LOG_FILE", "TM_DEVELOPER_MODE", "TM_QUALIF_MODE", "TM_DEVELOPER_MACHINE", "LD_DEBUG",
-                             "QT_XCB_GL_INTEGRATION", "TM_TEST_CHILD", "TM_TEST_CLASS"})
+                             "QT_XCB_GL_INTEGRATION", "TM_TEST_CHILD", "TM_TEST_CLASS", "TM_TEST_SKIP_CLASSES"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));

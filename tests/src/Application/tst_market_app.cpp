@@ -392,16 +392,20 @@ void TestPreferenceDialog::closing()
     QCOMPARE(onDisk.checkUpdateAtStartup(), !saved);
 }
 
-// runTests, with TM_TEST_CLASS naming the one class to run (its functions then given as arguments).
+// runTests, with TM_TEST_CLASS naming the classes to run (comma-separated; their functions then
+// given as arguments) and TM_TEST_SKIP_CLASSES those to leave to another run.
 template <typename... Tests>
 int runNamedTests(int argc, char** argv)
 {
-    const QByteArray only = qgetenv("TM_TEST_CLASS");
+    const bool all = qEnvironmentVariableIsEmpty("TM_TEST_CLASS");
+    const QList<QByteArray> only = qgetenv("TM_TEST_CLASS").split(',');
+    const QList<QByteArray> skipped = qgetenv("TM_TEST_SKIP_CLASSES").split(',');
     const std::unique_ptr<QTemporaryDir> logDir = ownTestLogFile();
     QApplication app(argc, argv);
     int status = 0;
     auto runOne = [&](QObject&& test) {
-        if (only.isEmpty() || only == test.metaObject()->className())
+        const QByteArray name = test.metaObject()->className();
+        if ((all || only.contains(name)) && !skipped.contains(name))
             status |= QTest::qExec(&test, argc, argv);
     };
     (runOne(Tests()), ...);
