@@ -241,7 +241,7 @@ void TstModel::schemaOfNewProject_data()
         "bool_force_display_first_img INTEGER", "int_availability INTEGER", "dbl_price REAL", "txt_demat_txt_code TEXT",
         "dbl_dim_width REAL", "dbl_dim_height REAL", "dbl_dim_depth REAL", "dbl_weight REAL", "vc_32_reference VARCHAR(32)",
         "@import", "sqlid_fk_category_id INTEGER", "sqlid_fk_system_gencode_id INTEGER", "dt_new_flag_datetime INTEGER",
-        "vc_32_reference_sortkey BLOB"});
+        "vc_32_reference_sortkey BLOB", "total_stock_sortkey NUMERIC", "combinations_sortkey NUMERIC"});
     QTest::newRow(qPrintable(localized("product"))) << QStringList{
         LOC_TOKEN + "product", "vc_128_loc_name VARCHAR(128)", "vc_64_alt_label_null_price VARCHAR(64)", "txt_summary TEXT",
         "txt_description TEXT", "txt_meta_title TEXT", "txt_meta_description TEXT", "txt_url_rewriting TEXT", "@import",
