@@ -47,6 +47,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
@@ -797,6 +798,96 @@ void TstModel::stockDelta()
     QCOMPARE(reloaded.valueServerStockPhysical(), serverPhysical);
     // The server's stock row is not sent back as a local change.
     QCOMPARE(changeLogCount(db(), stockTable), stockChanges);
+}
+
+// The products list sorts by total stock and by number of combinations through the numbers each
+// product keeps: every write of its stock, its combinations and their stock keeps them equal to
+// what the list computes.
+void TstModel::productListNumbersFollowStockAndCombinations()
+{
+    createProject(QStringLiteral("listnumbers"));
+    QVERIFY(db());
+    const NetSqlDatabase* model = db()->base_modele();
+    const QString id = model->getNsTable(TableProduct::TABLE_NAME)->syncId()->sqlNameWithTable();
+    const QString enabled = model->getNsTable(TableProduct::TABLE_NAME)->getField(TableProduct::F_VAL_STOCK_ENABLED)->sqlName();
+    const auto outOfStep = [&]() {
+        QSqlQuery query = sqlQuery(db());
+        const QString sql = QStringLiteral("SELECT COUNT(*), SUM(%1 IS NOT (CASE WHEN product.%2 THEN (%3) END)), "
+                                           "SUM(%4 IS NOT (%5)), SUM(%4 > 0) FROM product")
+                                .arg(TableProduct::TOTAL_STOCK_SORTKEY, enabled,
+                                     QString(TableProduct::sqlTotalStock()).replace(QStringLiteral("%id%"), id),
+                                     TableProduct::COMBINATIONS_SORTKEY,
+                                     QString(TableProduct::sqlCombinationCount()).replace(QStringLiteral("%id%"), id));
+        if (!query.exec(sql) || !query.next())
+            return QStringLiteral("read: ") + query.lastError().text();
+        if (query.value(0).toInt() == 0 || query.value(3).toInt() == 0)
+            return QStringLiteral("no product with combinations");
+        return query.value(1).toInt() + query.value(2).toInt() == 0
+            ? QString()
+            : QStringLiteral("%1 totals and %2 counts out of step").arg(query.value(1).toInt()).arg(query.value(2).toInt());
+    };
+    const auto addRow = [&](const QString& table, const QString& key, long long ownerId, int physical) {
+        NetSqlRecord row(model->getNsTable(table), db());
+        row.setValue(key, ownerId);
+        row.setValue(TableCommonStock::F_VAL_STOCK_PHYSICAL, physical);
+        return row.saveAndMarkAsUpdated() ? row.sqlId() : -1LL;
+    };
+    QList<long long> products;
+    QList<long long> combinations;
+    for (int i = 0; i < 3; ++i) {
+        DocumentProduct product(db(), -1);
+        product.setValue(TableProduct::F_VAL_STOCK_ENABLED, i != 2);
+        QVERIFY(product.saveAndMarkAsUpdated());
+        products << product.sqlId();
+        QVERIFY(addRow(QStringLiteral("stock_prod"), QStringLiteral("fk_product_id"), product.sqlId(), 10 * (i + 1)) >= 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        DocumentDeclinaison combination(db(), -1);
+        combination.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT, products.first());
+        QVERIFY(combination.saveAndMarkAsUpdated());
+        combinations << combination.sqlId();
+        QVERIFY(addRow(QStringLiteral("stock_decl"), QStringLiteral("fk_combination_id"), combination.sqlId(), i + 1) >= 0);
+    }
+    QCOMPARE(outOfStep(), QString());
+    // A pending change of a product's and of a combination's stock, changed, then removed.
+    QVERIFY(addRow(QStringLiteral("modif_stock_product"), QStringLiteral("fk_product_id"), products.at(1), -4) >= 0);
+    QVERIFY(addRow(QStringLiteral("modif_stock_declinaison"), QStringLiteral("fk_combination_id"), combinations.at(0), 6) >= 0);
+    QCOMPARE(outOfStep(), QString());
+    QSqlQuery query = sqlQuery(db());
+    const QStringList writes {
+        QStringLiteral("UPDATE modif_stock_declinaison SET int_stock_physical = 9"),
+        QStringLiteral("UPDATE stock_decl SET int_stock_physical = int_stock_physical + 1"),
+        QStringLiteral("UPDATE stock_prod SET int_stock_physical = 0 WHERE sqlid_fk_product_id = %1").arg(products.at(1)),
+        // A combination's stock moved to another combination, a combination moved to another product.
+        QStringLiteral("UPDATE stock_decl SET sqlid_fk_combination_id = %1 WHERE sqlid_fk_combination_id = %2")
+            .arg(combinations.at(1))
+            .arg(combinations.at(2)),
+        QStringLiteral("UPDATE combination SET sqlid_fk_product_id = %1 WHERE sqlid_reserved_id = %2")
+            .arg(products.at(1))
+            .arg(combinations.at(2)),
+        QStringLiteral("UPDATE product SET %1 = NOT %1").arg(enabled),
+        QStringLiteral("DELETE FROM modif_stock_product"),
+        // A combination removed takes its stock rows with it.
+        QStringLiteral("DELETE FROM combination WHERE sqlid_reserved_id = %1").arg(combinations.at(0)),
+        QStringLiteral("DELETE FROM stock_prod WHERE sqlid_fk_product_id = %1").arg(products.at(2)),
+    };
+    for (const QString& write : writes) {
+        QVERIFY2(query.exec(write), qPrintable(query.lastError().text()));
+        QVERIFY2(outOfStep().isEmpty(), qPrintable(outOfStep() + QStringLiteral(" after ") + write));
+    }
+
+    // An older project (no numbers kept yet) gets them at its opening.
+    const QString dir = ProjectShop::instance()->currentProjectDir();
+    QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_product_%1").arg(TableProduct::TOTAL_STOCK_SORTKEY)));
+    QVERIFY(query.exec(QStringLiteral("UPDATE product SET %1 = NULL, %2 = NULL")
+                           .arg(TableProduct::TOTAL_STOCK_SORTKEY, TableProduct::COMBINATIONS_SORTKEY)));
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM sort_keys WHERE name LIKE 'product.%sortkey'")));
+    QVERIFY(!outOfStep().isEmpty());
+    query = QSqlQuery();
+    QVERIFY(ProjectShop::instance()->closeProject());
+    QVERIFY(ProjectShop::instance()->openProject(dir, false, nullptr));
+    QVERIFY(db());
+    QCOMPARE(outOfStep(), QString());
 }
 
 void TstModel::stockResetFlagAndUnknownType()

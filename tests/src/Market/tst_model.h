@@ -34,6 +34,7 @@ private slots:
     void stockDelta();
     void stockResetFlagAndUnknownType();
     void stockSaveFailureIsReported();
+    void productListNumbersFollowStockAndCombinations();
 
     void signatureKey_data();
     void signatureKey();
