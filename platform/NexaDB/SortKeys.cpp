@@ -171,6 +171,28 @@ Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed)
                        << qMakePair(prefix + QStringLiteral("delete"), QStringLiteral("AFTER DELETE ON ") + sourceName
                                         + QStringLiteral(" BEGIN ") + update(oldRow) + QStringLiteral("END"));
     }
+    // The keys of the rows a set names, each of its own text.
+    const auto updateSet = [&](const QString& rows, const QString& row) {
+        QString ofRows = rows;
+        ofRows.replace(QStringLiteral("%row%"), row);
+        return QStringLiteral("UPDATE ") + tableName + setKey(computed.numeric, keyed.column, keyed.text)
+            + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (") + ofRows + QStringLiteral("); ");
+    };
+    for (const auto& source : computed.sourceSets) {
+        const QString sourceName = dialect.quoted(source.table->sqlName());
+        const QString prefix = name + source.table->sqlName() + QLatin1Char('_');
+        QStringList columns;
+        for (const QString& column : source.columns)
+            columns << dialect.quoted(column);
+        const QString of = columns.isEmpty() ? QString() : QStringLiteral("OF ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ');
+        keyed.triggers << qMakePair(prefix + QStringLiteral("insert"), QStringLiteral("AFTER INSERT ON ") + sourceName
+                                        + QStringLiteral(" BEGIN ") + updateSet(source.rows, QStringLiteral("NEW")) + QStringLiteral("END"))
+                       << qMakePair(prefix + QStringLiteral("update"), QStringLiteral("AFTER UPDATE ") + of + QStringLiteral("ON ") + sourceName
+                                        + QStringLiteral(" BEGIN ") + updateSet(source.rows, QStringLiteral("OLD"))
+                                        + updateSet(source.rows, QStringLiteral("NEW")) + QStringLiteral("END"))
+                       << qMakePair(prefix + QStringLiteral("delete"), QStringLiteral("AFTER DELETE ON ") + sourceName
+                                        + QStringLiteral(" BEGIN ") + updateSet(source.rows, QStringLiteral("OLD")) + QStringLiteral("END"));
+    }
     keyed.indexColumns = dialect.quoted(keyed.column);
     keyed.stateName = table->sqlName() + QLatin1Char('.') + keyed.column;
     keyed.textVersion = QString::fromLatin1(

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 const QString TableOrder::TABLE_NAME = QStringLiteral("shop_order");
+const QString TableOrder::CUSTOMER_NAME_SORTKEY = QStringLiteral("customer_name_sortkey");
 const QString TableOrder::F_STATUT_ORDER = QStringLiteral("statut");
 const QString TableOrder::F_CURRENCY = QStringLiteral("currency");
 const QString TableOrder::F_TOTAL_PAID = QStringLiteral("total_paid");

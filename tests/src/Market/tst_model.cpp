@@ -37,12 +37,14 @@
 #include "TableDeclinaison.h"
 #include "TableGlobalShopParameters.h"
 #include "TableModificationCommonStock.h"
+#include "TableOrder.h"
 #include "TablePayment.h"
 #include "TableProduct.h"
 #include "TableProductDemat.h"
 #include "TableRelation.h"
 #include "TableResourceFile.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -51,6 +53,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <memory>
 
 #include <set>
 
@@ -100,6 +104,13 @@ QStringList expandColumns(const QStringList& expected)
         }
     }
     return columns;
+}
+
+// The project in `dir` closed and opened again, as an older project at its opening.
+bool reopenProject(const QString& dir)
+{
+    return ProjectShop::instance()->closeProject() && ProjectShop::instance()->openProject(dir, false, nullptr)
+        && ProjectShop::instance()->activeLocalDB();
 }
 
 QSqlQuery sqlQuery(const LocalSqlDatabase* db)
@@ -280,7 +291,7 @@ void TstModel::schemaOfNewProject_data()
         "vc_50_type_delivery VARCHAR(50)", "vc_32_order_identifier VARCHAR(32)", "vc_64_invoice_identifier VARCHAR(64)",
         "vc_16_tva_number VARCHAR(16)", "bool_order_receipt_available INTEGER", "bool_order_invoice_available INTEGER",
         "txt_extra_infos_vendor TEXT", "vc_3_currency_sortkey BLOB", "vc_128_email_sortkey BLOB",
-        "vc_32_order_identifier_sortkey BLOB"});
+        "vc_32_order_identifier_sortkey BLOB", "customer_name_sortkey BLOB"});
     QTest::newRow("shop_order_cart_row") << (base + QStringList{
         "sqlid_fk_shop_order_id INTEGER", "sqlid_fk_product_id INTEGER", "sqlid_fk_combination_id INTEGER",
         "int_quantity INTEGER", "vc_128_description VARCHAR(128)", "dbl_price REAL", "vc_32_reference VARCHAR(32)",
@@ -884,9 +895,72 @@ void TstModel::productListNumbersFollowStockAndCombinations()
     QVERIFY(query.exec(QStringLiteral("DELETE FROM sort_keys WHERE name LIKE 'product.%sortkey'")));
     QVERIFY(!outOfStep().isEmpty());
     query = QSqlQuery();
-    QVERIFY(ProjectShop::instance()->closeProject());
-    QVERIFY(ProjectShop::instance()->openProject(dir, false, nullptr));
+    QVERIFY(reopenProject(dir));
+    QCOMPARE(outOfStep(), QString());
+}
+
+// The orders list sorts by their customer's name through the key each order keeps: a new order,
+// an order given to another customer, a customer renamed or removed, and the opening of an older
+// project keep it equal to the key of what the list shows.
+void TstModel::orderListNameFollowsCustomers()
+{
+    createProject(QStringLiteral("ordernames"));
     QVERIFY(db());
+    const auto* orders = dynamic_cast<const TableOrder*>(db()->base_modele()->getNsTable(TableOrder::TABLE_NAME));
+    QVERIFY(orders);
+    const QString fk = orders->fieldFkCustomer()->sqlName();
+    const QLocale locale = std::unique_ptr<QCollator>(SqliteQueryMultiThread::newLocaleCollator(db()->database()))->locale();
+    const auto outOfStep = [&]() {
+        QSqlQuery query = sqlQuery(db());
+        if (!query.exec(QStringLiteral("SELECT customer_account.vc_32_fullname, shop_order.%1 FROM shop_order LEFT JOIN "
+                                       "customer_account ON customer_account.sqlid_reserved_id = shop_order.%2")
+                            .arg(TableOrder::CUSTOMER_NAME_SORTKEY, fk)))
+            return QStringLiteral("read: ") + query.lastError().text();
+        int rows = 0;
+        for (; query.next(); ++rows) {
+            const QVariant name = query.value(0);
+            if (name.isNull() ? !query.value(1).isNull() : query.value(1).toByteArray() != SortKeys::key(name.toString(), locale))
+                return QStringLiteral("the key of '%1' is out of step").arg(name.toString());
+        }
+        return rows > 0 ? QString() : QStringLiteral("no orders");
+    };
+    QList<long long> customers;
+    for (const QString& name : {QStringLiteral("Zoé Martin"), QStringLiteral("adam Smith")}) {
+        Document customer(db(), MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, -1);
+        customer.setValue(TableCustomer::F_FULLNAME, name);
+        QVERIFY(customer.saveAndMarkAsUpdated());
+        customers << customer.sqlId();
+    }
+    for (int i = 0; i < 4; ++i) {
+        Document order(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);
+        if (i < 3)
+            order.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, customers.at(i % 2));
+        QVERIFY(order.saveAndMarkAsUpdated());
+    }
+    QCOMPARE(outOfStep(), QString());
+    QSqlQuery query = sqlQuery(db());
+    const QStringList writes {
+        QStringLiteral("UPDATE customer_account SET vc_32_fullname = 'Émile' WHERE sqlid_reserved_id = %1").arg(customers.at(0)),
+        QStringLiteral("UPDATE shop_order SET %1 = %2 WHERE %1 IS NULL").arg(fk).arg(customers.at(1)),
+        QStringLiteral("UPDATE customer_account SET vc_32_fullname = NULL WHERE sqlid_reserved_id = %1").arg(customers.at(1)),
+        QStringLiteral("UPDATE customer_account SET vc_32_fullname = 'Bea' WHERE sqlid_reserved_id = %1").arg(customers.at(1)),
+        QStringLiteral("DELETE FROM customer_account WHERE sqlid_reserved_id = %1").arg(customers.at(0)),
+    };
+    for (const QString& write : writes) {
+        QVERIFY2(query.exec(write), qPrintable(query.lastError().text()));
+        QVERIFY2(outOfStep().isEmpty(), qPrintable(outOfStep() + QStringLiteral(" after ") + write));
+    }
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM shop_order WHERE %1 IS NOT NULL").arg(TableOrder::CUSTOMER_NAME_SORTKEY))
+            && query.next());
+    QCOMPARE(query.value(0).toInt(), 2);
+
+    // An older project (no keys yet) gets them at its opening.
+    const QString dir = ProjectShop::instance()->currentProjectDir();
+    QVERIFY(query.exec(QStringLiteral("UPDATE shop_order SET %1 = NULL").arg(TableOrder::CUSTOMER_NAME_SORTKEY)));
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM sort_keys WHERE name = 'shop_order.%1'").arg(TableOrder::CUSTOMER_NAME_SORTKEY)));
+    QVERIFY(!outOfStep().isEmpty());
+    query = QSqlQuery();
+    QVERIFY(reopenProject(dir));
     QCOMPARE(outOfStep(), QString());
 }
 

@@ -35,6 +35,7 @@ private slots:
     void stockResetFlagAndUnknownType();
     void stockSaveFailureIsReported();
     void productListNumbersFollowStockAndCombinations();
+    void orderListNameFollowsCustomers();
 
     void signatureKey_data();
     void signatureKey();
