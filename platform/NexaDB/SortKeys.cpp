@@ -83,6 +83,8 @@ struct Keyed
     QString stateName;
     // Keys made from another text (a new version of the program) are made again.
     QString textVersion;
+    // A number kept as it is: no collation.
+    bool numeric = false;
 };
 
 QString makeKey(const QString& keyColumn, const QString& text)
@@ -90,6 +92,14 @@ QString makeKey(const QString& keyColumn, const QString& text)
     const SqliteDialect dialect;
     return QStringLiteral(" SET ") + dialect.quoted(keyColumn) + QStringLiteral(" = ") + QLatin1String(SortKeys::KEY_FUNCTION)
         + QLatin1Char('(') + text + QLatin1Char(')');
+}
+
+// Sets a kept column to `value`: as it is for a number, else its collation key.
+QString setKey(bool numeric, const QString& keyColumn, const QString& value)
+{
+    const SqliteDialect dialect;
+    return numeric ? QStringLiteral(" SET ") + dialect.quoted(keyColumn) + QStringLiteral(" = ") + value
+                   : makeKey(keyColumn, value);
 }
 
 Keyed fieldKey(const Table* table, const Field* field)
@@ -120,6 +130,7 @@ Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed)
     Keyed keyed;
     keyed.table = table;
     keyed.column = computed.column;
+    keyed.numeric = computed.numeric;
     const QString tableName = dialect.quoted(table->sqlName());
     const QString id = table->fieldId()->sqlNameWithTable();
     QString text = computed.expression;
@@ -129,23 +140,58 @@ Keyed computedKey(const Table* table, const Table::ComputedSortKey& computed)
     const auto update = [&](const QString& row) {
         QString ofRow = computed.expression;
         ofRow.replace(QStringLiteral("%id%"), row);
-        return QStringLiteral("UPDATE ") + tableName + makeKey(keyed.column, QLatin1Char('(') + ofRow + QLatin1Char(')'))
+        return QStringLiteral("UPDATE ") + tableName + setKey(computed.numeric, keyed.column, QLatin1Char('(') + ofRow + QLatin1Char(')'))
             + QStringLiteral(" WHERE ") + id + QStringLiteral(" = ") + row + QStringLiteral("; ");
     };
-    keyed.triggers << qMakePair(name + QStringLiteral("insert"),
-                                QStringLiteral("AFTER INSERT ON ") + tableName + QStringLiteral(" BEGIN ")
-                                    + update(QStringLiteral("NEW.") + table->fieldId()->sqlName()) + QStringLiteral("END"));
-    for (const auto& source : computed.sources) {
+    const QString ownRow = QStringLiteral("NEW.") + table->fieldId()->sqlName();
+    keyed.triggers << qMakePair(name + QStringLiteral("insert"), QStringLiteral("AFTER INSERT ON ") + tableName
+                                    + QStringLiteral(" BEGIN ") + update(ownRow) + QStringLiteral("END"));
+    if (!computed.ownColumns.isEmpty()) {
+        QStringList columns;
+        for (const QString& column : computed.ownColumns)
+            columns << dialect.quoted(column);
+        keyed.triggers << qMakePair(name + QStringLiteral("update"), QStringLiteral("AFTER UPDATE OF ")
+                                        + columns.join(QStringLiteral(", ")) + QStringLiteral(" ON ") + tableName
+                                        + QStringLiteral(" BEGIN ") + update(ownRow) + QStringLiteral("END"));
+    }
+    QList<QPair<const Table*, QString>> sources = computed.sourceRows;
+    for (const auto& source : computed.sources)
+        sources << qMakePair(source.first, QStringLiteral("%row%.") + source.second->sqlName());
+    for (const auto& source : sources) {
         const QString sourceName = dialect.quoted(source.first->sqlName());
         const QString prefix = name + source.first->sqlName() + QLatin1Char('_');
-        const QString newRow = QStringLiteral("NEW.") + source.second->sqlName();
-        const QString oldRow = QStringLiteral("OLD.") + source.second->sqlName();
+        QString newRow = source.second;
+        newRow.replace(QStringLiteral("%row%"), QStringLiteral("NEW"));
+        QString oldRow = source.second;
+        oldRow.replace(QStringLiteral("%row%"), QStringLiteral("OLD"));
         keyed.triggers << qMakePair(prefix + QStringLiteral("insert"), QStringLiteral("AFTER INSERT ON ") + sourceName
                                         + QStringLiteral(" BEGIN ") + update(newRow) + QStringLiteral("END"))
                        << qMakePair(prefix + QStringLiteral("update"), QStringLiteral("AFTER UPDATE ON ") + sourceName
                                         + QStringLiteral(" BEGIN ") + update(oldRow) + update(newRow) + QStringLiteral("END"))
                        << qMakePair(prefix + QStringLiteral("delete"), QStringLiteral("AFTER DELETE ON ") + sourceName
                                         + QStringLiteral(" BEGIN ") + update(oldRow) + QStringLiteral("END"));
+    }
+    // The keys of the rows a set names, each of its own text.
+    const auto updateSet = [&](const QString& rows, const QString& row) {
+        QString ofRows = rows;
+        ofRows.replace(QStringLiteral("%row%"), row);
+        return QStringLiteral("UPDATE ") + tableName + setKey(computed.numeric, keyed.column, keyed.text)
+            + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (") + ofRows + QStringLiteral("); ");
+    };
+    for (const auto& source : computed.sourceSets) {
+        const QString sourceName = dialect.quoted(source.table->sqlName());
+        const QString prefix = name + source.table->sqlName() + QLatin1Char('_');
+        QStringList columns;
+        for (const QString& column : source.columns)
+            columns << dialect.quoted(column);
+        const QString of = columns.isEmpty() ? QString() : QStringLiteral("OF ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ');
+        keyed.triggers << qMakePair(prefix + QStringLiteral("insert"), QStringLiteral("AFTER INSERT ON ") + sourceName
+                                        + QStringLiteral(" BEGIN ") + updateSet(source.rows, QStringLiteral("NEW")) + QStringLiteral("END"))
+                       << qMakePair(prefix + QStringLiteral("update"), QStringLiteral("AFTER UPDATE ") + of + QStringLiteral("ON ") + sourceName
+                                        + QStringLiteral(" BEGIN ") + updateSet(source.rows, QStringLiteral("OLD"))
+                                        + updateSet(source.rows, QStringLiteral("NEW")) + QStringLiteral("END"))
+                       << qMakePair(prefix + QStringLiteral("delete"), QStringLiteral("AFTER DELETE ON ") + sourceName
+                                        + QStringLiteral(" BEGIN ") + updateSet(source.rows, QStringLiteral("OLD")) + QStringLiteral("END"));
     }
     keyed.indexColumns = dialect.quoted(keyed.column);
     keyed.stateName = table->sqlName() + QLatin1Char('.') + keyed.column;
@@ -177,7 +223,9 @@ QString indexName(const Keyed& keyed)
 
 QString stateOf(const Keyed& keyed, const QString& collation)
 {
-    return keyed.textVersion.isEmpty() ? collation : collation + QStringLiteral(", text ") + keyed.textVersion;
+    // A number's order depends on no collation.
+    const QString order = keyed.numeric ? QStringLiteral("numeric") : collation;
+    return keyed.textVersion.isEmpty() ? order : order + QStringLiteral(", text ") + keyed.textVersion;
 }
 
 // What a column's keys lack: its column, a trigger, its index, keys in this collation.
@@ -325,7 +373,8 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
             return fail(QString());
         const QString table = dialect.quoted(keyed.table->sqlName());
         if (missing.column && !run(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ")
-                                   + dialect.quoted(keyed.column) + QStringLiteral(" BLOB")))
+                                   + dialect.quoted(keyed.column)
+                                   + (keyed.numeric ? QStringLiteral(" NUMERIC") : QStringLiteral(" BLOB"))))
             return false;
         // Made again with the keys: their text may have changed.
         if (missing.triggers || missing.keys) {
@@ -338,7 +387,7 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
         }
         if (missing.keys || missing.column) {
             // Only the key column is written: no trigger of the texts fires.
-            if (!run(QStringLiteral("UPDATE ") + table + makeKey(keyed.column, keyed.text)))
+            if (!run(QStringLiteral("UPDATE ") + table + setKey(keyed.numeric, keyed.column, keyed.text)))
                 return false;
             const QString state = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(STATE_TABLE)
                 + QStringLiteral(" (name, collation) VALUES (?, ?)");

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QStringList>
 #include <QVariant>
 
 class Database;
@@ -66,6 +67,22 @@ public:
         QString column;
         QString expression;
         QList<QPair<const Table*, const Field*>> sources;
+        // Sources reached through another row: a table, and the id of this table's row that its
+        // row %row% (NEW or OLD in a trigger) feeds.
+        QList<QPair<const Table*, QString>> sourceRows;
+        // Sources feeding many rows of this table: a table, the statement selecting the ids of
+        // the rows its row %row% feeds, and the columns whose update changes them (none: any).
+        struct SourceSet
+        {
+            const Table* table;
+            QString rows;
+            QStringList columns;
+        };
+        QList<SourceSet> sourceSets;
+        // Columns of this table's row that the expression reads: their update makes it again.
+        QStringList ownColumns;
+        // The value kept as it is (a number, in a NUMERIC column), not as a collation key.
+        bool numeric = false;
     };
     void addComputedSortKey(const ComputedSortKey& key) { mComputedSortKeys << key; }
     const QList<ComputedSortKey>& computedSortKeys() const { return mComputedSortKeys; }

@@ -133,9 +133,12 @@ void DBViewOrders::initViewColumns()
     addRef(label(TableOrder::F_STATUT_ORDER), status);
     addField(TableOrder::F_ORDER_IDENTIFIER, FormatingValueProperty::DISPLAY_TEXT);
     const auto* table = dynamic_cast<const TableOrder*>(orders);
-    addRef(EditionAddressDialog::label_Fullname(),
-           FieldRef(type, table ? table->fieldFkCustomer()->name() : QString(), sqlRequestFullname(),
-                    FormatingValueProperty::DISPLAY_TEXT));
+    FieldRef fullname(type, table ? table->fieldFkCustomer()->name() : QString(), sqlRequestFullname(),
+                      FormatingValueProperty::DISPLAY_TEXT);
+    // Sorted by the order's kept key of its customer's name.
+    if (table)
+        fullname.setSortKey(table->sqlName() + QLatin1Char('.') + TableOrder::CUSTOMER_NAME_SORTKEY);
+    addRef(EditionAddressDialog::label_Fullname(), fullname);
     addField(TableOrder::F_EMAIL, FormatingValueProperty::DISPLAY_TEXT);
     // Money in double precision, as everywhere else; the currency has its own column.
     addRef(label(TableOrder::F_TOTAL_PAID),

@@ -49,25 +49,6 @@ const QString KEY_IDS = QStringLiteral("ids");
 const QString KEY_RESULT = QStringLiteral("result");
 const QString KEY_FAILED = QStringLiteral("failed");
 
-// Physical stock of the product's combinations, or the product's own when it has none.
-QString sqlTotalStock()
-{
-    const QString& combination = TableDeclinaison::TABLE_NAME;
-    const QString combinations = StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_DECLINAISON,
-                                                                        combination + QStringLiteral(".sqlid_reserved_id"));
-    const QString own = StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_PRODUCT, QStringLiteral("%id%"));
-    return QStringLiteral("SELECT ifnull((select SUM(") + combinations + QStringLiteral(") from ") + combination
-        + QStringLiteral(" where ") + combination + QStringLiteral(".sqlid_fk_product_id = %id%), ") + own
-        + QStringLiteral(")");
-}
-
-QString sqlCombinationCount()
-{
-    const QString& combination = TableDeclinaison::TABLE_NAME;
-    return QStringLiteral("select COUNT(") + combination + QStringLiteral(".sqlid_reserved_id) from ") + combination
-        + QStringLiteral(" where ") + combination + QStringLiteral(".sqlid_fk_product_id = %id%");
-}
-
 // The product's price with tax in the shop's own zone: the rate of its tax rule, or of the
 // shop's default tax rule (the first rule when none is set) when it names none or one that no
 // longer exists; NULL when that rate is not known. Empty when no tax rule gives any rate. Only ids and rates computed here
@@ -261,22 +242,29 @@ void DBViewProducts::initViewColumns()
         model->columns().last()->appendFieldDef(withTax);
     }
 
+    // Sorted by the product's kept value (the same, kept by every write of its stock and combinations).
+    const auto keptSort = [](FieldRef ref, const QString& column) {
+        ref.setSortKey(TableProduct::TABLE_NAME + QLatin1Char('.') + column);
+        return ref;
+    };
     appendColumn(tr("Total stock"),
-                 FieldRef(
-                     type, TableProduct::F_VAL_STOCK_ENABLED, sqlTotalStock(), 3,
+                 keptSort(FieldRef(
+                     type, TableProduct::F_VAL_STOCK_ENABLED, TableProduct::sqlTotalStock(), 3,
                      [](const QVariant& value) -> QVariant { return value.toInt() == 1; },
                      // A stock not managed stays the field's false; a managed one is a quantity, 0 too.
                      [](const QVariant& value) -> QVariant {
                          return value.isNull() || value.userType() == QMetaType::Bool ? QVariant(QStringLiteral("-"))
                                                                                       : QString::number(value.toLongLong());
-                     }));
+                     }),
+                          TableProduct::TOTAL_STOCK_SORTKEY));
 
     appendColumn(tr("Declinaisons count"),
-                 FieldRef(type, QString(), sqlCombinationCount(), 3, nullptr, [](const QVariant& value) -> QVariant {
+                 keptSort(FieldRef(type, QString(), TableProduct::sqlCombinationCount(), 3, nullptr, [](const QVariant& value) -> QVariant {
                      bool ok = false;
                      const long long count = value.toLongLong(&ok);
                      return ok && count >= 1 ? QString::number(count) : QString();
-                 }));
+                 }),
+                          TableProduct::COMBINATIONS_SORTKEY));
 
     dbView()->setModelViewIndexDef(model);
 }

@@ -102,6 +102,7 @@ MarketDatabaseModel::MarketDatabaseModel(QObject* parent)
     new TableDeclinaisonStock(this);
     new TableModificationProductStock(this);
     new TableModificationDeclinaisonStock(this);
+    product->addListSortKeys(this);
 
     // Products ↔ module records (the delivery ways of a product); no import columns.
     if (auto* genCode = dynamic_cast<TableGeneratedCode*>(getNsTable(TableGeneratedCode::TABLE_NAME)))

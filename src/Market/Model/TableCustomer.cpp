@@ -1,4 +1,7 @@
 #include "TableCustomer.h"
+#include "TableOrder.h"
+
+#include "Database.h"
 
 #include <QCoreApplication>
 
@@ -36,6 +39,27 @@ TableCustomer::TableCustomer(Database* db)
     new Field(this, F_CONSENT_DATETIME, FieldTypeDef::TypeDateTime, -1);
     new Field(this, F_AUTOMATIC_REMOVE_PRIVATE_INFOS_DATETIME, FieldTypeDef::TypeDateTime, -1);
     new Field(this, F_CONSENT_VERSION, FieldTypeDef::TypeInt, -1);
+
+    // The orders list sorts by their customer's name: each order keeps its key, made again by
+    // every change of its customer and of that customer's name.
+    if (auto* orders = dynamic_cast<TableOrder*>(db ? db->getTable(TableOrder::TABLE_NAME) : nullptr)) {
+        const QString customer = QStringLiteral("the_order.") + orders->fieldFkCustomer()->sqlName();
+        const QString orderId = QStringLiteral("the_order.") + orders->syncId()->sqlName();
+        ComputedSortKey name;
+        name.column = TableOrder::CUSTOMER_NAME_SORTKEY;
+        // As the list sorts the column: NULL without a customer.
+        name.expression = QStringLiteral("select CASE WHEN ") + customer + QStringLiteral(" THEN (select ")
+            + fullname->sqlNameWithTable() + QStringLiteral(" from ") + sqlName() + QStringLiteral(" where ")
+            + syncId()->sqlNameWithTable() + QStringLiteral(" = ") + customer + QStringLiteral(") END from ")
+            + orders->sqlName() + QStringLiteral(" AS the_order where ") + orderId + QStringLiteral(" = %id%");
+        name.ownColumns = QStringList(orders->fieldFkCustomer()->sqlName());
+        name.sourceSets = {{this,
+                            QStringLiteral("select ") + orderId + QStringLiteral(" from ") + orders->sqlName()
+                                + QStringLiteral(" AS the_order where ") + customer + QStringLiteral(" = %row%.")
+                                + syncId()->sqlName(),
+                            {fullname->sqlName(), syncId()->sqlName()}}};
+        orders->addComputedSortKey(name);
+    }
 }
 
 QMap<QString, QVariant> TableCustomer::phpDefinition() const

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 const QString TableOrder::TABLE_NAME = QStringLiteral("shop_order");
+const QString TableOrder::CUSTOMER_NAME_SORTKEY = QStringLiteral("customer_name_sortkey");
 const QString TableOrder::F_STATUT_ORDER = QStringLiteral("statut");
 const QString TableOrder::F_CURRENCY = QStringLiteral("currency");
 const QString TableOrder::F_TOTAL_PAID = QStringLiteral("total_paid");
@@ -35,6 +36,8 @@ TableOrder::TableOrder(Database* db)
     // The orders list sorts by status, email, identifier and currency: read by index.
     addIndex(field(F_STATUT_ORDER, FieldTypeDef::TypeInt, -1, false), false);
     mFieldFkCustomer = addFieldForeignKeyOnTable(TableCustomer::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::SET_NULL), QString());
+    // A customer renamed makes its orders' kept name keys again: found by index.
+    addIndex(mFieldFkCustomer, false);
     mFieldFkPayment = addFieldForeignKeyOnTable(TableGeneratedCode::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::SET_NULL), QString());
     field(F_CURRENCY, FieldTypeDef::TypeVarchar, 3, false)->setSortKey(true);
     field(F_TOTAL_PAID, FieldTypeDef::TypeDouble, -1, false);

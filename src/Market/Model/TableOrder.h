@@ -24,6 +24,8 @@ public:
     };
 
     static const QString TABLE_NAME;
+    // The collation key of the order's customer's full name (the orders list sorts by it).
+    static const QString CUSTOMER_NAME_SORTKEY; // "customer_name_sortkey"
     static const QString F_STATUT_ORDER;
     static const QString F_CURRENCY;
     static const QString F_TOTAL_PAID;

@@ -1,6 +1,13 @@
 #include "TableProduct.h"
 #include "SystemTables.h"
 #include "TableCategory.h"
+#include "Database.h"
+#include "StockDataRecord.h"
+#include "TableDeclinaison.h"
+#include "TableDeclinaisonStock.h"
+#include "TableModificationDeclinaisonStock.h"
+#include "TableModificationProductStock.h"
+#include "TableProductStock.h"
 
 const QString TableProduct::TABLE_NAME = QStringLiteral("product");
 const QString TableProduct::KEY_DEMAT_FILES = QStringLiteral("demat_files");
@@ -17,6 +24,64 @@ const QString TableProduct::F_LABEL_WHEN_PRICE_IS_NULL = QStringLiteral("alt_lab
 const QString TableProduct::F_URL_REWRITING = QStringLiteral("url_rewriting");
 const QString TableProduct::F_META_TITLE = QStringLiteral("meta_title");
 const QString TableProduct::F_META_DESCRIPTION = QStringLiteral("meta_description");
+const QString TableProduct::TOTAL_STOCK_SORTKEY = QStringLiteral("total_stock_sortkey");
+const QString TableProduct::COMBINATIONS_SORTKEY = QStringLiteral("combinations_sortkey");
+
+QString TableProduct::sqlTotalStock()
+{
+    const QString& combination = TableDeclinaison::TABLE_NAME;
+    const QString combinations = StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_DECLINAISON,
+                                                                        combination + QStringLiteral(".sqlid_reserved_id"));
+    const QString own = StockDataRecord::sqlShownPhysicalStock(StockDataRecord::TYPE_STOCK_PRODUCT, QStringLiteral("%id%"));
+    return QStringLiteral("SELECT ifnull((select SUM(") + combinations + QStringLiteral(") from ") + combination
+        + QStringLiteral(" where ") + combination + QStringLiteral(".sqlid_fk_product_id = %id%), ") + own
+        + QStringLiteral(")");
+}
+
+QString TableProduct::sqlCombinationCount()
+{
+    const QString& combination = TableDeclinaison::TABLE_NAME;
+    return QStringLiteral("select COUNT(") + combination + QStringLiteral(".sqlid_reserved_id) from ") + combination
+        + QStringLiteral(" where ") + combination + QStringLiteral(".sqlid_fk_product_id = %id%");
+}
+
+void TableProduct::addListSortKeys(Database* db)
+{
+    const auto* combinations = dynamic_cast<const TableDeclinaison*>(db->getTable(TableDeclinaison::TABLE_NAME));
+    const auto* stock = dynamic_cast<const TableProductStock*>(db->getTable(TableProductStock::TABLE_NAME));
+    const auto* changes = dynamic_cast<const TableModificationProductStock*>(db->getTable(TableModificationProductStock::TABLE_NAME));
+    const auto* combinationStock = dynamic_cast<const TableDeclinaisonStock*>(db->getTable(TableDeclinaisonStock::TABLE_NAME));
+    const auto* combinationChanges =
+        dynamic_cast<const TableModificationDeclinaisonStock*>(db->getTable(TableModificationDeclinaisonStock::TABLE_NAME));
+    if (!combinations || !stock || !changes || !combinationStock || !combinationChanges)
+        return;
+    // The product of the combination that a combination's stock row %row% names.
+    const auto productOf = [combinations](const Field* combination) {
+        return QStringLiteral("(select ") + combinations->fieldProduct()->sqlNameWithTable() + QStringLiteral(" from ")
+            + combinations->sqlName() + QStringLiteral(" where ") + combinations->fieldId()->sqlNameWithTable()
+            + QStringLiteral(" = %row%.") + combination->sqlName() + QLatin1Char(')');
+    };
+    // As the list sorts the column: NULL while the stock is not managed.
+    ComputedSortKey total;
+    total.column = TOTAL_STOCK_SORTKEY;
+    total.expression = QStringLiteral("CASE WHEN ") + getField(F_VAL_STOCK_ENABLED)->sqlNameWithTable()
+        + QStringLiteral(" THEN (") + sqlTotalStock() + QStringLiteral(") END");
+    total.sources = {qMakePair<const Table*, const Field*>(combinations, combinations->fieldProduct()),
+                     qMakePair<const Table*, const Field*>(stock, stock->fieldFkProduct()),
+                     qMakePair<const Table*, const Field*>(changes, changes->fieldFkProduct())};
+    total.sourceRows = {qMakePair<const Table*, QString>(combinationStock, productOf(combinationStock->fieldFkDeclinaison())),
+                        qMakePair<const Table*, QString>(combinationChanges,
+                                                         productOf(combinationChanges->fieldFkDeclinaison()))};
+    total.ownColumns = QStringList(getField(F_VAL_STOCK_ENABLED)->sqlName());
+    total.numeric = true;
+    addComputedSortKey(total);
+    ComputedSortKey count;
+    count.column = COMBINATIONS_SORTKEY;
+    count.expression = sqlCombinationCount();
+    count.sources = {qMakePair<const Table*, const Field*>(combinations, combinations->fieldProduct())};
+    count.numeric = true;
+    addComputedSortKey(count);
+}
 
 const QList<ColumnSpec>& TableProduct::columnSpecs()
 {

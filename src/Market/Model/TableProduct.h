@@ -52,6 +52,16 @@ public:
     // "fk_system_gencode_id": the product's tax rule (a tax-rule module record).
     Field* fieldTaxRule() const { return mFieldTaxRule; }
 
+    // The products list's "Total stock" (physical stock of the combinations, or the product's own
+    // when it has none; NULL when the stock is not managed) and number of combinations, of the
+    // product whose id is %id%; each kept in its column of this table, the list sorts by it.
+    static QString sqlTotalStock();
+    static QString sqlCombinationCount();
+    static const QString TOTAL_STOCK_SORTKEY;  // "total_stock_sortkey"
+    static const QString COMBINATIONS_SORTKEY; // "combinations_sortkey"
+    // Keeps these two columns in step with the stock and combination tables of `db`'s model.
+    void addListSortKeys(Database* db);
+
 private:
     Field* mFieldDefaultCategory = nullptr;
     Field* mFieldTaxRule = nullptr;

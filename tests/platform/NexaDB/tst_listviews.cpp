@@ -61,6 +61,16 @@ const int SEEDED_ITEMS = 250;
 const QString STOCK_TEXT =
     "select 'Stock ' || item_stock.int_stock_physical from item_stock where item_stock.sqlid_fk_item_id = %id%";
 
+const QString COUNT_PARTS = "select COUNT(part.sqlid_reserved_id) from part where part.sqlid_fk_item_id = %id%";
+const QString TOTAL_STOCK =
+    "SELECT ifnull((select SUM(part.int_stock_physical) from part where part.sqlid_fk_item_id = %id% ),"
+    "(select item_stock.int_stock_physical from item_stock where item_stock.sqlid_fk_item_id = %id% ))";
+// The stock column's and the parts column's numbers, kept on the item (kept sorts).
+const QString STOCK_KEY = "total_stock_sortkey";
+const QString PARTS_KEY = "parts_sortkey";
+// The stock as the list sorts it: NULL while not managed.
+const QString STOCK_SORTED = "CASE WHEN item.bool_stock_enabled THEN (" + TOTAL_STOCK + ") END";
+
 // Items with a per-language name, a reference, an own stock and sub-items ("part").
 class ListModel : public NetSqlDatabase
 {
@@ -80,8 +90,18 @@ public:
         auto* stock = new NetSqlTable("item_stock", this);
         stock->addFieldForeignKeyOnTable("item", 0);
         new Field(stock, "stock_physical", FieldTypeDef::TypeInt);
-        if (sortKeys)
-            item->addComputedSortKey({"stock_text_sortkey", STOCK_TEXT, {qMakePair(stock, stock->foreignKeyOnTable("item"))}});
+        if (!sortKeys)
+            return;
+        item->addComputedSortKey({"stock_text_sortkey", STOCK_TEXT, {qMakePair(stock, stock->foreignKeyOnTable("item"))}});
+        Table::ComputedSortKey total {STOCK_KEY, STOCK_SORTED,
+                                      {qMakePair(stock, stock->foreignKeyOnTable("item")),
+                                       qMakePair(part, part->foreignKeyOnTable("item"))}};
+        total.ownColumns = QStringList(item->getField("stock_enabled")->sqlName());
+        total.numeric = true;
+        item->addComputedSortKey(total);
+        Table::ComputedSortKey count {PARTS_KEY, COUNT_PARTS, {qMakePair(part, part->foreignKeyOnTable("item"))}};
+        count.numeric = true;
+        item->addComputedSortKey(count);
     }
 
     bool initializeDocuments() override
@@ -94,15 +114,14 @@ public:
     }
 };
 
-const QString COUNT_PARTS = "select COUNT(part.sqlid_reserved_id) from part where part.sqlid_fk_item_id = %id%";
-const QString TOTAL_STOCK =
-    "SELECT ifnull((select SUM(part.int_stock_physical) from part where part.sqlid_fk_item_id = %id% ),"
-    "(select item_stock.int_stock_physical from item_stock where item_stock.sqlid_fk_item_id = %id% ))";
 
 // Name, reference, stock (gated by stock_enabled), part count, and "%result%" probes.
 class ItemsView : public NexaDBView
 {
 public:
+    // The stock and parts columns sorted by the item's kept numbers.
+    static bool keptSorts;
+
     explicit ItemsView(const LocalSqlDatabase* db) : NexaDBView(nullptr, DOC_LISTED_ITEM, nullptr)
     {
         setDatabase(db);
@@ -123,6 +142,8 @@ public:
             DOC_LISTED_ITEM, "stock_enabled", TOTAL_STOCK, FormatingValueProperty::DISPLAY_INTEGER,
             [](const QVariant& v) { return QVariant(v.toInt() == 1); },
             [](const QVariant& v) { return v.toBool() ? QVariant(QString::number(v.toLongLong())) : QVariant("-"); }));
+        if (keptSorts)
+            stockValue->fieldRefs().first().setSortKey("item." + STOCK_KEY);
         stock->appendFieldDef(stockValue);
 
         auto* parts = new ColumnDef;
@@ -132,6 +153,8 @@ public:
                                                 ++partsShown;
                                                 return v.toInt() >= 1 ? QVariant(QString::number(v.toInt())) : QVariant(QString());
                                             }));
+        if (keptSorts)
+            partsValue->fieldRefs().first().setSortKey("item." + PARTS_KEY);
         parts->appendFieldDef(partsValue);
 
         // "%result%" takes the field's value only as an integer.
@@ -177,6 +200,8 @@ public:
     // Times the parts column's text was made.
     int partsShown = 0;
 };
+
+bool ItemsView::keptSorts = false;
 
 enum Column { COL_NAME, COL_REFERENCE, COL_STOCK, COL_PARTS, COL_PROBE, COL_SELF };
 
@@ -1170,15 +1195,20 @@ void TestListViews::headerSortPagesDownByIndex_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<bool>("byParts");
+    QTest::addColumn<bool>("kept");
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         const char* direction = order == Qt::AscendingOrder ? "ascending" : "descending";
-        QTest::addRow("name %s", direction) << int(COL_NAME) << order << false;
-        QTest::addRow("reference %s", direction) << int(COL_REFERENCE) << order << false;
-        QTest::addRow("stock %s", direction) << int(COL_STOCK) << order << false;
-        QTest::addRow("parts %s", direction) << int(COL_PARTS) << order << false;
+        QTest::addRow("name %s", direction) << int(COL_NAME) << order << false << false;
+        QTest::addRow("reference %s", direction) << int(COL_REFERENCE) << order << false << false;
+        QTest::addRow("stock %s", direction) << int(COL_STOCK) << order << false << false;
+        QTest::addRow("parts %s", direction) << int(COL_PARTS) << order << false << false;
         // The sort's keys read by parts of the ids, on threads of their own, as at a million rows.
-        QTest::addRow("name %s, read by parts", direction) << int(COL_NAME) << order << true;
-        QTest::addRow("stock %s, read by parts", direction) << int(COL_STOCK) << order << true;
+        QTest::addRow("name %s, read by parts", direction) << int(COL_NAME) << order << true << false;
+        QTest::addRow("stock %s, read by parts", direction) << int(COL_STOCK) << order << true << false;
+        // The numbers kept on the item, read by their index.
+        QTest::addRow("stock %s, kept", direction) << int(COL_STOCK) << order << false << true;
+        QTest::addRow("parts %s, kept", direction) << int(COL_PARTS) << order << false << true;
+        QTest::addRow("stock %s, kept, read by parts", direction) << int(COL_STOCK) << order << true << true;
     }
 }
 
@@ -1191,9 +1221,14 @@ void TestListViews::headerSortPagesDownByIndex()
     QFETCH(int, column);
     QFETCH(Qt::SortOrder, order);
     QFETCH(bool, byParts);
+    QFETCH(bool, kept);
     if (byParts)
         ListIdReader::setRowsPerPart(DBViewModel::PAGE_SIZE / 3);
-    const auto onePart = qScopeGuard([] { ListIdReader::setRowsPerPart(ListIdReader::ROWS_PER_PART); });
+    ItemsView::keptSorts = kept;
+    const auto onePart = qScopeGuard([] {
+        ListIdReader::setRowsPerPart(ListIdReader::ROWS_PER_PART);
+        ItemsView::keptSorts = false;
+    });
     const QStringList danglingBefore = danglingRowsOf(mDb.get());
     if (!mIds.contains("TIE-B")) {
         TransactionSqlToken token(mDb.get());
@@ -1577,11 +1612,18 @@ void TestListViews::sortKeysFollowEveryWrite()
             Document doc(db.get(), DOC_LISTED_ITEM, lang);
             doc.setValue("loc_name", name);
             doc.setValue("reference", "R-" + name);
+            doc.setValue("stock_enabled", stock % 2 == 0);
             QVERIFY(doc.saveAndMarkAsUpdated());
             NetSqlRecord stockRow(older.getNsTable("item_stock"), db.get());
             stockRow.setValue("fk_item_id", doc.sqlId());
             stockRow.setValue("stock_physical", stock += 7);
             QVERIFY(stockRow.saveAndMarkAsUpdated());
+            for (int part = 0; part < stock % 3; ++part) {
+                NetSqlRecord partRow(older.getNsTable("part"), db.get());
+                partRow.setValue("fk_item_id", doc.sqlId());
+                partRow.setValue("stock_physical", part + 1);
+                QVERIFY(partRow.saveAndMarkAsUpdated());
+            }
         }
         textsBefore = texts(db->database());
         db->close();
@@ -1605,6 +1647,13 @@ void TestListViews::sortKeysFollowEveryWrite()
             if (text.isNull() ? !key.isNull() : key.toByteArray() != SortKeys::key(text.toString(), locale))
                 return QString("the key of '%1' is out of step").arg(text.toString());
         }
+        // The kept numbers are those the list computes.
+        if (!query.exec("SELECT " + id + " FROM " + itemTable + " WHERE " + STOCK_KEY + " IS NOT ("
+                        + QString(STOCK_SORTED).replace("%id%", id) + ") OR " + PARTS_KEY + " IS NOT ("
+                        + QString(COUNT_PARTS).replace("%id%", id) + ")"))
+            return QString("read: ") + query.lastError().text();
+        if (query.next())
+            return QString("the numbers of item %1 are out of step").arg(query.value(0).toLongLong());
         return rows > 0 ? QString() : QString("no rows");
     };
     QCOMPARE(keysInStep(), QString());
@@ -1636,12 +1685,34 @@ void TestListViews::sortKeysFollowEveryWrite()
         QCOMPARE(keysInStep(), QString());
         QVERIFY(query.exec("DELETE FROM " + stockTable + " WHERE rowid = (SELECT MIN(rowid) FROM " + stockTable + ")"));
         QCOMPARE(keysInStep(), QString());
+        // The parts the stock and the count come from: added, changed, moved, removed; the stock
+        // managed or not.
+        NetSqlRecord partRow(model.getNsTable("part"), db.get());
+        partRow.setValue("fk_item_id", added.sqlId());
+        partRow.setValue("stock_physical", 4);
+        QVERIFY(partRow.saveAndMarkAsUpdated());
+        QCOMPARE(keysInStep(), QString());
+        const QString partTable = model.getNsTable("part")->sqlName();
+        const QString partRowId = " WHERE rowid = " + QString::number(partRow.sqlId());
+        QVERIFY(query.exec("UPDATE " + partTable + " SET int_stock_physical = 11" + partRowId));
+        QCOMPARE(keysInStep(), QString());
+        QVERIFY(query.exec("UPDATE " + itemTable + " SET bool_stock_enabled = NOT ifnull(bool_stock_enabled, 0)"));
+        QCOMPARE(keysInStep(), QString());
+        QVERIFY(query.exec("UPDATE " + partTable + " SET sqlid_fk_item_id = (SELECT MIN(" + id + ") FROM " + itemTable
+                           + ")" + partRowId));
+        QCOMPARE(keysInStep(), QString());
+        QVERIFY(query.exec("DELETE FROM " + partTable + " WHERE rowid = (SELECT MIN(rowid) FROM " + partTable + ")"));
+        QCOMPARE(keysInStep(), QString());
+        QVERIFY(query.exec("SELECT COUNT(*) FROM " + itemTable + " WHERE " + PARTS_KEY + " > 0 AND " + STOCK_KEY
+                           + " IS NOT NULL")
+                && query.next());
+        QVERIFY(query.value(0).toInt() > 0);
     }
 
     // Keys made in another collation (another locale, another ICU) are made again at the opening.
     {
         QSqlQuery query(db->database());
-        QVERIFY(query.exec("UPDATE " + itemTable + " SET " + referenceKey + " = x'00'"));
+        QVERIFY(query.exec("UPDATE " + itemTable + " SET " + referenceKey + " = x'00', " + STOCK_KEY + " = -1"));
         QVERIFY(query.exec("UPDATE sort_keys SET collation = 'another'"));
     }
     const QString textsNow = texts(db->database());

@@ -37,19 +37,24 @@
 #include "TableDeclinaison.h"
 #include "TableGlobalShopParameters.h"
 #include "TableModificationCommonStock.h"
+#include "TableOrder.h"
 #include "TablePayment.h"
 #include "TableProduct.h"
 #include "TableProductDemat.h"
 #include "TableRelation.h"
 #include "TableResourceFile.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <memory>
 
 #include <set>
 
@@ -99,6 +104,13 @@ QStringList expandColumns(const QStringList& expected)
         }
     }
     return columns;
+}
+
+// The project in `dir` closed and opened again, as an older project at its opening.
+bool reopenProject(const QString& dir)
+{
+    return ProjectShop::instance()->closeProject() && ProjectShop::instance()->openProject(dir, false, nullptr)
+        && ProjectShop::instance()->activeLocalDB();
 }
 
 QSqlQuery sqlQuery(const LocalSqlDatabase* db)
@@ -241,7 +253,7 @@ void TstModel::schemaOfNewProject_data()
         "bool_force_display_first_img INTEGER", "int_availability INTEGER", "dbl_price REAL", "txt_demat_txt_code TEXT",
         "dbl_dim_width REAL", "dbl_dim_height REAL", "dbl_dim_depth REAL", "dbl_weight REAL", "vc_32_reference VARCHAR(32)",
         "@import", "sqlid_fk_category_id INTEGER", "sqlid_fk_system_gencode_id INTEGER", "dt_new_flag_datetime INTEGER",
-        "vc_32_reference_sortkey BLOB"});
+        "vc_32_reference_sortkey BLOB", "total_stock_sortkey NUMERIC", "combinations_sortkey NUMERIC"});
     QTest::newRow(qPrintable(localized("product"))) << QStringList{
         LOC_TOKEN + "product", "vc_128_loc_name VARCHAR(128)", "vc_64_alt_label_null_price VARCHAR(64)", "txt_summary TEXT",
         "txt_description TEXT", "txt_meta_title TEXT", "txt_meta_description TEXT", "txt_url_rewriting TEXT", "@import",
@@ -279,7 +291,7 @@ void TstModel::schemaOfNewProject_data()
         "vc_50_type_delivery VARCHAR(50)", "vc_32_order_identifier VARCHAR(32)", "vc_64_invoice_identifier VARCHAR(64)",
         "vc_16_tva_number VARCHAR(16)", "bool_order_receipt_available INTEGER", "bool_order_invoice_available INTEGER",
         "txt_extra_infos_vendor TEXT", "vc_3_currency_sortkey BLOB", "vc_128_email_sortkey BLOB",
-        "vc_32_order_identifier_sortkey BLOB"});
+        "vc_32_order_identifier_sortkey BLOB", "customer_name_sortkey BLOB"});
     QTest::newRow("shop_order_cart_row") << (base + QStringList{
         "sqlid_fk_shop_order_id INTEGER", "sqlid_fk_product_id INTEGER", "sqlid_fk_combination_id INTEGER",
         "int_quantity INTEGER", "vc_128_description VARCHAR(128)", "dbl_price REAL", "vc_32_reference VARCHAR(32)",
@@ -797,6 +809,159 @@ void TstModel::stockDelta()
     QCOMPARE(reloaded.valueServerStockPhysical(), serverPhysical);
     // The server's stock row is not sent back as a local change.
     QCOMPARE(changeLogCount(db(), stockTable), stockChanges);
+}
+
+// The products list sorts by total stock and by number of combinations through the numbers each
+// product keeps: every write of its stock, its combinations and their stock keeps them equal to
+// what the list computes.
+void TstModel::productListNumbersFollowStockAndCombinations()
+{
+    createProject(QStringLiteral("listnumbers"));
+    QVERIFY(db());
+    const NetSqlDatabase* model = db()->base_modele();
+    const QString id = model->getNsTable(TableProduct::TABLE_NAME)->syncId()->sqlNameWithTable();
+    const QString enabled = model->getNsTable(TableProduct::TABLE_NAME)->getField(TableProduct::F_VAL_STOCK_ENABLED)->sqlName();
+    const auto outOfStep = [&]() {
+        QSqlQuery query = sqlQuery(db());
+        const QString sql = QStringLiteral("SELECT COUNT(*), SUM(%1 IS NOT (CASE WHEN product.%2 THEN (%3) END)), "
+                                           "SUM(%4 IS NOT (%5)), SUM(%4 > 0) FROM product")
+                                .arg(TableProduct::TOTAL_STOCK_SORTKEY, enabled,
+                                     QString(TableProduct::sqlTotalStock()).replace(QStringLiteral("%id%"), id),
+                                     TableProduct::COMBINATIONS_SORTKEY,
+                                     QString(TableProduct::sqlCombinationCount()).replace(QStringLiteral("%id%"), id));
+        if (!query.exec(sql) || !query.next())
+            return QStringLiteral("read: ") + query.lastError().text();
+        if (query.value(0).toInt() == 0 || query.value(3).toInt() == 0)
+            return QStringLiteral("no product with combinations");
+        return query.value(1).toInt() + query.value(2).toInt() == 0
+            ? QString()
+            : QStringLiteral("%1 totals and %2 counts out of step").arg(query.value(1).toInt()).arg(query.value(2).toInt());
+    };
+    const auto addRow = [&](const QString& table, const QString& key, long long ownerId, int physical) {
+        NetSqlRecord row(model->getNsTable(table), db());
+        row.setValue(key, ownerId);
+        row.setValue(TableCommonStock::F_VAL_STOCK_PHYSICAL, physical);
+        return row.saveAndMarkAsUpdated() ? row.sqlId() : -1LL;
+    };
+    QList<long long> products;
+    QList<long long> combinations;
+    for (int i = 0; i < 3; ++i) {
+        DocumentProduct product(db(), -1);
+        product.setValue(TableProduct::F_VAL_STOCK_ENABLED, i != 2);
+        QVERIFY(product.saveAndMarkAsUpdated());
+        products << product.sqlId();
+        QVERIFY(addRow(QStringLiteral("stock_prod"), QStringLiteral("fk_product_id"), product.sqlId(), 10 * (i + 1)) >= 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        DocumentDeclinaison combination(db(), -1);
+        combination.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_PRODUCT, products.first());
+        QVERIFY(combination.saveAndMarkAsUpdated());
+        combinations << combination.sqlId();
+        QVERIFY(addRow(QStringLiteral("stock_decl"), QStringLiteral("fk_combination_id"), combination.sqlId(), i + 1) >= 0);
+    }
+    QCOMPARE(outOfStep(), QString());
+    // A pending change of a product's and of a combination's stock, changed, then removed.
+    QVERIFY(addRow(QStringLiteral("modif_stock_product"), QStringLiteral("fk_product_id"), products.at(1), -4) >= 0);
+    QVERIFY(addRow(QStringLiteral("modif_stock_declinaison"), QStringLiteral("fk_combination_id"), combinations.at(0), 6) >= 0);
+    QCOMPARE(outOfStep(), QString());
+    QSqlQuery query = sqlQuery(db());
+    const QStringList writes {
+        QStringLiteral("UPDATE modif_stock_declinaison SET int_stock_physical = 9"),
+        QStringLiteral("UPDATE stock_decl SET int_stock_physical = int_stock_physical + 1"),
+        QStringLiteral("UPDATE stock_prod SET int_stock_physical = 0 WHERE sqlid_fk_product_id = %1").arg(products.at(1)),
+        // A combination's stock moved to another combination, a combination moved to another product.
+        QStringLiteral("UPDATE stock_decl SET sqlid_fk_combination_id = %1 WHERE sqlid_fk_combination_id = %2")
+            .arg(combinations.at(1))
+            .arg(combinations.at(2)),
+        QStringLiteral("UPDATE combination SET sqlid_fk_product_id = %1 WHERE sqlid_reserved_id = %2")
+            .arg(products.at(1))
+            .arg(combinations.at(2)),
+        QStringLiteral("UPDATE product SET %1 = NOT %1").arg(enabled),
+        QStringLiteral("DELETE FROM modif_stock_product"),
+        // A combination removed takes its stock rows with it.
+        QStringLiteral("DELETE FROM combination WHERE sqlid_reserved_id = %1").arg(combinations.at(0)),
+        QStringLiteral("DELETE FROM stock_prod WHERE sqlid_fk_product_id = %1").arg(products.at(2)),
+    };
+    for (const QString& write : writes) {
+        QVERIFY2(query.exec(write), qPrintable(query.lastError().text()));
+        QVERIFY2(outOfStep().isEmpty(), qPrintable(outOfStep() + QStringLiteral(" after ") + write));
+    }
+
+    // An older project (no numbers kept yet) gets them at its opening.
+    const QString dir = ProjectShop::instance()->currentProjectDir();
+    QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_product_%1").arg(TableProduct::TOTAL_STOCK_SORTKEY)));
+    QVERIFY(query.exec(QStringLiteral("UPDATE product SET %1 = NULL, %2 = NULL")
+                           .arg(TableProduct::TOTAL_STOCK_SORTKEY, TableProduct::COMBINATIONS_SORTKEY)));
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM sort_keys WHERE name LIKE 'product.%sortkey'")));
+    QVERIFY(!outOfStep().isEmpty());
+    query = QSqlQuery();
+    QVERIFY(reopenProject(dir));
+    QCOMPARE(outOfStep(), QString());
+}
+
+// The orders list sorts by their customer's name through the key each order keeps: a new order,
+// an order given to another customer, a customer renamed or removed, and the opening of an older
+// project keep it equal to the key of what the list shows.
+void TstModel::orderListNameFollowsCustomers()
+{
+    createProject(QStringLiteral("ordernames"));
+    QVERIFY(db());
+    const auto* orders = dynamic_cast<const TableOrder*>(db()->base_modele()->getNsTable(TableOrder::TABLE_NAME));
+    QVERIFY(orders);
+    const QString fk = orders->fieldFkCustomer()->sqlName();
+    const QLocale locale = std::unique_ptr<QCollator>(SqliteQueryMultiThread::newLocaleCollator(db()->database()))->locale();
+    const auto outOfStep = [&]() {
+        QSqlQuery query = sqlQuery(db());
+        if (!query.exec(QStringLiteral("SELECT customer_account.vc_32_fullname, shop_order.%1 FROM shop_order LEFT JOIN "
+                                       "customer_account ON customer_account.sqlid_reserved_id = shop_order.%2")
+                            .arg(TableOrder::CUSTOMER_NAME_SORTKEY, fk)))
+            return QStringLiteral("read: ") + query.lastError().text();
+        int rows = 0;
+        for (; query.next(); ++rows) {
+            const QVariant name = query.value(0);
+            if (name.isNull() ? !query.value(1).isNull() : query.value(1).toByteArray() != SortKeys::key(name.toString(), locale))
+                return QStringLiteral("the key of '%1' is out of step").arg(name.toString());
+        }
+        return rows > 0 ? QString() : QStringLiteral("no orders");
+    };
+    QList<long long> customers;
+    for (const QString& name : {QStringLiteral("Zoé Martin"), QStringLiteral("adam Smith")}) {
+        Document customer(db(), MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, -1);
+        customer.setValue(TableCustomer::F_FULLNAME, name);
+        QVERIFY(customer.saveAndMarkAsUpdated());
+        customers << customer.sqlId();
+    }
+    for (int i = 0; i < 4; ++i) {
+        Document order(db(), MarketDatabaseModel::DOCUMENT_ORDER, -1);
+        if (i < 3)
+            order.setIdToForeignKey(MarketDatabaseModel::DOCUMENT_CUSTOMER_ACCOUNT, customers.at(i % 2));
+        QVERIFY(order.saveAndMarkAsUpdated());
+    }
+    QCOMPARE(outOfStep(), QString());
+    QSqlQuery query = sqlQuery(db());
+    const QStringList writes {
+        QStringLiteral("UPDATE customer_account SET vc_32_fullname = 'Émile' WHERE sqlid_reserved_id = %1").arg(customers.at(0)),
+        QStringLiteral("UPDATE shop_order SET %1 = %2 WHERE %1 IS NULL").arg(fk).arg(customers.at(1)),
+        QStringLiteral("UPDATE customer_account SET vc_32_fullname = NULL WHERE sqlid_reserved_id = %1").arg(customers.at(1)),
+        QStringLiteral("UPDATE customer_account SET vc_32_fullname = 'Bea' WHERE sqlid_reserved_id = %1").arg(customers.at(1)),
+        QStringLiteral("DELETE FROM customer_account WHERE sqlid_reserved_id = %1").arg(customers.at(0)),
+    };
+    for (const QString& write : writes) {
+        QVERIFY2(query.exec(write), qPrintable(query.lastError().text()));
+        QVERIFY2(outOfStep().isEmpty(), qPrintable(outOfStep() + QStringLiteral(" after ") + write));
+    }
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM shop_order WHERE %1 IS NOT NULL").arg(TableOrder::CUSTOMER_NAME_SORTKEY))
+            && query.next());
+    QCOMPARE(query.value(0).toInt(), 2);
+
+    // An older project (no keys yet) gets them at its opening.
+    const QString dir = ProjectShop::instance()->currentProjectDir();
+    QVERIFY(query.exec(QStringLiteral("UPDATE shop_order SET %1 = NULL").arg(TableOrder::CUSTOMER_NAME_SORTKEY)));
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM sort_keys WHERE name = 'shop_order.%1'").arg(TableOrder::CUSTOMER_NAME_SORTKEY)));
+    QVERIFY(!outOfStep().isEmpty());
+    query = QSqlQuery();
+    QVERIFY(reopenProject(dir));
+    QCOMPARE(outOfStep(), QString());
 }
 
 void TstModel::stockResetFlagAndUnknownType()

@@ -34,6 +34,8 @@ private slots:
     void stockDelta();
     void stockResetFlagAndUnknownType();
     void stockSaveFailureIsReported();
+    void productListNumbersFollowStockAndCombinations();
+    void orderListNameFollowsCustomers();
 
     void signatureKey_data();
     void signatureKey();
