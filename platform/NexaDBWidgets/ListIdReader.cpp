@@ -258,8 +258,10 @@ struct KeyedIds
         textAt.clear();
     }
 
-    // Sorts `rows` by parts of SORT_PART, each part a run added to `into`.
-    void sortIntoRuns(std::vector<Text>&& rows, std::vector<std::vector<Text>>& into) const
+    // Sorts `rows` by parts of SORT_PART, each part a run added to `into` (nothing more once
+    // cancelled).
+    template <typename Row, typename Before>
+    void sortIntoRuns(std::vector<Row>&& rows, std::vector<std::vector<Row>>& into, Before before) const
     {
         if (rows.size() <= SORT_PART) {
             std::sort(rows.begin(), rows.end(), before);
@@ -269,17 +271,29 @@ struct KeyedIds
         for (size_t from = 0; from < rows.size() && !stopped(); from += SORT_PART) {
             const auto first = rows.begin() + long(from);
             const auto last = rows.begin() + long(std::min(rows.size(), from + SORT_PART));
-            std::vector<Text> run(std::make_move_iterator(first), std::make_move_iterator(last));
+            std::vector<Row> run(std::make_move_iterator(first), std::make_move_iterator(last));
             std::sort(run.begin(), run.end(), before);
             into.push_back(std::move(run));
         }
     }
+    void sortIntoRuns(std::vector<Text>&& rows, std::vector<std::vector<Text>>& into) const
+    {
+        sortIntoRuns(std::move(rows), into, before);
+    }
 
-    // The blobs read so far become a sorted run.
+    // `rows` sorted: by parts, then merged, the cancel looked at between parts.
+    template <typename Row, typename Before>
+    std::vector<Row> sortedByParts(std::vector<Row>&& rows, Before before) const
+    {
+        std::vector<std::vector<Row>> parts;
+        sortIntoRuns(std::move(rows), parts, before);
+        return merged(std::move(parts), before);
+    }
+
+    // The blobs read so far become sorted runs.
     void makeBlobRun()
     {
-        std::sort(blobs.begin(), blobs.end(), blobBefore);
-        blobRuns.push_back(std::move(blobs));
+        sortIntoRuns(std::move(blobs), blobRuns, blobBefore);
         blobs.clear();
     }
 
@@ -382,6 +396,8 @@ struct KeyedIds
         std::vector<int> rank(count, 0);
         int current = -1;
         for (size_t i = 0; i < all.size(); ++i) {
+            if (i % SORT_PART == 0 && stopped())
+                return std::vector<int>();
             const Text& text = all[i];
             if (i == 0 || text.key.compare(all[i - 1].key) != 0)
                 ++current;
@@ -392,13 +408,16 @@ struct KeyedIds
 
     QVector<long long> sorted(const QLocale& locale, bool descending)
     {
-        std::sort(nulls.begin(), nulls.end());
-        std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) {
+        // Every sort below goes by parts, the cancel looked at between them: a list's cancel or
+        // a database's close never waits for a whole sort.
+        std::vector<long long> nullIds(nulls.begin(), nulls.end());
+        nullIds = sortedByParts(std::move(nullIds), std::less<long long>());
+        numbers = sortedByParts(std::move(numbers), [](const Number& a, const Number& b) {
             return a.value < b.value || (a.value == b.value && a.id < b.id);
         });
         // Texts keyed by parts: the rest keyed too, and every run merged.
         std::vector<Text> keyedTexts;
-        if (!runs.empty()) {
+        if (!runs.empty() && !stopped()) {
             makeRun(locale);
             keyedTexts = merged(std::move(runs));
         }
@@ -407,14 +426,15 @@ struct KeyedIds
             return QVector<long long>();
         for (std::pair<int, long long>& row : textRows)
             row.first = rank[size_t(row.first)];
-        std::sort(textRows.begin(), textRows.end());
+        textRows = sortedByParts(std::move(textRows), std::less<std::pair<int, long long>>());
         makeBlobRun();
         blobs = merged(std::move(blobRuns), blobBefore);
         if (stopped())
             return QVector<long long>();
         QVector<long long> ids;
-        ids.reserve(nulls.size() + int(numbers.size() + keyedTexts.size() + textRows.size() + blobs.size()));
-        ids += nulls;
+        ids.reserve(int(nullIds.size() + numbers.size() + keyedTexts.size() + textRows.size() + blobs.size()));
+        for (long long id : nullIds)
+            ids << id;
         for (const Number& n : numbers)
             ids << n.id;
         for (const Text& text : keyedTexts)
