@@ -71,8 +71,8 @@ void closeCollator(void* collator)
 }
 
 // A kept key: its table and column, the text of each row (in an UPDATE of the table), the
-// triggers that make it on every write (name and statement), the columns of its index (none: no
-// index) and the name its collation is kept under.
+// triggers that make it on every write (name and statement), the columns of its index and the
+// name its collation is kept under.
 struct Keyed
 {
     const Table* table;
@@ -117,8 +117,12 @@ Keyed fieldKey(const Table* table, const Field* field)
     keyed.triggers << qMakePair(name + QStringLiteral("insert"), QStringLiteral("AFTER INSERT ON ") + tableName + body)
                    << qMakePair(name + QStringLiteral("update"),
                                 QStringLiteral("AFTER UPDATE OF ") + keyed.text + QStringLiteral(" ON ") + tableName + body);
-    // A localized table is read whole for a sort (joined to its main table's rows): no index serves it.
-    if (!dynamic_cast<const NetSqlTableLocalized*>(table))
+    // A localized table's keys are indexed within their language, each with its main row: a list
+    // sorted by them reads its rows having a key in their order, and the others by id.
+    if (const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table))
+        keyed.indexColumns = dialect.quoted(localized->fieldLang()->sqlName()) + QStringLiteral(", ")
+            + dialect.quoted(keyed.column) + QStringLiteral(", ") + dialect.quoted(localized->fieldMainId()->sqlName());
+    else
         keyed.indexColumns = dialect.quoted(keyed.column);
     keyed.stateName = SortKeys::keyColumnWithTable(field);
     return keyed;

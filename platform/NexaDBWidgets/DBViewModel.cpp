@@ -643,6 +643,21 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                 request.values = values;
                 request.descending = descending;
                 request.locale = localeOfCollation();
+                ListIdReader::Statement withKey;
+                ListIdReader::Statement every;
+                if (inTree && splitByKeyIndex(where, order, descending, withKey, every)) {
+                    // The list's rows with a key in the key's index order; the others by id,
+                    // first ascending, last descending (as SQLite sorts NULL).
+                    request.sql = withKey.sql;
+                    request.values = withKey.values;
+                    request.restSql = every.sql;
+                    request.restValues = every.values;
+                    if (wholeRead) {
+                        *wholeRead = request;
+                        return true;
+                    }
+                    return readAllIds(request, limit, ids);
+                }
                 // No index serves the sort, or a text in the user's locale: the rows are read
                 // unsorted and sorted by their keys (a text's collation key made once a row).
                 // SQLite would call the collator at each of some twenty comparisons a row (10 s
@@ -695,6 +710,37 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                 &error))
             return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
     }
+    return true;
+}
+
+bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bool descending,
+                                  ListIdReader::Statement& withKey, ListIdReader::Statement& every)
+{
+    // A kept key column of the localized table, joined by LEFT JOIN: no index orders the whole
+    // list, but the key's index (language, key, main row) orders the rows having a key.
+    const NetSqlTableLocalized* localized = mBase.definition ? mBase.definition->localizedTable() : nullptr;
+    const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
+    if (!localized || mBase.localizedTable.isEmpty() || !order.startsWith(localizedDot)
+        || !order.endsWith(QLatin1String("_sortkey")) || order.contains(QLatin1Char(' '))
+        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables)
+        return false;
+    const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString mainRow = localized->fieldMainId()->sqlNameWithTable();
+    withKey.sql = QStringLiteral("SELECT ") + mainRow + QStringLiteral(" FROM ") + mBase.localizedTable
+        + QStringLiteral(" WHERE ") + localized->fieldLang()->sqlNameWithTable() + QStringLiteral(" = ? AND ") + order
+        + QStringLiteral(" IS NOT NULL ORDER BY ") + order + direction + QStringLiteral(", ") + mainRow + direction
+        + QStringLiteral(" LIMIT ?");
+    withKey.values = {effectiveLangId(), PAGE_SIZE};
+    // Every row of the list, its ids alone: joined to the localized table only when the filter
+    // reads it.
+    const bool localizedInFilter = where.contains(localizedDot);
+    every.sql = QStringLiteral("SELECT ") + mBase.mainIdColumn + QStringLiteral(" FROM ") + mBase.tablesAndMain
+        + (localizedInFilter ? mBase.localizedJoin : QString()) + where;
+    every.values = filterValues(localizedInFilter);
+    bool whole = true;
+    if (!sortNeedsWholeRead(withKey.sql, withKey.values, whole) || whole)
+        return false;
+    withKey.values.last() = -1;
     return true;
 }
 

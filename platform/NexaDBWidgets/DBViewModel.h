@@ -235,6 +235,11 @@ private:
     // a temporary B-tree: no index serves the sort, so that each page by key would read and
     // sort every row again. Known by the statement's plan, asked once per statement.
     bool sortNeedsWholeRead(const QString& sql, const QVariantList& values, bool& whole);
+    // The sort by a kept key of the localized table, read by that key's index: `withKey` reads
+    // the ids having a key in the list's order, `every` the id of every row of the list (`where`
+    // its filter). False when the index can't serve it.
+    bool splitByKeyIndex(const QString& where, const QString& order, bool descending,
+                         ListIdReader::Statement& withKey, ListIdReader::Statement& every);
     // Reads every id on the reading thread (`request`): waits READ_WAIT_MS for them, else
     // leaves them to come (mReading, mWaiting set, false returned).
     bool readAllIds(const ListIdReader::Request& request, int limit, QVector<long long>& ids);

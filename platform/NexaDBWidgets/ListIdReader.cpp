@@ -662,6 +662,39 @@ int partsOf(ListIdReader::Job& job, long long& low, long long& high, QString& er
     return int(qBound<long long>(1, (high - low + 1) / qMax(1LL, gRowsPerPart.load()), most));
 }
 
+// Of `ids` (in the list's order), keeps those `all` has, and puts the ids of `all` that `ids`
+// lacks before them by id (after them by descending id when the job is descending). Nothing once
+// cancelled.
+void addRest(const ListIdReader::Job& job, QVector<long long>& all, QVector<long long>& ids)
+{
+    KeyedIds work;
+    work.cancelled = &job.cancelled;
+    const auto sortedIds = [&work](const QVector<long long>& from) {
+        return work.sortedByParts(std::vector<long long>(from.begin(), from.end()), std::less<long long>());
+    };
+    const std::vector<long long> every = sortedIds(all);
+    const std::vector<long long> listed = sortedIds(ids);
+    all.clear();
+    if (work.stopped())
+        return;
+    QVector<long long> kept;
+    kept.reserve(ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        if (i % int(KeyedIds::SORT_PART) == 0 && work.stopped())
+            return;
+        if (std::binary_search(every.begin(), every.end(), ids.at(i)))
+            kept << ids.at(i);
+    }
+    QVector<long long> rest;
+    std::set_difference(every.begin(), every.end(), listed.begin(), listed.end(), std::back_inserter(rest));
+    if (job.request.descending) {
+        std::reverse(rest.begin(), rest.end());
+        ids = kept + rest;
+    } else {
+        ids = rest + kept;
+    }
+}
+
 } // namespace
 
 void ListIdReader::read(Job& job, bool closeConnection)
@@ -687,7 +720,14 @@ void ListIdReader::read(Job& job, bool closeConnection)
         if (closeAfterRead)
             SqliteQueryMultiThread::closeThreadConnexion(request.database);
     } else if (parts <= 1) {
-        readRows(job, request.sql, request.values, closeAfterRead, keyed, ids, error);
+        const bool withRest = !request.byKey && !request.restSql.isEmpty();
+        if (readRows(job, request.sql, request.values, closeAfterRead && !withRest, keyed, ids, error) && withRest) {
+            QVector<long long> all;
+            if (readRows(job, request.restSql, request.restValues, closeAfterRead, keyed, all, error))
+                addRest(job, all, ids);
+        } else if (withRest && closeAfterRead) {
+            SqliteQueryMultiThread::closeThreadConnexion(request.database);
+        }
     } else {
         // Each part reads the ids in [from, to), the last up to the highest; the parts' rows
         // then go together unsorted.

@@ -37,6 +37,12 @@ public:
         // id would sort them (descending: the whole order reversed).
         QString sql;
         QVariantList values;
+        // Not `byKey`, with `restSql` (every row of the list, in any order): of the rows `sql`
+        // reads, those of the list, after the list's other rows by id (before them, the others
+        // by descending id, when `descending`). The rows without a key of a sort whose key's
+        // index gives `sql` the rows with one, in their order.
+        QString restSql;
+        QVariantList restValues;
         // Run first on each connection that reads (a keyword search's matches, made there as
         // on the list's connection: its match table is each connection's own).
         QVector<Statement> setup;

@@ -242,6 +242,8 @@ private slots:
     void nextListTakesTheTableMadeAhead();
     void headerSortPagesDownByIndex_data();
     void headerSortPagesDownByIndex();
+    void nameSortKeepsItemsWithoutAName_data();
+    void nameSortKeepsItemsWithoutAName();
     void computedTextSortsInUserLocale();
     void sortKeyOrderIsTheCollation_data();
     void sortKeyOrderIsTheCollation();
@@ -1307,6 +1309,63 @@ void TestListViews::headerSortPagesDownByIndex()
     // Rows the removal tests above leave behind (the test model's stocks are not its items'
     // children) are theirs: none more.
     QCOMPARE(danglingRowsOf(mDb.get()), danglingBefore);
+}
+
+void TestListViews::nameSortKeepsItemsWithoutAName_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("restricted");
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const char* direction = order == Qt::AscendingOrder ? "ascending" : "descending";
+        QTest::addRow("%s", direction) << order << false;
+        QTest::addRow("%s, restricted", direction) << order << true;
+    }
+}
+
+// Sorted by name, the items read by the index of their names' keys: those without a name in the
+// list's language (none written in it, as an import leaves them) come first ascending and last
+// descending, by id; a restricted list keeps its own items, each once.
+void TestListViews::nameSortKeepsItemsWithoutAName()
+{
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, restricted);
+    if (!mIds.contains("NO-NAME-2")) {
+        const NetSqlTableLocalized* localized = mModel.getNsTableLocalized("item");
+        for (const QString& reference : {QString("NO-NAME-1"), QString("NO-NAME-2")}) {
+            const long long id = addItem("Gone", "Sans nom", reference, true, 1, {});
+            QVERIFY(id >= 0);
+            QSqlQuery query(mDb->database());
+            QVERIFY(query.exec("DELETE FROM " + localized->sqlName() + " WHERE "
+                               + localized->foreignKeyOnTable("item")->sqlName() + " = " + QString::number(id) + " AND "
+                               + localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlName() + " = "
+                               + QString::number(mLang1)));
+        }
+    }
+    QList<long long> expected = idsSortedBy(COL_NAME, order);
+    auto view = makeView();
+    if (restricted) {
+        // Every third item, the two without a name among them.
+        QList<DocumentID> restriction;
+        QList<long long> kept;
+        for (long long id : qAsConst(expected)) {
+            if (id % 3 == 0 || id == mIds.value("NO-NAME-1") || id == mIds.value("NO-NAME-2")) {
+                restriction << DocumentID(DOC_LISTED_ITEM, id);
+                kept << id;
+            }
+        }
+        expected = kept;
+        view->setRestritedIdDocs(restriction);
+    }
+    const int unnamed = order == Qt::AscendingOrder ? 0 : expected.size() - 2;
+    QCOMPARE(QSet<long long>({expected.at(unnamed), expected.at(unnamed + 1)}),
+             QSet<long long>({mIds.value("NO-NAME-1"), mIds.value("NO-NAME-2")}));
+    DBViewModel* model = view->dbView()->model();
+    model->sort(COL_NAME, order);
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QList<long long> listed;
+    for (int row = 0; row < model->rowCount(); ++row)
+        listed << model->documentId(row).sqlId();
+    QCOMPARE(listed, expected);
 }
 
 // A column computed by a request that gives texts sorts them in the user's locale too: digits

@@ -1,5 +1,5 @@
-// A large catalogue's products list sorted by a column that no index serves (the name, in the
-// user's locale), scrolled to its middle: each change (a copy, a removal, an edit of the name,
+// A large catalogue's products list sorted by a column read whole on a reading thread (the name,
+// in the user's locale), scrolled to its middle: each change (a copy, a removal, an edit of the name,
 // a change of many rows, a synchronisation's notice) keeps the merchant's place, and the list
 // never holds the window; what the merchant clicks or types while the list reads after a copy, a
 // removal or a sort wins over the place the read restores. Filtered (a keyword search, a price
@@ -499,7 +499,7 @@ void TestListPlace::selectAllKeepsTheWindow_data()
 {
     QTest::addColumn<int>("column");
     QTest::newRow("the flag's index") << 0;
-    QTest::newRow("the name, no index") << PLACE_NAME_COLUMN;
+    QTest::newRow("the name, read whole") << PLACE_NAME_COLUMN;
 }
 
 void TestListPlace::selectAllKeepsTheWindow()
@@ -720,17 +720,27 @@ void TestListPlace::smallListReadsBesideALargeSort_data()
 
 void TestListPlace::smallListReadsBesideALargeSort()
 {
-    // Two large lists sorted by name, each reading every id on a reading thread; meanwhile a
-    // small list (the customers, by an address: every id read too) is sorted and shows its rows
-    // at once, or the reads of the database are stopped as its close stops them (the key work of
-    // a sort included): the window never waits.
+    // Two large search results sorted by name, each reading every id on a reading thread (the
+    // whole list reads its names' keys in their index's order); meanwhile a small list (the
+    // customers, by an address: every id read too) is sorted and shows its rows at once, or the
+    // reads of the database are stopped as its close stops them (the key work of a sort
+    // included): the window never waits.
     QFETCH(int, beside);
     sortBy(PLACE_NAME_COLUMN);
-    const int all = mRows->totalRowCount();
+    const int listed = mRows->totalRowCount();
     FrameEditionProducts other(nullptr);
     other.resize(1000, 700);
     QVERIFY(showOnScreen(&other));
     DBViewModel* otherRows = other.viewProducts()->dbView()->model();
+    auto unfiltered = qScopeGuard([this] { mView->setSearchText(QString()); });
+    for (NexaDBView* view : {static_cast<NexaDBView*>(mView), static_cast<NexaDBView*>(other.viewProducts())}) {
+        QVERIFY(merchantTypeInto(view->searchLineEdit(), QStringLiteral("Produit\n"), true));
+        DBViewModel* rows = view->dbView()->model();
+        QTRY_VERIFY_WITH_TIMEOUT(!rows->isReading() && rows->isCounted(), 60000);
+    }
+    const int all = mRows->totalRowCount();
+    QVERIFY(all > listed * 9 / 10);
+    QCOMPARE(otherRows->totalRowCount(), all);
     DBViewCustomers customers(nullptr);
     customers.initializeDocView();
     customers.resize(800, 400);
@@ -781,6 +791,9 @@ void TestListPlace::smallListReadsBesideALargeSort()
         QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     QCOMPARE(mRows->totalRowCount(), all);
     QCOMPARE(otherRows->totalRowCount(), all);
+    unfiltered.dismiss();
+    mView->setSearchText(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == listed, 60000);
     sortBy(PLACE_NAME_COLUMN);
 }
 
