@@ -41,6 +41,10 @@
 
 namespace {
 
+// Steps of a statement's plan (planSays).
+const QLatin1String TEMP_B_TREE("TEMP B-TREE");
+const QLatin1String COVERING_INDEX("COVERING INDEX");
+
 bool isPicture(const QVariant& value)
 {
     const int type = value.userType();
@@ -229,7 +233,7 @@ void DBViewModel::releaseDatabase()
     mBaseValid = false;
     mPlaced.clear();
     mPlacedFor.reset();
-    mWholeReadSorts.clear();
+    mPlans.clear();
     mDatabase = nullptr;
     endResetModel();
 }
@@ -635,7 +639,7 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
         if (wholeRead || (mIds.isEmpty() && (mAllIdsWanted || searched || (step.byKey && !order.isEmpty())))) {
             // A sort in a temporary B-tree: no index serves it.
             bool inTree = false;
-            if (step.byKey && !order.isEmpty() && !sortNeedsWholeRead(sql, values, inTree))
+            if (step.byKey && !order.isEmpty() && !planSays(sql, values, TEMP_B_TREE, inTree))
                 return false;
             if (wholeRead || mAllIdsWanted || searched || inTree) {
                 ListIdReader::Request request;
@@ -671,7 +675,13 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                     // A large table is read by parts of its main ids (a keyword search in one
                     // part: its matches are made again on each connection that reads).
                     const NetSqlTable* main = mBase.definition->mainTable();
-                    if (main && main->syncId() && !request.sql.contains(TableFTS_Match::TABLE_NAME)) {
+                    const bool byParts = main && main->syncId() && !request.sql.contains(TableFTS_Match::TABLE_NAME);
+                    // An index holding the key's columns is read whole in one statement, smaller
+                    // than the table that the parts would read.
+                    bool covered = false;
+                    if (byParts && !planSays(request.sql, request.values, COVERING_INDEX, covered))
+                        return false;
+                    if (byParts && !covered) {
                         const QString range = id + QStringLiteral(" >= ? COLLATE NOCASE AND ") + id
                             + QStringLiteral(" < ? COLLATE NOCASE");
                         request.partSql = select(where.startsWith(WHERE) ? WHERE + QLatin1Char('(')
@@ -738,35 +748,36 @@ bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bo
         + (localizedInFilter ? mBase.localizedJoin : QString()) + where;
     every.values = filterValues(localizedInFilter);
     bool whole = true;
-    if (!sortNeedsWholeRead(withKey.sql, withKey.values, whole) || whole)
+    if (!planSays(withKey.sql, withKey.values, TEMP_B_TREE, whole) || whole)
         return false;
     withKey.values.last() = -1;
     return true;
 }
 
-bool DBViewModel::sortNeedsWholeRead(const QString& sql, const QVariantList& values, bool& whole)
+bool DBViewModel::planSays(const QString& sql, const QVariantList& values, QLatin1String step, bool& says)
 {
-    auto known = mWholeReadSorts.constFind(sql);
-    if (known != mWholeReadSorts.constEnd()) {
-        whole = *known;
+    const QString asked = step + QLatin1Char('\n') + sql;
+    auto known = mPlans.constFind(asked);
+    if (known != mPlans.constEnd()) {
+        says = *known;
         return true;
     }
     const QString explain = QStringLiteral("EXPLAIN QUERY PLAN ") + sql;
     QSqlQuery* query = statement(explain);
     if (!query)
         return fail(mLastError);
-    whole = false;
+    says = false;
     Errorable error;
     // The detail is the plan row's last column.
     if (!SqlSession::readRows(
             query, values,
-            [&whole](const QVector<QVariant>& row) {
-                if (!row.isEmpty() && row.last().toString().contains(QLatin1String("TEMP B-TREE")))
-                    whole = true;
+            [&says, step](const QVector<QVariant>& row) {
+                if (!row.isEmpty() && row.last().toString().contains(step))
+                    says = true;
             },
             &error))
         return fail(error.errorMessage() + QStringLiteral(" in ") + explain);
-    mWholeReadSorts.insert(sql, whole);
+    mPlans.insert(asked, says);
     return true;
 }
 

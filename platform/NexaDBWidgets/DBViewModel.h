@@ -231,10 +231,10 @@ private:
                      QVector<ListIdReader::Statement>* readSteps = nullptr);
     // Takes every id `job` read in the list's order, the rows not fetched yet added.
     void takeAllIds(ListIdReader::Job& job);
-    // Whether the first page's statement `sql` (sorted by a key, then the id) sorts its rows in
-    // a temporary B-tree: no index serves the sort, so that each page by key would read and
-    // sort every row again. Known by the statement's plan, asked once per statement.
-    bool sortNeedsWholeRead(const QString& sql, const QVariantList& values, bool& whole);
+    // Whether the plan of `sql` has a step saying `step` (TEMP B-TREE for a first page's
+    // statement that no index sorts, so that each page by key would read and sort every row
+    // again; COVERING INDEX for a read of one index alone). Asked once per statement and step.
+    bool planSays(const QString& sql, const QVariantList& values, QLatin1String step, bool& says);
     // The sort by a kept key of the localized table, read by that key's index: `withKey` reads
     // the ids having a key in the list's order, `every` the id of every row of the list (`where`
     // its filter). False when the index can't serve it.
@@ -322,8 +322,8 @@ private:
     // page; the next pages are taken from them.
     QVector<long long> mSortedIds;
     bool mSortedIdsRead = false;
-    // Whether each first page's statement sorts in a temporary B-tree (sortNeedsWholeRead).
-    QHash<QString, bool> mWholeReadSorts;
+    // What planSays found, by step and statement.
+    QHash<QString, bool> mPlans;
     // The rows' values by page (row / PAGE_SIZE), the pages least recently shown let go; the
     // pages in order of use, the last shown last.
     mutable QHash<int, QVector<Row>> mPages;

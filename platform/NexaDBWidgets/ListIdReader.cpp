@@ -669,24 +669,53 @@ void addRest(const ListIdReader::Job& job, QVector<long long>& all, QVector<long
 {
     KeyedIds work;
     work.cancelled = &job.cancelled;
-    const auto sortedIds = [&work](const QVector<long long>& from) {
-        return work.sortedByParts(std::vector<long long>(from.begin(), from.end()), std::less<long long>());
-    };
-    const std::vector<long long> every = sortedIds(all);
-    const std::vector<long long> listed = sortedIds(ids);
-    all.clear();
-    if (work.stopped())
-        return;
+    const int checkEvery = int(KeyedIds::SORT_PART);
     QVector<long long> kept;
     kept.reserve(ids.size());
-    for (int i = 0; i < ids.size(); ++i) {
-        if (i % int(KeyedIds::SORT_PART) == 0 && work.stopped())
-            return;
-        if (std::binary_search(every.begin(), every.end(), ids.at(i)))
-            kept << ids.at(i);
-    }
     QVector<long long> rest;
-    std::set_difference(every.begin(), every.end(), listed.begin(), listed.end(), std::back_inserter(rest));
+    const auto bounds = std::minmax_element(all.cbegin(), all.cend());
+    const long long low = all.isEmpty() ? 0 : *bounds.first;
+    const long long span = all.isEmpty() ? 0 : *bounds.second - low + 1;
+    if (span <= 16LL * all.size() + 1024) {
+        // Ids close together (as a table's rowids are): marked in bitmaps over their range, the
+        // rest walked in the order of the ids.
+        std::vector<bool> listed(size_t(span), false);
+        for (long long id : qAsConst(all))
+            listed[size_t(id - low)] = true;
+        all.clear();
+        std::vector<bool> keyed(size_t(span), false);
+        for (int i = 0; i < ids.size(); ++i) {
+            if (i % checkEvery == 0 && work.stopped())
+                return;
+            const long long id = ids.at(i);
+            if (id >= low && id - low < span && listed[size_t(id - low)]) {
+                kept << id;
+                keyed[size_t(id - low)] = true;
+            }
+        }
+        for (long long offset = 0; offset < span; ++offset) {
+            if (offset % checkEvery == 0 && work.stopped())
+                return;
+            if (listed[size_t(offset)] && !keyed[size_t(offset)])
+                rest << low + offset;
+        }
+    } else {
+        const auto sortedIds = [&work](const QVector<long long>& from) {
+            return work.sortedByParts(std::vector<long long>(from.begin(), from.end()), std::less<long long>());
+        };
+        const std::vector<long long> every = sortedIds(all);
+        const std::vector<long long> listed = sortedIds(ids);
+        all.clear();
+        if (work.stopped())
+            return;
+        for (int i = 0; i < ids.size(); ++i) {
+            if (i % checkEvery == 0 && work.stopped())
+                return;
+            if (std::binary_search(every.begin(), every.end(), ids.at(i)))
+                kept << ids.at(i);
+        }
+        std::set_difference(every.begin(), every.end(), listed.begin(), listed.end(), std::back_inserter(rest));
+    }
     if (job.request.descending) {
         std::reverse(rest.begin(), rest.end());
         ids = kept + rest;
@@ -720,13 +749,24 @@ void ListIdReader::read(Job& job, bool closeConnection)
         if (closeAfterRead)
             SqliteQueryMultiThread::closeThreadConnexion(request.database);
     } else if (parts <= 1) {
-        const bool withRest = !request.byKey && !request.restSql.isEmpty();
-        if (readRows(job, request.sql, request.values, closeAfterRead && !withRest, keyed, ids, error) && withRest) {
-            QVector<long long> all;
-            if (readRows(job, request.restSql, request.restValues, closeAfterRead, keyed, all, error))
+        // The list's every row read beside, on a thread and connection of its own.
+        QVector<long long> all;
+        QString restError;
+        KeyedIds unkeyed;
+        unkeyed.cancelled = &job.cancelled;
+        std::thread rest;
+        if (!request.byKey && !request.restSql.isEmpty()) {
+            rest = std::thread([&]() {
+                readRows(job, request.restSql, request.restValues, true, unkeyed, all, restError);
+            });
+        }
+        const bool read = readRows(job, request.sql, request.values, closeAfterRead, keyed, ids, error);
+        if (rest.joinable()) {
+            rest.join();
+            if (read && restError.isEmpty())
                 addRest(job, all, ids);
-        } else if (withRest && closeAfterRead) {
-            SqliteQueryMultiThread::closeThreadConnexion(request.database);
+            else if (error.isEmpty())
+                error = restError;
         }
     } else {
         // Each part reads the ids in [from, to), the last up to the highest; the parts' rows

@@ -13,6 +13,7 @@
 #include "MessageBoxDravo.h"
 #include "ModelViewIndexDef.h"
 #include "SqliteDialect.h"
+#include "SqliteQueryMultiThread.h"
 #include "NetSqlDatabase.h"
 #include "TableCustomer.h"
 #include "TableOrder.h"
@@ -48,6 +49,17 @@ namespace {
 // The alias of the order a column's request reads (see sqlRequestTotalPaid).
 const QString ORDER_ALIAS = QStringLiteral("the_order.");
 
+// The words of the payment whose code `code` reads (the code itself when unknown).
+QString paymentWords(const QString& code)
+{
+    const SqliteDialect dialect;
+    QString sql = QStringLiteral("CASE ") + code;
+    for (const QString& known : TableOrder::paymentCodes())
+        sql += QStringLiteral(" WHEN ") + dialect.literal(known) + QStringLiteral(" THEN ")
+            + dialect.literal(TableOrder::orderTypePaymentTranlation(known));
+    return sql + QStringLiteral(" ELSE ") + code + QStringLiteral(" END");
+}
+
 } // namespace
 
 QString DBViewOrders::sqlRequestPayment() const
@@ -57,14 +69,9 @@ QString DBViewOrders::sqlRequestPayment() const
     const Field* payment = orders ? orders->getField(TableOrder::F_TYPE_PAYMENT) : nullptr;
     if (!payment)
         return QString();
-    const SqliteDialect dialect;
-    const QString code = ORDER_ALIAS + payment->sqlName();
-    QString sql = QStringLiteral("select CASE ") + code;
-    for (const QString& known : TableOrder::paymentCodes())
-        sql += QStringLiteral(" WHEN ") + dialect.literal(known) + QStringLiteral(" THEN ")
-            + dialect.literal(TableOrder::orderTypePaymentTranlation(known));
-    return sql + QStringLiteral(" ELSE ") + code + QStringLiteral(" END from ") + orders->sqlName()
-        + QStringLiteral(" AS the_order where ") + ORDER_ALIAS + orders->fieldId()->sqlName() + QStringLiteral(" = %id%");
+    return QStringLiteral("select ") + paymentWords(ORDER_ALIAS + payment->sqlName()) + QStringLiteral(" from ")
+        + orders->sqlName() + QStringLiteral(" AS the_order where ") + ORDER_ALIAS + orders->fieldId()->sqlName()
+        + QStringLiteral(" = %id%");
 }
 
 QString DBViewOrders::sqlRequestTotalPaid() const
@@ -120,10 +127,14 @@ void DBViewOrders::initViewColumns()
     };
 
     addField(NetSqlTable::RESERVED_TIME_CREATION, FormatingValueProperty::DISPLAY_DATETIME);
-    // Its words come from the request, so that the column sorts by them.
-    addRef(label(TableOrder::F_TYPE_PAYMENT),
-           FieldRef(type, QString(), sqlRequestPayment(), FormatingValueProperty::DISPLAY_TEXT, nullptr,
-                    [](const QVariant& text) -> QVariant { return text.toString(); }));
+    // Its words come from the request; the column sorts by them, made from the order's own row
+    // (the request's lookup of each order took seconds at a million).
+    FieldRef payment(type, QString(), sqlRequestPayment(), FormatingValueProperty::DISPLAY_TEXT, nullptr,
+                     [](const QVariant& text) -> QVariant { return text.toString(); });
+    if (const Field* code = orders ? orders->getField(TableOrder::F_TYPE_PAYMENT) : nullptr)
+        payment.setSortKey(QStringLiteral("(") + paymentWords(code->sqlNameWithTable()) + QStringLiteral(") COLLATE ")
+                           + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION));
+    addRef(label(TableOrder::F_TYPE_PAYMENT), payment);
     FieldRef status(type, TableOrder::F_STATUT_ORDER, QString(), FormatingValueProperty::DISPLAY_DEFAULT, nullptr,
                     [](const QVariant& value) -> QVariant {
                         return TableOrder::orderStatusTranlation(TableOrder::OrderStatus(value.toInt()));
@@ -140,9 +151,9 @@ void DBViewOrders::initViewColumns()
         fullname.setSortKey(table->sqlName() + QLatin1Char('.') + TableOrder::CUSTOMER_NAME_SORTKEY);
     addRef(EditionAddressDialog::label_Fullname(), fullname);
     addField(TableOrder::F_EMAIL, FormatingValueProperty::DISPLAY_TEXT);
-    // Money in double precision, as everywhere else; the currency has its own column.
-    addRef(label(TableOrder::F_TOTAL_PAID),
-           FieldRef(type, QString(), sqlRequestTotalPaid(), FormatingValueProperty::DISPLAY_AMOUNT, nullptr,
+    // Money in double precision, as everywhere else; the currency has its own column. Sorted by
+    // the amount, read by its index.
+    FieldRef total(type, QString(), sqlRequestTotalPaid(), FormatingValueProperty::DISPLAY_AMOUNT, nullptr,
                     [](const QVariant& value) -> QVariant {
                         if (value.isNull())
                             return QString();
@@ -151,7 +162,10 @@ void DBViewOrders::initViewColumns()
                         if (value.type() == QVariant::LongLong || value.type() == QVariant::Int)
                             return QString::number(value.toLongLong());
                         return CurrencyUtils::formatPrice(value.toDouble(), QString());
-                    }));
+                    });
+    if (const Field* amount = orders ? orders->getField(TableOrder::F_TOTAL_PAID) : nullptr)
+        total.setSortKey(amount->sqlNameWithTable());
+    addRef(label(TableOrder::F_TOTAL_PAID), total);
     addField(TableOrder::F_CURRENCY, FormatingValueProperty::DISPLAY_TEXT);
     dbView()->setModelViewIndexDef(model);
 }

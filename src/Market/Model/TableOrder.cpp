@@ -40,13 +40,15 @@ TableOrder::TableOrder(Database* db)
     addIndex(mFieldFkCustomer, false);
     mFieldFkPayment = addFieldForeignKeyOnTable(TableGeneratedCode::TABLE_NAME, ForeignKey::ON_DELETE(ForeignKey::SET_NULL), QString());
     field(F_CURRENCY, FieldTypeDef::TypeVarchar, 3, false)->setSortKey(true);
-    field(F_TOTAL_PAID, FieldTypeDef::TypeDouble, -1, false);
+    // The orders list sorts by the amount paid: read by index.
+    addIndex(field(F_TOTAL_PAID, FieldTypeDef::TypeDouble, -1, false), false);
     field(F_TOTAL_PRODUCTS, FieldTypeDef::TypeDouble, -1, false);
     field(F_TOTAL_TAX, FieldTypeDef::TypeDouble, -1, false);
     field(F_TOTAL_SHIPPING, FieldTypeDef::TypeDouble, -1, false);
     field(F_TOTAL_DISCOUNT, FieldTypeDef::TypeDouble, -1, false);
     field(F_EMAIL, FieldTypeDef::TypeVarchar, 128, true)->setSortKey(true);
-    field(F_TYPE_PAYMENT, FieldTypeDef::TypeVarchar, 25, false);
+    // The orders list sorts by the payment's words, made from the codes its index holds.
+    addIndex(field(F_TYPE_PAYMENT, FieldTypeDef::TypeVarchar, 25, false), false);
     field(F_TYPE_DELIVERY, FieldTypeDef::TypeVarchar, 50, false);
     Field* identifier = field(F_ORDER_IDENTIFIER, FieldTypeDef::TypeVarchar, 32, true);
     identifier->setSortKey(true);

@@ -1315,10 +1315,13 @@ void TestListViews::nameSortKeepsItemsWithoutAName_data()
 {
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<bool>("restricted");
+    QTest::addColumn<bool>("farId");
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         const char* direction = order == Qt::AscendingOrder ? "ascending" : "descending";
-        QTest::addRow("%s", direction) << order << false;
-        QTest::addRow("%s, restricted", direction) << order << true;
+        QTest::addRow("%s", direction) << order << false << false;
+        QTest::addRow("%s, restricted", direction) << order << true << false;
+        // Ids far apart, as an import may give them.
+        QTest::addRow("%s, an id far from the others", direction) << order << false << true;
     }
 }
 
@@ -1329,6 +1332,16 @@ void TestListViews::nameSortKeepsItemsWithoutAName()
 {
     QFETCH(Qt::SortOrder, order);
     QFETCH(bool, restricted);
+    QFETCH(bool, farId);
+    const NetSqlTable* item = mModel.getNsTable("item");
+    const QString far = "DELETE FROM item WHERE " + item->syncId()->sqlName() + " = 1000000000";
+    const auto removeFar = qScopeGuard([this, far] { QSqlQuery(mDb->database()).exec(far); });
+    if (farId) {
+        QSqlQuery query(mDb->database());
+        QVERIFY2(query.exec("INSERT INTO item (" + item->syncId()->sqlName() + ", " + item->getField("reference")->sqlName()
+                            + ") VALUES (1000000000, 'FAR')"),
+                 qPrintable(query.lastError().text()));
+    }
     if (!mIds.contains("NO-NAME-2")) {
         const NetSqlTableLocalized* localized = mModel.getNsTableLocalized("item");
         for (const QString& reference : {QString("NO-NAME-1"), QString("NO-NAME-2")}) {
@@ -1356,9 +1369,11 @@ void TestListViews::nameSortKeepsItemsWithoutAName()
         expected = kept;
         view->setRestritedIdDocs(restriction);
     }
-    const int unnamed = order == Qt::AscendingOrder ? 0 : expected.size() - 2;
-    QCOMPARE(QSet<long long>({expected.at(unnamed), expected.at(unnamed + 1)}),
-             QSet<long long>({mIds.value("NO-NAME-1"), mIds.value("NO-NAME-2")}));
+    QSet<long long> unnamedIds {mIds.value("NO-NAME-1"), mIds.value("NO-NAME-2")};
+    if (farId)
+        unnamedIds << 1000000000;
+    const int unnamed = order == Qt::AscendingOrder ? 0 : expected.size() - unnamedIds.size();
+    QCOMPARE(QSet<long long>(expected.cbegin() + unnamed, expected.cbegin() + unnamed + unnamedIds.size()), unnamedIds);
     DBViewModel* model = view->dbView()->model();
     model->sort(COL_NAME, order);
     QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));

@@ -417,7 +417,7 @@ void TstTables::columns_data()
                        "email:8:128:ft", "type_payment:8:25", "type_delivery:8:50", "order_identifier:8:32:ft",
                        "invoice_identifier:8:64:ft", "tva_number:8:16:ft", "order_receipt_available:4:-1",
                        "order_invoice_available:4:-1", "extra_infos_vendor:5:-1"}
-        << QStringList{"statut", "fk_customer_account_id", "order_identifier"};
+        << QStringList{"statut", "fk_customer_account_id", "total_paid", "type_payment", "order_identifier"};
     QTest::newRow("TableCustomer")
         << "TableCustomer" << "customer_account"
         << QStringList{"pwd:8:64", "email:8:128:ft", "prefered_lang:8:5", "fullname:8:32:ft", "tva_number:8:16:ft",
