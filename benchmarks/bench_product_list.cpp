@@ -61,6 +61,7 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "SortKeys.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
 #include "TableCategory.h"
@@ -637,8 +638,10 @@ int measureRemoval(const QString& kept)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("unids"));
         db.setDatabaseName(QDir(copy).filePath(QStringLiteral("local.sqlite")));
         QStringList updates;
+        // The tables' kept keys' triggers are compiled with the updates: their function is needed.
+        const bool opened = db.open() && SortKeys::registerFunction(SqliteQueryMultiThread::handle(db), QLocale());
         QSqlQuery query(db);
-        if (db.open() && query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        if (opened && query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
             QStringList tables;
             while (query.next())
                 tables << query.value(0).toString();
@@ -683,11 +686,21 @@ int measureRemoval(const QString& kept)
             const QString tenth = QStringLiteral("Product 1");
             view->setSearchText(tenth);
             waitForPaint(*view, list.counter);
-            processEventsUntil([model]() { return !model->isReading(); });
-            QTest::keyClick(view->dbView()->tableView(), Qt::Key_A, Qt::ControlModifier);
+            QTest::qWaitFor([model]() { return !model->isReading() && model->isCounted(); }, 60000);
+            // As the merchant does: a click on the first row, then Ctrl+A.
+            QTableView* table = view->dbView()->tableView();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              table->visualRect(model->index(0, 1)).center());
             const int found = model->totalRowCount();
-            processEventsUntil([view, found]() { return view->dbView()->selectedCount() == found; });
+            QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+            QTest::qWaitFor([view, model, found]() {
+                return view->dbView()->selectedCount() == found && !model->isReading();
+            }, 60000);
             const QList<DocumentID> removed = view->dbView()->selectedDocIds();
+            if (removed.size() != found) {
+                std::fprintf(stderr, "select all took %d of %d products\n", int(removed.size()), found);
+                return 1;
+            }
             GuiStall stall;
             QElapsedTimer timer;
             stall.start();
@@ -703,7 +716,7 @@ int measureRemoval(const QString& kept)
             dismiss.start(500);
             view->NexaDBView::removeSelectedDocuments();
             dismiss.stop();
-            processEventsUntil([model]() { return !model->isReading(); });
+            QTest::qWaitFor([model]() { return !model->isReading() && model->isCounted(); }, 60000);
             waitForPaint(*view, list.counter);
             stall.stop();
             const double removalMs = timer.nsecsElapsed() / 1e6;
@@ -720,7 +733,7 @@ int measureRemoval(const QString& kept)
                         "longest GUI gap %.0f ms\n",
                         "large removal", removalMs, qPrintable(tenth), int(removed.size()), all, model->totalRowCount(),
                         leftInIndex, stall.longestMs());
-            met = leftInIndex == 0 && stall.longestMs() < STALL_TARGET_MS;
+            met = leftInIndex == 0 && model->totalRowCount() == 0 && stall.longestMs() < STALL_TARGET_MS;
         }
         GuiStall stall;
         QElapsedTimer timer;
@@ -732,7 +745,8 @@ int measureRemoval(const QString& kept)
                     timer.nsecsElapsed() / 1e6, stall.longestMs());
     }
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
-    std::printf("targets: a large removal's longest GUI gap < %.0f ms (wall), the keyword index in step %s\n",
+    std::printf("targets: a large removal's longest GUI gap < %.0f ms (wall), the keyword index in step, none "
+                "listed after %s\n",
                 STALL_TARGET_MS, met ? "met" : "MISSED");
     return met ? 0 : 2;
 }
