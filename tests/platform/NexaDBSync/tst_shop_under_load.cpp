@@ -110,7 +110,7 @@ private slots:
                 firstRequest.exec(SqlSynchronizer::API_CLASS, "send", sendBody(first, second, {productRow("loop-a", 1)}));
             }));
             waiting->start();
-            QThread::msleep(300);
+            QTRY_COMPARE_WITH_TIMEOUT(waitingAtTheServer({first}), 1, 5000);
         }
         WebServiceRequest request(mSettings);
         QElapsedTimer timer;
@@ -137,7 +137,7 @@ private slots:
                          [&] { second.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-2", "capped-never", {})); }});
         }));
         waiting->start();
-        QThread::msleep(300);
+        QTRY_COMPARE_WITH_TIMEOUT(waitingAtTheServer({"capped-1", "capped-2"}), 2, 5000);
         WebServiceRequest third(mSettings);
         QElapsedTimer timer;
         timer.start();
@@ -471,6 +471,17 @@ private:
     static QJsonObject productRow(const QString& unid, double price)
     {
         return QJsonObject{{"t", "product"}, {"u", unid}, {"op", 1}, {"v", QJsonObject{{"dbl_price", price}}}};
+    }
+
+    // How many of `batches` wait at the server for another batch: noted there, their request
+    // still running.
+    int waitingAtTheServer(const QStringList& batches) const
+    {
+        return mShop
+            .rows("SELECT COUNT(*) FROM nxdb_sync_wait WHERE batch_id IN ('" + batches.join("', '")
+                  + "') AND IS_USED_LOCK(CONCAT('nxdb_batch_', MD5(batch_id))) IS NOT NULL")
+            .value(0)
+            .toInt();
     }
 
     static QByteArray sendBody(const QString& batch, const QString& after, const QJsonArray& rows)
