@@ -13,7 +13,7 @@ endif()
 option(TM_UNITY_BUILD "Compile each target's sources in batches" ON)
 if(TM_UNITY_BUILD)
     set(CMAKE_UNITY_BUILD ON)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
 endif()
 
 # lld links the libraries and the many test programs several times faster than the default linker.
