@@ -1,10 +1,12 @@
 // The storefront's prices on the demo fashion shop installed on its host (FTP, Apache with
 // mod_php, MariaDB on 127.0.0.1): after a synchronisation, the home page shows each price in the
-// currency's decimals as the shop's setting "How the shop shows prices" says, with tax computed
+// currency's decimals as the shop's setting "How the shop shows prices" (chosen on the taxes
+// page) says, with tax computed
 // by the one rule from the stored price without tax and the product's tax rule (20 % in the
 // demo's country), ties on half a cent rounded up; no price on the page has more decimals.
 #include "DanglingRows.h"
 #include "DemoShopOnHost.h"
+#include "MerchantClicks.h"
 #include "ShopServerFixture.h"
 #include "TestRegistry.h"
 
@@ -13,13 +15,16 @@
 #include "DocumentModuleGlobalSerializableWrapper.h"
 #include "DocumentProduct.h"
 #include "FormProduct.h"
+#include "FrameEditionTaxes.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "HTTPCurl.h"
 #include "ModuleGlobalSerializableSettings.h"
 #include "ModuleTaxRule.h"
 #include "ProjectShop.h"
 #include "TableProduct.h"
+#include "WidgetEditionTaxes.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -136,11 +141,22 @@ void TestStorefrontPricesOnHost::pricesAsTheSettingSays()
     QFETCH(int, display);
     QFETCH(QStringList, expected);
     {
-        DocumentModuleGlobalSerializableWrapper global(db());
-        QVERIFY(global.settings());
-        global.settings()->designPrices().setTypeDisplayPrices(display);
-        QVERIFY(global.save());
+        // Chosen on the taxes page, with the keyboard in its focused list, and saved as it closes.
+        FrameEditionTaxes frame(nullptr);
+        QVERIFY(showOnScreen(&frame));
+        QComboBox* combo = frame.page()->comboDisplayPrices();
+        frame.activateWindow();
+        combo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(combo->hasFocus());
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->findData(display); ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentData().toInt(), display);
+        frame.done(QDialog::Accepted);
     }
+    DocumentModuleGlobalSerializableWrapper global(db());
+    QVERIFY(global.settings());
+    QCOMPARE(global.settings()->designPrices().typeDisplayPrices(), display);
     QString why;
     QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
     QHash<QString, QString> byName;
