@@ -126,8 +126,8 @@ final class FrontDispatcher
     private function globalSettings(\PDO $database, string $prefix): array
     {
         $settings = ['excluding' => false, 'suffix' => false, 'rates' => ['default' => 0.0, 'rules' => []]];
-        $statement = $database->prepare("SELECT vc_64_unid_gencode FROM {$prefix}system_gencode WHERE vc_255_keyfile = ? "
-            . 'ORDER BY sqlid_reserved_id LIMIT 1');
+        $statement = $database->prepare("SELECT vc_64_unid_gencode FROM {$prefix}system_gencode "
+            . 'WHERE vc_255_keyfile = ? ORDER BY sqlid_reserved_id LIMIT 1');
         $statement->execute([self::GLOBAL_SETTINGS_KEY]);
         $unid = $statement->fetchColumn();
         // The unid names a file and a class: hexadecimal digits only.

@@ -15,7 +15,8 @@ final class Prices
 {
     const MAX_DECIMALS = 6;
     // Below these, amounts are rounded and prices with tax computed (a rate below
-    // MAX_EXACT_RATE percent) exactly in 64-bit integers.
+    // MAX_EXACT_RATE percent) exactly in 64-bit integers; a PHP without them (PHP_INT_SIZE 4)
+    // rounds the double as it is.
     const MAX_EXACT_AMOUNT = 1e12;
     const MAX_EXACT_PRICE = 1e9;
     const MAX_EXACT_RATE = 1e4;
@@ -39,7 +40,8 @@ final class Prices
         if (!is_finite($amount)) {
             return $amount;
         }
-        if ($decimals < 0 || $decimals > self::MAX_DECIMALS || abs($amount) >= self::MAX_EXACT_AMOUNT) {
+        if ($decimals < 0 || $decimals > self::MAX_DECIMALS || abs($amount) >= self::MAX_EXACT_AMOUNT
+            || PHP_INT_SIZE < 8) {
             $unit = (float) (10 ** $decimals);
             $rounded = floor(abs($amount) * $unit + 0.5) / $unit;
             return $amount < 0 ? -$rounded : $rounded;
@@ -55,7 +57,7 @@ final class Prices
     public static function withTax(float $excluding, float $rate, int $decimals): float
     {
         if (!is_finite($excluding) || !is_finite($rate) || $decimals < 0 || $decimals > self::MAX_DECIMALS
-            || abs($excluding) >= self::MAX_EXACT_PRICE || abs($rate) >= self::MAX_EXACT_RATE) {
+            || abs($excluding) >= self::MAX_EXACT_PRICE || abs($rate) >= self::MAX_EXACT_RATE || PHP_INT_SIZE < 8) {
             return self::roundAmount($excluding * (1 + $rate / 100), $decimals);
         }
         // $excluding = e / 10^6, 1 + $rate / 100 = f / 10^5: the price is e x f / 10^11, in units
@@ -67,7 +69,8 @@ final class Prices
         $factor = abs($f);
         $divisor = 10 ** (self::MAX_DECIMALS + 5 - $decimals);
         $rest = ($e % $divisor) * $factor;
-        $units = intdiv($e, $divisor) * $factor + intdiv($rest, $divisor) + (2 * ($rest % $divisor) >= $divisor ? 1 : 0);
+        $units = intdiv($e, $divisor) * $factor + intdiv($rest, $divisor)
+            + (2 * ($rest % $divisor) >= $divisor ? 1 : 0);
         $rounded = $units / (float) (10 ** $decimals);
         return $negative ? -$rounded : $rounded;
     }
