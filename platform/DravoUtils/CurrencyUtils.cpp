@@ -11,7 +11,21 @@
 
 namespace {
 const int MAX_DECIMALS = 6;
+const double MILLION = 1e6;
+// Below these, amounts are rounded (roundAmount) and prices with tax computed (priceWithTax, a
+// rate below MAX_EXACT_RATE percent) exactly in 64-bit integers.
+const double MAX_EXACT_AMOUNT = 1e12;
+const double MAX_EXACT_PRICE = 1e9;
+const double MAX_EXACT_RATE = 1e4;
+
+qint64 powerOfTen(int exponent)
+{
+    qint64 power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
 }
+} // namespace
 
 QString CurrencyUtils::formatPrice(double amount, const QString& currency)
 {
@@ -47,9 +61,36 @@ double CurrencyUtils::roundAmount(double amount, int decimals)
 {
     if (!std::isfinite(amount))
         return amount;
-    const double unit = std::pow(10.0, decimals);
-    const double rounded = std::floor(std::fabs(amount) * unit + 0.5) / unit;
+    // Beyond these the millionths don't fit the integers (nor the double's precision).
+    if (decimals < 0 || decimals > MAX_DECIMALS || std::fabs(amount) >= MAX_EXACT_AMOUNT) {
+        const double unit = std::pow(10.0, decimals);
+        const double rounded = std::floor(std::fabs(amount) * unit + 0.5) / unit;
+        return amount < 0.0 ? -rounded : rounded;
+    }
+    const qint64 millionths = qint64(std::floor(std::fabs(amount) * MILLION + 0.5));
+    const qint64 step = powerOfTen(MAX_DECIMALS - decimals);
+    const qint64 units = (millionths + step / 2) / step;
+    const double rounded = double(units) / std::pow(10.0, decimals);
     return amount < 0.0 ? -rounded : rounded;
+}
+
+double CurrencyUtils::priceWithTax(double excluding, double rate, int decimals)
+{
+    if (!std::isfinite(excluding) || !std::isfinite(rate) || decimals < 0 || decimals > MAX_DECIMALS
+        || std::fabs(excluding) >= MAX_EXACT_PRICE || std::fabs(rate) >= MAX_EXACT_RATE)
+        return roundAmount(excluding * (1.0 + rate / 100.0), decimals);
+    // excluding = e / 10^6, 1 + rate / 100 = f / 10^5: the price is e x f / 10^11, in units of
+    // 10^-decimals e x f / divisor. e = q x divisor + r keeps every product within 64 bits.
+    const qint64 e = qint64(std::floor(std::fabs(excluding) * MILLION + 0.5));
+    const qint64 thousandths = qint64(std::floor(std::fabs(rate) * 1000.0 + 0.5));
+    const qint64 f = 100000 + (rate < 0.0 ? -thousandths : thousandths);
+    const bool negative = (excluding < 0.0) != (f < 0);
+    const qint64 factor = f < 0 ? -f : f;
+    const qint64 divisor = powerOfTen(MAX_DECIMALS + 5 - decimals);
+    const qint64 rest = (e % divisor) * factor;
+    const qint64 units = (e / divisor) * factor + rest / divisor + (2 * (rest % divisor) >= divisor ? 1 : 0);
+    const double rounded = double(units) / std::pow(10.0, decimals);
+    return negative ? -rounded : rounded;
 }
 
 QString CurrencyUtils::formatPrecisionPriceForInputLineEdit(double amount)

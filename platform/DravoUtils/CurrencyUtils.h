@@ -17,10 +17,17 @@ public:
     static QString formatAmount(double amount, int decimals);
     // The decimals `amount` has, up to six (what is beyond is float noise): 0 for 20, 1 for 10.5.
     static int ownDecimals(double amount);
-    // `amount` rounded to `decimals` decimals, half away from zero, computed as
-    // floor(|amount| x 10^decimals + 0.5) / 10^decimals with its sign: the shop's PHP rounds
-    // prices with these same operations, so that both find the same number.
+    // `amount` rounded to `decimals` decimals, half away from zero, on its decimal value: the
+    // amount is first taken to the millionth (the most decimals an amount is stored with), then
+    // rounded in integers, so that 2.675 (2.67499.. as a double) gives 2.68. The shop's PHP
+    // (app/Front/Prices.php) rounds with the same operations.
     static double roundAmount(double amount, int decimals);
+    // The price including tax of `excluding` at `rate` percent, in `decimals` decimals: the one
+    // rule of the program and of the shop's PHP. excluding (to the millionth) x (1 + rate / 100)
+    // (rate to the thousandth of a percent) is computed exactly in integers and rounded half away
+    // from zero, as an invoice does: 2.50 at 19 % gives 2.98, where the double 2.9749999.. is
+    // just under the half.
+    static double priceWithTax(double excluding, double rate, int decimals);
     // An amount for an input field: up to six decimals, a dot, no trailing zeros, no grouping
     // ("15", "83.333333", "-2.5"); "0" for zero.
     static QString formatPrecisionPriceForInputLineEdit(double amount);

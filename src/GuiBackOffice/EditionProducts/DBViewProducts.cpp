@@ -39,9 +39,12 @@
 #include "WidgetKitFileResources.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace {
 
@@ -49,10 +52,6 @@ const QString KEY_IDS = QStringLiteral("ids");
 const QString KEY_RESULT = QStringLiteral("result");
 const QString KEY_FAILED = QStringLiteral("failed");
 
-// The product's price with tax in the shop's own zone: the rate of its tax rule, or of the
-// shop's default tax rule (the first rule when none is set) when it names none or one that no
-// longer exists; NULL when that rate is not known. Empty when no tax rule gives any rate. Only ids and rates computed here
-// enter the text.
 QString defaultProductImagePath()
 {
     return QStringLiteral(":/edition_products/default_product_image.png");
@@ -71,44 +70,41 @@ QPixmap checkIcon(bool checked)
     return icon;
 }
 
-// The shop's tax rules are `rules`, as read for the list's columns.
-QString sqlPriceWithTax(const LocalSqlDatabase* database, const QList<Document>& rules)
+// The product's price and the rate of its tax rule in the shop's own zone (`rates`, as the
+// product editor prices it), "price rate", NULL when that rate is not known. Empty when no tax
+// rule gives any rate. Only ids and rates computed here enter the text.
+QString sqlPriceWithTax(const LocalSqlDatabase* database, const ModuleTaxRule::ShopZoneRates& rates)
 {
     const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
     const DocumentDef* definition = model ? model->documentDef(MarketDatabaseModel::DOCUMENT_PRODUCT) : nullptr;
     const auto* table = definition ? dynamic_cast<const TableProduct*>(definition->mainTable()) : nullptr;
     const Field* price = table ? table->getField(FormProduct::F_PRICE) : nullptr;
-    if (!price || !table->fieldTaxRule() || !table->fieldId())
+    if (!price || !table->fieldTaxRule() || !table->fieldId() || !rates.anyKnown())
         return QString();
-    const auto rateText = [](bool known, double rate) {
-        return known && rate >= 0 ? QString::number(rate, 'g', 17) : QStringLiteral("NULL");
+    const auto rateText = [](double rate) {
+        return rate >= 0 ? QString::number(rate, 'g', 17) : QStringLiteral("NULL");
     };
-    bool anyRate = false;
     QString cases;
-    for (const Document& rule : qAsConst(rules)) {
-        double rate = -1;
-        const bool known = ModuleTaxRule::computeTaxRateForCurrentShopZone(database, rule.sqlId(), rate) && rate >= 0;
-        anyRate = anyRate || known;
+    for (const Document& rule : rates.rules)
         cases += QStringLiteral(" WHEN ") + QString::number(rule.sqlId()) + QStringLiteral(" THEN ")
-            + rateText(known, rate);
-    }
-    // As the product editor prices it: the shop's default rule, else the first rule listed.
-    QString defaultName;
-    double defaultRate = -1;
-    const bool knownDefault = (DocumentGlobalShopParameters(database, -1).idDefaultTaxRule() > 0
-                                   ? ModuleTaxRule::getTaxRateForShopZone(database, defaultName, defaultRate, -1)
-                                   : !rules.isEmpty()
-                                       && ModuleTaxRule::computeTaxRateForCurrentShopZone(database, rules.first().sqlId(),
-                                                                                          defaultRate))
-        && defaultRate >= 0;
-    if (!anyRate && !knownDefault)
-        return QString();
-    // price x (1 + rate / 100), the operations of ProductPrices::priceWithTax, which the
-    // column's text then rounds as it does.
-    return QStringLiteral("select ") + price->sqlNameWithTable() + QStringLiteral(" * (1 + (CASE ")
+            + rateText(rates.rates.value(rule.sqlId(), -1));
+    // The column's text turns "price rate" into the price with tax by ProductPrices::priceWithTax
+    // (priceWithTaxOfSql).
+    return QStringLiteral("select ") + price->sqlNameWithTable() + QStringLiteral(" || ' ' || (CASE ")
         + table->fieldTaxRule()->sqlNameWithTable() + cases + QStringLiteral(" ELSE ")
-        + rateText(knownDefault, defaultRate) + QStringLiteral(" END) / 100.0) from ") + table->sqlName()
+        + rateText(rates.defaultRate) + QStringLiteral(" END) from ") + table->sqlName()
         + QStringLiteral(" where ") + table->fieldId()->sqlNameWithTable() + QStringLiteral(" = %id%");
+}
+
+// The price with tax of sqlPriceWithTax()'s "price rate"; NaN when it is no such text.
+double priceWithTaxOfSql(const QVariant& value)
+{
+    const QStringList parts = value.toString().split(QLatin1Char(' '));
+    bool priceRead = false;
+    bool rateRead = false;
+    const double price = parts.size() == 2 ? QLocale::c().toDouble(parts.first(), &priceRead) : 0.0;
+    const double rate = parts.size() == 2 ? QLocale::c().toDouble(parts.last(), &rateRead) : 0.0;
+    return priceRead && rateRead ? ProductPrices::priceWithTax(price, rate) : std::nan("");
 }
 
 } // namespace
@@ -222,12 +218,12 @@ void DBViewProducts::initViewColumns()
                  }));
     // Once the shop has tax rules, the same column also shows the price with tax; while the
     // shop's country is unknown, it says that the price with tax is unknown.
-    QList<Document> taxRules;
-    const bool rulesRead = ModuleTaxRule::getAllTaxRules(database(), taxRules);
-    const bool countryUnknown = rulesRead && !taxRules.isEmpty()
+    ModuleTaxRule::ShopZoneRates taxRates;
+    const bool rulesRead = ModuleTaxRule::shopZoneRates(database(), taxRates);
+    const bool countryUnknown = rulesRead && !taxRates.rules.isEmpty()
         && !DocumentGlobalShopParameters(database(), -1).hasFiscalCountry();
     const QString priceWithTax = countryUnknown ? QStringLiteral("select NULL")
-        : rulesRead                             ? sqlPriceWithTax(database(), taxRules)
+        : rulesRead                             ? sqlPriceWithTax(database(), taxRates)
                                                 : QString();
     if (!priceWithTax.isEmpty()) {
         auto* withTax = new ColumnDefForField(FormProduct::labelAmountTTC());
@@ -235,9 +231,8 @@ void DBViewProducts::initViewColumns()
             FieldRef(type, QString(), priceWithTax, 4, nullptr, [countryUnknown](const QVariant& value) -> QVariant {
                 if (countryUnknown)
                     return QCoreApplication::translate("DBViewProducts", "unknown: no shop country");
-                if (value.isNull())
-                    return QString();
-                return ProductPrices::formatPrice(ProductPrices::roundedPriceWithTax(value.toDouble()));
+                const double withTax = value.isNull() ? std::nan("") : priceWithTaxOfSql(value);
+                return std::isnan(withTax) ? QString() : ProductPrices::formatPrice(withTax);
             }));
         model->columns().last()->appendFieldDef(withTax);
     }

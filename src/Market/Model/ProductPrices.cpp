@@ -48,12 +48,7 @@ QString ProductPrices::formatPrice(double price)
 
 double ProductPrices::priceWithTax(double excluding, double rate)
 {
-    return roundedPriceWithTax(excluding * (1.0 + rate / 100.0));
-}
-
-double ProductPrices::roundedPriceWithTax(double unrounded)
-{
-    return CurrencyUtils::roundAmount(unrounded, FormProduct::priceDecimals());
+    return CurrencyUtils::priceWithTax(excluding, rate, FormProduct::priceDecimals());
 }
 
 double ProductPrices::priceWithoutTax(double including, double rate)

@@ -19,13 +19,10 @@ bool isBelowZero(double price);
 // An amount in the shop's default currency, as the merchant reads it.
 QString formatPrice(double price);
 
-// The price including tax of a price excluding tax `excluding` at `rate` percent: the one rule
-// of the program, round(excluding x (1 + rate / 100), the shop currency's decimals), the same
-// in the product list, the editors and the shop's PHP (CurrencyUtils::roundAmount).
+// The price including tax of a price excluding tax `excluding` at `rate` percent in the shop
+// currency's decimals: CurrencyUtils::priceWithTax, the one rule of the program (the products
+// list, the editors, a combination's impact) and of the shop's PHP (Prices::withTax).
 double priceWithTax(double excluding, double rate);
-// The rounding of priceWithTax() alone, for `unrounded` = excluding x (1 + rate / 100)
-// computed with the same operations elsewhere (the product list's SQL).
-double roundedPriceWithTax(double unrounded);
 // The price excluding tax stored for a price including tax `including` at `rate` percent:
 // including / (1 + rate / 100) kept to FormProduct::doublePrecision() decimals, so that
 // priceWithTax() gives `including` back for every amount in the currency's decimals.

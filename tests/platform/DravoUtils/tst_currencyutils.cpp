@@ -1,8 +1,38 @@
+#include "PhpCli.h"
 #include "TestMain.h"
 
 #include "CurrencyUtils.h"
 
 #include <QtTest>
+
+namespace {
+
+// The grid of prices without tax: every n / 10^scale for n from 1 to 100,000 at each scale
+// (0.01 to 1,000.00, 0.0001 to 10.0000), at each rate the program offers (in tenths of a
+// percent), in currencies of 2, 0 and 3 decimals.
+const int SCALES[] = {2, 4};
+const qint64 LAST_N = 100000;
+const int RATE_TENTHS[] = {0, 21, 55, 77, 100, 190, 196, 200, 210};
+const int DECIMALS[] = {2, 0, 3};
+
+qint64 powerOfTen(int exponent)
+{
+    qint64 power = 1;
+    while (exponent-- > 0)
+        power *= 10;
+    return power;
+}
+
+// The reference: n / 10^scale x (1 + tenths / 1000) in units of 10^-decimals, on the decimal
+// value, half up, in integers.
+qint64 referenceUnits(qint64 n, int scale, int tenths, int decimals)
+{
+    const qint64 numerator = n * (1000 + tenths) * powerOfTen(decimals);
+    const qint64 denominator = powerOfTen(scale) * 1000;
+    return (2 * numerator + denominator) / (2 * denominator);
+}
+
+} // namespace
 
 class TestCurrencyUtils : public QObject
 {
@@ -12,6 +42,9 @@ private slots:
     void formatPrice();
     void roundAmount_data();
     void roundAmount();
+    void priceWithTaxTies_data();
+    void priceWithTaxTies();
+    void priceWithTaxOnTheDecimalValue();
 };
 
 void TestCurrencyUtils::formatPrice_data()
@@ -59,6 +92,11 @@ void TestCurrencyUtils::roundAmount_data()
     QTest::newRow("whole") << 2997.4999 << 0 << 2997.0;
     QTest::newRow("three") << 10.0516 << 3 << 10.052;
     QTest::newRow("six") << 8.3833333333 << 6 << 8.383333;
+    // Rounded on the decimal value: each double is a hair under its half.
+    QTest::newRow("2.675 a hair under") << 2.675 << 2 << 2.68;
+    QTest::newRow("1.005 a hair under") << 1.005 << 2 << 1.01;
+    QTest::newRow("negative a hair under") << -1.005 << 2 << -1.01;
+    QTest::newRow("0.0005 KWD") << 0.0005 << 3 << 0.001;
 }
 
 // Half away from zero; the result is the double nearest the rounded decimal.
@@ -68,6 +106,92 @@ void TestCurrencyUtils::roundAmount()
     QFETCH(int, decimals);
     QFETCH(double, expected);
     QCOMPARE(CurrencyUtils::roundAmount(amount, decimals), expected);
+}
+
+void TestCurrencyUtils::priceWithTaxTies_data()
+{
+    QTest::addColumn<double>("excluding");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("expected");
+    // Exactly on half a unit in decimal; the double product of each is just under it.
+    QTest::newRow("2.50 at 19 %") << 2.50 << 19.0 << 2 << 2.98;
+    QTest::newRow("3.50 at 21 %") << 3.50 << 21.0 << 2 << 4.24;
+    QTest::newRow("9.00 at 5.5 %") << 9.00 << 5.5 << 2 << 9.50;
+    QTest::newRow("4.1625 at 20 %") << 4.1625 << 20.0 << 2 << 5.00;
+    QTest::newRow("1.2125 at 20 %") << 1.2125 << 20.0 << 2 << 1.46;
+    QTest::newRow("an impact of -2.50 at 19 %") << -2.50 << 19.0 << 2 << -2.98;
+    QTest::newRow("2.5 JPY at 0 %") << 2.5 << 0.0 << 0 << 3.0;
+    QTest::newRow("0.0025 KWD at 20 %") << 0.0025 << 20.0 << 3 << 0.003;
+    // What is stored (six decimals) counts, not its rounding to the currency's.
+    QTest::newRow("49.991667 at 20 %") << 49.991667 << 20.0 << 2 << 59.99;
+    QTest::newRow("zero") << 0.0 << 20.0 << 0 << 0.0;
+}
+
+void TestCurrencyUtils::priceWithTaxTies()
+{
+    QFETCH(double, excluding);
+    QFETCH(double, rate);
+    QFETCH(int, decimals);
+    QFETCH(double, expected);
+    QCOMPARE(CurrencyUtils::priceWithTax(excluding, rate, decimals), expected);
+}
+
+// Over the whole grid, the program's rule and the shop's PHP (app/Front/Prices.php, run once
+// over the grid) give the reference for every price, ties included.
+void TestCurrencyUtils::priceWithTaxOnTheDecimalValue()
+{
+    qint64 checked = 0;
+    qint64 ties = 0;
+    qint64 referenceSum = 0;
+    QStringList wrong;
+    for (const int decimals : DECIMALS) {
+        const double unit = double(powerOfTen(decimals));
+        for (const int tenths : RATE_TENTHS) {
+            const double rate = tenths / 10.0;
+            for (const int scale : SCALES) {
+                const double divisor = double(powerOfTen(scale));
+                for (qint64 n = 1; n <= LAST_N; ++n) {
+                    const qint64 units = referenceUnits(n, scale, tenths, decimals);
+                    const double excluding = n / divisor;
+                    const double got = CurrencyUtils::priceWithTax(excluding, rate, decimals);
+                    if (got != units / unit && wrong.size() < 10)
+                        wrong << QStringLiteral("%1 at %2 % in %3 decimals: %4, not %5")
+                                     .arg(excluding, 0, 'f', scale).arg(rate).arg(decimals)
+                                     .arg(got, 0, 'f', 6).arg(units / unit, 0, 'f', decimals);
+                    // A tie: twice the exact price is a whole odd number of units.
+                    if ((2 * n * (1000 + tenths) * powerOfTen(decimals)) % (powerOfTen(scale) * 1000 * 2)
+                        == powerOfTen(scale) * 1000)
+                        ++ties;
+                    referenceSum += units;
+                    ++checked;
+                }
+            }
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    QVERIFY2(ties > 10000, qPrintable(QString::number(ties)));
+
+    // The same grid and reference in PHP: the number checked, the sum of the references (the
+    // same grid) and the first prices off.
+    const QString prices = qEnvironmentVariable("TM_SOURCE_DIR") + QStringLiteral("/resources/shop_webapp/app/Front/Prices.php");
+    QVERIFY2(QFileInfo::exists(prices), qPrintable(prices));
+    bool ran = false;
+    const QByteArray output = phpEval(
+        {}, QStringLiteral("define('NXDB_LOADED', true); require '%1'; $checked = 0; $sum = 0; $wrong = '';"
+                           "foreach ([2, 0, 3] as $d) { $unit = (float) (10 ** $d);"
+                           " foreach ([0, 21, 55, 77, 100, 190, 196, 200, 210] as $tenths) { $rate = $tenths / 10.0;"
+                           "  foreach ([2, 4] as $scale) { $divisor = (float) (10 ** $scale); $den = (10 ** $scale) * 1000;"
+                           "   for ($n = 1; $n <= %2; $n++) {"
+                           "    $units = intdiv(2 * $n * (1000 + $tenths) * (10 ** $d) + $den, 2 * $den);"
+                           "    $got = \\App\\Front\\Prices::withTax($n / $divisor, $rate, $d);"
+                           "    if ($got !== $units / $unit && strlen($wrong) < 500) $wrong .= \" $n/10^$scale at $rate in $d: $got\";"
+                           "    $sum += $units; $checked++; } } } }"
+                           "echo \"$checked $sum$wrong\";")
+                .arg(prices).arg(LAST_N),
+        &ran);
+    QVERIFY2(ran, output.constData());
+    QCOMPARE(output, QByteArray::number(checked) + ' ' + QByteArray::number(referenceSum));
 }
 
 TM_REGISTER_TEST(TestCurrencyUtils);

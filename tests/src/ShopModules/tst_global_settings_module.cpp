@@ -33,7 +33,7 @@ class TstGlobalSettingsModule : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void tenConstantsReadBackByPhp();
+    void constantsReadBackByPhp();
     void cacheCountersOnlyGrow();
     void priceDisplayFlags_data();
     void priceDisplayFlags();
@@ -78,7 +78,7 @@ std::unique_ptr<DocumentModuleProcessor> TstGlobalSettingsModule::storedRow(Docu
     return processor;
 }
 
-void TstGlobalSettingsModule::tenConstantsReadBackByPhp()
+void TstGlobalSettingsModule::constantsReadBackByPhp()
 {
     {
         DocumentModuleGlobalSerializableWrapper wrapper(db());
@@ -118,7 +118,7 @@ void TstGlobalSettingsModule::tenConstantsReadBackByPhp()
         names << name.toString();
     QCOMPARE(names, (QStringList{"SHOP_DESIGN", "CACHE_CONTROL", "EMAIL_SETTINGS", "DESIGN_PRICES",
                                  "DELIVERY_SELECTABLE_COUNTRIES", "DELIVERY_SETTINGS", "LEGAL_INFOS", "PAYMENTS",
-                                 "VENDOR_MAIL_SIGNATURE", "SHOP_POSTAL_ADDRESS"}));
+                                 "VENDOR_MAIL_SIGNATURE", "SHOP_POSTAL_ADDRESS", "TAX_RATES"}));
     const QJsonObject values = read.value("values").toObject();
     const QJsonObject cache = values.value("CACHE_CONTROL").toObject();
     QCOMPARE(cache.value("key_cache_resources").toInt(), 1);
@@ -135,6 +135,10 @@ void TstGlobalSettingsModule::tenConstantsReadBackByPhp()
     QCOMPARE(values.value("VENDOR_MAIL_SIGNATURE").toString(), HOSTILE_GLOBAL_TEXT);
     QCOMPARE(values.value("SHOP_POSTAL_ADDRESS").toString(), QStringLiteral("1 rue d'Ici\n75000 Paris"));
     QVERIFY(values.value("EMAIL_SETTINGS").isObject());
+    // The storefront's tax rates (their values: tst_storefront_prices).
+    const QJsonObject rates = values.value("TAX_RATES").toObject();
+    QVERIFY(rates.contains("default"));
+    QVERIFY(rates.value("rules").isObject() || rates.value("rules").toArray().isEmpty());
 }
 
 void TstGlobalSettingsModule::cacheCountersOnlyGrow()

@@ -93,3 +93,34 @@ bool ModuleTaxRule::getTaxRateForShopZone(const LocalSqlDatabase* db, QString& n
     name = classic->ruleName();
     return true;
 }
+
+bool ModuleTaxRule::ShopZoneRates::anyKnown() const
+{
+    if (defaultRate >= 0)
+        return true;
+    for (const double rate : rates) {
+        if (rate >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool ModuleTaxRule::shopZoneRates(const LocalSqlDatabase* db, ShopZoneRates& rates)
+{
+    rates = ShopZoneRates();
+    if (!getAllTaxRules(db, rates.rules))
+        return false;
+    for (const Document& rule : qAsConst(rates.rules)) {
+        double rate = -1;
+        if (!computeTaxRateForCurrentShopZone(db, rule.sqlId(), rate) || rate < 0)
+            rate = -1;
+        rates.rates.insert(rule.sqlId(), rate);
+    }
+    QString defaultName;
+    double rate = -1;
+    const bool known = DocumentGlobalShopParameters(db, -1).idDefaultTaxRule() > 0
+        ? getTaxRateForShopZone(db, defaultName, rate, -1)
+        : !rates.rules.isEmpty() && computeTaxRateForCurrentShopZone(db, rates.rules.first().sqlId(), rate);
+    rates.defaultRate = known && rate >= 0 ? rate : -1;
+    return true;
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include "ModuleShop.h"
 
+#include <QHash>
+
 class ClassicTaxRuleSettings;
 
 // Base of the tax-rule modules, with the lookups of tax rules and of their rates.
@@ -23,4 +25,18 @@ public:
     // loaded or it does not cover the shop's fiscal zone (logged). idLang: the language of
     // the rule's document.
     static bool getTaxRateForShopZone(const LocalSqlDatabase* db, QString& name, double& rate, long long idLang);
+
+    // The rates at which products are priced with tax in the shop's own zone, as the product
+    // editor prices them: each rule's (by row id), and, for a product that names no rule or a
+    // rule that no longer exists, the shop's default rule's, else the first rule's. A rate is
+    // -1 where none applies (the rule does not cover the shop's zone, no shop country).
+    struct ShopZoneRates
+    {
+        QList<Document> rules;
+        QHash<long long, double> rates;
+        double defaultRate = -1;
+        bool anyKnown() const;
+    };
+    // False when the rules can't be read.
+    static bool shopZoneRates(const LocalSqlDatabase* db, ShopZoneRates& rates);
 };

@@ -2456,6 +2456,7 @@ void TestProductsList::priceWithTaxOnceRulesExist()
         {-1, 100, QStringLiteral("100.00 EUR 120.00 EUR")},      // the shop's default rule
         {reduced, 10, QStringLiteral("10.00 EUR 10.55 EUR")},    // its own rule
         {elsewhere, 10, QStringLiteral("10.00 EUR")},            // no rate in the shop's zone
+        {reduced, 9, QStringLiteral("9.00 EUR 9.50 EUR")},       // 9.495 on the half: rounded up
         {standard + 1000, 50, QStringLiteral("50.00 EUR 60.00 EUR")}, // a rule removed since
     };
     QList<long long> ids;
@@ -2483,7 +2484,8 @@ void TestProductsList::priceWithTaxOnceRulesExist()
         QVERIFY(parameters.saveAndMarkAsUpdated());
     }
     QCOMPARE(productsListColumn(ids, 3, QStringLiteral("Taxed")), (QStringList{header, QStringLiteral("100.00 EUR 105.50 EUR"), QStringLiteral("10.00 EUR 10.55 EUR"),
-                                   QStringLiteral("10.00 EUR"), QStringLiteral("50.00 EUR 52.75 EUR")}));
+                                   QStringLiteral("10.00 EUR"), QStringLiteral("9.00 EUR 9.50 EUR"),
+                                   QStringLiteral("50.00 EUR 52.75 EUR")}));
 
     // The key to a rule that no longer exists was this test's own: cleared again.
     DocumentProduct stale(db(), currentLang());

@@ -356,8 +356,9 @@ void TestServerFilesSync::emailSettingsReachServerOverFtp()
 }
 
 // A delivery price, a payment method and a tax rate changed, then Synchronize: the host's files
-// of these modules are the new ones as PHP reads them, no other file was written, and the
-// dashboard showed the sending's progress.
+// of these modules, and the global settings' file (the storefront's rates follow the tax rule),
+// are the new ones as PHP reads them, no other file was written, and the dashboard showed the
+// sending's progress.
 void TestServerFilesSync::moduleChangesReachServer()
 {
     FilesSyncDashboard board;
@@ -395,7 +396,8 @@ void TestServerFilesSync::moduleChangesReachServer()
     }
     QCOMPARE(rewritten, changed);
     QStringList modules = changed.filter(QRegularExpression("^Modules/"));
-    QCOMPARE(modules.size(), 3);
+    QCOMPARE(modules.size(), 4);
+    QCOMPARE(modules.filter(QStringLiteral("/mod_global_serializable_")).size(), 1);
     QCOMPARE(changed, QStringList(modules) << ServerFilesUpload::MANIFEST_PATH);
     const QByteArray constants = readBackByPhp(modules);
     for (const char* value : {"123.45", "Owner changed by the test", "7.25"})

@@ -822,13 +822,14 @@ void TestCurrencyDecimals::impactsTypedWithTax_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    // What the other box shows as the merchant types, and what is stored.
+    // What the other box shows as the merchant types (8.325 rounds to 8.33 on its decimal value),
+    // and what is stored.
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("stored");
     const QString with = QStringLiteral("edit_price_impact_ttc");
     const QString without = QStringLiteral("edit_price_impact");
     QTest::newRow("-10.05 with tax") << with << "-10.05" << "-8.38" << "-8.375";
-    QTest::newRow("+9.99 with tax") << with << "+9.99" << "+8.32" << "+8.325";
+    QTest::newRow("+9.99 with tax") << with << "+9.99" << "+8.33" << "+8.325";
     // A percentage of the price is the same with tax and without.
     QTest::newRow("10% with tax") << with << "10%" << "10%" << "10%";
     QTest::newRow("-15% with tax") << with << "-15%" << "-15%" << "-15%";
