@@ -59,6 +59,12 @@ bool BaseThreadSynchroGlobal::lastRunSucceeded() const
     return mSucceeded;
 }
 
+bool BaseThreadSynchroGlobal::lastRunInterrupted() const
+{
+    QMutexLocker locker(&mResultLock);
+    return mInterrupted;
+}
+
 QStringList BaseThreadSynchroGlobal::runFailedSteps() const
 {
     QMutexLocker locker(&mResultLock);
@@ -94,6 +100,7 @@ void BaseThreadSynchroGlobal::run()
     {
         QMutexLocker locker(&mResultLock);
         mSucceeded = true;
+        mInterrupted = false;
         mFailedSteps.clear();
         mServerCode = ServerErrorCode::NO_ERROR;
     }
@@ -112,6 +119,7 @@ void BaseThreadSynchroGlobal::run()
     {
         QMutexLocker locker(&mResultLock);
         mSucceeded = succeeded;
+        mInterrupted = !succeeded && isInterruptionRequested();
     }
     LOG_STREAM(succeeded ? 1 : 2) << "synchronisation flags " << mFlags << (succeeded ? " done" : " failed");
     if (synchronising) {
