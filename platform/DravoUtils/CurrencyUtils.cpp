@@ -47,12 +47,14 @@ QString CurrencyUtils::formatExactAmount(double amount, int decimals)
     return formatAmount(amount, qMax(decimals, ownDecimals(amount)));
 }
 
+QString CurrencyUtils::formatExactPrice(double amount, const QString& currency)
+{
+    return withCode(formatExactAmount(amount, currencyDecimals(currency)), currency);
+}
+
 QString CurrencyUtils::exactPriceToolTip(double amount, const QString& currency)
 {
-    const int decimals = currencyDecimals(currency);
-    if (ownDecimals(amount) <= decimals)
-        return QString();
-    return withCode(formatExactAmount(amount, decimals), currency);
+    return ownDecimals(amount) > currencyDecimals(currency) ? formatExactPrice(amount, currency) : QString();
 }
 
 int CurrencyUtils::ownDecimals(double amount)

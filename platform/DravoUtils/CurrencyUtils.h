@@ -21,8 +21,11 @@ public:
     // zeros left out): "19.90" and "8.383333" for 2, "10.5" for 0. For what is not money (a
     // weight) and for the exact value of an amount.
     static QString formatExactAmount(double amount, int decimals);
-    // The exact `amount` as formatPrice writes it, when it has more decimals than its currency
-    // ("49.991667 EUR"); empty when formatPrice shows it whole.
+    // `amount` as formatPrice writes it, with its own decimals when it has more than its currency
+    // ("49.991667 EUR", "19.90 EUR").
+    static QString formatExactPrice(double amount, const QString& currency);
+    // formatExactPrice when `amount` has more decimals than its currency; empty when formatPrice
+    // shows it whole.
     static QString exactPriceToolTip(double amount, const QString& currency);
     // The decimals `amount` has, up to six (what is beyond is float noise): 0 for 20, 1 for 10.5.
     static int ownDecimals(double amount);

@@ -272,8 +272,11 @@ struct PromotionWindow : AmountWindow
         QVERIFY(showOnScreen(&frame));
         TablePromoRulesWidget* rules = frame.page()->tableCartRules();
         mListTexts.clear();
-        for (int column = 0; column < rules->columnCount(); ++column)
+        mListToolTips.clear();
+        for (int column = 0; column < rules->columnCount(); ++column) {
             mListTexts << (rules->item(0, column) ? rules->item(0, column)->text() : QString());
+            mListToolTips << (rules->item(0, column) ? rules->item(0, column)->toolTip() : QString());
+        }
         QVERIFY(merchantClick(rules->viewport(), Qt::LeftButton, Qt::NoModifier, rules->visualItemRect(rules->item(0, 0)).center()));
         bool missed = false;
         onNextModal<EditPromoCartRuleDialog>(
@@ -291,8 +294,9 @@ struct PromotionWindow : AmountWindow
     }
 
     bool mMinimum;
-    // The rule's row in the promotions list.
+    // The rule's row in the promotions list, its texts and tooltips.
     QStringList mListTexts;
+    QStringList mListToolTips;
 };
 
 // A product with one combination, its price impact edited in the combination's dialog.
@@ -614,6 +618,8 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
         QVERIFY2(promotion->mListTexts.join('|').contains(listed + QLatin1Char(' ') + currency),
                  qPrintable(promotion->mListTexts.join('|')));
         QVERIFY2(!promotion->mListTexts.join('|').contains(shown), qPrintable(promotion->mListTexts.join('|')));
+        QVERIFY2(promotion->mListToolTips.join('|').contains(shown + QLatin1Char(' ') + currency),
+                 qPrintable(promotion->mListToolTips.join('|')));
     }
     if (delivery) {
         if (field == QLatin1String("price range") && currency == QLatin1String("JPY"))
