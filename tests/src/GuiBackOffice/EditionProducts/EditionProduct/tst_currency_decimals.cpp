@@ -956,25 +956,33 @@ void TestCurrencyDecimals::zeroInEveryCurrency()
 void TestCurrencyDecimals::storedDecimalsShownInCurrencyDecimals_data()
 {
     QTest::addColumn<QString>("currency");
-    // The product's prices in the list, without tax then with tax at 20 %, and the combination's
-    // price in the refusal of a -150 % impact.
+    // The product's prices in the list, without tax then with tax at 20 %.
     QTest::addColumn<QString>("listed");
-    QTest::addColumn<QString>("price");
-    QTest::addColumn<QString>("sold");
-    QTest::newRow("EUR") << "EUR" << "49.99 EUR 59.99 EUR" << "49.99 EUR" << "-25.00 EUR";
-    QTest::newRow("JPY") << "JPY" << "50 JPY 60 JPY" << "50 JPY" << "-25 JPY";
-    QTest::newRow("KWD") << "KWD" << "49.992 KWD 59.990 KWD" << "49.992 KWD" << "-24.996 KWD";
+    // An impact typed that takes the combination below zero, and the refusal's impact, product's
+    // price and combination's price.
+    QTest::addColumn<QString>("impact");
+    QTest::addColumn<QStringList>("quoted");
+    QTest::newRow("EUR, percent") << "EUR" << "49.99 EUR 59.99 EUR" << "-150%"
+                                  << QStringList{"-150%", "49.99 EUR", "-25.00 EUR"};
+    QTest::newRow("JPY, percent") << "JPY" << "50 JPY 60 JPY" << "-150%" << QStringList{"-150%", "50 JPY", "-25 JPY"};
+    QTest::newRow("KWD, percent") << "KWD" << "49.992 KWD 59.990 KWD" << "-150%"
+                                  << QStringList{"-150%", "49.992 KWD", "-24.996 KWD"};
+    QTest::newRow("EUR, amount") << "EUR" << "49.99 EUR 59.99 EUR" << "-60.123456"
+                                 << QStringList{"-60.12 EUR", "49.99 EUR", "-10.13 EUR"};
+    QTest::newRow("JPY, amount") << "JPY" << "50 JPY 60 JPY" << "-60.123456" << QStringList{"-60 JPY", "50 JPY", "-10 JPY"};
+    QTest::newRow("KWD, amount") << "KWD" << "49.992 KWD 59.990 KWD" << "-60.123456"
+                                 << QStringList{"-60.123 KWD", "49.992 KWD", "-10.132 KWD"};
 }
 
 // A price without tax worked back from 59.99 with tax at 20 % is stored as 49.991667: the products
 // list shows it in the currency's decimals, as stored in the cell's tooltip; the refusal of an
-// impact that takes a combination below zero quotes the prices in the currency's decimals.
+// impact that takes a combination below zero quotes the amounts in the currency's decimals.
 void TestCurrencyDecimals::storedDecimalsShownInCurrencyDecimals()
 {
     QFETCH(QString, currency);
     QFETCH(QString, listed);
-    QFETCH(QString, price);
-    QFETCH(QString, sold);
+    QFETCH(QString, impact);
+    QFETCH(QStringList, quoted);
     FormProduct::setDefaultCurrency(currency);
     CombinationWindow window(mColour, mRed, taxRule(20));
     window.mPrice = 49.991667;
@@ -983,14 +991,15 @@ void TestCurrencyDecimals::storedDecimalsShownInCurrencyDecimals()
     QCOMPARE(productsListCellToolTip(window.mProduct, 3), QStringLiteral("49.991667 ") + currency);
 
     MessageBoxAnswer answers(QMessageBox::Ok);
-    window.edit([](const std::function<QLineEdit*()>& edit, const std::function<void()>& confirm) {
-        QVERIFY(merchantTypeInto(edit(), QStringLiteral("-150%"), true));
+    window.edit([&](const std::function<QLineEdit*()>& edit, const std::function<void()>& confirm) {
+        QVERIFY(merchantTypeInto(edit(), impact, true));
         confirm();
     });
     QCOMPARE(answers.count, 1);
-    const QString expected = QStringLiteral("%1: -150% on the product's price of %2 takes this combination's price to "
-                                            "%3, below zero.")
-                                 .arg(FormDeclinaison::labelPriceImpactHT(), price, sold);
+    const QString expected = QStringLiteral("%1: %2 on the product's price of %3 takes this combination's price to "
+                                            "%4, below zero.")
+                                 .arg(FormDeclinaison::labelPriceImpactHT(), quoted.value(0), quoted.value(1),
+                                      quoted.value(2));
     QCOMPARE(answers.texts.first(), expected);
     QCOMPARE(window.stored(), QStringLiteral("0"));
     FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
