@@ -25,25 +25,50 @@ qint64 powerOfTen(int exponent)
         power *= 10;
     return power;
 }
+
+QString withCode(const QString& amount, const QString& currency)
+{
+    const QString code = currency.trimmed();
+    return code.isEmpty() ? amount : amount + QLatin1Char(' ') + code;
+}
+
+// A full-width sign ("￥", U+FFE5, the Japanese locale's) as its ordinary form ("¥"): the fonts
+// of a Latin desktop draw the ordinary form only.
+QString narrowed(const QString& symbol)
+{
+    QString text;
+    for (const QChar c : symbol)
+        text += c.decompositionTag() == QChar::Wide ? c.decomposition() : QString(c);
+    return text;
+}
 } // namespace
 
 QString CurrencyUtils::formatPrice(double amount, const QString& currency)
 {
-    const QString text = formatAmount(amount, currencyDecimals(currency));
-    const QString code = currency.trimmed();
-    if (code.isEmpty())
-        return text;
-    return text + QLatin1Char(' ') + code;
+    return withCode(formatAmount(amount, currencyDecimals(currency)), currency);
 }
 
 QString CurrencyUtils::formatAmount(double amount, int decimals)
 {
-    const int shown = qBound(0, qMax(decimals, ownDecimals(amount)), MAX_DECIMALS);
-    QString text = QString::number(roundAmount(amount, shown), 'f', shown);
+    const int shown = qBound(0, decimals, MAX_DECIMALS);
+    const double rounded = roundAmount(amount, shown);
     // An amount that rounds to zero shows no sign ("-0.00" would read as a debt).
-    if (text.startsWith(QLatin1Char('-')) && roundAmount(amount, shown) == 0.0)
-        text.remove(0, 1);
-    return text;
+    return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', shown);
+}
+
+QString CurrencyUtils::formatExactAmount(double amount, int decimals)
+{
+    return formatAmount(amount, qMax(decimals, ownDecimals(amount)));
+}
+
+QString CurrencyUtils::formatExactPrice(double amount, const QString& currency)
+{
+    return withCode(formatExactAmount(amount, currencyDecimals(currency)), currency);
+}
+
+QString CurrencyUtils::exactPriceToolTip(double amount, const QString& currency)
+{
+    return ownDecimals(amount) > currencyDecimals(currency) ? formatExactPrice(amount, currency) : QString();
 }
 
 int CurrencyUtils::ownDecimals(double amount)
@@ -115,7 +140,7 @@ QString CurrencyUtils::currencySymbol(const QString& code, QLocale::CurrencySymb
     for (const QLocale& locale : locales) {
         if (locale.currencySymbol(QLocale::CurrencyIsoCode) != isoCode)
             continue;
-        const QString candidate = locale.currencySymbol(format);
+        const QString candidate = narrowed(locale.currencySymbol(format));
         if (candidate.isEmpty())
             continue;
         symbol = candidate;

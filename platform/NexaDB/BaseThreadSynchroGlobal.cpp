@@ -59,6 +59,12 @@ bool BaseThreadSynchroGlobal::lastRunSucceeded() const
     return mSucceeded;
 }
 
+bool BaseThreadSynchroGlobal::lastRunInterrupted() const
+{
+    QMutexLocker locker(&mResultLock);
+    return mInterrupted;
+}
+
 QStringList BaseThreadSynchroGlobal::runFailedSteps() const
 {
     QMutexLocker locker(&mResultLock);
@@ -94,6 +100,7 @@ void BaseThreadSynchroGlobal::run()
     {
         QMutexLocker locker(&mResultLock);
         mSucceeded = true;
+        mInterrupted = false;
         mFailedSteps.clear();
         mServerCode = ServerErrorCode::NO_ERROR;
     }
@@ -112,6 +119,7 @@ void BaseThreadSynchroGlobal::run()
     {
         QMutexLocker locker(&mResultLock);
         mSucceeded = succeeded;
+        mInterrupted = !succeeded && isInterruptionRequested();
     }
     LOG_STREAM(succeeded ? 1 : 2) << "synchronisation flags " << mFlags << (succeeded ? " done" : " failed");
     if (synchronising) {
@@ -119,10 +127,13 @@ void BaseThreadSynchroGlobal::run()
         GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();
         // A success is told once after a refusal: the dashboard's banner keeps what the run
         // told it meanwhile (a file changed on the host) until the server's state changes.
+        // A run the merchant stopped has no answer of the server's to tell: the state told stays.
         const ServerErrorCode::ErrorCode code = lastRunServerCode();
-        if (code != ServerErrorCode::NO_ERROR || mToldServerCode != ServerErrorCode::NO_ERROR)
-            emit events->serverCodeSended(code);
-        mToldServerCode = code;
+        if (!lastRunInterrupted()) {
+            if (code != ServerErrorCode::NO_ERROR || mToldServerCode != ServerErrorCode::NO_ERROR)
+                emit events->serverCodeSended(code);
+            mToldServerCode = code;
+        }
         if (!succeeded && hasError())
             emit events->serverErrorSended(errors());
         emit syncFinished();

@@ -96,6 +96,8 @@ public:
     // The last run: its result and the steps that failed (translated names, with their error),
     // readable once syncFinished() arrived.
     bool lastRunSucceeded() const;
+    // Whether the last run ended because it was asked to stop (the merchant's Abort).
+    bool lastRunInterrupted() const;
     QStringList runFailedSteps() const;
     // The server code of the last run (ServerErrorCode::NO_ERROR when none was noted).
     ServerErrorCode::ErrorCode lastRunServerCode() const;
@@ -133,6 +135,7 @@ private:
     QAtomicInt mToReceive;
     mutable QMutex mResultLock;
     bool mSucceeded = true;
+    bool mInterrupted = false;
     QStringList mFailedSteps;
     ServerErrorCode::ErrorCode mServerCode = ServerErrorCode::NO_ERROR;
     ServerErrorCode::ErrorCode mToldServerCode = ServerErrorCode::NO_ERROR; // thread only

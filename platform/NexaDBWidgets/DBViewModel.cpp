@@ -1382,6 +1382,11 @@ void DBViewModel::makeCells(const Row& row) const
                 display += text;
                 hasText = true;
             }
+            if (ref.toolTipFunction()) {
+                const QString tip = ref.toolTipFunction()(value);
+                if (!tip.isEmpty())
+                    cell.toolTip += (cell.toolTip.isEmpty() ? QString() : QStringLiteral("\n")) + tip;
+            }
             if (firstValue) {
                 if (ref.colorFunction()) {
                     const QVariant color = ref.colorFunction()(value);
@@ -1652,6 +1657,8 @@ QVariant DBViewModel::data(const QModelIndex& index, int role) const
         return cell.display;
     case Qt::ToolTipRole:
         // A cell's text is the row's data: its tooltip shows it as typed, never as markup.
+        if (!cell.toolTip.isEmpty())
+            return StringUtils::plainToolTip(cell.toolTip);
         return cell.display.toString().size() > 40 ? QVariant(StringUtils::plainToolTip(cell.display.toString()))
                                                    : QVariant();
     case Qt::DecorationRole:

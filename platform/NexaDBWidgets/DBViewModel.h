@@ -190,6 +190,7 @@ private:
         QVariant decoration;
         QVariant value;
         QVariant foreground;
+        QString toolTip;
     };
     // Where each value of a row is, by logical field name or custom select alias; shared by
     // the rows read with the same columns.

@@ -20,7 +20,9 @@
 //     whose converted value is false the SQL is not run (e.g. stock not managed).
 //  4. shown = second conversion (value), or the value formatted by the display code. A
 //     QPixmap, QIcon or QImage is shown as the cell's picture, anything else as its text.
-//  5. the colour function, when set, gives the cell's text colour from `value`.
+//  5. the colour function, when set, gives the cell's text colour from `value`;
+//  6. the tooltip function, when set, gives the cell's tooltip from `value` (an empty text:
+//     none); a cell's tooltips are joined line by line.
 // Sub-requests run only for the rows the list has fetched (a page at a time). When the list
 // is sorted on the column, the SQL is used as ORDER BY expression with "%id%" replaced by
 // the main table's id column and "%result%" by the field's column; with a field, rows whose
@@ -30,6 +32,7 @@ class FieldRef
 public:
     typedef std::function<QVariant(const QVariant&)> Conversion;
     typedef std::function<QColor(const QVariant&)> ColorFunction;
+    typedef std::function<QString(const QVariant&)> ToolTipFunction;
 
     FieldRef() = default;
     FieldRef(DocumentID::TypeDocument type, const QString& fieldName, const QString& sql = QString(),
@@ -62,6 +65,8 @@ public:
     void setSecondConversion(Conversion conversion) { mSecond = std::move(conversion); }
     const ColorFunction& colorFunction() const { return mColor; }
     void setColorFunction(ColorFunction function) { mColor = std::move(function); }
+    const ToolTipFunction& toolTipFunction() const { return mToolTip; }
+    void setToolTipFunction(ToolTipFunction function) { mToolTip = std::move(function); }
 
 private:
     DocumentID::TypeDocument mType = -1;
@@ -72,4 +77,5 @@ private:
     Conversion mFirst;
     Conversion mSecond;
     ColorFunction mColor;
+    ToolTipFunction mToolTip;
 };

@@ -16,13 +16,6 @@
     </message>
 </context>
 <context>
-    <name>AdvancedSearchDialogProducts</name>
-    <message>
-        <source>Product price</source>
-        <translation>Product price</translation>
-    </message>
-</context>
-<context>
     <name>AdvancedSearchIntervalWidget</name>
     <message>
         <source>From</source>
@@ -1020,6 +1013,10 @@
         <source>The synchronisation completed, except: %1</source>
         <translation>The synchronisation completed, except: %1</translation>
     </message>
+    <message>
+        <source>You stopped the synchronisation. The next one goes on from where it stopped.</source>
+        <translation>You stopped the synchronisation. The next one goes on from where it stopped.</translation>
+    </message>
 </context>
 <context>
     <name>DateEdit</name>
@@ -1320,6 +1317,10 @@
     <message>
         <source>Discount value</source>
         <translation>Discount value</translation>
+    </message>
+    <message>
+        <source>The promotion ends on %1, before it starts on %2: set an end after its start.</source>
+        <translation>The promotion ends on %1, before it starts on %2: set an end after its start.</translation>
     </message>
 </context>
 <context>

@@ -525,17 +525,23 @@ void DashboardWidget::showSyncResult()
     const BaseThreadSynchroGlobal* thread = Project::instance() ? Project::instance()->threadSync() : nullptr;
     if (!thread || !mWarning)
         return;
-    QString message = syncResultMessage(thread->lastRunSucceeded(), thread->runFailedSteps(), thread->errorMessage());
-    // The server's own message for the code the run ended with comes first.
-    const QString server = messageForServerCode(thread->lastRunServerCode());
+    QString message = syncResultMessage(thread->lastRunSucceeded(), thread->lastRunInterrupted(),
+                                        thread->runFailedSteps(), thread->errorMessage());
+    // The server's own message for the code the run ended with comes first (a stopped request
+    // is no answer of the server's).
+    const QString server = thread->lastRunInterrupted() ? QString() : messageForServerCode(thread->lastRunServerCode());
     if (!message.isEmpty() && !server.isEmpty() && !message.contains(server))
         message = server + QStringLiteral("<br>") + message.toHtmlEscaped();
     if (!message.isEmpty())
         mWarning->setMessage(message);
 }
 
-QString DashboardWidget::syncResultMessage(bool succeeded, const QStringList& failedSteps, const QString& error)
+QString DashboardWidget::syncResultMessage(bool succeeded, bool stopped, const QStringList& failedSteps,
+                                           const QString& error)
 {
+    // What was exchanged before the stop is kept on both sides.
+    if (!succeeded && stopped)
+        return tr("You stopped the synchronisation. The next one goes on from where it stopped.");
     if (!succeeded)
         return error.isEmpty() ? tr("The synchronisation did not complete.")
                                : tr("The synchronisation did not complete: %1").arg(error);

@@ -39,8 +39,10 @@ public:
     // counts of records to receive and to send.
     static QString synchronizeTileLabel(bool connected, int lastCode, int toReceive, int toSend,
                                         QString* iconPath = nullptr);
-    // The banner text at the end of a synchronisation: empty when it completed, else what failed.
-    static QString syncResultMessage(bool succeeded, const QStringList& failedSteps, const QString& error);
+    // The banner text at the end of a synchronisation: empty when it completed, else what failed,
+    // or that the merchant stopped it (`stopped`: asked to stop) and the next one goes on.
+    static QString syncResultMessage(bool succeeded, bool stopped, const QStringList& failedSteps,
+                                     const QString& error);
 
     TuileBoardWidget* tuileBoard() const { return mTuileBoard; }
     WidgetGlobalWarning* warningBanner() const { return mWarning; }

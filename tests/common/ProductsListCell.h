@@ -10,9 +10,10 @@
 #include <QWidget>
 #include <QtTest>
 
-// The title of `column`, then its text for each product, in a list built now and searched for
+// The title of `column`, then its text (its `role`) for each product, in a list built now and searched for
 // `search` when it is not empty; empty when the list can't be shown.
-inline QStringList productsListColumn(const QList<long long>& productIds, int column, const QString& search = QString())
+inline QStringList productsListColumn(const QList<long long>& productIds, int column, const QString& search = QString(),
+                                      int role = Qt::DisplayRole)
 {
     QStringList texts;
     QWidget window;
@@ -28,7 +29,8 @@ inline QStringList productsListColumn(const QList<long long>& productIds, int co
     const DBViewModel* rows = view->dbView()->model();
     texts << rows->headerData(column, Qt::Horizontal).toString();
     for (long long id : productIds)
-        texts << rows->data(rows->index(rows->rowOfDocument(DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, id)), column)).toString();
+        texts << rows->data(rows->index(rows->rowOfDocument(DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, id)), column), role)
+                     .toString();
     return texts;
 }
 
@@ -37,4 +39,10 @@ inline QStringList productsListColumn(const QList<long long>& productIds, int co
 inline QString productsListCell(long long productId, int column)
 {
     return productsListColumn({productId}, column).value(1);
+}
+
+// The tooltip of the product's cell in `column`.
+inline QString productsListCellToolTip(long long productId, int column)
+{
+    return productsListColumn({productId}, column, QString(), Qt::ToolTipRole).value(1);
 }

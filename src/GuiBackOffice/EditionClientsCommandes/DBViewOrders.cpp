@@ -60,6 +60,18 @@ QString paymentWords(const QString& code)
     return sql + QStringLiteral(" ELSE ") + code + QStringLiteral(" END");
 }
 
+// The amount paid and its currency, as sqlRequestTotalPaid() reads them; false for none.
+bool totalPaid(const QVariant& value, double* amount, QString* code)
+{
+    const QString text = value.toString();
+    const int space = text.indexOf(QLatin1Char(' '));
+    if (space < 0)
+        return false;
+    *amount = text.left(space).toDouble();
+    *code = text.mid(space + 1);
+    return true;
+}
+
 } // namespace
 
 QString DBViewOrders::sqlRequestPayment() const
@@ -82,27 +94,13 @@ QString DBViewOrders::sqlRequestTotalPaid() const
     const Field* currency = orders ? orders->getField(TableOrder::F_CURRENCY) : nullptr;
     if (!total || !currency || !orders->fieldId())
         return QString();
-    // The amount in its currency's decimals (or its own when it has more, up to six), told by
-    // its type so that the column still sorts by amount: an integer for a whole amount in a
-    // currency without decimals, a text for one with three or an amount with more decimals
-    // than its currency, a number for the others (two decimals).
-    const auto codes = [](int decimals) {
-        return QStringLiteral("'") + CurrencyUtils::codesWithDecimals(decimals).join(QStringLiteral("','"))
-            + QStringLiteral("'");
-    };
+    // "amount code": the amount to six decimals and its currency (read by totalPaid()).
     // The order read under an alias of its own: a sort puts the list's own order's id in place
     // of %id%, which the table's name would take for the inner row's.
     const QString amount = ORDER_ALIAS + total->sqlName();
-    const QString code = QStringLiteral("upper(trim(") + ORDER_ALIAS + currency->sqlName() + QStringLiteral("))");
-    const QString precise = QStringLiteral("round(") + amount + QStringLiteral(", 6)");
-    const QString own = QStringLiteral("rtrim(printf('%.6f', ") + amount + QStringLiteral("), '0')");
-    return QStringLiteral("select CASE WHEN ") + amount + QStringLiteral(" IS NULL THEN NULL WHEN ") + code
-        + QStringLiteral(" IN (") + codes(0) + QStringLiteral(") THEN CASE WHEN ") + precise + QStringLiteral(" = round(")
-        + amount + QStringLiteral(") THEN CAST(round(") + amount + QStringLiteral(") AS INTEGER) ELSE ") + own
-        + QStringLiteral(" END WHEN ") + code + QStringLiteral(" IN (") + codes(3) + QStringLiteral(") THEN CASE WHEN ")
-        + precise + QStringLiteral(" = round(") + amount + QStringLiteral(", 3) THEN printf('%.3f', ") + amount
-        + QStringLiteral(") ELSE ") + own + QStringLiteral(" END ELSE ") + amount
-        + QStringLiteral(" END from ") + orders->sqlName() + QStringLiteral(" AS the_order where ") + ORDER_ALIAS
+    return QStringLiteral("select CASE WHEN ") + amount + QStringLiteral(" IS NULL THEN NULL ELSE printf('%.6f', ")
+        + amount + QStringLiteral(") || ' ' || upper(trim(") + ORDER_ALIAS + currency->sqlName()
+        + QStringLiteral(")) END from ") + orders->sqlName() + QStringLiteral(" AS the_order where ") + ORDER_ALIAS
         + orders->fieldId()->sqlName() + QStringLiteral(" = %id%");
 }
 
@@ -154,15 +152,20 @@ void DBViewOrders::initViewColumns()
     // Money in double precision, as everywhere else; the currency has its own column. Sorted by
     // the amount, read by its index.
     FieldRef total(type, QString(), sqlRequestTotalPaid(), FormatingValueProperty::DISPLAY_AMOUNT, nullptr,
-                    [](const QVariant& value) -> QVariant {
-                        if (value.isNull())
-                            return QString();
-                        if (value.type() == QVariant::String)
-                            return value;
-                        if (value.type() == QVariant::LongLong || value.type() == QVariant::Int)
-                            return QString::number(value.toLongLong());
-                        return CurrencyUtils::formatPrice(value.toDouble(), QString());
-                    });
+                   [](const QVariant& value) -> QVariant {
+                       double amount = 0.0;
+                       QString code;
+                       // The currency has its own column.
+                       return totalPaid(value, &amount, &code)
+                           ? CurrencyUtils::formatAmount(amount, CurrencyUtils::currencyDecimals(code))
+                           : QString();
+                   });
+    // An amount with more decimals than its currency (an import) as stored.
+    total.setToolTipFunction([](const QVariant& value) {
+        double amount = 0.0;
+        QString code;
+        return totalPaid(value, &amount, &code) ? CurrencyUtils::exactPriceToolTip(amount, code) : QString();
+    });
     if (const Field* amount = orders ? orders->getField(TableOrder::F_TOTAL_PAID) : nullptr)
         total.setSortKey(amount->sqlNameWithTable());
     addRef(label(TableOrder::F_TOTAL_PAID), total);

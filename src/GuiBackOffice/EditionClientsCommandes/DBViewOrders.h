@@ -21,7 +21,8 @@ public:
     // The sub-request of the full-name column: the name of the customer whose id is the
     // order's customer key ("%result%"); empty without a project model.
     QString sqlRequestFullname() const;
-    // The order's total paid in its own currency's decimals (see initViewColumns).
+    // The order's total paid to six decimals and its currency, "12.500000 EUR" (the list shows it in
+    // the currency's decimals, the exact amount in the tooltip when it has more).
     QString sqlRequestTotalPaid() const;
     // The order's payment in the words shown for its code (the code itself when it has none),
     // which the list sorts by.

@@ -10,7 +10,8 @@ AdvancedSearchDialogProducts::AdvancedSearchDialogProducts(QWidget* parent, Adva
     : AdvancedSearchDialog(parent, filter)
 {
     addCriteriaDateTimeInterval(NetSqlTable::RESERVED_TIME_CREATION, label_dateCreation());
-    addCriteriaNumericInterval(FormProduct::F_PRICE, tr("Product price"));
+    // The stored price, without tax: the label says so.
+    addCriteriaNumericInterval(FormProduct::F_PRICE, FormProduct::labelAmountHT());
     mTreeCategories = new TreeCategoriesWidget(this);
     criteriaLayout()->addWidget(mTreeCategories);
     mTreeCategories->setCheckable(true);

@@ -212,10 +212,15 @@ void DBViewProducts::initViewColumns()
     reference->addField(type, FormProduct::labelReferenceShort(), TableProduct::F_REFERENCE, 1);
     model->appendColumn(reference);
 
-    appendColumn(FormProduct::labelAmountHT(),
-                 FieldRef(type, FormProduct::F_PRICE, QString(), 4, nullptr, [](const QVariant& value) -> QVariant {
-                     return CurrencyUtils::formatPrice(value.toDouble(), FormProduct::defaultCurrency());
-                 }));
+    // In the currency's decimals; a price stored with more (worked back from one with tax, an
+    // import) is in the tooltip as stored.
+    FieldRef price(type, FormProduct::F_PRICE, QString(), 4, nullptr, [](const QVariant& value) -> QVariant {
+        return CurrencyUtils::formatPrice(value.toDouble(), FormProduct::defaultCurrency());
+    });
+    price.setToolTipFunction([](const QVariant& value) {
+        return CurrencyUtils::exactPriceToolTip(value.toDouble(), FormProduct::defaultCurrency());
+    });
+    appendColumn(FormProduct::labelAmountHT(), price);
     // Once the shop has tax rules, the same column also shows the price with tax; while the
     // shop's country is unknown, it says that the price with tax is unknown.
     ModuleTaxRule::ShopZoneRates taxRates;

@@ -108,3 +108,16 @@ bool ProductPrices::lowestStoredPrices(const LocalSqlDatabase* database, const Q
     }
     return true;
 }
+
+QString ProductPrices::formatImpact(const QString& impact)
+{
+    QString number = impact.trimmed();
+    if (number.endsWith(QLatin1Char('%')))
+        return number;
+    bool ok = false;
+    const double amount = combinationPrice(0.0, number, &ok);
+    if (!ok || number.isEmpty())
+        return impact;
+    const QString text = formatPrice(amount);
+    return CurrencyUtils::roundAmount(amount, FormProduct::priceDecimals()) > 0.0 ? QLatin1Char('+') + text : text;
+}

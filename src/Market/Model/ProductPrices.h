@@ -18,6 +18,10 @@ double combinationPrice(double productPrice, const QString& impact, bool* ok = n
 bool isBelowZero(double price);
 // An amount in the shop's default currency, as the merchant reads it.
 QString formatPrice(double price);
+// A combination's price impact as a message quotes it: a percentage as stored ("-10%"), an
+// amount signed in the default currency's decimals ("-9.14 EUR", "+5.00 EUR"); the text itself
+// when it is no number.
+QString formatImpact(const QString& impact);
 
 // The price including tax of a price excluding tax `excluding` at `rate` percent in the shop
 // currency's decimals: CurrencyUtils::priceWithTax, the one rule of the program (the products

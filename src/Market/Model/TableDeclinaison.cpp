@@ -16,7 +16,7 @@ const QList<ColumnSpec>& TableDeclinaison::columnSpecs()
     static const QList<ColumnSpec> specs = [] {
         QList<ColumnSpec> list{
             {F_IS_DEFAULT, FieldTypeDef::TypeBool, -1, false, false},
-            {F_PRICE_IMPACT, FieldTypeDef::TypeVarchar, IMPACT_LENGTH, false, QStringLiteral("0.00")},
+            {F_PRICE_IMPACT, FieldTypeDef::TypeVarchar, IMPACT_LENGTH, false, QStringLiteral("0")},
             {F_WEIGHT_IMPACT, FieldTypeDef::TypeVarchar, IMPACT_LENGTH, false, QStringLiteral("0")},
         };
         list << TableProduct::commonSpecs();

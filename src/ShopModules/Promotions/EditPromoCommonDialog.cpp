@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QTimeEdit>
 
 EditPromoCommonDialog::EditPromoCommonDialog(QWidget* parent, bool newRule)
@@ -32,6 +33,13 @@ QString EditPromoCommonDialog::labelDiscountValue()
 QString EditPromoCommonDialog::messageInvalidInterval()
 {
     return tr("You have to set valid interval");
+}
+
+QString EditPromoCommonDialog::messageEndBeforeStart(const QDateTime& start, const QDateTime& end)
+{
+    const QLocale locale;
+    return tr("The promotion ends on %1, before it starts on %2: set an end after its start.")
+        .arg(locale.toString(end, QLocale::ShortFormat), locale.toString(start, QLocale::ShortFormat));
 }
 
 QString EditPromoCommonDialog::valueText(double value)
@@ -162,9 +170,14 @@ bool EditPromoCommonDialog::saveTypeDiscountChange()
         MessageBoxDravo::warning(this, QString(), messageInvalidInterval(), QMessageBox::Ok);
         return false;
     }
-    // A start later than the end is accepted: the rules table shows it tinted.
-    mRule->setDateStart(QDateTime(mDateStart->date(), mTimeStart->time()));
-    mRule->setDateEnd(QDateTime(mDateEnd->date(), mTimeEnd->time()));
+    const QDateTime start(mDateStart->date(), mTimeStart->time());
+    const QDateTime end(mDateEnd->date(), mTimeEnd->time());
+    if (end < start) {
+        showRefusal(mDateEnd, messageEndBeforeStart(start, end));
+        return false;
+    }
+    mRule->setDateStart(start);
+    mRule->setDateEnd(end);
     return true;
 }
 

@@ -29,6 +29,8 @@ public:
     QTimeEdit* timeEndEdit() const { return mTimeEnd; }
 
     static QString messageInvalidInterval();
+    // The refusal of a period that ends before it starts, both dates named.
+    static QString messageEndBeforeStart(const QDateTime& start, const QDateTime& end);
     // The label of the discount's value in messages.
     static QString labelDiscountValue();
 

@@ -138,7 +138,8 @@ void TablePromoRulesWidget::refreshLine(int row, const PromotionRule* rule)
     for (int column = 0; column < PROMO_RULES_COLUMNS; ++column) {
         QTableWidgetItem* cell = item(row, column);
         cell->setText(texts.at(column));
-        cell->setToolTip(StringUtils::plainToolTip(texts.at(column)));
+        // The discount's amounts as stored, where they have more decimals than the currency.
+        cell->setToolTip(StringUtils::plainToolTip(column == 1 ? rule->descriptionRuleValue(true) : texts.at(column)));
         refreshBgItem(cell, rule);
     }
     setSortingEnabled(true);

@@ -1,6 +1,7 @@
 #include "tst_startup.h"
 
 #include "ApplicationFonts.h"
+#include "CurrencyUtils.h"
 #include "ApplicationUtils.h"
 #include "MainWindow.h"
 #include "MarketDatabaseModel.h"
@@ -20,6 +21,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -309,4 +311,26 @@ void TestStartup::projectManagerWindowHasTheIcon()
     program.waitForFinished();
     QVERIFY2(!window.isEmpty(), "no project manager window (is x11-utils installed?)");
     QVERIFY2(icon.contains(QStringLiteral("_NET_WM_ICON(CARDINAL) =")), qPrintable(icon.left(300)));
+}
+
+void TestStartup::currencySignsInTheProgramsFont_data()
+{
+    QTest::addColumn<QString>("code");
+    // The yen: the Japanese locale's full-width sign (U+FFE5) is in none of the desktop's fonts.
+    for (const char* code : {"JPY", "EUR", "USD", "GBP"})
+        QTest::newRow(code) << code;
+}
+
+// The sign an amount field shows for the shop's currency is one the program's own font draws.
+void TestStartup::currencySignsInTheProgramsFont()
+{
+    QFETCH(QString, code);
+    QFile file(QStringLiteral(":/fonts/OpenSans-Regular.ttf"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
+    const QRawFont font(file.readAll(), 12);
+    QVERIFY(font.isValid());
+    const QString sign = CurrencyUtils::currencySymbol(code, QLocale::CurrencySymbol);
+    QVERIFY(!sign.isEmpty());
+    for (const QChar c : sign)
+        QVERIFY2(font.supportsCharacter(c), qPrintable(QStringLiteral("U+%1 of %2").arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(sign)));
 }

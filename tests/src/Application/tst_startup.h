@@ -18,4 +18,6 @@ private slots:
     void fontConfigurationLoadedOnItsThread();
     void programHoldsItsLibraries();
     void projectManagerWindowHasTheIcon();
+    void currencySignsInTheProgramsFont_data();
+    void currencySignsInTheProgramsFont();
 };

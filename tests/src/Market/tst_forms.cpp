@@ -174,7 +174,7 @@ void TestForms::formFields_data()
     QTest::newRow("combination is_default") << D << "is_default" << 3 << -1 << false << "Default declinaison long label"
                                             << "" << 0 << QVariant(false) << false;
     QTest::newRow("combination price_impact") << D << "price_impact" << 5 << 10 << false << "" << "" << 0
-                                              << QVariant(QStringLiteral("0.00")) << true;
+                                              << QVariant(QStringLiteral("0")) << true;
     QTest::newRow("combination weight_impact") << D << "weight_impact" << 5 << 10 << false << "Weigh impact long label"
                                                << "" << 0 << QVariant(QStringLiteral("0")) << true;
     QTest::newRow("combination reference") << D << "reference" << 5 << 32 << false << "Reference long label"
@@ -669,7 +669,7 @@ void TestForms::columnProperties_data()
     QTest::newRow("description indexed") << "TableProductLocalized" << "description" << none << 1;
     QTest::newRow("meta title") << "TableProductLocalized" << "meta_title" << none << 0;
     QTest::newRow("not default combination") << "TableDeclinaison" << "is_default" << QVariant(false) << 0;
-    QTest::newRow("price impact") << "TableDeclinaison" << "price_impact" << QVariant("0.00") << 0;
+    QTest::newRow("price impact") << "TableDeclinaison" << "price_impact" << QVariant("0") << 0;
     QTest::newRow("weight impact") << "TableDeclinaison" << "weight_impact" << QVariant("0") << 0;
     QTest::newRow("category name indexed") << "TableCategoryLocalized" << "loc_name" << none << 2;
 }
@@ -737,7 +737,7 @@ void TestForms::schemaInSqlite()
         QVERIFY2(combination.saveAndMarkAsUpdated(&error), qPrintable(error.errorMessage()));
         NetSqlRecord back(model.getNsTable(TableDeclinaison::TABLE_NAME), &local);
         QVERIFY(back.load(combination.sqlId(), &error));
-        QCOMPARE(back.value(FormDeclinaison::F_PRICE_IMPACT).toString(), QStringLiteral("0.00"));
+        QCOMPARE(back.value(FormDeclinaison::F_PRICE_IMPACT).toString(), QStringLiteral("0"));
         QCOMPARE(back.value(FormDeclinaison::F_WEIGHT_IMPACT).toString(), QStringLiteral("0"));
     }
     local.close();

@@ -35,6 +35,11 @@ void TableDeliveryCellProperty::writeInto(QAbstractItemModel* model, const QMode
 {
     model->setData(index, QVariant::fromValue(*this), ROLE);
     model->setData(index, text(unit), Qt::DisplayRole);
+    // A fee stored with more decimals than the currency, as stored.
+    const int decimals = FormProduct::priceDecimals();
+    const bool exact = hasPrice() && CurrencyUtils::ownDecimals(mPrice) > decimals;
+    model->setData(index, exact ? CurrencyUtils::formatExactAmount(mPrice, decimals) + QLatin1Char(' ') + unit : QString(),
+                   Qt::ToolTipRole);
 }
 
 TableDeliveryCellProperty TableDeliveryCellProperty::fromVariant(const QVariant& value)

@@ -29,7 +29,7 @@ public:
     static const int ROLE = Qt::UserRole + 3;
 
     QSize sizeHint() const { return QSize(100, 25); }
-    // "12.50 €": two decimals, a space and the unit; empty for a cell without price.
+    // "12.50 €": the currency's decimals, a space and the unit; empty for a cell without price.
     QString text(const QString& unit) const;
     // The price with two decimals, a space and the unit, centred; nothing for a cell without
     // price. Read-only cells are drawn in the palette's window text, editable ones in its
@@ -40,7 +40,8 @@ public:
     static const char* const TYPE_NAME; // "TableDeliveryCellProperty"
     // The property held in a cell's data; the default (no price) when it holds none.
     static TableDeliveryCellProperty fromVariant(const QVariant& value);
-    // Writes the property into a grid cell of `model`, and its text as the cell's display text.
+    // Writes the property into a grid cell of `model`, its text as the cell's display text and,
+    // for a fee with more decimals than the currency, the fee as stored as its tooltip.
     void writeInto(QAbstractItemModel* model, const QModelIndex& index, const QString& unit) const;
 
 private:

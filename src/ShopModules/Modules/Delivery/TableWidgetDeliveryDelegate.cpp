@@ -41,7 +41,9 @@ TableDeliveryCellEditor::TableDeliveryCellEditor(QWidget* parent)
 void TableDeliveryCellEditor::setCellProperty(const TableDeliveryCellProperty& property)
 {
     mProperty = property;
-    mShownText = property.hasPrice() ? CurrencyUtils::formatAmount(property.price(), FormProduct::priceDecimals()) : QString();
+    // As stored: the cell shows it in the currency's decimals.
+    mShownText =
+        property.hasPrice() ? CurrencyUtils::formatExactAmount(property.price(), FormProduct::priceDecimals()) : QString();
     setText(mShownText);
 }
 

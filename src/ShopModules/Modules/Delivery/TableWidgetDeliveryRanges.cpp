@@ -62,7 +62,9 @@ void TableWidgetDeliveryRanges::setCellProperty(int row, int column, const Table
 
 QString TableWidgetDeliveryRanges::formatHeaderValueNumeric(double value) const
 {
-    const QString amount = CurrencyUtils::formatAmount(value, mDecimals) + QLatin1Char(' ') + mUnity;
+    const QString amount = (mAmounts ? CurrencyUtils::formatAmount(value, mDecimals)
+                                     : CurrencyUtils::formatExactAmount(value, mDecimals))
+        + QLatin1Char(' ') + mUnity;
     // A right-to-left unit (an Arabic currency sign) would carry the numbers around it across
     // the " - " of a range: the amount is isolated left to right, number then unit.
     if (!mUnity.isRightToLeft())
@@ -92,6 +94,7 @@ QString TableWidgetDeliveryRanges::formatColumnHeaderValue(int column) const
 void TableWidgetDeliveryRanges::setDecimals(int decimals)
 {
     mDecimals = decimals;
+    mAmounts = true;
     refreshHeaders();
 }
 

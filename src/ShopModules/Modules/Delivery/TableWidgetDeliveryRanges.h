@@ -31,8 +31,8 @@ public:
     void closeEditionCell();
     // The unit shown after the bounds in the column headers.
     void setUnity(const QString& unit);
-    // The decimals of the range bounds in the headers (2 unless set; a bound that has more
-    // shows them, CurrencyUtils::formatAmount).
+    // The bounds are amounts in a currency of `decimals` decimals, shown rounded to them (unset:
+    // quantities, shown with 2 decimals or their own when they have more).
     void setDecimals(int decimals);
     QString unity() const { return mUnity; }
 
@@ -59,7 +59,7 @@ public:
     TableDeliveryCellProperty cellProperty(int row, int column) const;
     void setCellProperty(int row, int column, const TableDeliveryCellProperty& property);
 
-    // "12.50 Kg": the decimals set (or the value's own when it has more), a space, the unit; with
+    // "12.50 Kg": the decimals set (rounded to them for amounts), a space, the unit; with
     // a right-to-left unit, between U+2066 (left-to-right isolate) and U+2069 (pop directional
     // isolate).
     QString formatHeaderValueNumeric(double value) const;
@@ -91,5 +91,6 @@ private:
     DeliveryRangeSettings mGrid;
     QString mUnity;
     int mDecimals = 2;
+    bool mAmounts = false;
     TableWidgetDeliveryDelegate* mDelegate = nullptr;
 };

@@ -82,10 +82,18 @@ void WidgetEditionRange::setRange(double lower, double upper, double nextUpper)
 {
     mLower = lower;
     mNextUpper = nextUpper;
-    mLowerLabel->setText(CurrencyUtils::formatAmount(lower, mDecimals) + QLatin1Char(' ') + mUnity);
-    mShownUpper = CurrencyUtils::formatAmount(upper, mDecimals);
+    mLowerLabel->setText(boundText(lower));
+    // The field shows the bound as stored.
+    mShownUpper = CurrencyUtils::formatExactAmount(upper, mDecimals);
     mUpper->setText(mShownUpper);
     updateBgLineEdit();
+}
+
+QString WidgetEditionRange::boundText(double bound) const
+{
+    const QString number = mCurrency.isEmpty() ? CurrencyUtils::formatExactAmount(bound, mDecimals)
+                                               : CurrencyUtils::formatAmount(bound, mDecimals);
+    return number + QLatin1Char(' ') + mUnity;
 }
 
 bool WidgetEditionRange::isValidValue() const
@@ -109,11 +117,11 @@ bool WidgetEditionRange::isValidValue() const
 
 QString WidgetEditionRange::messageInvalidValue() const
 {
-    const QString lower = CurrencyUtils::formatAmount(mLower, mDecimals) + QLatin1Char(' ') + mUnity;
+    const QString lower = boundText(mLower);
     QString message = mNextUpper <= -1.0
                           ? tr("Upper bound of the range: enter a number above %1.").arg(lower)
                           : tr("Upper bound of the range: enter a number above %1 and below %2.")
-                                .arg(lower, CurrencyUtils::formatAmount(mNextUpper, mDecimals) + QLatin1Char(' ') + mUnity);
+                                .arg(lower, boundText(mNextUpper));
     if (!mCurrency.isEmpty())
         message += QLatin1Char(' ')
                    + (mDecimals == 0 ? tr("The currency %1 has no decimals.")

@@ -20,8 +20,8 @@ public:
 
     void setUnity(const QString& unit);
     // Bounds shown with `decimals` decimals (2 unless set), or their own when they have more;
-    // with a `currency`, an amount's bound
-    // typed with more is refused, the currency named.
+    // with a `currency`, an amount's bound is shown rounded to them (its field keeps it as
+    // stored) and one typed with more is refused, the currency named.
     void setDecimals(int decimals, const QString& currency);
     // nextUpper: the next range's upper bound, -1 when the range is the last.
     void setRange(double lower, double upper, double nextUpper);
@@ -48,6 +48,9 @@ signals:
     void requestSuppression();
 
 private:
+    // "12.5 Kg", "50 ¥": a bound as the box and its messages show it.
+    QString boundText(double bound) const;
+
     double mLower = 0.0;
     double mNextUpper = -1.0;
     QString mShownUpper;

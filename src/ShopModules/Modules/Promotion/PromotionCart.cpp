@@ -1,8 +1,5 @@
 #include "PromotionCart.h"
 
-#include "CurrencyUtils.h"
-#include "FormProduct.h"
-
 #include <QRandomGenerator>
 
 PERSIST_REGISTER_CLASS(PromotionCart, "PromotionCart");
@@ -49,12 +46,12 @@ QString PromotionCart::descriptionRule() const
     return QCoreApplication::translate("TablePromoRulesWidget", "Cart discount");
 }
 
-QString PromotionCart::descriptionRuleValue() const
+QString PromotionCart::descriptionRuleValue(bool exact) const
 {
-    QString text = discountValueText();
+    QString text = discountValueText(exact);
     if (mMinimumAmount > 0.0)
         text = QCoreApplication::translate("TablePromoRulesWidget", "Discount of %1 from %2 in cart")
-                   .arg(text, CurrencyUtils::formatPrice(mMinimumAmount, FormProduct::defaultCurrency()));
+                   .arg(text, amountText(mMinimumAmount, exact));
     if (mFreeShipping) {
         if (!text.isEmpty())
             text += QStringLiteral(" + ");

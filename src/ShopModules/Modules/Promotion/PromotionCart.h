@@ -36,7 +36,7 @@ public:
     // "Promo code <code>" or "Cart discount".
     QString descriptionRule() const override;
     // The discount, from the minimum amount when there is one, then " + Free shipping".
-    QString descriptionRuleValue() const override;
+    QString descriptionRuleValue(bool exact = false) const override;
 
     QString codePromo() const { return mCodePromo; }
     void setCodePromo(const QString& code) { mCodePromo = code; }

@@ -41,7 +41,8 @@ QString PromotionCatalog::descriptionRule() const
     return QCoreApplication::translate("TablePromoRulesWidget", "Discount on %n product(s)", nullptr, mProductIds.size());
 }
 
-QString PromotionCatalog::descriptionRuleValue() const
+QString PromotionCatalog::descriptionRuleValue(bool exact) const
 {
-    return QCoreApplication::translate("TablePromoRulesWidget", "Discount of %1 in products").arg(discountValueText());
+    return QCoreApplication::translate("TablePromoRulesWidget", "Discount of %1 in products")
+        .arg(discountValueText(exact));
 }

@@ -27,7 +27,7 @@ public:
     // "Discount on <n> products".
     QString descriptionRule() const override;
     // "Discount of <value> in products".
-    QString descriptionRuleValue() const override;
+    QString descriptionRuleValue(bool exact = false) const override;
 
     // SQL ids of the products (DOCUMENT_PRODUCT), in the order chosen.
     QList<qint64> productIds() const { return mProductIds; }

@@ -90,13 +90,19 @@ QString PromotionRule::remainingTime() const
     return tr("Interval date exeeded !");
 }
 
-QString PromotionRule::discountValueText() const
+QString PromotionRule::amountText(double amount, bool exact)
+{
+    return exact ? CurrencyUtils::formatExactPrice(amount, FormProduct::defaultCurrency())
+                 : CurrencyUtils::formatPrice(amount, FormProduct::defaultCurrency());
+}
+
+QString PromotionRule::discountValueText(bool exact) const
 {
     switch (mTypeDiscount) {
     case TYPE_DISCOUNT_PERCENT:
         return QString::number(mDiscountPercent, 'g', 6) + QLatin1Char('%');
     case TYPE_DISCOUNT_AMOUNT:
-        return CurrencyUtils::formatPrice(mDiscountAmount, FormProduct::defaultCurrency());
+        return amountText(mDiscountAmount, exact);
     default:
         return QString();
     }

@@ -37,9 +37,10 @@ public:
     // "interval_start" and "interval_end" (UTC milliseconds, 0 for no date); the subclasses add
     // their own entries.
     virtual QVariantMap toVariant() const;
-    // The texts of the rules table's "Description" and "Discount value" columns.
+    // The texts of the rules table's "Description" and "Discount value" columns; with `exact`,
+    // the amounts as stored (the cell's tooltip) rather than in the currency's decimals.
     virtual QString descriptionRule() const = 0;
-    virtual QString descriptionRuleValue() const = 0;
+    virtual QString descriptionRuleValue(bool exact = false) const = 0;
 
     QString ruleUnid() const { return mRuleUnid; }
     int typeRule() const { return mTypeRule; }
@@ -60,9 +61,11 @@ public:
     void setDiscountPercent(double percent) { mDiscountPercent = percent; }
     double discountAmount() const { return mDiscountAmount; }
     void setDiscountAmount(double amount) { mDiscountAmount = amount; }
-    // The discount as the table shows it: "5%", or the amount in the default currency; empty
-    // for another type.
-    QString discountValueText() const;
+    // The discount as the table shows it: "5%", or the amount in the default currency (as
+    // stored with `exact`); empty for another type.
+    QString discountValueText(bool exact = false) const;
+    // `amount` in the default currency, in its decimals or (`exact`) as stored.
+    static QString amountText(double amount, bool exact);
 
     // The clock of the validity texts and of the dialogs' default dates: the current local
     // date-time, or what a test set with setClock (an empty function restores the real one).

@@ -864,18 +864,28 @@ void TestOrderSheets::amountsInCurrencyDecimals_data()
     QTest::addColumn<QString>("total"); // on the sheet
     QTest::addColumn<QString>("cartPrice");
     QTest::addColumn<QString>("listed"); // in the orders list
-    QTest::newRow("no decimals") << "JPY" << 1990.0 << "1990 JPY" << "995 JPY" << "1990";
-    QTest::newRow("three decimals") << "KWD" << 1990.5 << "1990.500 KWD" << "995.250 KWD" << "1990.500";
-    QTest::newRow("two decimals") << "EUR" << 1990.5 << "1990.50 EUR" << "995.25 EUR" << "1990.50";
+    QTest::addColumn<QString>("toolTip"); // of the list's cell
+    QTest::newRow("no decimals") << "JPY" << 1990.0 << "1990 JPY" << "995 JPY" << "1990" << "";
+    QTest::newRow("three decimals") << "KWD" << 1990.5 << "1990.500 KWD" << "995.250 KWD" << "1990.500" << "";
+    QTest::newRow("two decimals") << "EUR" << 1990.5 << "1990.50 EUR" << "995.25 EUR" << "1990.50" << "";
     // An amount with more decimals than its currency (an import, a currency changed) is shown
-    // as it is stored and used.
-    QTest::newRow("more than none") << "JPY" << 1990.4567 << "1990.4567 JPY" << "995.22835 JPY" << "1990.4567";
-    QTest::newRow("more than three") << "KWD" << 1990.4567 << "1990.4567 KWD" << "995.22835 KWD" << "1990.4567";
-    QTest::newRow("more than two") << "EUR" << 1990.4567 << "1990.4567 EUR" << "995.22835 EUR" << "1990.4567";
+    // in the currency's decimals; the list's tooltip has it as stored.
+    QTest::newRow("more than none") << "JPY" << 1990.4567 << "1990 JPY" << "995 JPY" << "1990" << "1990.4567 JPY";
+    QTest::newRow("more than three") << "KWD" << 1990.4567 << "1990.457 KWD" << "995.228 KWD" << "1990.457"
+                                     << "1990.4567 KWD";
+    QTest::newRow("more than two") << "EUR" << 1990.4567 << "1990.46 EUR" << "995.23 EUR" << "1990.46"
+                                   << "1990.4567 EUR";
+    QTest::newRow("worked back price") << "EUR" << 49.991667 << "49.99 EUR" << "25.00 EUR" << "49.99"
+                                       << "49.991667 EUR";
+    QTest::newRow("worked back price, none") << "JPY" << 49.991667 << "50 JPY" << "25 JPY" << "50"
+                                             << "49.991667 JPY";
+    QTest::newRow("worked back price, three") << "KWD" << 49.991667 << "49.992 KWD" << "24.996 KWD" << "49.992"
+                                              << "49.991667 KWD";
 }
 
-// Each amount in its order's currency's decimals, or its own when it has more, on the sheet, in
-// its cart and in the list; nothing stored is rounded.
+// Each amount in its order's currency's decimals on the sheet, in its cart and in the list, the
+// list's cell giving the stored amount in its tooltip when it has more; nothing stored is
+// rounded.
 void TestOrderSheets::amountsInCurrencyDecimals()
 {
     QFETCH(QString, currency);
@@ -883,6 +893,7 @@ void TestOrderSheets::amountsInCurrencyDecimals()
     QFETCH(QString, total);
     QFETCH(QString, cartPrice);
     QFETCH(QString, listed);
+    QFETCH(QString, toolTip);
     const long long id = saveOrder(mCustomer, {{TableOrder::F_ORDER_IDENTIFIER, "DEC-" + QString(QTest::currentDataTag())},
                                                {TableOrder::F_CURRENCY, currency},
                                                {TableOrder::F_TOTAL_PAID, stored}});
@@ -910,6 +921,7 @@ void TestOrderSheets::amountsInCurrencyDecimals()
     const int row = rows->rowOfDocument(DocumentID(MarketDatabaseModel::DOCUMENT_ORDER, id));
     QVERIFY(row >= 0);
     QCOMPARE(rows->data(rows->index(row, 6)).toString(), listed);
+    QCOMPARE(rows->data(rows->index(row, 6), Qt::ToolTipRole).toString(), toolTip);
     QCOMPARE(rows->data(rows->index(row, 7)).toString(), currency);
 
     QCOMPARE(databaseWrites(), before);

@@ -223,7 +223,8 @@ void TstStockPriceDelivery::synchronizer_data()
     QTest::newRow("empty") << 20.0 << false << "" << "";
     QTest::newRow("no number") << 20.0 << false << "abc" << "";
     QTest::newRow("letters inside") << 20.0 << false << "1x2" << "";
-    QTest::newRow("zero with comma") << 20.0 << true << "0,00" << "0.0";
+    QTest::newRow("zero with comma") << 20.0 << true << "0,00" << "0";
+    QTest::newRow("zero from excluding") << 20.0 << false << "0" << "0";
     QTest::newRow("negative rate counts as 0") << -10.0 << false << "50.50" << "50.5";
 }
 

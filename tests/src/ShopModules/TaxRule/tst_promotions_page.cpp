@@ -719,27 +719,52 @@ void TestPromotionsPage::intervalsChecksAndTint()
         QCOMPARE(dialog.dateEndEdit()->date(), PROMO_PAGE_NOW.date().addDays(7));
         QCOMPARE(dialog.timeEndEdit()->time(), PROMO_PAGE_NOW.time());
     }
+    const QVariant warning = QBrush(ColorUtils::bootstrapColorBackground(2), Qt::SolidPattern);
+    {
+        FrameEditionReglesPromotion frame;
+        frame.show();
+        WidgetGlobalPromotion* page = frame.page();
+        // A new rule has no dates yet: OK asks for them and keeps the dialog open.
+        promoInDialog<EditPromoCartRuleDialog>(promoPageButton(page, "cart", 1), [&](EditPromoCartRuleDialog* dialog) {
+            QVERIFY(!dialog->dateStartEdit()->hasDate());
+            QCOMPARE(dialog->timeStartEdit()->time(), QTime(0, 0));
+            QCOMPARE(dialog->timeEndEdit()->time(), QTime(23, 59));
+            QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("label_remain_time"))->text(),
+                     QStringLiteral("No valid interval !"));
+            promoClickBox(dialog, QDialogButtonBox::Ok);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(answers.texts.value(0), EditPromoCommonDialog::messageInvalidInterval());
+            // An end before the start is refused, both dates named; the dialog stays open.
+            promoPickDate(dialog->dateStartEdit(), QDate(2024, 5, 1));
+            promoPickDate(dialog->dateEndEdit(), QDate(2024, 4, 1));
+            promoClickBox(dialog, QDialogButtonBox::Ok);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(answers.count, 2);
+            const QDateTime start(QDate(2024, 5, 1), QTime(0, 0));
+            const QDateTime end(QDate(2024, 4, 1), QTime(23, 59));
+            const QString refusal = answers.texts.value(1);
+            QCOMPARE(refusal, EditPromoCommonDialog::messageEndBeforeStart(start, end));
+            QVERIFY2(refusal.contains(QLocale().toString(start, QLocale::ShortFormat))
+                         && refusal.contains(QLocale().toString(end, QLocale::ShortFormat)),
+                     qPrintable(refusal));
+        });
+        QCOMPARE(page->tableCartRules()->rowCount(), 0);
+        QVERIFY(promoStored()->settings()->cartRules.isEmpty());
+    }
+
+    // One stored so (an import's) is listed tinted.
+    {
+        std::unique_ptr<DocumentPromotionSerializableWrapper> stored = promoStored();
+        auto* reversed = new PromotionCart;
+        reversed->setDateStart(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+        reversed->setDateEnd(QDateTime(QDate(2024, 4, 1), QTime(23, 59)));
+        stored->settings()->cartRules.append(reversed);
+        QVERIFY(stored->save());
+    }
     FrameEditionReglesPromotion frame;
     frame.show();
     WidgetGlobalPromotion* page = frame.page();
     TablePromoRulesWidget* carts = page->tableCartRules();
-    const QVariant warning = QBrush(ColorUtils::bootstrapColorBackground(2), Qt::SolidPattern);
-
-    // A new rule has no dates yet: OK asks for them and keeps the dialog open.
-    promoInDialog<EditPromoCartRuleDialog>(promoPageButton(page, "cart", 1), [&](EditPromoCartRuleDialog* dialog) {
-        QVERIFY(!dialog->dateStartEdit()->hasDate());
-        QCOMPARE(dialog->timeStartEdit()->time(), QTime(0, 0));
-        QCOMPARE(dialog->timeEndEdit()->time(), QTime(23, 59));
-        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("label_remain_time"))->text(),
-                 QStringLiteral("No valid interval !"));
-        promoClickBox(dialog, QDialogButtonBox::Ok);
-        QVERIFY(dialog->isVisible());
-        QCOMPARE(answers.texts.value(0), EditPromoCommonDialog::messageInvalidInterval());
-        // A start after the end is taken.
-        promoPickDate(dialog->dateStartEdit(), QDate(2024, 5, 1));
-        promoPickDate(dialog->dateEndEdit(), QDate(2024, 4, 1));
-        promoClickBox(dialog, QDialogButtonBox::Ok);
-    });
     QCOMPARE(carts->rowCount(), 1);
     for (int column = 0; column < 3; ++column) {
         QCOMPARE(carts->item(0, column)->data(Qt::BackgroundRole), warning);
@@ -759,7 +784,7 @@ void TestPromotionsPage::intervalsChecksAndTint()
     for (int column = 0; column < 3; ++column)
         QVERIFY(!carts->item(0, column)->data(Qt::BackgroundRole).isValid());
     QVERIFY(carts->item(0, 2)->text().startsWith(QStringLiteral("Remain time ")));
-    QCOMPARE(answers.count, 1);
+    QCOMPARE(answers.count, 2);
 }
 
 void TestPromotionsPage::pickerChoice()

@@ -485,9 +485,9 @@ void TestSyncThread::failingStockPushLetsTheRestRun()
     const QStringList failed = thread()->runFailedSteps();
     QCOMPARE(failed.size(), 1);
     QVERIFY2(failed.first().startsWith(ThreadSynchroGlobal::tr("Stock update on the shop")), qPrintable(failed.first()));
-    const QString banner = DashboardWidget::syncResultMessage(true, failed, QString());
+    const QString banner = DashboardWidget::syncResultMessage(true, false, failed, QString());
     QVERIFY2(banner.contains(failed.first()), qPrintable(banner));
-    QCOMPARE(DashboardWidget::syncResultMessage(true, QStringList(), QString()), QString());
+    QCOMPARE(DashboardWidget::syncResultMessage(true, false, QStringList(), QString()), QString());
 }
 
 // An abort while the data go up: the run ends with false, what was committed stays on both
@@ -514,8 +514,11 @@ void TestSyncThread::interruptedSyncResumes()
     QVERIFY2(thread()->errorMessage().contains(QStringLiteral("interrupted")), qPrintable(thread()->errorMessages()));
     QCOMPARE(requests(), (QStringList{COUNT, RECEIVE, SEND, SEND}));
     QCOMPARE(pendingChanges(), products.size() - 6);
-    const QString banner = DashboardWidget::syncResultMessage(false, thread()->runFailedSteps(), thread()->errorMessage());
-    QVERIFY2(banner.contains(thread()->errorMessage()), qPrintable(banner));
+    // Stopped, not failed: the banner says who stopped it and that the next one goes on.
+    QVERIFY(thread()->lastRunInterrupted());
+    const QString banner = DashboardWidget::syncResultMessage(false, thread()->lastRunInterrupted(),
+                                                              thread()->runFailedSteps(), thread()->errorMessage());
+    QCOMPARE(banner, QStringLiteral("You stopped the synchronisation. The next one goes on from where it stopped."));
 
     // A product whose change was acknowledged has its new price on the shop; the others wait.
     auto serverPrice = [this](long long id) {

@@ -114,7 +114,7 @@ void EditCombinationDialog::accept()
             MessageBoxDravo::warning(this, QString(),
                                      tr("%1: %2 on the product's price of %3 takes this combination's price to %4, "
                                         "below zero.")
-                                         .arg(FormDeclinaison::labelPriceImpactHT(), impact,
+                                         .arg(FormDeclinaison::labelPriceImpactHT(), ProductPrices::formatImpact(impact),
                                               ProductPrices::formatPrice(price), ProductPrices::formatPrice(sold)),
                                      QMessageBox::Ok);
             return;

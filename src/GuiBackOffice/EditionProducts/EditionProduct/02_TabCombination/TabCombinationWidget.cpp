@@ -526,7 +526,7 @@ bool TabCombinationWidget::validate()
             this, QString(),
             tr("%1 of the combination %2: %3 on the product's price of %4 takes its price to %5, below zero. "
                "Change the impact or the product's price.")
-                .arg(FormDeclinaison::labelPriceImpact(), describe(combination), impact,
+                .arg(FormDeclinaison::labelPriceImpact(), describe(combination), ProductPrices::formatImpact(impact),
                      ProductPrices::formatPrice(price), ProductPrices::formatPrice(sold)),
             QMessageBox::Ok);
         return false;

@@ -84,17 +84,55 @@ QString TableCombinationWidget::stockRequest() const
                                                                               QStringLiteral("%id%"));
 }
 
+namespace {
+
+// An impact as its field reads it (`text`, unsigned when positive); true when it is an amount,
+// `amount` its value.
+bool impactAmount(const QVariant& value, QString* text, double* amount)
+{
+    *text = value.toString();
+    PriceImpactValidator::preformatMethod()(*text);
+    if (text->startsWith(QLatin1Char('+')))
+        text->remove(0, 1);
+    if (text->endsWith(QLatin1Char('%')))
+        return false;
+    bool ok = false;
+    *amount = QLocale::c().toDouble(*text, &ok);
+    return ok;
+}
+
+QString symbolPrefix()
+{
+    return CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol) + QLatin1Char(' ');
+}
+
+} // namespace
+
 QVariant TableCombinationWidget::priceText(const QVariant& value)
 {
-    QString text = value.toString();
-    if (text.isEmpty())
+    QString text;
+    double amount = 0.0;
+    if (value.toString().isEmpty())
         return QString();
-    // Shown as the impact's field shows it: as stored, up to six decimals.
-    PriceImpactValidator::preformatMethod()(text);
-    if (text.at(0).isDigit())
-        text.prepend(QLatin1Char('+'));
-    return CurrencyUtils::currencySymbol(FormProduct::defaultCurrency(), QLocale::CurrencySymbol) + QLatin1Char(' ')
-           + text;
+    // A percentage keeps its own decimals and has no currency sign; an amount is shown in the
+    // currency's decimals.
+    if (impactAmount(value, &text, &amount)) {
+        const double shown = CurrencyUtils::roundAmount(amount, FormProduct::priceDecimals());
+        text = CurrencyUtils::formatAmount(amount, FormProduct::priceDecimals());
+        return symbolPrefix() + (shown > 0.0 ? QStringLiteral("+") : QString()) + text;
+    }
+    if (!text.endsWith(QLatin1Char('%')))
+        return symbolPrefix() + text;
+    return text.at(0).isDigit() ? QLatin1Char('+') + text : text;
+}
+
+QString TableCombinationWidget::priceToolTip(const QVariant& value)
+{
+    QString text;
+    double amount = 0.0;
+    if (!impactAmount(value, &text, &amount) || CurrencyUtils::ownDecimals(amount) <= FormProduct::priceDecimals())
+        return QString();
+    return symbolPrefix() + (amount > 0.0 ? QStringLiteral("+") : QString()) + text;
 }
 
 QVariant TableCombinationWidget::priceNumber(const QVariant& value)
@@ -134,6 +172,7 @@ void TableCombinationWidget::initTableWidget()
     price.field = mForm ? mForm->field(FormDeclinaison::F_PRICE_IMPACT) : nullptr;
     price.title = FormDeclinaison::labelPriceImpact();
     price.displayFunction = &TableCombinationWidget::priceText;
+    price.toolTipFunction = &TableCombinationWidget::priceToolTip;
     price.sortFunction = &TableCombinationWidget::priceNumber;
     mColumns.append(price);
 
@@ -352,6 +391,8 @@ void TableCombinationWidget::fillItems(const QList<QTableWidgetItem*>& items, Ta
             }
         }
         item->setData(Qt::DisplayRole, text);
+        if (column.toolTipFunction)
+            item->setData(Qt::ToolTipRole, column.toolTipFunction(value));
     }
     first->setData(ROLE_KEY, signature);
 }

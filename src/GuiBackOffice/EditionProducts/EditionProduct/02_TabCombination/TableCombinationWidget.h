@@ -34,6 +34,8 @@ struct TableColumnDef
     QString specialId;
     ValueFunction displayFunction;
     ValueFunction sortFunction;
+    // The cell's tooltip (empty: none).
+    std::function<QString(const QVariant&)> toolTipFunction;
 };
 
 // A cell of the combinations table, ordered by its sort value (Qt::UserRole + 4): as numbers
@@ -94,6 +96,8 @@ public:
 
     // The column texts and sort values (public for the tests).
     static QVariant priceText(const QVariant& value);
+    // An impact stored with more decimals than the currency, as stored; empty otherwise.
+    static QString priceToolTip(const QVariant& value);
     static QVariant priceNumber(const QVariant& value);
     static QVariant stockText(const Document* product, const QVariant& value);
     static QVariant stockNumber(const QVariant& value);

@@ -130,14 +130,12 @@ void PriceFieldSynchronizerAccordingTax::amountChanged(TypeTvaComputing directio
         target->setText(text);
     } else if (direction == COMPUTE_TTC_FROM_HT) {
         const double result = ProductPrices::priceWithTax(amount, mRate);
-        target->setText(prefix + (result == 0.0 ? QStringLiteral("0.0") : StringUtils::compactNumber(result)) + suffix);
+        target->setText(prefix + StringUtils::compactNumber(result) + suffix);
     } else {
         // The price without tax that gives back the typed one, kept to the stored precision
         // and shown in the currency's decimals.
         const double result = ProductPrices::priceWithoutTax(amount, mRate);
-        const QString shown = prefix
-            + (result == 0.0 ? QStringLiteral("0.0") : CurrencyUtils::formatAmountForInput(result, FormProduct::priceDecimals()))
-            + suffix;
+        const QString shown = prefix + CurrencyUtils::formatAmountForInput(result, FormProduct::priceDecimals()) + suffix;
         if (auto* edit = qobject_cast<LineEdit*>(target))
             edit->setTextForValue(shown, prefix + StringUtils::compactNumber(result) + suffix);
         else

@@ -165,7 +165,8 @@ bool TabPrice::validate()
                    "promotion \"%6\" would sell it at %7, below zero. Change the impact or the product's price, "
                    "or lower the promotion's discount first.")
                     .arg(FormDeclinaison::labelPriceImpact(), combinations->describe(cheapest),
-                         cheapest.mDocumentCombination.valueString(FormDeclinaison::F_PRICE_IMPACT),
+                         ProductPrices::formatImpact(
+                             cheapest.mDocumentCombination.valueString(FormDeclinaison::F_PRICE_IMPACT)),
                          ProductPrices::formatPrice(price), ProductPrices::formatPrice(lowest),
                          rule.descriptionRuleValue(), sold),
                 QMessageBox::Ok);

@@ -219,6 +219,7 @@ struct DeliveryWindow : AmountWindow
                 act(field, confirm);
                 // The grid shows amounts in the currency's decimals too.
                 mCellText = table->item(0, 0)->text();
+                mCellToolTip = table->item(0, 0)->toolTip();
                 mHeaderText = table->horizontalHeaderItem(0)->text();
                 clickButton(dialog, QDialogButtonBox::Ok);
                 if (dialog->isVisible())
@@ -232,6 +233,7 @@ struct DeliveryWindow : AmountWindow
 
     bool mBound;
     QString mCellText;
+    QString mCellToolTip;
     QString mHeaderText;
 };
 
@@ -270,8 +272,11 @@ struct PromotionWindow : AmountWindow
         QVERIFY(showOnScreen(&frame));
         TablePromoRulesWidget* rules = frame.page()->tableCartRules();
         mListTexts.clear();
-        for (int column = 0; column < rules->columnCount(); ++column)
+        mListToolTips.clear();
+        for (int column = 0; column < rules->columnCount(); ++column) {
             mListTexts << (rules->item(0, column) ? rules->item(0, column)->text() : QString());
+            mListToolTips << (rules->item(0, column) ? rules->item(0, column)->toolTip() : QString());
+        }
         QVERIFY(merchantClick(rules->viewport(), Qt::LeftButton, Qt::NoModifier, rules->visualItemRect(rules->item(0, 0)).center()));
         bool missed = false;
         onNextModal<EditPromoCartRuleDialog>(
@@ -289,8 +294,9 @@ struct PromotionWindow : AmountWindow
     }
 
     bool mMinimum;
-    // The rule's row in the promotions list.
+    // The rule's row in the promotions list, its texts and tooltips.
     QStringList mListTexts;
+    QStringList mListToolTips;
 };
 
 // A product with one combination, its price impact edited in the combination's dialog.
@@ -309,7 +315,7 @@ struct CombinationWindow : AmountWindow
         DocumentProduct product(db(), lang());
         product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
         product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Shirt"));
-        product.setValue(FormProduct::F_PRICE, 50.0);
+        product.setValue(FormProduct::F_PRICE, mPrice);
         if (mTaxRule > 0)
             product.setValue(taxRuleField(), mTaxRule);
         if (!product.saveAndMarkAsUpdated())
@@ -350,8 +356,11 @@ struct CombinationWindow : AmountWindow
         QVERIFY(merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(tab)));
         TableCombinationWidget* table = tab->table();
         mListTexts.clear();
-        for (int column = 0; column < table->columnCount(); ++column)
+        mListToolTips.clear();
+        for (int column = 0; column < table->columnCount(); ++column) {
             mListTexts << (table->item(0, column) ? table->item(0, column)->text() : QString());
+            mListToolTips << (table->item(0, column) ? table->item(0, column)->toolTip() : QString());
+        }
         QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 2)).center()));
         bool missed = false;
         onNextModal<EditCombinationDialog>(
@@ -378,12 +387,14 @@ struct CombinationWindow : AmountWindow
     qint64 mAttribute;
     qint64 mTaxRule;
     QString mField;
+    double mPrice = 50.0;
     qint64 mProduct = -1;
     // The impact's boxes, without tax then with tax: as the dialog opened, as OK was clicked.
     QStringList mShown;
     QStringList mTyped;
-    // The combination's row in the product's list of combinations.
+    // The combination's row in the product's list of combinations, its texts and tooltips.
     QStringList mListTexts;
+    QStringList mListToolTips;
 };
 
 } // namespace
@@ -403,6 +414,10 @@ private slots:
     void pricesTypedWithTax();
     void impactsTypedWithTax_data();
     void impactsTypedWithTax();
+    void zeroInEveryCurrency_data();
+    void zeroInEveryCurrency();
+    void storedDecimalsShownInCurrencyDecimals_data();
+    void storedDecimalsShownInCurrencyDecimals();
 
 private:
     // A tax rule of `rate` percent in the shop's country, made once.
@@ -455,7 +470,8 @@ void TestCurrencyDecimals::pricesInWholeYen()
     QCOMPARE(productsListCell(id, 3), QStringLiteral("19.90 EUR"));
 
     changeCurrency(QStringLiteral("yen"), QStringLiteral("JPY"));
-    QCOMPARE(productsListCell(id, 3), QStringLiteral("19.9 JPY"));
+    QCOMPARE(productsListCell(id, 3), QStringLiteral("20 JPY"));
+    QCOMPARE(productsListCellToolTip(id, 3), QStringLiteral("19.9 JPY"));
     QCOMPARE(storedPrice(id), 19.9);
 
     // Shown as stored, the price it sells at in whole yen; a save of another field leaves the
@@ -500,7 +516,8 @@ void TestCurrencyDecimals::pricesInWholeYen()
         QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
         QCOMPARE(storedPrice(id), 24.583333);
     }
-    QCOMPARE(productsListCell(id, 3), QStringLiteral("24.583333 JPY"));
+    QCOMPARE(productsListCell(id, 3), QStringLiteral("25 JPY"));
+    QCOMPARE(productsListCellToolTip(id, 3), QStringLiteral("24.583333 JPY"));
 }
 
 void TestCurrencyDecimals::amountsInCurrencyDecimals_data()
@@ -510,6 +527,8 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals_data()
     QTest::addColumn<QString>("stored");
     // What the field shows of `stored`: the stored amount, with more decimals than its currency.
     QTest::addColumn<QString>("shown");
+    // What the list or grid shows of it: in the currency's decimals.
+    QTest::addColumn<QString>("listed");
     // Typed with more decimals than the currency has: refused (none for an impact).
     QTest::addColumn<QString>("tooPrecise");
     // Then typed and stored.
@@ -522,33 +541,36 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals_data()
         QString label;
         const char* stored[2];
         const char* shown[2];
+        const char* listed[2];
         const char* tooPrecise[2];
         const char* typed[2];
     } fields[] = {
-        {"delivery fee", "Delivery fee of France", {"4.9", "4.9126"}, {"4.9", "4.9126"}, {"4.5", "4.5125"}, {"7", "7.125"}},
-        {"price range", "Upper bound of the range", {"49.6", "49.6126"}, {"49.6", "49.6126"}, {"45.5", "45.5125"},
-         {"60", "60.125"}},
-        {"discount amount", EditPromoCommonDialog::labelDiscountValue(), {"10.5", "4.9126"}, {"10.5", "4.9126"},
+        {"delivery fee", "Delivery fee of France", {"4.9", "4.9126"}, {"4.9", "4.9126"}, {"5", "4.913"},
          {"4.5", "4.5125"}, {"7", "7.125"}},
-        {"minimum cart amount", "Minimum cart amount", {"49.6", "49.6126"}, {"49.6", "49.6126"}, {"45.5", "45.5125"},
-         {"60", "60.125"}},
-        {"price impact", FormDeclinaison::labelPriceImpactHT(), {"-4.9", "-4.9126"}, {"-4.9", "-4.9126"}, {"", ""},
-         {"+4.5", "+7.125375"}},
+        {"price range", "Upper bound of the range", {"49.6", "49.6126"}, {"49.6", "49.6126"}, {"50", "49.613"},
+         {"45.5", "45.5125"}, {"60", "60.125"}},
+        {"discount amount", EditPromoCommonDialog::labelDiscountValue(), {"10.5", "4.9126"}, {"10.5", "4.9126"},
+         {"11", "4.913"}, {"4.5", "4.5125"}, {"7", "7.125"}},
+        {"minimum cart amount", "Minimum cart amount", {"49.6", "49.6126"}, {"49.6", "49.6126"}, {"50", "49.613"},
+         {"45.5", "45.5125"}, {"60", "60.125"}},
+        {"price impact", FormDeclinaison::labelPriceImpactHT(), {"-4.9", "-4.9126"}, {"-4.9", "-4.9126"},
+         {"-5", "-4.913"}, {"", ""}, {"+4.5", "+7.125375"}},
     };
     const char* currencies[] = {"JPY", "KWD"};
     for (const auto& field : fields) {
         for (int c = 0; c < 2; ++c)
             QTest::addRow("%s, %s", field.field, currencies[c])
-                << currencies[c] << field.field << field.stored[c] << field.shown[c] << field.tooPrecise[c]
-                << field.typed[c] << field.label;
+                << currencies[c] << field.field << field.stored[c] << field.shown[c] << field.listed[c]
+                << field.tooPrecise[c] << field.typed[c] << field.label;
     }
-    // A percentage keeps its own decimals whatever the currency.
-    QTest::newRow("price impact in percent, JPY") << "JPY" << "price impact" << "-2.5%" << "-2.5%" << "" << "+12.25%"
-                                                  << "";
+    // A percentage keeps its own decimals whatever the currency, and has no currency sign.
+    QTest::newRow("price impact in percent, JPY") << "JPY" << "price impact" << "-2.5%" << "-2.5%" << "-2.5%" << ""
+                                                  << "+12.25%" << "";
 }
 
 // Each amount in the shop's currency stored with more decimals than the currency has is shown as
-// stored, in its field and its list; confirmed unchanged, it stays as stored; typed with more
+// stored in its field, in the currency's decimals in its list or grid (as stored in the cell's
+// tooltip); confirmed unchanged, it stays as stored; typed with more
 // decimals, it is refused with the field and the currency named, every character kept where the
 // field stays open (an impact takes six); typed right, it is stored.
 void TestCurrencyDecimals::amountsInCurrencyDecimals()
@@ -557,6 +579,7 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
     QFETCH(QString, field);
     QFETCH(QString, stored);
     QFETCH(QString, shown);
+    QFETCH(QString, listed);
     QFETCH(QString, tooPrecise);
     QFETCH(QString, typed);
     QFETCH(QString, label);
@@ -585,21 +608,30 @@ void TestCurrencyDecimals::amountsInCurrencyDecimals()
     QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
     QCOMPARE(window->stored(), stored);
     const QString symbol = CurrencyUtils::currencySymbol(currency, QLocale::CurrencySymbol);
-    if (combination)
-        QVERIFY2(combination->mListTexts.contains(symbol + QLatin1Char(' ') + shown), qPrintable(combination->mListTexts.join('|')));
+    if (combination) {
+        const bool percent = listed.endsWith(QLatin1Char('%'));
+        const int cell = combination->mListTexts.indexOf(percent ? listed : symbol + QLatin1Char(' ') + listed);
+        QVERIFY2(cell >= 0, qPrintable(combination->mListTexts.join('|')));
+        QCOMPARE(combination->mListToolTips.at(cell), percent ? QString() : symbol + QLatin1Char(' ') + shown);
+    }
     if (auto* promotion = dynamic_cast<PromotionWindow*>(window.get())) {
-        const QString listed = CurrencyUtils::formatPrice(stored.toDouble(), currency);
-        QVERIFY2(promotion->mListTexts.join('|').contains(listed), qPrintable(promotion->mListTexts.join('|')));
+        QVERIFY2(promotion->mListTexts.join('|').contains(listed + QLatin1Char(' ') + currency),
+                 qPrintable(promotion->mListTexts.join('|')));
+        QVERIFY2(!promotion->mListTexts.join('|').contains(shown), qPrintable(promotion->mListTexts.join('|')));
+        QVERIFY2(promotion->mListToolTips.join('|').contains(shown + QLatin1Char(' ') + currency),
+                 qPrintable(promotion->mListToolTips.join('|')));
     }
     if (delivery) {
         if (field == QLatin1String("price range") && currency == QLatin1String("JPY"))
-            QCOMPARE(delivery->mHeaderText, QStringLiteral("0 %1 - %2 %1").arg(symbol, shown));
+            QCOMPARE(delivery->mHeaderText, QStringLiteral("0 %1 - %2 %1").arg(symbol, listed));
         // The Arabic sign of the dinar would scramble the range: each amount is isolated left
         // to right (U+2066 ... U+2069), the range reading "0.000 KWD - 100.000 KWD" as in Kg.
         else if (field == QLatin1String("price range"))
-            QCOMPARE(delivery->mHeaderText, QStringLiteral("\u20660.000 %1\u2069 - \u2066%2 %1\u2069").arg(symbol, shown));
-        else
-            QCOMPARE(delivery->mCellText, shown + QLatin1Char(' ') + symbol);
+            QCOMPARE(delivery->mHeaderText, QStringLiteral("\u20660.000 %1\u2069 - \u2066%2 %1\u2069").arg(symbol, listed));
+        else {
+            QCOMPARE(delivery->mCellText, listed + QLatin1Char(' ') + symbol);
+            QCOMPARE(delivery->mCellToolTip, shown + QLatin1Char(' ') + symbol);
+        }
     }
 
     QString kept;
@@ -870,6 +902,108 @@ void TestCurrencyDecimals::impactsTypedWithTax()
     QCOMPARE(window.mShown.value(1), withTax ? typed : other);
     QCOMPARE(window.mShown.value(0), stored);
     QCOMPARE(window.stored(), stored);
+}
+
+void TestCurrencyDecimals::zeroInEveryCurrency_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("field"); // the price's box typed into
+    QTest::addColumn<QString>("impact"); // the combination's stored impact
+    for (const char* currency : {"JPY", "KWD", "EUR"}) {
+        QTest::addRow("%s, typed without tax", currency) << currency << "edit_amount_ht" << "0";
+        QTest::addRow("%s, typed with tax, default impact of old", currency) << currency << "edit_amount_ttc" << "0.00";
+    }
+}
+
+// Zero is an amount in every currency: with a tax rule, a free product typed in either box is
+// saved, its other box showing "0", and a combination without impact (the default, as stored now
+// or before) is OK'd as it opens.
+void TestCurrencyDecimals::zeroInEveryCurrency()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, field);
+    QFETCH(QString, impact);
+    FormProduct::setDefaultCurrency(currency);
+    DocumentProduct product(db(), lang());
+    product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
+    product.setValue(FormProduct::F_LOC_NAME, QStringLiteral("Free ") + QTest::currentDataTag());
+    product.setValue(FormProduct::F_PRICE, 12.0);
+    product.setValue(taxRuleField(), taxRule(20));
+    QVERIFY(product.saveAndMarkAsUpdated());
+    {
+        ProductEditor editor(product.sqlId());
+        QVERIFY(editor.frame);
+        FrameEditOneProduct* frame = editor.frame.get();
+        QVERIFY(merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(frame->findChild<TabPrice*>())));
+        QVERIFY(merchantTypeInto(editor.field(qPrintable(field)), QStringLiteral("0"), true));
+        const char* other = field == QLatin1String("edit_amount_ht") ? "edit_amount_ttc" : "edit_amount_ht";
+        QCOMPARE(editor.field(other)->text(), QStringLiteral("0"));
+        MessageBoxAnswer answers(QMessageBox::Ok);
+        QVERIFY(merchantClick(frame->buttonSave()));
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
+    }
+    QCOMPARE(storedPrice(product.sqlId()), 0.0);
+
+    CombinationWindow window(mColour, mRed, taxRule(20));
+    QVERIFY(window.seed(impact));
+    MessageBoxAnswer answers(QMessageBox::Ok);
+    window.edit([](const std::function<QLineEdit*()>&, const std::function<void()>& confirm) { confirm(); });
+    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
+    QCOMPARE(window.mShown.value(1), QStringLiteral("0"));
+    QCOMPARE(window.stored(), impact);
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
+}
+
+void TestCurrencyDecimals::storedDecimalsShownInCurrencyDecimals_data()
+{
+    QTest::addColumn<QString>("currency");
+    // The product's prices in the list, without tax then with tax at 20 %.
+    QTest::addColumn<QString>("listed");
+    // An impact typed that takes the combination below zero, and the refusal's impact, product's
+    // price and combination's price.
+    QTest::addColumn<QString>("impact");
+    QTest::addColumn<QStringList>("quoted");
+    QTest::newRow("EUR, percent") << "EUR" << "49.99 EUR 59.99 EUR" << "-150%"
+                                  << QStringList{"-150%", "49.99 EUR", "-25.00 EUR"};
+    QTest::newRow("JPY, percent") << "JPY" << "50 JPY 60 JPY" << "-150%" << QStringList{"-150%", "50 JPY", "-25 JPY"};
+    QTest::newRow("KWD, percent") << "KWD" << "49.992 KWD 59.990 KWD" << "-150%"
+                                  << QStringList{"-150%", "49.992 KWD", "-24.996 KWD"};
+    QTest::newRow("EUR, amount") << "EUR" << "49.99 EUR 59.99 EUR" << "-60.123456"
+                                 << QStringList{"-60.12 EUR", "49.99 EUR", "-10.13 EUR"};
+    QTest::newRow("JPY, amount") << "JPY" << "50 JPY 60 JPY" << "-60.123456" << QStringList{"-60 JPY", "50 JPY", "-10 JPY"};
+    QTest::newRow("KWD, amount") << "KWD" << "49.992 KWD 59.990 KWD" << "-60.123456"
+                                 << QStringList{"-60.123 KWD", "49.992 KWD", "-10.132 KWD"};
+}
+
+// A price without tax worked back from 59.99 with tax at 20 % is stored as 49.991667: the products
+// list shows it in the currency's decimals, as stored in the cell's tooltip; the refusal of an
+// impact that takes a combination below zero quotes the amounts in the currency's decimals.
+void TestCurrencyDecimals::storedDecimalsShownInCurrencyDecimals()
+{
+    QFETCH(QString, currency);
+    QFETCH(QString, listed);
+    QFETCH(QString, impact);
+    QFETCH(QStringList, quoted);
+    FormProduct::setDefaultCurrency(currency);
+    CombinationWindow window(mColour, mRed, taxRule(20));
+    window.mPrice = 49.991667;
+    QVERIFY(window.seed(QStringLiteral("0")));
+    QCOMPARE(productsListCell(window.mProduct, 3), listed);
+    QCOMPARE(productsListCellToolTip(window.mProduct, 3), QStringLiteral("49.991667 ") + currency);
+
+    MessageBoxAnswer answers(QMessageBox::Ok);
+    window.edit([&](const std::function<QLineEdit*()>& edit, const std::function<void()>& confirm) {
+        QVERIFY(merchantTypeInto(edit(), impact, true));
+        confirm();
+    });
+    QCOMPARE(answers.count, 1);
+    const QString expected = QStringLiteral("%1: %2 on the product's price of %3 takes this combination's price to "
+                                            "%4, below zero.")
+                                 .arg(FormDeclinaison::labelPriceImpactHT(), quoted.value(0), quoted.value(1),
+                                      quoted.value(2));
+    QCOMPARE(answers.texts.first(), expected);
+    QCOMPARE(window.stored(), QStringLiteral("0"));
+    FormProduct::setDefaultCurrency(QStringLiteral("EUR"));
 }
 
 TM_REGISTER_TEST(TestCurrencyDecimals);

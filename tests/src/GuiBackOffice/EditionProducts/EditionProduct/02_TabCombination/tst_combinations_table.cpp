@@ -137,24 +137,33 @@ void TestCombinationsTable::columnTexts_data()
 {
     QTest::addColumn<QString>("priceImpact");
     QTest::addColumn<QString>("priceShown");
+    // The cell's tooltip: the impact as stored when it has more decimals than the currency.
+    QTest::addColumn<QString>("priceToolTip");
     QTest::addColumn<double>("priceSorted");
     const QString s = symbol() + QLatin1Char(' ');
-    QTest::newRow("amount gets a plus") << "5" << s + "+5" << 5.0;
-    QTest::newRow("negative amount") << "-2.5" << s + "-2.5" << -2.5;
-    QTest::newRow("percentage") << "10%" << s + "+10%" << 10.0;
-    QTest::newRow("negative percentage sorts as its number") << "-3%" << s + "-3%" << -3.0;
-    QTest::newRow("zero") << "0" << s + "+0" << 0.0;
-    QTest::newRow("explicit plus") << "+4" << s + "+4" << 4.0;
-    QTest::newRow("empty: no symbol") << "" << "" << 0.0;
-    QTest::newRow("not a number") << "abc" << s + "abc" << 0.0;
+    // An amount in the currency's decimals, signed; a percentage as typed, without currency sign.
+    QTest::newRow("amount gets a plus") << "5" << s + "+5.00" << "" << 5.0;
+    QTest::newRow("negative amount") << "-2.5" << s + "-2.50" << "" << -2.5;
+    QTest::newRow("worked back amount") << "-9.136364" << s + "-9.14" << s + "-9.136364" << -9.136364;
+    QTest::newRow("worked back positive") << "+8.3267" << s + "+8.33" << s + "+8.3267" << 8.3267;
+    QTest::newRow("percentage") << "10%" << "+10%" << "" << 10.0;
+    QTest::newRow("negative percentage sorts as its number") << "-3%" << "-3%" << "" << -3.0;
+    QTest::newRow("percentage keeps its decimals") << "-2.125%" << "-2.125%" << "" << -2.125;
+    QTest::newRow("zero") << "0" << s + "0.00" << "" << 0.0;
+    QTest::newRow("zero with decimals") << "0.00" << s + "0.00" << "" << 0.0;
+    QTest::newRow("explicit plus") << "+4" << s + "+4.00" << "" << 4.0;
+    QTest::newRow("empty: no symbol") << "" << "" << "" << 0.0;
+    QTest::newRow("not a number") << "abc" << s + "abc" << "" << 0.0;
 }
 
 void TestCombinationsTable::columnTexts()
 {
     QFETCH(QString, priceImpact);
     QFETCH(QString, priceShown);
+    QFETCH(QString, priceToolTip);
     QFETCH(double, priceSorted);
     QCOMPARE(TableCombinationWidget::priceText(priceImpact).toString(), priceShown);
+    QCOMPARE(TableCombinationWidget::priceToolTip(priceImpact), priceToolTip);
     const QVariant sorted = TableCombinationWidget::priceNumber(priceImpact);
     QCOMPARE(sorted.type(), QVariant::Double);
     QCOMPARE(sorted.toDouble(), priceSorted);
@@ -199,7 +208,7 @@ void TestCombinationsTable::rows()
     QCOMPARE(table.allCombinationKeys().count(), 3);
 
     const QStringList attributeTexts{QStringLiteral("#ff0000 ,S"), QStringLiteral("M"), TableCombinationWidget::tr("Invalid declinaison")};
-    const QStringList priceTexts{symbol() + QStringLiteral(" +5"), symbol() + QStringLiteral(" -3%"), QString()};
+    const QStringList priceTexts{symbol() + QStringLiteral(" +5.00"), QStringLiteral("-3%"), QString()};
     for (int i = 0; i < combinations.count(); ++i) {
         const int row = table.findRow(combinations.at(i).signatureKey());
         QVERIFY(row >= 0);
@@ -249,7 +258,7 @@ void TestCombinationsTable::rows()
     edited.mDocumentCombination.setDefaultDeclinaison(true);
     table.refreshLine(&table, table.findRow(edited.signatureKey()), edited);
     const int row = table.findRow(edited.signatureKey());
-    QCOMPARE(table.item(row, 2)->text(), symbol() + QStringLiteral(" +12"));
+    QCOMPARE(table.item(row, 2)->text(), symbol() + QStringLiteral(" +12.00"));
     QVERIFY(table.item(row, 0)->data(TableCombinationWidget::ROLE_DEFAULT).toBool());
 }
 
