@@ -48,7 +48,11 @@ QValidator::State DoubleValidator::validate(QString& input, int& /*pos*/) const
 
     if (sign == QLatin1String("+") || (sign == QLatin1String("-") && bottom() >= 0.0))
         return Invalid;
-    if (decimalPart.size() > decimals())
+    // Zeros after the last significant decimal change nothing: "0.00" is a whole amount.
+    int significantDecimals = decimalPart.size();
+    while (significantDecimals > 0 && decimalPart.at(significantDecimals - 1) == QLatin1Char('0'))
+        --significantDecimals;
+    if (significantDecimals > decimals())
         return Invalid;
     if (integerPart.isEmpty() && decimalPart.isEmpty())
         return mStrict ? Invalid : Intermediate;

@@ -63,6 +63,9 @@ void TestDoubleValidator::validate_data()
     QTest::newRow("live prefix under bottom") << 4.0 << 20.0 << 0 << false << "1" << QValidator::Intermediate;
     QTest::newRow("strict under bottom 4") << 4.0 << 20.0 << 0 << true << "1" << QValidator::Invalid;
     QTest::newRow("no decimals allowed") << 4.0 << 20.0 << 0 << false << "5.5" << QValidator::Invalid;
+    QTest::newRow("zero decimals typed, none allowed") << 0.0 << top << 0 << true << "0.00" << QValidator::Acceptable;
+    QTest::newRow("trailing zeros beyond the decimals") << 0.0 << top << 2 << true << "9.9900" << QValidator::Acceptable;
+    QTest::newRow("a digit beyond the decimals") << 0.0 << top << 2 << true << "9.9901" << QValidator::Invalid;
 }
 
 void TestDoubleValidator::validate()

@@ -909,9 +909,12 @@ void TestCurrencyDecimals::zeroInEveryCurrency_data()
     QTest::addColumn<QString>("currency");
     QTest::addColumn<QString>("field"); // the price's box typed into
     QTest::addColumn<QString>("impact"); // the combination's stored impact
+    QTest::addColumn<QString>("typed");
     for (const char* currency : {"JPY", "KWD", "EUR"}) {
-        QTest::addRow("%s, typed without tax", currency) << currency << "edit_amount_ht" << "0";
-        QTest::addRow("%s, typed with tax, default impact of old", currency) << currency << "edit_amount_ttc" << "0.00";
+        QTest::addRow("%s, typed without tax", currency) << currency << "edit_amount_ht" << "0" << "0";
+        QTest::addRow("%s, typed with tax, default impact of old", currency)
+            << currency << "edit_amount_ttc" << "0.00" << "0";
+        QTest::addRow("%s, 0.00 typed with tax", currency) << currency << "edit_amount_ttc" << "0" << "0.00";
     }
 }
 
@@ -923,6 +926,7 @@ void TestCurrencyDecimals::zeroInEveryCurrency()
     QFETCH(QString, currency);
     QFETCH(QString, field);
     QFETCH(QString, impact);
+    QFETCH(QString, typed);
     FormProduct::setDefaultCurrency(currency);
     DocumentProduct product(db(), lang());
     product.setValue(FormProduct::F_TYPE_PRODUCT, int(FormProduct::TYPE_PRODUCT_STANDARD));
@@ -935,7 +939,7 @@ void TestCurrencyDecimals::zeroInEveryCurrency()
         QVERIFY(editor.frame);
         FrameEditOneProduct* frame = editor.frame.get();
         QVERIFY(merchantClickTab(frame->tabWidget(), frame->tabWidget()->indexOf(frame->findChild<TabPrice*>())));
-        QVERIFY(merchantTypeInto(editor.field(qPrintable(field)), QStringLiteral("0"), true));
+        QVERIFY(merchantTypeInto(editor.field(qPrintable(field)), typed, true));
         const char* other = field == QLatin1String("edit_amount_ht") ? "edit_amount_ttc" : "edit_amount_ht";
         QCOMPARE(editor.field(other)->text(), QStringLiteral("0"));
         MessageBoxAnswer answers(QMessageBox::Ok);
