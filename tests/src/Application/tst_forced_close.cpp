@@ -16,7 +16,6 @@
 #include "ServerSettings.h"
 #include "StartupSequence.h"
 #include "SystemTables.h"
-#include "ThreadWorkerDialog.h"
 #include "WizardInstallDialog.h"
 #include "WizardJoinDialog.h"
 
@@ -259,16 +258,11 @@ void startWork(ForcedWork work)
     case ForcedWork::Duplication: {
         const TableProduct* products = productTableOf(database);
         QSqlQuery query(database->database());
-        QVariantList ids;
+        QList<DocumentID> ids;
         query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT %3").arg(products->fieldId()->sqlName(), products->sqlName()).arg(DUPLICATED));
         while (query.next())
-            ids << DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, query.value(0).toLongLong()).toString(QString());
-        QMap<QString, QVariant> args;
-        args.insert(QStringLiteral("ids"), ids);
-        ThreadWorkerDialog dialog(nullptr, QStringLiteral("Duplication"));
-        dialog.exec(args, [database](QMap<QString, QVariant>& taskArgs, ThreadWorker* worker) {
-            DBViewProducts::staticDuplicationProcess(database, taskArgs, worker);
-        });
+            ids << DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, query.value(0).toLongLong());
+        DBViewProducts::runDuplication(database, ids);
         break;
     }
     case ForcedWork::Synchronisation:
@@ -330,10 +324,8 @@ bool workUnderWay(ForcedWork work)
     switch (work) {
     case ForcedWork::CategoryRemoval:
         return LongWork::isRunning();
-    case ForcedWork::Duplication: {
-        auto* dialog = qobject_cast<ThreadWorkerDialog*>(QApplication::activeModalWidget());
-        return dialog && dialog->isRunning();
-    }
+    case ForcedWork::Duplication:
+        return LongWork::isRunning();
     case ForcedWork::Synchronisation:
         return ProjectShop::instance()->operationThreadRunning();
     case ForcedWork::ServerJoin:
@@ -681,9 +673,9 @@ void TestForcedClose::sigtermDuringWork()
         break;
     }
     case ForcedWork::Duplication:
-        // Stopped between two copies, each whole (no dangling row): fewer copies than asked.
-        QVERIFY2(productCount() > home.products() && productCount() < home.products() + DUPLICATED,
-                 qPrintable(QStringLiteral("%1 products, %2 before").arg(productCount()).arg(home.products())));
+        // Stopped as its Stop stops it: the whole duplication rolled back.
+        QCOMPARE(productCount(), home.products());
+        QCOMPARE(changeLogSize(), home.changeLog());
         break;
     case ForcedWork::Import: {
         // Stopped as its Stop stops it: the whole import rolled back, its scripts gone from the
