@@ -1,6 +1,6 @@
 // The duplication of products set by set: each copy as the one-by-one copy makes it, row by row;
 // and, in a catalogue of 100k products, 10k of them duplicated from the products list at the
-// rate it prints, then again, stopped from its box's Stop: nothing copied, said so.
+// rate it prints, then again, stopped from its box's Stop, then by Escape: nothing copied, said so.
 #include "RichProducts.h"
 #include "ShopDb.h"
 #include "ShopDocumentTypes.h"
@@ -273,7 +273,7 @@ void TestProductDuplication::setCopyIsTheOneByOneCopy()
 }
 
 // 10k products of a catalogue of 100k selected in the list and duplicated as the merchant does:
-// the rate printed; then again, its box's Stop clicked: nothing copied, said so.
+// the rate printed; then again, its box's Stop clicked, then Escape pressed: nothing copied, said so.
 void TestProductDuplication::manyFromTheListThenStopped()
 {
     QString why;
@@ -301,7 +301,9 @@ void TestProductDuplication::manyFromTheListThenStopped()
     QVERIFY(duplicate);
     QTableView* table = view->dbView()->tableView();
     DBViewModel* rows = view->dbView()->model();
-    for (bool stopped : {false, true}) {
+    enum class End { Finished, StopClicked, EscapePressed };
+    for (End end : {End::Finished, End::StopClicked, End::EscapePressed}) {
+        const bool stopped = end != End::Finished;
         // The first of them clicked, the last one shift-clicked: one range of the list.
         QTRY_VERIFY_WITH_TIMEOUT(rows->totalRowCount() >= CATALOGUE, 60000);
         // The products chosen follow each other in the list's order (of their ids).
@@ -351,10 +353,13 @@ void TestProductDuplication::manyFromTheListThenStopped()
             QWidget* work = shownLongWorkBox();
             auto* stopButton = work ? work->findChild<QPushButton*>(QStringLiteral("longWorkStop")) : nullptr;
             if (stopped && !stopClicked && stopButton && stopButton->isVisible() && stopButton->isEnabled()
-                && run.elapsed() > 1000) {
+                && run.elapsed() > 200) {
                 stopClicked = true;
                 stop.start();
-                merchantClick(stopButton);
+                if (end == End::StopClicked)
+                    merchantClick(stopButton);
+                else
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : work, Qt::Key_Escape);
                 return;
             }
             if (stopClicked && stopMs < 0 && !LongWork::isRunning())
@@ -380,7 +385,7 @@ void TestProductDuplication::manyFromTheListThenStopped()
             QTRY_COMPARE_WITH_TIMEOUT(view->dbView()->selectedDocIds().size(), DUPLICATED, 30000);
         } else {
             QVERIFY(stopClicked);
-            qInfo("stopped %lld ms after the click, %lld ms into the work", stopMs, ran);
+            qInfo("stopped %lld ms after the %s, %lld ms into the work", stopMs, end == End::StopClicked ? "click" : "key", ran);
             QVERIFY2(stopMs >= 0 && stopMs <= STOP_MS, qPrintable(QString::number(stopMs)));
             QCOMPARE(told, DBViewProducts::tr("The duplication was stopped: no product was copied."));
             QCOMPARE(countOf(countProducts), before);
