@@ -70,7 +70,8 @@ const int SLOW_END_MS = 5500;
 const int REMOVED_PRODUCTS = 10000;
 // The catalogue of the duplication, and how many of its products are copied.
 const int CATALOGUE = 100000;
-const int DUPLICATED = 5000;
+// Several seconds of copying, set by set: the signal comes well before the end.
+const int DUPLICATED = 50000;
 const QString REMOVED_CATEGORY = QStringLiteral("Musique");
 const QString HELD_HOST_PASSWORD = QStringLiteral("held-host-password");
 // What the program started by the test writes once the project is open (it then waits for a
