@@ -74,10 +74,12 @@ struct LogSink
     }
 };
 
+// Never destroyed: a thread may still log while the program's statics go (the last resort of a
+// forced close).
 LogSink& sink()
 {
-    static LogSink instance;
-    return instance;
+    static LogSink* const instance = new LogSink;
+    return *instance;
 }
 
 } // namespace

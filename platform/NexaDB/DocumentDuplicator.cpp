@@ -1,19 +1,28 @@
 #include "DocumentDuplicator.h"
 
+#include "ChangeLogWriter.h"
 #include "DocumentDef.h"
 #include "Errorable.h"
 #include "Field.h"
+#include "FullTextIndexerRequester.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
 #include "NetSqlTable.h"
 #include "NetSqlTableLocalized.h"
+#include "SortKeys.h"
+#include "SqliteQueryMultiThread.h"
+#include "SqlRowWriter.h"
 #include "SqlSession.h"
 #include "TableResourceFile.h"
 #include "TransactionSqlToken.h"
 
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPair>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -111,16 +120,28 @@ bool DocumentDuplicator::collectRows(const NetSqlTable* mainTable, long long sou
     return true;
 }
 
-QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString& original, const QVariant& langId)
+QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString& original, const QVariant& langId,
+                                       const QSet<QPair<long long, QString>>* taken)
 {
     SqlSession* session = SqlSession::get(mDatabase);
     const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
     const Field* langField = localized && !langId.isNull() ? localized->fieldLang() : nullptr;
-    const QString sql = QStringLiteral("SELECT 1 FROM ") + table->sqlName() + QStringLiteral(" WHERE ")
-        + mFieldToChange->sqlName() + QStringLiteral(" = ?")
-        + (langField ? QStringLiteral(" AND ") + langField->sqlName() + QStringLiteral(" = ?") : QString())
-        + QStringLiteral(" LIMIT 1");
-    QSqlQuery* query = session ? session->prepared(sql) : nullptr;
+    // Through the text's kept collation key where it has one: its index finds the row at once.
+    const auto sql = [&](bool keyed) {
+        return QStringLiteral("SELECT 1 FROM ") + table->sqlName() + QStringLiteral(" WHERE ")
+            + (keyed ? SortKeys::keyColumn(mFieldToChange) + QStringLiteral(" = ") + QLatin1String(SortKeys::KEY_FUNCTION)
+                    + QStringLiteral("(?) AND ")
+                     : QString())
+            + mFieldToChange->sqlName() + QStringLiteral(" = ?")
+            + (langField ? QStringLiteral(" AND ") + langField->sqlName() + QStringLiteral(" = ?") : QString())
+            + QStringLiteral(" LIMIT 1");
+    };
+    bool keyed = mFieldToChange->hasSortKey();
+    QSqlQuery* query = session && keyed ? session->prepared(sql(true)) : nullptr;
+    if (!query) {
+        keyed = false;
+        query = session ? session->prepared(sql(false)) : nullptr;
+    }
     QString candidate;
     // Bounded: a pattern without "%1" gives the same text every time.
     // Each candidate as the column holds it, cut at its end: a number before the original stays.
@@ -129,16 +150,23 @@ QString DocumentDuplicator::changedText(const NetSqlTable* table, const QString&
     const auto fill = [this, &original, &pattern](int number) {
         return mFieldToChange->fitted(fillPattern(pattern, QString::number(number), original)).toString();
     };
+    const long long lang = langId.isNull() ? -1 : langId.toLongLong();
     for (int number = 1; number <= 10000; ++number) {
         candidate = fill(number);
         if (!query)
             break;
-        QueryFinisher finisher(query);
-        query->bindValue(0, candidate);
-        if (langField)
-            query->bindValue(1, langId);
-        if (!SqlSession::exec(query, nullptr, QStringLiteral("copy name")) || !query->next())
-            break;
+        const bool takenHere = taken && taken->contains(qMakePair(lang, candidate));
+        if (!takenHere) {
+            QueryFinisher finisher(query);
+            int position = 0;
+            if (keyed)
+                query->bindValue(position++, candidate);
+            query->bindValue(position++, candidate);
+            if (langField)
+                query->bindValue(position, langId);
+            if (!SqlSession::exec(query, nullptr, QStringLiteral("copy name")) || !query->next())
+                break;
+        }
         if (candidate == fill(number + 1))
             break;
     }
@@ -233,5 +261,329 @@ bool DocumentDuplicator::duplicateDoc(const DocumentID& source, DocumentID& copy
         return fail(QStringLiteral("can't commit the copy of ") + source.toString());
     copy = DocumentID(source.type(), newId);
     mDuplicatedIds << copy;
+    return true;
+}
+
+namespace {
+
+const QString MAP_TABLE = QStringLiteral("temp.tm_copy_map");
+const QString NAMES_TABLE = QStringLiteral("temp.tm_copy_names");
+
+// A version 4 UUID as QUuid writes it (lower case, without braces), for each row.
+const QString NEW_UNID_SQL = QStringLiteral(
+    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || substr(hex(randomblob(2)), 2) || '-'"
+    " || substr('89ab', 1 + (abs(random()) % 4), 1) || substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))");
+
+// The highest id `table` has had (AUTOINCREMENT: its ids are never reused), for the ids of copies.
+bool highestId(SqlSession* session, const NetSqlTable* table, long long* highest, Errorable* error)
+{
+    QSqlQuery* query = session->prepared(QStringLiteral("SELECT MAX(COALESCE((SELECT MAX(%1) FROM %2), 0), "
+                                                        "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = ?), 0))")
+                                             .arg(table->fieldId()->sqlName(), table->sqlName()),
+                                         error);
+    if (!query)
+        return false;
+    QueryFinisher finisher(query);
+    query->bindValue(0, table->sqlName());
+    if (!SqlSession::exec(query, error, QStringLiteral("highest id of ") + table->name()) || !query->next())
+        return false;
+    *highest = query->value(0).toLongLong();
+    return true;
+}
+
+} // namespace
+
+QList<DocumentDuplicator::PlannedTable> DocumentDuplicator::plan(const NetSqlTable* mainTable)
+{
+    const auto known = mPlans.constFind(mainTable);
+    if (known != mPlans.constEnd())
+        return known.value();
+    // The tables the row walk of collectRows() can reach, with the keys it follows.
+    ForeignKeyWalker walker(mDatabase->base_modele());
+    QList<const Table*> reached{mainTable};
+    QHash<const Table*, QList<QPair<const Field*, const Table*>>> keys;
+    bool ordered = true;
+    for (int i = 0; i < reached.size(); ++i) {
+        const Table* target = reached.at(i);
+        for (const ForeignKeyWalker::Reference& reference : walker.referencesTo(target)) {
+            if (reference.isPlain() || mExcluded.contains(reference.table))
+                continue;
+            // Rows below copied rows of the same table: found one level at a time only.
+            if (reference.table == target)
+                ordered = false;
+            if (!reached.contains(reference.table))
+                reached << reference.table;
+            keys[reference.table] << qMakePair(reference.key, target);
+        }
+    }
+    QList<const Table*> sorted;
+    Errorable error;
+    QList<PlannedTable> planned;
+    if (ordered && ForeignKeyWalker::tablesParentFirst(reached, sorted, &error) && sorted.value(0) == mainTable) {
+        for (const Table* table : qAsConst(sorted)) {
+            PlannedTable entry{static_cast<const NetSqlTable*>(table), {}};
+            for (const auto& key : keys.value(table))
+                entry.keys << qMakePair(key.first, int(sorted.indexOf(key.second)));
+            planned << entry;
+        }
+    } else {
+        LOG_STREAM(1) << "DocumentDuplicator: the tables of " << mainTable->name()
+                      << " have no parent-first order: its documents are copied one by one";
+    }
+    mPlans.insert(mainTable, planned);
+    return planned;
+}
+
+bool DocumentDuplicator::renameCopies(const PlannedTable& planned, int index)
+{
+    SqlSession* session = SqlSession::get(mDatabase);
+    const NetSqlTable* table = planned.table;
+    const auto* localized = dynamic_cast<const NetSqlTableLocalized*>(table);
+    const Field* lang = localized ? localized->fieldLang() : nullptr;
+    QSqlQuery* read = session->prepared(QStringLiteral("SELECT m.new, s.%1, %2 FROM %3 m JOIN %4 s ON s.%5 = m.old "
+                                                       "WHERE m.tbl = ? AND s.%1 IS NOT NULL ORDER BY m.new")
+                                            .arg(mFieldToChange->sqlName(), lang ? QStringLiteral("s.") + lang->sqlName() : QStringLiteral("NULL"),
+                                                 MAP_TABLE, table->sqlName(), table->fieldId()->sqlName()));
+    QSqlQuery* write = session->prepared(QStringLiteral("INSERT INTO %1 (new, text) VALUES (?, ?)").arg(NAMES_TABLE));
+    if (!read || !write)
+        return fail(QStringLiteral("can't prepare the names of the copies of ") + table->name());
+    QList<QPair<long long, QPair<QString, QVariant>>> rows;
+    {
+        QueryFinisher finisher(read);
+        read->bindValue(0, index);
+        if (!SqlSession::exec(read, nullptr, QStringLiteral("names of the copies")))
+            return fail(QStringLiteral("can't read the names of the copies of ") + table->name());
+        while (read->next())
+            rows << qMakePair(read->value(0).toLongLong(), qMakePair(read->value(1).toString(), read->value(2)));
+    }
+    QSet<QPair<long long, QString>> taken;
+    for (const auto& row : qAsConst(rows)) {
+        const QVariant& langId = row.second.second;
+        const QString text = changedText(table, row.second.first, langId, &taken);
+        taken.insert(qMakePair(langId.isNull() ? -1LL : langId.toLongLong(), text));
+        SqlRowWriter name(write);
+        name.bindInteger(0, row.first);
+        name.bindText(1, text);
+        Errorable error;
+        if (!name.exec(&error, QStringLiteral("name of a copy")))
+            return fail(error.errorMessage());
+    }
+    return true;
+}
+
+bool DocumentDuplicator::copyTableSet(const QList<PlannedTable>& tables, int index)
+{
+    SqlSession* session = SqlSession::get(mDatabase);
+    const PlannedTable& planned = tables.at(index);
+    const NetSqlTable* table = planned.table;
+    TableSqlInfo* info = session->tableInfo(table);
+    const QString id = table->fieldId()->sqlName();
+    Errorable error;
+    // Its rows, found through the keys to the rows copied before, and their new ids after the
+    // highest the table has had (AUTOINCREMENT: never reused).
+    if (index > 0) {
+        QStringList through;
+        for (const auto& key : planned.keys)
+            through << QStringLiteral("s.%1 IN (SELECT old FROM %2 WHERE tbl = %3)").arg(key.first->sqlName(), MAP_TABLE).arg(key.second);
+        QString sql = QStringLiteral("INSERT INTO %1 (tbl, old, new) SELECT %2, s.%3, ? + ROW_NUMBER() OVER (ORDER BY s.%3) FROM %4 s WHERE (%5)")
+                          .arg(MAP_TABLE)
+                          .arg(index)
+                          .arg(id, table->sqlName(), through.join(QStringLiteral(" OR ")));
+        // A pending change the server has acknowledged stays the source's.
+        if (mCopiedUntilSent.contains(table) && table->fieldVersionServer())
+            sql += QStringLiteral(" AND s.%1 IS NULL").arg(table->fieldVersionServer()->sqlName());
+        QSqlQuery* map = session->prepared(sql, &error);
+        long long highest = 0;
+        if (!map || !highestId(session, table, &highest, &error))
+            return fail(QStringLiteral("can't prepare the copy of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+        SqlRowWriter rows(map);
+        rows.bindInteger(0, highest);
+        if (!rows.exec(&error, QStringLiteral("rows to copy of ") + table->name()))
+            return fail(error.errorMessage());
+        if (rows.changes() == 0)
+            return true;
+    }
+    if (mFieldToChange && table->getField(mFieldToChange->name()) == mFieldToChange && !renameCopies(planned, index))
+        return false;
+
+    // The copies: new id and unid, the keys to copied rows pointing at the copies, the server's
+    // columns as a new row has them.
+    QStringList columns;
+    QStringList values;
+    QList<QPair<FieldTypeDef::FieldType, QVariant>> bound;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (int i = 0; i < info->fields.size(); ++i) {
+        const Field* field = info->fields.at(i);
+        const QString column = info->columns.at(i);
+        columns << column;
+        if (i == info->idIndex) {
+            values << QStringLiteral("m.new");
+        } else if (field->role() == FieldRole::Unid) {
+            values << NEW_UNID_SQL;
+        } else if (field->role() == FieldRole::TimeCreation || field->role() == FieldRole::TimeModification) {
+            values << QStringLiteral("?");
+            bound << qMakePair(field->type(), QVariant(now));
+        } else if (isOwnedByFramework(table, field->name())) {
+            QVariant value = field->defaultValue();
+            values << QStringLiteral("?");
+            bound << qMakePair(field->type(), value);
+        } else if (field == mFieldToChange) {
+            values << QStringLiteral("COALESCE((SELECT text FROM %1 n WHERE n.new = m.new), s.%2)").arg(NAMES_TABLE, column);
+        } else {
+            int parent = -1;
+            for (int t = 0; field->isForeignKey() && t < index && parent < 0; ++t) {
+                if (tables.at(t).table->name() == field->foreignTableName())
+                    parent = t;
+            }
+            values << (parent < 0 ? QStringLiteral("s.") + column
+                                  : QStringLiteral("COALESCE((SELECT p.new FROM %1 p WHERE p.tbl = %2 AND p.old = s.%3), s.%3)")
+                                        .arg(MAP_TABLE)
+                                        .arg(parent)
+                                        .arg(column));
+        }
+    }
+    QSqlQuery* insert = session->prepared(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 m JOIN %1 s ON s.%5 = m.old "
+                                                         "WHERE m.tbl = %6 ORDER BY m.new")
+                                              .arg(table->sqlName(), columns.join(QStringLiteral(", ")),
+                                                   values.join(QStringLiteral(", ")), MAP_TABLE, id)
+                                              .arg(index),
+                                          &error);
+    if (!insert)
+        return fail(QStringLiteral("can't prepare the copy of ") + table->name() + QStringLiteral(": ") + error.errorMessage());
+    {
+        SqlRowWriter rows(insert);
+        for (int i = 0; i < bound.size(); ++i)
+            rows.bindField(i, bound.at(i).first, bound.at(i).second);
+        if (!rows.exec(&error, QStringLiteral("copies of ") + table->name()))
+            return fail(error.errorMessage());
+    }
+    const QString copied = QStringLiteral("SELECT new FROM %1 WHERE tbl = %2").arg(MAP_TABLE).arg(index);
+    if (!ChangeLogWriter::recordChanges(session, table, copied, {}, TableChangeLog::OPERATION_UPDATE, &error))
+        return fail(error.errorMessage());
+    // The keyword index follows the copies' documents at the commit.
+    if (FullTextIndexerRequester::indexedTypeOf(session, table) >= 0) {
+        QSqlQuery* ids = session->prepared(copied);
+        QList<long long> rows;
+        {
+            QueryFinisher finisher(ids);
+            if (!ids || !SqlSession::exec(ids, &error, QStringLiteral("copies to index")))
+                return fail(error.errorMessage());
+            while (ids->next())
+                rows << ids->value(0).toLongLong();
+        }
+        const QMap<QString, QVariant> unknown;
+        for (long long row : qAsConst(rows)) {
+            FullTextIndexerRequester::IndexedRow indexed;
+            if (!FullTextIndexerRequester::indexedRowOf(session, table, row, unknown, indexed, &error)
+                || !FullTextIndexerRequester::refreshDocument(session, indexed, &error))
+                return fail(error.errorMessage());
+        }
+    }
+    return true;
+}
+
+bool DocumentDuplicator::duplicateDocs(const QList<DocumentID>& sources, QList<DocumentID>& copies, QList<DocumentID>& missing)
+{
+    copies.clear();
+    missing.clear();
+    mLastError.clear();
+    if (sources.isEmpty())
+        return true;
+    if (!mDatabase || !mDatabase->base_modele())
+        return fail(QStringLiteral("no database"));
+    const DocumentID::TypeDocument type = sources.first().type();
+    const DocumentDef* def = mDatabase->base_modele()->documentDef(type);
+    const NetSqlTable* mainTable = def ? def->mainTable() : nullptr;
+    if (!mainTable)
+        return fail(QStringLiteral("unknown document type %1").arg(type));
+    if (mExcluded.contains(mainTable))
+        return fail(QStringLiteral("documents of ") + mainTable->name() + QStringLiteral(" are excluded from copies"));
+    QList<long long> ids;
+    QSet<long long> seen;
+    for (const DocumentID& source : sources) {
+        if (!source.isValid() || source.type() != type)
+            return fail(QStringLiteral("invalid document id ") + source.toString());
+        if (!seen.contains(source.sqlId())) {
+            seen.insert(source.sqlId());
+            ids << source.sqlId();
+        }
+    }
+
+    TransactionSqlToken token(mDatabase, QStringLiteral("duplicate %1 documents").arg(ids.size()));
+    SqlSession* session = token.isActive() ? SqlSession::get(mDatabase) : nullptr;
+    if (!session)
+        return fail(QStringLiteral("can't begin a transaction"));
+    const QList<PlannedTable> tables = plan(mainTable);
+    if (tables.isEmpty()) {
+        // One by one, in the same transaction.
+        const int before = mDuplicatedIds.size();
+        for (long long id : qAsConst(ids)) {
+            const DocumentID source(type, id);
+            bool found = true;
+            if (NetSqlRecord(mainTable, mDatabase).exists(id, found) && !found) {
+                missing << source;
+                continue;
+            }
+            DocumentID copy;
+            if (!duplicateDoc(source, copy)) {
+                mDuplicatedIds = mDuplicatedIds.mid(0, before);
+                return false;
+            }
+            copies << copy;
+        }
+        if (!token.commit())
+            return fail(QStringLiteral("can't commit the copies"));
+        return true;
+    }
+
+    Errorable error;
+    for (const QString& sql : {QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tm_copy_map (tbl INTEGER, old INTEGER, new INTEGER, "
+                                              "PRIMARY KEY (tbl, old)) WITHOUT ROWID"),
+                               QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tm_copy_names (new INTEGER PRIMARY KEY, text TEXT)"),
+                               QStringLiteral("DELETE FROM ") + MAP_TABLE, QStringLiteral("DELETE FROM ") + NAMES_TABLE}) {
+        QSqlQuery query(SqliteQueryMultiThread::connection(mDatabase));
+        if (!query.exec(sql))
+            return fail(QStringLiteral("can't prepare the map of the copies: ") + query.lastError().text());
+    }
+    // The sources that exist, numbered in the order given.
+    QJsonArray given;
+    for (long long id : qAsConst(ids))
+        given.append(double(id));
+    const QString mainId = mainTable->fieldId()->sqlName();
+    QSqlQuery* map = session->prepared(QStringLiteral("INSERT INTO %1 (tbl, old, new) SELECT 0, s.%2, ? + ROW_NUMBER() OVER "
+                                                      "(ORDER BY j.key) FROM json_each(?) j JOIN %3 s ON s.%2 = j.value")
+                                           .arg(MAP_TABLE, mainId, mainTable->sqlName()),
+                                       &error);
+    long long highest = 0;
+    if (!map || !highestId(session, mainTable, &highest, &error))
+        return fail(QStringLiteral("can't prepare the copy of ") + mainTable->name() + QStringLiteral(": ") + error.errorMessage());
+    {
+        SqlRowWriter rows(map);
+        rows.bindInteger(0, highest);
+        rows.bindText(1, QString::fromUtf8(QJsonDocument(given).toJson(QJsonDocument::Compact)));
+        if (!rows.exec(&error, QStringLiteral("documents to copy")))
+            return fail(error.errorMessage());
+    }
+    for (int i = 0; i < tables.size(); ++i) {
+        if (!copyTableSet(tables, i))
+            return false;
+    }
+    QHash<long long, long long> copyOf;
+    {
+        QSqlQuery query(SqliteQueryMultiThread::connection(mDatabase));
+        if (!query.exec(QStringLiteral("SELECT old, new FROM %1 WHERE tbl = 0").arg(MAP_TABLE)))
+            return fail(QStringLiteral("can't read the copies' ids: ") + query.lastError().text());
+        while (query.next())
+            copyOf.insert(query.value(0).toLongLong(), query.value(1).toLongLong());
+    }
+    if (!token.commit())
+        return fail(QStringLiteral("can't commit the copies"));
+    for (long long id : qAsConst(ids)) {
+        if (copyOf.contains(id))
+            copies << DocumentID(type, copyOf.value(id));
+        else
+            missing << DocumentID(type, id);
+    }
+    mDuplicatedIds << copies;
     return true;
 }

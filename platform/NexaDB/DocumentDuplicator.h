@@ -13,6 +13,13 @@
 // change entry for the next synchronisation, in one transaction per document: a copy that
 // fails leaves nothing written.
 //
+// Many documents are copied set by set (duplicateDocs): the tables the walk reaches are known
+// from the model, so each is copied for the whole set in a few statements, parents first: its
+// rows found through the keys to the rows copied before, given new ids in a map of the ids (a
+// temporary table), then written by one INSERT ... SELECT that points their keys at the copies.
+// Each copy is the same as duplicateDoc() makes it; where the model has no parent-first order
+// (a key to its own table, a cycle of keys), the documents are copied one by one.
+//
 // Works on the calling thread's connection (SqliteQueryMultiThread): a worker thread closes
 // it with SqliteQueryMultiThread::closeThreadConnexion when it is done.
 //
@@ -27,7 +34,9 @@
 #include "ForeignKeyWalker.h"
 
 #include <QList>
+#include <QHash>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -63,14 +72,33 @@ public:
     // `copy` left invalid, the reason in lastError()) when the source cannot be read or a
     // write fails.
     bool duplicateDoc(const DocumentID& source, DocumentID& copy);
+    // Copies the documents `sources` (of one type; an id given twice is copied once) in one
+    // transaction, set by set. `copies` receives the copies' ids in the order of their sources;
+    // the sources that no longer exist go to `missing`. False (nothing written, the reason in
+    // lastError()) when a read or a write fails.
+    bool duplicateDocs(const QList<DocumentID>& sources, QList<DocumentID>& copies, QList<DocumentID>& missing);
     // The copies made since initDuplication(), in order.
     QList<DocumentID> duplicatedIds() const { return mDuplicatedIds; }
     QString lastError() const { return mLastError; }
 
 private:
+    // A table the walk from a document's main table reaches, the main table first, and the keys
+    // by which its rows are reached (pointing at tables before it).
+    struct PlannedTable
+    {
+        const NetSqlTable* table;
+        QList<QPair<const Field*, int>> keys; // key, index of the table it points at
+    };
+    // The tables of a copy of `mainTable`'s documents, parents first; empty when there is no such
+    // order (the documents are then copied one by one).
+    QList<PlannedTable> plan(const NetSqlTable* mainTable);
+    bool copyTableSet(const QList<PlannedTable>& tables, int index);
+    bool renameCopies(const PlannedTable& planned, int index);
     bool collectRows(const NetSqlTable* mainTable, long long sourceId, QList<ForeignKeyWalker::Row>& rows);
     bool copyRows(const QList<ForeignKeyWalker::Row>& rows, long long& newMainId);
-    QString changedText(const NetSqlTable* table, const QString& original, const QVariant& langId);
+    // `taken`: the texts given to copies not yet written, by language.
+    QString changedText(const NetSqlTable* table, const QString& original, const QVariant& langId,
+                        const QSet<QPair<long long, QString>>* taken = nullptr);
     bool fail(const QString& message);
 
     const LocalSqlDatabase* mDatabase = nullptr;
@@ -80,5 +108,6 @@ private:
     QString mPattern;
     QMap<long long, QString> mLanguagePatterns;
     QList<DocumentID> mDuplicatedIds;
+    QHash<const NetSqlTable*, QList<PlannedTable>> mPlans;
     QString mLastError;
 };

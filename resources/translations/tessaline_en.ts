@@ -887,11 +887,27 @@
         <source>unknown: no shop country</source>
         <translation>unknown: no shop country</translation>
     </message>
+    <message>
+        <source>The duplication was stopped: no product was copied.</source>
+        <translation>The duplication was stopped: no product was copied.</translation>
+    </message>
+    <message>
+        <source>No product was duplicated: %1</source>
+        <translation>No product was duplicated: %1</translation>
+    </message>
+    <message>
+        <source>it no longer exists</source>
+        <translation>it no longer exists</translation>
+    </message>
+    <message>
+        <source>Duplication</source>
+        <translation>Duplicating products</translation>
+    </message>
     <message numerus="yes">
-        <source>Duplication of %n element(s)</source>
+        <source>Copying %n product(s)...</source>
         <translation>
-            <numerusform>Duplicating a product</numerusform>
-            <numerusform>Duplicating products (%n)</numerusform>
+            <numerusform>Copying a product...</numerusform>
+            <numerusform>Copying %n products...</numerusform>
         </translation>
     </message>
 </context>

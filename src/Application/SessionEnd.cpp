@@ -20,30 +20,43 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSessionManager>
-#include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <mutex>
 #include <thread>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
 int signalPipe[2] = {-1, -1};
 
+// What the pipe carries: the signal, the last resort armed on the GUI thread, the watcher's end.
+const char SIGNAL_BYTE = 'T';
+const char ARMED_BYTE = 'A';
+const char DISARMED_BYTE = 'Q';
+
 // Async-signal-safe: one write to the pipe.
 void onTerminate(int)
 {
     const int saved = errno;
-    const char byte = 1;
-    const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    const ssize_t written = ::write(signalPipe[1], &SIGNAL_BYTE, 1);
     (void)written;
     errno = saved;
+}
+
+void wakeWatcher(char byte)
+{
+    const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    (void)written;
 }
 
 // The steps of an unattended close follow each other at this pace. Each step schedules the next
@@ -64,7 +77,49 @@ int stepDepth = 0;
 // The windows already told to close (Cancel, Back): each is told once.
 QList<QPointer<QObject>> toldToClose;
 // What the GUI thread does, for the last resort's log line.
-std::atomic<const char*> closingStage{"closing the windows"};
+std::atomic<const char*> closingStage{"busy with other work (the close not begun)"};
+
+// The last resort's state, shared by the GUI thread and the watcher.
+struct LastResort
+{
+    std::mutex mutex;
+    bool armed = false;
+    // Set as the program ends normally: the watcher then ends without a word.
+    bool disarmed = false;
+    std::chrono::steady_clock::time_point deadline;
+    QByteArray why;
+};
+// Never destroyed: the watcher may still read it while the statics go.
+LastResort* const lastResort = new LastResort;
+SessionEnd* sessionEnd = nullptr;
+
+// From any thread; the first arming counts.
+void armLastResort(const QByteArray& why)
+{
+    {
+        std::lock_guard<std::mutex> lock(lastResort->mutex);
+        if (lastResort->armed || lastResort->disarmed)
+            return;
+        lastResort->armed = true;
+        lastResort->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(UNATTENDED_LAST_RESORT_MS);
+        lastResort->why = why;
+    }
+    wakeWatcher(ARMED_BYTE);
+}
+
+// The ms left before the last resort, -1 when it is not armed; false once disarmed.
+bool lastResortWait(int* waitMs)
+{
+    std::lock_guard<std::mutex> lock(lastResort->mutex);
+    if (lastResort->disarmed)
+        return false;
+    *waitMs = -1;
+    if (lastResort->armed) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastResort->deadline - std::chrono::steady_clock::now());
+        *waitMs = int(std::max<long long>(0, left.count()));
+    }
+    return true;
+}
 
 bool sessionProjectOpen()
 {
@@ -79,17 +134,6 @@ bool toldOnce(QObject* window)
     }
     toldToClose.append(window);
     return false;
-}
-
-void startLastResort(const QByteArray& why)
-{
-    std::thread([why] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(UNATTENDED_LAST_RESORT_MS));
-        LOG_STREAM(1) << why << ": still " << closingStage.load() << " after " << UNATTENDED_LAST_RESORT_MS
-                      << " ms: the program ends now without closing the project; its database keeps what was "
-                         "committed, the rest is rolled back at the next opening";
-        ::_exit(0);
-    }).detach();
 }
 
 // The names of the fields of a dialog that the merchant edited (typed into), empty when none.
@@ -123,23 +167,69 @@ QStringList editedFields(const QWidget* dialog)
 
 } // namespace
 
-SessionEnd::SessionEnd(int readEnd, QObject* parent)
+SessionEnd::SessionEnd(QObject* parent)
     : QObject(parent)
 {
-    auto* notifier = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [readEnd] {
-        char bytes[16];
-        while (::read(readEnd, bytes, sizeof(bytes)) > 0) {
+    sessionEnd = this;
+    mWatcher = std::thread(&SessionEnd::watch, this);
+}
+
+SessionEnd::~SessionEnd()
+{
+    // The program ends normally: the last resort is disarmed before the log and the rest go.
+    {
+        std::lock_guard<std::mutex> lock(lastResort->mutex);
+        lastResort->disarmed = true;
+        sessionEnd = nullptr;
+    }
+    wakeWatcher(DISARMED_BYTE);
+    mWatcher.join();
+}
+
+void SessionEnd::watch()
+{
+    bool signalled = false;
+    int waitMs = -1;
+    while (lastResortWait(&waitMs)) {
+        pollfd readable = {signalPipe[0], POLLIN, 0};
+        const int ready = ::poll(&readable, 1, waitMs);
+        if (ready == 0) {
+            std::lock_guard<std::mutex> lock(lastResort->mutex);
+            if (lastResort->disarmed)
+                return;
+            LOG_STREAM(1) << lastResort->why << ": still " << closingStage.load() << " after " << UNATTENDED_LAST_RESORT_MS
+                          << " ms: the program ends now without closing the project; its database keeps what was "
+                             "committed, the rest is rolled back at the next opening";
+            ::_exit(0);
         }
-        closeUnattended("SIGTERM received");
-    });
+        bool signal = false;
+        char bytes[16];
+        ssize_t count = 0;
+        while ((count = ::read(signalPipe[0], bytes, sizeof(bytes))) > 0)
+            signal = signal || std::memchr(bytes, SIGNAL_BYTE, size_t(count));
+        if (!signal || signalled)
+            continue;
+        signalled = true;
+        // Logged and armed here, whatever the GUI thread is doing; the close itself is its work.
+        LOG_STREAM(1) << "SIGTERM received: the program is asked to close; it ends within " << UNATTENDED_LAST_RESORT_MS
+                      << " ms";
+        armLastResort(QByteArrayLiteral("SIGTERM received"));
+        std::lock_guard<std::mutex> lock(lastResort->mutex);
+        if (sessionEnd)
+            QMetaObject::invokeMethod(sessionEnd, [] { closeUnattended("SIGTERM received"); }, Qt::QueuedConnection);
+    }
 }
 
 void SessionEnd::install()
 {
-    if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (sessionEnd || (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0))
         return;
-    auto* sessionEnd = new SessionEnd(signalPipe[0], qApp);
+    {
+        std::lock_guard<std::mutex> lock(lastResort->mutex);
+        lastResort->armed = false;
+        lastResort->disarmed = false;
+    }
+    new SessionEnd(qApp);
     struct sigaction action = {};
     action.sa_handler = onTerminate;
     sigemptyset(&action.sa_mask);
@@ -209,9 +299,10 @@ void SessionEnd::closeUnattended(const char* why)
         return;
     }
     LOG_STREAM(1) << why << ": closing the project and quitting without asking";
+    closingStage = "closing the windows";
     FrameMarketBaseDialog::setUnattended(true);
     UnattendedClose::begin();
-    startLastResort(QByteArray(why));
+    armLastResort(QByteArray(why));
     QTimer::singleShot(UNATTENDED_UNWIND_MS, qApp, [] {
         if (unwinding)
             return;

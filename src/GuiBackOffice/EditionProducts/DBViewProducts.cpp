@@ -14,11 +14,13 @@
 #include "DocumentProductRequester.h"
 #include "FormProduct.h"
 #include "FrameEditOneProduct.h"
+#include "FullTextIndexerRequester.h"
 #include "LangManager.h"
 #include "LangRecord.h"
 #include "LocalSqlDatabase.h"
 #include "LocalizedMessage.h"
 #include "LogUtils.h"
+#include "LongWork.h"
 #include "MarketDatabaseModel.h"
 #include "MessageBoxDravo.h"
 #include "ModelViewIndexDef.h"
@@ -28,6 +30,7 @@
 #include "NewProductDialog.h"
 #include "ProductPrices.h"
 #include "Project.h"
+#include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 #include "StockDataRecord.h"
 #include "TableDeclinaison.h"
@@ -35,14 +38,18 @@
 #include "TableModificationProductStock.h"
 #include "TableOrderCartRow.h"
 #include "TableProduct.h"
-#include "ThreadWorkerDialog.h"
+#include "Thread.h"
+#include "TransactionSqlToken.h"
+#include "UnattendedClose.h"
 #include "WidgetKitFileResources.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QThread>
 
 #include <cmath>
 
@@ -278,24 +285,18 @@ void DBViewProducts::duplicateSelectedDocuments()
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                != QMessageBox::Yes)
         return;
-    QVariantList idTexts;
-    for (const DocumentID& id : ids)
-        idTexts << id.toString(QString());
-    QMap<QString, QVariant> args;
-    args.insert(KEY_IDS, idTexts);
-
-    ThreadWorkerDialog dialog(this, tr("Duplication of %n element(s)", nullptr, ids.size()));
-    const LocalSqlDatabase* db = database();
-    dialog.exec(args, [db](QMap<QString, QVariant>& taskArgs, ThreadWorker* worker) {
-        staticDuplicationProcess(db, taskArgs, worker);
-    });
-
-    mIdsToSelect.clear();
-    for (const QVariant& text : args.value(KEY_RESULT).toList()) {
-        DocumentID id;
-        if (id.fromString(text.toString()))
-            mIdsToSelect << id;
+    const DuplicationResult result = runDuplication(database(), ids);
+    if (result.stopped) {
+        if (!UnattendedClose::isOn())
+            MessageBoxDravo::information(this, QString(), tr("The duplication was stopped: no product was copied."));
+        return;
     }
+    if (!result.error.isEmpty()) {
+        MessageBoxDravo::warning(this, QString(), tr("No product was duplicated: %1").arg(result.error));
+        return;
+    }
+
+    mIdsToSelect = result.copies;
     if (!mIdsToSelect.isEmpty()) {
         // The copies are found among every id read, wherever the sort puts them.
         dbView()->setIdsToShow(mIdsToSelect);
@@ -303,47 +304,70 @@ void DBViewProducts::duplicateSelectedDocuments()
         updateVisibilityButtonAddNewItem();
     }
 
-    // Each copy is written whole or not at all: the copies made stay, the others are named.
-    const QStringList failed = args.value(KEY_FAILED).toStringList();
-    if (!failed.isEmpty())
+    // Products removed meanwhile have no copy: they are named, the others are copied.
+    if (!result.missing.isEmpty()) {
+        QStringList failed;
+        for (const DocumentID& id : result.missing)
+            failed << tr("Product %1: %2").arg(id.sqlId()).arg(tr("it no longer exists"));
         MessageBoxDravo::warning(this, QString(),
                                  tr("%n product(s) could not be duplicated:", nullptr, failed.size()) + QLatin1Char('\n')
                                      + failed.join(QLatin1Char('\n')));
-}
-
-void DBViewProducts::staticDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
-                                              ThreadWorker* worker)
-{
-    staticRunTaskDuplicationProcess(database, args, worker);
-    if (database)
-        SqliteQueryMultiThread::closeThreadConnexion(database);
-}
-
-void DBViewProducts::staticRunTaskDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
-                                                     Thread* thread)
-{
-    QList<DocumentID> ids;
-    for (const QVariant& text : args.value(KEY_IDS).toList()) {
-        DocumentID id;
-        if (id.fromString(text.toString()))
-            ids << id;
     }
-    if (ids.isEmpty())
-        return;
-    if (!database)
-        return;
-    const NetSqlDatabase* model = database->base_modele();
+}
+
+DBViewProducts::DuplicationResult DBViewProducts::runDuplication(const LocalSqlDatabase* database, const QList<DocumentID>& ids)
+{
+    DuplicationResult result;
+    if (!database || ids.isEmpty())
+        return result;
+    const QThread* caller = QThread::currentThread();
+    // On the connection of the thread the work runs on; a stop is honoured until the commit.
+    const auto work = [&](const LongWork::Progress& progress) {
+        bool committed = false;
+        {
+            const QSqlDatabase connection = SqliteQueryMultiThread::connection(database);
+            SqliteQueryMultiThread::stopWithLongWork(connection, true);
+            committed = duplicateProducts(database, ids, progress, result);
+            SqliteQueryMultiThread::stopWithLongWork(connection, false);
+        }
+        if (QThread::currentThread() != caller) {
+            SqlSession::clearCurrentThread();
+            SqliteQueryMultiThread::closeThreadConnexion(database);
+        }
+        return committed;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    const SqlSession* session = SqlSession::get(database);
+    const bool copied = session && session->transactionDepth > 0
+        ? work(LongWork::Progress([](long long, long long) {}))
+        : LongWork::run(tr("Duplication"), tr("Copying %n product(s)...", nullptr, ids.size()), work);
+    const QString elapsed = QString::number(timer.elapsed());
+    if (copied) {
+        LOG_STREAM(1) << result.copies.size() << " products duplicated in " << elapsed << " ms";
+        return result;
+    }
+    result.copies.clear();
+    result.missing.clear();
+    result.stopped = result.stopped || LongWork::stopRequested();
+    if (result.stopped)
+        LOG_STREAM(1) << "the duplication of " << ids.size() << " products was stopped after " << elapsed
+                      << " ms: rolled back, nothing copied";
+    else
+        LOG_STREAM(2) << "the duplication of " << ids.size() << " products failed, nothing copied: " << result.error;
+    return result;
+}
+
+bool DBViewProducts::duplicateProducts(const LocalSqlDatabase* database, const QList<DocumentID>& ids,
+                                       const LongWork::Progress& progress, DuplicationResult& result)
+{
+    const NetSqlDatabase* model = database ? database->base_modele() : nullptr;
     const NetSqlTableLocalized* localized = model ? model->getNsTableLocalized(TableProduct::TABLE_NAME) : nullptr;
-    if (!localized) {
-        LOG_STREAM(4) << "duplicateSelectedDocuments if (tbl_product_local==0)";
-        return;
-    }
-    const Field* nameField = localized->getField(FormProduct::F_LOC_NAME);
+    const Field* nameField = localized ? localized->getField(FormProduct::F_LOC_NAME) : nullptr;
     if (!nameField) {
-        LOG_STREAM(4) << "duplicateSelectedDocuments if (field_prod_name==0)";
-        return;
+        result.error = QStringLiteral("the model has no product names");
+        return false;
     }
-
     DocumentDuplicator duplicator(database);
     duplicator.setExcludeTableFromParcours(QList<const Table*>() << model->getNsTable(TableOrderCartRow::TABLE_NAME));
     // A stock change already sent is the original's alone: the copy takes the stock as the shop
@@ -361,27 +385,85 @@ void DBViewProducts::staticRunTaskDuplicationProcess(const LocalSqlDatabase* dat
     duplicator.setFieldTextPatternsByLanguage(patterns);
     duplicator.initDuplication();
 
-    QStringList failed;
-    for (int i = 0; i < ids.size(); ++i) {
-        // Between two copies, each whole: the copies made stay.
-        if (thread && thread->isInterruptionRequested()) {
-            LOG_STREAM(1) << "duplication stopped after " << i << " of " << ids.size() << " products";
-            break;
-        }
-        DocumentID copy;
-        if (duplicator.duplicateDoc(ids.at(i), copy)) {
-            if (thread)
-                thread->emitThreadProgress(tr("Duplicate %1 / %2").arg(i).arg(ids.size()), QString());
-        } else {
-            LOG_STREAM(2) << "duplication of product " << ids.at(i).sqlId() << " failed: " << duplicator.lastError();
-            failed << tr("Product %1: %2").arg(ids.at(i).sqlId()).arg(duplicator.lastError());
-        }
+    // One transaction for the whole duplication, written set by set (a few statements per table
+    // for a set of products). Sets are sized to take about SET_MS each: the bar moves, and a stop
+    // comes between two of them or interrupts the statement under way.
+    static const int SET_MS = 150;
+    static const int LARGEST_SET = 5000;
+    TransactionSqlToken token(database, QStringLiteral("duplication"));
+    SqlSession* session = token.isActive() ? SqlSession::get(database) : nullptr;
+    if (!session) {
+        result.error = QStringLiteral("can't begin a transaction");
+        return false;
     }
+    const long long count = ids.size();
+    int setSize = 20;
+    for (int done = 0; done < ids.size();) {
+        if (LongWork::stopRequested()) {
+            result.stopped = true;
+            return false;
+        }
+        progress(done, count);
+        const QList<DocumentID> set = ids.mid(done, setSize);
+        QElapsedTimer timer;
+        timer.start();
+        QList<DocumentID> copies;
+        QList<DocumentID> missing;
+        if (!duplicator.duplicateDocs(set, copies, missing)) {
+            result.stopped = LongWork::stopRequested();
+            result.error = duplicator.lastError();
+            return false;
+        }
+        result.copies << copies;
+        result.missing << missing;
+        done += set.size();
+        const qint64 spent = qMax<qint64>(1, timer.elapsed());
+        setSize = int(qBound<qint64>(1, qint64(set.size()) * SET_MS / spent, qMin(set.size() * 2, LARGEST_SET)));
+    }
+    Errorable error;
+    const bool indexed = FullTextIndexerRequester::flushPending(session, &error, [&](long long done, long long total) {
+        progress(count + done, count + total);
+    });
+    if (!indexed || LongWork::stopRequested()) {
+        result.stopped = LongWork::stopRequested();
+        result.error = error.errorMessage();
+        return false;
+    }
+    progress(count, 0);
+    SqliteQueryMultiThread::stopWithLongWork(SqliteQueryMultiThread::connection(database), false);
+    if (!token.commit(&error)) {
+        result.error = error.errorMessage();
+        return false;
+    }
+    return true;
+}
 
+void DBViewProducts::staticRunTaskDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
+                                                     Thread* thread)
+{
+    QList<DocumentID> ids;
+    for (const QVariant& text : args.value(KEY_IDS).toList()) {
+        DocumentID id;
+        if (id.fromString(text.toString()))
+            ids << id;
+    }
+    if (ids.isEmpty() || !database)
+        return;
+    DuplicationResult copied;
+    const bool done = duplicateProducts(database, ids, [thread](long long done, long long total) {
+        if (thread && total > 0)
+            thread->emitThreadProgress(tr("Duplicate %1 / %2").arg(done).arg(total), QString());
+    }, copied);
     QVariantList result;
-    for (const DocumentID& id : duplicator.duplicatedIds())
+    for (const DocumentID& id : qAsConst(copied.copies))
         result << id.toString(QString());
-    args.insert(KEY_RESULT, result);
+    if (done)
+        args.insert(KEY_RESULT, result);
+    QStringList failed;
+    for (const DocumentID& id : qAsConst(copied.missing))
+        failed << tr("Product %1: %2").arg(id.sqlId()).arg(tr("it no longer exists"));
+    if (!done)
+        failed << copied.error;
     if (!failed.isEmpty())
         args.insert(KEY_FAILED, failed);
 }

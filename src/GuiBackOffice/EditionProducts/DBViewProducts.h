@@ -3,9 +3,11 @@
 // tax rules, the price with tax in the shop's own zone), total stock (the
 // server's plus the changes not synchronised yet, as the editor shows it) and number of
 // combinations. A product is added after choosing its type, edited in the product
-// editor (with previous / next), removed after a confirmation and duplicated on a worker
-// thread, after which the copies are selected.
+// editor (with previous / next), removed after a confirmation and duplicated under the long
+// work's box (its Stop, Escape or SIGTERM roll the whole duplication back), after which the
+// copies are selected.
 
+#include "LongWork.h"
 #include "NexaDBView.h"
 
 #include <QList>
@@ -15,7 +17,6 @@
 
 class LocalSqlDatabase;
 class Thread;
-class ThreadWorker;
 
 class DBViewProducts : public NexaDBView
 {
@@ -33,12 +34,22 @@ public:
     // product picture) into the program's cache; for before any list is opened.
     static void preparePictures();
 
-    // The duplication task on `database`, run on the worker thread of the progress dialog;
-    // closes the thread's connection to it when done.
-    static void staticDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
-                                         ThreadWorker* worker);
-    // The copy itself: "ids" in, "result" (copies) and "failed" (sources not copied) out;
-    // `thread` may be null (no progress).
+    struct DuplicationResult
+    {
+        QList<DocumentID> copies;  // in the order of their sources
+        QList<DocumentID> missing; // sources removed meanwhile, not copied
+        QString error;             // nothing copied
+        bool stopped = false;      // nothing copied
+    };
+    // Copies the products `ids` in one transaction under the long work's box (on a worker thread
+    // while the window stays painted): all of them, or none when it fails or is stopped.
+    static DuplicationResult runDuplication(const LocalSqlDatabase* database, const QList<DocumentID>& ids);
+    // The copy itself, on the calling thread's connection, told how far it is; false (nothing
+    // written) on a failure or a stop of the long work under way.
+    static bool duplicateProducts(const LocalSqlDatabase* database, const QList<DocumentID>& ids,
+                                  const LongWork::Progress& progress, DuplicationResult& result);
+    // The same with an argument map: "ids" in, "result" (copies) and "failed" (sources not
+    // copied, or the failure) out; `thread` may be null (no progress).
     static void staticRunTaskDuplicationProcess(const LocalSqlDatabase* database, QMap<QString, QVariant>& args,
                                                 Thread* thread);
 

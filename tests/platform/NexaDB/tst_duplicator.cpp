@@ -200,16 +200,26 @@ class TestDuplicator : public QObject
 {
     Q_OBJECT
 private slots:
+    void copiesDocumentWithTiedRows_data();
     void copiesDocumentWithTiedRows();
     void copyNamesFollowPatternPerLanguage();
     void copyNamesFitTheirColumn();
     void failedCopyWritesNothing();
+    void copiesRowsBelowInSelfReferencingTable_data();
     void copiesRowsBelowInSelfReferencingTable();
     void runsOnWorkerThreadUnderDialog();
 };
 
+void TestDuplicator::copiesDocumentWithTiedRows_data()
+{
+    QTest::addColumn<bool>("setBySet");
+    QTest::newRow("one by one") << false;
+    QTest::newRow("set by set") << true;
+}
+
 void TestDuplicator::copiesDocumentWithTiedRows()
 {
+    QFETCH(bool, setBySet);
     DuplicatorFixture f;
     QVERIFY(f.open());
     const long long item = f.addItem("R1", "Chaise", "Chair", true);
@@ -222,7 +232,16 @@ void TestDuplicator::copiesDocumentWithTiedRows()
 
     DocumentDuplicator duplicator = f.duplicator();
     DocumentID copy;
-    QVERIFY2(duplicator.duplicateDoc(DocumentID(DOC_ITEM, item), copy), qPrintable(duplicator.lastError()));
+    if (setBySet) {
+        QList<DocumentID> copies;
+        QList<DocumentID> missing;
+        QVERIFY2(duplicator.duplicateDocs({DocumentID(DOC_ITEM, item)}, copies, missing), qPrintable(duplicator.lastError()));
+        QCOMPARE(missing, QList<DocumentID>());
+        QCOMPARE(copies.size(), 1);
+        copy = copies.first();
+    } else {
+        QVERIFY2(duplicator.duplicateDoc(DocumentID(DOC_ITEM, item), copy), qPrintable(duplicator.lastError()));
+    }
     QCOMPARE(copy.type(), DOC_ITEM);
     QVERIFY(copy.isValid());
     QVERIFY(copy.sqlId() != item && copy.sqlId() != other);
@@ -370,8 +389,17 @@ void TestDuplicator::failedCopyWritesNothing()
     QCOMPARE(f.count("item"), before.value("item") + 1);
 }
 
+void TestDuplicator::copiesRowsBelowInSelfReferencingTable_data()
+{
+    QTest::addColumn<bool>("setBySet");
+    QTest::newRow("one by one") << false;
+    // A key to its own table: no parent-first order of the tables, the documents copied one by one.
+    QTest::newRow("set by set") << true;
+}
+
 void TestDuplicator::copiesRowsBelowInSelfReferencingTable()
 {
+    QFETCH(bool, setBySet);
     DuplicatorFixture f;
     QVERIFY(f.open());
     // home -> docs -> (letters with a note, drafts); apart, loop1 and loop2 are each other's parent.
@@ -388,8 +416,17 @@ void TestDuplicator::copiesRowsBelowInSelfReferencingTable()
 
     // The copy of docs takes the rows below it, keyed to their copies; its own parent stays home.
     DocumentDuplicator duplicator = f.duplicator();
+    const auto duplicate = [&duplicator, setBySet](const DocumentID& source, DocumentID& copy) {
+        if (!setBySet)
+            return duplicator.duplicateDoc(source, copy);
+        QList<DocumentID> copies;
+        QList<DocumentID> missing;
+        const bool done = duplicator.duplicateDocs({source}, copies, missing) && copies.size() == 1 && missing.isEmpty();
+        copy = copies.value(0);
+        return done;
+    };
     DocumentID copy;
-    QVERIFY2(duplicator.duplicateDoc(DocumentID(DOC_FOLDER, docs), copy), qPrintable(duplicator.lastError()));
+    QVERIFY2(duplicate(DocumentID(DOC_FOLDER, docs), copy), qPrintable(duplicator.lastError()));
     const QString n = QString::number(copy.sqlId());
     QCOMPARE(f.count("folder"), before.value("folder") + 3);
     QCOMPARE(f.scalar("SELECT sqlid_fk_parent_id FROM folder WHERE sqlid_reserved_id = " + n).toLongLong(), home);
@@ -400,7 +437,7 @@ void TestDuplicator::copiesRowsBelowInSelfReferencingTable()
     QCOMPARE(f.count("folder", "sqlid_fk_parent_id = " + QString::number(docs)), 2);
 
     // Rows that name each other are copied once each, the loop kept between the copies.
-    QVERIFY2(duplicator.duplicateDoc(DocumentID(DOC_FOLDER, loop1), copy), qPrintable(duplicator.lastError()));
+    QVERIFY2(duplicate(DocumentID(DOC_FOLDER, loop1), copy), qPrintable(duplicator.lastError()));
     const long long loop1Copy = copy.sqlId();
     const long long loop2Copy = f.scalar(QString("SELECT sqlid_fk_parent_id FROM folder WHERE sqlid_reserved_id = %1")
                                              .arg(loop1Copy)).toLongLong();

@@ -16,7 +16,6 @@
 #include "ServerSettings.h"
 #include "StartupSequence.h"
 #include "SystemTables.h"
-#include "ThreadWorkerDialog.h"
 #include "WizardInstallDialog.h"
 #include "WizardJoinDialog.h"
 
@@ -40,27 +39,39 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
-// The work under way when the program is told to end; or a dialog holding an edit.
-enum class ForcedWork { CategoryRemoval, Duplication, Synchronisation, ServerJoin, ServerInstall, TaxRuleTyped, Import };
+// The work under way when the program is told to end; or a dialog holding an edit; or the GUI
+// thread busy, turning no event loop; or nothing, the program's end then taking long after its
+// close.
+enum class ForcedWork { CategoryRemoval, Duplication, Synchronisation, ServerJoin, ServerInstall, TaxRuleTyped, Import,
+                        BusyGuiThread, SlowEndAfterClose };
 Q_DECLARE_METATYPE(ForcedWork)
 
 namespace {
 
 // Told to end, the program is gone within this.
 const int FORCED_END_MS = 5000;
+// The busy GUI thread's unfinished change, and the last words of a program whose end took long.
+const QString UNFINISHED_REFERENCE = QStringLiteral("unfinished");
+const QByteArray ENDED_LATE = "ended late";
+// Longer than the last resort's 4.5 s.
+const int SLOW_END_MS = 5500;
 // The products of the category removed.
 const int REMOVED_PRODUCTS = 10000;
 // The catalogue of the duplication, and how many of its products are copied.
 const int CATALOGUE = 100000;
-const int DUPLICATED = 5000;
+// Several seconds of copying, set by set: the signal comes well before the end.
+const int DUPLICATED = 50000;
 const QString REMOVED_CATEGORY = QStringLiteral("Musique");
 const QString HELD_HOST_PASSWORD = QStringLiteral("held-host-password");
 // What the program started by the test writes once the project is open (it then waits for a
@@ -248,16 +259,11 @@ void startWork(ForcedWork work)
     case ForcedWork::Duplication: {
         const TableProduct* products = productTableOf(database);
         QSqlQuery query(database->database());
-        QVariantList ids;
+        QList<DocumentID> ids;
         query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT %3").arg(products->fieldId()->sqlName(), products->sqlName()).arg(DUPLICATED));
         while (query.next())
-            ids << DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, query.value(0).toLongLong()).toString(QString());
-        QMap<QString, QVariant> args;
-        args.insert(QStringLiteral("ids"), ids);
-        ThreadWorkerDialog dialog(nullptr, QStringLiteral("Duplication"));
-        dialog.exec(args, [database](QMap<QString, QVariant>& taskArgs, ThreadWorker* worker) {
-            DBViewProducts::staticDuplicationProcess(database, taskArgs, worker);
-        });
+            ids << DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, query.value(0).toLongLong());
+        DBViewProducts::runDuplication(database, ids);
         break;
     }
     case ForcedWork::Synchronisation:
@@ -275,6 +281,30 @@ void startWork(ForcedWork work)
     }
     case ForcedWork::Import:
         runImportWizard();
+        break;
+    case ForcedWork::BusyGuiThread: {
+        // A change left unfinished, then the GUI thread held without turning its event loop.
+        const TableProduct* products = productTableOf(database);
+        QSqlQuery query(database->database());
+        query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        query.exec(QStringLiteral("UPDATE %1 SET %2 = '%3'")
+                       .arg(products->sqlName(), products->getField(TableProduct::F_REFERENCE)->sqlName(), UNFINISHED_REFERENCE));
+        std::cout << WORKING.constData() << std::endl;
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 120000)
+            QThread::msleep(10);
+        break;
+    }
+    case ForcedWork::SlowEndAfterClose:
+        // After the application is gone, the process lingers past the last resort's time.
+        std::atexit([] {
+            QThread::msleep(SLOW_END_MS);
+            const QByteArray line = ENDED_LATE + '\n';
+            const ssize_t written = ::write(STDOUT_FILENO, line.constData(), size_t(line.size()));
+            (void)written;
+        });
+        std::cout << WORKING.constData() << std::endl;
         break;
     case ForcedWork::TaxRuleTyped: {
         RuleTaxItem rule;
@@ -295,10 +325,8 @@ bool workUnderWay(ForcedWork work)
     switch (work) {
     case ForcedWork::CategoryRemoval:
         return LongWork::isRunning();
-    case ForcedWork::Duplication: {
-        auto* dialog = qobject_cast<ThreadWorkerDialog*>(QApplication::activeModalWidget());
-        return dialog && dialog->isRunning();
-    }
+    case ForcedWork::Duplication:
+        return LongWork::isRunning();
     case ForcedWork::Synchronisation:
         return ProjectShop::instance()->operationThreadRunning();
     case ForcedWork::ServerJoin:
@@ -316,6 +344,10 @@ bool workUnderWay(ForcedWork work)
         return wizard && wizard->isWorking() && wizard->currentIndex() == WizardImportPrestashopDialog::SLIDE_IMPORT && importGate
             && importGate->held.loadAcquire();
     }
+    case ForcedWork::BusyGuiThread:
+    case ForcedWork::SlowEndAfterClose:
+        // These say WORKING themselves.
+        return false;
     }
     return false;
 }
@@ -522,6 +554,8 @@ void TestForcedClose::sigtermDuringWork_data()
     QTest::newRow("server install, host held") << ForcedWork::ServerInstall;
     QTest::newRow("new tax rule, its rate typed") << ForcedWork::TaxRuleTyped;
     QTest::newRow("PrestaShop import in its copying step") << ForcedWork::Import;
+    QTest::newRow("GUI thread busy, a change unfinished") << ForcedWork::BusyGuiThread;
+    QTest::newRow("nothing under way, the process ending late") << ForcedWork::SlowEndAfterClose;
 }
 
 void TestForcedClose::sigtermDuringWork()
@@ -588,8 +622,15 @@ void TestForcedClose::sigtermDuringWork()
     ::kill(pid_t(program.processId()), SIGTERM);
     // The file the removal waits for is let go as the program ends.
     letGo();
+    // Told at once, whatever the GUI thread does.
+    bool signalLogged = false;
+    QTest::qWaitFor([&] {
+        signalLogged = home.log().contains(QStringLiteral("SIGTERM received: the program is asked to close"));
+        return signalLogged || program.state() == QProcess::NotRunning;
+    }, FORCED_END_MS);
     // Waited for with the event loop turning: the held host keeps its connections.
-    const bool gone = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, FORCED_END_MS);
+    const int endMs = work == ForcedWork::SlowEndAfterClose ? FORCED_END_MS + SLOW_END_MS : FORCED_END_MS;
+    const bool gone = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, endMs);
     const qint64 endedMs = ended.elapsed();
     const QString log = home.log();
     if (!gone) {
@@ -601,8 +642,23 @@ void TestForcedClose::sigtermDuringWork()
              qPrintable(QStringLiteral("exit %1: %2").arg(program.exitCode()).arg(QString::fromUtf8(program.readAllStandardError().right(2000)))));
     qInfo("%s: ended %lld ms after SIGTERM; the log from there:\n%s", QTest::currentDataTag(), endedMs,
           qPrintable(logFromSigterm(log)));
-    QVERIFY2(log.contains(QStringLiteral("project closed")), qPrintable(logFromSigterm(log)));
-    QVERIFY2(home.closedCleanly(), qPrintable(logFromSigterm(log)));
+    QVERIFY2(signalLogged, qPrintable(logFromSigterm(log)));
+    const bool lastResort = log.contains(QStringLiteral("the program ends now without closing the project"));
+    if (work == ForcedWork::BusyGuiThread) {
+        // Ended by the last resort, which says what the GUI thread was doing.
+        QVERIFY2(lastResort && log.contains(QStringLiteral("SIGTERM received: still busy with other work (the close not begun) after 4500 ms")),
+                 qPrintable(logFromSigterm(log)));
+        QVERIFY2(!log.contains(QStringLiteral("project closed")), qPrintable(logFromSigterm(log)));
+    } else {
+        QVERIFY2(!lastResort, qPrintable(logFromSigterm(log)));
+        QVERIFY2(log.contains(QStringLiteral("project closed")), qPrintable(logFromSigterm(log)));
+        QVERIFY2(home.closedCleanly(), qPrintable(logFromSigterm(log)));
+    }
+    if (work == ForcedWork::SlowEndAfterClose) {
+        // The last resort, disarmed as the application went, let the process end in its own time.
+        output += program.readAllStandardOutput();
+        QVERIFY2(output.contains(ENDED_LATE), output.constData());
+    }
 
     // The next opening finds the project as the work's own stop leaves it, and the work runs again.
     QVERIFY(home.open());
@@ -618,9 +674,9 @@ void TestForcedClose::sigtermDuringWork()
         break;
     }
     case ForcedWork::Duplication:
-        // Stopped between two copies, each whole (no dangling row): fewer copies than asked.
-        QVERIFY2(productCount() > home.products() && productCount() < home.products() + DUPLICATED,
-                 qPrintable(QStringLiteral("%1 products, %2 before").arg(productCount()).arg(home.products())));
+        // Stopped as its Stop stops it: the whole duplication rolled back.
+        QCOMPARE(productCount(), home.products());
+        QCOMPARE(changeLogSize(), home.changeLog());
         break;
     case ForcedWork::Import: {
         // Stopped as its Stop stops it: the whole import rolled back, its scripts gone from the
@@ -637,6 +693,18 @@ void TestForcedClose::sigtermDuringWork()
         verifyNoDanglingRows();
         break;
     }
+    case ForcedWork::BusyGuiThread:
+        // The unfinished change rolled back.
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'")
+                             .arg(productTableOf(ProjectShop::instance()->activeLocalDB())->sqlName(),
+                                  productTableOf(ProjectShop::instance()->activeLocalDB())->getField(TableProduct::F_REFERENCE)->sqlName(),
+                                  UNFINISHED_REFERENCE)),
+                 0);
+        Q_FALLTHROUGH();
+    case ForcedWork::SlowEndAfterClose:
+        QCOMPARE(productCount(), home.products());
+        QCOMPARE(changeLogSize(), home.changeLog());
+        break;
     case ForcedWork::TaxRuleTyped:
         // The edit dropped is named.
         QVERIFY2(log.contains(QStringLiteral("EditionTaxRuleDialog: closed with its edits dropped (edit_tax)")),

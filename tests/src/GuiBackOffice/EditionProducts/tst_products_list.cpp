@@ -29,6 +29,7 @@
 #include "LangRecord.h"
 #include "ListPaging.h"
 #include "LocalSqlDatabase.h"
+#include "LongWork.h"
 #include "MarketDatabaseModel.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlRecord.h"
@@ -47,7 +48,6 @@
 #include "TextEditorCMS.h"
 #include "Thread.h"
 #include "TransactionSqlToken.h"
-#include "ThreadWorkerDialog.h"
 #include "UserApplicationSettings.h"
 #include "UserCustomSettingsFrameProduct.h"
 #include "WidgetKitFileResources.h"
@@ -830,11 +830,16 @@ void TestProductsList::duplicateThreeProducts()
     DBViewProducts* view = frame.viewProducts();
     view->dbView()->setSelectedDocIds(productIds(ids));
 
+    // The long work's box as told: its words and how far the work is.
     QString title;
-    QStringList progress;
-    ShowWatcher<ThreadWorkerDialog> watcher([&](ThreadWorkerDialog* dialog) {
-        title = dialog->windowTitle();
-        QObject::connect(dialog, &QDialog::finished, [&progress, dialog] { progress = dialog->progressTexts(); });
+    QString text;
+    QList<QPair<long long, long long>> progress;
+    const LongWork::Runner before = LongWork::runner();
+    const auto restore = qScopeGuard([&before] { LongWork::setRunner(before); });
+    LongWork::setRunner([&](const QString& shownTitle, const QString& shownText, const LongWork::Work& work) {
+        title = shownTitle;
+        text = shownText;
+        return work([&progress](long long done, long long total) { progress << qMakePair(done, total); });
     });
     Button* duplicate = toolbarButton(frame, FrameEditionProducts::tr("Duplicate selected products"));
     QVERIFY(duplicate && duplicate->isEnabled());
@@ -846,8 +851,10 @@ void TestProductsList::duplicateThreeProducts()
     merchantClick(duplicate);
 
     QCOMPARE(question, QStringLiteral("Duplicate these 3 products?"));
-    QCOMPARE(title, DBViewProducts::tr("Duplication of %n element(s)", nullptr, 3));
-    QCOMPARE(progress, (QStringList {"Duplicate 0 / 3", "Duplicate 1 / 3", "Duplicate 2 / 3"}));
+    QCOMPARE(title, DBViewProducts::tr("Duplication"));
+    QCOMPARE(text, DBViewProducts::tr("Copying %n product(s)...", nullptr, 3));
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.first(), qMakePair(0LL, 3LL));
     QCOMPARE(countRows(TableProduct::TABLE_NAME), products + 3);
     QCOMPARE(countRows(TableOrderCartRow::TABLE_NAME), cartRows);
 
@@ -931,9 +938,11 @@ void TestProductsList::duplicationTaskReportsProgress()
     Thread thread;
     QSignalSpy spy(&thread, &Thread::threadProgress);
     DBViewProducts::staticRunTaskDuplicationProcess(db(), args, &thread);
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Duplicate 0 / 2"));
-    QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("Duplicate 1 / 2"));
+    // The copies, then the keyword index's rows, to the end.
+    QVERIFY(spy.count() >= 2);
+    QCOMPARE(spy.first().at(0).toString(), QStringLiteral("Duplicate 0 / 2"));
+    const QStringList last = spy.last().at(0).toString().split(QLatin1Char(' '));
+    QCOMPARE(last.value(1), last.value(3));
     QCOMPARE(args.value(QStringLiteral("result")).toList().size(), 2);
 }
 
