@@ -6,12 +6,89 @@
 #include "MessageBoxDravo.h"
 #include "ThreadSynchroGlobal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMainWindow>
 #include <QMessageBox>
+
+namespace {
+// What a program asks on a project's channel, and what the holder answers once it did it.
+const QByteArray CALL_FORWARD = "forward\n";
+const QByteArray DONE_FORWARD = "forwarded\n";
+const int CALL_TIMEOUT_MS = 5000;
+} // namespace
 
 ProjectShop::ProjectShop(QObject* parent)
     : Project(parent)
 {
+    connect(this, &Project::projectOpened, this, &ProjectShop::listenForCalls);
+    connect(this, &Project::projectClosed, this, [this] {
+        if (mCalls)
+            mCalls->close();
+    });
+}
+
+void ProjectShop::listenForCalls()
+{
+    if (!mCalls) {
+        mCalls = new QLocalServer(this);
+        mCalls->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(mCalls, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* socket = mCalls->nextPendingConnection()) {
+                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+                    if (!socket->canReadLine())
+                        return;
+                    if (socket->readLine() != CALL_FORWARD) {
+                        socket->disconnectFromServer();
+                        return;
+                    }
+                    LOG_STREAM(1) << "another program asked for the project's window";
+                    bringWindowForward();
+                    socket->write(DONE_FORWARD);
+                    socket->flush();
+                });
+            }
+        });
+    }
+    mCalls->close();
+    const QString name = ProjectLock::callName(currentProjectDir());
+    // A channel left by a program that ended without closing it: this program holds the lock now.
+    QLocalServer::removeServer(name);
+    if (!mCalls->listen(name))
+        LOG_STREAM(2) << "no channel for other programs on " << name << ": " << mCalls->errorString();
+}
+
+bool ProjectShop::callForward(const QString& dir)
+{
+    QLocalSocket socket;
+    socket.connectToServer(ProjectLock::callName(dir));
+    if (!socket.waitForConnected(CALL_TIMEOUT_MS)) {
+        LOG_STREAM(2) << "the program holding " << dir << " can't be called: " << socket.errorString();
+        return false;
+    }
+    socket.write(CALL_FORWARD);
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(CALL_TIMEOUT_MS))
+        answer += socket.readAll();
+    socket.disconnectFromServer();
+    return answer == DONE_FORWARD;
+}
+
+void ProjectShop::bringWindowForward()
+{
+    QWidget* window = QApplication::activeModalWidget();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (int i = 0; !window && i < windows.size(); ++i) {
+        if (windows.at(i)->isVisible() && qobject_cast<QMainWindow*>(windows.at(i)))
+            window = windows.at(i);
+    }
+    if (!window)
+        return;
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
 }
 
 ProjectShop* ProjectShop::instance()
@@ -56,6 +133,21 @@ bool ProjectShop::confirmRepair(QWidget* parent, const Repair& repair)
 void ProjectShop::showWarning(QWidget* parent, const QString& message)
 {
     QMessageBox::warning(parent, QString(), message);
+}
+
+void ProjectShop::openElsewhere(QWidget* parent, const QString& dir, const ProjectLock::Holder& holder)
+{
+    const QString where = ProjectLock::inUseMessage(dir, holder);
+    LOG_STREAM(1) << where;
+    if (!holder.onThisComputer()) {
+        showWarning(parent, where);
+        return;
+    }
+    const QString question = where + QStringLiteral("\n\n") + tr("A project is open in one window at a time. Bring that window forward?");
+    if (MessageBoxDravo::question(parent, QString(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes
+        && !callForward(dir))
+        showWarning(parent, tr("The window that has the project open did not answer."));
 }
 
 NetSqlDatabase* ProjectShop::newInstanceOfDatabaseModele()
