@@ -26,7 +26,8 @@ class QWidget;
 //                             {"format": 1, "application": <GlobalSyncSettings code>,
 //                              "database": "local.sqlite", "created": <ISO date-time>,
 //                              "developer_mode": <bool, absent: false>}
-//   <folder>/local.sqlite     the SQLite database (with -wal/-shm beside it while open)
+//   <folder>/local.sqlite     the SQLite database (with -wal/-shm beside it while open), its
+//                             format in its header (LocalSqlDatabase::FILE_FORMAT)
 //   <folder>/resources/       files attached to rows (paths stored relative to the folder)
 //   <folder>/server.nexadb    the shop's server, once installed (NexaDBInformation; no secret)
 //   <folder>/project.lock     while a program has the project open (ProjectLock)
