@@ -6,7 +6,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build ccache lld pkg-config
       qtbase5-dev qttools5-dev qttools5-dev-tools libqt5sql5-sqlite libqt5svg5-dev libicu-dev
       libquazip1-qt5-dev libcurl4-openssl-dev libssl-dev qtkeychain-qt5-dev libsqlite3-dev fonts-open-sans adwaita-icon-theme
-      iso-codes unicode-cldr-core libphp-phpmailer famfamfam-flag-png libsm-dev)
+      iso-codes unicode-cldr-core libphp-phpmailer famfamfam-flag-png libsm-dev libxcb1-dev)
 for want in "$@"; do
     case "$want" in
         test) pkgs+=(php-cli php-mysql sqlite3 mariadb-server python3-pyftpdlib apache2 libapache2-mod-php

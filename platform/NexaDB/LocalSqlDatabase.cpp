@@ -1,6 +1,7 @@
 #include "LocalSqlDatabase.h"
 
 #include "ChangeLogWriter.h"
+#include "CoreApplicationUtils.h"
 #include "Errorable.h"
 #include "ForeignKeyWalker.h"
 #include "FullTextIndexerRequester.h"
@@ -34,6 +35,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVector>
+#include <QtEndian>
 
 #include <algorithm>
 #include <memory>
@@ -107,6 +109,110 @@ QString checkedStatePath(const QString& filePath)
 
 } // namespace
 
+const QString LocalSqlDatabase::MAKING_TABLE = QStringLiteral("reserved_file_state");
+
+namespace {
+
+// The mark of a copy whose making is pending, in MAKING_TABLE.
+const QString MAKING_PENDING_KEY = QStringLiteral("making_pending");
+// The same mark as earlier versions kept it: the file's user_version, a value no format takes.
+const qint64 OLD_MAKING_PENDING = 0x4d4b4e47;
+
+// The format of a file from its application_id and user_version: 0 for a file of an earlier
+// version (no mark, or the earlier mark of a copy to make in user_version).
+qint64 formatOf(qint64 applicationId, qint64 userVersion)
+{
+    if (applicationId != LocalSqlDatabase::APPLICATION_ID || userVersion == OLD_MAKING_PENDING)
+        return 0;
+    return quint32(userVersion);
+}
+
+// The file's application_id and user_version, read through db.
+bool readMarks(const QSqlDatabase& db, qint64* applicationId, qint64* userVersion, QString* problem)
+{
+    QSqlQuery query(db);
+    for (const auto& mark : {qMakePair(QStringLiteral("application_id"), applicationId),
+                             qMakePair(QStringLiteral("user_version"), userVersion)}) {
+        if (!query.exec(QStringLiteral("PRAGMA ") + mark.first) || !query.next()) {
+            *problem = query.lastError().text();
+            return false;
+        }
+        *mark.second = query.value(0).toLongLong();
+    }
+    return true;
+}
+
+// The format of the file as its header on disk gives it (application_id at byte 68, user_version
+// at byte 60, both big-endian); 0 when it can't be read. Rows still in a -wal may hold later marks.
+qint64 formatInHeader(const QString& filePath)
+{
+    QFile file(filePath);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(100) : QByteArray();
+    if (header.size() < 100)
+        return 0;
+    const auto field = [&header](int offset) {
+        return qint64(qint32(qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(header.constData()) + offset)));
+    };
+    return formatOf(field(68), field(60));
+}
+
+// Whether MAKING_TABLE exists in the file of db.
+bool hasMakingTable(const QSqlDatabase& db, bool* exists, QString* problem)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    query.addBindValue(LocalSqlDatabase::MAKING_TABLE);
+    if (!query.exec()) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    *exists = query.next();
+    return true;
+}
+
+bool markMaking(const QSqlDatabase& db, QString* problem)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL)")
+                        .arg(LocalSqlDatabase::MAKING_TABLE))) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    query.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (name, value) VALUES (?, 1)").arg(LocalSqlDatabase::MAKING_TABLE));
+    query.addBindValue(MAKING_PENDING_KEY);
+    if (!query.exec()) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// Within a transaction: gives the file this version's marks, an earlier version's mark of a copy
+// to make moved to MAKING_TABLE first. A file already so marked is not written.
+bool markFileFormat(const QSqlDatabase& db, QString* problem)
+{
+    qint64 applicationId = 0;
+    qint64 userVersion = 0;
+    if (!readMarks(db, &applicationId, &userVersion, problem))
+        return false;
+    if (userVersion == OLD_MAKING_PENDING && !markMaking(db, problem))
+        return false;
+    QSqlQuery query(db);
+    if (applicationId != LocalSqlDatabase::APPLICATION_ID
+        && !query.exec(QStringLiteral("PRAGMA application_id = %1").arg(LocalSqlDatabase::APPLICATION_ID))) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    if (userVersion != LocalSqlDatabase::FILE_FORMAT
+        && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(LocalSqlDatabase::FILE_FORMAT))) {
+        *problem = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 LocalSqlDatabase::LocalSqlDatabase(const QString& filePath, NetSqlDatabase* model, const QString& projectName)
     : mFilePath(QFileInfo(filePath).absoluteFilePath()), mModel(model), mProjectName(projectName)
 {
@@ -174,6 +280,12 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
                    .arg(QDir::toNativeSeparators(folder.filePath())));
         return false;
     }
+    // A later format is refused before anything reads or writes the file.
+    const qint64 headerFormat = existed ? formatInHeader(mFilePath) : 0;
+    if (headerFormat > FILE_FORMAT) {
+        report(error, ERROR_TOO_NEW, tooNewMessage(mFilePath, int(headerFormat)));
+        return false;
+    }
     // The whole file is read for damage only when this program did not close it cleanly last
     // (a journal left, or the file written or replaced since): the header and the schema are
     // read at every open all the same. The read lasts with the file's size: it is long work,
@@ -207,6 +319,19 @@ bool LocalSqlDatabase::open(bool create, Errorable* error)
         if (!existed)
             removeCreatedFiles();
         report(error, ERROR_SQL, tr("The database %1 can't be opened: %2").arg(QDir::toNativeSeparators(mFilePath), sqlError));
+        return false;
+    }
+    // The header read above may be older than rows a -wal held.
+    qint64 applicationId = 0;
+    qint64 userVersion = 0;
+    const bool marksRead = readMarks(db, &applicationId, &userVersion, &sqlError);
+    const qint64 format = formatOf(applicationId, userVersion);
+    if (!marksRead || format > FILE_FORMAT) {
+        SqliteQueryMultiThread::closeAllConnexions(this);
+        if (!marksRead)
+            report(error, ERROR_SQL, tr("The database %1 can't be opened: %2").arg(QDir::toNativeSeparators(mFilePath), sqlError));
+        else
+            report(error, ERROR_TOO_NEW, tooNewMessage(mFilePath, int(format)));
         return false;
     }
     mOpen = true;
@@ -424,6 +549,10 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(identities.errorMessage()));
         return false;
     }
+    // The file's format marked with its structure.
+    QString markProblem;
+    if (!markFileFormat(db, &markProblem))
+        return abort(QStringLiteral("PRAGMA user_version"), markProblem);
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);
     if (!updateSortKeys(error))
@@ -659,35 +788,50 @@ bool LocalSqlDatabase::copyFile(const QString& source, const QString& target, Er
     return false;
 }
 
-namespace {
-// The user_version of a copy whose making is pending: a value no other user of the file writes.
-const int MAKING_PENDING = 0x4d4b4e47;
-} // namespace
+QString LocalSqlDatabase::tooNewMessage(const QString& filePath, int format)
+{
+    const QString version = CoreApplicationUtils::applicationVersion();
+    const QString shown = QDir::toNativeSeparators(filePath);
+    return version.isEmpty()
+        ? tr("The database %1 was written by a later version of the program, in file format %2. This version reads "
+             "file formats up to %3: open the project with a later version.")
+              .arg(shown)
+              .arg(format)
+              .arg(FILE_FORMAT)
+        : tr("The database %1 was written by a later version of the program, in file format %2. This version (%3) "
+             "reads file formats up to %4: open the project with a later version.")
+              .arg(shown)
+              .arg(format)
+              .arg(version)
+              .arg(FILE_FORMAT);
+}
 
 bool LocalSqlDatabase::markMakingPending(const QString& filePath, Errorable* error)
 {
     static QAtomicInteger<quint64> counter;
     const QString name = QStringLiteral("nexadb_mark_") + QString::number(++counter);
     QString problem;
+    qint64 format = 0;
     if (!hasSqliteHeader(filePath)) {
         problem = tr("not a database file");
     } else {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(filePath);
-            if (!db.open()) {
+            qint64 applicationId = 0;
+            qint64 userVersion = 0;
+            if (!db.open())
                 problem = db.lastError().text();
-            } else {
-                QSqlQuery query(db);
-                if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-                    problem = query.lastError().text();
-                else if (query.value(0).toInt() != MAKING_PENDING
-                         && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(MAKING_PENDING)))
-                    problem = query.lastError().text();
-            }
+            else if (readMarks(db, &applicationId, &userVersion, &problem)
+                     && (format = formatOf(applicationId, userVersion)) <= FILE_FORMAT && userVersion != OLD_MAKING_PENDING)
+                markMaking(db, &problem);
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
+    }
+    if (format > FILE_FORMAT) {
+        report(error, ERROR_TOO_NEW, tooNewMessage(filePath, int(format)));
+        return false;
     }
     if (problem.isEmpty())
         return true;
@@ -699,21 +843,44 @@ bool LocalSqlDatabase::markMakingPending(const QString& filePath, Errorable* err
 bool LocalSqlDatabase::makingPending(bool& pending, Errorable* error) const
 {
     pending = false;
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        report(error, ERROR_SQL, tr("The database can't be read: %1").arg(query.lastError().text()));
-        return false;
+    const QSqlDatabase db = database();
+    QString problem;
+    qint64 applicationId = 0;
+    qint64 userVersion = 0;
+    bool table = false;
+    if (readMarks(db, &applicationId, &userVersion, &problem) && hasMakingTable(db, &table, &problem)) {
+        pending = userVersion == OLD_MAKING_PENDING;
+        if (pending || !table)
+            return true;
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE name = ?").arg(MAKING_TABLE));
+        query.addBindValue(MAKING_PENDING_KEY);
+        if (query.exec()) {
+            pending = query.next();
+            return true;
+        }
+        problem = query.lastError().text();
     }
-    pending = query.value(0).toInt() == MAKING_PENDING;
-    return true;
+    report(error, ERROR_SQL, tr("The database can't be read: %1").arg(problem));
+    return false;
 }
 
 bool LocalSqlDatabase::finishMaking(Errorable* error) const
 {
-    QSqlQuery query(database());
-    if (query.exec(QStringLiteral("PRAGMA user_version = 0")))
-        return true;
-    report(error, ERROR_SQL, tr("The database can't be updated: %1").arg(query.lastError().text()));
+    const QSqlDatabase db = database();
+    QString problem;
+    bool table = false;
+    if (hasMakingTable(db, &table, &problem)) {
+        if (!table)
+            return true;
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(MAKING_TABLE));
+        query.addBindValue(MAKING_PENDING_KEY);
+        if (query.exec())
+            return true;
+        problem = query.lastError().text();
+    }
+    report(error, ERROR_SQL, tr("The database can't be updated: %1").arg(problem));
     return false;
 }
 

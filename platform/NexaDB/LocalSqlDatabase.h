@@ -22,6 +22,11 @@ class Table;
 // integrity check runs on a read-only, immutable connection that creates no -wal/-shm file. The
 // check reads the whole file: it runs when the file is not as a clean close of this program
 // left it (the state is kept in the user's cache), not at every open.
+//
+// The file carries its format: SQLite's application_id (APPLICATION_ID) and user_version
+// (FILE_FORMAT). The format is raised only when an earlier version of the program can't work
+// with the file any more; a file of a later format than FILE_FORMAT is refused at open, left as
+// it was. A file without the mark (made by an earlier version) gets it at open.
 class LocalSqlDatabase
 {
     Q_DECLARE_TR_FUNCTIONS(LocalSqlDatabase)
@@ -36,8 +41,14 @@ public:
         ERROR_READ_ONLY = 5,
         ERROR_SQL = 6,
         ERROR_MODEL = 7, // a key of the model names a table the model does not declare
-        ERROR_STOPPED = 8 // the check or the keyword index was stopped (LongWork::requestStop)
+        ERROR_STOPPED = 8, // the check or the keyword index was stopped (LongWork::requestStop)
+        ERROR_TOO_NEW = 9 // a file of a later format than FILE_FORMAT
     };
+
+    // SQLite's application_id of a project's file ("TSLN").
+    static const int APPLICATION_ID = 0x54534c4e;
+    // The format of the files this version writes, and the latest it opens (user_version).
+    static const int FILE_FORMAT = 1;
 
     LocalSqlDatabase(const QString& filePath, NetSqlDatabase* model, const QString& projectName = QString());
     ~LocalSqlDatabase();
@@ -73,15 +84,21 @@ public:
     static bool copyFile(const QString& source, const QString& target, Errorable* error);
 
     // A copy of a project is made a shop of its own at its first opening (its change log reset,
-    // its first data). The making is marked pending in the copy's file (SQLite's user_version,
-    // written like any row) until it is done, so that an opening stopped before the end
-    // finishes it at the next one. The mark is set on a file no one has open; an existing mark
-    // is left as it is.
+    // its first data). The making is marked pending in the copy's file (a row of the table
+    // MAKING_TABLE, written like any row) until it is done, so that an opening stopped before the
+    // end finishes it at the next one. The mark is set on a file no one has open; an existing
+    // mark is left as it is. A file of a later format is refused (ERROR_TOO_NEW) and left as it
+    // was. Earlier versions kept the mark in user_version: open() moves it to the table.
     static bool markMakingPending(const QString& filePath, Errorable* error);
     // Whether the open database holds the mark; false when it can't be read.
     bool makingPending(bool& pending, Errorable* error) const;
     // Clears the mark: the making is done.
     bool finishMaking(Errorable* error) const;
+    static const QString MAKING_TABLE; // "reserved_file_state"
+
+    // The refusal of a file of format `format` (later than FILE_FORMAT), for the user: both
+    // formats and, when known, the program's version.
+    static QString tooNewMessage(const QString& filePath, int format);
 
     // The connection of the calling thread (opened on first use).
     QSqlDatabase database() const;

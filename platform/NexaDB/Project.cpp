@@ -59,6 +59,19 @@ QString freeDamagedCopyPath(const QString& path)
     return copy;
 }
 
+// The opening's error for an error of LocalSqlDatabase.
+Project::ProjectError databaseErrorCode(int code)
+{
+    switch (code) {
+    case LocalSqlDatabase::ERROR_MODEL:
+        return Project::ERROR_MODEL;
+    case LocalSqlDatabase::ERROR_TOO_NEW:
+        return Project::ERROR_TOO_NEW;
+    default:
+        return Project::ERROR_DATABASE;
+    }
+}
+
 } // namespace
 
 Project* Project::instance()
@@ -157,6 +170,21 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
                      : failOpening(parent, ERROR_NOT_A_PROJECT, tr("The folder %1 is not a project.").arg(QDir::toNativeSeparators(dir)));
     }
     LOG_STREAM(1) << "open project " << dir << " type " << int(type);
+    ProjectLock::Holder holder;
+    QString lockProblem;
+    if (!mLock.acquire(dir, &holder, &lockProblem)) {
+        if (!lockProblem.isEmpty()) {
+            return failOpening(parent, ERROR_READ_ONLY, tr("The project %1 can't be opened: %2")
+                                                            .arg(QDir::toNativeSeparators(dir), lockProblem));
+        }
+        const QString message = ProjectLock::inUseMessage(dir, holder);
+        LOG_STREAM(1) << "project " << dir << " not opened: open in process " << QString::number(holder.pid) << " on "
+                      << holder.host << " since " << holder.since.toString(Qt::ISODate);
+        failOpening(nullptr, ERROR_IN_USE, message);
+        if (parent && !LongWork::stopRequested())
+            openElsewhere(parent, dir, holder);
+        return false;
+    }
 
     mCreatedFiles.clear();
     mCreatedFolders.clear();
@@ -170,15 +198,13 @@ bool Project::openProject(const QString& path, bool, QWidget* parent, NetSqlProj
     Errorable dbError;
     // Marked before anything else is done in it: an opening stopped at any point makes it at the next one.
     if (type == NetSqlProjectManager::TYPE_INIT_FROM_COPY && !LocalSqlDatabase::markMakingPending(databasePath, &dbError))
-        return failOpening(parent, ERROR_DATABASE, dbError.errorMessage());
+        return failOpening(parent, databaseErrorCode(dbError.errorCode()), dbError.errorMessage());
     mModel = newInstanceOfDatabaseModele();
     if (!mModel)
         return failOpening(parent, ERROR_MODEL, tr("No database model for the project."));
     mLocalDB = new LocalSqlDatabase(databasePath, mModel, QDir(dir).dirName());
-    if (!mLocalDB->open(empty, &dbError)) {
-        const bool model = dbError.errorCode() == LocalSqlDatabase::ERROR_MODEL;
-        return failOpening(parent, model ? ERROR_MODEL : ERROR_DATABASE, dbError.errorMessage());
-    }
+    if (!mLocalDB->open(empty, &dbError))
+        return failOpening(parent, databaseErrorCode(dbError.errorCode()), dbError.errorMessage());
     bool makingPending = type == NetSqlProjectManager::TYPE_INIT_FROM_COPY;
     if (!creating) {
         if (!mLocalDB->makingPending(makingPending, &dbError))
@@ -302,6 +328,11 @@ void Project::showWarning(QWidget*, const QString& message)
     LOG_STREAM(2) << message;
 }
 
+void Project::openElsewhere(QWidget* parent, const QString& dir, const ProjectLock::Holder& holder)
+{
+    showWarning(parent, ProjectLock::inUseMessage(dir, holder));
+}
+
 bool Project::failOpening(QWidget* parent, int code, const QString& message)
 {
     // Stopped by the merchant or by the end of the session: nothing to tell them.
@@ -339,6 +370,7 @@ void Project::releaseDatabase()
     delete mModel;
     mModel = nullptr;
     mProjectDir.clear();
+    mLock.release();
 }
 
 bool Project::closeProject()

@@ -3,6 +3,7 @@
 #include "LangRecord.h"
 #include "NexaDBInformation.h"
 #include "NetSqlProjectManager.h"
+#include "ProjectLock.h"
 #include "WebServiceSettings.h"
 
 #include <QList>
@@ -25,9 +26,11 @@ class QWidget;
 //                             {"format": 1, "application": <GlobalSyncSettings code>,
 //                              "database": "local.sqlite", "created": <ISO date-time>,
 //                              "developer_mode": <bool, absent: false>}
-//   <folder>/local.sqlite     the SQLite database (with -wal/-shm beside it while open)
+//   <folder>/local.sqlite     the SQLite database (with -wal/-shm beside it while open), its
+//                             format in its header (LocalSqlDatabase::FILE_FORMAT)
 //   <folder>/resources/       files attached to rows (paths stored relative to the folder)
 //   <folder>/server.nexadb    the shop's server, once installed (NexaDBInformation; no secret)
+//   <folder>/project.lock     while a program has the project open (ProjectLock)
 // Other files of the folder belong to the application (e.g. its own settings files).
 //
 // Opening (openProject) runs, in this order: the model from newInstanceOfDatabaseModele(),
@@ -50,6 +53,10 @@ class QWidget;
 // reset, onDatasReady as a creation) is marked pending in its database before anything else
 // (LocalSqlDatabase::markMakingPending) and the mark cleared once it is done: an opening that
 // finds the mark, whatever its type, makes the copy as its first opening would have.
+//
+// A project is open in one program at a time: the opening takes the folder's lock (ProjectLock)
+// before anything else is done in it, and keeps it until the project closes. A project another
+// program holds is not opened (ERROR_IN_USE) and openElsewhere() is told where it is open.
 class Project : public QObject, public Errorable
 {
     Q_OBJECT
@@ -64,11 +71,12 @@ public:
         ERROR_NOT_A_PROJECT,   // no or unreadable descriptor, or no database file
         ERROR_NOT_EMPTY,       // a new project in a folder holding other files
         ERROR_READ_ONLY,
-        ERROR_TOO_NEW,         // descriptor of a later format
+        ERROR_TOO_NEW,         // descriptor or database file of a later format
         ERROR_DATABASE,        // the database refused (see LocalSqlDatabase::OpenError)
         ERROR_MODEL,           // no model, a key of it to an undeclared table, or a hook of it failed
         ERROR_REPAIR_REFUSED,  // the user chose not to repair the database (left as it was)
-        ERROR_STOPPED          // the opening's long work was stopped (left as it was)
+        ERROR_STOPPED,         // the opening's long work was stopped (left as it was)
+        ERROR_IN_USE           // open in another program (ProjectLock)
     };
 
     // What opening an existing project found missing in its database, before recreating it.
@@ -182,6 +190,10 @@ protected:
     // A failure of the opening, for the user, when the caller gave a parent widget. The
     // default only logs it; an application shows it on parent.
     virtual void showWarning(QWidget* parent, const QString& message);
+    // The project of `dir` was not opened: another program has it open, as `holder` says. The
+    // default shows ProjectLock::inUseMessage() with showWarning(); an application may offer to
+    // bring that program's window forward.
+    virtual void openElsewhere(QWidget* parent, const QString& dir, const ProjectLock::Holder& holder);
 
 signals:
     void projectOpened();
@@ -201,6 +213,8 @@ private:
     QString mProjectDir;
     LocalSqlDatabase* mLocalDB = nullptr;
     NetSqlDatabase* mModel = nullptr;
+    // Held from the start of an opening to the close.
+    ProjectLock mLock;
     WebServiceSettings mWebServiceSettings;
     NexaDBInformation mNexaDBInformation;
     QPointer<BaseThreadSynchroGlobal> mThread;

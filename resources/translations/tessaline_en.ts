@@ -2456,6 +2456,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>The preparing of the lists&apos; sort order was stopped.</source>
         <translation>The preparing of the lists&apos; sort order was stopped.</translation>
     </message>
+    <message>
+        <source>The database %1 was written by a later version of the program, in file format %2. This version reads file formats up to %3: open the project with a later version.</source>
+        <translation>The database %1 was written by a later version of the program, in file format %2. This version reads file formats up to %3: open the project with a later version.</translation>
+    </message>
+    <message>
+        <source>The database %1 was written by a later version of the program, in file format %2. This version (%3) reads file formats up to %4: open the project with a later version.</source>
+        <translation>The database %1 was written by a later version of the program, in file format %2. This version (%3) reads file formats up to %4: open the project with a later version.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>
@@ -3704,6 +3712,29 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
         <source>The opening of the project was stopped: it was left as it was.</source>
         <translation>The opening of the project was stopped: it was left as it was.</translation>
     </message>
+    <message>
+        <source>The project %1 can&apos;t be opened: %2</source>
+        <translation>The project %1 can&apos;t be opened: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectLock</name>
+    <message>
+        <source>its lock file %1 keeps changing</source>
+        <translation>its lock file %1 keeps changing</translation>
+    </message>
+    <message>
+        <source>The project %1 is already open in another window of the program.</source>
+        <translation>The project %1 is already open in another window of the program.</translation>
+    </message>
+    <message>
+        <source>The project %1 is already open in another window of the program on this computer, since %2.</source>
+        <translation>The project %1 is already open in another window of the program on this computer, since %2.</translation>
+    </message>
+    <message>
+        <source>The project %1 is already open in the program on the computer %2, since %3.</source>
+        <translation>The project %1 is already open in the program on the computer %2, since %3.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectManagerDialog</name>
@@ -3746,6 +3777,17 @@ Icons: Adwaita icon theme (CC-BY-SA-3.0 or LGPL-3).</translation>
     <message>
         <source>© %1 %2</source>
         <translation>© %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectShop</name>
+    <message>
+        <source>A project is open in one window at a time. Bring that window forward?</source>
+        <translation>A project is open in one window at a time. Bring that window forward?</translation>
+    </message>
+    <message>
+        <source>The window that has the project open did not answer.</source>
+        <translation>The window that has the project open did not answer.</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,9 @@
 // the desktop's own) private to home, as on a computer of its own; on the X server of display
 // when one is given.
 #include "ApplicationUtils.h"
+#include "UserApplicationSettings.h"
 
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -25,4 +27,21 @@ inline QProcessEnvironment programTestEnvironment(const QString& home, const QSt
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     }
     return environment;
+}
+
+// Makes `project` the last one opened by the program of programTestEnvironment(home): its
+// project manager then offers it first.
+inline void setLastOpenedProject(const QString& home, const QString& project)
+{
+    const QByteArray previous = qgetenv(ApplicationUtils::ENV_SETTINGS_DIR);
+    qputenv(ApplicationUtils::ENV_SETTINGS_DIR, QFile::encodeName(home + QStringLiteral("/settings")));
+    {
+        UserApplicationSettings settings;
+        settings.load();
+        settings.addOpenedProject(project);
+    }
+    if (previous.isNull())
+        qunsetenv(ApplicationUtils::ENV_SETTINGS_DIR);
+    else
+        qputenv(ApplicationUtils::ENV_SETTINGS_DIR, previous);
 }

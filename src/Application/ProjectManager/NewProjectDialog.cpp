@@ -13,6 +13,7 @@
 #include "LogUtils.h"
 #include "MessageBoxDravo.h"
 #include "Project.h"
+#include "ProjectLock.h"
 #include "StringUtils.h"
 
 #include <QDir>
@@ -293,8 +294,9 @@ bool NewProjectDialog::copyDemoProject(const QString& source, const QString& tar
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        // The database is copied through SQLite below, without its side files.
-        if (path.startsWith(database))
+        // The database is copied through SQLite below, without its side files; the lock of a
+        // program that had the demo open holds nothing in the copy.
+        if (path.startsWith(database) || path == sourceDir.absoluteFilePath(ProjectLock::FILE_NAME))
             continue;
         const QString copy = work + QLatin1Char('/') + sourceDir.relativeFilePath(path);
         const bool isDir = it.fileInfo().isDir();

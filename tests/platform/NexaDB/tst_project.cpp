@@ -10,19 +10,25 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "Project.h"
+#include "ProjectLock.h"
 #include "SqliteQueryMultiThread.h"
 
 #include "FileSnapshot.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QThread>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QSysInfo>
 #include <QtTest>
+
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -105,10 +111,55 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
+// Sets the file's application_id and user_version through a connection of its own.
+bool setMarks(const QString& database, qint64 applicationId, qint64 userVersion)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "marks");
+        db.setDatabaseName(database);
+        QSqlQuery query(db);
+        ok = db.open() && query.exec(QString("PRAGMA application_id = %1").arg(applicationId))
+            && query.exec(QString("PRAGMA user_version = %1").arg(userVersion));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("marks");
+    return ok;
+}
+
+// The open database's application_id and user_version.
+QPair<qint64, qint64> marksOf(const LocalSqlDatabase* database)
+{
+    QSqlQuery query(database->database());
+    qint64 applicationId = -1;
+    if (query.exec("PRAGMA application_id") && query.next())
+        applicationId = query.value(0).toLongLong();
+    if (query.exec("PRAGMA user_version") && query.next())
+        return qMakePair(applicationId, query.value(0).toLongLong());
+    return qMakePair(applicationId, qint64(-1));
+}
+
+const QString HELD_PROJECT_ENV = "TM_TEST_HELD_PROJECT";
+
+// Opens the project named by TM_TEST_HELD_PROJECT, says so and waits to be killed.
+int holdProject(int, char**)
+{
+    TestableProject project;
+    if (!project.openProject(qEnvironmentVariable(qPrintable(HELD_PROJECT_ENV)), false, nullptr))
+        return 3;
+    std::fputs("open\n", stdout);
+    std::fflush(stdout);
+    QThread::sleep(600);
+    return 4;
+}
+
 const QString DOCS = "initializeDocuments";
 const QString BASIC = "initializeBasicDatas(schema=1)";
 
 } // namespace
+
+TM_REGISTER_CHILD(projectHeldUntilKilled, holdProject);
 
 void TestProject::init()
 {
@@ -131,6 +182,11 @@ void TestProject::hooksInOrderWithCreationFlag_data()
                                               << QStringList{DOCS, BASIC, "onDatasReady(1,2,lang=set)"};
     QTest::newRow("copy with explicit type") << "copy" << false << int(NetSqlProjectManager::TYPE_INIT_FROM_COPY)
                                              << QStringList{DOCS, BASIC, "onDatasReady(1,2,lang=set)"};
+    // Earlier versions marked a copy to make in user_version, and no format.
+    QTest::newRow("copy marked by an earlier version") << "oldmark" << false << -1
+                                                       << QStringList{DOCS, BASIC, "onDatasReady(1,2,lang=set)"};
+    QTest::newRow("project of an earlier version") << "unmarked" << false << -1
+                                                   << QStringList{DOCS, BASIC, "onDatasReady(0,0,lang=set)"};
 }
 
 void TestProject::hooksInOrderWithCreationFlag()
@@ -149,6 +205,8 @@ void TestProject::hooksInOrderWithCreationFlag()
             copyFolder(folder, root.filePath("demo copy"));
             folder = root.filePath("demo copy");
         }
+        if (setup == "oldmark" || setup == "unmarked")
+            QVERIFY(setMarks(folder + "/" + Project::DATABASE_FILE_NAME, 0, setup == "oldmark" ? 0x4d4b4e47 : 0));
     }
 
     TestableProject project;
@@ -167,6 +225,8 @@ void TestProject::hooksInOrderWithCreationFlag()
     QVERIFY(QFileInfo(folder + "/" + Project::DESCRIPTOR_FILE_NAME).isFile());
     QVERIFY(LocalSqlDatabase::hasSqliteHeader(folder + "/" + Project::DATABASE_FILE_NAME));
     QCOMPARE(project.langIds().size(), 1);
+    QCOMPARE(marksOf(project.activeLocalDB()),
+             qMakePair(qint64(LocalSqlDatabase::APPLICATION_ID), qint64(LocalSqlDatabase::FILE_FORMAT)));
     QVERIFY(project.closeProject());
     QVERIFY(!project.isOpen());
     QVERIFY(!LocalDatabaseGuiThread::instance()->activeDatabase());
@@ -218,6 +278,8 @@ void TestProject::refusesBadFoldersUntouched_data()
     QTest::newRow("new project in a used folder") << "other" << true << false << int(Project::ERROR_NOT_EMPTY);
     QTest::newRow("unreadable descriptor") << "baddescriptor" << false << false << int(Project::ERROR_NOT_A_PROJECT);
     QTest::newRow("later format") << "newer" << false << false << int(Project::ERROR_TOO_NEW);
+    QTest::newRow("database of a later format") << "newerfile" << false << true << int(Project::ERROR_TOO_NEW);
+    QTest::newRow("copy of a later format") << "newercopy" << true << true << int(Project::ERROR_TOO_NEW);
     QTest::newRow("database missing") << "nodatabase" << false << false << int(Project::ERROR_NOT_A_PROJECT);
     QTest::newRow("database not SQLite") << "notsqlite" << false << true << int(Project::ERROR_DATABASE);
     QTest::newRow("read-only project folder") << "readonly" << false << false << int(Project::ERROR_READ_ONLY);
@@ -256,6 +318,8 @@ void TestProject::refusesBadFoldersUntouched()
             QVERIFY(write(database, "id;name\n1;shirt\n"));
         else if (kind == "readonly")
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        else if (kind.startsWith("newer") && kind != "newer")
+            QVERIFY(setMarks(database, LocalSqlDatabase::APPLICATION_ID, LocalSqlDatabase::FILE_FORMAT + 1));
     }
     const QStringList before = fileSnapshot(root.path());
 
@@ -274,6 +338,66 @@ void TestProject::refusesBadFoldersUntouched()
     QVERIFY(RecordingModel::calls.isEmpty());
     QCOMPARE(fileSnapshot(root.path()), before);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Both versions named.
+    if (kind.startsWith("newer") && kind != "newer") {
+        QVERIFY2(project.errorMessage().contains(QString("file format %1").arg(LocalSqlDatabase::FILE_FORMAT + 1))
+                     && project.errorMessage().contains(QString("up to %1").arg(LocalSqlDatabase::FILE_FORMAT)),
+                 qPrintable(project.errorMessage()));
+    }
+}
+
+// A project open in another program is refused, with where and since when; one that two
+// projects of this program open is shared; a lock file nobody holds (left by a killed program,
+// or copied with its folder) is taken over.
+void TestProject::oneProgramAtATime()
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath("shop/");
+    QVERIFY(makeProject(folder));
+    const QString lockFile = folder + ProjectLock::FILE_NAME;
+    QVERIFY(!QFileInfo::exists(lockFile));
+    {
+        QFile copied(lockFile);
+        QVERIFY(copied.open(QIODevice::WriteOnly));
+        copied.write(QString("%1\n%2\n2020-01-01T10:00:00Z\n").arg(QCoreApplication::applicationPid()).arg(QSysInfo::machineHostName()).toUtf8());
+    }
+    {
+        TestableProject first;
+        TestableProject second;
+        QVERIFY2(first.openProject(folder, false, nullptr), qPrintable(first.errorMessage()));
+        QVERIFY2(second.openProject(folder, false, nullptr), qPrintable(second.errorMessage()));
+        QVERIFY(first.closeProject());
+        QVERIFY(QFileInfo::exists(lockFile));
+    }
+    QVERIFY(!QFileInfo::exists(lockFile));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TM_TEST_CHILD", "projectHeldUntilKilled");
+    environment.insert(HELD_PROJECT_ENV, folder);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QByteArray output;
+    while (!output.contains("open\n") && child.waitForReadyRead(60000))
+        output += child.readAllStandardOutput();
+    QVERIFY2(output.contains("open\n"), qPrintable(QString("the child did not open the project, exit %1").arg(child.exitCode())));
+    const QDateTime opened = QFileInfo(lockFile).lastModified();
+
+    RecordingModel::calls.clear();
+    TestableProject project;
+    QVERIFY(!project.openProject(folder, false, nullptr));
+    QVERIFY(!project.isOpen());
+    QVERIFY2(project.lastError().is(Project::ERROR_IN_USE), qPrintable(project.errorMessage()));
+    const QString since = QLocale().toString(opened.toLocalTime(), QLocale::ShortFormat);
+    QVERIFY2(project.errorMessage().contains("on this computer, since " + since), qPrintable(project.errorMessage()));
+    QVERIFY(RecordingModel::calls.isEmpty());
+
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(QFileInfo::exists(lockFile));
+    QVERIFY2(project.openProject(folder, false, nullptr), qPrintable(project.errorMessage()));
+    QVERIFY(project.closeProject());
+    QVERIFY(!QFileInfo::exists(lockFile));
 }
 
 void TestProject::languagesAndClosing()

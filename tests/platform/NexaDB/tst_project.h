@@ -2,7 +2,8 @@
 #include <QObject>
 
 // Opening, creating and closing projects: the model's hooks and their order, demo copies,
-// refused folders, languages; the long work of the file, off the GUI thread.
+// refused folders and files of a later format, languages; the long work of the file, off the GUI
+// thread; one program at a time on a project.
 class TestProject : public QObject
 {
     Q_OBJECT
@@ -18,4 +19,5 @@ private slots:
     void copyFileLeavesSourceAlone();
     void fileWorkRunsOnAWorker_data();
     void fileWorkRunsOnAWorker();
+    void oneProgramAtATime();
 };

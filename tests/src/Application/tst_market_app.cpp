@@ -6,6 +6,7 @@
 #include "tst_first_look.h"
 #include "tst_forced_close.h"
 #include "tst_long_open.h"
+#include "tst_one_window.h"
 #include "tst_project_manager.h"
 #include "tst_quit_after_browsing.h"
 #include "tst_quit_unsaved.h"
@@ -430,7 +431,7 @@ int main(int argc, char** argv)
                     TestGuiSingletons, TestFrameMarketBase, TestShellMenus, TestProjectManager, TestDashboard,
                     TestDashboardSync,
                     TestFirstLook, TestDialogSizes, TestDeveloperMenu, TestStartup, TestQuitAfterBrowsing, TestLongOpen,
-                    TestQuitUnsaved, TestForcedClose>(argc, argv);
+                    TestQuitUnsaved, TestForcedClose, TestOneWindow>(argc, argv);
 }
 
 #include "tst_market_app.moc"

@@ -13,6 +13,7 @@
 #include "InputValidatorUtils.h"
 #include "ListProjectWidget.h"
 #include "ListWidgetRemovableItem.h"
+#include "LocalSqlDatabase.h"
 #include "MainWindow.h"
 #include "MarketDatabaseModel.h"
 #include "NewProjectDialog.h"
@@ -675,6 +676,7 @@ void TestProjectManager::failedOpenKeepsManager_data()
     QTest::newRow("missing folder") << "missing";
     QTest::newRow("not a project") << "empty";
     QTest::newRow("damaged database") << "damaged";
+    QTest::newRow("database of a later format") << "newer";
 }
 
 void TestProjectManager::failedOpenKeepsManager()
@@ -689,6 +691,16 @@ void TestProjectManager::failedOpenKeepsManager()
         QFile database(bad + Project::DATABASE_FILE_NAME);
         QVERIFY(database.open(QIODevice::WriteOnly | QIODevice::Truncate));
         database.write(QByteArray(4096, 'x'));
+    } else if (fault == QLatin1String("newer")) {
+        bad = makeProject(fault);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(bad + Project::DATABASE_FILE_NAME);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = %1").arg(LocalSqlDatabase::FILE_FORMAT + 1)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
     }
     UserApplicationSettings::settings()->addOpenedProject(good);
     UserApplicationSettings::settings()->addOpenedProject(bad);
@@ -708,6 +720,10 @@ void TestProjectManager::failedOpenKeepsManager()
     QCOMPARE(dialog.execFromContructor(), int(QDialog::Accepted));
     QVERIFY(stayedOpen);
     QVERIFY2(!warning.isEmpty(), "the failure is told");
+    if (fault == QLatin1String("newer")) {
+        QVERIFY2(warning.contains(QStringLiteral("later version")) && warning.contains(QStringLiteral("file format %1").arg(LocalSqlDatabase::FILE_FORMAT + 1)),
+                 qPrintable(warning));
+    }
     QCOMPARE(Project::instance()->currentProjectDir(), good);
     QCOMPARE(ProjectSettings::settings()->projectFolder(), good);
     // Nothing was written into the folder that did not open.

@@ -69,14 +69,7 @@ public:
         }
         qputenv("XDG_CACHE_HOME", cache);
 
-        const QByteArray settingsFolder = qgetenv(ApplicationUtils::ENV_SETTINGS_DIR);
-        qputenv(ApplicationUtils::ENV_SETTINGS_DIR, QFile::encodeName(mDir.filePath(QStringLiteral("settings"))));
-        {
-            UserApplicationSettings settings;
-            settings.load();
-            settings.addOpenedProject(mProject);
-        }
-        qputenv(ApplicationUtils::ENV_SETTINGS_DIR, settingsFolder);
+        setLastOpenedProject(mDir.path(), mProject);
         return made ? QString() : QStringLiteral("the project was not made");
     }
 
