@@ -401,7 +401,7 @@ bool SqlSynchronizer::interrupted(SynchroDataInfos* infos)
 {
     if (!isInterruptionRequested())
         return false;
-    setError(tr("The data exchange with the shop was interrupted."), WebServiceRequest::ERROR_INTERRUPTED);
+    setStopped(tr("The data exchange with the shop was interrupted."), WebServiceRequest::ERROR_INTERRUPTED);
     if (infos)
         infos->addErrors(*this);
     return true;
