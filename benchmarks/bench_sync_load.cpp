@@ -7,7 +7,9 @@
 //         median and worst request time during the loaded synchronisations;
 //   join: an empty project joins the shop (prepareToJoin, receive) on the shop as it is, then
 //         again after 10,000 stock changes pushed and removed (10,000 removal records); the
-//         medians of both, their ratio, and the removal records and batch answers kept.
+//         medians of both, their ratio, and the removal records and batch answers kept;
+//   stock push in parts: as many stock changes again, pushed in parts as a synchronisation sends
+//         them: the parts, the whole time and the longest part (the longest wait without progress).
 // Exits with 2 when the servers can't start here, 1 when a step fails.
 // Usage: bench_sync_load [count] [rounds] [clients] (1700, 3 and 20 by default: 1,700 products
 // are 5,100 rows).
@@ -35,6 +37,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QThread>
@@ -219,16 +223,21 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
         fresh << join(dir.filePath(QStringLiteral("join-%1.sqlite").arg(round)), local->base_modele(), service);
     const QString product = QStringLiteral("(SELECT MIN(sqlid_reserved_id) FROM %1product)").arg(prefix);
-    QString why;
-    if (!servers.database().runStatements({QStringLiteral("INSERT INTO %1modif_stock_product (vc_64_reserved_unid, "
-                                                          "int_reserved_version_server, int_stock_physical, bool_flag_reset_avail, "
-                                                          "sqlid_fk_product_id) SELECT CONCAT('bench-', seq), 0, 1, 0, %2 FROM seq_1_to_%3")
-                                               .arg(prefix, product)
-                                               .arg(STOCK_CHANGES)},
-                                          DATABASE, &why)) {
+    // STOCK_CHANGES stock changes of one product waiting on the shop, their unids starting with `unids`.
+    const auto addStockChanges = [&](const QString& unids) {
+        QString why;
+        if (servers.database().runStatements({QStringLiteral("INSERT INTO %1modif_stock_product (vc_64_reserved_unid, "
+                                                             "int_reserved_version_server, int_stock_physical, bool_flag_reset_avail, "
+                                                             "sqlid_fk_product_id) SELECT CONCAT('%2', seq), 0, 1, 0, %3 FROM seq_1_to_%4")
+                                                  .arg(prefix, unids, product)
+                                                  .arg(STOCK_CHANGES)},
+                                             DATABASE, &why))
+            return true;
         std::fprintf(stderr, "stock changes: %s\n", qPrintable(why));
+        return false;
+    };
+    if (!addStockChanges(QStringLiteral("bench-")))
         return 1;
-    }
     WebServiceRequest push(service);
     QElapsedTimer pushTimer;
     pushTimer.start();
@@ -248,5 +257,29 @@ int main(int argc, char** argv)
                 "kept: %s\n",
                 median(fresh), STOCK_CHANGES, median(after), median(after) / median(fresh),
                 qPrintable(kept.value(0).replace(QLatin1Char('\t'), QStringLiteral(" and "))));
+
+    // The same changes pushed in parts, as a synchronisation sends them: the longest part is the
+    // longest time the merchant sees no progress.
+    if (!addStockChanges(QStringLiteral("bench-parts-")))
+        return 1;
+    const int part = SyncOptions().stockPushPart;
+    const QByteArray parameters = QJsonDocument(QJsonObject{{QStringLiteral("limit"), part}}).toJson(QJsonDocument::Compact);
+    int parts = 0;
+    int applied = 0;
+    double longest = 0;
+    pushTimer.start();
+    for (int left = 1; left > 0; ++parts) {
+        QElapsedTimer partTimer;
+        partTimer.start();
+        if (!push.exec(QStringLiteral("SyncModificationStock"), QStringLiteral("modificationStock"), parameters, false)) {
+            std::fprintf(stderr, "stock push: %s\n", qPrintable(push.errorMessage()));
+            return 1;
+        }
+        longest = qMax(longest, partTimer.nsecsElapsed() / 1e6);
+        applied += push.response().value(QStringLiteral("traited_obj")).toInt();
+        left = push.response().value(QStringLiteral("left")).toInt();
+    }
+    std::printf("%d stock changes pushed in %d parts of %d in %.0f ms, the longest part %.0f ms\n", applied, parts, part,
+                pushTimer.nsecsElapsed() / 1e6, longest);
     return 0;
 }

@@ -2,8 +2,12 @@
 
 #include "LogUtils.h"
 
+#include <QAtomicPointer>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
+
+#include <type_traits>
 
 namespace {
 
@@ -14,7 +18,22 @@ QMutex& errorableMutex()
     return mutex;
 }
 
+using StopAsked = bool (*)();
+QAtomicPointer<std::remove_pointer<StopAsked>::type> gStopAsked;
+
 } // namespace
+
+int Errorable::failureLevel()
+{
+    const StopAsked stopAsked = gStopAsked.loadAcquire();
+    const bool stopping = QThread::currentThread()->isInterruptionRequested() || (stopAsked && stopAsked());
+    return stopping ? 3 : 2;
+}
+
+void Errorable::setStopAsked(bool (*stopAsked)())
+{
+    gStopAsked.storeRelease(stopAsked);
+}
 
 Errorable::Errorable(const Errorable& other)
 {
@@ -47,9 +66,17 @@ void Errorable::setError(const QString& message, int code)
 
 void Errorable::setError(const ErrorableCode& error)
 {
-    LOG_STREAM(2) << "error " << error.code() << ": " << error.errorMessage();
+    const int level = failureLevel();
+    LOG_STREAM(level) << (level == 2 ? "error " : "after a stop, error ") << error.code() << ": " << error.errorMessage();
     QMutexLocker lock(&errorableMutex());
     recordLocked(error);
+}
+
+void Errorable::setStopped(const QString& message, int code)
+{
+    LOG_STREAM(1) << "stopped: " << message;
+    QMutexLocker lock(&errorableMutex());
+    recordLocked(ErrorableCode(message, code));
 }
 
 void Errorable::addErrors(const Errorable& other)
@@ -156,6 +183,6 @@ bool failOn(Errorable* error, const QString& message)
     if (error)
         error->setError(message);
     else
-        LOG_STREAM(2) << message;
+        LOG_STREAM(Errorable::failureLevel()) << message;
     return false;
 }

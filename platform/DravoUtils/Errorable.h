@@ -31,11 +31,14 @@ public:
     Errorable& operator=(const Errorable& other);
     virtual ~Errorable();
 
-    // Records an error (also in every parent) and logs it at level 2.
+    // Records an error (also in every parent) and logs it at failureLevel().
     void setError(const QString& message, int code = 0);
     void setError(const ErrorableCode& error);
     template <typename Enum, typename std::enable_if<std::is_enum<Enum>::value, int>::type = 0>
     void setError(Enum code, const QString& message) { setError(ErrorableCode(code, message)); }
+    // Records that the work was stopped on request (a stop is no failure): logged at level 1, in
+    // the words of `message`, which the carrier then holds as its error.
+    void setStopped(const QString& message, int code = 0);
     // Records every error of another carrier, in order.
     void addErrors(const Errorable& other);
     void clearError();
@@ -54,6 +57,13 @@ public:
     // The link ends when either side is destroyed or on _removeErrorableChild.
     void _addErrorableChild(Errorable* child, const char* sourceFile, int line);
     void _removeErrorableChild(Errorable* child);
+
+    // The log level of a failure: 2, or 3 (a detail) once the work it belongs to was asked to stop
+    // (its thread's interruption, or `stopAsked`): a statement cut short by a stop is no
+    // failure, the work logs its stop itself, in words, at level 1.
+    static int failureLevel();
+    // What else tells that the work under way was asked to stop (one for the process).
+    static void setStopAsked(bool (*stopAsked)());
 
 private:
     void recordLocked(const ErrorableCode& error);

@@ -121,7 +121,13 @@ void BaseThreadSynchroGlobal::run()
         mSucceeded = succeeded;
         mInterrupted = !succeeded && isInterruptionRequested();
     }
-    LOG_STREAM(succeeded ? 1 : 2) << "synchronisation flags " << mFlags << (succeeded ? " done" : " failed");
+    if (succeeded)
+        LOG_STREAM(1) << "synchronisation flags " << mFlags << " done";
+    else if (isInterruptionRequested())
+        LOG_STREAM(1) << "synchronisation flags " << mFlags
+                      << " stopped before its end: the parts exchanged are kept, the next synchronisation goes on from there";
+    else
+        LOG_STREAM(2) << "synchronisation flags " << mFlags << " failed";
     if (synchronising) {
         // Heard on the GUI thread before syncFinished(), in this order.
         GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();

@@ -51,7 +51,7 @@ bool Document::reportFailure(Errorable* error, const QString& message) const
     if (error)
         error->setError(text);
     else
-        LOG_STREAM(2) << text;
+        LOG_STREAM(Errorable::failureLevel()) << text;
     return false;
 }
 

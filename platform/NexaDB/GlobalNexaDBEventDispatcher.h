@@ -59,7 +59,8 @@ signals:
     // Server files that the host holds in another version than the desktop sent last (changed
     // there by other hands): the packs that hold them, or the files outside every pack.
     void errorIncoherentPackHash(const QStringList& packs);
-    // The sending of the server files that changed, 0 to 1 (SynchroServerFiles).
+    // How far a long step of a synchronisation is, 0 to 1 (the server files' sending, the stock
+    // push's parts); 0: no bar.
     void progressUpdatePack(qreal progress);
 
 private:

@@ -1,5 +1,7 @@
 #include "LongWork.h"
 
+#include "Errorable.h"
+
 #include <QAtomicInt>
 
 namespace {
@@ -39,6 +41,8 @@ QAtomicInt& stopping()
 
 LongWork::Sequence::Sequence()
 {
+    // A statement cut short by a stop is then no failure to log (the work logs its stop).
+    Errorable::setStopAsked(&LongWork::stopRequested);
     // A stop asked of an earlier work does not reach a new one.
     if (running().fetchAndAddOrdered(1) == 0)
         stopping().storeRelease(0);

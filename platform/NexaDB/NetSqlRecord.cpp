@@ -110,7 +110,7 @@ bool NetSqlRecord::reportFailure(Errorable* error, const QString& message) const
     if (error)
         error->setError(text);
     else
-        LOG_STREAM(2) << text;
+        LOG_STREAM(Errorable::failureLevel()) << text;
     return false;
 }
 

@@ -121,7 +121,7 @@ void SqlSession::reportError(Errorable* error, const QString& message)
     if (error)
         error->setError(message);
     else
-        LOG_STREAM(2) << message;
+        LOG_STREAM(Errorable::failureLevel()) << message;
 }
 
 SqlSession* SqlSession::get(const LocalSqlDatabase* database, Errorable* error)

@@ -401,7 +401,7 @@ bool SqlSynchronizer::interrupted(SynchroDataInfos* infos)
 {
     if (!isInterruptionRequested())
         return false;
-    setError(tr("The data exchange with the shop was interrupted."), WebServiceRequest::ERROR_INTERRUPTED);
+    setStopped(tr("The data exchange with the shop was interrupted."), WebServiceRequest::ERROR_INTERRUPTED);
     if (infos)
         infos->addErrors(*this);
     return true;
@@ -754,6 +754,8 @@ bool SqlSynchronizer::sendDatas(SynchroDataInfos* infos)
         if (following && !followingBehind && applied && !isInterruptionRequested())
             followingCall.release(true);
         stopped = !batchSent(batch, answered, infos, id, behind);
+        if (!stopped)
+            emit partExchanged(units.at(batches.at(b).second), entries.size());
         started = following && !stopped && !isInterruptionRequested();
         if (started) {
             followingCall.release(true);
@@ -1472,6 +1474,7 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
     if (interrupted(infos))
         return false;
     ahead.start(request(), QStringLiteral("receive"), pageFrom(since), true);
+    long long read = 0;
     for (;;) {
         if (!ahead.finish(request()))
             return failRequest(infos);
@@ -1548,6 +1551,8 @@ bool SqlSynchronizer::receiveDatas(SynchroDataInfos* infos)
             if (next < queue.size() && interrupted(infos))
                 return false;
         }
+        read += queue.size() - waitingBefore;
+        emit partExchanged(read, 0);
         if (!more)
             break;
         if (interrupted(infos))

@@ -163,6 +163,9 @@ struct SyncOptions
     int sendBatchBytes = 2 * 1024 * 1024;
     int receiveBatchRows = 2000;
     int receiveBatchMsec = 100;
+    // Stock modifications one part of the stock push applies (the shop takes 1 to 50,000): a
+    // part of 2,000 takes the shop a second or two, and the push shows its progress at each.
+    int stockPushPart = 2000;
 };
 
 class SqlSynchronizer : public SynchroProcessCommon
@@ -248,6 +251,9 @@ public:
 
 signals:
     void datasChanged(const SqlSynchronizer::WrittenRows& written);
+    // How far the exchange is, after each page received (`done` rows read of the shop's, `total`
+    // 0: not known here) and each batch sent (`done` rows of the send's `total`).
+    void partExchanged(long long done, long long total);
 
 private:
     struct Incoming

@@ -41,7 +41,7 @@ bool SynchroFileTransfer::call(const QString& action, const QJsonObject& paramet
 
 bool SynchroFileTransfer::stop()
 {
-    setError(tr("The file transfer was stopped."));
+    setStopped(tr("The file transfer was stopped."));
     return false;
 }
 

@@ -525,7 +525,8 @@ bool removeInOneTransaction(const LocalSqlDatabase* db, DocumentID::TypeDocument
         Document doc(db, type, lang);
         if (!doc.load(id.sqlId(), error) || !doc.removeAndMarkAsTrashed(error)) {
             *stopped = LongWork::stopRequested();
-            LOG_STREAM(2) << "list of type " << type << ": removal of " << id.sqlId() << " failed";
+            if (!*stopped)
+                LOG_STREAM(2) << "list of type " << type << ": removal of " << id.sqlId() << " failed";
             return false;
         }
     }

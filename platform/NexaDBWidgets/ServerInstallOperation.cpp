@@ -60,7 +60,7 @@ bool ServerInstallOperation::cancelled()
 {
     if (!mCancel)
         return false;
-    setError(tr("The installation was cancelled."));
+    setStopped(tr("The installation was cancelled."));
     return true;
 }
 

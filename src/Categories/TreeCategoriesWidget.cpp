@@ -562,7 +562,7 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
                 }
                 saved[i] = node.document.saveAndMarkAsUpdated();
                 if (!saved.at(i)) {
-                    LOG_STREAM(2) << "can't save category " << node.name;
+                    LOG_STREAM(Errorable::failureLevel()) << "can't save category " << node.name;
                     failures << node.name;
                 }
             }
@@ -587,7 +587,7 @@ bool TreeCategoriesWidget::saveCategoriesInDB()
                 if (!productsKept || LongWork::stopRequested())
                     break;
                 if (!category.removeAndMarkAsTrashed()) {
-                    LOG_STREAM(2) << "can't remove doc category !";
+                    LOG_STREAM(Errorable::failureLevel()) << "can't remove category " << category.sqlId();
                     failures << category.localizedName();
                 }
             }

@@ -1,5 +1,6 @@
 #include "ThreadImportPresta.h"
 
+#include "LogUtils.h"
 #include "PrestaDiscoverer.h"
 #include "PrestaImporter.h"
 
@@ -15,6 +16,8 @@ ThreadImportPresta::ThreadImportPresta(const ImportWizardInfos* infos)
 void ThreadImportPresta::run()
 {
     if (!importShop()) {
+        if (isInterruptionRequested())
+            LOG_STREAM(1) << "import of the PrestaShop shop stopped before its end: the project is as it was";
         if (mError.isEmpty() && isInterruptionRequested())
             mError = tr("The import was cancelled: the project is as it was.");
         emit errorOccured(mError);

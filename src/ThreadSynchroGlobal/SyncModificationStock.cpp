@@ -2,6 +2,7 @@
 
 #include "FileIndexAppApi.h"
 #include "LocalSqlDatabase.h"
+#include "LogUtils.h"
 #include "NetSqlDatabase.h"
 #include "NetSqlTable.h"
 #include "SqliteQueryMultiThread.h"
@@ -11,6 +12,7 @@
 #include "TableModificationProductStock.h"
 #include "TransactionSqlToken.h"
 
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -33,10 +35,30 @@ void SyncModificationStock::sendSignalSyncInProgress()
 
 bool SyncModificationStock::sync(SynchroDataInfos* infos)
 {
-    initializeRequest(QJsonObject());
-    if (!execAction(QStringLiteral("modificationStock"), infos))
-        return false;
-    mCountTraited = replyInteger(QStringLiteral("traited_obj"));
+    mCountTraited = 0;
+    mDroppedChanges = 0;
+    for (;;) {
+        // A part sent is a part answered: the interruption is read once it has come back.
+        initializeRequest(QJsonObject{{QStringLiteral("limit"), mPartSize}});
+        if (!request().exec(classApiService(), QStringLiteral("modificationStock"), QByteArray(), false)) {
+            if (infos)
+                infos->setErrorOld(request());
+            return false;
+        }
+        const int applied = replyInteger(QStringLiteral("traited_obj"));
+        const int left = replyInteger(QStringLiteral("left"));
+        mCountTraited += applied;
+        emit partApplied(mCountTraited, mCountTraited + left);
+        // Stopped: false, with no error; what is left stays on the shop for the next push, and
+        // the next receive brings the removals of the applied changes.
+        if (isInterruptionRequested()) {
+            LOG_STREAM(1) << "stock push stopped: " << mCountTraited << " stock changes applied, " << left
+                          << " left on the shop for the next synchronisation";
+            return false;
+        }
+        if (left <= 0 || applied <= 0)
+            break;
+    }
     return reportTo(infos, dropAppliedChanges());
 }
 

@@ -43,9 +43,16 @@ void ThreadSynchroGlobal::registerStep(SynchroProcessCommon* step, const char* s
     _addErrorableChild(step, sourceFile, line);
 }
 
-SqlSynchronizer* ThreadSynchroGlobal::newSynchronizer()
+SqlSynchronizer* ThreadSynchroGlobal::newSynchronizer(long long toReceive)
 {
     auto* synchronizer = new SqlSynchronizer(localDatabase(), CONTEXT, webServiceSettings(), syncOptions(), QString());
+    // The tile's bar follows the pages received and the batches sent (and stays as the last step
+    // that moved it left it).
+    connect(synchronizer, &SqlSynchronizer::partExchanged, synchronizer, [toReceive](long long done, long long total) {
+        const long long whole = total > 0 ? total : toReceive;
+        if (whole > 0)
+            emit GlobalNexaDBEventDispatcher::instance()->progressUpdatePack(qMin<qreal>(1, qreal(done) / qreal(whole)));
+    }, Qt::DirectConnection);
     // Emitted on this thread; the dispatcher's listeners get it queued on theirs.
     connect(synchronizer, &SqlSynchronizer::datasChanged, synchronizer, [](const SqlSynchronizer::WrittenRows& written) {
         for (auto it = written.cbegin(); it != written.cend(); ++it)
@@ -122,7 +129,7 @@ bool ThreadSynchroGlobal::runTask()
 
     if (syncFlags() & SYNC_DATAS) {
         {
-            std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer());
+            std::unique_ptr<SqlSynchronizer> synchronizer(newSynchronizer(countElementsToReceive()));
             REGISTER_STEP(synchronizer.get());
             SynchroDataInfos infos;
             if (!synchronizer->receiveDatas(&infos)) {
@@ -142,9 +149,16 @@ bool ThreadSynchroGlobal::runTask()
             WebServerOperationMsecSleeper sleeper(ServerAdjustOptions::MSEC_TIME_BETWEEN_HTTP_CALL, QString());
             SyncModificationStock stock(this, CONTEXT, webService, database);
             REGISTER_STEP(&stock);
+            stock.setPartSize(syncOptions().stockPushPart);
+            // The tile's bar follows the parts.
+            GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();
+            connect(&stock, &SyncModificationStock::partApplied, &stock, [events](long long done, long long total) {
+                if (total > 0)
+                    emit events->progressUpdatePack(qreal(done) / qreal(total));
+            }, Qt::DirectConnection);
             SynchroDataInfos infos;
             if (!stock.sync(&infos)) {
-                LOG_STREAM(2) << " sync_stock failed !";
+                LOG_STREAM(Errorable::failureLevel()) << "stock push not done: " << infos.string_error();
                 if (!isInterruptionRequested())
                     addFailedStep(tr("Stock update on the shop"), infos.string_error());
             } else if (stock.droppedChanges() > 0) {

@@ -35,7 +35,9 @@ private:
     void registerStep(SynchroProcessCommon* step, const char* sourceFile, int line);
     // A data exchange step on the run's context; the tables it writes are announced to the GUI
     // after each commit.
-    SqlSynchronizer* newSynchronizer();
+    // `toReceive`: the rows its receive is expected to bring, for the tile's bar (0: no bar
+    // while it receives).
+    SqlSynchronizer* newSynchronizer(long long toReceive = 0);
     bool receiveAgain();
     // Moves the files of `ids`; a failure is listed under `stepName`. False when the thread was
     // asked to stop.

@@ -3,6 +3,7 @@
 // clicked in its tree and its Remove button pressed, the question answered from the keyboard
 // (Y for Yes, Escape to cancel), then OK; and the products and categories such tests name. The
 // test target links MarketApp.
+#include "ConditionWait.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
 #include "ModalWidgets.h"
@@ -126,12 +127,12 @@ inline CategoryRemovalRun removeCategoriesAsMerchant(const QList<long long>& ids
         onNextModal<QMessageBox>(
             [&run, answer](QMessageBox* box) {
                 run.questions << box->text();
-                if (!QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 5000))
+                if (!QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); }, CONDITION_WAIT_MS))
                     run.problem = QStringLiteral("the question does not take the keyboard");
                 else
                     merchantKey(answer);
                 // Never left open: the run would wait for ever.
-                if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 5000)) {
+                if (!QTest::qWaitFor([box] { return !box->isVisible(); }, CONDITION_WAIT_MS)) {
                     run.problem = QStringLiteral("the question stays open after the key");
                     box->reject();
                 }

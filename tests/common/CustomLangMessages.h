@@ -1,6 +1,7 @@
 #pragma once
 // The storefront messages as the merchant rewords them in the messages frame's tool, and as the
 // project stores them: one custom-language document per language.
+#include "ConditionWait.h"
 #include "ShopDb.h"
 
 #include "DocumentModuleCustomLangSerializableWrapper.h"
@@ -67,7 +68,7 @@ inline void typeMessage(LocalizerToolWidget* tool, const QString& key, const QSt
         QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor closes on the next turn of the event loop.
-    QTRY_VERIFY(!cellEditor(table));
+    TM_TRY_VERIFY(!cellEditor(table));
 }
 
 inline QString shownText(LocalizerToolWidget* tool, const QString& key)

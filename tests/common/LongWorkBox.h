@@ -2,6 +2,7 @@
 // The long work's box as the program shows it (LongWorkProgress), and a work held at a point of
 // its progress until the test lets it go, so that the box can be looked at and its Stop clicked
 // while the work is where the test wants it.
+#include "ConditionWait.h"
 #include "LongWork.h"
 #include "LongWorkProgress.h"
 
@@ -25,7 +26,7 @@ inline QWidget* shownLongWorkBox()
 
 // While it lives, every long work is shown as the program shows it and held (on its worker
 // thread) at the first progress it tells for which `holdAt(done, total)` is true, until release()
-// (or 30 s).
+// (or CONDITION_WAIT_MS).
 class HeldLongWork
 {
 public:
@@ -42,7 +43,7 @@ public:
                     if (!heldOnce && holdAt(done, total)) {
                         heldOnce = true;
                         mHeld = true;
-                        mRelease.tryAcquire(1, 30000);
+                        mRelease.tryAcquire(1, CONDITION_WAIT_MS);
                         mHeld = false;
                     }
                 });

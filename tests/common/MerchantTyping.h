@@ -5,6 +5,7 @@
 // widgets that would have seen it first: an editable combo box, a dialog's default button).
 // Where the merchant first clicks into a field, merchantTypeInto does so: only a visible and
 // enabled field that takes the focus gets the keys.
+#include "ConditionWait.h"
 #include "MerchantClicks.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ inline bool merchantTypeInto(QWidget* field, const QString& text, bool replace =
     QWidget* top = field ? field->window() : nullptr;
     if (top && top->isVisible() && QApplication::activeWindow() != top) {
         top->activateWindow();
-        if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, 5000)) {
+        if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, CONDITION_WAIT_MS)) {
             QTest::qFail("can't type: the field's window does not come to the front", file, line);
             return false;
         }

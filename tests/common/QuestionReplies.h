@@ -1,6 +1,7 @@
 #pragma once
 // The ways a merchant answers a question box: one of its buttons clicked, Escape typed into it
 // (the focused window), or its window closed as the window manager's close button does.
+#include "ConditionWait.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
 #include "ModalWidgets.h"
@@ -49,7 +50,7 @@ inline void replyToQuestion(QMessageBox* box, QuestionReply reply)
         clickQuestionButton(box, QMessageBox::Cancel);
         return;
     case QuestionReply::Escape:
-        QVERIFY2(QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 5000),
+        QVERIFY2(QTest::qWaitFor([box] { return QGuiApplication::focusWindow() == box->windowHandle(); }, CONDITION_WAIT_MS),
                  "the question box does not take the focus");
         merchantKey(Qt::Key_Escape);
         return;

@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "HelpSlide.h"
 #include "HelpSlideShow.h"
 #include "TestMain.h"
@@ -350,7 +351,7 @@ private slots:
         auto* first = new HelpSlideShow(&window, "Tour");
         first->add(htmlSlide(nullptr, "hello"));
         first->start();
-        QTRY_VERIFY(first->isVisible());
+        TM_TRY_VERIFY(first->isVisible());
         merchantClick(button(first, "bt_next"));
         QCOMPARE(readFile(dir.filePath("guidepost_Help/tour")), QByteArray("true"));
 
@@ -377,7 +378,7 @@ private slots:
         show->add(htmlSlide(nullptr, "hello"));
         QVERIFY(show->currentSettingFile().isEmpty());
         show->start();
-        QTRY_VERIFY(show->isVisible());
+        TM_TRY_VERIFY(show->isVisible());
         merchantClick(button(show, "bt_next"));
         QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
         HelpSlideShow::reset();
@@ -526,7 +527,7 @@ private slots:
         auto* show = new HelpSlideShow(&window, QString());
         show->add(htmlSlide(&target, "This button saves the stock."));
         show->start();
-        QTRY_VERIFY(show->isVisible());
+        TM_TRY_VERIFY(show->isVisible());
         QCOMPARE(show->geometry(), window.rect());
         const QImage after = window.grab().toImage();
 
@@ -583,7 +584,7 @@ private slots:
                 show->add(htmlSlide(&target, QString("slide %1").arg(i)));
             show->setEnabledCloseOnClick(true);
             show->start();
-            QTRY_VERIFY(show->isVisible());
+            TM_TRY_VERIFY(show->isVisible());
             QPointer<HelpSlideShow> alive(show);
             if (ending == "close") {
                 merchantClick(button(show, "bt_close"));
@@ -613,7 +614,7 @@ private slots:
         auto* show = new HelpSlideShow(&window, QString());
         show->addSlideList({htmlSlide(&window, "a"), htmlSlide(&window, "b")});
         show->start();
-        QTRY_VERIFY(show->isVisible());
+        TM_TRY_VERIFY(show->isVisible());
         merchantClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 390));
         QTest::keyClick(&window, Qt::Key_Right);
         processDeferredDeletes();

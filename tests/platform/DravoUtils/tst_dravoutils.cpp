@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "MissingPart.h"
 #include "ApplicationUtils.h"
 #include "CoreApplicationUtils.h"
@@ -660,7 +661,7 @@ private slots:
         QSignalSpy progress(thread.data(), &Thread::threadProgress);
         thread->enableThreadDeleteOnFinished(true);
         thread->start();
-        QTRY_VERIFY(thread.isNull());
+        TM_TRY_VERIFY(thread.isNull());
         QCOMPARE(progress.count(), 3);
         QCOMPARE(progress.at(0).at(0).toString(), QString("Duplicate 0 / 3"));
     }
@@ -669,7 +670,7 @@ private slots:
     {
         auto thread = new WaitingThread;
         thread->start();
-        QTRY_VERIFY(thread->isRunning());
+        TM_TRY_VERIFY(thread->isRunning());
         delete thread; // must not abort the process
     }
 };

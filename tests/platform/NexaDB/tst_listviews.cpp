@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "TestMain.h"
 
 #include "ColdFile.h"
@@ -258,6 +259,11 @@ private:
     long long addItem(const QString& name1, const QString& name2, const QString& reference, bool stockEnabled,
                       int ownStock, QList<int> partStocks);
     QStringList references(DBViewModel* model) const;
+    // Whether the list's read has ended (a read may go on aside on a loaded machine).
+    static bool readDone(DBViewModel* model)
+    {
+        return QTest::qWaitFor([model] { return !model->isReading(); }, CONDITION_WAIT_MS);
+    }
     int scalar(const QString& sql) const;
     // Every item's id in the order of one statement sorting them all by `column` (-1: the id).
     QList<long long> idsSortedBy(int column, Qt::SortOrder order) const;
@@ -352,6 +358,8 @@ std::unique_ptr<ItemsView> TestListViews::makeView(bool show)
         QCoreApplication::processEvents();
         QTest::qWait(20);
     }
+    if (!readDone(view->dbView()->model()))
+        qWarning("the list's first read did not end");
     return view;
 }
 
@@ -422,7 +430,7 @@ void TestListViews::loadsOnePageAndSubRequestsOnlyFetchedRows()
     // Scrolling to the end of the fetched rows reads the next page, not the rest.
     QTableView* table = view->dbView()->tableView();
     table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-    QTRY_COMPARE(model->fetchedRowCount(), 2 * DBViewModel::PAGE_SIZE);
+    TM_TRY_COMPARE(model->fetchedRowCount(), 2 * DBViewModel::PAGE_SIZE);
     QVERIFY(model->ensureRowFetched(total - 1));
     QCOMPARE(model->fetchedRowCount(), total);
     QVERIFY(!model->canFetchMore(QModelIndex()));
@@ -451,9 +459,9 @@ void TestListViews::countedOnceFirstScreenPainted()
     QVERIFY(!model->isCounted());
     QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
     view->show();
-    QTRY_VERIFY(painted.paints > 0);
+    TM_TRY_VERIFY(painted.paints > 0);
     QVERIFY(!painted.countedWhenPainted);
-    QTRY_VERIFY(model->isCounted());
+    TM_TRY_VERIFY(model->isCounted());
     const int total = scalar("SELECT COUNT(*) FROM item");
     QCOMPARE(model->totalRowCount(), total);
     QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
@@ -461,6 +469,7 @@ void TestListViews::countedOnceFirstScreenPainted()
 
     // A first page shorter than a page is the whole list, counted without a count.
     view->setSearchText("Brien");
+    QVERIFY(readDone(view->dbView()->model()));
     QVERIFY(model->isCounted());
     QCOMPARE(model->totalRowCount(), 2);
 }
@@ -512,6 +521,7 @@ void TestListViews::columnValuesFromSubRequests()
                            .arg(mIds.value("H-QUOTE"))));
     auto view = makeView(false);
     view->setSearchText("H-");
+    QVERIFY(readDone(view->dbView()->model()));
     DBViewModel* model = view->dbView()->model();
     QCOMPARE(model->totalRowCount(), 9);
     const int quote = model->rowOfDocument(DocumentID(DOC_LISTED_ITEM, mIds.value("H-QUOTE")));
@@ -704,6 +714,7 @@ void TestListViews::everyPageFollowsTheSort()
     auto view = makeView();
     DBViewModel* model = view->dbView()->model();
     model->sort(column, order);
+    QVERIFY(readDone(model));
     QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
     QCOMPARE(model->rowCount(), scalar("SELECT COUNT(*) FROM item"));
 
@@ -729,6 +740,7 @@ void TestListViews::selectionKeepsOrderAndCount()
     // A reload keeps the selection and reports it again.
     counts.clear();
     view->reload();
+    QVERIFY(readDone(view->dbView()->model()));
     QCOMPARE(view->dbView()->selectedDocIds(), wanted);
     QCOMPARE(counts.last().first().toInt(), 3);
 
@@ -759,19 +771,24 @@ void TestListViews::restrictionListsOnlyItsDocuments()
                                            DocumentID(DOC_LISTED_ITEM, -1), DocumentID(DOC_LISTED_ITEM + 1, 1),
                                            DocumentID(DOC_LISTED_ITEM, mIds.value("H-QUOTE"))};
     view->setRestritedIdDocs(restriction);
+    QVERIFY(readDone(view->dbView()->model()));
     QCOMPARE(view->restritedIdDocs(), restriction);
     QStringList listed = references(view->dbView()->model());
     listed.sort();
     QCOMPARE(listed, (QStringList{"H-DROP", "H-QUOTE"}));
     // A keyword search stays within the restriction.
     view->setSearchText("Brien");
+    QVERIFY(readDone(view->dbView()->model()));
     QCOMPARE(references(view->dbView()->model()), QStringList{"H-QUOTE"});
     view->setSearchText(QString());
+    QVERIFY(readDone(view->dbView()->model()));
     // Restricted to nothing, the list shows nothing (not everything).
     view->setRestritedIdDocs({});
+    QVERIFY(readDone(view->dbView()->model()));
     QVERIFY(view->hasRestrictedIdDocs());
     QCOMPARE(view->rowCount(), 0);
     view->setRestritedIdDocs({DocumentID(DOC_LISTED_ITEM, -1)});
+    QVERIFY(readDone(view->dbView()->model()));
     QCOMPARE(view->rowCount(), 0);
 }
 
@@ -798,6 +815,7 @@ void TestListViews::keywordSearchIsLiteral()
     QFETCH(QStringList, expected);
     auto view = makeView(false);
     view->setSearchText(text);
+    QVERIFY(readDone(view->dbView()->model()));
     DBViewModel* model = view->dbView()->model();
     QVERIFY2(model->lastError().isEmpty(), qPrintable(model->lastError()));
     QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1) || model->totalRowCount() == 0);
@@ -809,6 +827,7 @@ void TestListViews::keywordSearchIsLiteral()
 
     // Clearing the search lists everything again.
     view->setSearchText(QString());
+    QVERIFY(readDone(view->dbView()->model()));
     QCOMPARE(model->totalRowCount(), mIds.size());
 }
 
@@ -823,16 +842,21 @@ void TestListViews::listsSearchingAtOnceKeepTheirOwnMatches()
     const int earlierMatches = scalar("SELECT COUNT(*) FROM system_fts_match"); // of lists gone before
     first->setSearchText("O'Brien");
     second->setSearchText("ref-24");
+    QVERIFY(readDone(firstRows) && readDone(secondRows));
     QCOMPARE(references(firstRows), QStringList{"H-QUOTE"});
     QCOMPARE(secondRows->totalRowCount(), 10);
     first->setSearchText("100%");
     first->setSearchText("a_b");
+    QVERIFY(readDone(firstRows));
     QCOMPARE(references(firstRows), QStringList{"H-UNDERSCORE"});
     second->reload();
+    QVERIFY(readDone(secondRows));
     QCOMPARE(secondRows->totalRowCount(), 10);
     QCOMPARE(scalar("SELECT COUNT(*) FROM system_fts_match"), earlierMatches);
     second->setSearchText(QString());
+    QVERIFY(readDone(secondRows));
     first->setSearchText("zzz");
+    QVERIFY(readDone(firstRows));
     QCOMPARE(firstRows->totalRowCount(), 0);
     QCOMPARE(secondRows->totalRowCount(), mIds.size());
 }
@@ -845,6 +869,7 @@ void TestListViews::removeSelectedInOneTransaction()
     QVERIFY(a >= 0 && b >= 0 && c >= 0);
     auto view = makeView(false);
     view->setSearchText("Removable");
+    QVERIFY(readDone(view->dbView()->model()));
     DBViewModel* model = view->dbView()->model();
     QCOMPARE(model->totalRowCount(), 3);
     view->dbView()->setSelectedDocIds({DocumentID(DOC_LISTED_ITEM, a), DocumentID(DOC_LISTED_ITEM, c)});
@@ -860,6 +885,7 @@ void TestListViews::removeSelectedInOneTransaction()
     // the others go, and the merchant is told.
     const long long e = addItem("Removable E", "Amovible E", "RM-E", true, 1, {});
     view->reload();
+    QVERIFY(readDone(view->dbView()->model()));
     QCOMPARE(model->totalRowCount(), 2);
     view->dbView()->setSelectedDocIds({DocumentID(DOC_LISTED_ITEM, b), DocumentID(DOC_LISTED_ITEM, e)});
     Document removed(mDb.get(), DOC_LISTED_ITEM, mLang1);
@@ -914,6 +940,7 @@ void TestListViews::longRemovalShowsProgressAndStops()
     QCOMPARE(indexed(), count);
     auto view = makeView();
     view->setSearchText("Bulk");
+    QVERIFY(readDone(view->dbView()->model()));
     DBViewModel* model = view->dbView()->model();
     QCOMPARE(model->totalRowCount(), count);
     QTableView* table = view->dbView()->tableView();
@@ -933,6 +960,10 @@ void TestListViews::longRemovalShowsProgressAndStops()
 
     // Stopped from its box while it writes the keyword index, after every document: nothing
     // removed, nothing logged, every row still listed and found.
+    LOG_STREAM(1) << "before the removal's stop";
+    const QString logFile = LogUtils::logFile();
+    QVERIFY(!logFile.isEmpty());
+    const qint64 logStart = QFileInfo(logFile).size();
     HeldLongWork held([count](long long done, long long total) { return total > count && done >= count; });
     QString text;
     bool stopShown = false;
@@ -954,6 +985,12 @@ void TestListViews::longRemovalShowsProgressAndStops()
     QCOMPARE(indexed(), count);
     QVERIFY(!shownLongWorkBox());
     QVERIFY(!shownModal<QMessageBox>());
+    // The stop is logged as information, in words; the statement it cut short is no failure.
+    QFile log(logFile);
+    QVERIFY(log.open(QIODevice::ReadOnly) && log.seek(logStart));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.filter(" [2] ").isEmpty(), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.filter(QRegularExpression(" \\[1\\] .*: removal of 3500 stopped after \\d+ ms, nothing removed$")).size(), 1);
 
     // Let run: all removed, the box gone with it, the index in step.
     bool shown = false;
@@ -967,9 +1004,9 @@ void TestListViews::longRemovalShowsProgressAndStops()
     QCOMPARE(remaining(), (QList<int>{0, 0}));
     QCOMPARE(model->totalRowCount(), 0);
     view->setSearchText(QString());
-    QTRY_VERIFY(!model->isReading());
+    TM_TRY_VERIFY(!model->isReading());
     view->setSearchText("Bulk");
-    QTRY_VERIFY(!model->isReading());
+    TM_TRY_VERIFY(!model->isReading());
     QCOMPARE(model->totalRowCount(), 0);
     QCOMPARE(indexed(), 0);
     // No row left pointing at a removed one.
@@ -1123,6 +1160,7 @@ void TestListViews::pagesAreReadOnceUnderModelTester()
         }
     }
     view->setSearchText("Paged");
+    QVERIFY(readDone(view->dbView()->model()));
     QCOMPARE(model->totalRowCount(), 4 * DBViewModel::PAGE_SIZE);
     checkRowsUnique(model);
 
@@ -1134,6 +1172,7 @@ void TestListViews::pagesAreReadOnceUnderModelTester()
     QCOMPARE(model->totalRowCount(), 4 * DBViewModel::PAGE_SIZE - 2);
     checkRowsUnique(model);
     view->setSearchText(QString());
+    QVERIFY(readDone(view->dbView()->model()));
     checkRowsUnique(model);
 }
 
@@ -1149,7 +1188,7 @@ void TestListViews::nextListTakesTheTableMadeAhead()
     };
     // A list's first paint makes the table the next list takes, hidden and empty.
     auto first = makeView();
-    QTRY_VERIFY(first->dbView()->model()->isCounted());
+    TM_TRY_VERIFY(first->dbView()->model()->isCounted());
     const QList<DBView*> ahead = hiddenTables();
     QCOMPARE(ahead.size(), 1);
     QVERIFY(!ahead.first()->isVisible());
@@ -1177,7 +1216,7 @@ void TestListViews::nextListTakesTheTableMadeAhead()
     QCOMPARE(table->font().pointSize(), font.pointSize());
     QCOMPARE(table->viewport()->palette().color(QPalette::Base), palette.color(QPalette::Base));
     QVERIFY(table->isVisible());
-    QTRY_VERIFY(second->dbView()->model()->isCounted());
+    TM_TRY_VERIFY(second->dbView()->model()->isCounted());
     QCOMPARE(second->dbView()->model()->totalRowCount(), scalar("SELECT COUNT(*) FROM item"));
     QCOMPARE(second->dbView()->model()->index(0, COL_REFERENCE).data(),
              first->dbView()->model()->index(0, COL_REFERENCE).data());
@@ -1275,7 +1314,7 @@ void TestListViews::headerSortPagesDownByIndex()
     const auto untrace = qScopeGuard([handle] { sqlite3_trace_v2(handle, 0, nullptr, nullptr); });
 
     QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(model->index(0, column)).center()));
-    QTRY_VERIFY(table->hasFocus());
+    TM_TRY_VERIFY(table->hasFocus());
     for (int press = 0; press < 200 && table->currentIndex().row() < expected.size() - 1; ++press)
         QVERIFY(merchantKey(Qt::Key_PageDown));
     QCOMPARE(table->currentIndex().row(), expected.size() - 1);
@@ -1368,6 +1407,7 @@ void TestListViews::nameSortKeepsItemsWithoutAName()
         }
         expected = kept;
         view->setRestritedIdDocs(restriction);
+        QVERIFY(readDone(view->dbView()->model()));
     }
     QSet<long long> unnamedIds {mIds.value("NO-NAME-1"), mIds.value("NO-NAME-2")};
     if (farId)
@@ -1376,6 +1416,7 @@ void TestListViews::nameSortKeepsItemsWithoutAName()
     QCOMPARE(QSet<long long>(expected.cbegin() + unnamed, expected.cbegin() + unnamed + unnamedIds.size()), unnamedIds);
     DBViewModel* model = view->dbView()->model();
     model->sort(COL_NAME, order);
+    QVERIFY(readDone(model));
     QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
     QList<long long> listed;
     for (int row = 0; row < model->rowCount(); ++row)
@@ -1418,10 +1459,10 @@ void TestListViews::computedTextSortsInUserLocale()
     view.initializeDocView();
     view.setSearchText("Numbered");
     DBViewModel* model = view.dbView()->model();
-    QTRY_COMPARE(model->rowCount(), 3);
+    TM_TRY_COMPARE(model->rowCount(), 3);
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         view.dbView()->tableView()->sortByColumn(0, order);
-        QTRY_VERIFY(!model->isReading());
+        TM_TRY_VERIFY(!model->isReading());
         QStringList expected {"Stock 2", "Stock 10", "Stock 100"};
         if (order == Qt::DescendingOrder)
             std::reverse(expected.begin(), expected.end());
@@ -1488,11 +1529,11 @@ void TestListViews::nextPagesComeFromTheCache()
     const QPoint section(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
     QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section));
     QCOMPARE(header->sortIndicatorSection(), column);
-    QTRY_VERIFY(!model->isReading());
+    TM_TRY_VERIFY(!model->isReading());
     QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
     QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
                           table->visualRect(model->index(0, COL_REFERENCE)).center()));
-    QTRY_VERIFY(table->hasFocus());
+    TM_TRY_VERIFY(table->hasFocus());
     const auto pageDownTo = [&](int rows) {
         for (int press = 0; press < 100 && model->fetchedRowCount() < rows; ++press) {
             if (!merchantKey(Qt::Key_PageDown))
@@ -1503,12 +1544,12 @@ void TestListViews::nextPagesComeFromTheCache()
     };
 
     // The file gone cold, from the system's cache and from the list's connection's.
-    QTRY_VERIFY(!model->isWarming());
+    TM_TRY_VERIFY(!model->isWarming());
     dropFromCache(mManyDb->filePath());
     QSqlQuery shrink(mManyDb->database());
     QVERIFY(shrink.exec("PRAGMA shrink_memory"));
     QVERIFY(pageDownTo(2 * DBViewModel::PAGE_SIZE));
-    QTRY_VERIFY_WITH_TIMEOUT(!model->isWarming(), 30000);
+    TM_TRY_VERIFY(!model->isWarming());
     const qint64 before = threadReadBytes();
     QVERIFY2(before >= 0, "the system tells no thread's reads from the disk");
     QVERIFY(pageDownTo(3 * DBViewModel::PAGE_SIZE));
@@ -1545,7 +1586,7 @@ void TestListViews::closedDatabaseIsNoFailure()
     view.resize(800, 400);
     view.initializeDocView();
     view.show();
-    QTRY_VERIFY(!view.dbView()->model()->isReading());
+    TM_TRY_VERIFY(!view.dbView()->model()->isReading());
     const QString mark = QStringLiteral("closing the list's database");
     LOG_STREAM(1) << mark;
     closing.close();

@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "TestMain.h"
 #include "tst_schema.h"
 
@@ -613,7 +614,7 @@ void TestSchema::connectionsPerThread()
     forgetful->start();
     QVERIFY(forgetful->wait(10000));
     QVERIFY(!forgottenName.isEmpty());
-    QTRY_VERIFY(!QSqlDatabase::contains(forgottenName));
+    TM_TRY_VERIFY(!QSqlDatabase::contains(forgottenName));
 
     // A second database of the same file gets connections of its own.
     LocalSqlDatabase other(dir.filePath("db.sqlite"), &model);

@@ -7,9 +7,11 @@
 //
 // TM_LOAD_ROUNDS and TM_LOAD_MIN_SECONDS make the concurrent rounds longer (the CI runs a few;
 // TM_LOAD_ROUNDS=20 TM_LOAD_MIN_SECONDS=60 is the long run).
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "DemoShopOnHost.h"
 #include "LocalRows.h"
+#include "MariaDbServer.h"
 #include "MissingPart.h"
 #include "ShopHostData.h"
 #include "ShopServerFixture.h"
@@ -30,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -63,6 +66,39 @@ void runTogether(const QList<std::function<void()>>& works)
         thread->wait();
 }
 
+// A refusal comes before any wait: well within the minute a batch waits for one in progress,
+// however loaded the machine.
+const qint64 REFUSED_AT_ONCE_MS = 30000;
+
+// Batch `batch` in progress for as long as the object lives: its lock taken by a client of the
+// test's own, as the request applying it takes it; batches sent after it wait for it.
+class HeldBatch
+{
+public:
+    HeldBatch(const MariaDbServer& database, const QString& batch)
+    {
+        database.startClient(mClient);
+        if (!mClient.waitForStarted(CONDITION_WAIT_MS))
+            return;
+        mClient.write(QStringLiteral("SELECT GET_LOCK(CONCAT('nxdb_batch_', MD5('%1')), 0);\n").arg(batch).toUtf8());
+        while (!mClient.canReadLine() && mClient.waitForReadyRead(CONDITION_WAIT_MS)) {
+        }
+        mHeld = mClient.readLine().trimmed() == "1";
+    }
+    // Given back as the client ends.
+    ~HeldBatch()
+    {
+        mClient.closeWriteChannel();
+        if (!mClient.waitForFinished(CONDITION_WAIT_MS))
+            mClient.kill();
+    }
+    bool isHeld() const { return mHeld; }
+
+private:
+    QProcess mClient;
+    bool mHeld = false;
+};
+
 } // namespace
 
 class TestShopUnderLoad : public QObject
@@ -89,7 +125,11 @@ private slots:
     }
 
     // A batch posted after itself, or after one that waits for it, is refused at once: it
-    // would hold a PHP worker and a database connection waiting for nothing.
+    // would hold a PHP worker and a database connection waiting for nothing. The batch waited
+    // for is held in progress by the test's own client (its lock, as the request applying it
+    // holds it) so that the first one waits at the server as long as the test needs, not only
+    // the second that a batch not come yet is waited for; standing for a request that waits in
+    // turn for the second batch, it closes the loop: second -> first -> held -> second.
     void batchesAfterEachOtherRefused_data()
     {
         QTest::addColumn<bool>("cycle");
@@ -102,48 +142,60 @@ private slots:
         const QString suffix = cycle ? "cycle" : "self";
         const QString first = "loop-first-" + suffix;
         const QString second = "loop-second-" + suffix;
+        const QString held = "loop-held-" + suffix;
+        std::unique_ptr<HeldBatch> holding;
         std::unique_ptr<QThread> waiting;
         WebServiceRequest firstRequest(mSettings);
         if (cycle) {
-            // The first waits for the second, which is not there yet.
+            holding.reset(new HeldBatch(mServers.database(), held));
+            QVERIFY(holding->isHeld());
+            QVERIFY(mShop.run({"INSERT INTO nxdb_sync_wait (batch_id, after_id, session_id, since) VALUES ('" + held
+                               + "', '" + second + "', 'another-desktop', UNIX_TIMESTAMP())"}));
             waiting.reset(QThread::create([&] {
-                firstRequest.exec(SqlSynchronizer::API_CLASS, "send", sendBody(first, second, {productRow("loop-a", 1)}));
+                firstRequest.exec(SqlSynchronizer::API_CLASS, "send", sendBody(first, held, {productRow("loop-a", 1)}));
             }));
             waiting->start();
-            QTRY_COMPARE_WITH_TIMEOUT(waitingAtTheServer({first}), 1, 5000);
+            TM_TRY_COMPARE(waitingAtTheServer({first}), 1);
         }
         WebServiceRequest request(mSettings);
         QElapsedTimer timer;
         timer.start();
         QVERIFY(!request.exec(SqlSynchronizer::API_CLASS, "send",
                               sendBody(second, cycle ? first : second, {productRow("loop-b", 2)})));
-        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+        // Not waited for the first (the server waits up to a minute for a batch in progress).
+        QVERIFY2(timer.elapsed() < REFUSED_AT_ONCE_MS, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(request.httpStatus(), 400);
         QCOMPARE(request.serverErrorCode(), ServerErrorCode::ERROR_COMMUNICATION);
         if (waiting) {
+            holding.reset();
             waiting->wait();
             QCOMPARE(firstRequest.response(), (QJsonObject{{"later", true}}));
+            QVERIFY(mShop.run({"DELETE FROM nxdb_sync_wait WHERE batch_id = '" + held + "'"}));
         }
         QCOMPARE(mShop.rows("SELECT COUNT(*) FROM shop_product WHERE vc_64_reserved_unid LIKE 'loop-%'"), QStringList{"0"});
     }
 
-    // A session has at most two batches waiting for another: a third is refused at once.
+    // A session has at most two batches waiting for another: a third is refused at once. The
+    // two wait for a batch the test holds in progress, as long as it needs.
     void waitingBatchesCappedPerSession()
     {
+        auto holding = std::make_unique<HeldBatch>(mServers.database(), "capped-held");
+        QVERIFY(holding->isHeld());
         WebServiceRequest first(mSettings);
         WebServiceRequest second(mSettings);
         std::unique_ptr<QThread> waiting(QThread::create([&] {
-            runTogether({[&] { first.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-1", "capped-never", {})); },
-                         [&] { second.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-2", "capped-never", {})); }});
+            runTogether({[&] { first.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-1", "capped-held", {})); },
+                         [&] { second.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-2", "capped-held", {})); }});
         }));
         waiting->start();
-        QTRY_COMPARE_WITH_TIMEOUT(waitingAtTheServer({"capped-1", "capped-2"}), 2, 5000);
+        TM_TRY_COMPARE(waitingAtTheServer({"capped-1", "capped-2"}), 2);
         WebServiceRequest third(mSettings);
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!third.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-3", "capped-never", {})));
-        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!third.exec(SqlSynchronizer::API_CLASS, "send", sendBody("capped-3", "capped-held", {})));
+        QVERIFY2(timer.elapsed() < REFUSED_AT_ONCE_MS, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(third.httpStatus(), 429);
+        holding.reset();
         waiting->wait();
         QCOMPARE(first.response(), (QJsonObject{{"later", true}}));
         QCOMPARE(second.response(), (QJsonObject{{"later", true}}));

@@ -1,6 +1,7 @@
 // A demo shop installed on a host of its own (FTP, Apache with mod_php, MariaDB on 127.0.0.1)
 // through ServerInstallOperation: what lands on the host, what the web server serves and
 // refuses, a re-install, an install killed half-way then run again, and hostile inputs.
+#include "ConditionWait.h"
 #include "MissingPart.h"
 #include "DemoShopOnHost.h"
 #include "InstallHelper.h"
@@ -298,7 +299,7 @@ private slots:
             const quint16 port = ShopServerFixture::freePort();
             slow.start({"-c", QStringLiteral("import socket,time\ns=socket.socket()\ns.setsockopt(socket.SOL_SOCKET,socket.SO_REUSEADDR,1)\n"
                                              "s.bind(('127.0.0.1',%1))\ns.listen(5)\nc=[]\nwhile True:\n    c.append(s.accept())\n").arg(port)});
-            QTRY_VERIFY(loopback::answers(port));
+            TM_TRY_VERIFY(loopback::answers(port));
             settings.setPublicFullAdress(QStringLiteral("http://127.0.0.1:%1/").arg(port));
         }
         const QStringList before = filesUnder(folder);

@@ -2,6 +2,7 @@
 // http question) against a shop host of its own (FTP, Apache with mod_php, MariaDB on
 // 127.0.0.1), then what the installed shop answers: signed requests and refused ones, the pause,
 // a join from another copy of the project, wrong passwords, the detach question.
+#include "ConditionWait.h"
 #include "DemoShopOnHost.h"
 #include "MissingPart.h"
 #include "MariaDbServer.h"
@@ -253,7 +254,7 @@ private slots:
         merchantClick(wizard.buttonNext(), Qt::LeftButton);
         QCOMPARE(wizard.currentIndex(), int(WizardServerDialog::SLIDE_PASSWORD));
 
-        QTRY_VERIFY(!questions.isEmpty());
+        TM_TRY_VERIFY(!questions.isEmpty());
         questions.clear();
         typePasswordAndRun(wizard, WIZARD_ADMIN_PASSWORD);
         QVERIFY2(wizard.currentIndex() == WizardServerDialog::SLIDE_FINISH,
@@ -268,7 +269,7 @@ private slots:
         QCOMPARE(ShopServerFixture::httpStatus(mConnexion.publicFullAdress() + "shop_index.php"), 200);
         wizard.close();
         // The switch got the shop's state with the install's session.
-        QTRY_COMPARE_WITH_TIMEOUT(int(pauseSwitch.state()), int(PauseWidget::STATE_ACTIVE), 30000);
+        TM_TRY_COMPARE(int(pauseSwitch.state()), int(PauseWidget::STATE_ACTIVE));
         QCOMPARE(passwordAsked, 0);
         QCOMPARE(questions.filter("without encryption").size(), 1);
     }
@@ -557,7 +558,7 @@ private slots:
                 hold.release();
                 if (!yesAfterTheEnd) {
                     QTest::qWaitFor([&] { return !wizard->isWorking(); }, WORK_WAIT_MSEC);
-                    closedByItself = QTest::qWaitFor([box] { return !box->isVisible(); }, 5000);
+                    closedByItself = QTest::qWaitFor([box] { return !box->isVisible(); }, CONDITION_WAIT_MS);
                     return;
                 }
                 // No event handled meanwhile: the wizard has not yet learnt of the end.

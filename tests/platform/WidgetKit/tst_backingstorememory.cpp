@@ -1,4 +1,5 @@
 #include "BackingStoreMemory.h"
+#include "ConditionWait.h"
 #include "TestMain.h"
 
 #include <QBackingStore>
@@ -90,9 +91,9 @@ void TestBackingStoreMemory::firstPaintUnchanged()
     QVERIFY(QTest::qWaitForWindowExposed(&plain));
     QVERIFY(prepared.mPrepared);
     QCOMPARE(prepared.backingStore()->size(), prepared.size());
-    QTRY_VERIFY(!backingStoreImage(&plain).isNull());
+    TM_TRY_VERIFY(!backingStoreImage(&plain).isNull());
     const QImage expected = backingStoreImage(&plain);
-    QTRY_COMPARE(backingStoreImage(&prepared), expected);
+    TM_TRY_COMPARE(backingStoreImage(&prepared), expected);
     // Painted where the memory was made present, not into a store made anew.
     QCOMPARE(dynamic_cast<QImage*>(prepared.backingStore()->paintDevice())->constBits(), prepared.mPreparedBits);
 }

@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "TestMain.h"
 
 #include "DateEdit.h"
@@ -237,12 +238,12 @@ void TestEditWidgets::dateEditCalendarOpensOnTheDateOrToday()
     QVERIFY(screen.show(shown));
     QVERIFY(merchantClick(screen.edit, Qt::LeftButton, Qt::NoModifier, calendarArrow(screen.edit)));
     QCalendarWidget* calendar = screen.edit->calendarWidget();
-    QTRY_VERIFY(calendar->isVisible());
+    TM_TRY_VERIFY(calendar->isVisible());
     QCOMPARE(calendar->yearShown(), page.year());
     QCOMPARE(calendar->monthShown(), page.month());
     // Opening changes nothing; the calendar closes on Escape as it opened.
     merchantKey(Qt::Key_Escape);
-    QTRY_VERIFY(!calendar->isVisible());
+    TM_TRY_VERIFY(!calendar->isVisible());
     QCOMPARE(screen.edit->date(), shown);
     QCOMPARE(screen.modified.count(), 0);
 }
@@ -330,7 +331,7 @@ void TestEditWidgets::dateEditRefusesADateOutOfRange()
         merchantKey(Qt::Key_Return);
     else
         QVERIFY(merchantClick(other));
-    QTRY_COMPARE(messages.count(), 1);
+    TM_TRY_COMPARE(messages.count(), 1);
     const QString expected = QStringLiteral("Date: %1 is outside the accepted dates, from %2 to %3. The previous "
                                             "date is kept.")
                                  .arg(text, QDate(1752, 9, 15).toString(edit->displayFormat()),
@@ -347,11 +348,11 @@ void TestEditWidgets::dateEditRefusesADateOutOfRange()
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QVERIFY(merchantClick(edit->findChild<QLineEdit*>(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)));
-    QTRY_VERIFY(edit->hasFocus());
+    TM_TRY_VERIFY(edit->hasFocus());
     QVERIFY(merchantClick(other));
     QVERIFY(!edit->hasFocus());
     const int ticksWhenLeft = answerTicks;
-    QTRY_VERIFY_WITH_TIMEOUT(answerTicks >= ticksWhenLeft + 2, 5000);
+    TM_TRY_VERIFY(answerTicks >= ticksWhenLeft + 2);
     QCOMPARE(messages.count(), 1);
 }
 

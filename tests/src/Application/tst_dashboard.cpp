@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "tst_dashboard.h"
 
 #include "ApplicationUtils.h"
@@ -133,7 +134,7 @@ void TestDashboard::toolsMenuFollowsDashboard()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QMenu* tools = window.toolsMenu();
     QVERIFY(tools);
-    QTRY_VERIFY(tools->isEnabled());
+    TM_TRY_VERIFY(tools->isEnabled());
 
     auto* frame = qobject_cast<FrameDashboard*>(FrameDialogMgr::instance()->frames().value(0));
     QVERIFY(frame);
@@ -148,7 +149,7 @@ void TestDashboard::toolsMenuFollowsDashboard()
     });
     merchantClick(payments, Qt::LeftButton);
     QVERIFY(disabledWhileOpen);
-    QTRY_VERIFY(tools->isEnabled());
+    TM_TRY_VERIFY(tools->isEnabled());
     window.close();
 }
 
@@ -231,7 +232,7 @@ void TestDashboard::quitWithUnsavedChangesCanStay()
     merchantClick(tile, Qt::LeftButton);
     QVERIFY(stayed);
     QCOMPARE(asked.count, 2);
-    QTRY_VERIFY(!window.isVisible());
+    TM_TRY_VERIFY(!window.isVisible());
     QVERIFY(!Project::instance()->activeLocalDB());
 
     QVERIFY2(project->openProject(folder, false, nullptr), qPrintable(project->errorMessage()));

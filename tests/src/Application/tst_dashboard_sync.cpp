@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "tst_dashboard_sync.h"
 
 #include "ApplicationUtils.h"
@@ -169,7 +170,7 @@ void TestDashboardSync::checkupBubble()
     merchantClick(board.tile(QStringLiteral("synchronize")), Qt::LeftButton);
     const QList<HelpSlideShow*> shows = board.window.findChildren<HelpSlideShow*>();
     if (tile.isEmpty()) {
-        QTRY_COMPARE(wizard, QStringLiteral("WizardInstallDialog"));
+        TM_TRY_COMPARE(wizard, QStringLiteral("WizardInstallDialog"));
         QVERIFY(shows.isEmpty());
         return;
     }
@@ -182,11 +183,11 @@ void TestDashboardSync::checkupBubble()
     QCOMPARE(slide.widgetList(), QList<QWidget*>{expected});
     QFETCH(QString, message);
     QVERIFY2(slide.text().contains(message), qPrintable(slide.text()));
-    QTRY_VERIFY(show->isVisible());
+    TM_TRY_VERIFY(show->isVisible());
     // A click anywhere closes it.
     QPointer<HelpSlideShow> alive(show);
     QTest::mousePress(&board.window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTRY_VERIFY(!alive || !alive->isVisible());
+    TM_TRY_VERIFY(!alive || !alive->isVisible());
 }
 
 void TestDashboardSync::checkupShowsNothingWithHelpOff()
@@ -223,7 +224,7 @@ void TestDashboardSync::installFromToolsMenuRunsCheckup()
     window.show(); // as main() does
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QMenu* tools = window.toolsMenu();
-    QTRY_VERIFY(tools->isEnabled());
+    TM_TRY_VERIFY(tools->isEnabled());
     QAction* install = nullptr;
     for (QAction* action : tools->actions())
         if (action->objectName() == QLatin1String("actionCloudify"))
@@ -258,7 +259,7 @@ void TestDashboardSync::installFromToolsMenuRunsCheckup()
     QCOMPARE(shows.size(), 1);
     QWidget* expected = tile == QLatin1String("general") ? dashboard->buttonGeneral() : dashboard->buttonPayments();
     QCOMPARE(shows.first()->slideList().first().widgetList(), QList<QWidget*>{expected});
-    QTRY_VERIFY(shows.first()->isVisible());
+    TM_TRY_VERIFY(shows.first()->isVisible());
 }
 
 void TestDashboardSync::shopLinks_data()

@@ -7,6 +7,7 @@
 // the web-service test takes that shop out of pause mode;
 // clearing the local database empties every table in one go; the SQL connections and the test
 // images are listed.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "DemoShopOnHost.h"
 #include "MerchantClicks.h"
@@ -149,7 +150,7 @@ void TestDeveloperMenu::developerTileTogglesThePanel()
     QVERIFY(first && first->isVisible());
     // The second click closes it, the third opens a new one.
     merchantClick(tile, Qt::LeftButton);
-    QTRY_VERIFY(!first);
+    TM_TRY_VERIFY(!first);
     QVERIFY(!dashboard.findChild<MenuDeveloper*>());
     merchantClick(tile, Qt::LeftButton);
     auto* second = dashboard.findChild<MenuDeveloper*>();
@@ -367,7 +368,7 @@ void TestDeveloperMenu::testUnitairesRunsTheScenariosOnTheShop()
     MenuDeveloper(nullptr).test();
     qunsetenv(Tester::ENV_DEVELOPER_CONNECTION);
     qunsetenv(ApplicationUtils::ENV_DEVELOPER_MACHINE);
-    QTRY_VERIFY_WITH_TIMEOUT(!developerLogFileSince(mark, QStringLiteral("test: destroyed")).isEmpty(), 30000);
+    TM_TRY_VERIFY(!developerLogFileSince(mark, QStringLiteral("test: destroyed")).isEmpty());
     const QStringList tested = developerLogFileSince(mark, QStringLiteral("src/FrameMainDashboard/MenuDeveloper"));
     QVERIFY2(tested.filter(QStringLiteral("test: pause mode false")).size() == 1, qPrintable(tested.join(QLatin1Char('\n'))));
     QVERIFY(wallet.remove(shop.connexionId()));

@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "MissingPart.h"
 #include "tst_first_look.h"
 
@@ -387,11 +388,11 @@ void TestFirstLook::openingAndStockHelpLogNoFault()
         QAbstractButton* help = box->findChild<QAbstractButton*>();
         QVERIFY(help);
         merchantClick(help, Qt::LeftButton);
-        QTRY_VERIFY(window.findChild<HelpSlideShow*>() && window.findChild<HelpSlideShow*>()->isVisible());
+        TM_TRY_VERIFY(window.findChild<HelpSlideShow*>() && window.findChild<HelpSlideShow*>()->isVisible());
         auto* close = window.findChild<HelpSlideShow*>()->findChild<QAbstractButton*>(QStringLiteral("bt_next"));
         QVERIFY(close && close->isVisible());
         merchantClick(close, Qt::LeftButton);
-        QTRY_VERIFY(!window.findChild<HelpSlideShow*>());
+        TM_TRY_VERIFY(!window.findChild<HelpSlideShow*>());
     }
     QVERIFY(ProjectShop::instance()->closeProject());
     LogUtils::setLogFile(former);

@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "tst_forced_close.h"
 
 #include "AuthenticationCacheManager.h"
@@ -207,7 +208,7 @@ void runImportWizard()
     onNextModal<WizardImportPrestashopDialog>([](WizardImportPrestashopDialog* shown) {
         chooseWalletConnection(*shown, PRESTA_CONNECTION);
         merchantClick(shown->buttonNext());
-        if (!QTest::qWaitFor([shown] { return shown->currentIndex() == WizardImportPrestashopDialog::SLIDE_INSTALLS; }, 60000))
+        if (!QTest::qWaitFor([shown] { return shown->currentIndex() == WizardImportPrestashopDialog::SLIDE_INSTALLS; }, CONDITION_WAIT_MS))
             return;
         clickRow(shown->findChild<QListWidget*>(QStringLiteral("listWidget")), 0);
         merchantClick(shown->buttonNext());
@@ -596,7 +597,7 @@ void TestForcedClose::sigtermDuringWork()
         return QTest::qWaitFor([&] {
             output += program.readAllStandardOutput();
             return program.state() != QProcess::Running || output.contains(what);
-        }, 60000) && program.state() == QProcess::Running;
+        }, CONDITION_WAIT_MS) && program.state() == QProcess::Running;
     };
     // The category removal then waits for the file, which the test holds until it is told to end.
     if (told(OPENED) && work == ForcedWork::CategoryRemoval) {

@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "MissingPart.h"
 #include "tst_project_manager.h"
 
@@ -562,7 +563,7 @@ void TestProjectManager::keyboardOpensTheProject()
     ProjectManagerDialog dialog;
     QString picked;
     whenModal<ProjectManagerDialog>([&](ProjectManagerDialog* shown) {
-        QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }, 5000);
+        QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }, CONDITION_WAIT_MS);
         merchantKey(Qt::Key_Down);
         picked = shown->currentSelectedProject();
         merchantKey(Qt::Key_Return);
@@ -603,7 +604,7 @@ void TestProjectManager::mainWindowShowsProjectOpenedInManager()
     QVERIFY(titled);
     window.show(); // as main() does
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(window.toolsMenu()->isEnabled());
+    TM_TRY_VERIFY(window.toolsMenu()->isEnabled());
 }
 
 void TestProjectManager::newEmptyProject()

@@ -4,6 +4,7 @@
 // parent are skipped and counted; a second import gives the same project; a table that can't
 // be read fails the import with a message naming it and leaves the project as it was; the
 // requester script is gone from the host afterwards either way.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "LocalRows.h"
 #include "MerchantClicks.h"
@@ -867,7 +868,7 @@ void TestPrestaImporter::threadImportsTheChosenInstallation()
     QSignalSpy finished(&thread, &ThreadImportPresta::importFinished);
     QSignalSpy failed(&thread, &ThreadImportPresta::errorOccured);
     thread.start();
-    QTRY_VERIFY2_WITH_TIMEOUT(listed.count() == 1 || !failed.isEmpty(), "no list", 30000);
+    TM_TRY_VERIFY2(listed.count() == 1 || !failed.isEmpty(), "no list");
     QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
     const QList<PrestaInstallInfo> installs = listed.first().first().value<QList<PrestaInstallInfo>>();
     QCOMPARE(installs.size(), 2);
@@ -913,7 +914,7 @@ void TestPrestaImporter::cancelLeavesTheProjectAsBefore()
             },
             Qt::DirectConnection);
     thread.start();
-    QTRY_VERIFY2_WITH_TIMEOUT(listed.count() == 1 || !failed.isEmpty(), "no list", 30000);
+    TM_TRY_VERIFY2(listed.count() == 1 || !failed.isEmpty(), "no list");
     QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
     if (progressSteps < 0) {
         thread.requestInterruption();
@@ -994,9 +995,8 @@ void TestPrestaImporter::killAfterReimportLeavesOnlyHeldFiles()
     const QString project = NetSqlRecordFile::projectDir(db());
     const QDir resources(project + QStringLiteral("resources"));
     // The files the import replaced go once its transaction's end is handled, through the event loop.
-    QTRY_VERIFY2_WITH_TIMEOUT(resources.entryList(QDir::Files | QDir::Hidden).size() == 2,
-                              qPrintable(resources.entryList(QDir::Files | QDir::Hidden).join(QStringLiteral(", "))),
-                              10000);
+    TM_TRY_VERIFY2(resources.entryList(QDir::Files | QDir::Hidden).size() == 2,
+                              qPrintable(resources.entryList(QDir::Files | QDir::Hidden).join(QStringLiteral(", "))));
     const QStringList earlier = resources.entryList(QDir::Files | QDir::Hidden);
     QVERIFY(ProjectShop::instance()->closeProject());
 

@@ -5,6 +5,7 @@
 // table, prefix, number or path without running anything, and stops serving once idle; the
 // discoverer lists both configuration forms and serves a token once. No token reaches the web
 // server's access log, and what a killed program left on the host goes at the next start.
+#include "ConditionWait.h"
 #include "MissingPart.h"
 #include "PhpCli.h"
 #include "PrestaHostFixture.h"
@@ -821,7 +822,7 @@ void TestPrestaScripts::killedImportLeavesNothingAtNextStart()
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QPointer<QThread> cleanup = PrestaUploadRecord::removeLeftoversInBackground();
     QVERIFY(cleanup);
-    QTRY_VERIFY_WITH_TIMEOUT(!cleanup, 60000);
+    TM_TRY_VERIFY(!cleanup);
     QCOMPARE(prestaHostFiles(mHost.root()), before);
     QVERIFY(QDir(PrestaUploadRecord::folder()).entryList({QStringLiteral("*.json")}).isEmpty());
     QVERIFY(!PrestaUploadRecord::removeLeftoversInBackground());

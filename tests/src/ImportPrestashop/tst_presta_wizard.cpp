@@ -1,6 +1,7 @@
 // The import wizard as the merchant drives it, against a PrestaShop host on 127.0.0.1: the
 // connection added and tested in the wallet dialog, the installation chosen, the import
 // followed row by row, the question before cancelling it, and the finish slide's report.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "LocalRows.h"
 #include "MerchantClicks.h"
@@ -61,7 +62,7 @@ void typeInField(QWidget* dialog, const QString& name, const QString& text)
     // still take the activation on a busy machine).
     if (QApplication::activeWindow() != dialog->window()) {
         dialog->activateWindow();
-        QVERIFY2(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog->window(); }),
+        QVERIFY2(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog->window(); }, CONDITION_WAIT_MS),
                  qPrintable(name + QStringLiteral(": the window does not come to the front")));
     }
     // A spin box is clicked in its text.
@@ -246,7 +247,7 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
             QCOMPARE(list->count(), 1);
             clickRow(list, 0);
             merchantClick(wallet->findChild<QPushButton*>(QStringLiteral("test")));
-            QTRY_VERIFY_WITH_TIMEOUT(!wallet->isTesting(), 60000);
+            TM_TRY_VERIFY(!wallet->isTesting());
             // Passed, PHP's version checked.
             const QString works = ConnexionWalletDialog::tr("The connection works (PHP %1).");
             QVERIFY2(wallet->testResult().startsWith(works.left(works.indexOf(QLatin1Char('%'))))
@@ -262,7 +263,7 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     merchantClick(wizard.buttonNext());
 
     // The installations found; none chosen yet.
-    QTRY_COMPARE_WITH_TIMEOUT(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS), 60000);
+    TM_TRY_COMPARE(wizard.currentIndex(), int(WizardImportPrestashopDialog::SLIDE_INSTALLS));
     auto* installs = wizard.findChild<QListWidget*>(QStringLiteral("listWidget"));
     QCOMPARE(installs->count(), 1);
     QCOMPARE(installs->item(0)->text(), QStringLiteral("Prestashop (1.6.1.24)"));
@@ -278,13 +279,13 @@ void TestPrestaWizard::importAddingTheConnectionInTheWallet()
     QSignalSpy overall(wizard.thread(), qOverload<qreal>(&ThreadImportPresta::progress));
 
     // The progress slide follows the rows.
-    QTRY_VERIFY_WITH_TIMEOUT(gate->held.loadAcquire(), 60000);
+    TM_TRY_VERIFY(gate->held.loadAcquire());
     auto* progress = qobject_cast<WizardSlideProgress*>(wizard.currentSlide());
     QVERIFY(progress && progress->isVisible());
-    QTRY_VERIFY2(progress->subProgressText().contains(QLatin1Char('/')), qPrintable(progress->subProgressText()));
+    TM_TRY_VERIFY2(progress->subProgressText().contains(QLatin1Char('/')), qPrintable(progress->subProgressText()));
     // Both bars move: past the first steps overall, into the table's rows below.
-    QTRY_VERIFY2(progress->progress() > 0 && progress->progress() < 1, qPrintable(QString::number(progress->progress())));
-    QTRY_VERIFY2(progress->subProgress() > 0, qPrintable(QString::number(progress->subProgress())));
+    TM_TRY_VERIFY2(progress->progress() > 0 && progress->progress() < 1, qPrintable(QString::number(progress->progress())));
+    TM_TRY_VERIFY2(progress->subProgress() > 0, qPrintable(QString::number(progress->subProgress())));
 
     // Cancel, then No: the import goes on to its end.
     QString asked;
@@ -358,7 +359,7 @@ void TestPrestaWizard::cancelAnsweredYesLeavesTheProjectAsBefore()
     WizardImportPrestashopDialog wizard;
     std::shared_ptr<ImportGate> gate = startImport(wizard);
     QVERIFY(gate);
-    QTRY_VERIFY_WITH_TIMEOUT(gate->held.loadAcquire(), 60000);
+    TM_TRY_VERIFY(gate->held.loadAcquire());
     QString asked;
     answerNextQuestion(QMessageBox::Yes, &asked);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &wizard, Qt::Key_Escape);
@@ -378,7 +379,7 @@ void TestPrestaWizard::importEndingWhileCancelIsAskedShowsTheFinish()
     QSignalSpy succeeded(&wizard, &WizardImportPrestashopDialog::finishedSuccessfully);
     std::shared_ptr<ImportGate> gate = startImport(wizard);
     QVERIFY(gate);
-    QTRY_VERIFY_WITH_TIMEOUT(gate->held.loadAcquire(), 60000);
+    TM_TRY_VERIFY(gate->held.loadAcquire());
     bool missed = false;
     bool closedByItself = false;
     onNextModal<QMessageBox>(
@@ -386,7 +387,7 @@ void TestPrestaWizard::importEndingWhileCancelIsAskedShowsTheFinish()
             const ModalInHand hand(box);
             gate->release.release();
             QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, 120000);
-            closedByItself = QTest::qWaitFor([box] { return !box->isVisible(); }, 5000);
+            closedByItself = QTest::qWaitFor([box] { return !box->isVisible(); }, CONDITION_WAIT_MS);
         },
         &missed);
     merchantClick(wizard.buttonCancel());
@@ -439,7 +440,7 @@ bool TestPrestaWizard::discover(WizardImportPrestashopDialog& wizard)
         return false;
     chooseConnection(wizard);
     merchantClick(wizard.buttonNext());
-    return QTest::qWaitFor([&wizard] { return wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_INSTALLS; }, 60000);
+    return QTest::qWaitFor([&wizard] { return wizard.currentIndex() == WizardImportPrestashopDialog::SLIDE_INSTALLS; }, CONDITION_WAIT_MS);
 }
 
 void TestPrestaWizard::chooseConnection(WizardImportPrestashopDialog& wizard)

@@ -1,3 +1,4 @@
+#include "ConditionWait.h"
 #include "TestFiles.h"
 #include "CategoryDisplayWidget.h"
 #include "CategoryDisplayWidgetItem.h"
@@ -279,7 +280,7 @@ void TestCategoryWidgets::chipsDefaultMarkAndRemoval()
     QCOMPARE(treeModified.count(), 1);
     QCOMPARE(tree.checkedCategories(), QList<long long>({mShirts}));
     QVERIFY(!chips.defaultCategory().isValid());
-    QTRY_COMPARE(chips.items().size(), 1);
+    TM_TRY_COMPARE(chips.items().size(), 1);
 }
 
 TM_REGISTER_TEST(TestCategoryWidgets);

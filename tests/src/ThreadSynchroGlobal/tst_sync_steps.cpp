@@ -282,7 +282,8 @@ void TestSyncSteps::stockPushFailureAndInterruption()
     SyncModificationStock failingAlone(nullptr, SynchroProcessCommon::CONTEXT_WORKER_THREAD, nowhere, nullptr);
     QVERIFY(!failingAlone.sync(nullptr));
 
-    // Stop asked while the call runs: the server applied it, the step says false, no error.
+    // Stop asked while the call runs: the server applied it, the step says false (with what it
+    // applied), no error.
     QVERIFY(sql({QStringLiteral("INSERT INTO t1_product (sqlid_reserved_id, vc_64_reserved_unid) VALUES (3, 'p3')"),
                  QStringLiteral("INSERT INTO t1_modif_stock_product (vc_64_reserved_unid, int_stock_physical, bool_flag_reset_avail, "
                                 "sqlid_fk_product_id) VALUES ('m5', 7, 0, 3)")}));
@@ -298,7 +299,7 @@ void TestSyncSteps::stockPushFailureAndInterruption()
     thread.start();
     QVERIFY(thread.wait(60000));
     QVERIFY(!result);
-    QCOMPARE(count, 0);
+    QCOMPARE(count, 1);
     QVERIFY(!interruptedInfos.hasError());
     QCOMPARE(rows(QStringLiteral("SELECT int_stock_physical FROM t1_stock_prod WHERE sqlid_fk_product_id = 3")), QStringList{"7"});
 }

@@ -1,5 +1,6 @@
 // The face of the dashboard's synchronisation tile (CustomWidgetSynchronizer) on an open project:
 // when it shows, the progress bar it draws (read from its pixels) and its abort button.
+#include "ConditionWait.h"
 #include "TestRegistry.h"
 
 #include "BaseThreadSynchroGlobal.h"
@@ -206,14 +207,14 @@ void TestSyncTile::abortStopsThread()
     tile.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tile));
     thread.start();
-    QTRY_VERIFY(face->isVisible());
+    TM_TRY_VERIFY(face->isVisible());
     QVERIFY(face->abortButton()->isHidden());
     // The pointer over the tile shows the button; leaving hides it.
     face->onOverChanged(true);
     QVERIFY(face->abortButton()->isVisible());
     merchantClick(face->abortButton(), Qt::LeftButton);
     QVERIFY(thread.wait(30000));
-    QTRY_VERIFY(face->isHidden());
+    TM_TRY_VERIFY(face->isHidden());
     face->onOverChanged(false);
     QVERIFY(face->abortButton()->isHidden());
 }

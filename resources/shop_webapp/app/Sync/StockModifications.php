@@ -22,6 +22,11 @@ defined('NXDB_LOADED') || exit;
 // and did not learn of the removal before it sent again sends it once more under the same unid;
 // the push finds its removal recorded and removes it without applying it a second time.
 //
+// A push may be sent in parts (apply($limit)): each part applies the oldest $limit modifications
+// in a transaction of its own and answers how many are left, so that a long push shows its
+// progress; a push stopped between parts leaves the rest held here, applied by the next push
+// like any other (each modification once, whichever push applies it).
+//
 // A stock row changed here gets the shop's next sync version and a new modification time
 // (milliseconds), so that the next receive brings it back to the desktop. An owner without stock row gets one (its
 // reserved stock 0); a modification whose owner is no longer on the server is dropped.
@@ -49,6 +54,7 @@ final class StockModifications
     private $database;
     private $prefix;
     private $historyBounds;
+    private $left = 0;
 
     // $prefix: the shop's table prefix (NXDB\Config::tablePrefix); $historyBounds: the removal
     // records and batch answers the shop keeps (DataExchange::purgeHistory), none purged when
@@ -60,9 +66,11 @@ final class StockModifications
         $this->historyBounds = $historyBounds;
     }
 
-    // Applies and deletes every pending modification; answers how many were consumed.
-    public function apply(): int
+    // Applies and deletes the pending modifications, the oldest $limit of them when given (at
+    // least 1); answers how many were consumed. leftAfterApply() then tells how many wait.
+    public function apply(?int $limit = null): int
     {
+        $this->left = 0;
         if ($this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql') {
             \NXDB\sync\DataExchange::createTables($this->database); // the removals' record, outside the transaction
             $this->indexRemovalsByUnid();
@@ -74,10 +82,20 @@ final class StockModifications
                     \NXDB\sync\DataExchange::lockVersions($this->database);
                 }
                 $count = 0;
+                $left = 0;
                 foreach (self::PAIRS as $pair) {
-                    $count += $this->applyPair($pair[0], $pair[1], $pair[2], $pair[3]);
+                    $room = $limit === null ? null : max(0, $limit - $count);
+                    if ($room === 0) {
+                        $left += $this->pendingCount($pair[0]);
+                        continue;
+                    }
+                    $count += $this->applyPair($pair[0], $pair[1], $pair[2], $pair[3], $room);
+                    if ($room !== null) {
+                        $left += $this->pendingCount($pair[0]);
+                    }
                 }
                 $this->database->commit();
+                $this->left = $left;
                 if ($count > 0 && $this->historyBounds !== null && $this->database->getAttribute(\PDO::ATTR_DRIVER_NAME) === 'mysql') {
                     \NXDB\sync\DataExchange::purgeHistory($this->database, $this->historyBounds[0], $this->historyBounds[1]);
                 }
@@ -93,11 +111,25 @@ final class StockModifications
         }
     }
 
-    private function applyPair(string $modificationTable, string $stockTable, string $ownerTable, string $ownerKey): int
+    // The modifications still pending after the last apply() (0 after a whole push).
+    public function leftAfterApply(): int
+    {
+        return $this->left;
+    }
+
+    // The modifications of $modificationTable still held, read in the push's transaction.
+    private function pendingCount(string $modificationTable): int
+    {
+        return (int) $this->database->query('SELECT COUNT(*) FROM ' . $this->prefix . $modificationTable)->fetchColumn();
+    }
+
+    // Applies the oldest $limit modifications of $modificationTable (all of them when null).
+    private function applyPair(string $modificationTable, string $stockTable, string $ownerTable, string $ownerKey, ?int $limit): int
     {
         $modifications = $this->prefix . $modificationTable;
         $rows = $this->database->query('SELECT ' . self::ID . ', ' . self::UNID . ", $ownerKey AS owner, " . self::PHYSICAL . ' AS delta, '
                                        . self::RESET_AVAILABLE . " AS reset FROM $modifications ORDER BY " . self::ID
+                                       . ($limit === null ? '' : ' LIMIT ' . (int) $limit)
                                        . $this->forUpdate())->fetchAll(\PDO::FETCH_ASSOC);
         if (!$rows) {
             return 0;

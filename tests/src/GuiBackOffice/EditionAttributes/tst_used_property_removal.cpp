@@ -3,6 +3,7 @@
 // attribute and the product lines naming a removed characteristic or value, in the same
 // removal; No changes nothing. No combination is left without one of its attributes and no row
 // points at a removed one.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "DialogDriving.h"
@@ -314,7 +315,7 @@ void TestUsedPropertyRemoval::removal()
     } else {
         ChildItemDocView* values = view->childView();
         QVERIFY(values);
-        QTRY_VERIFY(values->isVisible());
+        TM_TRY_VERIFY(values->isVisible());
         DocumentMoveableIconItem* value = tileNamed(values, valueTile);
         QVERIFY(value);
         merchantClick(value, Qt::LeftButton);

@@ -3,6 +3,7 @@
 // the workflow of each status (its save checked, never a status outside the workflow), the
 // address editor (lengths checked, blanks simplified, its save checked), and that opening a
 // sheet, or cancelling any dialog, writes nothing.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "FreshShop.h"
@@ -767,7 +768,7 @@ void TestOrderSheets::statusNamesShownWhole()
                 auto* statuses = dialog->findChild<QComboBox*>(QStringLiteral("cb_status"));
                 QVERIFY(merchantClick(statuses));
                 QAbstractItemView* list = statuses->view();
-                QTRY_VERIFY(list->isVisible());
+                TM_TRY_VERIFY(list->isVisible());
                 settleScreen(list);
                 QStyleOptionViewItem option;
                 option.initFrom(list);
@@ -832,7 +833,7 @@ void TestOrderSheets::customersTextsShownAsTyped()
             dialog->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             merchantClick(extra->viewport());
-            QTRY_VERIFY(extra->hasFocus());
+            TM_TRY_VERIFY(extra->hasFocus());
             merchantType(note);
             clickOk(dialog);
         },

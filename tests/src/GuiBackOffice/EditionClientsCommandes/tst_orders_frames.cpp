@@ -2,6 +2,7 @@
 // them: the two lists and their toolbar buttons, the column layouts kept between openings;
 // the export page's choices, kept in its settings file, and the generation of a report with
 // its questions and failures, never leaving a broken file in place of a good one.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "FreshShop.h"
@@ -285,13 +286,13 @@ void TestOrdersFrames::deleteKeyRemovesOnShownList()
         {frame.viewCustomers()->dbView()->model()->documentId(0)});
     MessageBoxAnswer answers{QMessageBox::No};
     QTest::keyClick(frame.viewOrders()->dbView()->tableView(), Qt::Key_Delete);
-    QTRY_COMPARE(answers.count, 1);
+    TM_TRY_COMPARE(answers.count, 1);
     QCOMPARE(answers.texts.first().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Are you sure you want to remove this order?"));
     frame.showCustomers();
     frame.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&frame));
     QTest::keyClick(frame.viewCustomers()->dbView()->tableView(), Qt::Key_Delete);
-    QTRY_COMPARE(answers.count, 2);
+    TM_TRY_COMPARE(answers.count, 2);
     QCOMPARE(answers.texts.last().section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("Are you sure you want to remove this customer?"));
     QCOMPARE(frame.viewOrders()->rowCount(), 3);

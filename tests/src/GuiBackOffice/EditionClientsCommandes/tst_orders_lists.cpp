@@ -2,6 +2,7 @@
 // precision, statuses in their colours, the customer's name, the address columns), the
 // keyword search through the addresses with hostile texts, the advanced search by date,
 // status and payment type (values bound, never pasted), and the removal question.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "FreshShop.h"
@@ -295,7 +296,7 @@ void TestOrdersLists::paymentSortsByItsWords()
              ++click)
             QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section));
         QCOMPARE(header->sortIndicatorOrder(), order);
-        QTRY_VERIFY(!rows->isReading());
+        TM_TRY_VERIFY(!rows->isReading());
         QStringList shown;
         for (int row = 0; row < rows->rowCount(); ++row)
             shown << rows->data(rows->index(row, column)).toString();
@@ -404,7 +405,7 @@ void TestOrdersLists::customersSortByAddress()
              ++click)
             merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section);
         QStringList shown;
-        if (!QTest::qWaitFor([rows]() { return !rows->isReading(); }, 5000))
+        if (!QTest::qWaitFor([rows]() { return !rows->isReading(); }, CONDITION_WAIT_MS))
             return shown;
         for (int row = 0; row < rows->rowCount(); ++row)
             shown << rows->rowValue(row, TableCustomer::F_EMAIL).toString();
@@ -739,11 +740,11 @@ void TestOrdersLists::typedDatesTakeWholeDays()
         QVERIFY(merchantTypeInto(from->findChild<QLineEdit*>(), QString(), true));
         QVERIFY(merchantKey(Qt::Key_Backspace));
         QVERIFY(merchantClick(from, Qt::LeftButton, Qt::NoModifier, QPoint(from->width() - 6, from->height() / 2)));
-        QTRY_VERIFY(from->calendarWidget()->isVisible());
+        TM_TRY_VERIFY(from->calendarWidget()->isVisible());
         QCOMPARE(from->calendarWidget()->yearShown(), QDate::currentDate().year());
         QCOMPARE(from->calendarWidget()->monthShown(), QDate::currentDate().month());
         QVERIFY(merchantKey(Qt::Key_Escape));
-        QTRY_VERIFY(!from->calendarWidget()->isVisible());
+        TM_TRY_VERIFY(!from->calendarWidget()->isVisible());
         QVERIFY(merchantClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)));
     }));
     QVERIFY(search([&](AdvancedSearchDialogOrders* dialog, DateEdit* from, DateEdit* to) {

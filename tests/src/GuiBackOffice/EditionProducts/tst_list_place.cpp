@@ -5,6 +5,7 @@
 // removal or a sort wins over the place the read restores. Filtered (a keyword search, a price
 // criterion), the list reads nothing again for a change of rows that are not and do not become
 // its rows.
+#include "ConditionWait.h"
 #include "ShopDb.h"
 #include "TestMain.h"
 
@@ -203,9 +204,9 @@ void TestListPlace::whileWatched(const char* what, Action action, int requests)
     GuiStall stall;
     stall.start();
     action();
-    QTRY_VERIFY_WITH_TIMEOUT(finished.count() >= requests && !mRows->isReading(), 60000);
+    TM_TRY_VERIFY(finished.count() >= requests && !mRows->isReading());
     // The count, made once the first screen is painted, is the action's too.
-    QTRY_VERIFY(mRows->isCounted());
+    TM_TRY_VERIFY(mRows->isCounted());
     stall.stop();
     qInfo("%s: longest stall %.0f ms", what, stall.longestMs());
     QVERIFY2(stall.longestMs() < PLACE_STALL_MS, what);
@@ -273,7 +274,7 @@ void TestListPlace::sortBy(int column)
         GuiStall stall;
         stall.start();
         QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section));
-        QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading(), 60000);
+        TM_TRY_VERIFY(!mRows->isReading());
         stall.stop();
         QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
     }
@@ -470,17 +471,16 @@ void TestListPlace::merchantWinsOverTheRead()
     QVERIFY(merchantKey(Qt::Key(key)));
     if (key == Qt::Key_Delete) {
         // Asked about the clicked row, which is removed and leaves at once.
-        QTRY_COMPARE(asked, 1);
+        TM_TRY_COMPARE(asked, 1);
         QVERIFY(!productStored(clicked));
         QCOMPARE(mRows->rowOfDocument(clicked), -1);
     }
     // A copy or a removal is a request of the list's, finished once its place is restored.
     const bool request = change == COPY || change == REMOVAL || key == Qt::Key_Delete;
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && (!request || !finished.isEmpty()), 60000);
-    QTest::qWait(50);
+    TM_TRY_VERIFY(!mRows->isReading() && (!request || !finished.isEmpty()));
 
     // Down moved from the clicked row; Delete removed it and selected the row taking its place.
-    QCOMPARE(mView->dbView()->selectedDocIds(), QList<DocumentID> {below});
+    TM_TRY_COMPARE(mView->dbView()->selectedDocIds(), QList<DocumentID> {below});
     QCOMPARE(mView->dbView()->currentDocId(), below);
     QVERIFY(inView(below));
     QCOMPARE(productStored(clicked), key != Qt::Key_Delete);
@@ -518,7 +518,7 @@ void TestListPlace::selectAllKeepsTheWindow()
     GuiStall stall;
     stall.start();
     QTest::keyClick(mTable, Qt::Key_A, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!counted.isEmpty() && counted.last().first().toInt() == mRows->totalRowCount(), 60000);
+    TM_TRY_VERIFY(!counted.isEmpty() && counted.last().first().toInt() == mRows->totalRowCount());
     stall.stop();
     qInfo("select all: longest stall %.0f ms", stall.longestMs());
     QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
@@ -532,7 +532,7 @@ void TestListPlace::selectAllKeepsTheWindow()
     });
     stall.start();
     QVERIFY(merchantClick(remove));
-    QTRY_VERIFY(asked);
+    TM_TRY_VERIFY(asked);
     stall.stop();
     qInfo("the question: longest stall %.0f ms", stall.longestMs());
     QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
@@ -574,7 +574,7 @@ void TestListPlace::filteredListReadsOnlyItsChanges()
         criteria->setCriteria(price);
         mView->reload(); // as the filter's dialog does, accepted
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->fetchedRowCount() > 0, 60000);
+    TM_TRY_VERIFY(!mRows->isReading() && mRows->fetchedRowCount() > 0);
     const int listed = mRows->totalRowCount();
     QCOMPARE(listed, filter == KEYWORD_SEARCH ? 1111 : 1000);
     selectInTheMiddle(3);
@@ -613,7 +613,7 @@ void TestListPlace::filteredListReadsOnlyItsChanges()
         other.resize(1000, 700);
         QVERIFY(showOnScreen(&other));
         DBView* otherList = other.viewProducts()->dbView();
-        QTRY_VERIFY(otherList->model()->fetchedRowCount() > 3);
+        TM_TRY_VERIFY(otherList->model()->fetchedRowCount() > 3);
         QTableView* otherTable = otherList->tableView();
         otherTable->scrollToTop();
         QVERIFY(merchantClick(otherTable->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -629,7 +629,7 @@ void TestListPlace::filteredListReadsOnlyItsChanges()
         QVERIFY(remove);
         onNextModal<QMessageBox>(answerYes);
         QVERIFY(merchantClick(remove));
-        QTRY_COMPARE(otherList->model()->totalRowCount(), otherRows - 3);
+        TM_TRY_COMPARE(otherList->model()->totalRowCount(), otherRows - 3);
     }
     const long long outside = 500;
     QCOMPARE(mRows->fetchDocuments({DocumentID(MarketDatabaseModel::DOCUMENT_PRODUCT, outside)}).size(), 0);
@@ -672,7 +672,7 @@ void TestListPlace::filteredListReadsOnlyItsChanges()
 
     unfiltered.dismiss();
     clearFilter();
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == all - 3, 60000);
+    TM_TRY_VERIFY(!mRows->isReading() && mRows->totalRowCount() == all - 3);
 }
 
 namespace {
@@ -736,7 +736,7 @@ void TestListPlace::smallListReadsBesideALargeSort()
     for (NexaDBView* view : {static_cast<NexaDBView*>(mView), static_cast<NexaDBView*>(other.viewProducts())}) {
         QVERIFY(merchantTypeInto(view->searchLineEdit(), QStringLiteral("Produit\n"), true));
         DBViewModel* rows = view->dbView()->model();
-        QTRY_VERIFY_WITH_TIMEOUT(!rows->isReading() && rows->isCounted(), 60000);
+        TM_TRY_VERIFY(!rows->isReading() && rows->isCounted());
     }
     const int all = mRows->totalRowCount();
     QVERIFY(all > listed * 9 / 10);
@@ -746,7 +746,7 @@ void TestListPlace::smallListReadsBesideALargeSort()
     customers.resize(800, 400);
     QVERIFY(showOnScreen(&customers));
     DBViewModel* small = customers.dbView()->model();
-    QTRY_VERIFY(!small->isReading() && !otherRows->isReading());
+    TM_TRY_VERIFY(!small->isReading() && !otherRows->isReading());
     const auto clickHeader = [](QTableView* table, int column) {
         QHeaderView* header = table->horizontalHeader();
         return merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -782,7 +782,7 @@ void TestListPlace::smallListReadsBesideALargeSort()
         holdOnALock(1000);
         break;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && !otherRows->isReading(), 60000);
+    TM_TRY_VERIFY(!mRows->isReading() && !otherRows->isReading());
     stall.stop();
     qInfo("longest stall %.0f ms", stall.longestMs());
     if (beside == GUI_HELD_ON_A_LOCK)
@@ -793,7 +793,7 @@ void TestListPlace::smallListReadsBesideALargeSort()
     QCOMPARE(otherRows->totalRowCount(), all);
     unfiltered.dismiss();
     mView->setSearchText(QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == listed, 60000);
+    TM_TRY_VERIFY(!mRows->isReading() && mRows->totalRowCount() == listed);
     sortBy(PLACE_NAME_COLUMN);
 }
 
@@ -826,7 +826,7 @@ void TestListPlace::searchAndSortKeepTheWindow()
     GuiStall stall;
     stall.start();
     QVERIFY(merchantTypeInto(mView->searchLineEdit(), QStringLiteral("Produit\n")));
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->isCounted() && mRows->totalRowCount() == found, 60000);
+    TM_TRY_VERIFY(!mRows->isReading() && mRows->isCounted() && mRows->totalRowCount() == found);
     stall.stop();
     qInfo("the search: longest stall %.0f ms; the list said \"%s\"", stall.longestMs(), qPrintable(said.join(", ")));
     QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
@@ -841,7 +841,7 @@ void TestListPlace::searchAndSortKeepTheWindow()
     QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(header->sectionViewportPosition(PLACE_NAME_COLUMN) + header->sectionSize(PLACE_NAME_COLUMN) / 2,
                                  header->height() / 2)));
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading(), 60000);
+    TM_TRY_VERIFY(!mRows->isReading());
     stall.stop();
     qInfo("its result sorted: longest stall %.0f ms", stall.longestMs());
     QVERIFY2(stall.longestMs() < PLACE_STALL_MS, qPrintable(QString::number(stall.longestMs())));
@@ -853,7 +853,7 @@ void TestListPlace::searchAndSortKeepTheWindow()
 
     unfiltered.dismiss();
     mView->setSearchText(QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == all, 60000);
+    TM_TRY_VERIFY(!mRows->isReading() && mRows->totalRowCount() == all);
     sortBy(PLACE_NAME_COLUMN);
 }
 
@@ -863,7 +863,7 @@ void TestListPlace::largeRemovalKeepsTheWindow()
     // renamed, copied and removed a few), all selected and removed; the window is never held
     // from Yes until the list shows what is left.
     QVERIFY(merchantTypeInto(mView->searchLineEdit(), QStringLiteral("Produit 9\n"), true));
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->fetchedRowCount() > 0, 60000);
+    TM_TRY_VERIFY(!mRows->isReading() && mRows->fetchedRowCount() > 0);
     const int found = mRows->totalRowCount();
     QVERIFY2(found > 11000 && found < 11200, qPrintable(QString::number(found)));
     mTable->scrollToTop();
@@ -872,7 +872,7 @@ void TestListPlace::largeRemovalKeepsTheWindow()
                           mTable->visualRect(mRows->index(0, PLACE_NAME_COLUMN)).center()));
     QSignalSpy counted(mView->dbView(), &DBView::selectionCountChanged);
     QVERIFY(merchantSelectAll());
-    QTRY_VERIFY_WITH_TIMEOUT(!counted.isEmpty() && counted.last().first().toInt() == found, 60000);
+    TM_TRY_VERIFY(!counted.isEmpty() && counted.last().first().toInt() == found);
     const QList<DocumentID> removed = mView->dbView()->selectedDocIds();
     QCOMPARE(removed.size(), found);
     QStringList ids;
@@ -917,10 +917,10 @@ void TestListPlace::largeRemovalKeepsTheWindow()
     // The keyword index in step: none of them found again.
     QCOMPARE(scalar(indexed), 0);
     QVERIFY(merchantTypeInto(mView->searchLineEdit(), QStringLiteral("Produit 99\n"), true));
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading(), 60000);
+    TM_TRY_VERIFY(!mRows->isReading());
     QCOMPARE(mRows->totalRowCount(), 0);
     mView->setSearchText(QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!mRows->isReading() && mRows->totalRowCount() == before - found, 60000);
+    TM_TRY_VERIFY(!mRows->isReading() && mRows->totalRowCount() == before - found);
 }
 
 TM_REGISTER_TEST(TestListPlace);

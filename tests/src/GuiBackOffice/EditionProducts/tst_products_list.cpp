@@ -1,5 +1,6 @@
 // The products frame and list on a real project: computed columns, keyword search, removal,
 // duplication, display settings, the product-type chooser and the product requester's SQL.
+#include "ConditionWait.h"
 #include "ShopDocumentTypes.h"
 #include "ShopDb.h"
 #include "TestMain.h"
@@ -689,7 +690,7 @@ void TestProductsList::removalNeedsExplicitYes()
     Button* remove = toolbarButton(frame, FrameEditionProducts::tr("Remove selected products"));
     QVERIFY(remove && remove->isEnabled());
     merchantClick(remove);
-    QTRY_COMPARE(boxes, 1);
+    TM_TRY_COMPARE(boxes, 1);
     QCOMPARE(question, QStringLiteral("Are you sure you want to remove these 3 products?"));
     for (long long id : ids)
         QCOMPARE(productExists(id), !removed);
@@ -736,7 +737,7 @@ void TestProductsList::removalTakesTheRowsAsked()
         }
         return listed;
     };
-    QTRY_COMPARE(listedInOrder().size(), 5);
+    TM_TRY_COMPARE(listedInOrder().size(), 5);
     const QList<long long> shown = listedInOrder();
     QList<long long> askedIds;
     for (int index : asked)
@@ -766,7 +767,7 @@ void TestProductsList::removalTakesTheRowsAsked()
         QVERIFY(product.load(gone) && product.removeAndMarkAsTrashed());
         GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME, {gone});
         GlobalNexaDBEventDispatcher::instance()->emit_tableDatasChanged(TableProduct::TABLE_NAME);
-        QTRY_VERIFY(!listedInOrder().contains(gone));
+        TM_TRY_VERIFY(!listedInOrder().contains(gone));
         if (!told.isEmpty()) {
             onNextWindow<QMessageBox>([&](QMessageBox* shownAfter) {
                 said << shownAfter->text();
@@ -776,7 +777,7 @@ void TestProductsList::removalTakesTheRowsAsked()
         merchantClick(box->button(QMessageBox::Yes));
     });
     merchantClick(toolbarButton(frame, FrameEditionProducts::tr("Remove selected products")));
-    QTRY_VERIFY(!said.isEmpty());
+    TM_TRY_VERIFY(!said.isEmpty());
     QCOMPARE(said.first(), askedIds.size() == 1 ? QStringLiteral("Are you sure you want to remove this product?")
                                                 : QStringLiteral("Are you sure you want to remove these 2 products?"));
     for (long long id : shown)
@@ -803,7 +804,7 @@ void TestProductsList::deleteKeyRemoves()
         merchantClick(box->button(QMessageBox::Yes));
     });
     QTest::keyClick(table, Qt::Key_Delete);
-    QTRY_VERIFY(!question.isEmpty());
+    TM_TRY_VERIFY(!question.isEmpty());
     QCOMPARE(question, QStringLiteral("Are you sure you want to remove this product?"));
     QVERIFY(!productExists(id));
 }
@@ -889,7 +890,7 @@ void TestProductsList::failedCopyIsReportedAndOthersStay()
         });
     });
     view->duplicateSelectedDocuments();
-    QTRY_VERIFY(!warning.isEmpty());
+    TM_TRY_VERIFY(!warning.isEmpty());
     QVERIFY2(warning.contains(QString::number(gone)), qPrintable(warning));
 
     const QMap<long long, QString> copies = productsNamed(QStringLiteral("Copy (1) of product Fail"));
@@ -1025,17 +1026,17 @@ void TestProductsList::newProductFromTheKeyboard()
     bool nameFocused = false;
     onNextWindow<NewProductDialog>([&](NewProductDialog* dialog) {
         onNextWindow<FrameEditOneProduct>([&](FrameEditOneProduct* editor) {
-            editorOpened = QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, 5000);
+            editorOpened = QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, CONDITION_WAIT_MS);
             onNextWindow<QMessageBox>([&refusal](QMessageBox* box) {
                 refusal = box->text();
                 merchantClick(box->button(QMessageBox::Ok));
             });
             merchantClick(editor->buttonSave());
             auto* name = editor->findChild<QLineEdit*>(QStringLiteral("edit_product_name"));
-            nameFocused = QTest::qWaitFor([&refusal] { return !refusal.isEmpty(); }, 5000) && editor->focusWidget() == name;
+            nameFocused = QTest::qWaitFor([&refusal] { return !refusal.isEmpty(); }, CONDITION_WAIT_MS) && editor->focusWidget() == name;
             // The merchant's click brings the editor back to the front.
             editor->activateWindow();
-            QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, 5000);
+            QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, CONDITION_WAIT_MS);
             auto* summary = editor->findChild<TextEditorCMS*>(QStringLiteral("edit_resume"));
             merchantClick(summary->textEdit()->viewport());
             merchantType(QStringLiteral("Soft"));
@@ -1046,7 +1047,7 @@ void TestProductsList::newProductFromTheKeyboard()
             merchantClick(editor->buttonSave());
             editor->reject();
         });
-        QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000);
+        QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, CONDITION_WAIT_MS);
         merchantKey(Qt::Key_Down);
         merchantKey(Qt::Key_Return);
     });
@@ -1083,7 +1084,7 @@ void TestProductsList::listAndEditorFitASmallScreen()
     bool saved = false;
     onNextWindow<FrameEditOneProduct>([&](FrameEditOneProduct* editor) {
         editor->resize(screen);
-        QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, 5000);
+        QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }, CONDITION_WAIT_MS);
         editorWidth = qMax(editor->minimumSizeHint().width(), editor->width());
         merchantTypeInto(editor->findChild<QLineEdit*>(QStringLiteral("edit_product_name")), QStringLiteral("Small screen hat"),
                          true);
@@ -1511,12 +1512,12 @@ void TestProductsList::columnsFollowTheTextsOnScreen()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTableView* freshTable = fresh->dbView()->tableView();
-        QTRY_COMPARE(freshTable->viewport()->width(), table->viewport()->width());
+        TM_TRY_COMPARE(freshTable->viewport()->width(), table->viewport()->width());
         QCOMPARE(widths(freshTable), widths(table));
     };
     const auto resizeTo = [&](int width) {
         mWindow->resize(width, 600);
-        QTRY_COMPARE(mWindow->width(), width);
+        TM_TRY_COMPARE(mWindow->width(), width);
         QCoreApplication::processEvents();
     };
     resizeTo(1300);
@@ -1561,15 +1562,14 @@ void TestProductsList::searchPaintsTheRowsWithTheirScrollBar()
     const QSize size = mWindow->size();
     mWindow->resize(size.width(), 300);
     mView->setSearchText(QString());
-    QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+    TM_TRY_VERIFY(table->verticalScrollBar()->isVisible());
     const QList<QPair<QString, bool>> searches {
         {QStringLiteral("Mug"), false}, {QString(), true}, {QStringLiteral("Scarf"), false}, {QString(), true}};
     for (const auto& search : searches) {
         ListPaintRecorder recorder(table);
         mView->setSearchText(search.first);
-        QTRY_VERIFY(!recorder.paints.isEmpty());
-        QTest::qWait(50);
-        QCOMPARE(table->verticalScrollBar()->isVisible(), search.second);
+        TM_TRY_VERIFY(!recorder.paints.isEmpty());
+        TM_TRY_COMPARE(table->verticalScrollBar()->isVisible(), search.second);
         for (const auto& paint : qAsConst(recorder.paints)) {
             QCOMPARE(paint.first, search.second);
             QCOMPARE(paint.second, table->viewport()->width());
@@ -1778,7 +1778,7 @@ void TestProductsList::thumbnailsDrawnAsThePainterScalesThem()
     rows->setThumbnailSize(thumbnailSize);
     const QSize window = mWindow->size();
     mWindow->resize(window.width(), 300);
-    QTRY_VERIFY(list->tableView()->verticalScrollBar()->maximum() > scrolled);
+    TM_TRY_VERIFY(list->tableView()->verticalScrollBar()->maximum() > scrolled);
     list->tableView()->verticalScrollBar()->setValue(scrolled);
     QCoreApplication::processEvents();
     for (int turn = 0; turn < 2; ++turn) {
@@ -1961,7 +1961,7 @@ void TestProductsList::shownListFitsTheWidthItIsLeft()
     QTableView* table = list->dbView()->tableView();
     QVERIFY(table->model()->rowCount() > 1);
     QVERIFY(table->verticalHeader()->isVisible());
-    QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+    TM_TRY_VERIFY(table->verticalScrollBar()->isVisible());
     QVERIFY(!table->horizontalScrollBar()->isVisible());
     QHeaderView* header = table->horizontalHeader();
     QCOMPARE(header->length(), table->viewport()->width());
@@ -1972,9 +1972,9 @@ void TestProductsList::shownListFitsTheWidthItIsLeft()
     }
     // Fitted again at another width and back, the columns come back to the same widths.
     window.resize(1300, 160);
-    QTRY_COMPARE(header->length(), table->viewport()->width());
+    TM_TRY_COMPARE(header->length(), table->viewport()->width());
     window.resize(1100, 160);
-    QTRY_COMPARE(header->length(), table->viewport()->width());
+    TM_TRY_COMPARE(header->length(), table->viewport()->width());
     QList<int> again;
     for (int c = 0; c < header->count(); ++c)
         again << header->sectionSize(c);
@@ -2117,7 +2117,7 @@ void TestProductsList::tableFramePaintedAsTheStyleDrawsIt()
     if (scrolled) {
         mWindow->resize(300, 200);
         table->setColumnWidth(1, 600);
-        QTRY_VERIFY(table->horizontalScrollBar()->isVisible() && table->verticalScrollBar()->isVisible());
+        TM_TRY_VERIFY(table->horizontalScrollBar()->isVisible() && table->verticalScrollBar()->isVisible());
     }
     table->setLayoutDirection(direction);
     table->setEnabled(enabled);
@@ -2182,7 +2182,7 @@ void TestProductsList::searchBoxPaintedAsTheStyleDrawsIt()
     if (focused) {
         mWindow->activateWindow();
         search->setFocus();
-        QTRY_VERIFY(search->hasFocus());
+        TM_TRY_VERIFY(search->hasFocus());
     }
     // The clear button shown or hidden (it fades).
     QTest::qWait(400);
@@ -2289,7 +2289,7 @@ void TestProductsList::scrollBarPaintedAsTheStyleDrawsIt()
         QCOMPARE(draw(ours, Qt::red, clipped), draw(QApplication::style(), Qt::red, clipped));
     }
     // The table's own bar, scrolled there, painting itself (twice: drawn, then copied).
-    QTRY_VERIFY(table->verticalScrollBar()->maximum() >= 0);
+    TM_TRY_VERIFY(table->verticalScrollBar()->maximum() >= 0);
     mWindow->setLayoutDirection(direction);
     QCoreApplication::processEvents();
     bar->setValue(bar->minimum() + (bar->maximum() - bar->minimum()) * value / 1000);

@@ -1,6 +1,7 @@
 // A keyword search's result in a large catalogue, all selected and offered for removal: the
 // list reads the rows of the result that it has not read yet (select all) by looking each
 // document's match up, never by searching the match table for a range of ids for each product.
+#include "ConditionWait.h"
 #include "ShopDb.h"
 #include "TestMain.h"
 
@@ -151,7 +152,7 @@ void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
     // The reads of every id run on the reading threads' connections.
     NewConnectionTexts ranElsewhere;
     QVERIFY(merchantTypeInto(view->searchLineEdit(), WORD + QLatin1Char('\n')));
-    QTRY_COMPARE(rows->totalRowCount(), mMatching.size());
+    TM_TRY_COMPARE(rows->totalRowCount(), mMatching.size());
     QVERIFY(rows->fetchedRowCount() < mMatching.size());
     QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
                           table->visualRect(rows->index(0, 1)).center()));
@@ -169,7 +170,7 @@ void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
             remove = button;
     }
     QVERIFY(merchantClick(remove));
-    QTRY_VERIFY(!question.isEmpty());
+    TM_TRY_VERIFY(!question.isEmpty());
     ran.stop();
     QCOMPARE(question, QStringLiteral("Are you sure you want to remove these %1 products?").arg(mMatching.size()));
 

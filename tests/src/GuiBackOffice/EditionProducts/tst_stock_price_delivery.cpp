@@ -1,4 +1,5 @@
 // Stock, prices and delivery pieces of the product editor, on a real project.
+#include "ConditionWait.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "ShopModuleRecords.h"
@@ -579,14 +580,14 @@ void TstStockPriceDelivery::stockHelpBubble()
     QCOMPARE(help->text(), QStringLiteral("Stock management: how it works ?"));
 
     merchantClick(help, Qt::LeftButton);
-    QTRY_COMPARE(window.findChildren<HelpSlideShow*>(QString(), Qt::FindDirectChildrenOnly).count(), 1);
+    TM_TRY_COMPARE(window.findChildren<HelpSlideShow*>(QString(), Qt::FindDirectChildrenOnly).count(), 1);
     HelpSlideShow* show = window.findChild<HelpSlideShow*>();
-    QTRY_VERIFY(show->isVisible());
+    TM_TRY_VERIFY(show->isVisible());
     QCOMPARE(show->slideList().count(), 1);
     QCOMPARE(show->slideList().first().widgetList(), QList<QWidget*>({ help }));
 
     merchantClick(help, Qt::LeftButton);
-    QTRY_VERIFY(window.findChildren<HelpSlideShow*>(QString(), Qt::FindDirectChildrenOnly).count() >= 1);
+    TM_TRY_VERIFY(window.findChildren<HelpSlideShow*>(QString(), Qt::FindDirectChildrenOnly).count() >= 1);
     QVERIFY(!level1->findChild<HelpSlideShow*>());
 }
 

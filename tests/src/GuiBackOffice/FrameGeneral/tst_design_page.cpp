@@ -2,6 +2,7 @@
 // the merchant does, stored at each change (one more resources-cache raise each) and read back;
 // the stock choices; a threshold typed and left by Return, Tab, Back or the close box is taken
 // or refused with its message; a store the database refuses is said and the edits are kept.
+#include "ConditionWait.h"
 #include "ShopDb.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
@@ -268,7 +269,7 @@ void leave(FrameEditionPersonalisation* frame, Leave how)
 bool backToFront(QWidget* frame)
 {
     frame->activateWindow();
-    return QTest::qWaitFor([frame] { return QGuiApplication::focusWindow() == frame->windowHandle(); }, 5000);
+    return QTest::qWaitFor([frame] { return QGuiApplication::focusWindow() == frame->windowHandle(); }, CONDITION_WAIT_MS);
 }
 
 } // namespace
@@ -322,7 +323,7 @@ void TstDesignPage::typedThresholdHoweverLeft()
     if (!leavesFrame) {
         MessageBoxAnswer answers(QMessageBox::Ok);
         leave(&frame, how);
-        QTRY_COMPARE(answers.count, 1);
+        TM_TRY_COMPARE(answers.count, 1);
         QVERIFY2(answers.texts.first().startsWith(message), qPrintable(answers.texts.first()));
         QCOMPARE(frame.focusWidget(), stock);
         QCOMPARE(stock->currentText(), typed);
@@ -330,14 +331,14 @@ void TstDesignPage::typedThresholdHoweverLeft()
         // Refused again the next time, never taken in silence.
         QVERIFY(backToFront(&frame));
         leave(&frame, how);
-        QTRY_COMPARE(answers.count, 2);
+        TM_TRY_COMPARE(answers.count, 2);
         QCOMPARE(storedDesign().design.limitDisplayRemainingStock, 15);
         return;
     }
     AskedQuestion asked;
     replyToNextQuestion(&frame, QuestionReply::No, &asked);
     leave(&frame, how);
-    QTRY_COMPARE(asked.count, 1);
+    TM_TRY_COMPARE(asked.count, 1);
     QVERIFY2(asked.text.startsWith(message), qPrintable(asked.text));
     QCOMPARE(asked.defaultButton, QMessageBox::No);
     QVERIFY(frame.isVisible());
@@ -346,7 +347,7 @@ void TstDesignPage::typedThresholdHoweverLeft()
     QVERIFY(backToFront(&frame));
     replyToNextQuestion(&frame, QuestionReply::Yes, &asked);
     leave(&frame, how);
-    QTRY_COMPARE(asked.count, 2);
+    TM_TRY_COMPARE(asked.count, 2);
     QVERIFY(!frame.isVisible());
     QCOMPARE(storedDesign().design.limitDisplayRemainingStock, 15);
 }
@@ -368,7 +369,7 @@ void TstDesignPage::refusedStoreIsSaidAndTheEditsKept()
         merchantClick(box->button(QMessageBox::Ok));
     });
     pickDesignColor(colorWidget(controls, "CC_DOMINANT_COLOR")->picker(), QColor(QStringLiteral("#abcdef")));
-    QTRY_VERIFY(!said.isEmpty());
+    TM_TRY_VERIFY(!said.isEmpty());
     QCOMPARE(storedDesign().resources, counter);
     QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER refuse_design")));
 

@@ -2,6 +2,7 @@
 // chooser, ordered (the first is the default), removed after a question that says what goes
 // (in one transaction), never the last one; a new language of a shop with products leaves their
 // names missing, not copied; the currency changed and used for prices.
+#include "ConditionWait.h"
 #include "ShopDb.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
@@ -244,7 +245,7 @@ void TstLanguagesPage::refusedRemovalRemovesNothing()
         merchantClick(box->button(QMessageBox::Ok));
     });
     merchantClick(frame.page()->languages()->findChild<QPushButton*>(QStringLiteral("bt_remove_lang")), Qt::LeftButton);
-    QTRY_VERIFY(!warning.isEmpty());
+    TM_TRY_VERIFY(!warning.isEmpty());
     QVERIFY(sqlExec(QStringLiteral("DROP TRIGGER refuse_loc")));
     QCOMPARE(storedLanguageCodes(), (QStringList{QStringLiteral("de"), QStringLiteral("it")}));
     QCOMPARE(productNames(mProduct).value(QStringLiteral("it")), QStringLiteral("Sedia"));
@@ -331,7 +332,7 @@ void TstLanguagesPage::chooserTakesOnlyWhatIsPicked()
             } closer{chooser};
             // It opens with its filter in focus: the merchant types straight away.
             QVERIFY(QTest::qWaitForWindowActive(chooser));
-            QTRY_VERIFY(QApplication::focusWidget() == chooser->filterEdit());
+            TM_TRY_VERIFY(QApplication::focusWidget() == chooser->filterEdit());
             merchantType(filter);
             QListWidget* list = chooser->list();
             for (int row = 0; !clicked.isEmpty() && row < list->count(); ++row) {

@@ -2,6 +2,7 @@
 // added from the listing, named, charged by weight or by price, zones chosen in the zone
 // editor, ranges re-bounded and prices typed; then found again as saved. Cancelling any of
 // the dialogs leaves the database as it was.
+#include "ConditionWait.h"
 #include "DeliveryWays.h"
 #include "FreshShop.h"
 #include "MessageBoxAnswer.h"
@@ -190,7 +191,7 @@ bool typeIntoWayThenOk(WidgetListingDelivery* listing, const std::function<void(
     bool openAfterOk = false;
     onNextModal<EditModuleDialog>(
         [&](EditModuleDialog* dialog) {
-            QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000);
+            QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, CONDITION_WAIT_MS);
             type(qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget())->priceGrid());
             clickOk(dialog);
             openAfterOk = dialog->isVisible();
@@ -483,7 +484,7 @@ void TstDeliveryWays::refusedFeeKeepsTheCell()
         merchantType(typed + (withReturn ? QStringLiteral("\n") : QString()));
         // The refusal is said once the cell's editor has closed (checked below).
         if (withReturn)
-            QTest::qWaitFor([&answers] { return answers.count > 0; }, 5000);
+            QTest::qWaitFor([&answers] { return answers.count > 0; }, CONDITION_WAIT_MS);
         shown = table->cellProperty(0, 0).price();
     });
 
@@ -524,7 +525,7 @@ void TstDeliveryWays::refusedBoundKeepsTheRange()
                       QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
         merchantTypeInto(grid->rangeBox()->boundEditor(), typed, true);
         merchantKey(Qt::Key_Return);
-        QTest::qWaitFor([&answers] { return answers.count > 0; }, 5000);
+        QTest::qWaitFor([&answers] { return answers.count > 0; }, CONDITION_WAIT_MS);
     });
 
     QCOMPARE(answers.count, 2);

@@ -1,6 +1,7 @@
 // The payments frame driven as the merchant does, on a new shop project: adding, configuring,
 // naming and removing payment methods, the showcase switch, the warning of a shop online with
 // test credentials, and what reaches the database, the generation folder, a backup and the log.
+#include "ConditionWait.h"
 #include "TestRegistry.h"
 #include "TestFiles.h"
 
@@ -608,7 +609,7 @@ void TstFramePayments::refusedWritesAreTold()
         clickOk(dialog);
     });
     merchantClick(listingButton(page.listing(), "bt_edit_module"), Qt::LeftButton);
-    QTRY_VERIFY(!editWarning.isEmpty());
+    TM_TRY_VERIFY(!editWarning.isEmpty());
     QCOMPARE(shownPayee(), QStringLiteral("Shop Ltd"));
 
     view->selectItem(view->itemAt(0));
@@ -618,7 +619,7 @@ void TstFramePayments::refusedWritesAreTold()
         merchantClick(question->button(QMessageBox::Yes));
     });
     merchantClick(listingButton(page.listing(), "bt_remove_module"), Qt::LeftButton);
-    QTRY_VERIFY(!removeWarning.isEmpty());
+    TM_TRY_VERIFY(!removeWarning.isEmpty());
     QCOMPARE(view->count(), 1);
 
     for (const char* event : {"UPDATE", "DELETE"})

@@ -2,6 +2,7 @@
 // discount that would sell one of its products (or that product's cheapest combination) below
 // zero, and a validity date typed outside the dates the field accepts, are refused with a message
 // naming the field; the stored rule keeps its discount and its dates. The clock is fixed.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
@@ -188,7 +189,7 @@ void TestPromotionRefusals::catalogueAmount()
         auto* type = dialog->findChild<QComboBox*>(QStringLiteral("cb_discount_type"));
         QVERIFY(merchantClick(type));
         QAbstractItemView* list = type->view();
-        QTRY_VERIFY(list->isVisible());
+        TM_TRY_VERIFY(list->isVisible());
         // The list takes no release of the click that opened it.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         const int fixed = type->findData(int(PromotionRule::TYPE_DISCOUNT_AMOUNT));

@@ -2,6 +2,7 @@
 // edited, cancelled and removed through the page's buttons and dialogs (products picked in the
 // product picker), what the promotions record then holds, a reopened page, the saves counted by
 // a trigger, a save forced to fail, and the checks of the rule dialogs. The clock is fixed.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "TestMain.h"
@@ -429,7 +430,7 @@ void TestPromotionsPage::failedSaveShownAndKept()
         promoPickDate(dialog->dateEndEdit(), QDate(2024, 3, 2));
         promoClickBox(dialog, QDialogButtonBox::Ok);
     });
-    QTRY_COMPARE(answers.count, 1);
+    TM_TRY_COMPARE(answers.count, 1);
     QCOMPARE(answers.texts.last(), WidgetGlobalPromotion::messageSaveFailed());
     // The rule stays on screen as typed; nothing reached the database.
     QCOMPARE(page->tableCartRules()->rowCount(), 1);
@@ -646,9 +647,9 @@ void TestPromotionsPage::outOfRangeDaysRefused()
     // in the field once the message is closed (the window back in front, as the window manager
     // brings it).
     const auto refused = [&](int count) {
-        QTRY_COMPARE(answers.count, count);
+        TM_TRY_COMPARE(answers.count, count);
         QCOMPARE(answers.texts.last(), range);
-        QTRY_COMPARE(frame.focusWidget(), duration);
+        TM_TRY_COMPARE(frame.focusWidget(), duration);
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         QVERIFY(duration->hasFocus());
@@ -666,13 +667,13 @@ void TestPromotionsPage::outOfRangeDaysRefused()
     // Closed: asked, staying keeps the text; leaving puts back the days stored before.
     answers.setButton(QMessageBox::No);
     merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
-    QTRY_COMPARE(answers.count, 4);
+    TM_TRY_COMPARE(answers.count, 4);
     QVERIFY(answers.texts.last().startsWith(range));
     QVERIFY(frame.isVisible());
     QCOMPARE(duration->text(), typed);
     answers.setButton(QMessageBox::Yes);
     merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
-    QTRY_VERIFY(!frame.isVisible());
+    TM_TRY_VERIFY(!frame.isVisible());
     QCOMPARE(promoStored()->settings()->durationForNewProducts(), 30);
 }
 

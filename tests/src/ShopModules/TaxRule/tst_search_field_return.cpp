@@ -1,6 +1,7 @@
 // Return in the product search field of the catalogue rule dialog and of the product picker
 // searches the list and leaves the dialog open: it accepts nothing, adds nothing, and the
 // products found can then be picked.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
@@ -73,12 +74,12 @@ void TestSearchFieldReturn::returnSearchesWithoutAccepting()
     EditPromoCatalogRuleDialog dialog(nullptr, &rule, false);
     QVERIFY(showOnScreen(&dialog));
     DBViewProductsSelection* chosen = dialog.selectionWidget()->view();
-    QTRY_COMPARE(chosen->rowCount(), 2);
+    TM_TRY_COMPARE(chosen->rowCount(), 2);
 
     // In the rule's own list: the dialog stays, the rule is untouched.
     searchWithReturn(chosen, QStringLiteral("Dress"));
     QVERIFY(dialog.isVisible());
-    QTRY_COMPARE(chosen->rowCount(), 1);
+    TM_TRY_COMPARE(chosen->rowCount(), 1);
     QCOMPARE(rule.productIds().size(), 2);
 
     // In the picker: it stays open on the products found, one of which is then picked.
@@ -88,7 +89,7 @@ void TestSearchFieldReturn::returnSearchesWithoutAccepting()
         searchWithReturn(picker->view(), QStringLiteral("Scarf"));
         pickerStayed = picker->isVisible();
         QTableView* list = picker->view()->dbView()->tableView();
-        QTRY_COMPARE(picker->view()->rowCount(), 1);
+        TM_TRY_COMPARE(picker->view()->rowCount(), 1);
         merchantClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(0, 0)).center());
         merchantClick(picker->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         if (picker->isVisible())

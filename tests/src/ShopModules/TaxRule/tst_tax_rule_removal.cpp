@@ -4,6 +4,7 @@
 // everything; Yes removes the rule, moves the default to the next rule and leaves every
 // stored price as it was. Moving a rule to the first place, which makes it the default, asks
 // the same way: Cancel puts the tiles back, Yes makes it the default.
+#include "ConditionWait.h"
 #include "TestMain.h"
 
 #include "DanglingRows.h"
@@ -182,7 +183,7 @@ void TestTaxRuleRemoval::removalSaysWhatFollows()
     AskedQuestion asked;
     replyToNextQuestion(&frame, QuestionReply::Cancel, &asked);
     QVERIFY(merchantClick(remove));
-    QTRY_COMPARE(asked.count, 1);
+    TM_TRY_COMPARE(asked.count, 1);
     QCOMPARE(asked.text, question);
     QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
     QCOMPARE(listing->view()->count(), withReduced ? 2 : 1);
@@ -197,7 +198,7 @@ void TestTaxRuleRemoval::removalSaysWhatFollows()
     }
     replyToNextQuestion(&frame, QuestionReply::Yes, &asked);
     QVERIFY(merchantClick(remove));
-    QTRY_COMPARE(asked.count, 2);
+    TM_TRY_COMPARE(asked.count, 2);
     QCOMPARE(taxRuleCount(), withReduced ? 1 : 0);
     QCOMPARE(storedProducts(), productsAfter);
     QString name;
@@ -271,7 +272,7 @@ void TestTaxRuleRemoval::moveToFirstPlaceAsks()
             }
         }
     }
-    QTRY_COMPARE(asked.count, 1);
+    TM_TRY_COMPARE(asked.count, 1);
     QCOMPARE(asked.text, QStringLiteral("Make \"Zero\" the shop's default tax rule, in place of \"Standard\"?\n\n"
                                         "2 products are priced by the default rule.\n\nTheir prices excluding tax stay "
                                         "as they are; their prices including tax then follow the default rule, "

@@ -1,6 +1,7 @@
 // The test e-mail (EmailTesterDialog, EmailTester, the server's "EmailTester"/"testMail"), through
 // the real client against PHP's own web server serving the shop folder on a private MariaDB, with an SMTP sink
 // (aiosmtpd) storing what it receives in a maildir.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MissingPart.h"
 #include "TestRegistry.h"
@@ -128,7 +129,7 @@ void TestEmailTester::initTestCase()
 void TestEmailTester::cleanupTestCase()
 {
     // Nothing left running: a test still waiting on the server is freed by then.
-    QTRY_VERIFY_WITH_TIMEOUT(freed(), 30000);
+    TM_TRY_VERIFY(freed());
     AuthenticationCacheManager::setPasswordProvider(nullptr);
     AuthenticationCacheManager().removeCache();
     mSink.stop();
@@ -144,7 +145,7 @@ void TestEmailTester::cleanupTestCase()
 
 void TestEmailTester::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(freed(), 30000);
+    TM_TRY_VERIFY(freed());
     QVERIFY(writeConfig());
 }
 
@@ -305,8 +306,8 @@ void TestEmailTester::timeoutShowsOnlyTheTimeoutBox()
     // The page destroys the dialog at once; the call ends later, its result shown nowhere, and
     // the worker and the tester free themselves.
     QVERIFY(!freed());
-    QTRY_VERIFY_WITH_TIMEOUT(freed(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(received().size() == before.size() + 1, 10000);
+    TM_TRY_VERIFY(freed());
+    TM_TRY_VERIFY(received().size() == before.size() + 1);
     QTest::qWait(100);
     QCOMPARE(watcher.boxes.size(), 1);
 }
@@ -329,7 +330,7 @@ void TestEmailTester::cancelDuringCallClosesAtOnce()
         delete dialog;
     }
     QVERIFY(!freed());
-    QTRY_VERIFY_WITH_TIMEOUT(freed(), 30000);
+    TM_TRY_VERIFY(freed());
     QTest::qWait(100);
     QVERIFY(watcher.boxes.isEmpty());
 }

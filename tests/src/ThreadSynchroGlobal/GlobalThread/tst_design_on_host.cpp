@@ -4,6 +4,7 @@
 // the host are the ones the program generates, and PHP served by the host reads them. The test
 // e-mail, sent by the host with the settings typed in the general page's e-mail dialog, reaches
 // an SMTP sink.
+#include "ConditionWait.h"
 #include "DemoShopOnHost.h"
 #include "MerchantClicks.h"
 #include "DanglingRows.h"
@@ -84,7 +85,7 @@ void rewordOnHost(LocalizerToolWidget* tool, const QString& key, const QString& 
     // Accented letters have no key of QTest's keyboard: they come as an input method gives them.
     editor->insert(text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!editor->isVisible());
+    TM_TRY_VERIFY(!editor->isVisible());
 }
 
 } // namespace
@@ -266,7 +267,7 @@ void TestDesignOnHost::testEmailReachesTheSink()
     });
     merchantClick(page->findChild<QToolButton*>(QStringLiteral("bt_test_email")), Qt::LeftButton);
     QCOMPARE(said, QStringList{QCoreApplication::translate("EmailTesterDialog", "titre envoi OK")});
-    QTRY_COMPARE(mSink.messages({"From", "To"}), QStringList{QStringLiteral("shop@atelier.test|merchant@example.test")});
+    TM_TRY_COMPARE(mSink.messages({"From", "To"}), QStringList{QStringLiteral("shop@atelier.test|merchant@example.test")});
 
     // Closing the page gives the server its new e-mail settings, without a word to the merchant.
     QStringList warned;
@@ -279,7 +280,7 @@ void TestDesignOnHost::testEmailReachesTheSink()
         &noWarning);
     merchantClick(frame.toolbar()->backButton(), Qt::LeftButton);
     QVERIFY(!frame.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(noWarning || !warned.isEmpty(), 10000);
+    TM_TRY_VERIFY(noWarning || !warned.isEmpty());
     QVERIFY2(warned.isEmpty(), qPrintable(warned.join('\n')));
 }
 

@@ -4,6 +4,7 @@
 // the search doesn't find leaves the list as it is (nothing read again); renamed into the
 // search, the product is listed; renamed out of it again, it goes; the merchant's place stays.
 #include "CategoryRemoval.h"
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "DemoShopOnHost.h"
 #include "ManyProducts.h"
@@ -142,7 +143,7 @@ void TestListNoticesOnHost::filteredListReadsOnlyTheShopsChangesOfItsRows()
     QVERIFY(merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(header->sectionViewportPosition(LISTS_NAME_COLUMN) + header->sectionSize(LISTS_NAME_COLUMN) / 2,
                                  header->height() / 2)));
-    QTRY_VERIFY_WITH_TIMEOUT(!rows->isReading() && header->sortIndicatorSection() == LISTS_NAME_COLUMN, 60000);
+    TM_TRY_VERIFY(!rows->isReading() && header->sortIndicatorSection() == LISTS_NAME_COLUMN);
     QCOMPARE(rows->totalRowCount(), 1111);
     const int middle = rows->totalRowCount() / 2;
     QVERIFY(rows->ensureRowFetched(middle + 50));
@@ -184,8 +185,8 @@ void TestListNoticesOnHost::filteredListReadsOnlyTheShopsChangesOfItsRows()
         QString why;
         QVERIFY2(synchroniseAsDashboard(mServers, &why), qPrintable(why));
         QCOMPARE(localName(dress.sqlId()), rename.name);
-        QTRY_VERIFY(namesNoticed > noticedBefore);
-        QTRY_VERIFY(resets.count() == rename.resets && !rows->isReading());
+        TM_TRY_VERIFY(namesNoticed > noticedBefore);
+        TM_TRY_VERIFY(resets.count() == rename.resets && !rows->isReading());
         // A rename outside the search reads nothing; one that changes the result may show
         // "Reading..." while the result is read again on its thread (a loaded machine).
         if (rename.resets == resetsBefore)

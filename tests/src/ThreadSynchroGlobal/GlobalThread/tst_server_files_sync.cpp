@@ -4,6 +4,7 @@
 // e-mail settings change; module changes sent by the dashboard's Synchronize, only they; a file
 // changed on the host by other hands reported and put right; a secret that doesn't open on this
 // computer never sent; the server's codes shown by the dashboard.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "LocalRows.h"
 #include "MerchantClicks.h"
@@ -432,7 +433,7 @@ void TestServerFilesSync::handChangedFileIsPutRight()
     QVERIFY2(board.dashboard->warningBanner()->message().contains(ServerFilesUpload::packOf(
                  QJsonDocument::fromJson(readFile(shopPath(ServerFilesUpload::MANIFEST_PATH))).object().value("packs").toArray(), path)),
              qPrintable(board.dashboard->warningBanner()->message()));
-    QTRY_COMPARE(twigCounter(), counter + 1);
+    TM_TRY_COMPARE(twigCounter(), counter + 1);
 }
 
 // The server's codes reach the dashboard: a host whose PHP is older than the shop needs, and a

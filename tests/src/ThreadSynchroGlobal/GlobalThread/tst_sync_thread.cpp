@@ -112,6 +112,8 @@ private slots:
     void dashboardCounts();
     void stockChangeAppliedOnce_data();
     void stockChangeAppliedOnce();
+    void stockPushInParts_data();
+    void stockPushInParts();
     void refusedRowIsNamedAndTheRestGoes();
     void dashboardBannerKeepsSyncResult();
     void joinAgainFromTheBanner();
@@ -655,6 +657,83 @@ StockDataRecord TestSyncThread::localStock(StockDataRecord::TypeStock type, long
 // the shop's stock with nothing pending, and another synchronisation changes nothing. The same
 // for a new product, a copy of a product whose change went up before, and a combination; a sale
 // made on the shop meanwhile is kept.
+// A stock push of more changes than a part holds goes in parts, the tile's bar moving at each
+// (as it does with the batches of the data sent before it); stopped between two parts, the
+// parts applied stay applied and the next synchronisation applies the rest: every change lands
+// once on the shop.
+void TestSyncThread::stockPushInParts_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("whole") << false;
+    QTest::newRow("stopped between parts") << true;
+}
+
+void TestSyncThread::stockPushInParts()
+{
+    QFETCH(bool, stopped);
+    const int part = 3;
+    const QList<long long> products = productIds();
+    QVERIFY(products.size() > 2 * part);
+    QMap<long long, int> expected;
+    for (long long id : products) {
+        StockDataRecord stock = localStock(StockDataRecord::TYPE_STOCK_PRODUCT, id);
+        const int delta = 1 + int(id % 4);
+        QVERIFY(stock.computeDeltaStock(stock.initialStock() + delta));
+        QVERIFY(stock.saveAndMarkAsUpdated(NetSqlId(id)));
+        expected.insert(id, serverStock(StockDataRecord::TYPE_STOCK_PRODUCT, id).toInt() + delta);
+    }
+    QCOMPARE(localStockChanges(), products.size());
+
+    BaseThreadSynchroGlobal* synchro = thread();
+    // The bar's values before the stock push (the data exchange's), and from its first part on.
+    QList<qreal> exchanged;
+    QList<qreal> progress;
+    const QMetaObject::Connection told = connect(
+        GlobalNexaDBEventDispatcher::instance(), &GlobalNexaDBEventDispatcher::progressUpdatePack, synchro,
+        [&, synchro, stopped](qreal done) {
+            if (!requests().contains(STOCK)) {
+                exchanged << done;
+                return;
+            }
+            progress << done;
+            if (stopped && done > 0 && done < 1)
+                synchro->requestInterruption();
+        },
+        Qt::DirectConnection);
+    SyncOptions options;
+    options.stockPushPart = part;
+    options.sendBatchRows = 2;
+    const bool succeeded = run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC, options);
+    disconnect(told);
+    const int parts = (products.size() + part - 1) / part;
+    const QString waiting = QStringLiteral("SELECT COUNT(*) FROM shop_modif_stock_product");
+    if (stopped) {
+        QVERIFY(!succeeded);
+        QCOMPARE(requests().count(STOCK), 1);
+        QCOMPARE(progress, QList<qreal>{qreal(part) / products.size()});
+        QCOMPARE(serverRows(waiting), QStringList{QString::number(products.size() - part)});
+        clearRequests();
+        QVERIFY2(run(BaseThreadSynchroGlobal::FLAGS_FULL_SYNC, options), qPrintable(thread()->errorMessages()));
+        QCOMPARE(requests().count(STOCK), parts - 1);
+    } else {
+        QVERIFY2(succeeded, qPrintable(thread()->errorMessages()));
+        QCOMPARE(requests().count(STOCK), parts);
+        // One value a part, rising to the whole.
+        QCOMPARE(progress.size(), parts);
+        for (int i = 0; i < parts; ++i)
+            QCOMPARE(progress.at(i), qreal(qMin((i + 1) * part, products.size())) / products.size());
+        // The changes sent before it, in batches of two: the bar rose to the whole.
+        QVERIFY2(exchanged.size() > 2 && exchanged.last() == 1, qPrintable(QString::number(exchanged.size())));
+    }
+    QVERIFY(thread()->runFailedSteps().isEmpty());
+    QCOMPARE(serverRows(waiting), QStringList{"0"});
+    QCOMPARE(localStockChanges(), 0);
+    for (long long id : products) {
+        QCOMPARE(serverStock(StockDataRecord::TYPE_STOCK_PRODUCT, id), QString::number(expected.value(id)));
+        QCOMPARE(localStock(StockDataRecord::TYPE_STOCK_PRODUCT, id).initialStock(), expected.value(id));
+    }
+}
+
 void TestSyncThread::stockChangeAppliedOnce_data()
 {
     QTest::addColumn<QString>("owner");

@@ -7,6 +7,7 @@
 // currency (delivery fees and price ranges, promotion amounts, a combination's price impact)
 // are typed in the currency's decimals, a price without tax or an impact with up to six.
 #include "02_TabCombination/AttributeShop.h"
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
@@ -187,7 +188,7 @@ struct DeliveryWindow : AmountWindow
         bool missed = false;
         onNextModal<EditModuleDialog>(
             [&](EditModuleDialog* dialog) {
-                QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000);
+                QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, CONDITION_WAIT_MS);
                 WidgetDeliveryZoneSetting* grid =
                     qobject_cast<ClassicDeliverySettingsWidget*>(dialog->moduleWidget())->priceGrid();
                 TableWidgetDeliveryRanges* table = grid->table();
@@ -201,10 +202,10 @@ struct DeliveryWindow : AmountWindow
                     }
                     // Back from a refusal's box, the merchant's click into the dialog makes it active
                     // again, as the window system does.
-                    QTest::qWaitFor([] { return !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 5000);
+                    QTest::qWaitFor([] { return !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, CONDITION_WAIT_MS);
                     if (QGuiApplication::focusWindow() != dialog->windowHandle()) {
                         dialog->activateWindow();
-                        QTest::qWaitFor([dialog] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, 5000);
+                        QTest::qWaitFor([dialog] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, CONDITION_WAIT_MS);
                     }
                     const QPoint centre = table->visualRect(table->model()->index(0, 0)).center();
                     merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);

@@ -3,6 +3,7 @@
 // links, what the merchant typed in the combination editor is what is stored and what the table
 // shows, an attribute removed from the editor takes its combinations, and stock management can
 // be switched on while the product has combinations.
+#include "ConditionWait.h"
 #include "DanglingRows.h"
 #include "MerchantClicks.h"
 #include "AttributeSelection.h"
@@ -404,7 +405,7 @@ void TestCombinationSessions::attributeRemovedFromTheEditor()
         [&questions, goneName](WidgetManagementAttributes* window) {
             ViewGroupAttributes* groups = window->groupView();
             merchantClick(tileNamed(groups, QStringLiteral("Colour")), Qt::LeftButton);
-            QTRY_VERIFY(groups->childView() && groups->childView()->isVisible());
+            TM_TRY_VERIFY(groups->childView() && groups->childView()->isVisible());
             DocumentMoveableIconItem* colour = tileNamed(groups->childView(), goneName);
             QVERIFY(colour);
             merchantClick(colour, Qt::LeftButton);
