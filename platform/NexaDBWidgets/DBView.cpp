@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <vector>
 
 #include <QAbstractButton>
@@ -168,6 +169,8 @@ public:
     void selectAll() override
     {
         auto* rows = qobject_cast<DBViewModel*>(model());
+        if (clearing)
+            clearing();
         if (!rows || !rows->canFetchMore(QModelIndex())) {
             QTableView::selectAll();
             return;
@@ -182,10 +185,25 @@ public:
         });
     }
 
+    // Selection changes made by the list itself (rows selected as they are fetched): not the
+    // merchant's, a select all still to come is not cancelled by them.
+    bool ownChange = false;
+    // Called when the merchant's click or key clears the selection.
+    std::function<void()> clearing;
+
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+        if ((command & QItemSelectionModel::Clear) && clearing)
+            clearing();
+        return command;
+    }
+
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
     {
-        ++mSelectionChanges;
+        if (!ownChange)
+            ++mSelectionChanges;
         QTableView::selectionChanged(selected, deselected);
     }
 
@@ -457,6 +475,10 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     // into one index per cell), the order kept in a list and a set.
     connect(mTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                if (static_cast<DBTableView*>(mTable)->ownChange) {
+                    emitSelectionCount();
+                    return;
+                }
                 if (isMerchantsMove())
                     mMerchantSelected = true;
                 // The order is kept for the rows picked a few at a time; many rows at once (select
@@ -505,8 +527,15 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
         mResetting = false;
         ++mReloads;
         mPlace.clearPicks();
+        mPlace.setRowsBeyond({});
         emitSelectionCount();
     });
+    // The rows selected beyond those fetched are selected as they come.
+    connect(mModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid() && !mPlace.rowsBeyond().isEmpty())
+            selectFetchedRows(mPlace.takeRowsBeyond(first, last));
+    });
+    static_cast<DBTableView*>(mTable)->clearing = [this]() { mPlace.setRowsBeyond({}); };
     connect(mTable, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit rowActivated(index.row());
@@ -772,8 +801,8 @@ void DBView::capturePlace(bool sameRows)
         mPlace.topOffset = mTable->rowViewportPosition(top);
     }
     const ListPlace::RowRanges ranges = selectedRanges();
-    const int selected = ListPlace::countOf(ranges);
-    if (sameRows && selected > 0 && rows - selected <= ORDERED_SELECTION_MAX && mModel->isCounted()
+    const int selected = ListPlace::countOf(ranges) + mPlace.rowsBeyondCount();
+    if (sameRows && mPlace.rowsBeyond().isEmpty() && selected > 0 && rows - selected <= ORDERED_SELECTION_MAX && mModel->isCounted()
         && rows == mModel->totalRowCount()) {
         // The whole list but a few rows: the same in the list's new order.
         QList<DocumentID> except;
@@ -891,12 +920,21 @@ void DBView::restorePlace()
     mPlace.clear();
     if (mModel->rowCount() == 0)
         return;
-    QList<DocumentID> wanted = place.selectionIds() + place.shown;
+    // The documents selected are found among every id read, fetched only as far as the rows the
+    // list held, the top and current rows and the documents to show: the others are selected as
+    // the list fetches them.
+    const bool selectedIds = place.shown.isEmpty() && !place.isAllBut();
+    QList<DocumentID> wanted = (selectedIds ? QList<DocumentID>() : place.selectionIds()) + place.shown;
     wanted << place.top << place.current;
     // The rows the list held stay; a selection of every row but some, every row.
     const bool everyRow = place.shown.isEmpty() && place.isAllBut() && mModel->isAllIdsRead();
     QHash<DocumentID, int> rows =
         mModel->fetchDocuments(wanted, everyRow ? mModel->totalRowCount() : place.fetchedRows);
+    if (selectedIds && place.hasSelection()) {
+        const QHash<DocumentID, int> selectedRows = mModel->rowsOfDocuments(place.selectionIds());
+        for (auto found = selectedRows.cbegin(); found != selectedRows.cend(); ++found)
+            rows.insert(found.key(), found.value());
+    }
     static_cast<DBTableView*>(mTable)->settleGeometries();
 
     // The rows at the top stay there; the top row gone, the row taking its place (or the first
@@ -919,7 +957,7 @@ void DBView::restorePlace()
         selection.setPlace(place);
     else
         selection.selectIds(place.shown);
-    ListPlace::RowRanges ranges = selection.selectedRows(mModel->rowCount(), rows);
+    ListPlace::RowRanges ranges = selection.selectedRows(INT_MAX, rows);
     const QList<DocumentID> order = selection.isAllBut() ? QList<DocumentID>() : selection.selectionIds();
     DocumentID first = firstListed(order, rows);
     if (ranges.isEmpty() && place.shown.isEmpty() && place.hasSelection() && place.currentRow >= 0) {
@@ -937,6 +975,7 @@ void DBView::restorePlace()
             current = first.isValid() ? rows.value(first) : ranges.first().first;
         selectRows(ranges, current, order, rows);
     } else {
+        mPlace.setRowsBeyond({});
         mTable->selectionModel()->clearSelection();
     }
 
@@ -1002,6 +1041,14 @@ QList<DocumentID> DBView::selectedDocIds() const
             }
         }
     }
+    ids.reserve(ids.size() + mPlace.rowsBeyondCount());
+    for (const ListPlace::RowRange& range : mPlace.rowsBeyond()) {
+        for (int row = range.first; row <= range.last; ++row) {
+            const DocumentID id = mModel->documentIdRead(row);
+            if (id.isValid())
+                ids << id;
+        }
+    }
     return ids;
 }
 
@@ -1011,7 +1058,7 @@ void DBView::setSelectedDocIds(const QList<DocumentID>& ids)
     const DocumentID first = firstListed(ids, rows);
     ListPlace selection;
     selection.selectIds(ids);
-    selectRows(selection.selectedRows(mModel->rowCount(), rows), rows.value(first, -1), ids, rows);
+    selectRows(selection.selectedRows(INT_MAX, rows), rows.value(first, -1), ids, rows);
     if (first.isValid())
         mTable->scrollTo(mModel->index(rows.value(first), 0));
 }
@@ -1022,11 +1069,14 @@ void DBView::selectRows(const ListPlace::RowRanges& ranges, int currentRow, cons
     QItemSelectionModel* selection = mTable->selectionModel();
     // The picks forgotten first: the rows deselected are not looked up one by one.
     mPlace.clearPicks();
+    mPlace.setRowsBeyond({});
     selection->clearSelection();
     const int lastColumn = mModel->columnCount() - 1;
     if (lastColumn < 0)
         return;
-    if (currentRow >= 0)
+    if (currentRow >= mModel->rowCount())
+        mModel->ensureRowFetched(currentRow);
+    if (currentRow >= 0 && currentRow < mModel->rowCount())
         selection->setCurrentIndex(mModel->index(currentRow, 0), QItemSelectionModel::NoUpdate);
     // The order given is the order of the picks, for a few rows (the others go by row).
     if (ListPlace::countOf(ranges) <= ORDERED_SELECTION_MAX) {
@@ -1036,13 +1086,34 @@ void DBView::selectRows(const ListPlace::RowRanges& ranges, int currentRow, cons
         }
     }
     // Whole rows in one change, one range per run of rows: Qt's expansion of ranges to rows
-    // (QItemSelectionModel::Rows) merges each into the others, which is quadratic.
+    // (QItemSelectionModel::Rows) merges each into the others, which is quadratic. Only the rows
+    // fetched: the others as they are fetched.
+    const ListPlace::RowRanges fetched = mPlace.keepBeyond(ranges, mModel->rowCount());
     QItemSelection selected;
-    selected.reserve(ranges.size());
-    for (const ListPlace::RowRange& range : ranges)
+    selected.reserve(fetched.size());
+    for (const ListPlace::RowRange& range : fetched)
         selected.append(QItemSelectionRange(mModel->index(range.first, 0), mModel->index(range.last, lastColumn)));
     selection->select(selected, QItemSelectionModel::Select);
     emitSelectionCount();
+}
+
+void DBView::selectFetchedRows(const ListPlace::RowRanges& ranges)
+{
+    const int lastColumn = mModel->columnCount() - 1;
+    if (ranges.isEmpty() || lastColumn < 0)
+        return;
+    // The whole selection given again, merged, in one range per run of rows: a selection added
+    // to another is kept apart by Qt, and each later change or reading of the selection merges
+    // the two parts, each range of one against each of the other (quadratic).
+    const ListPlace::RowRanges merged = ListPlace::normalized(selectedRanges() + ranges);
+    QItemSelection selected;
+    selected.reserve(merged.size());
+    for (const ListPlace::RowRange& range : merged)
+        selected.append(QItemSelectionRange(mModel->index(range.first, 0), mModel->index(range.last, lastColumn)));
+    auto* table = static_cast<DBTableView*>(mTable);
+    const QScopedValueRollback<bool> own(table->ownChange, true);
+    const QScopedValueRollback<bool> placing(mPlacing, true);
+    mTable->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
 }
 
 ListPlace::RowRanges DBView::selectedRanges() const
@@ -1066,6 +1137,7 @@ bool DBView::setCurrentRow(int row)
     if (!mModel->ensureRowFetched(row))
         return false;
     const QModelIndex index = mModel->index(row, 0);
+    mPlace.setRowsBeyond({});
     mTable->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     mTable->scrollTo(index);
     return true;
@@ -1078,7 +1150,7 @@ DocumentID DBView::currentDocId() const
 
 int DBView::selectedCount() const
 {
-    int count = 0;
+    int count = mPlace.rowsBeyondCount();
     for (const QItemSelectionRange& range : mTable->selectionModel()->selection()) {
         if (range.left() == 0)
             count += range.height();

@@ -27,6 +27,10 @@ class QTableView;
 // each reload and resize (a hidden list when it shows), until the merchant sizes one by hand; a column with a fixed width
 // keeps it. The width each cell asks for is kept until its row, the rows or the look change,
 // so that a resize lays no text out again.
+// The merchant's place and the selection restored after a read are kept in a ListPlace: the
+// table is given the selection in one range per run of rows, only for the rows it has fetched;
+// the rows selected further down are selected as pages are fetched, and are counted and read
+// (selectedDocIds) all the same.
 class DBView : public QWidget
 {
     Q_OBJECT
@@ -137,6 +141,8 @@ private:
                     const QHash<DocumentID, int>& rows);
     // The rows selected, as sorted ranges.
     ListPlace::RowRanges selectedRanges() const;
+    // Selects `ranges` of rows just fetched, which were selected beyond the rows fetched.
+    void selectFetchedRows(const ListPlace::RowRanges& ranges);
     // Fits the columns unless the merchant sized them; while the list is hidden, when it shows.
     void fitColumnsUnlessSized();
     // Lays the rows out and shows or hides the scroll bars at once (a shown list).

@@ -44,6 +44,8 @@ namespace {
 // Steps of a statement's plan (planSays).
 const QLatin1String TEMP_B_TREE("TEMP B-TREE");
 const QLatin1String COVERING_INDEX("COVERING INDEX");
+// Ids up to this are marked in a table of bits to be found among a list's ids.
+const long long MARKED_IDS_MAX = 16 * 1024 * 1024;
 
 bool isPicture(const QVariant& value)
 {
@@ -437,32 +439,74 @@ bool DBViewModel::readFirstPage(bool reload)
 
 QHash<DocumentID, int> DBViewModel::fetchDocuments(const QList<DocumentID>& ids, int rowsKept)
 {
-    QHash<long long, DocumentID> wanted;
-    for (const DocumentID& id : ids) {
-        if (id.typeDocument() == mType)
-            wanted.insert(id.sqlId(), id);
-    }
-    QHash<DocumentID, int> rows;
-    const auto find = [&wanted, &rows](long long id, int row) {
-        const auto found = wanted.find(id);
-        if (found == wanted.end())
-            return false;
-        rows.insert(*found, row);
-        wanted.erase(found);
-        return true;
-    };
-    for (int row = 0; row < mIds.size() && !wanted.isEmpty(); ++row)
-        find(mIds.at(row), row);
+    int last = -1;
+    const QHash<DocumentID, int> rows = rowsOfDocuments(ids, &last);
     if (!mSortedIdsRead || mReading)
         return rows;
-    int last = qMin(rowsKept, mSortedIds.size()) - 1;
-    for (int row = mIds.size(); row < mSortedIds.size() && !wanted.isEmpty(); ++row) {
-        if (find(mSortedIds.at(row), row))
-            last = qMax(last, row);
-    }
+    last = qMax(last, qMin(rowsKept, mSortedIds.size()) - 1);
     if (last >= 0)
         ensureRowFetched(last);
     return rows;
+}
+
+QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow) const
+{
+    if (lastRow)
+        *lastRow = -1;
+    QHash<DocumentID, int> rows;
+    long long highest = -1;
+    for (const DocumentID& id : ids) {
+        if (id.typeDocument() == mType)
+            highest = qMax(highest, id.sqlId());
+    }
+    if (highest < 0)
+        return rows;
+    // The ids wanted marked in a table of bits when they are small enough (a million rows are
+    // walked), else in a set.
+    const bool marking = highest <= MARKED_IDS_MAX;
+    std::vector<bool> marked;
+    QSet<long long> wanted;
+    if (marking)
+        marked.resize(size_t(highest) + 1);
+    int left = 0;
+    for (const DocumentID& id : ids) {
+        if (id.typeDocument() != mType || id.sqlId() < 0)
+            continue;
+        if (marking ? !marked[size_t(id.sqlId())] : !wanted.contains(id.sqlId()))
+            ++left;
+        if (marking)
+            marked[size_t(id.sqlId())] = true;
+        else
+            wanted.insert(id.sqlId());
+    }
+    const auto find = [&](long long id, int row) {
+        const bool found = marking ? id >= 0 && id <= highest && marked[size_t(id)] : wanted.remove(id);
+        if (!found)
+            return false;
+        if (marking)
+            marked[size_t(id)] = false;
+        rows.insert(DocumentID(mType, id), row);
+        --left;
+        return true;
+    };
+    for (int row = 0; row < mIds.size() && left > 0; ++row)
+        find(mIds.at(row), row);
+    if (!mSortedIdsRead || mReading)
+        return rows;
+    for (int row = mIds.size(); row < mSortedIds.size() && left > 0; ++row) {
+        if (find(mSortedIds.at(row), row) && lastRow)
+            *lastRow = row;
+    }
+    return rows;
+}
+
+DocumentID DBViewModel::documentIdRead(int row) const
+{
+    if (row >= 0 && row < mIds.size())
+        return DocumentID(mType, mIds.at(row));
+    if (mSortedIdsRead && !mReading && row >= 0 && row < mSortedIds.size())
+        return DocumentID(mType, mSortedIds.at(row));
+    return DocumentID();
 }
 
 int DBViewModel::totalRowCount() const
@@ -1735,8 +1779,6 @@ namespace {
 
 // Ids of changed rows looked up in one statement.
 const int CHANGED_IDS_CHUNK = 512;
-// Ids up to this are marked in a table of bits to be found among a list's ids.
-const long long MARKED_IDS_MAX = 16 * 1024 * 1024;
 
 } // namespace
 

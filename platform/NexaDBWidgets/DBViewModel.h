@@ -112,6 +112,11 @@ public:
     // The rows of these documents, fetching the ids up to the last of them, and at least
     // `rows` rows, when every id is read (reload(true)); the documents not found are left out.
     QHash<DocumentID, int> fetchDocuments(const QList<DocumentID>& ids, int rows = 0);
+    // The rows of these documents among the rows fetched, or among every id read (reload(true)),
+    // fetching none; `lastRow` (when given) the last of those beyond the rows fetched, else -1.
+    QHash<DocumentID, int> rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow = nullptr) const;
+    // The document at `row`, fetched or among every id read (invalid beyond them).
+    DocumentID documentIdRead(int row) const;
     // Whether every id is read (the rows not fetched yet are fetched at once).
     bool isAllIdsRead() const { return mSortedIdsRead && !mReading; }
     // Re-reads the values of these documents' fetched rows in place.

@@ -64,9 +64,11 @@ void ListPlace::setPlace(const ListPlace& other)
 {
     const QVector<DocumentID> order = mPickOrder;
     const QSet<DocumentID> picks = mPickedIds;
+    const RowRanges beyond = mBeyond;
     *this = other;
     mPickOrder = order;
     mPickedIds = picks;
+    setRowsBeyond(beyond);
 }
 
 bool ListPlace::isPlaced() const
@@ -140,4 +142,48 @@ void ListPlace::clearPicks()
 {
     mPickOrder.clear();
     mPickedIds.clear();
+}
+
+void ListPlace::setRowsBeyond(const RowRanges& ranges)
+{
+    mBeyond = ranges;
+    mBeyondCount = countOf(ranges);
+}
+
+ListPlace::RowRanges ListPlace::takeRowsBeyond(int first, int last)
+{
+    RowRanges taken;
+    RowRanges kept;
+    for (const RowRange& range : qAsConst(mBeyond)) {
+        if (range.last < first || range.first > last) {
+            kept.append(range);
+            continue;
+        }
+        if (range.first < first)
+            kept.append({range.first, first - 1});
+        taken.append({qMax(range.first, first), qMin(range.last, last)});
+        if (range.last > last)
+            kept.append({last + 1, range.last});
+    }
+    if (!taken.isEmpty())
+        setRowsBeyond(kept);
+    return taken;
+}
+
+ListPlace::RowRanges ListPlace::keepBeyond(const RowRanges& ranges, int rowCount)
+{
+    RowRanges before;
+    RowRanges beyond;
+    for (const RowRange& range : ranges) {
+        if (range.last < rowCount) {
+            before.append(range);
+        } else if (range.first >= rowCount) {
+            beyond.append(range);
+        } else {
+            before.append({range.first, rowCount - 1});
+            beyond.append({rowCount, range.last});
+        }
+    }
+    setRowsBeyond(beyond);
+    return before;
 }

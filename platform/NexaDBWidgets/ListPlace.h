@@ -9,7 +9,9 @@
 // documents to show, and the selection kept as what it is: the documents selected, or every row
 // of the list but some. The rows of a selection are given as sorted ranges (consecutive rows
 // merged), never one per row, so that a view selects them in as many ranges as they make.
-// Also the order in which the merchant picked the documents selected a few at a time.
+// Also what a view holds of the selection itself: the order in which the merchant picked the
+// documents selected a few at a time, and the rows selected beyond those the view has fetched
+// (given to it as they are fetched).
 class ListPlace
 {
 public:
@@ -44,9 +46,9 @@ public:
     // Rows the list held (kept when read again).
     int fetchedRows = 0;
 
-    // Forgets everything but the pick order.
+    // Forgets everything but the pick order and the rows beyond.
     void clear();
-    // Takes the place and selection of `other`, this pick order kept.
+    // Takes the place and selection of `other`, this pick order and rows beyond kept.
     void setPlace(const ListPlace& other);
     // Whether there is anything to restore in a list read again.
     bool isPlaced() const;
@@ -74,10 +76,22 @@ public:
     const QVector<DocumentID>& pickOrder() const { return mPickOrder; }
     void clearPicks();
 
+    // The rows selected that the view has not fetched yet (sorted, merged ranges).
+    void setRowsBeyond(const RowRanges& ranges);
+    const RowRanges& rowsBeyond() const { return mBeyond; }
+    int rowsBeyondCount() const { return mBeyondCount; }
+    // Takes the rows beyond from `first` to `last` out (the rows fetched), returned as ranges.
+    RowRanges takeRowsBeyond(int first, int last);
+    // The selection's sorted ranges `ranges` split at `rowCount`: those before it returned, the rows
+    // from it on kept as the rows beyond.
+    RowRanges keepBeyond(const RowRanges& ranges, int rowCount);
+
 private:
     QList<DocumentID> mIds;
     bool mAllBut = false;
     // A vector for the order and a set for lookups: no node per document in order.
     QVector<DocumentID> mPickOrder;
     QSet<DocumentID> mPickedIds;
+    RowRanges mBeyond;
+    int mBeyondCount = 0;
 };

@@ -50,6 +50,7 @@ private slots:
     void selectionRestoredInAnotherOrder();
     void largeSelectionMakesFewRangesWhenItsRowsFollow();
     void placeTakenKeepsThePicks();
+    void rowsBeyondComeAsTheyAreFetched();
 };
 
 void TestListPlaceAlone::rowsMergeIntoRanges_data()
@@ -192,6 +193,33 @@ void TestListPlaceAlone::placeTakenKeepsThePicks()
     QVERIFY(place.hasPicks());
     place.clearPicks();
     QVERIFY(!place.hasPicks() && place.pickOrder().isEmpty());
+}
+
+// A selection split at the rows a view has fetched: the rows beyond are counted, handed over page
+// by page as the view fetches them, and kept through a new place taken.
+void TestListPlaceAlone::rowsBeyondComeAsTheyAreFetched()
+{
+    ListPlace place;
+    const ListPlace::RowRanges before = place.keepBeyond(ranges({{2, 3}, {98, 130}, {150, 150}, {290, 400}}), 100);
+    QCOMPARE(before, ranges({{2, 3}, {98, 99}}));
+    QCOMPARE(place.rowsBeyond(), ranges({{100, 130}, {150, 150}, {290, 400}}));
+    QCOMPARE(place.rowsBeyondCount(), 31 + 1 + 111);
+
+    // The next page (rows 100 to 199), then one holding none, then one cutting a range.
+    QCOMPARE(place.takeRowsBeyond(100, 199), ranges({{100, 130}, {150, 150}}));
+    QCOMPARE(place.rowsBeyondCount(), 111);
+    QVERIFY(place.takeRowsBeyond(200, 289).isEmpty());
+    QCOMPARE(place.takeRowsBeyond(290, 389), ranges({{290, 389}}));
+    QCOMPARE(place.rowsBeyond(), ranges({{390, 400}}));
+
+    ListPlace taken;
+    taken.selectIds({doc(1)});
+    place.setPlace(taken);
+    QCOMPARE(place.rowsBeyondCount(), 11);
+    place.clear();
+    QCOMPARE(place.rowsBeyondCount(), 11);
+    place.setRowsBeyond({});
+    QVERIFY(place.rowsBeyond().isEmpty() && place.rowsBeyondCount() == 0);
 }
 
 TM_REGISTER_TEST(TestListPlaceAlone);

@@ -273,6 +273,19 @@ void TestSearchSelection::selectClearSearchSortAndEnd(DBViewProducts* view)
     const DocumentID current = list->currentDocId();
     QVERIFY(current.isValid());
     QVERIFY(std::binary_search(mMatching.cbegin(), mMatching.cend(), current.sqlId()));
+    // The rows further down, fetched as the merchant scrolls there, show selected.
+    const int last = PRODUCTS - 1;
+    QVERIFY(rows->ensureRowFetched(last));
+    const auto shownSelected = [&](int row) { return table->selectionModel()->isRowSelected(row, QModelIndex()); };
+    QCOMPARE(shownSelected(last), std::binary_search(mMatching.cbegin(), mMatching.cend(), rows->documentId(last).sqlId()));
+    int shown = 0;
+    for (int row = 0; row <= last; ++row)
+        shown += std::binary_search(mMatching.cbegin(), mMatching.cend(), rows->documentId(row).sqlId()) ? 1 : 0;
+    QCOMPARE(shown, mMatching.size());
+    for (int row = last - 50; row <= last; ++row)
+        QCOMPARE(shownSelected(row), std::binary_search(mMatching.cbegin(), mMatching.cend(), rows->documentId(row).sqlId()));
+    QCOMPARE(list->selectedCount(), mMatching.size());
+    QCOMPARE(selectedIn(view), mMatching);
 
     // Typed again: the result, whole and selected.
     QVERIFY(watched("the search typed again", [&] { return merchantTypeInto(search, WORD + QLatin1Char('\n')); },
