@@ -590,7 +590,7 @@ bool DBView::eventFilter(QObject* watched, QEvent* event)
             [this, reloads = mReloads]() {
                 mCountPosted = false;
                 if (reloads == mReloads)
-                    mModel->countRows();
+                    mModel->countRowsAway();
                 makeSpare();
             },
             Qt::QueuedConnection);

@@ -228,6 +228,7 @@ void DBViewModel::releaseDatabase()
     mRead.reset();
     ListIdReader::cancel(mWarming);
     mWarming.reset();
+    stopCounting();
     mWarmStatements.clear();
     beginResetModel();
     forgetRows();
@@ -244,12 +245,14 @@ DBViewModel::~DBViewModel()
 {
     ListIdReader::cancel(mReading);
     ListIdReader::cancel(mWarming);
+    ListIdReader::cancel(mCounting);
 }
 
 void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
 {
     beginResetModel();
     mDef = def;
+    stopCounting();
     mWarmStatements.clear();
     mPlaced.clear();
     mPlacedFor.reset();
@@ -399,6 +402,8 @@ bool DBViewModel::readFirstPage(bool reload)
         // Not counted until asked (countRows): a first page shorter than a page is the whole
         // list. A sort keeps the count.
         mTotal = reload ? -1 : shown.total;
+        if (reload)
+            stopCounting();
         mLastError.clear();
         mWaiting = false;
         ok = (!reload || buildBase()) && fetchPage();
@@ -516,10 +521,60 @@ int DBViewModel::totalRowCount() const
     return mTotal;
 }
 
+QString DBViewModel::countStatement(bool& localizedInFilter) const
+{
+    localizedInFilter = !mBase.localizedTable.isEmpty()
+        && (mBase.where.contains(mBase.localizedTable + QLatin1Char('.'))
+            || mBase.keywordJoin.contains(mBase.localizedTable + QLatin1Char('.')));
+    return QStringLiteral("SELECT COUNT(")
+        + (mBase.hasAdditionalTables ? QStringLiteral("DISTINCT ") + mBase.mainIdColumn : QStringLiteral("*"))
+        + QStringLiteral(") FROM ") + mBase.tablesAndMain + (localizedInFilter ? mBase.localizedJoin : QString())
+        + mBase.keywordJoin + mBase.where;
+}
+
+void DBViewModel::countRowsAway()
+{
+    if (mTotal >= 0 || mCounting)
+        return;
+    if (!mBaseValid || mSortedIdsRead || !mDatabase) {
+        countRows();
+        return;
+    }
+    bool localizedInFilter = false;
+    ListIdReader::Request request;
+    request.database = mDatabase;
+    request.sql = countStatement(localizedInFilter);
+    request.values = filterValues(localizedInFilter);
+    request = withMatches(request, mRequester, mBase.definition);
+    // (The job held by value: taking it lets go of mCounting.)
+    const auto take = [this](ListIdReader::Handle job) {
+        if (!job || job != mCounting)
+            return;
+        mCounting.reset();
+        if (mTotal >= 0)
+            return;
+        if (!job->ok || job->ids.size() != 1)
+            countRows();
+        else
+            mTotal = qMax(int(job->ids.first()), int(mIds.size()));
+    };
+    mCounting = ListIdReader::start(request, this, take);
+    // A quick count is taken at once, as the list's own would be.
+    if (ListIdReader::wait(mCounting, COUNT_WAIT_MS))
+        take(mCounting);
+}
+
+void DBViewModel::stopCounting()
+{
+    ListIdReader::cancel(mCounting);
+    mCounting.reset();
+}
+
 void DBViewModel::countRows()
 {
     if (mTotal >= 0)
         return;
+    stopCounting();
     // The rows read so far when the count can't be made: no further page is asked for.
     mTotal = mIds.size();
     // Every id read: counted.
@@ -527,13 +582,8 @@ void DBViewModel::countRows()
         mTotal = qMax(mTotal, mSortedIds.size());
         return;
     }
-    const bool localizedInFilter = !mBase.localizedTable.isEmpty()
-        && (mBase.where.contains(mBase.localizedTable + QLatin1Char('.'))
-            || mBase.keywordJoin.contains(mBase.localizedTable + QLatin1Char('.')));
-    const QString sql = QStringLiteral("SELECT COUNT(")
-        + (mBase.hasAdditionalTables ? QStringLiteral("DISTINCT ") + mBase.mainIdColumn : QStringLiteral("*"))
-        + QStringLiteral(") FROM ") + mBase.tablesAndMain + (localizedInFilter ? mBase.localizedJoin : QString())
-        + mBase.keywordJoin + mBase.where;
+    bool localizedInFilter = false;
+    const QString sql = countStatement(localizedInFilter);
     QSqlQuery* query = statement(sql);
     if (!query) {
         fail(mLastError);
@@ -1548,6 +1598,8 @@ bool DBViewModel::leaveOut(const QList<DocumentID>& ids)
     const auto isGone = [&gone](long long id) { return gone.contains(id); };
     if (gone.isEmpty() || mFetching || std::none_of(mIds.cbegin(), mIds.cend(), isGone))
         return false;
+    // A count made before the removal is not the list's.
+    stopCounting();
     QHash<long long, Row> kept;
     for (QVector<Row>& page : mPages) {
         for (Row& row : page) {

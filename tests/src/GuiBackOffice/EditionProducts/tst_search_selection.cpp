@@ -79,6 +79,7 @@ private slots:
     void searchResultSelectedAndOfferedForRemoval();
     void selectedResultClearedAndSearchedAgain();
     void selectedResultClearedInTheMainWindow();
+    void listCountedOnAReadingThread();
 
 private:
     // The word searched in `view`, its whole result selected (a click on the first row, Ctrl+A),
@@ -367,6 +368,31 @@ void TestSearchSelection::selectedResultClearedInTheMainWindow()
     QVERIFY(merchantClick(tile, Qt::LeftButton));
     QVERIFY(ran);
     QCOMPARE(FrameDialogMgr::instance()->topFrame(), dashboard);
+}
+
+// A list opened is counted on a reading thread (a count reads a whole index, from the disk when
+// the file is cold): never on the list's connection, the window never held meanwhile.
+void TestSearchSelection::listCountedOnAReadingThread()
+{
+    sqlite3* handle = sqliteHandleOf(SqliteQueryMultiThread::connection(db()));
+    QVERIFY(handle);
+    StatementTexts ran(handle);
+    ran.start();
+    QVERIFY(ran.tracing());
+    GuiStall stall;
+    stall.start();
+    FrameEditionProducts frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    DBViewModel* rows = frame.viewProducts()->dbView()->model();
+    QTRY_VERIFY_WITH_TIMEOUT(rows->isCounted(), 60000);
+    stall.stop();
+    ran.stop();
+    qInfo("the list opened and counted: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(stall.longestMs() < STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QCOMPARE(rows->totalRowCount(), PRODUCTS);
+    QVERIFY(rows->fetchedRowCount() < PRODUCTS);
+    for (const QString& sql : ran.texts())
+        QVERIFY2(!sql.startsWith(QLatin1String("SELECT COUNT(")), qPrintable(sql));
 }
 
 TM_REGISTER_TEST(TestSearchSelection);
