@@ -16,7 +16,9 @@
 // A warm list takes the table that the list before it made ready in the event loop's pass after
 // its first paint, as each list in the program does.
 // The list counts its rows (SELECT COUNT) in the event loop's pass after its first screen is
-// painted: the first screen (ours) and its raw SQL are the statements up to that paint, the
+// painted, on a reading thread's connection (so the count's statements captured on the list's
+// connection are none, and the time until counted includes the hand-over to that thread): the
+// first screen (ours) and its raw SQL are the statements up to that paint, the
 // count left out of both; the time until the rows are counted (from the list's making) is
 // printed beside: warm with the count's statement replayed alone, cold against the replay's
 // process replaying the count's statements after the first screen's. (On a new connection the
@@ -912,9 +914,10 @@ int main(int argc, char** argv)
     std::printf("  %d rows counted, %d fetched, %d paint(s); first row: %s\n", counted, fetched, paints,
                 qPrintable(firstRowText));
     std::printf("  rows counted (after the first paint) %.2f ms from the list's making (median); the count's raw "
-                "SQL %.2f ms (%d statement(s))\n",
+                "SQL %.2f ms (%d statement(s) on the list's connection%s)\n",
                 median(countedTimes), replayStatements(handle, countCapture.statements()),
-                int(countCapture.statements().size()));
+                int(countCapture.statements().size()),
+                countCapture.statements().isEmpty() ? ": counted on a reading thread" : "");
 
     ListWindow list;
     DBViewProducts* view = list.view;
