@@ -11,11 +11,14 @@
 // interleaved rounds and the median of the rounds' own ratios, with the load average and the
 // process's peak memory. In new lists: the whole catalogue scrolled to its end, all selected and
 // offered for removal; then a keyword search that finds about a tenth of it, all selected and
-// offered for removal, with the peak memory of those steps.
+// offered for removal, with the peak memory of those steps; then the same search's result all
+// selected, the search cleared and typed again, with the GUI thread's longest gap.
 // A warm list takes the table that the list before it made ready in the event loop's pass after
 // its first paint, as each list in the program does.
 // The list counts its rows (SELECT COUNT) in the event loop's pass after its first screen is
-// painted: the first screen (ours) and its raw SQL are the statements up to that paint, the
+// painted, on a reading thread's connection (so the count's statements captured on the list's
+// connection are none, and the time until counted includes the hand-over to that thread): the
+// first screen (ours) and its raw SQL are the statements up to that paint, the
 // count left out of both; the time until the rows are counted (from the list's making) is
 // printed beside: warm with the count's statement replayed alone, cold against the replay's
 // process replaying the count's statements after the first screen's. (On a new connection the
@@ -84,6 +87,7 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -583,6 +587,58 @@ Figures measureCold(const QString& folder, long long lang, int rounds)
     return figures;
 }
 
+// A keyword search's whole result selected (a click on its first row, Ctrl+A), then the search
+// cleared (the found products stay selected among every product), then typed again (the result
+// whole and selected): each step until the list has its rows and selection, with the GUI
+// thread's longest wall-clock gap meanwhile. Returns whether every gap met its target.
+bool measureSearchSelection(const QString& keyword, int count)
+{
+    const double targetMs = 200;
+    const int PRICE_COLUMN = 3;
+    ListWindow found;
+    DBView* list = found.view->dbView();
+    const DBViewModel* rows = list->model();
+    QTableView* table = list->tableView();
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        QDeadlineTimer deadline(600000);
+        while (!done() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    };
+    const auto listed = [rows](int total) { return !rows->isReading() && rows->isCounted() && rows->totalRowCount() == total; };
+    // Sorted by price, the found products are spread over the whole list, a few rows apart.
+    table->sortByColumn(PRICE_COLUMN, Qt::AscendingOrder);
+    waitUntil([&]() { return !rows->isReading(); });
+    found.view->setSearchText(keyword);
+    waitUntil([&]() { return !rows->isReading() && rows->isCounted(); });
+    const int matching = rows->totalRowCount();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(rows->index(0, 1)).center());
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    if (!waitUntil([&]() { return list->selectedCount() == matching; })) {
+        std::fprintf(stderr, "select all took %d of %d products\n", list->selectedCount(), matching);
+        return false;
+    }
+    bool met = true;
+    const auto step = [&](const char* what, const QString& text, int total) {
+        GuiStall stall;
+        QElapsedTimer timer;
+        stall.start();
+        timer.start();
+        found.view->setSearchText(text);
+        const bool done = waitUntil([&]() { return listed(total) && list->selectedCount() == matching; });
+        const double ms = timer.nsecsElapsed() / 1e6;
+        stall.stop();
+        const bool stepMet = done && stall.longestMs() < targetMs;
+        met = met && stepMet;
+        std::printf("%-40s %8.0f ms   %d of %d rows selected   longest GUI gap %.0f ms (target < %.0f ms) %s\n", what, ms,
+                    list->selectedCount(), rows->totalRowCount(), stall.longestMs(), targetMs, stepMet ? "met" : "MISSED");
+    };
+    std::printf("\"%s\" in the list sorted by price: %d rows, all selected\n", qPrintable(keyword), matching);
+    step("select all of a search, then clear it", QString(), count);
+    step("  ... then search again", keyword, matching);
+    return met;
+}
+
 } // namespace
 
 // Whether the program opened its project (said when not); its first language is then the list's.
@@ -858,9 +914,10 @@ int main(int argc, char** argv)
     std::printf("  %d rows counted, %d fetched, %d paint(s); first row: %s\n", counted, fetched, paints,
                 qPrintable(firstRowText));
     std::printf("  rows counted (after the first paint) %.2f ms from the list's making (median); the count's raw "
-                "SQL %.2f ms (%d statement(s))\n",
+                "SQL %.2f ms (%d statement(s) on the list's connection%s)\n",
                 median(countedTimes), replayStatements(handle, countCapture.statements()),
-                int(countCapture.statements().size()));
+                int(countCapture.statements().size()),
+                countCapture.statements().isEmpty() ? ": counted on a reading thread" : "");
 
     ListWindow list;
     DBViewProducts* view = list.view;
@@ -999,6 +1056,8 @@ int main(int argc, char** argv)
                     peakRestarted ? " (of these steps)" : " (of the process)");
     }
 
+    const bool searchSelectionMet = measureSearchSelection(QStringLiteral("Product 1"), count);
+
     // A new program's first list, in processes of its own (the project closed here meanwhile).
     const QString folder = project->currentProjectDir();
     const QString file = database->filePath();
@@ -1022,6 +1081,8 @@ int main(int argc, char** argv)
     std::printf("targets: on a search of a tenth, select all and the removal's question < %.0f ms (1 s at 100k, 5 s "
                 "at 1M) %s\n",
                 foundTarget, verdict(foundSelected >= 0 && foundSelected + foundAsked < foundTarget));
+    std::printf("targets: a search's result all selected, the search cleared and typed again, longest GUI gap < 200 ms %s\n",
+                verdict(searchSelectionMet));
 
     // Opening the project again: after a clean close, and once its file was written behind the
     // program's back (the whole file then read for damage).

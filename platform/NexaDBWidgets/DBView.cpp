@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <vector>
 
 #include <QAbstractButton>
@@ -168,6 +169,8 @@ public:
     void selectAll() override
     {
         auto* rows = qobject_cast<DBViewModel*>(model());
+        if (clearing)
+            clearing();
         if (!rows || !rows->canFetchMore(QModelIndex())) {
             QTableView::selectAll();
             return;
@@ -182,10 +185,25 @@ public:
         });
     }
 
+    // Selection changes made by the list itself (rows selected as they are fetched): not the
+    // merchant's, a select all still to come is not cancelled by them.
+    bool ownChange = false;
+    // Called when the merchant's click or key clears the selection.
+    std::function<void()> clearing;
+
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+        if ((command & QItemSelectionModel::Clear) && clearing)
+            clearing();
+        return command;
+    }
+
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
     {
-        ++mSelectionChanges;
+        if (!ownChange)
+            ++mSelectionChanges;
         QTableView::selectionChanged(selected, deselected);
     }
 
@@ -457,6 +475,10 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     // into one index per cell), the order kept in a list and a set.
     connect(mTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                if (static_cast<DBTableView*>(mTable)->ownChange) {
+                    emitSelectionCount();
+                    return;
+                }
                 if (isMerchantsMove())
                     mMerchantSelected = true;
                 // The order is kept for the rows picked a few at a time; many rows at once (select
@@ -470,30 +492,21 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
                 QSet<DocumentID> gone;
                 for (const QItemSelectionRange& range : deselected) {
                     // Only those picked one by one are looked for.
-                    if (range.left() != 0 || mSelectedIds.isEmpty())
+                    if (range.left() != 0 || !mPlace.hasPicks())
                         continue;
                     for (int row = range.top(); row <= range.bottom(); ++row) {
                         const DocumentID id = mModel->documentId(row);
-                        if (mSelectedIds.remove(id))
+                        if (mPlace.isPicked(id))
                             gone.insert(id);
                     }
                 }
-                if (!gone.isEmpty()) {
-                    mSelectionOrder.erase(std::remove_if(mSelectionOrder.begin(), mSelectionOrder.end(),
-                                                         [&gone](const DocumentID& id) { return gone.contains(id); }),
-                                          mSelectionOrder.end());
-                }
+                mPlace.unpicked(gone);
                 const bool ordered = rowsOf(selected) <= ORDERED_SELECTION_MAX;
                 for (const QItemSelectionRange& range : selected) {
                     if (range.left() != 0 || !ordered)
                         continue;
-                    for (int row = range.top(); row <= range.bottom(); ++row) {
-                        const DocumentID id = mModel->documentId(row);
-                        if (!mSelectedIds.contains(id)) {
-                            mSelectedIds.insert(id);
-                            mSelectionOrder.append(id);
-                        }
-                    }
+                    for (int row = range.top(); row <= range.bottom(); ++row)
+                        mPlace.picked(mModel->documentId(row));
                 }
                 emitSelectionCount();
             });
@@ -513,10 +526,16 @@ DBView::DBView(QWidget* parent) : QWidget(parent)
     connect(mModel, &QAbstractItemModel::modelReset, this, [this]() {
         mResetting = false;
         ++mReloads;
-        mSelectionOrder.clear();
-        mSelectedIds.clear();
+        mPlace.clearPicks();
+        mPlace.setRowsBeyond({});
         emitSelectionCount();
     });
+    // The rows selected beyond those fetched are selected as they come.
+    connect(mModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid() && !mPlace.rowsBeyond().isEmpty())
+            selectFetchedRows(mPlace.takeRowsBeyond(first, last));
+    });
+    static_cast<DBTableView*>(mTable)->clearing = [this]() { mPlace.setRowsBeyond({}); };
     connect(mTable, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit rowActivated(index.row());
@@ -571,7 +590,7 @@ bool DBView::eventFilter(QObject* watched, QEvent* event)
             [this, reloads = mReloads]() {
                 mCountPosted = false;
                 if (reloads == mReloads)
-                    mModel->countRows();
+                    mModel->countRowsAway();
                 makeSpare();
             },
             Qt::QueuedConnection);
@@ -760,9 +779,7 @@ void DBView::startRequest(int updateMode, const QList<DocumentID>& idsToUpdate, 
     if (updateMode == 1 && !idsToUpdate.isEmpty())
         mPlace.currentInView = true;
     mRequestPending = true;
-    const bool placed = mPlace.topRow > 0 || !mPlace.selected.isEmpty() || !mPlace.shown.isEmpty()
-        || mPlace.current.isValid();
-    mModel->reload(placed);
+    mModel->reload(mPlace.isPlaced());
 }
 
 void DBView::setIdsToShow(const QList<DocumentID>& ids)
@@ -770,23 +787,35 @@ void DBView::setIdsToShow(const QList<DocumentID>& ids)
     mPlace.shown = ids;
 }
 
-void DBView::capturePlace()
+void DBView::capturePlace(bool sameRows)
 {
-    mPlace = Place();
-    if (mModel->rowCount() == 0)
+    mPlace.clear();
+    const int rows = mModel->rowCount();
+    if (rows == 0)
         return;
-    mPlace.fetchedRows = mModel->rowCount();
+    mPlace.fetchedRows = rows;
     const int top = mTable->rowAt(0);
     if (top >= 0) {
         mPlace.top = mModel->documentId(top);
         mPlace.topRow = top;
         mPlace.topOffset = mTable->rowViewportPosition(top);
     }
-    int selected = 0;
-    for (const QItemSelectionRange& range : mTable->selectionModel()->selection())
-        selected += range.left() == 0 ? range.height() : 0;
-    if (selected <= KEPT_SELECTION_MAX)
-        mPlace.selected = selectedDocIds();
+    const ListPlace::RowRanges ranges = selectedRanges();
+    const int selected = ListPlace::countOf(ranges) + mPlace.rowsBeyondCount();
+    if (sameRows && mPlace.rowsBeyond().isEmpty() && selected > 0 && rows - selected <= ORDERED_SELECTION_MAX && mModel->isCounted()
+        && rows == mModel->totalRowCount()) {
+        // The whole list but a few rows: the same in the list's new order.
+        QList<DocumentID> except;
+        int next = 0;
+        for (const ListPlace::RowRange& range : ranges + ListPlace::RowRanges {{rows, rows}}) {
+            for (int row = next; row < range.first; ++row)
+                except << mModel->documentId(row);
+            next = range.last + 1;
+        }
+        mPlace.selectAllBut(except);
+    } else if (selected <= KEPT_SELECTION_MAX) {
+        mPlace.selectIds(selectedDocIds());
+    }
     mPlace.currentRow = currentRow();
     mPlace.current = mModel->documentId(mPlace.currentRow);
     if (mPlace.currentRow >= 0) {
@@ -800,16 +829,16 @@ bool DBView::leaveOutRows(const QList<DocumentID>& ids)
     if (ids.isEmpty())
         return false;
     const QScopedValueRollback<bool> placing(mPlacing, true);
-    const Place pending = mPlace;
+    const ListPlace pending = mPlace;
     capturePlace();
-    const Place shown = mPlace;
+    const ListPlace shown = mPlace;
     if (!mModel->leaveOut(ids)) {
-        mPlace = pending;
+        mPlace.setPlace(pending);
         return false;
     }
-    mPlace = shown;
+    mPlace.setPlace(shown);
     restorePlace();
-    mPlace = pending;
+    mPlace.setPlace(pending);
     return true;
 }
 
@@ -822,7 +851,7 @@ void DBView::takeMerchantsPlace()
 {
     if (mSorting && !mRequestPending && !mPlacing && mMerchantSelected) {
         // Their selection in the new order, shown; the rows in view are those of the old one.
-        capturePlace();
+        capturePlace(true);
         mPlace.top = DocumentID();
         mPlace.topRow = -1;
         mPlace.topOffset = 0;
@@ -832,22 +861,16 @@ void DBView::takeMerchantsPlace()
     if (!mRequestPending || mPlacing || (!mMerchantSelected && !mMerchantScrolled))
         return;
     // The rows on screen are still those the merchant acted on.
-    const Place taken = mPlace;
+    const ListPlace taken = mPlace;
     capturePlace();
-    if (!mMerchantScrolled) {
-        mPlace.top = taken.top;
-        mPlace.topRow = taken.topRow;
-        mPlace.topOffset = taken.topOffset;
-    }
     // Their selection replaces the one taken and the documents to show.
-    if (!mMerchantSelected) {
-        mPlace.selected = taken.selected;
-        mPlace.current = taken.current;
-        mPlace.currentRow = taken.currentRow;
-        mPlace.currentInView = taken.currentInView;
-        mPlace.shown = taken.shown;
-    }
-    mPlace.fetchedRows = qMax(mPlace.fetchedRows, taken.fetchedRows);
+    ListPlace place = mMerchantSelected ? mPlace : taken;
+    const ListPlace& inView = mMerchantScrolled ? mPlace : taken;
+    place.top = inView.top;
+    place.topRow = inView.topRow;
+    place.topOffset = inView.topOffset;
+    place.fetchedRows = qMax(mPlace.fetchedRows, taken.fetchedRows);
+    mPlace.setPlace(place);
 }
 
 void DBView::restoreSortPlace()
@@ -877,16 +900,41 @@ void DBView::onRequestFinished()
     emit threadFinished();
 }
 
+namespace {
+
+// The first of `ids` found in `rows`.
+DocumentID firstListed(const QList<DocumentID>& ids, const QHash<DocumentID, int>& rows)
+{
+    for (const DocumentID& id : ids) {
+        if (rows.contains(id))
+            return id;
+    }
+    return DocumentID();
+}
+
+} // namespace
+
 void DBView::restorePlace()
 {
-    const Place place = mPlace;
-    mPlace = Place();
+    const ListPlace place = mPlace;
+    mPlace.clear();
     if (mModel->rowCount() == 0)
         return;
-    QList<DocumentID> wanted = place.selected + place.shown;
+    // The documents selected are found among every id read, fetched only as far as the rows the
+    // list held, the top and current rows and the documents to show: the others are selected as
+    // the list fetches them.
+    const bool selectedIds = place.shown.isEmpty() && !place.isAllBut();
+    QList<DocumentID> wanted = (selectedIds ? QList<DocumentID>() : place.selectionIds()) + place.shown;
     wanted << place.top << place.current;
-    // The rows the list held stay.
-    QHash<DocumentID, int> rows = mModel->fetchDocuments(wanted, place.fetchedRows);
+    // The rows the list held stay; a selection of every row but some, every row.
+    const bool everyRow = place.shown.isEmpty() && place.isAllBut() && mModel->isAllIdsRead();
+    QHash<DocumentID, int> rows =
+        mModel->fetchDocuments(wanted, everyRow ? mModel->totalRowCount() : place.fetchedRows);
+    if (selectedIds && place.hasSelection()) {
+        const QHash<DocumentID, int> selectedRows = mModel->rowsOfDocuments(place.selectionIds());
+        for (auto found = selectedRows.cbegin(); found != selectedRows.cend(); ++found)
+            rows.insert(found.key(), found.value());
+    }
     static_cast<DBTableView*>(mTable)->settleGeometries();
 
     // The rows at the top stay there; the top row gone, the row taking its place (or the first
@@ -904,28 +952,35 @@ void DBView::restorePlace()
 
     // The selection: the rows shown, else those selected; those gone, the row in the current
     // one's place.
-    QList<DocumentID> selection;
-    for (const DocumentID& id : place.shown.isEmpty() ? place.selected : place.shown) {
-        if (rows.contains(id))
-            selection << id;
-    }
-    if (selection.isEmpty() && place.shown.isEmpty() && !place.selected.isEmpty() && place.currentRow >= 0) {
+    ListPlace selection;
+    if (place.shown.isEmpty())
+        selection.setPlace(place);
+    else
+        selection.selectIds(place.shown);
+    ListPlace::RowRanges ranges = selection.selectedRows(INT_MAX, rows);
+    const QList<DocumentID> order = selection.isAllBut() ? QList<DocumentID>() : selection.selectionIds();
+    DocumentID first = firstListed(order, rows);
+    if (ranges.isEmpty() && place.shown.isEmpty() && place.hasSelection() && place.currentRow >= 0) {
         const int row = qMin(place.currentRow, mModel->totalRowCount() - 1);
         if (row >= 0 && mModel->ensureRowFetched(row)) {
-            const DocumentID neighbour = mModel->documentId(row);
-            selection << neighbour;
-            rows.insert(neighbour, row);
+            first = mModel->documentId(row);
+            rows.insert(first, row);
+            ranges = {{row, row}};
         }
     }
-    if (!selection.isEmpty()) {
-        selectRows(selection, rows, place.current);
+    if (!ranges.isEmpty()) {
+        // The current row stays current when selected, else the first of the selection.
+        int current = rows.value(place.current, -1);
+        if (!ListPlace::contains(ranges, current))
+            current = first.isValid() ? rows.value(first) : ranges.first().first;
+        selectRows(ranges, current, order, rows);
     } else {
+        mPlace.setRowsBeyond({});
         mTable->selectionModel()->clearSelection();
     }
 
     // The row shown, or the current row that was in view, stays in view.
-    const DocumentID shown = !place.shown.isEmpty() ? (selection.isEmpty() ? DocumentID() : selection.first())
-                                                    : (place.currentInView ? currentDocId() : DocumentID());
+    const DocumentID shown = !place.shown.isEmpty() ? first : (place.currentInView ? currentDocId() : DocumentID());
     const int shownRow = rows.value(shown, -1);
     if (shownRow >= 0) {
         static_cast<DBTableView*>(mTable)->settleGeometries();
@@ -953,7 +1008,7 @@ QList<DocumentID> DBView::selectedDocIds() const
     const QItemSelection selection = mTable->selectionModel()->selection();
     std::vector<bool> rowTaken(size_t(mModel->rowCount()), false);
     QHash<long long, int> picked;
-    for (const DocumentID& id : mSelectionOrder) {
+    for (const DocumentID& id : mPlace.pickOrder()) {
         if (id.typeDocument() == mModel->typeDocument() && !picked.contains(id.sqlId()))
             picked.insert(id.sqlId(), picked.size());
     }
@@ -986,51 +1041,89 @@ QList<DocumentID> DBView::selectedDocIds() const
             }
         }
     }
+    ids.reserve(ids.size() + mPlace.rowsBeyondCount());
+    for (const ListPlace::RowRange& range : mPlace.rowsBeyond()) {
+        for (int row = range.first; row <= range.last; ++row) {
+            const DocumentID id = mModel->documentIdRead(row);
+            if (id.isValid())
+                ids << id;
+        }
+    }
     return ids;
 }
 
 void DBView::setSelectedDocIds(const QList<DocumentID>& ids)
 {
     const QHash<DocumentID, int> rows = mModel->fetchDocuments(ids);
-    DocumentID first;
-    for (const DocumentID& id : ids) {
-        if (rows.contains(id)) {
-            first = id;
-            break;
-        }
-    }
-    selectRows(ids, rows, first);
+    const DocumentID first = firstListed(ids, rows);
+    ListPlace selection;
+    selection.selectIds(ids);
+    selectRows(selection.selectedRows(INT_MAX, rows), rows.value(first, -1), ids, rows);
     if (first.isValid())
         mTable->scrollTo(mModel->index(rows.value(first), 0));
 }
 
-void DBView::selectRows(const QList<DocumentID>& ids, const QHash<DocumentID, int>& rows, const DocumentID& current)
+void DBView::selectRows(const ListPlace::RowRanges& ranges, int currentRow, const QList<DocumentID>& order,
+                        const QHash<DocumentID, int>& rows)
 {
     QItemSelectionModel* selection = mTable->selectionModel();
+    // The picks forgotten first: the rows deselected are not looked up one by one.
+    mPlace.clearPicks();
+    mPlace.setRowsBeyond({});
     selection->clearSelection();
-    mSelectionOrder.clear();
-    mSelectedIds.clear();
-    // One selection of every row, in one change: the order is the one given.
-    QItemSelection selected;
-    const bool currentAmong = rows.contains(current) && ids.contains(current);
-    bool currentSet = false;
-    for (const DocumentID& id : ids) {
-        const int row = rows.value(id, -1);
-        if (row < 0)
-            continue;
-        const QModelIndex index = mModel->index(row, 0);
-        if (!currentSet && (id == current || !currentAmong)) {
-            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-            currentSet = true;
+    const int lastColumn = mModel->columnCount() - 1;
+    if (lastColumn < 0)
+        return;
+    if (currentRow >= mModel->rowCount())
+        mModel->ensureRowFetched(currentRow);
+    if (currentRow >= 0 && currentRow < mModel->rowCount())
+        selection->setCurrentIndex(mModel->index(currentRow, 0), QItemSelectionModel::NoUpdate);
+    // The order given is the order of the picks, for a few rows (the others go by row).
+    if (ListPlace::countOf(ranges) <= ORDERED_SELECTION_MAX) {
+        for (const DocumentID& id : order) {
+            if (rows.contains(id))
+                mPlace.picked(id);
         }
-        if (!mSelectedIds.contains(id)) {
-            mSelectedIds.insert(id);
-            mSelectionOrder.append(id);
-        }
-        selected.select(index, index);
     }
-    selection->select(selected, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // Whole rows in one change, one range per run of rows: Qt's expansion of ranges to rows
+    // (QItemSelectionModel::Rows) merges each into the others, which is quadratic. Only the rows
+    // fetched: the others as they are fetched.
+    const ListPlace::RowRanges fetched = mPlace.keepBeyond(ranges, mModel->rowCount());
+    QItemSelection selected;
+    selected.reserve(fetched.size());
+    for (const ListPlace::RowRange& range : fetched)
+        selected.append(QItemSelectionRange(mModel->index(range.first, 0), mModel->index(range.last, lastColumn)));
+    selection->select(selected, QItemSelectionModel::Select);
     emitSelectionCount();
+}
+
+void DBView::selectFetchedRows(const ListPlace::RowRanges& ranges)
+{
+    const int lastColumn = mModel->columnCount() - 1;
+    if (ranges.isEmpty() || lastColumn < 0)
+        return;
+    // The whole selection given again, merged, in one range per run of rows: a selection added
+    // to another is kept apart by Qt, and each later change or reading of the selection merges
+    // the two parts, each range of one against each of the other (quadratic).
+    const ListPlace::RowRanges merged = ListPlace::normalized(selectedRanges() + ranges);
+    QItemSelection selected;
+    selected.reserve(merged.size());
+    for (const ListPlace::RowRange& range : merged)
+        selected.append(QItemSelectionRange(mModel->index(range.first, 0), mModel->index(range.last, lastColumn)));
+    auto* table = static_cast<DBTableView*>(mTable);
+    const QScopedValueRollback<bool> own(table->ownChange, true);
+    const QScopedValueRollback<bool> placing(mPlacing, true);
+    mTable->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
+}
+
+ListPlace::RowRanges DBView::selectedRanges() const
+{
+    ListPlace::RowRanges ranges;
+    for (const QItemSelectionRange& range : mTable->selectionModel()->selection()) {
+        if (range.left() == 0)
+            ranges.append({range.top(), range.bottom()});
+    }
+    return ListPlace::normalized(ranges);
 }
 
 int DBView::currentRow() const
@@ -1044,6 +1137,7 @@ bool DBView::setCurrentRow(int row)
     if (!mModel->ensureRowFetched(row))
         return false;
     const QModelIndex index = mModel->index(row, 0);
+    mPlace.setRowsBeyond({});
     mTable->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     mTable->scrollTo(index);
     return true;
@@ -1056,7 +1150,7 @@ DocumentID DBView::currentDocId() const
 
 int DBView::selectedCount() const
 {
-    int count = 0;
+    int count = mPlace.rowsBeyondCount();
     for (const QItemSelectionRange& range : mTable->selectionModel()->selection()) {
         if (range.left() == 0)
             count += range.height();

@@ -1,5 +1,6 @@
 #pragma once
 #include "DocumentID.h"
+#include "ListPlace.h"
 
 #include <QHash>
 #include <QList>
@@ -26,6 +27,10 @@ class QTableView;
 // each reload and resize (a hidden list when it shows), until the merchant sizes one by hand; a column with a fixed width
 // keeps it. The width each cell asks for is kept until its row, the rows or the look change,
 // so that a resize lays no text out again.
+// The merchant's place and the selection restored after a read are kept in a ListPlace: the
+// table is given the selection in one range per run of rows, only for the rows it has fetched;
+// the rows selected further down are selected as pages are fetched, and are counted and read
+// (selectedDocIds) all the same.
 class DBView : public QWidget
 {
     Q_OBJECT
@@ -116,7 +121,8 @@ private:
     void emitSelectionCount();
     void applyColumnWidths();
     // What startRequest() keeps of the merchant's place, and gives back once the rows are in.
-    void capturePlace();
+    // With `sameRows` (a sort), a selection of every row but a few is kept as such.
+    void capturePlace(bool sameRows = false);
     void restorePlace();
     // The model is about to show the rows read: what the merchant did meanwhile becomes the place.
     void takeMerchantsPlace();
@@ -129,9 +135,14 @@ private:
     // false when none of them is listed.
     bool leaveOutRows(const QList<DocumentID>& ids);
     void onRequestFinished();
-    // Selects the documents at `rows` (in the order of `ids`; `current` current when among
-    // them, else the first), without scrolling.
-    void selectRows(const QList<DocumentID>& ids, const QHash<DocumentID, int>& rows, const DocumentID& current);
+    // Selects `ranges` in as many ranges (`currentRow` current when not -1), without scrolling;
+    // the documents of `order` found in `rows` are the order of the picks when they are few.
+    void selectRows(const ListPlace::RowRanges& ranges, int currentRow, const QList<DocumentID>& order,
+                    const QHash<DocumentID, int>& rows);
+    // The rows selected, as sorted ranges.
+    ListPlace::RowRanges selectedRanges() const;
+    // Selects `ranges` of rows just fetched, which were selected beyond the rows fetched.
+    void selectFetchedRows(const ListPlace::RowRanges& ranges);
     // Fits the columns unless the merchant sized them; while the list is hidden, when it shows.
     void fitColumnsUnlessSized();
     // Lays the rows out and shows or hides the scroll bars at once (a shown list).
@@ -141,10 +152,6 @@ private:
     DBViewHeader* mHeader;
     DBViewModel* mModel;
     ModelViewIndexDef* mDef = nullptr;
-    // The documents selected, in the order they were (a vector: no node per document).
-    QVector<DocumentID> mSelectionOrder;
-    // The documents of mSelectionOrder.
-    QSet<DocumentID> mSelectedIds;
     bool mColumnsSizedByUser = false;
     // Column widths being set by the view itself, not by the merchant.
     bool mSizingColumns = false;
@@ -154,19 +161,8 @@ private:
     int mFittedWidth = -1;
     // The table's geometry being settled before a fit.
     bool mSettlingGeometries = false;
-    struct Place
-    {
-        DocumentID top;
-        int topRow = -1;
-        int topOffset = 0;
-        QList<DocumentID> selected;
-        DocumentID current;
-        int currentRow = -1;
-        bool currentInView = false;
-        QList<DocumentID> shown;
-        int fetchedRows = 0;
-    };
-    Place mPlace;
+    // The merchant's place taken for a request or a sort, and the order of their picks.
+    ListPlace mPlace;
     // A request of startRequest() is pending (its place to restore, threadFinished() to emit).
     bool mRequestPending = false;
     // The merchant selected rows or scrolled while the pending request was read; the view

@@ -44,6 +44,8 @@ namespace {
 // Steps of a statement's plan (planSays).
 const QLatin1String TEMP_B_TREE("TEMP B-TREE");
 const QLatin1String COVERING_INDEX("COVERING INDEX");
+// Ids up to this are marked in a table of bits to be found among a list's ids.
+const long long MARKED_IDS_MAX = 16 * 1024 * 1024;
 
 bool isPicture(const QVariant& value)
 {
@@ -226,6 +228,7 @@ void DBViewModel::releaseDatabase()
     mRead.reset();
     ListIdReader::cancel(mWarming);
     mWarming.reset();
+    stopCounting();
     mWarmStatements.clear();
     beginResetModel();
     forgetRows();
@@ -242,12 +245,14 @@ DBViewModel::~DBViewModel()
 {
     ListIdReader::cancel(mReading);
     ListIdReader::cancel(mWarming);
+    ListIdReader::cancel(mCounting);
 }
 
 void DBViewModel::setModelViewIndexDef(const ModelViewIndexDef* def)
 {
     beginResetModel();
     mDef = def;
+    stopCounting();
     mWarmStatements.clear();
     mPlaced.clear();
     mPlacedFor.reset();
@@ -397,6 +402,8 @@ bool DBViewModel::readFirstPage(bool reload)
         // Not counted until asked (countRows): a first page shorter than a page is the whole
         // list. A sort keeps the count.
         mTotal = reload ? -1 : shown.total;
+        if (reload)
+            stopCounting();
         mLastError.clear();
         mWaiting = false;
         ok = (!reload || buildBase()) && fetchPage();
@@ -437,32 +444,74 @@ bool DBViewModel::readFirstPage(bool reload)
 
 QHash<DocumentID, int> DBViewModel::fetchDocuments(const QList<DocumentID>& ids, int rowsKept)
 {
-    QHash<long long, DocumentID> wanted;
-    for (const DocumentID& id : ids) {
-        if (id.typeDocument() == mType)
-            wanted.insert(id.sqlId(), id);
-    }
-    QHash<DocumentID, int> rows;
-    const auto find = [&wanted, &rows](long long id, int row) {
-        const auto found = wanted.find(id);
-        if (found == wanted.end())
-            return false;
-        rows.insert(*found, row);
-        wanted.erase(found);
-        return true;
-    };
-    for (int row = 0; row < mIds.size() && !wanted.isEmpty(); ++row)
-        find(mIds.at(row), row);
+    int last = -1;
+    const QHash<DocumentID, int> rows = rowsOfDocuments(ids, &last);
     if (!mSortedIdsRead || mReading)
         return rows;
-    int last = qMin(rowsKept, mSortedIds.size()) - 1;
-    for (int row = mIds.size(); row < mSortedIds.size() && !wanted.isEmpty(); ++row) {
-        if (find(mSortedIds.at(row), row))
-            last = qMax(last, row);
-    }
+    last = qMax(last, qMin(rowsKept, mSortedIds.size()) - 1);
     if (last >= 0)
         ensureRowFetched(last);
     return rows;
+}
+
+QHash<DocumentID, int> DBViewModel::rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow) const
+{
+    if (lastRow)
+        *lastRow = -1;
+    QHash<DocumentID, int> rows;
+    long long highest = -1;
+    for (const DocumentID& id : ids) {
+        if (id.typeDocument() == mType)
+            highest = qMax(highest, id.sqlId());
+    }
+    if (highest < 0)
+        return rows;
+    // The ids wanted marked in a table of bits when they are small enough (a million rows are
+    // walked), else in a set.
+    const bool marking = highest <= MARKED_IDS_MAX;
+    std::vector<bool> marked;
+    QSet<long long> wanted;
+    if (marking)
+        marked.resize(size_t(highest) + 1);
+    int left = 0;
+    for (const DocumentID& id : ids) {
+        if (id.typeDocument() != mType || id.sqlId() < 0)
+            continue;
+        if (marking ? !marked[size_t(id.sqlId())] : !wanted.contains(id.sqlId()))
+            ++left;
+        if (marking)
+            marked[size_t(id.sqlId())] = true;
+        else
+            wanted.insert(id.sqlId());
+    }
+    const auto find = [&](long long id, int row) {
+        const bool found = marking ? id >= 0 && id <= highest && marked[size_t(id)] : wanted.remove(id);
+        if (!found)
+            return false;
+        if (marking)
+            marked[size_t(id)] = false;
+        rows.insert(DocumentID(mType, id), row);
+        --left;
+        return true;
+    };
+    for (int row = 0; row < mIds.size() && left > 0; ++row)
+        find(mIds.at(row), row);
+    if (!mSortedIdsRead || mReading)
+        return rows;
+    for (int row = mIds.size(); row < mSortedIds.size() && left > 0; ++row) {
+        if (find(mSortedIds.at(row), row) && lastRow)
+            *lastRow = row;
+    }
+    return rows;
+}
+
+DocumentID DBViewModel::documentIdRead(int row) const
+{
+    if (row >= 0 && row < mIds.size())
+        return DocumentID(mType, mIds.at(row));
+    if (mSortedIdsRead && !mReading && row >= 0 && row < mSortedIds.size())
+        return DocumentID(mType, mSortedIds.at(row));
+    return DocumentID();
 }
 
 int DBViewModel::totalRowCount() const
@@ -472,10 +521,60 @@ int DBViewModel::totalRowCount() const
     return mTotal;
 }
 
+QString DBViewModel::countStatement(bool& localizedInFilter) const
+{
+    localizedInFilter = !mBase.localizedTable.isEmpty()
+        && (mBase.where.contains(mBase.localizedTable + QLatin1Char('.'))
+            || mBase.keywordJoin.contains(mBase.localizedTable + QLatin1Char('.')));
+    return QStringLiteral("SELECT COUNT(")
+        + (mBase.hasAdditionalTables ? QStringLiteral("DISTINCT ") + mBase.mainIdColumn : QStringLiteral("*"))
+        + QStringLiteral(") FROM ") + mBase.tablesAndMain + (localizedInFilter ? mBase.localizedJoin : QString())
+        + mBase.keywordJoin + mBase.where;
+}
+
+void DBViewModel::countRowsAway()
+{
+    if (mTotal >= 0 || mCounting)
+        return;
+    if (!mBaseValid || mSortedIdsRead || !mDatabase) {
+        countRows();
+        return;
+    }
+    bool localizedInFilter = false;
+    ListIdReader::Request request;
+    request.database = mDatabase;
+    request.sql = countStatement(localizedInFilter);
+    request.values = filterValues(localizedInFilter);
+    request = withMatches(request, mRequester, mBase.definition);
+    // (The job held by value: taking it lets go of mCounting.)
+    const auto take = [this](ListIdReader::Handle job) {
+        if (!job || job != mCounting)
+            return;
+        mCounting.reset();
+        if (mTotal >= 0)
+            return;
+        if (!job->ok || job->ids.size() != 1)
+            countRows();
+        else
+            mTotal = qMax(int(job->ids.first()), int(mIds.size()));
+    };
+    mCounting = ListIdReader::start(request, this, take);
+    // A quick count is taken at once, as the list's own would be.
+    if (ListIdReader::wait(mCounting, COUNT_WAIT_MS))
+        take(mCounting);
+}
+
+void DBViewModel::stopCounting()
+{
+    ListIdReader::cancel(mCounting);
+    mCounting.reset();
+}
+
 void DBViewModel::countRows()
 {
     if (mTotal >= 0)
         return;
+    stopCounting();
     // The rows read so far when the count can't be made: no further page is asked for.
     mTotal = mIds.size();
     // Every id read: counted.
@@ -483,13 +582,8 @@ void DBViewModel::countRows()
         mTotal = qMax(mTotal, mSortedIds.size());
         return;
     }
-    const bool localizedInFilter = !mBase.localizedTable.isEmpty()
-        && (mBase.where.contains(mBase.localizedTable + QLatin1Char('.'))
-            || mBase.keywordJoin.contains(mBase.localizedTable + QLatin1Char('.')));
-    const QString sql = QStringLiteral("SELECT COUNT(")
-        + (mBase.hasAdditionalTables ? QStringLiteral("DISTINCT ") + mBase.mainIdColumn : QStringLiteral("*"))
-        + QStringLiteral(") FROM ") + mBase.tablesAndMain + (localizedInFilter ? mBase.localizedJoin : QString())
-        + mBase.keywordJoin + mBase.where;
+    bool localizedInFilter = false;
+    const QString sql = countStatement(localizedInFilter);
     QSqlQuery* query = statement(sql);
     if (!query) {
         fail(mLastError);
@@ -1509,6 +1603,8 @@ bool DBViewModel::leaveOut(const QList<DocumentID>& ids)
     const auto isGone = [&gone](long long id) { return gone.contains(id); };
     if (gone.isEmpty() || mFetching || std::none_of(mIds.cbegin(), mIds.cend(), isGone))
         return false;
+    // A count made before the removal is not the list's.
+    stopCounting();
     QHash<long long, Row> kept;
     for (QVector<Row>& page : mPages) {
         for (Row& row : page) {
@@ -1742,8 +1838,6 @@ namespace {
 
 // Ids of changed rows looked up in one statement.
 const int CHANGED_IDS_CHUNK = 512;
-// Ids up to this are marked in a table of bits to be found among a list's ids.
-const long long MARKED_IDS_MAX = 16 * 1024 * 1024;
 
 } // namespace
 

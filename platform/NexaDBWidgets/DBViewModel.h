@@ -112,6 +112,11 @@ public:
     // The rows of these documents, fetching the ids up to the last of them, and at least
     // `rows` rows, when every id is read (reload(true)); the documents not found are left out.
     QHash<DocumentID, int> fetchDocuments(const QList<DocumentID>& ids, int rows = 0);
+    // The rows of these documents among the rows fetched, or among every id read (reload(true)),
+    // fetching none; `lastRow` (when given) the last of those beyond the rows fetched, else -1.
+    QHash<DocumentID, int> rowsOfDocuments(const QList<DocumentID>& ids, int* lastRow = nullptr) const;
+    // The document at `row`, fetched or among every id read (invalid beyond them).
+    DocumentID documentIdRead(int row) const;
     // Whether every id is read (the rows not fetched yet are fetched at once).
     bool isAllIdsRead() const { return mSortedIdsRead && !mReading; }
     // Re-reads the values of these documents' fetched rows in place.
@@ -128,6 +133,11 @@ public:
     bool isSearching() const { return mBaseValid && !mBase.keywordJoin.trimmed().isEmpty(); }
     // Counts the rows matching the request unless they are counted.
     void countRows();
+    // The same on a reading thread (ListIdReader), so that a count reading a large file from the
+    // disk never holds the window: waited for at most COUNT_WAIT_MS, else counted once it comes
+    // (unless the rows are counted meanwhile, or read again).
+    void countRowsAway();
+    static constexpr int COUNT_WAIT_MS = 20;
     // Rows read so far (what rowCount() gives).
     int fetchedRowCount() const { return mIds.size(); }
     // Fetches pages until `row` is fetched (false when out of range or a request fails).
@@ -246,6 +256,10 @@ private:
     bool readAllIds(const ListIdReader::Request& request, int limit, QVector<long long>& ids);
     // The locale this connection's texts sort in (the connection's collator's).
     QLocale localeOfCollation() const;
+    // The statement counting the rows of the request (`localizedInFilter`: the localized join in it).
+    QString countStatement(bool& localizedInFilter) const;
+    // A count on the reading thread is no longer wanted.
+    void stopCounting();
     // Whether the main table holds at most FEW_ROWS rows.
     bool fewRows();
     // Reads the first page (after a reload when `reload`, else after a sort) and shows it in
@@ -372,4 +386,6 @@ private:
     bool mWarmPosted = false;
     int mLastPageRead = -1;
     ListIdReader::Handle mWarming;
+    // The rows being counted on a reading thread (countRowsAway).
+    ListIdReader::Handle mCounting;
 };

@@ -1,6 +1,9 @@
 // A keyword search's result in a large catalogue, all selected and offered for removal: the
 // list reads the rows of the result that it has not read yet (select all) by looking each
 // document's match up, never by searching the match table for a range of ids for each product.
+// The whole result selected, the search cleared, typed again, its result sorted and the list
+// walked to its end: the window is never held, in a frame of its own or opened from the
+// dashboard of the main window.
 #include "ConditionWait.h"
 #include "ShopDb.h"
 #include "TestMain.h"
@@ -9,8 +12,11 @@
 #include "DBView.h"
 #include "DBViewModel.h"
 #include "DBViewProducts.h"
+#include "DashboardWidget.h"
 #include "Errorable.h"
 #include "FormProduct.h"
+#include "FrameDashboard.h"
+#include "FrameDialogMgr.h"
 #include "FrameEditionProducts.h"
 #include "FullTextIndexerRequester.h"
 #include "GlobalNexaDBEventDispatcher.h"
@@ -22,13 +28,20 @@
 #include "SystemTables.h"
 #include "TableFTS_Match.h"
 #include "TableProduct.h"
+#include "TuileBoardWidget.h"
+#include "TuileItemWidget.h"
 #include "DanglingRows.h"
+#include "GuiStall.h"
 #include "MerchantClicks.h"
 #include "MerchantTyping.h"
 #include "ModalWidgets.h"
 #include "QueryPlans.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -48,8 +61,10 @@ const bool gSearchSelectionTestPaths = [] {
 }();
 
 const int PRODUCTS = 100000;
-// One product in twelve has the word in its name: 8,333 of them.
-const int WORD_EVERY = 12;
+// One product in ten has the word in its name: 10,000 of them.
+const int WORD_EVERY = 10;
+// The GUI thread's longest stall allowed during an action.
+const double STALL_MS = 200;
 const QString WORD = QStringLiteral("portefeuille");
 
 } // namespace
@@ -63,8 +78,18 @@ private slots:
     void cleanup();
 
     void searchResultSelectedAndOfferedForRemoval();
+    void selectedResultClearedAndSearchedAgain();
+    void selectedResultClearedInTheMainWindow();
+    void listCountedOnAReadingThread();
 
 private:
+    // The word searched in `view`, its whole result selected (a click on the first row, Ctrl+A),
+    // the search cleared, typed again, the result sorted by a click on a column's header, then
+    // Ctrl+End: each within STALL_MS of the GUI thread, the selection kept as the merchant made it.
+    void selectClearSearchSortAndEnd(DBViewProducts* view);
+    // The ids of the documents selected in `view`, sorted.
+    static QVector<long long> selectedIn(DBViewProducts* view);
+
     QTemporaryDir mFolder;
     QTranslator mEnglish;
     // The products whose name holds the word, by id.
@@ -199,6 +224,176 @@ void TestSearchSelection::searchResultSelectedAndOfferedForRemoval()
             QVERIFY2(!step.contains(rangeOnMatch), qPrintable(sql + QStringLiteral("\n  ") + shown));
     }
     QVERIFY(joinedReads > 0);
+}
+
+QVector<long long> TestSearchSelection::selectedIn(DBViewProducts* view)
+{
+    QVector<long long> selected;
+    for (const DocumentID& id : view->dbView()->selectedDocIds())
+        selected << id.sqlId();
+    std::sort(selected.begin(), selected.end());
+    return selected;
+}
+
+void TestSearchSelection::selectClearSearchSortAndEnd(DBViewProducts* view)
+{
+    DBView* list = view->dbView();
+    DBViewModel* rows = list->model();
+    QTableView* table = list->tableView();
+    QLineEdit* search = view->searchLineEdit();
+    GuiStall stall;
+    // Runs `action` watched, until `done`.
+    const auto watched = [&stall](const char* what, const std::function<bool()>& action,
+                                  const std::function<bool()>& done) {
+        stall.start();
+        const bool acted = action();
+        const bool finished = QTest::qWaitFor(done, 120000);
+        stall.stop();
+        qInfo("%s: longest stall %.0f ms", what, stall.longestMs());
+        return acted && finished && stall.longestMs() < STALL_MS;
+    };
+    const auto listed = [rows](int count) {
+        return !rows->isReading() && rows->isCounted() && rows->totalRowCount() == count;
+    };
+
+    QVERIFY(watched("the search", [&] { return merchantTypeInto(search, WORD + QLatin1Char('\n')); },
+                    [&] { return listed(mMatching.size()); }));
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(rows->index(0, 1)).center()));
+    QVERIFY(watched("select all", [] { return merchantSelectAll(); },
+                    [&] { return list->selectedCount() == mMatching.size(); }));
+    QCOMPARE(selectedIn(view), mMatching);
+
+    // Cleared: every product listed, the found ones still selected.
+    QVERIFY(watched("the search cleared",
+                    [&] {
+                        return merchantClick(search) && merchantSelectAll() && merchantKey(Qt::Key_Backspace)
+                            && merchantKey(Qt::Key_Return);
+                    },
+                    [&] { return listed(PRODUCTS) && list->selectedCount() == mMatching.size(); }));
+    QCOMPARE(selectedIn(view), mMatching);
+    const DocumentID current = list->currentDocId();
+    QVERIFY(current.isValid());
+    QVERIFY(std::binary_search(mMatching.cbegin(), mMatching.cend(), current.sqlId()));
+    // The rows further down, fetched as the merchant scrolls there, show selected.
+    const int last = PRODUCTS - 1;
+    QVERIFY(rows->ensureRowFetched(last));
+    const auto shownSelected = [&](int row) { return table->selectionModel()->isRowSelected(row, QModelIndex()); };
+    QCOMPARE(shownSelected(last), std::binary_search(mMatching.cbegin(), mMatching.cend(), rows->documentId(last).sqlId()));
+    int shown = 0;
+    for (int row = 0; row <= last; ++row)
+        shown += std::binary_search(mMatching.cbegin(), mMatching.cend(), rows->documentId(row).sqlId()) ? 1 : 0;
+    QCOMPARE(shown, mMatching.size());
+    for (int row = last - 50; row <= last; ++row)
+        QCOMPARE(shownSelected(row), std::binary_search(mMatching.cbegin(), mMatching.cend(), rows->documentId(row).sqlId()));
+    QCOMPARE(list->selectedCount(), mMatching.size());
+    QCOMPARE(selectedIn(view), mMatching);
+
+    // Typed again: the result, whole and selected.
+    QVERIFY(watched("the search typed again", [&] { return merchantTypeInto(search, WORD + QLatin1Char('\n')); },
+                    [&] { return listed(mMatching.size()) && list->selectedCount() == mMatching.size(); }));
+    QCOMPARE(selectedIn(view), mMatching);
+    QCOMPARE(list->currentDocId(), current);
+
+    QHeaderView* header = table->horizontalHeader();
+    const int column = 1;
+    const Qt::SortOrder before = header->sortIndicatorOrder();
+    const int sortedBefore = header->sortIndicatorSection();
+    QVERIFY(watched("its result sorted",
+                    [&] {
+                        return merchantClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                             QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                                    header->height() / 2));
+                    },
+                    [&] {
+                        return (header->sortIndicatorSection() != sortedBefore || header->sortIndicatorOrder() != before)
+                            && listed(mMatching.size());
+                    }));
+
+    QVERIFY(merchantClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(rows->index(0, 1)).center()));
+    QVERIFY(watched("select all of the sorted result", [] { return merchantSelectAll(); },
+                    [&] { return list->selectedCount() == mMatching.size(); }));
+    QVERIFY(watched("Ctrl+End", [] { return merchantKey(Qt::Key_End, Qt::ControlModifier); },
+                    [&] { return list->currentRow() == mMatching.size() - 1; }));
+    // Ctrl+End moves the current row alone.
+    QCOMPARE(list->selectedCount(), mMatching.size());
+    QVERIFY(table->viewport()->rect().intersects(table->visualRect(rows->index(mMatching.size() - 1, 0))));
+
+    // The search cleared once more, the list left as it was found.
+    QVERIFY(watched("the search cleared again",
+                    [&] {
+                        return merchantClick(search) && merchantSelectAll() && merchantKey(Qt::Key_Backspace)
+                            && merchantKey(Qt::Key_Return);
+                    },
+                    [&] { return listed(PRODUCTS); }));
+}
+
+void TestSearchSelection::selectedResultClearedAndSearchedAgain()
+{
+    FrameEditionProducts frame(nullptr);
+    frame.resize(1000, 700);
+    QVERIFY(showOnScreen(&frame));
+    selectClearSearchSortAndEnd(frame.viewProducts());
+}
+
+// The same in the products frame opened from the dashboard's tile, in the main window's stack of
+// frames, then left by its back button.
+void TestSearchSelection::selectedResultClearedInTheMainWindow()
+{
+    QMainWindow window;
+    FrameDialogMgr::installMainWindowCentralWidget(&window);
+    auto* dashboard = new FrameDashboard(&window);
+    window.resize(1200, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TuileItemWidget* tile = nullptr;
+    for (TuileItemWidget* each : dashboard->dashboardWidget()->tuileBoard()->tuiles()) {
+        if (each->label() == QStringLiteral("Products"))
+            tile = each;
+    }
+    QStringList labels;
+    for (TuileItemWidget* each : dashboard->dashboardWidget()->tuileBoard()->tuiles())
+        labels << each->label();
+    QVERIFY2(tile, qPrintable(labels.join(QStringLiteral(", "))));
+    bool ran = false;
+    QTimer::singleShot(0, [&]() {
+        auto* frame = qobject_cast<FrameEditionProducts*>(FrameDialogMgr::instance()->topFrame());
+        if (frame) {
+            ran = true;
+            selectClearSearchSortAndEnd(frame->viewProducts());
+        }
+        if (auto* top = qobject_cast<FrameMarketBaseDialog*>(FrameDialogMgr::instance()->topFrame()))
+            merchantClick(top->toolbar()->backButton(), Qt::LeftButton);
+    });
+    QVERIFY(merchantClick(tile, Qt::LeftButton));
+    QVERIFY(ran);
+    QCOMPARE(FrameDialogMgr::instance()->topFrame(), dashboard);
+}
+
+// A list opened is counted on a reading thread (a count reads a whole index, from the disk when
+// the file is cold): never on the list's connection, the window never held meanwhile.
+void TestSearchSelection::listCountedOnAReadingThread()
+{
+    sqlite3* handle = sqliteHandleOf(SqliteQueryMultiThread::connection(db()));
+    QVERIFY(handle);
+    StatementTexts ran(handle);
+    ran.start();
+    QVERIFY(ran.tracing());
+    GuiStall stall;
+    stall.start();
+    FrameEditionProducts frame(nullptr);
+    QVERIFY(showOnScreen(&frame));
+    DBViewModel* rows = frame.viewProducts()->dbView()->model();
+    QTRY_VERIFY_WITH_TIMEOUT(rows->isCounted(), 60000);
+    stall.stop();
+    ran.stop();
+    qInfo("the list opened and counted: longest stall %.0f ms", stall.longestMs());
+    QVERIFY2(stall.longestMs() < STALL_MS, qPrintable(QString::number(stall.longestMs())));
+    QCOMPARE(rows->totalRowCount(), PRODUCTS);
+    QVERIFY(rows->fetchedRowCount() < PRODUCTS);
+    for (const QString& sql : ran.texts())
+        QVERIFY2(!sql.startsWith(QLatin1String("SELECT COUNT(")), qPrintable(sql));
 }
 
 TM_REGISTER_TEST(TestSearchSelection);
