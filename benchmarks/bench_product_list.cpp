@@ -55,6 +55,7 @@
 #include "GenericDocumentManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangRecord.h"
+#include "ListIdReader.h"
 #include "LocalSqlDatabase.h"
 #include "GuiStall.h"
 #include "LongWorkProgress.h"
@@ -215,6 +216,9 @@ int gRounds = 7;
 const int SORT_PAGES = 20;
 
 QString loadAverage();
+double median(QVector<double> values);
+// Interleaved rounds of the keyword index's build and its plain baseline.
+const int INDEX_ROUNDS = 3;
 
 // Fills the open `project` with `count` products in two languages (the first one made current)
 // and builds its keyword index, saying how long each took.
@@ -243,18 +247,41 @@ bool seedProject(ProjectShop* project, int count, QList<long long>& langs, QList
     std::printf("seeded %d products (%d languages, %d combinations each) in %.0f ms\n", count, int(langs.size()),
                 COMBINATIONS, timer.nsecsElapsed() / 1e6);
     // The rows were inserted behind the record layer, as in a project from before the index.
-    timer.restart();
+    // Built once, then again in interleaved rounds with the plain FTS5 build (each first in
+    // every other round), so that the cache and the load meet both alike.
     Errorable indexError;
-    if (!FullTextIndexerRequester::rebuildIndex(database, &indexError)) {
-        std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
+    const auto build = [&]() {
+        QElapsedTimer built;
+        built.start();
+        if (!FullTextIndexerRequester::rebuildIndex(database, &indexError)) {
+            std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
+            return -1.0;
+        }
+        return built.nsecsElapsed() / 1e6;
+    };
+    const double firstMs = build();
+    if (firstMs < 0)
         return false;
+    QVector<double> ours, plain, ratios;
+    for (int round = 0; round < INDEX_ROUNDS; ++round) {
+        for (int step = 0; step < 2; ++step) {
+            if ((step == 0) == (round % 2 == 0)) {
+                ours << build();
+                if (ours.last() < 0)
+                    return false;
+            } else {
+                plain << plainFtsBuildMs(database->database());
+            }
+        }
+        ratios << (plain.last() > 0 ? ours.last() / plain.last() : -1.0);
     }
-    const double indexMs = timer.nsecsElapsed() / 1e6;
-    const double plainMs = plainFtsBuildMs(database->database());
-    std::printf("full-text index built in %.0f ms, plain FTS5 build of the same texts %.0f ms: %.2fx (target 1.5x): %s "
-                "(load %s)\n",
-                indexMs, plainMs, plainMs > 0 ? indexMs / plainMs : -1.0,
-                plainMs > 0 && indexMs <= 1.5 * plainMs ? "met" : "MISSED", qPrintable(loadAverage()));
+    const double indexMs = median(ours);
+    const double plainMs = median(plain);
+    const double ratio = median(ratios);
+    std::printf("full-text index built in %.0f ms the first time; medians of %d interleaved rounds: ours %.0f ms, plain "
+                "FTS5 build of the same texts %.0f ms: %.2fx (of the medians %.2fx; target 1.5x): %s (load %s)\n",
+                firstMs, INDEX_ROUNDS, indexMs, plainMs, ratio, plainMs > 0 ? indexMs / plainMs : -1.0,
+                plainMs > 0 && ratio > 0 && ratio <= 1.5 ? "met" : "MISSED", qPrintable(loadAverage()));
     return true;
 }
 
@@ -877,6 +904,10 @@ int main(int argc, char** argv)
         }
     };
     int found = 0;
+    // Where a search's time goes on the reading thread: its start, its connection's opening,
+    // the statements and the sort there, then (the first page's rows warmed, the connection
+    // closed) until the GUI thread sees it done.
+    QVector<double> threadStart, connecting, reading, afterRead, waking;
     const auto search = [&](const QString& keyword) {
         return [&, keyword](StatementCapture* capture) {
             view->setSearchText(QString());
@@ -886,18 +917,41 @@ int main(int argc, char** argv)
                 waitForPaint(*view, list.counter);
             });
             found = model->totalRowCount();
+            const ListIdReader::Handle job = ListIdReader::lastStarted();
+            if (!capture && job && job->moments.waited) {
+                const ListIdReader::Job::Moments& at = job->moments;
+                threadStart << (at.running - at.started) / 1e6;
+                connecting << (at.connected - at.running) / 1e6;
+                reading << (at.read - at.connected) / 1e6;
+                afterRead << (at.finished - at.read) / 1e6;
+                waking << (at.waited - at.finished) / 1e6;
+            }
             return ms;
         };
+    };
+    const auto printHandOver = [&]() {
+        std::printf("  on the reading thread (medians): thread started %.2f ms, connection opened %.2f ms, statements and "
+                    "sort %.2f ms, first page warmed and connection closed %.2f ms, seen done by the GUI thread %.2f ms; "
+                    "hand-over %.2f ms\n",
+                    median(threadStart), median(connecting), median(reading), median(afterRead), median(waking),
+                    median(threadStart) + median(connecting) + median(afterRead) + median(waking));
+        threadStart.clear();
+        connecting.clear();
+        reading.clear();
+        afterRead.clear();
+        waking.clear();
     };
     // A first search, so that the measured ones also drop the matches of the one before.
     view->setSearchText(QStringLiteral("Produit 1"));
     const QString keyword = QStringLiteral("Product 4242");
     const Figures searched = measure("keyword search", handle, search(keyword), forgetReplayedMatches);
     std::printf("  \"%s\": %d rows\n", qPrintable(keyword), found);
+    printHandOver();
     // Under three characters the index is scanned: a fragment no product holds.
     const QString shortKeyword = QStringLiteral("xq");
-    measure("short keyword search", handle, search(shortKeyword), forgetReplayedMatches);
+    const Figures shortSearched = measure("short keyword search", handle, search(shortKeyword), forgetReplayedMatches);
     std::printf("  \"%s\": %d rows\n", qPrintable(shortKeyword), found);
+    printHandOver();
     view->setSearchText(QString());
     waitForPaint(*view, list.counter);
 
@@ -1009,10 +1063,11 @@ int main(int argc, char** argv)
     std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, <= 3x raw SQL (cold) %s, keyword search <= 2x raw SQL %s, filtered < 500 ms %s\n",
+    std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, <= 3x raw SQL (cold) %s, keyword search <= 2x raw SQL %s, "
+                "short keyword search <= 10x raw SQL %s, filtered < 500 ms %s\n",
                 verdict(first.ratio <= 1.6),
                 verdict(cold.baseline > 0 && cold.ours <= 3 * cold.baseline), verdict(searched.ratio <= 2),
-                verdict(filtered.ours < 500));
+                verdict(shortSearched.ratio <= 10), verdict(filtered.ours < 500));
     // Linear growth shows across runs at 10k, 100k and 1M; memory stays flat past the middle.
     std::printf("targets: select all < %.0f ms (5 s at 1M, linear) %s, removal's question < 1 s %s, "
                 "resident memory grows < 64 MB over the second half of the scroll %s (%.1f MB)\n",

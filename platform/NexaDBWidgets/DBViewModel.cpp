@@ -10,6 +10,7 @@
 #include "LogUtils.h"
 #include "ModelViewIndexDef.h"
 #include "NetSqlTableLocalized.h"
+#include "SortKeyGaps.h"
 #include "SortKeys.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
@@ -347,6 +348,7 @@ void DBViewModel::forgetRows()
     mLastKey = QVariant();
     mSortedIds = QVector<long long>();
     mSortedIdsRead = false;
+    mKeyPaged = false;
 }
 
 struct DBViewModel::HeldRows
@@ -360,6 +362,7 @@ struct DBViewModel::HeldRows
     QHash<long long, int> rowOfId;
     int indexedRows = 0;
     int total = 0;
+    bool keyPaged = false;
 };
 
 void DBViewModel::swapRows(HeldRows& held)
@@ -373,6 +376,7 @@ void DBViewModel::swapRows(HeldRows& held)
     std::swap(mRowOfId, held.rowOfId);
     std::swap(mIndexedRows, held.indexedRows);
     std::swap(mTotal, held.total);
+    std::swap(mKeyPaged, held.keyPaged);
 }
 
 bool DBViewModel::reload(bool allIds)
@@ -568,7 +572,16 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
     const bool withLocalized = !mBase.localizedTable.isEmpty()
         && (order.contains(localizedDot) || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot));
-    const QString& id = mBase.mainIdColumn;
+    // Every row keyed: read in the key's index order, the localized rows joined to their main row.
+    if (mIds.isEmpty())
+        mKeyPaged = isKeyPaged(order);
+    const NetSqlTableLocalized* localized = mBase.definition ? mBase.definition->localizedTable() : nullptr;
+    const QString id = mKeyPaged ? localized->fieldMainId()->sqlNameWithTable() : mBase.mainIdColumn;
+    const QString from = mKeyPaged
+        ? QLatin1Char(' ') + mBase.localizedTable + QStringLiteral(" INNER JOIN") + mBase.tablesAndMain + QStringLiteral("ON (")
+            + mBase.mainIdColumn + QStringLiteral(" = ") + id + QStringLiteral(" AND ")
+            + localized->fieldLang()->sqlNameWithTable() + QStringLiteral(" = ?) ")
+        : mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString()) + mBase.keywordJoin;
     // The bound on the main id (its rowid) is compared under a collation that no index of
     // another table has; numbers compare the same under any. SQLite then seeks the main table
     // with it but does not carry it through a join's equality on the id (the keyword search's
@@ -610,8 +623,7 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
         }
         const auto select = [&](const QString& where) {
             return QStringLiteral("SELECT ") + id + (order.isEmpty() ? QString() : QStringLiteral(", ") + order)
-                + QStringLiteral(" FROM ") + mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString())
-                + mBase.keywordJoin + where
+                + QStringLiteral(" FROM ") + from + where
                 + (mBase.hasAdditionalTables ? QStringLiteral(" GROUP BY ") + id : QString());
         };
         QString sql = select(where) + QStringLiteral(" ORDER BY ");
@@ -721,6 +733,28 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
             return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
     }
     return true;
+}
+
+bool DBViewModel::isKeyPaged(const QString& order)
+{
+    const NetSqlTableLocalized* localized = mBase.definition ? mBase.definition->localizedTable() : nullptr;
+    const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
+    if (!localized || mBase.localizedTable.isEmpty() || !order.startsWith(localizedDot)
+        || !order.endsWith(QLatin1String("_sortkey")) || order.contains(QLatin1Char(' '))
+        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables
+        || !mBase.where.trimmed().isEmpty())
+        return false;
+    // No row of the list without a key in its language (the rows not keyed yet count as such).
+    if (SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) != 0)
+        return false;
+    // The key's index must give the order.
+    const QString row = localized->fieldMainId()->sqlNameWithTable();
+    const QString sql = QStringLiteral("SELECT ") + row + QStringLiteral(" FROM ") + mBase.localizedTable
+        + QStringLiteral(" INNER JOIN") + mBase.tablesAndMain + QStringLiteral("ON (") + mBase.mainIdColumn
+        + QStringLiteral(" = ") + row + QStringLiteral(" AND ") + localized->fieldLang()->sqlNameWithTable()
+        + QStringLiteral(" = ?) ORDER BY ") + order + QStringLiteral(", ") + row + QStringLiteral(" LIMIT 1");
+    bool inTree = true;
+    return planSays(sql, {effectiveLangId()}, TEMP_B_TREE, inTree) && !inTree;
 }
 
 bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bool descending,

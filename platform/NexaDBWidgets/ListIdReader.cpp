@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <list>
 #include <iterator>
 #include <mutex>
@@ -23,6 +24,11 @@
 #include <sqlite3.h>
 
 namespace {
+
+// A benchmark's hook on the reading connections, and the read started last.
+std::mutex gHookMutex;
+std::function<void(sqlite3*, bool)> gConnectionHook;
+std::weak_ptr<ListIdReader::Job> gLastStarted;
 
 // A part of fewer rows gains less than its thread and connection cost.
 std::atomic<long long> gRowsPerPart {ListIdReader::ROWS_PER_PART};
@@ -72,7 +78,10 @@ public:
     bool wait(const ListIdReader::Handle& job, int msec)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        return mDone.wait_for(lock, std::chrono::milliseconds(msec), [&job]() { return job->finished; });
+        const bool finished = mDone.wait_for(lock, std::chrono::milliseconds(msec), [&job]() { return job->finished; });
+        if (finished && !job->moments.waited)
+            job->moments.waited = ListIdReader::now();
+        return finished;
     }
 
     void stop(const LocalSqlDatabase* database)
@@ -95,9 +104,11 @@ private:
 
     void run(const ListIdReader::Handle& job, const Delivery& delivery, std::list<std::thread>::iterator self)
     {
+        job->moments.running = ListIdReader::now();
         if (!job->cancelled)
             ListIdReader::read(*job, true);
         std::lock_guard<std::mutex> lock(mMutex);
+        job->moments.finished = ListIdReader::now();
         job->finished = true;
         mRunning.erase(std::find(mRunning.begin(), mRunning.end(), job));
         // Joined by the next job's start or at the end (the destructor owns the list then).
@@ -231,6 +242,21 @@ struct KeyedIds
         textRows.push_back({*found, id});
     }
 
+    // A text as SQLite holds it (UTF-8): the same as the row before's (rows read from an index on
+    // the key's column come grouped) takes its place at once, no text made.
+    void addUtf8(const char* text, int size, long long id)
+    {
+        if (lastText >= 0 && size == lastUtf8.size() && std::memcmp(text, lastUtf8.constData(), size_t(size)) == 0) {
+            textRows.push_back({lastText, id});
+            return;
+        }
+        addText(QString::fromUtf8(text, size), id);
+        lastText = textRows.back().first;
+        lastUtf8 = QByteArray(text, size);
+    }
+    QByteArray lastUtf8;
+    int lastText = -1;
+
     // Many rows share few texts: ranking the texts once sorts them faster than keying each row.
     bool fewTexts() const { return sharedTexts && distinct.size() * 8 < textRows.size(); }
 
@@ -256,6 +282,7 @@ struct KeyedIds
         textRows.clear();
         distinct.clear();
         textAt.clear();
+        lastText = -1;
     }
 
     // Sorts `rows` by parts of SORT_PART, each part a run added to `into` (nothing more once
@@ -356,6 +383,7 @@ struct KeyedIds
         // Rows added after keep to their own texts.
         textAt.clear();
         sharedTexts = false;
+        lastText = -1;
     }
 
     // Each distinct text's rank in `locale`'s collation (numbers by their value): their keys made
@@ -406,6 +434,35 @@ struct KeyedIds
         return rank;
     }
 
+    // `rows` by rank, then by id: each put in its rank's place (counted), then the ranks whose
+    // ids did not come in order sorted (the rows of one text, read from an index on it, come in
+    // order of id).
+    std::vector<std::pair<int, long long>> byRank(std::vector<std::pair<int, long long>>&& rows, int ranks) const
+    {
+        std::vector<size_t> first(size_t(ranks) + 1, 0);
+        for (const std::pair<int, long long>& row : rows)
+            ++first[size_t(row.first) + 1];
+        for (size_t i = 1; i < first.size(); ++i)
+            first[i] += first[i - 1];
+        std::vector<std::pair<int, long long>> out(rows.size());
+        std::vector<size_t> next(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i % SORT_PART == 0 && stopped())
+                return std::vector<std::pair<int, long long>>();
+            out[next[size_t(rows[i].first)]++] = rows[i];
+        }
+        for (int rank = 0; rank < ranks && !stopped(); ++rank) {
+            const auto from = out.begin() + long(first[size_t(rank)]);
+            const auto to = out.begin() + long(first[size_t(rank) + 1]);
+            if (!std::is_sorted(from, to)) {
+                std::vector<std::pair<int, long long>> part =
+                    sortedByParts(std::vector<std::pair<int, long long>>(from, to), std::less<std::pair<int, long long>>());
+                std::copy(part.begin(), part.end(), from);
+            }
+        }
+        return out;
+    }
+
     QVector<long long> sorted(const QLocale& locale, bool descending)
     {
         // Every sort below goes by parts, the cancel looked at between them: a list's cancel or
@@ -426,7 +483,7 @@ struct KeyedIds
             return QVector<long long>();
         for (std::pair<int, long long>& row : textRows)
             row.first = rank[size_t(row.first)];
-        textRows = sortedByParts(std::move(textRows), std::less<std::pair<int, long long>>());
+        textRows = byRank(std::move(textRows), rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end()) + 1);
         makeBlobRun();
         blobs = merged(std::move(blobRuns), blobBefore);
         if (stopped())
@@ -473,6 +530,11 @@ ListIdReader::Handle ListIdReader::start(const Request& request, QObject* receiv
     stopReadsOnClosing();
     auto job = std::make_shared<Job>();
     job->request = request;
+    job->moments.started = now();
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        gLastStarted = job;
+    }
     reader().queue(job, receiver, std::move(done));
     return job;
 }
@@ -503,6 +565,23 @@ void ListIdReader::setRowsPerPart(long long rows)
     gRowsPerPart = rows;
 }
 
+long long ListIdReader::now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+ListIdReader::Handle ListIdReader::lastStarted()
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    return gLastStarted.lock();
+}
+
+void ListIdReader::setConnectionHook(std::function<void(sqlite3*, bool)> hook)
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gConnectionHook = std::move(hook);
+}
+
 void ListIdReader::stopReading(const LocalSqlDatabase* database)
 {
     reader().stop(database);
@@ -510,6 +589,18 @@ void ListIdReader::stopReading(const LocalSqlDatabase* database)
 }
 
 namespace {
+
+// The calling reading thread takes or lets go of its connection's handle.
+void hookConnection(sqlite3* sqlite, bool taken)
+{
+    std::function<void(sqlite3*, bool)> hook;
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        hook = gConnectionHook;
+    }
+    if (hook && sqlite)
+        hook(sqlite, taken);
+}
 
 // Runs `setup` on `db`; the failure, if any.
 QString setUp(const QSqlDatabase& db, const QVector<ListIdReader::Statement>& setup)
@@ -535,6 +626,9 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
     {
         QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
         sqlite3* sqlite = SqliteQueryMultiThread::handle(db);
+        long long unset = 0;
+        job.moments.connected.compare_exchange_strong(unset, ListIdReader::now());
+        hookConnection(sqlite, true);
         if (!sqlite) {
             error = QStringLiteral("no connection to read the list");
         } else {
@@ -557,9 +651,12 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
                         case SqlRowReader::Null:
                             keyed.nulls << id;
                             break;
-                        case SqlRowReader::Text:
-                            keyed.addText(rows.value(1).toString(), id);
+                        case SqlRowReader::Text: {
+                            int size = 0;
+                            const char* text = rows.utf8(1, &size);
+                            keyed.addUtf8(text, size, id);
                             break;
+                        }
                         case SqlRowReader::Blob:
                             keyed.blobs.push_back(KeyedIds::blob(rows.value(1).toByteArray(), id));
                             break;
@@ -577,6 +674,7 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
             query = QSqlQuery();
             sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
         }
+        hookConnection(sqlite, false);
     }
     // The reading threads keep no statement or connection between reads: the database may
     // close meanwhile.
@@ -595,6 +693,9 @@ void warmRows(ListIdReader::Job& job, QVector<long long> ids, bool closeConnecti
     {
         QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
         sqlite3* sqlite = SqliteQueryMultiThread::handle(db);
+        // A warming of its own runs beside the list's reads, not for them.
+        sqlite3* hooked = job.warmOnly ? nullptr : sqlite;
+        hookConnection(hooked, true);
         if (sqlite && wanted > 0 && !request.warmStatements.isEmpty()) {
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
             for (const ListIdReader::Statement& step : request.warmSteps) {
@@ -637,6 +738,7 @@ void warmRows(ListIdReader::Job& job, QVector<long long> ids, bool closeConnecti
             }
             sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
         }
+        hookConnection(hooked, false);
     }
     if (closeConnection)
         SqliteQueryMultiThread::closeThreadConnexion(request.database);
@@ -817,6 +919,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
             job.error = QStringLiteral("cancelled");
     }
 
+    job.moments.read = now();
     if (warmsAfter) {
         warmRows(job, job.ok ? job.ids.mid(0, request.warmRows) : QVector<long long>(), closeConnection);
         if (job.cancelled) {

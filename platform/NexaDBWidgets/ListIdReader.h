@@ -11,6 +11,7 @@
 #include <memory>
 
 class LocalSqlDatabase;
+struct sqlite3;
 
 // Reads the ids of a list's rows in the list's order on a thread of its own, through that
 // thread's connection (committed rows only), while the list stays on screen: the reads that
@@ -76,6 +77,13 @@ public:
         bool finished = false;
         bool taken = false;
         bool warmOnly = false;
+        // When the job was started, began on its thread, had its first connection open, had
+        // its ids, finished, and was seen finished by a wait() (steady clock, ns; 0: not yet).
+        struct Moments
+        {
+            std::atomic<long long> started {0}, running {0}, connected {0}, read {0}, finished {0}, waited {0};
+        };
+        Moments moments;
     };
     using Handle = std::shared_ptr<Job>;
 
@@ -99,6 +107,14 @@ public:
     // list waits meanwhile, its own thread idle.
     static constexpr long long ROWS_PER_PART = 100000;
     static void setRowsPerPart(long long rows);
+
+    // Called on a reading thread with its connection's handle when it takes it for a read
+    // (`taken`) and when done with it (for a benchmark's trace of the statements).
+    static void setConnectionHook(std::function<void(sqlite3* handle, bool taken)> hook);
+    // The read of ids started last (not a warming), while anyone holds it.
+    static Handle lastStarted();
+    // Now on the steady clock, as Job::Moments are.
+    static long long now();
 
     // Reads `job`'s request on the calling thread's connection (what the reading thread runs),
     // closed after when `closeConnection`.

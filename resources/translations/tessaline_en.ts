@@ -2439,6 +2439,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>The preparing of the lists&apos; sort order was stopped.</source>
         <translation>The preparing of the lists&apos; sort order was stopped.</translation>
     </message>
+    <message>
+        <source>Indexing the lists&apos; columns...</source>
+        <translation>Indexing the lists&apos; columns...</translation>
+    </message>
+    <message>
+        <source>The indexing of the lists&apos; columns was stopped.</source>
+        <translation>The indexing of the lists&apos; columns was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>

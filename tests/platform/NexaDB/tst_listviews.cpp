@@ -26,6 +26,7 @@
 #include "NexaDBView.h"
 #include "SqlHelper.h"
 #include "SqlSession.h"
+#include "SortKeyGaps.h"
 #include "SortKeys.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
@@ -244,6 +245,9 @@ private slots:
     void headerSortPagesDownByIndex();
     void nameSortKeepsItemsWithoutAName_data();
     void nameSortKeepsItemsWithoutAName();
+    void unnamedItemsAreCountedThroughEveryWrite();
+    void nameSortReadsTheKeysIndexWhenEveryItemIsNamed_data();
+    void nameSortReadsTheKeysIndexWhenEveryItemIsNamed();
     void computedTextSortsInUserLocale();
     void sortKeyOrderIsTheCollation_data();
     void sortKeyOrderIsTheCollation();
@@ -1376,6 +1380,93 @@ void TestListViews::nameSortKeepsItemsWithoutAName()
     QCOMPARE(QSet<long long>(expected.cbegin() + unnamed, expected.cbegin() + unnamed + unnamedIds.size()), unnamedIds);
     DBViewModel* model = view->dbView()->model();
     model->sort(COL_NAME, order);
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QList<long long> listed;
+    for (int row = 0; row < model->rowCount(); ++row)
+        listed << model->documentId(row).sqlId();
+    QCOMPARE(listed, expected);
+}
+
+// The kept count of items without a name's key in a language follows every write that changes
+// it: an item added, its name's row removed, its key not made yet (NULL), its row written again,
+// the item removed, a language added; each step checked against a statement counting them.
+void TestListViews::unnamedItemsAreCountedThroughEveryWrite()
+{
+    const NetSqlTable* item = mModel.getNsTable("item");
+    const NetSqlTableLocalized* localized = mModel.getNsTableLocalized("item");
+    const QString keyColumn = SortKeys::keyColumnWithTable(localized->getField("loc_name"));
+    const QString key = SortKeys::keyColumn(localized->getField("loc_name"));
+    const QString mainRow = localized->foreignKeyOnTable("item")->sqlName();
+    const QString lang = localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlName();
+    const auto unnamed = [&](long long language) {
+        return scalar("SELECT COUNT(*) FROM " + item->sqlName() + " WHERE NOT EXISTS (SELECT 1 FROM " + localized->sqlName()
+                      + " WHERE " + mainRow + " = " + item->syncId()->sqlNameWithTable() + " AND " + lang + " = "
+                      + QString::number(language) + " AND " + key + " IS NOT NULL)");
+    };
+    const auto counted = [&](long long language) { return SortKeyGaps::count(mDb->database(), keyColumn, language); };
+    const auto run = [this](const QString& sql) {
+        QSqlQuery query(mDb->database());
+        return query.exec(sql);
+    };
+    QCOMPARE(counted(mLang1), (long long)unnamed(mLang1));
+    QCOMPARE(counted(mLang2), (long long)unnamed(mLang2));
+    const long long id = addItem("Counted", "Compte", "COUNTED", true, 1, {});
+    QVERIFY(id >= 0);
+    const QString ofItem = " WHERE " + mainRow + " = " + QString::number(id) + " AND " + lang + " = " + QString::number(mLang1);
+    const QList<QPair<QString, QString>> steps = {
+        {"its name's row removed", "DELETE FROM " + localized->sqlName() + ofItem},
+        {"its row written again", "INSERT INTO " + localized->sqlName() + " (" + mainRow + ", " + lang + ", " + localized->getField("loc_name")->sqlName() + ") VALUES ("
+                                      + QString::number(id) + ", " + QString::number(mLang1) + ", 'Counted')"},
+        {"its key not made yet", "UPDATE " + localized->sqlName() + " SET " + key + " = NULL" + ofItem},
+        {"its key made", "UPDATE " + localized->sqlName() + " SET " + key + " = x'01'" + ofItem},
+        {"its name's row removed again", "DELETE FROM " + localized->sqlName() + ofItem},
+        {"the item removed", "DELETE FROM " + item->sqlName() + " WHERE " + item->syncId()->sqlName() + " = " + QString::number(id)},
+        {"its other row removed after", "DELETE FROM " + localized->sqlName() + " WHERE " + mainRow + " = " + QString::number(id)},
+    };
+    for (const auto& step : steps) {
+        QVERIFY2(run(step.second), qPrintable(step.first));
+        QVERIFY2(counted(mLang1) == unnamed(mLang1), qPrintable(step.first));
+        QVERIFY2(counted(mLang2) == unnamed(mLang2), qPrintable(step.first));
+    }
+    // A language added: every item unnamed in it.
+    NetSqlRecord added(mModel.getNsTable(TableLang::TABLE_NAME), mDb.get());
+    added.setValue(TableLang::F_LANG_CODE, QString("de-de"));
+    QVERIFY(added.saveAndMarkAsUpdated());
+    QCOMPARE(counted(added.sqlId()), (long long)scalar("SELECT COUNT(*) FROM " + item->sqlName()));
+    QVERIFY(run("DELETE FROM " + TableLang::TABLE_NAME + " WHERE rowid = " + QString::number(added.sqlId())));
+}
+
+void TestListViews::nameSortReadsTheKeysIndexWhenEveryItemIsNamed_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addRow("ascending") << Qt::AscendingOrder;
+    QTest::addRow("descending") << Qt::DescendingOrder;
+}
+
+// Every item named in the list's language: sorted by name, the list reads its pages in the order
+// of the name's key index (no read of every id), in the order of one statement sorting them all.
+void TestListViews::nameSortReadsTheKeysIndexWhenEveryItemIsNamed()
+{
+    QFETCH(Qt::SortOrder, order);
+    const NetSqlTableLocalized* localized = mModel.getNsTableLocalized("item");
+    const QString keyColumn = SortKeys::keyColumnWithTable(localized->getField("loc_name"));
+    const QString mainRow = localized->foreignKeyOnTable("item")->sqlName();
+    const QString lang = localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlName();
+    // The items left without a name by other cases are named for this one.
+    QSqlQuery query(mDb->database());
+    QVERIFY(query.exec("INSERT INTO " + localized->sqlName() + " (" + mainRow + ", " + lang + ", " + localized->getField("loc_name")->sqlName() + ") SELECT "
+                       + mModel.getNsTable("item")->syncId()->sqlName() + ", " + QString::number(mLang1)
+                       + ", 'Named late' FROM item WHERE NOT EXISTS (SELECT 1 FROM " + localized->sqlName() + " WHERE "
+                       + mainRow + " = item." + mModel.getNsTable("item")->syncId()->sqlName() + " AND " + lang + " = "
+                       + QString::number(mLang1) + ")"));
+    QCOMPARE(SortKeyGaps::count(mDb->database(), keyColumn, mLang1), 0LL);
+    const QList<long long> expected = idsSortedBy(COL_NAME, order);
+    auto view = makeView();
+    DBViewModel* model = view->dbView()->model();
+    model->sort(COL_NAME, order);
+    QVERIFY(!model->isReading());
+    QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+    QVERIFY(!model->isAllIdsRead());
     QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
     QList<long long> listed;
     for (int row = 0; row < model->rowCount(); ++row)
