@@ -8,6 +8,8 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
+#include "ColumnDef.h"
+#include "FieldRef.h"
 #include "ModelViewIndexDef.h"
 #include "NetSqlTableLocalized.h"
 #include "SortKeyGaps.h"
@@ -194,6 +196,8 @@ ListIdReader::Request withMatches(ListIdReader::Request request, const DocumentF
     if (requester && request.sql.contains(TableFTS_Match::TABLE_NAME)) {
         for (const QPair<QString, QVariantList>& statement : requester->matchStatements(definition))
             request.setup.append({statement.first, statement.second});
+        const QPair<QString, QVariantList> removal = requester->matchRemoval();
+        request.teardown.append({removal.first, removal.second});
     }
     return request;
 }
@@ -349,6 +353,9 @@ void DBViewModel::forgetRows()
     mSortedIds = QVector<long long>();
     mSortedIdsRead = false;
     mKeyPaged = false;
+    mKeyGroups.clear();
+    mGroupPaged = false;
+    mGroupAt = 0;
 }
 
 struct DBViewModel::HeldRows
@@ -363,6 +370,9 @@ struct DBViewModel::HeldRows
     int indexedRows = 0;
     int total = 0;
     bool keyPaged = false;
+    QVector<KeyGroup> keyGroups;
+    bool groupPaged = false;
+    int groupAt = 0;
 };
 
 void DBViewModel::swapRows(HeldRows& held)
@@ -377,6 +387,9 @@ void DBViewModel::swapRows(HeldRows& held)
     std::swap(mIndexedRows, held.indexedRows);
     std::swap(mTotal, held.total);
     std::swap(mKeyPaged, held.keyPaged);
+    std::swap(mKeyGroups, held.keyGroups);
+    std::swap(mGroupPaged, held.groupPaged);
+    std::swap(mGroupAt, held.groupAt);
 }
 
 bool DBViewModel::reload(bool allIds)
@@ -566,6 +579,18 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
     // in steps that each seek the sort's index: those of the same key after its id, then those
     // of the next keys (SQLite sorts NULL first: descending, the NULL keys come last).
     const QString order = orderByExpression();
+    // A key of few values: its groups' rows read by the index of their column.
+    if (!wholeRead && !mAllIdsWanted) {
+        if (mIds.isEmpty())
+            mGroupPaged = findKeyGroups(order);
+        if (mGroupPaged) {
+            if (readSteps) {
+                readSteps->clear();
+                return true;
+            }
+            return readGroupedIds(limit, ids);
+        }
+    }
     const bool descending = mSortOrder == Qt::DescendingOrder;
     const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString beyond = descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?");
@@ -731,6 +756,126 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
                 },
                 &error))
             return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+    }
+    return true;
+}
+
+bool DBViewModel::findKeyGroups(const QString& order)
+{
+    mKeyGroups.clear();
+    mGroupAt = 0;
+    if (order.isEmpty() || !mDef || mSortColumn < 0 || mSortColumn >= mDef->columnCount() || !mBase.where.trimmed().isEmpty()
+        || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables)
+        return false;
+    const ColumnDef* column = mDef->columns().at(mSortColumn);
+    if (column->fieldDefs().isEmpty() || column->fieldDefs().first()->fieldRefs().isEmpty())
+        return false;
+    const QString source = column->fieldDefs().first()->fieldRefs().first().sortSource();
+    if (source.isEmpty())
+        return false;
+    const QString& table = mBase.tablesAndMain;
+    const QString& id = mBase.mainIdColumn;
+    // The distinct values, each found by the index after the one before; too many: not few.
+    const int most = 1000;
+    QVariantList values;
+    bool withNull = false;
+    Errorable error;
+    QSqlQuery* distinct = statement(QStringLiteral("WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM%2UNION ALL SELECT (SELECT "
+                                                   "MIN(%1) FROM%2WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL LIMIT %3) "
+                                                   "SELECT x FROM v WHERE x IS NOT NULL")
+                                        .arg(source, table)
+                                        .arg(most + 2));
+    QSqlQuery* nulls = statement(QStringLiteral("SELECT 1 FROM") + table + QStringLiteral("WHERE ") + source
+                                 + QStringLiteral(" IS NULL LIMIT 1"));
+    if (!distinct || !nulls
+        || !SqlSession::readRows(distinct, {}, [&values](const QVector<QVariant>& row) { values << row.at(0); }, &error)
+        || !SqlSession::readRows(nulls, {}, [&withNull](const QVector<QVariant>&) { withNull = true; }, &error)
+        || values.size() > most)
+        return false;
+    // One row of each value, sorted by the list's key: values whose keys are equal make one group.
+    QSqlQuery* one = statement(QStringLiteral("SELECT ") + id + QStringLiteral(" FROM") + table + QStringLiteral("WHERE ")
+                               + source + QStringLiteral(" = ? LIMIT 1"));
+    QSqlQuery* oneNull = statement(QStringLiteral("SELECT ") + id + QStringLiteral(" FROM") + table + QStringLiteral("WHERE ")
+                                   + source + QStringLiteral(" IS NULL LIMIT 1"));
+    if (!one || !oneNull)
+        return false;
+    QStringList rows;
+    for (int i = 0; i <= values.size(); ++i) {
+        if (i == values.size() && !withNull)
+            break;
+        const auto take = [&rows](const QVector<QVariant>& row) { rows << QString::number(row.at(0).toLongLong()); };
+        if (!SqlSession::readRows(i < values.size() ? one : oneNull, i < values.size() ? QVariantList {values.at(i)} : QVariantList(),
+                                  take, &error))
+            return false;
+    }
+    if (rows.isEmpty())
+        return true;
+    QSqlQuery* sorted = statement(QStringLiteral("SELECT ") + source + QStringLiteral(", ") + order + QStringLiteral(" FROM")
+                                  + table + QStringLiteral("WHERE ") + id + QStringLiteral(" IN (") + rows.join(QLatin1Char(','))
+                                  + QStringLiteral(") ORDER BY ") + order + QStringLiteral(", ") + id);
+    QVector<QPair<QVariant, QVariant>> keyed;
+    if (!sorted || !SqlSession::readRows(sorted, {}, [&keyed](const QVector<QVariant>& row) { keyed.append({row.at(0), row.at(1)}); }, &error))
+        return false;
+    QCollator collator(localeOfCollation());
+    collator.setNumericMode(true);
+    const auto sameKey = [&collator](const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && b.isNull();
+        if (a.userType() == QMetaType::QString && b.userType() == QMetaType::QString)
+            return collator.compare(a.toString(), b.toString()) == 0;
+        return a == b;
+    };
+    for (int i = 0; i < keyed.size(); ++i) {
+        const QVariant& value = keyed.at(i).first;
+        if (i == 0 || !sameKey(keyed.at(i).second, keyed.at(i - 1).second))
+            mKeyGroups.append(KeyGroup());
+        KeyGroup& group = mKeyGroups.last();
+        if (value.isNull()) {
+            group.condition += (group.condition.isEmpty() ? QString() : QStringLiteral(" OR ")) + source + QStringLiteral(" IS NULL");
+        } else {
+            group.condition += (group.condition.isEmpty() ? QString() : QStringLiteral(" OR ")) + source + QStringLiteral(" = ?");
+            group.values << value;
+        }
+    }
+    // Descending: the whole order reversed.
+    if (mSortOrder == Qt::DescendingOrder)
+        std::reverse(mKeyGroups.begin(), mKeyGroups.end());
+    return true;
+}
+
+bool DBViewModel::readGroupedIds(int limit, QVector<long long>& ids)
+{
+    const bool descending = mSortOrder == Qt::DescendingOrder;
+    const QString& id = mBase.mainIdColumn;
+    // The rows of the group of the last one read after it, then the next groups'.
+    bool after = !mIds.isEmpty();
+    while (mGroupAt < mKeyGroups.size() && (limit < 0 || ids.size() < limit)) {
+        const KeyGroup& group = mKeyGroups.at(mGroupAt);
+        const int wanted = limit < 0 ? -1 : limit - ids.size();
+        QString sql = QStringLiteral("SELECT ") + id + QStringLiteral(" FROM") + mBase.tablesAndMain + QStringLiteral("WHERE (")
+            + group.condition + QLatin1Char(')');
+        QVariantList values = group.values;
+        if (after) {
+            sql += QStringLiteral(" AND ") + id + (descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+            values << (ids.isEmpty() ? mIds.last() : ids.last());
+        }
+        sql += QStringLiteral(" ORDER BY ") + id + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+            + QStringLiteral(" LIMIT ?");
+        values << wanted;
+        QSqlQuery* query = statement(sql);
+        if (!query)
+            return false;
+        int read = 0;
+        Errorable error;
+        if (!SqlSession::readRows(query, values, [&ids, &read](const QVector<QVariant>& row) {
+                ids << row.at(0).toLongLong();
+                ++read;
+            }, &error))
+            return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+        if (wanted >= 0 && read >= wanted)
+            break;
+        ++mGroupAt;
+        after = false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "SqlRowReader.h"
+#include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 
 #include <QCollator>
@@ -28,37 +29,42 @@ namespace {
 // A benchmark's hook on the reading connections, and the read started last.
 std::mutex gHookMutex;
 std::function<void(sqlite3*, bool)> gConnectionHook;
-std::weak_ptr<ListIdReader::Job> gLastStarted;
+std::shared_ptr<ListIdReader::Job> gLastStarted;
 
 // A part of fewer rows gains less than its thread and connection cost.
 std::atomic<long long> gRowsPerPart {ListIdReader::ROWS_PER_PART};
 
 // The reading threads: each job runs on a thread of its own, so that the reads of different
 // lists never wait for each other (a superseded read is cancelled by its list and stops at its
-// next check). Threads are joined once their job is done, when the next job starts, and when the
-// program's statics go.
+// next check). A thread done with its job waits for the next one with its connection open (a
+// new connection's opening and its first statements cost milliseconds of every read); it closes
+// it when the database closes (stop()), and ends after IDLE_SECONDS without a job. Ended threads
+// are joined when the next job starts, and when the program's statics go.
 class Reader
 {
 public:
+    static constexpr int IDLE_SECONDS = 60;
+
     ~Reader()
     {
-        std::list<std::thread> threads;
+        std::list<Worker> workers;
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mStopping = true;
             for (const ListIdReader::Handle& job : mRunning)
                 job->cancelled = true;
-            threads = std::move(mThreads);
-            threads.splice(threads.end(), mEnded);
+            mWake.notify_all();
+            workers = std::move(mWorkers);
+            workers.splice(workers.end(), mEnded);
         }
-        for (std::thread& thread : threads)
-            thread.join();
+        for (Worker& worker : workers)
+            worker.thread.join();
     }
 
     void queue(const ListIdReader::Handle& job, QPointer<QObject> receiver,
                std::function<void(const ListIdReader::Handle&)> done)
     {
-        std::list<std::thread> ended;
+        std::list<Worker> ended;
         {
             std::lock_guard<std::mutex> lock(mMutex);
             ended = std::move(mEnded);
@@ -67,12 +73,26 @@ public:
                 return;
             }
             mRunning.push_back(job);
-            mThreads.emplace_back();
-            const auto at = std::prev(mThreads.end());
-            *at = std::thread([this, job, at, delivery = Delivery {receiver, std::move(done)}]() { run(job, delivery, at); });
+            // An idle thread, its connection to the same database preferred.
+            auto chosen = mWorkers.end();
+            for (auto at = mWorkers.begin(); at != mWorkers.end(); ++at) {
+                if (!at->idle || !at->toClose.empty())
+                    continue;
+                if (chosen == mWorkers.end() || at->database == job->request.database)
+                    chosen = at;
+            }
+            if (chosen == mWorkers.end()) {
+                mWorkers.emplace_back();
+                chosen = std::prev(mWorkers.end());
+                chosen->thread = std::thread([this, chosen]() { work(chosen); });
+            }
+            chosen->idle = false;
+            chosen->job = job;
+            chosen->delivery = Delivery {receiver, std::move(done)};
+            mWake.notify_all();
         }
-        for (std::thread& thread : ended)
-            thread.join();
+        for (Worker& worker : ended)
+            worker.thread.join();
     }
 
     bool wait(const ListIdReader::Handle& job, int msec)
@@ -84,6 +104,8 @@ public:
         return finished;
     }
 
+    // Cancels the jobs on `database`, waits until none runs, then until no thread keeps a
+    // connection to it.
     void stop(const LocalSqlDatabase* database)
     {
         std::unique_lock<std::mutex> lock(mMutex);
@@ -93,6 +115,16 @@ public:
                 job->cancelled = true;
         }
         mDone.wait(lock, [this, &onDatabase]() { return std::none_of(mRunning.begin(), mRunning.end(), onDatabase); });
+        for (Worker& worker : mWorkers) {
+            if (worker.database == database)
+                worker.toClose.push_back(database);
+        }
+        mWake.notify_all();
+        mDone.wait(lock, [this, database]() {
+            return std::none_of(mWorkers.begin(), mWorkers.end(), [database](const Worker& worker) {
+                return worker.database == database;
+            });
+        });
     }
 
 private:
@@ -101,40 +133,97 @@ private:
         QPointer<QObject> receiver;
         std::function<void(const ListIdReader::Handle&)> done;
     };
+    struct Worker
+    {
+        std::thread thread;
+        // The job given to it, and where it goes once read.
+        ListIdReader::Handle job;
+        Delivery delivery;
+        bool idle = false;
+        // The database of the connection it keeps open (none: null), and those to close.
+        const LocalSqlDatabase* database = nullptr;
+        std::vector<const LocalSqlDatabase*> toClose;
+    };
 
-    void run(const ListIdReader::Handle& job, const Delivery& delivery, std::list<std::thread>::iterator self)
+    void work(std::list<Worker>::iterator self)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            const bool woken = mWake.wait_for(lock, std::chrono::seconds(IDLE_SECONDS), [this, self]() {
+                return mStopping || self->job || !self->toClose.empty();
+            });
+            if (!self->toClose.empty() || (!woken && self->database)) {
+                // Closed on its own thread (Qt's connections belong to their thread).
+                const LocalSqlDatabase* database = self->database;
+                lock.unlock();
+                SqlSession::clearCurrentThread();
+                SqliteQueryMultiThread::closeThreadConnexion(database);
+                lock.lock();
+                self->database = nullptr;
+                self->toClose.clear();
+                mDone.notify_all();
+                continue;
+            }
+            if (mStopping || !woken) {
+                // Joined by the next job's start or at the end (the destructor owns the list then).
+                if (!mStopping && !self->job)
+                    mEnded.splice(mEnded.end(), mWorkers, self);
+                if (!self->job)
+                    return;
+            }
+            ListIdReader::Handle job = std::move(self->job);
+            const Delivery delivery = std::move(self->delivery);
+            self->job.reset();
+            // Another database's connection let go first.
+            const LocalSqlDatabase* kept = self->database;
+            self->database = job->request.database;
+            lock.unlock();
+            if (kept && kept != job->request.database) {
+                SqlSession::clearCurrentThread();
+                SqliteQueryMultiThread::closeThreadConnexion(kept);
+            }
+            run(job, delivery);
+            lock.lock();
+            self->idle = true;
+            mDone.notify_all();
+        }
+    }
+
+    void run(const ListIdReader::Handle& job, const Delivery& delivery)
     {
         job->moments.running = ListIdReader::now();
-        if (!job->cancelled)
-            ListIdReader::read(*job, true);
-        std::lock_guard<std::mutex> lock(mMutex);
-        job->moments.finished = ListIdReader::now();
-        job->finished = true;
-        mRunning.erase(std::find(mRunning.begin(), mRunning.end(), job));
-        // Joined by the next job's start or at the end (the destructor owns the list then).
-        if (!mStopping)
-            mEnded.splice(mEnded.end(), mThreads, self);
-        mDone.notify_all();
-        if (job->cancelled || mStopping || !QCoreApplication::instance() || !delivery.done)
-            return;
-        // Delivered in the main thread's event loop, to a receiver still there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [job, delivery]() {
-                if (delivery.receiver && !job->cancelled && !job->taken) {
-                    job->taken = true;
-                    delivery.done(job);
-                }
-            },
-            Qt::QueuedConnection);
+        if (!job->cancelled && !mStopping)
+            ListIdReader::read(*job, false);
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            job->moments.finished = ListIdReader::now();
+            job->finished = true;
+            mRunning.erase(std::find(mRunning.begin(), mRunning.end(), job));
+            mDone.notify_all();
+            if (!job->cancelled && !mStopping && QCoreApplication::instance() && delivery.done) {
+                // Delivered in the main thread's event loop, to a receiver still there.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [job, delivery]() {
+                        if (delivery.receiver && !job->cancelled && !job->taken) {
+                            job->taken = true;
+                            delivery.done(job);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        // What the read left on the kept connection (a search's matches), once delivered.
+        ListIdReader::tearDown(*job);
     }
 
     std::mutex mMutex;
     std::condition_variable mDone;
+    std::condition_variable mWake;
     std::vector<ListIdReader::Handle> mRunning;
-    // The threads of the jobs running, and those ended, to be joined.
-    std::list<std::thread> mThreads;
-    std::list<std::thread> mEnded;
+    // The threads, and those ended, to be joined.
+    std::list<Worker> mWorkers;
+    std::list<Worker> mEnded;
     bool mStopping = false;
 };
 
@@ -573,7 +662,7 @@ long long ListIdReader::now()
 ListIdReader::Handle ListIdReader::lastStarted()
 {
     std::lock_guard<std::mutex> lock(gHookMutex);
-    return gLastStarted.lock();
+    return gLastStarted;
 }
 
 void ListIdReader::setConnectionHook(std::function<void(sqlite3*, bool)> hook)
@@ -697,6 +786,9 @@ void warmRows(ListIdReader::Job& job, QVector<long long> ids, bool closeConnecti
         sqlite3* hooked = job.warmOnly ? nullptr : sqlite;
         hookConnection(hooked, true);
         if (sqlite && wanted > 0 && !request.warmStatements.isEmpty()) {
+            // The pages this kept connection holds let go: its reads bring them into the
+            // system's cache, where the list's connection finds them.
+            sqlite3_db_release_memory(sqlite);
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
             for (const ListIdReader::Statement& step : request.warmSteps) {
                 if (!ids.isEmpty() || job.cancelled)
@@ -828,6 +920,21 @@ void addRest(const ListIdReader::Job& job, QVector<long long>& all, QVector<long
 
 } // namespace
 
+void ListIdReader::tearDown(Job& job)
+{
+    const Request& request = job.request;
+    if (request.teardown.isEmpty())
+        return;
+    bool done = job.ok && !job.cancelled;
+    if (done) {
+        const QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
+        done = setUp(db, request.teardown).isEmpty();
+    }
+    // What the read left is dropped with its connection.
+    if (!done)
+        SqliteQueryMultiThread::closeThreadConnexion(request.database);
+}
+
 void ListIdReader::read(Job& job, bool closeConnection)
 {
     const Request& request = job.request;
@@ -907,6 +1014,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
             keyed.absorb(std::move(partKeys[part]));
         }
     }
+    job.moments.rows = now();
     if (job.cancelled) {
         job.error = QStringLiteral("cancelled");
     } else if (!error.isEmpty()) {

@@ -1653,8 +1653,8 @@ void TestListViews::closedDatabaseIsNoFailure()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
-// A sort cancelled once its rows are read (the reading thread's connection closed), while the
-// collation keys of its texts are made, sorted and merged, ends at once, not after that work.
+// A sort cancelled once its rows are read, while the collation keys of its texts are made,
+// sorted and merged, ends at once, not after that work.
 void TestListViews::cancelInTheKeyWorkEndsTheRead()
 {
     ListIdReader::Request request;
@@ -1672,16 +1672,9 @@ void TestListViews::cancelInTheKeyWorkEndsTheRead()
     QVERIFY2(job->ok, qPrintable(job->error));
     QCOMPARE(job->ids.size(), 250000);
 
-    const int connections = QSqlDatabase::connectionNames().size();
     job = ListIdReader::start(request, nullptr, nullptr);
-    bool opened = false;
-    while (!ListIdReader::wait(job, 0)) {
-        const bool open = QSqlDatabase::connectionNames().size() > connections;
-        if (opened && !open)
-            break;
-        opened = opened || open;
+    while (!ListIdReader::wait(job, 0) && !job->moments.rows)
         std::this_thread::yield();
-    }
     QVERIFY2(!ListIdReader::wait(job, 0), "the key work ended before it could be cancelled");
     QElapsedTimer stopping;
     stopping.start();
