@@ -639,6 +639,46 @@ int measureSorts(const QString& folder)
         std::printf("products list: %d products\n", list.view->dbView()->model()->totalRowCount());
         met = printSortPages(list.view->dbView(), list.counter, SORT_PAGES);
     }
+    // A search's result and a filtered list sorted by the name and by the price, each way: the
+    // first page painted within FILTERED_SORT_TARGET_MS (wall).
+    const double FILTERED_SORT_TARGET_MS = 1000;
+    for (const bool searched : {true, false}) {
+        ListWindow list(program.newPage());
+        DBViewModel* model = list.view->dbView()->model();
+        if (searched) {
+            list.view->setSearchText(QStringLiteral("Product 1"));
+        } else {
+            auto* filter = static_cast<AdvancedSearchPropertiesProducts*>(list.view->searchProperties());
+            AdvancedSearchCriteria price(FormProduct::F_PRICE, AdvancedSearchCriteria::KIND_NUMBER);
+            price.setMinimum(true, 20);
+            price.setMaximum(true, 40);
+            filter->setCriteria(price);
+            list.view->reload();
+        }
+        waitForReading(model);
+        waitForPaint(list.counter);
+        std::printf("%s: %d products\n", searched ? "keyword search \"Product 1\"" : "filtered by a price from 20 to 40",
+                    model->totalRowCount());
+        for (const int column : {1, 3}) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                GuiStall stall;
+                stall.start();
+                QElapsedTimer timer;
+                timer.start();
+                list.view->dbView()->tableView()->sortByColumn(column, order);
+                waitForReading(model);
+                waitForPaint(list.counter);
+                const double ms = timer.nsecsElapsed() / 1e6;
+                stall.stop();
+                const bool kept = ms <= FILTERED_SORT_TARGET_MS && stall.longestMs() <= STALL_TARGET_MS;
+                met = met && kept;
+                std::printf("  sorted by %-20s %-10s first page %8.1f ms, longest stall %6.1f ms (targets %.0f, %.0f) %s; load %s\n",
+                            qPrintable(model->headerData(column, Qt::Horizontal).toString()),
+                            order == Qt::AscendingOrder ? "ascending" : "descending", ms, stall.longestMs(),
+                            FILTERED_SORT_TARGET_MS, STALL_TARGET_MS, kept ? "met" : "MISSED", qPrintable(loadAverage()));
+            }
+        }
+    }
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return met ? 0 : 2;
 }

@@ -24,6 +24,7 @@
 #include "NetSqlRecord.h"
 #include "NetSqlTableLocalized.h"
 #include "NexaDBView.h"
+#include "SqlDialect.h"
 #include "SqlHelper.h"
 #include "SqlSession.h"
 #include "SortKeyGaps.h"
@@ -246,6 +247,7 @@ private slots:
     void nameSortKeepsItemsWithoutAName_data();
     void nameSortKeepsItemsWithoutAName();
     void unnamedItemsAreCountedThroughEveryWrite();
+    void indexNewToAFilledTableIsBuiltAtTheOpening();
     void nameSortReadsTheKeysIndexWhenEveryItemIsNamed_data();
     void nameSortReadsTheKeysIndexWhenEveryItemIsNamed();
     void computedTextSortsInUserLocale();
@@ -1434,6 +1436,33 @@ void TestListViews::unnamedItemsAreCountedThroughEveryWrite()
     QVERIFY(added.saveAndMarkAsUpdated());
     QCOMPARE(counted(added.sqlId()), (long long)scalar("SELECT COUNT(*) FROM " + item->sqlName()));
     QVERIFY(run("DELETE FROM " + TableLang::TABLE_NAME + " WHERE rowid = " + QString::number(added.sqlId())));
+}
+
+// An index the file lacks on a table holding rows (a project from before it) is built by the
+// opening's check, as long work of its own, after the schema's transaction.
+void TestListViews::indexNewToAFilledTableIsBuiltAtTheOpening()
+{
+    const NetSqlTable* stock = mModel.getNsTable("item_stock");
+    QVERIFY(scalar("SELECT COUNT(*) FROM " + stock->sqlName()) > 0);
+    QString name;
+    for (const Table::Index& index : SqlDialect::indexesOf(stock)) {
+        if (!SqlDialect::isUnidIndex(index))
+            name = SqlDialect::fullIndexName(stock, index);
+    }
+    QVERIFY(!name.isEmpty());
+    const QString exists = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '" + name + "'";
+    QSqlQuery query(mDb->database());
+    QVERIFY(query.exec("DROP INDEX \"" + name + "\""));
+    QCOMPARE(scalar(exists), 0);
+    const QString mark = QStringLiteral("opening again without the index");
+    LOG_STREAM(1) << mark;
+    Errorable error;
+    QVERIFY2(mDb->updateSchema(&error), qPrintable(error.errorMessage()));
+    QCOMPARE(scalar(exists), 1);
+    const QStringList lines = LogUtils::recentLines();
+    const int marked = lines.indexOf(QRegularExpression(".*" + QRegularExpression::escape(mark)));
+    QVERIFY(marked >= 0);
+    QVERIFY(!lines.mid(marked).filter("1 new indexes built").isEmpty());
 }
 
 void TestListViews::nameSortReadsTheKeysIndexWhenEveryItemIsNamed_data()
