@@ -196,8 +196,6 @@ ListIdReader::Request withMatches(ListIdReader::Request request, const DocumentF
     if (requester && request.sql.contains(TableFTS_Match::TABLE_NAME)) {
         for (const QPair<QString, QVariantList>& statement : requester->matchStatements(definition))
             request.setup.append({statement.first, statement.second});
-        const QPair<QString, QVariantList> removal = requester->matchRemoval();
-        request.teardown.append({removal.first, removal.second});
     }
     return request;
 }
@@ -911,7 +909,8 @@ bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bo
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
     if (!localized || mBase.localizedTable.isEmpty() || !order.startsWith(localizedDot)
         || !order.endsWith(QLatin1String("_sortkey")) || order.contains(QLatin1Char(' '))
-        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables)
+        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables
+        || !where.trimmed().isEmpty())
         return false;
     const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString mainRow = localized->fieldMainId()->sqlNameWithTable();

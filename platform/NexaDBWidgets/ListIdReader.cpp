@@ -31,6 +31,9 @@ std::mutex gHookMutex;
 std::function<void(sqlite3*, bool)> gConnectionHook;
 std::shared_ptr<ListIdReader::Job> gLastStarted;
 
+// Forgets the setup this thread's kept connection holds (the connection closing).
+void forgetKeptSetup();
+
 // A part of fewer rows gains less than its thread and connection cost.
 std::atomic<long long> gRowsPerPart {ListIdReader::ROWS_PER_PART};
 
@@ -73,12 +76,15 @@ public:
                 return;
             }
             mRunning.push_back(job);
-            // An idle thread, its connection to the same database preferred.
+            // An idle thread, the one whose connection to the same database read last preferred
+            // (it holds that read's setup).
             auto chosen = mWorkers.end();
             for (auto at = mWorkers.begin(); at != mWorkers.end(); ++at) {
                 if (!at->idle || !at->toClose.empty())
                     continue;
-                if (chosen == mWorkers.end() || at->database == job->request.database)
+                const bool same = at->database == job->request.database;
+                const bool chosenSame = chosen != mWorkers.end() && chosen->database == job->request.database;
+                if (chosen == mWorkers.end() || (same && (!chosenSame || at->used > chosen->used)))
                     chosen = at;
             }
             if (chosen == mWorkers.end()) {
@@ -87,6 +93,7 @@ public:
                 chosen->thread = std::thread([this, chosen]() { work(chosen); });
             }
             chosen->idle = false;
+            chosen->used = ++mUses;
             chosen->job = job;
             chosen->delivery = Delivery {receiver, std::move(done)};
             mWake.notify_all();
@@ -140,6 +147,8 @@ private:
         ListIdReader::Handle job;
         Delivery delivery;
         bool idle = false;
+        // When it was given its last job (the count of jobs given).
+        unsigned long long used = 0;
         // The database of the connection it keeps open (none: null), and those to close.
         const LocalSqlDatabase* database = nullptr;
         std::vector<const LocalSqlDatabase*> toClose;
@@ -157,6 +166,7 @@ private:
                 const LocalSqlDatabase* database = self->database;
                 lock.unlock();
                 SqlSession::clearCurrentThread();
+                forgetKeptSetup();
                 SqliteQueryMultiThread::closeThreadConnexion(database);
                 lock.lock();
                 self->database = nullptr;
@@ -180,16 +190,17 @@ private:
             lock.unlock();
             if (kept && kept != job->request.database) {
                 SqlSession::clearCurrentThread();
+                forgetKeptSetup();
                 SqliteQueryMultiThread::closeThreadConnexion(kept);
             }
-            run(job, delivery);
+            run(job, delivery, self);
             lock.lock();
-            self->idle = true;
-            mDone.notify_all();
         }
     }
 
-    void run(const ListIdReader::Handle& job, const Delivery& delivery)
+    // Runs `job` on the calling worker `self`, idle again (its connection to be chosen first for
+    // the next read of the database) as the job is seen finished.
+    void run(const ListIdReader::Handle& job, const Delivery& delivery, std::list<Worker>::iterator self)
     {
         job->moments.running = ListIdReader::now();
         if (!job->cancelled && !mStopping)
@@ -198,6 +209,7 @@ private:
             std::lock_guard<std::mutex> lock(mMutex);
             job->moments.finished = ListIdReader::now();
             job->finished = true;
+            self->idle = true;
             mRunning.erase(std::find(mRunning.begin(), mRunning.end(), job));
             mDone.notify_all();
             if (!job->cancelled && !mStopping && QCoreApplication::instance() && delivery.done) {
@@ -213,8 +225,6 @@ private:
                     Qt::QueuedConnection);
             }
         }
-        // What the read left on the kept connection (a search's matches), once delivered.
-        ListIdReader::tearDown(*job);
     }
 
     std::mutex mMutex;
@@ -224,6 +234,7 @@ private:
     // The threads, and those ended, to be joined.
     std::list<Worker> mWorkers;
     std::list<Worker> mEnded;
+    unsigned long long mUses = 0;
     bool mStopping = false;
 };
 
@@ -691,6 +702,43 @@ void hookConnection(sqlite3* sqlite, bool taken)
         hook(sqlite, taken);
 }
 
+// The setup last run on this thread's kept connection, and the file's version then (SQLite's
+// data_version: it changes when another connection commits).
+struct KeptSetup
+{
+    const LocalSqlDatabase* database = nullptr;
+    QVector<ListIdReader::Statement> setup;
+    long long version = -1;
+};
+thread_local KeptSetup tKeptSetup;
+
+void forgetKeptSetup()
+{
+    tKeptSetup = KeptSetup();
+}
+
+long long dataVersion(sqlite3* sqlite)
+{
+    sqlite3_stmt* statement = nullptr;
+    long long version = -1;
+    if (sqlite3_prepare_v2(sqlite, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
+bool sameStatements(const QVector<ListIdReader::Statement>& a, const QVector<ListIdReader::Statement>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i).sql != b.at(i).sql || a.at(i).values != b.at(i).values)
+            return false;
+    }
+    return true;
+}
+
 // Runs `setup` on `db`; the failure, if any.
 QString setUp(const QSqlDatabase& db, const QVector<ListIdReader::Statement>& setup)
 {
@@ -722,7 +770,16 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
             error = QStringLiteral("no connection to read the list");
         } else {
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
-            error = setUp(db, request.setup);
+            // Run again unless this connection holds its effect, the file unchanged since.
+            const bool kept = !closeConnection && !request.setup.isEmpty() && tKeptSetup.database == request.database
+                && tKeptSetup.version >= 0 && sameStatements(tKeptSetup.setup, request.setup)
+                && dataVersion(sqlite) == tKeptSetup.version;
+            if (!kept) {
+                tKeptSetup = KeptSetup();
+                error = setUp(db, request.setup);
+                if (error.isEmpty() && !closeConnection && !request.setup.isEmpty())
+                    tKeptSetup = KeptSetup {request.database, request.setup, dataVersion(sqlite)};
+            }
             QSqlQuery query(db);
             query.setForwardOnly(true);
             if (error.isEmpty() && !query.prepare(sql)) {
@@ -765,8 +822,9 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
         }
         hookConnection(sqlite, false);
     }
-    // The reading threads keep no statement or connection between reads: the database may
-    // close meanwhile.
+    // A read cancelled or failed may have left its setup half made.
+    if (!error.isEmpty())
+        tKeptSetup = KeptSetup();
     if (closeConnection)
         SqliteQueryMultiThread::closeThreadConnexion(request.database);
     return error.isEmpty();
@@ -919,21 +977,6 @@ void addRest(const ListIdReader::Job& job, QVector<long long>& all, QVector<long
 }
 
 } // namespace
-
-void ListIdReader::tearDown(Job& job)
-{
-    const Request& request = job.request;
-    if (request.teardown.isEmpty())
-        return;
-    bool done = job.ok && !job.cancelled;
-    if (done) {
-        const QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
-        done = setUp(db, request.teardown).isEmpty();
-    }
-    // What the read left is dropped with its connection.
-    if (!done)
-        SqliteQueryMultiThread::closeThreadConnexion(request.database);
-}
 
 void ListIdReader::read(Job& job, bool closeConnection)
 {

@@ -47,10 +47,9 @@ public:
         QVariantList restValues;
         // Run first on each connection that reads (a keyword search's matches, made there as
         // on the list's connection: its match table is each connection's own).
+        // A connection kept from a read whose setup was the same, the file unchanged since,
+        // holds its effect already: not run again (a sort of a search's result).
         QVector<Statement> setup;
-        // Run once the ids are delivered, on the connection kept for the next reads (a search's
-        // matches removed); a read cancelled or failed closes its connection instead.
-        QVector<Statement> teardown;
         bool byKey = false;
         bool descending = false;
         // The locale of the connection's collation (LOCALE_COLLATION) that the list sorts in.
@@ -120,9 +119,6 @@ public:
     static Handle lastStarted();
     // Now on the steady clock, as Job::Moments are.
     static long long now();
-
-    // Runs `job`'s teardown on the calling thread's connection (see Request::teardown).
-    static void tearDown(Job& job);
 
     // Reads `job`'s request on the calling thread's connection (what the reading thread runs),
     // closed after when `closeConnection`.

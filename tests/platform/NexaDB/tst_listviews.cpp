@@ -258,6 +258,7 @@ private slots:
     void nextPagesComeFromTheCache();
     void closedDatabaseIsNoFailure();
     void cancelInTheKeyWorkEndsTheRead();
+    void keptConnectionRunsItsSetupOnceUntilTheFileChanges();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -1713,6 +1714,28 @@ void TestListViews::cancelInTheKeyWorkEndsTheRead()
     qInfo("the whole read %lld ms; cancelled in its key work, ended in %lld ms", wholeMs, stopMs);
     QVERIFY(!job->ok);
     QVERIFY2(stopMs < wholeMs / 4, qPrintable(QString::number(stopMs)));
+}
+
+// A reading thread keeps its connection: a read whose setup is the one it ran last (a sort of a
+// search's result) finds its effect there and does not run it again, until another connection
+// commits a change (the search's matches would be out of date).
+void TestListViews::keptConnectionRunsItsSetupOnceUntilTheFileChanges()
+{
+    ListIdReader::Request request;
+    request.database = mDb.get();
+    request.setup = {{"CREATE TEMP TABLE IF NOT EXISTS setup_runs (n INTEGER)", {}},
+                     {"INSERT INTO setup_runs VALUES (1)", {}}};
+    request.sql = "SELECT COUNT(*) FROM setup_runs";
+    const auto runs = [&request]() {
+        const ListIdReader::Handle job = ListIdReader::start(request, nullptr, nullptr);
+        return ListIdReader::wait(job, 60000) && job->ok && job->ids.size() == 1 ? job->ids.first() : -1LL;
+    };
+    const long long first = runs();
+    QVERIFY(first >= 1);
+    QCOMPARE(runs(), first);
+    QVERIFY(addItem("Changed meanwhile", "Change", "SETUP-AGAIN", true, 1, {}) >= 0);
+    QCOMPARE(runs(), first + 1);
+    QCOMPARE(runs(), first + 1);
 }
 
 TM_REGISTER_TEST(TestListViews);
