@@ -773,6 +773,13 @@ bool DBViewModel::findKeyGroups(const QString& order)
         return false;
     const QString& table = mBase.tablesAndMain;
     const QString& id = mBase.mainIdColumn;
+    // The column's index must find each value (an older file gets it at its opening).
+    bool indexed = false;
+    if (!planSays(QStringLiteral("SELECT MIN(") + source + QStringLiteral(") FROM") + table + QStringLiteral("WHERE ") + source
+                      + QStringLiteral(" > ?"),
+                  {QString()}, COVERING_INDEX, indexed)
+        || !indexed)
+        return false;
     // The distinct values, each found by the index after the one before; too many: not few.
     const int most = 1000;
     QVariantList values;
