@@ -916,8 +916,7 @@ bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bo
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
     if (!localized || mBase.localizedTable.isEmpty() || !order.startsWith(localizedDot)
         || !order.endsWith(QLatin1String("_sortkey")) || order.contains(QLatin1Char(' '))
-        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables
-        || !where.trimmed().isEmpty())
+        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables)
         return false;
     const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString mainRow = localized->fieldMainId()->sqlNameWithTable();
