@@ -954,6 +954,9 @@ int main(int argc, char** argv)
             waitForPaint(*view, list.counter);
             const double ms = timed(capture, [&]() {
                 view->setSearchText(keyword);
+                // A long search shows "Searching..." first: timed until its rows are painted.
+                while (model->isReading())
+                    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
                 waitForPaint(*view, list.counter);
             });
             found = model->totalRowCount();
