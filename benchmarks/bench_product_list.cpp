@@ -212,6 +212,14 @@ bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& l
 }
 
 int gRounds = 7;
+
+// Processes events until `model` has its rows (a long read shows "Reading..." or "Searching..."
+// first, the rows before on screen).
+void waitForRows(const DBViewModel* model)
+{
+    while (model->isReading())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 // Next pages timed after each sort.
 const int SORT_PAGES = 20;
 
@@ -955,8 +963,7 @@ int main(int argc, char** argv)
             const double ms = timed(capture, [&]() {
                 view->setSearchText(keyword);
                 // A long search shows "Searching..." first: timed until its rows are painted.
-                while (model->isReading())
-                    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+                waitForRows(model);
                 waitForPaint(*view, list.counter);
             });
             found = model->totalRowCount();
@@ -1009,6 +1016,7 @@ int main(int argc, char** argv)
     const Figures filtered = measure("filtered search", handle, [&](StatementCapture* capture) {
         const double ms = timed(capture, [&]() {
             view->reload();
+            waitForRows(model);
             waitForPaint(*view, list.counter);
         });
         found = model->totalRowCount();
@@ -1076,6 +1084,7 @@ int main(int argc, char** argv)
         const QString tenth = QStringLiteral("Product 1");
         foundSearched = timed(nullptr, [&]() {
             found.view->setSearchText(tenth);
+            waitForRows(found.view->dbView()->model());
             waitForPaint(*found.view, found.counter);
         });
         const int rows = found.view->dbView()->model()->totalRowCount();
