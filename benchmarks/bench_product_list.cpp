@@ -956,10 +956,14 @@ int main(int argc, char** argv)
     // the statements and the sort there, then (the first page's rows warmed, the connection
     // closed) until the GUI thread sees it done.
     QVector<double> threadStart, connecting, reading, afterRead, waking;
+    // A reading connection keeps a search's matches while the file is unchanged (the same search
+    // again finds them made): a write between rounds has each timed search make its own.
+    sqlite3_exec(handle, "CREATE TABLE IF NOT EXISTS bench_touch (x INTEGER)", nullptr, nullptr, nullptr);
     const auto search = [&](const QString& keyword) {
         return [&, keyword](StatementCapture* capture) {
             view->setSearchText(QString());
             waitForPaint(*view, list.counter);
+            sqlite3_exec(handle, "INSERT INTO bench_touch VALUES (1); DELETE FROM bench_touch", nullptr, nullptr, nullptr);
             const double ms = timed(capture, [&]() {
                 view->setSearchText(keyword);
                 // A long search shows "Searching..." first: timed until its rows are painted.
