@@ -957,15 +957,16 @@ int main(int argc, char** argv)
     // closed) until the GUI thread sees it done.
     QVector<double> threadStart, connecting, reading, afterRead, waking;
     // A reading connection keeps a search's matches while the file is unchanged (the same search
-    // again finds them made): a write between rounds has each timed search make its own.
-    sqlite3_exec(handle, "CREATE TABLE IF NOT EXISTS bench_touch (x INTEGER)", nullptr, nullptr, nullptr);
-    const auto search = [&](const QString& keyword) {
-        return [&, keyword](StatementCapture* capture) {
+    // again finds them made): the timed rounds alternate with a keyword of the same kind
+    // (`other`), so that each makes its own; the raw SQL replays the first keyword's.
+    int searches = 0;
+    const auto search = [&](const QString& keyword, const QString& other) {
+        return [&, keyword, other](StatementCapture* capture) {
             view->setSearchText(QString());
             waitForPaint(*view, list.counter);
-            sqlite3_exec(handle, "INSERT INTO bench_touch VALUES (1); DELETE FROM bench_touch", nullptr, nullptr, nullptr);
+            const QString typed = !capture && ++searches % 2 ? other : keyword;
             const double ms = timed(capture, [&]() {
-                view->setSearchText(keyword);
+                view->setSearchText(typed);
                 // A long search shows "Searching..." first: timed until its rows are painted.
                 waitForRows(model);
                 waitForPaint(*view, list.counter);
@@ -998,12 +999,14 @@ int main(int argc, char** argv)
     // A first search, so that the measured ones also drop the matches of the one before.
     view->setSearchText(QStringLiteral("Produit 1"));
     const QString keyword = QStringLiteral("Product 4242");
-    const Figures searched = measure("keyword search", handle, search(keyword), forgetReplayedMatches);
+    const Figures searched = measure("keyword search", handle, search(keyword, QStringLiteral("Product 4243")),
+                                     forgetReplayedMatches);
     std::printf("  \"%s\": %d rows\n", qPrintable(keyword), found);
     printHandOver();
     // Under three characters the index is scanned: a fragment no product holds.
     const QString shortKeyword = QStringLiteral("xq");
-    const Figures shortSearched = measure("short keyword search", handle, search(shortKeyword), forgetReplayedMatches);
+    const Figures shortSearched =
+        measure("short keyword search", handle, search(shortKeyword, QStringLiteral("qx")), forgetReplayedMatches);
     std::printf("  \"%s\": %d rows\n", qPrintable(shortKeyword), found);
     printHandOver();
     view->setSearchText(QString());
