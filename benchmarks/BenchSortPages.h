@@ -48,7 +48,7 @@
 
 #include <time.h>
 
-const double FIRST_PAGE_TARGET_MS = 2000;
+const double FIRST_PAGE_TARGET_MS = 100;
 const double NEXT_PAGE_TARGET_MS = 50;
 const double STALL_TARGET_MS = 200;
 const int READ_PAUSE_MS = 1000;

@@ -1,13 +1,16 @@
 #pragma once
-// A benchmark's baseline: the statements a piece of our code runs on one SQLite connection,
-// captured with a trace hook (each execution with the values bound to it), then replayed
-// through the SQLite C API alone on the same connection: each distinct text prepared once,
-// bound, stepped to its end with every column read, finalized. What the replay costs is
-// what the engine does for that work without our layers.
+// A benchmark's baseline: the statements a piece of our code runs on one SQLite connection and
+// on the lists' reading threads' connections (ListIdReader), captured with a trace hook (each
+// execution with the values bound to it, in the order they ran), then replayed through the
+// SQLite C API alone on the one connection: each distinct text prepared once, bound, stepped
+// to its end with every column read, finalized. What the replay costs is what the engine does
+// for that work without our layers (nor the hand-over to a reading thread).
 //
 //     StatementCapture capture(handle);
 //     capture.start(); ...the work...; capture.stop();
 //     const double ms = replayStatements(handle, capture.statements());
+#include "ListIdReader.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -21,6 +24,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <mutex>
 
 // The SQLite handle of a Qt connection; null when it is not SQLite.
 inline sqlite3* sqliteHandle(const QSqlDatabase& database)
@@ -150,7 +154,7 @@ inline int traceCallback(unsigned type, void* context, void* statement, void* te
     // Statements run by triggers are reported as comments: the replay runs their trigger too.
     if (static_cast<const char*>(text)[0] == '-' && static_cast<const char*>(text)[1] == '-')
         return 0;
-    auto* statements = static_cast<QVector<CapturedStatement>*>(context);
+    auto* capture = static_cast<std::pair<std::mutex, QVector<CapturedStatement>>*>(context);
     auto* stmt = static_cast<sqlite3_stmt*>(statement);
     CapturedStatement captured;
     captured.sql = sqlite3_sql(stmt);
@@ -158,7 +162,8 @@ inline int traceCallback(unsigned type, void* context, void* statement, void* te
     if (!expanded || !splitValues(captured.sql, QByteArray(expanded), captured.values))
         std::fprintf(stderr, "statement not captured whole: %s\n", captured.sql.constData());
     sqlite3_free(expanded);
-    statements->append(captured);
+    std::lock_guard<std::mutex> lock(capture->first);
+    capture->second.append(captured);
     return 0;
 }
 
@@ -192,23 +197,32 @@ public:
 
     void start()
     {
-        mStatements.clear();
-        sqlite3_trace_v2(mHandle, SQLITE_TRACE_STMT, statement_replay_detail::traceCallback, &mStatements);
+        mCaptured.second.clear();
+        sqlite3_trace_v2(mHandle, SQLITE_TRACE_STMT, statement_replay_detail::traceCallback, &mCaptured);
+        auto* captured = &mCaptured;
+        ListIdReader::setConnectionHook([captured](sqlite3* reading, bool taken) {
+            if (taken)
+                sqlite3_trace_v2(reading, SQLITE_TRACE_STMT, statement_replay_detail::traceCallback, captured);
+            else
+                sqlite3_trace_v2(reading, 0, nullptr, nullptr);
+        });
         mTracing = true;
     }
     // Only a capture still tracing touches its handle: the connection may be closed by then.
     void stop()
     {
-        if (mTracing)
+        if (mTracing) {
             sqlite3_trace_v2(mHandle, 0, nullptr, nullptr);
+            ListIdReader::setConnectionHook(nullptr);
+        }
         mTracing = false;
     }
-    const QVector<CapturedStatement>& statements() const { return mStatements; }
+    const QVector<CapturedStatement>& statements() const { return mCaptured.second; }
 
 private:
     sqlite3* mHandle;
     bool mTracing = false;
-    QVector<CapturedStatement> mStatements;
+    std::pair<std::mutex, QVector<CapturedStatement>> mCaptured;
 };
 
 // Runs `statements` in order on `handle`; milliseconds taken, -1 when one fails.

@@ -58,6 +58,7 @@
 #include "GenericDocumentManager.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LangRecord.h"
+#include "ListIdReader.h"
 #include "LocalSqlDatabase.h"
 #include "GuiStall.h"
 #include "LongWorkProgress.h"
@@ -215,10 +216,21 @@ bool seed(const LocalSqlDatabase* database, int count, const QList<long long>& l
 }
 
 int gRounds = 7;
+
+// Processes events until `model` has its rows (a long read shows "Reading..." or "Searching..."
+// first, the rows before on screen).
+void waitForRows(const DBViewModel* model)
+{
+    while (model->isReading())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 // Next pages timed after each sort.
 const int SORT_PAGES = 20;
 
 QString loadAverage();
+double median(QVector<double> values);
+// Interleaved rounds of the keyword index's build and its plain baseline.
+const int INDEX_ROUNDS = 3;
 
 // Fills the open `project` with `count` products in two languages (the first one made current)
 // and builds its keyword index, saying how long each took.
@@ -247,18 +259,41 @@ bool seedProject(ProjectShop* project, int count, QList<long long>& langs, QList
     std::printf("seeded %d products (%d languages, %d combinations each) in %.0f ms\n", count, int(langs.size()),
                 COMBINATIONS, timer.nsecsElapsed() / 1e6);
     // The rows were inserted behind the record layer, as in a project from before the index.
-    timer.restart();
+    // Built once, then again in interleaved rounds with the plain FTS5 build (each first in
+    // every other round), so that the cache and the load meet both alike.
     Errorable indexError;
-    if (!FullTextIndexerRequester::rebuildIndex(database, &indexError)) {
-        std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
+    const auto build = [&]() {
+        QElapsedTimer built;
+        built.start();
+        if (!FullTextIndexerRequester::rebuildIndex(database, &indexError)) {
+            std::fprintf(stderr, "full-text index: %s\n", qPrintable(indexError.errorMessage()));
+            return -1.0;
+        }
+        return built.nsecsElapsed() / 1e6;
+    };
+    const double firstMs = build();
+    if (firstMs < 0)
         return false;
+    QVector<double> ours, plain, ratios;
+    for (int round = 0; round < INDEX_ROUNDS; ++round) {
+        for (int step = 0; step < 2; ++step) {
+            if ((step == 0) == (round % 2 == 0)) {
+                ours << build();
+                if (ours.last() < 0)
+                    return false;
+            } else {
+                plain << plainFtsBuildMs(database->database());
+            }
+        }
+        ratios << (plain.last() > 0 ? ours.last() / plain.last() : -1.0);
     }
-    const double indexMs = timer.nsecsElapsed() / 1e6;
-    const double plainMs = plainFtsBuildMs(database->database());
-    std::printf("full-text index built in %.0f ms, plain FTS5 build of the same texts %.0f ms: %.2fx (target 1.5x): %s "
-                "(load %s)\n",
-                indexMs, plainMs, plainMs > 0 ? indexMs / plainMs : -1.0,
-                plainMs > 0 && indexMs <= 1.5 * plainMs ? "met" : "MISSED", qPrintable(loadAverage()));
+    const double indexMs = median(ours);
+    const double plainMs = median(plain);
+    const double ratio = median(ratios);
+    std::printf("full-text index built in %.0f ms the first time; medians of %d interleaved rounds: ours %.0f ms, plain "
+                "FTS5 build of the same texts %.0f ms: %.2fx (of the medians %.2fx; target 1.5x): %s (load %s)\n",
+                firstMs, INDEX_ROUNDS, indexMs, plainMs, ratio, plainMs > 0 ? indexMs / plainMs : -1.0,
+                plainMs > 0 && ratio > 0 && ratio <= 1.5 ? "met" : "MISSED", qPrintable(loadAverage()));
     return true;
 }
 
@@ -668,6 +703,46 @@ int measureSorts(const QString& folder)
         std::printf("products list: %d products\n", list.view->dbView()->model()->totalRowCount());
         met = printSortPages(list.view->dbView(), list.counter, SORT_PAGES);
     }
+    // A search's result and a filtered list sorted by the name and by the price, each way: the
+    // first page painted within FILTERED_SORT_TARGET_MS (wall).
+    const double FILTERED_SORT_TARGET_MS = 1000;
+    for (const bool searched : {true, false}) {
+        ListWindow list(program.newPage());
+        DBViewModel* model = list.view->dbView()->model();
+        if (searched) {
+            list.view->setSearchText(QStringLiteral("Product 1"));
+        } else {
+            auto* filter = static_cast<AdvancedSearchPropertiesProducts*>(list.view->searchProperties());
+            AdvancedSearchCriteria price(FormProduct::F_PRICE, AdvancedSearchCriteria::KIND_NUMBER);
+            price.setMinimum(true, 20);
+            price.setMaximum(true, 40);
+            filter->setCriteria(price);
+            list.view->reload();
+        }
+        waitForReading(model);
+        waitForPaint(list.counter);
+        std::printf("%s: %d products\n", searched ? "keyword search \"Product 1\"" : "filtered by a price from 20 to 40",
+                    model->totalRowCount());
+        for (const int column : {1, 3}) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                GuiStall stall;
+                stall.start();
+                QElapsedTimer timer;
+                timer.start();
+                list.view->dbView()->tableView()->sortByColumn(column, order);
+                waitForReading(model);
+                waitForPaint(list.counter);
+                const double ms = timer.nsecsElapsed() / 1e6;
+                stall.stop();
+                const bool kept = ms <= FILTERED_SORT_TARGET_MS && stall.longestMs() <= STALL_TARGET_MS;
+                met = met && kept;
+                std::printf("  sorted by %-20s %-10s first page %8.1f ms, longest stall %6.1f ms (targets %.0f, %.0f) %s; load %s\n",
+                            qPrintable(model->headerData(column, Qt::Horizontal).toString()),
+                            order == Qt::AscendingOrder ? "ascending" : "descending", ms, stall.longestMs(),
+                            FILTERED_SORT_TARGET_MS, STALL_TARGET_MS, kept ? "met" : "MISSED", qPrintable(loadAverage()));
+            }
+        }
+    }
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return met ? 0 : 2;
 }
@@ -934,27 +1009,63 @@ int main(int argc, char** argv)
         }
     };
     int found = 0;
-    const auto search = [&](const QString& keyword) {
-        return [&, keyword](StatementCapture* capture) {
+    // Where a search's time goes on the reading thread: its start, its connection's opening,
+    // the statements and the sort there, then (the first page's rows warmed, the connection
+    // closed) until the GUI thread sees it done.
+    QVector<double> threadStart, connecting, reading, afterRead, waking;
+    // A reading connection keeps a search's matches while the file is unchanged (the same search
+    // again finds them made): the timed rounds alternate with a keyword of the same kind
+    // (`other`), so that each makes its own; the raw SQL replays the first keyword's.
+    int searches = 0;
+    const auto search = [&](const QString& keyword, const QString& other) {
+        return [&, keyword, other](StatementCapture* capture) {
             view->setSearchText(QString());
             waitForPaint(*view, list.counter);
+            const QString typed = !capture && ++searches % 2 ? other : keyword;
             const double ms = timed(capture, [&]() {
-                view->setSearchText(keyword);
+                view->setSearchText(typed);
+                // A long search shows "Searching..." first: timed until its rows are painted.
+                waitForRows(model);
                 waitForPaint(*view, list.counter);
             });
             found = model->totalRowCount();
+            const ListIdReader::Handle job = ListIdReader::lastStarted();
+            if (!capture && job && job->moments.waited) {
+                const ListIdReader::Job::Moments& at = job->moments;
+                threadStart << (at.running - at.started) / 1e6;
+                connecting << (at.connected - at.running) / 1e6;
+                reading << (at.read - at.connected) / 1e6;
+                afterRead << (at.finished - at.read) / 1e6;
+                waking << (at.waited - at.finished) / 1e6;
+            }
             return ms;
         };
+    };
+    const auto printHandOver = [&]() {
+        std::printf("  on the reading thread (medians): thread started %.2f ms, connection opened %.2f ms, statements and "
+                    "sort %.2f ms, first page warmed and connection closed %.2f ms, seen done by the GUI thread %.2f ms; "
+                    "hand-over %.2f ms\n",
+                    median(threadStart), median(connecting), median(reading), median(afterRead), median(waking),
+                    median(threadStart) + median(connecting) + median(afterRead) + median(waking));
+        threadStart.clear();
+        connecting.clear();
+        reading.clear();
+        afterRead.clear();
+        waking.clear();
     };
     // A first search, so that the measured ones also drop the matches of the one before.
     view->setSearchText(QStringLiteral("Produit 1"));
     const QString keyword = QStringLiteral("Product 4242");
-    const Figures searched = measure("keyword search", handle, search(keyword), forgetReplayedMatches);
+    const Figures searched = measure("keyword search", handle, search(keyword, QStringLiteral("Product 4243")),
+                                     forgetReplayedMatches);
     std::printf("  \"%s\": %d rows\n", qPrintable(keyword), found);
+    printHandOver();
     // Under three characters the index is scanned: a fragment no product holds.
     const QString shortKeyword = QStringLiteral("xq");
-    measure("short keyword search", handle, search(shortKeyword), forgetReplayedMatches);
+    const Figures shortSearched =
+        measure("short keyword search", handle, search(shortKeyword, QStringLiteral("qx")), forgetReplayedMatches);
     std::printf("  \"%s\": %d rows\n", qPrintable(shortKeyword), found);
+    printHandOver();
     view->setSearchText(QString());
     waitForPaint(*view, list.counter);
 
@@ -969,6 +1080,7 @@ int main(int argc, char** argv)
     const Figures filtered = measure("filtered search", handle, [&](StatementCapture* capture) {
         const double ms = timed(capture, [&]() {
             view->reload();
+            waitForRows(model);
             waitForPaint(*view, list.counter);
         });
         found = model->totalRowCount();
@@ -1036,6 +1148,7 @@ int main(int argc, char** argv)
         const QString tenth = QStringLiteral("Product 1");
         foundSearched = timed(nullptr, [&]() {
             found.view->setSearchText(tenth);
+            waitForRows(found.view->dbView()->model());
             waitForPaint(*found.view, found.counter);
         });
         const int rows = found.view->dbView()->model()->totalRowCount();
@@ -1068,10 +1181,11 @@ int main(int argc, char** argv)
     std::printf("peak memory (VmHWM): %.1f MB\n", peak / 1024.0);
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, <= 3x raw SQL (cold) %s, keyword search <= 2x raw SQL %s, filtered < 500 ms %s\n",
+    std::printf("targets: first screen <= 1.6x raw SQL (warm) %s, <= 3x raw SQL (cold) %s, keyword search <= 2x raw SQL %s, "
+                "short keyword search <= 10x raw SQL %s, filtered < 500 ms %s\n",
                 verdict(first.ratio <= 1.6),
                 verdict(cold.baseline > 0 && cold.ours <= 3 * cold.baseline), verdict(searched.ratio <= 2),
-                verdict(filtered.ours < 500));
+                verdict(shortSearched.ratio <= 10), verdict(filtered.ours < 500));
     // Linear growth shows across runs at 10k, 100k and 1M; memory stays flat past the middle.
     std::printf("targets: select all < %.0f ms (5 s at 1M, linear) %s, removal's question < 1 s %s, "
                 "resident memory grows < 64 MB over the second half of the scroll %s (%.1f MB)\n",

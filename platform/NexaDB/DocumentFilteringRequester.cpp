@@ -151,10 +151,7 @@ bool DocumentFilteringRequester::fillMatchTable(const DocumentDef* definition, E
         mSearchNumber = ++gSearchNumber;
     // Rows of this requester's previous search are no longer joined by anyone.
     if (mMatchRowsWritten) {
-        QSqlQuery* remove = session->prepared(QStringLiteral("DELETE FROM ") + mMatchTable.sqlName()
-                                                  + QStringLiteral(" WHERE ") + mMatchTable.fieldIdSearch()->sqlName()
-                                                  + QStringLiteral(" = ?"),
-                                              error);
+        QSqlQuery* remove = session->prepared(matchRemoval().first, error);
         if (!remove)
             return false;
         remove->bindValue(0, mSearchNumber);
@@ -209,9 +206,17 @@ QList<QPair<QString, QVariantList>> DocumentFilteringRequester::matchStatements(
         return statements;
     for (const QString& sql : mMatchTable.createStatements())
         statements << qMakePair(sql, QVariantList());
+    statements << matchRemoval();
     for (DocumentID::TypeDocument type : keywordSearchTypes(definition))
         statements << qMakePair(matchInsertSql(), matchInsertValues(type));
     return statements;
+}
+
+QPair<QString, QVariantList> DocumentFilteringRequester::matchRemoval() const
+{
+    return qMakePair(QStringLiteral("DELETE FROM ") + mMatchTable.sqlName() + QStringLiteral(" WHERE ")
+                         + mMatchTable.fieldIdSearch()->sqlName() + QStringLiteral(" = ?"),
+                     QVariantList {mSearchNumber});
 }
 
 bool DocumentFilteringRequester::refreshMatches(const DocumentDef* definition, const QVariantList& ids, Errorable* error)

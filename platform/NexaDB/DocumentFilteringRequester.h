@@ -101,7 +101,10 @@ public:
     // connection of the database, a reading thread's (the match table is each connection's
     // own): the rows the list's query joins there, as on the list's connection. Empty without
     // a search.
+    // A connection kept for the next reads first removes the rows it made under this
+    // requester's number (also the first of matchStatements(), after the table's creation).
     QList<QPair<QString, QVariantList>> matchStatements(const DocumentDef* definition) const;
+    QPair<QString, QVariantList> matchRemoval() const;
 
 private:
     bool fillMatchTable(const DocumentDef* definition, Errorable* error);

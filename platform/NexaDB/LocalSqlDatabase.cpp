@@ -9,6 +9,7 @@
 #include "LogUtils.h"
 #include "LongWork.h"
 #include "NetSqlDatabase.h"
+#include "SortKeyGaps.h"
 #include "SortKeys.h"
 #include "SqlSession.h"
 #include "SqliteDialect.h"
@@ -513,6 +514,14 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     // The unid index of a table that held rows before it existed comes last: its rows are
     // given unids first, and each of them a change-log entry (the log's own index must exist).
     QList<QPair<const Table*, Table::Index>> unidIndexes;
+    // An index new to a table that holds rows is built after the commit, on a worker (a million
+    // rows take seconds).
+    QSet<QString> existingIndexes;
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+        return fail(QStringLiteral("sqlite_master"), query);
+    while (query.next())
+        existingIndexes.insert(query.value(0).toString());
+    QStringList newIndexes;
     for (const Table* table : mModel->tables()) {
         for (const Table::Index& index : SqlDialect::indexesOf(table)) {
             if (SqlDialect::isUnidIndex(index) && existingTables.contains(table)) {
@@ -520,6 +529,10 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
                 continue;
             }
             const QString sql = dialect.createIndexSql(table, index);
+            if (existingTables.contains(table) && !existingIndexes.contains(SqlDialect::fullIndexName(table, index))) {
+                newIndexes << sql;
+                continue;
+            }
             if (!query.exec(sql))
                 return fail(sql, query);
         }
@@ -555,7 +568,7 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
         return abort(QStringLiteral("PRAGMA user_version"), markProblem);
     if (!query.exec(QStringLiteral("COMMIT")))
         return fail(QStringLiteral("COMMIT"), query);
-    if (!updateSortKeys(error))
+    if (!buildNewIndexes(newIndexes, error) || !updateSortKeys(error) || !updateSortKeyGaps(error))
         return false;
     // A database made before the keyword search had its index gets it now, filled at once: long
     // work on a large project, done on the connection of the thread it runs on.
@@ -603,6 +616,82 @@ bool LocalSqlDatabase::updateSchema(Errorable* error)
     LOG_STREAM(1) << "schema of " << mFilePath << " up to date: " << createdTables << " tables created, " << addedColumns
                   << " columns added";
     return true;
+}
+
+bool LocalSqlDatabase::runCheckOnWorker(const QString& text, const QString& stopped, const CheckWork& work,
+                                        Errorable* error)
+{
+    QString problem;
+    const QThread* caller = QThread::currentThread();
+    const auto run = [this, caller, &work, &problem](const LongWork::Progress& progress) {
+        bool done = false;
+        {
+            const QSqlDatabase db = database();
+            SqliteQueryMultiThread::stopWithLongWork(db, true);
+            done = work(db, progress, &problem);
+            SqliteQueryMultiThread::stopWithLongWork(db, false);
+        }
+        if (QThread::currentThread() != caller) {
+            SqlSession::clearCurrentThread();
+            SqliteQueryMultiThread::closeThreadConnexion(this);
+        }
+        return done;
+    };
+    if (LongWork::run(tr("Opening the project"), text, run))
+        return true;
+    if (LongWork::stopRequested()) {
+        report(error, ERROR_STOPPED, stopped);
+        return false;
+    }
+    report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
+    return false;
+}
+
+bool LocalSqlDatabase::buildNewIndexes(const QStringList& statements, Errorable* error)
+{
+    if (statements.isEmpty())
+        return true;
+    const auto build = [&statements](const QSqlDatabase& db, const LongWork::Progress& progress, QString* problem) {
+        QSqlQuery query(db);
+        // One transaction: stopped, none of them is kept.
+        bool built = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (int i = 0; built && i < statements.size(); ++i) {
+            built = query.exec(statements.at(i));
+            if (progress)
+                progress(i + 1, statements.size());
+        }
+        built = built && query.exec(QStringLiteral("COMMIT"));
+        if (!built) {
+            *problem = query.lastError().text();
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        }
+        return built;
+    };
+    if (!runCheckOnWorker(tr("Indexing the lists' columns..."), tr("The indexing of the lists' columns was stopped."),
+                          build, error))
+        return false;
+    LOG_STREAM(1) << statements.size() << " new indexes built in " << mFilePath;
+    return true;
+}
+
+bool LocalSqlDatabase::updateSortKeyGaps(Errorable* error)
+{
+    QList<const Table*> tables;
+    for (const Table* table : mModel->tables())
+        tables << table;
+    bool needed = false;
+    QString problem;
+    if (!SortKeyGaps::needsUpdate(database(), tables, needed, &problem)) {
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
+        return false;
+    }
+    if (!needed)
+        return true;
+    const auto count = [&tables](const QSqlDatabase& db, const LongWork::Progress& progress, QString* problem) {
+        return SortKeyGaps::update(db, tables, progress, problem);
+    };
+    return runCheckOnWorker(tr("Preparing the lists' sort order..."),
+                            tr("The preparing of the lists' sort order was stopped."), count, error);
 }
 
 bool LocalSqlDatabase::updateSortKeys(Errorable* error)

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class Errorable;
 class Field;
 class NetSqlDatabase;
@@ -132,6 +134,15 @@ private:
     void keepCleanState() const;
     // Within updateSchema()'s transaction.
     bool giveUnids(const Table* table, const Field* unidField, QString* problem);
+    // A step of the opening's check run as long work on a worker, on its connection there;
+    // false with `problem` set on a failure.
+    using CheckWork = std::function<bool(const QSqlDatabase& db, const std::function<void(long long, long long)>& progress,
+                                         QString* problem)>;
+    bool runCheckOnWorker(const QString& text, const QString& stopped, const CheckWork& work, Errorable* error);
+    // Builds indexes new to tables holding rows (their CREATE INDEX statements), on a worker.
+    bool buildNewIndexes(const QStringList& statements, Errorable* error);
+    // The counts of rows without a kept key (SortKeyGaps), made when missing.
+    bool updateSortKeyGaps(Errorable* error);
     // The keyed texts' collation keys (SortKeys) in step with the model and the locale.
     bool updateSortKeys(Errorable* error);
     void removeCreatedFiles() const;

@@ -2,14 +2,17 @@
 #include "DBViewModel.h"
 
 #include "AdvancedSearchProperties.h"
+#include "ColumnDef.h"
 #include "DBViewHeader.h"
 #include "DocumentDef.h"
 #include "Errorable.h"
+#include "FieldRef.h"
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "LogUtils.h"
 #include "ModelViewIndexDef.h"
 #include "NetSqlTableLocalized.h"
+#include "SortKeyGaps.h"
 #include "SortKeys.h"
 #include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
@@ -352,6 +355,10 @@ void DBViewModel::forgetRows()
     mLastKey = QVariant();
     mSortedIds = QVector<long long>();
     mSortedIdsRead = false;
+    mKeyPaged = false;
+    mKeyGroups.clear();
+    mGroupPaged = false;
+    mGroupAt = 0;
 }
 
 struct DBViewModel::HeldRows
@@ -365,6 +372,10 @@ struct DBViewModel::HeldRows
     QHash<long long, int> rowOfId;
     int indexedRows = 0;
     int total = 0;
+    bool keyPaged = false;
+    QVector<KeyGroup> keyGroups;
+    bool groupPaged = false;
+    int groupAt = 0;
 };
 
 void DBViewModel::swapRows(HeldRows& held)
@@ -378,6 +389,10 @@ void DBViewModel::swapRows(HeldRows& held)
     std::swap(mRowOfId, held.rowOfId);
     std::swap(mIndexedRows, held.indexedRows);
     std::swap(mTotal, held.total);
+    std::swap(mKeyPaged, held.keyPaged);
+    std::swap(mKeyGroups, held.keyGroups);
+    std::swap(mGroupPaged, held.groupPaged);
+    std::swap(mGroupAt, held.groupAt);
 }
 
 bool DBViewModel::reload(bool allIds)
@@ -656,13 +671,34 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
     // in steps that each seek the sort's index: those of the same key after its id, then those
     // of the next keys (SQLite sorts NULL first: descending, the NULL keys come last).
     const QString order = orderByExpression();
+    // A key of few values: its groups' rows read by the index of their column.
+    if (!wholeRead && !mAllIdsWanted) {
+        if (mIds.isEmpty())
+            mGroupPaged = findKeyGroups(order);
+        if (mGroupPaged) {
+            if (readSteps) {
+                readSteps->clear();
+                return true;
+            }
+            return readGroupedIds(limit, ids);
+        }
+    }
     const bool descending = mSortOrder == Qt::DescendingOrder;
     const QString direction = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     const QString beyond = descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?");
     const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
     const bool withLocalized = !mBase.localizedTable.isEmpty()
         && (order.contains(localizedDot) || mBase.where.contains(localizedDot) || mBase.keywordJoin.contains(localizedDot));
-    const QString& id = mBase.mainIdColumn;
+    // Every row keyed: read in the key's index order, the localized rows joined to their main row.
+    if (mIds.isEmpty())
+        mKeyPaged = isKeyPaged(order);
+    const NetSqlTableLocalized* localized = mBase.definition ? mBase.definition->localizedTable() : nullptr;
+    const QString id = mKeyPaged ? localized->fieldMainId()->sqlNameWithTable() : mBase.mainIdColumn;
+    const QString from = mKeyPaged
+        ? QLatin1Char(' ') + mBase.localizedTable + QStringLiteral(" INNER JOIN") + mBase.tablesAndMain + QStringLiteral("ON (")
+            + mBase.mainIdColumn + QStringLiteral(" = ") + id + QStringLiteral(" AND ")
+            + localized->fieldLang()->sqlNameWithTable() + QStringLiteral(" = ?) ")
+        : mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString()) + mBase.keywordJoin;
     // The bound on the main id (its rowid) is compared under a collation that no index of
     // another table has; numbers compare the same under any. SQLite then seeks the main table
     // with it but does not carry it through a join's equality on the id (the keyword search's
@@ -704,8 +740,7 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
         }
         const auto select = [&](const QString& where) {
             return QStringLiteral("SELECT ") + id + (order.isEmpty() ? QString() : QStringLiteral(", ") + order)
-                + QStringLiteral(" FROM ") + mBase.tablesAndMain + (withLocalized ? mBase.localizedJoin : QString())
-                + mBase.keywordJoin + where
+                + QStringLiteral(" FROM ") + from + where
                 + (mBase.hasAdditionalTables ? QStringLiteral(" GROUP BY ") + id : QString());
         };
         QString sql = select(where) + QStringLiteral(" ORDER BY ");
@@ -815,6 +850,155 @@ bool DBViewModel::readNextIds(int limit, QVector<long long>& ids, QVariant& last
             return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
     }
     return true;
+}
+
+bool DBViewModel::findKeyGroups(const QString& order)
+{
+    mKeyGroups.clear();
+    mGroupAt = 0;
+    if (order.isEmpty() || !mDef || mSortColumn < 0 || mSortColumn >= mDef->columnCount() || !mBase.where.trimmed().isEmpty()
+        || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables)
+        return false;
+    const ColumnDef* column = mDef->columns().at(mSortColumn);
+    if (column->fieldDefs().isEmpty() || column->fieldDefs().first()->fieldRefs().isEmpty())
+        return false;
+    const QString source = column->fieldDefs().first()->fieldRefs().first().sortSource();
+    if (source.isEmpty())
+        return false;
+    const QString& table = mBase.tablesAndMain;
+    const QString& id = mBase.mainIdColumn;
+    // The column's index must find each value (an older file gets it at its opening).
+    bool indexed = false;
+    if (!planSays(QStringLiteral("SELECT MIN(") + source + QStringLiteral(") FROM") + table + QStringLiteral("WHERE ") + source
+                      + QStringLiteral(" > ?"),
+                  {QString()}, COVERING_INDEX, indexed)
+        || !indexed)
+        return false;
+    // The distinct values, each found by the index after the one before; too many: not few.
+    const int most = 1000;
+    QVariantList values;
+    bool withNull = false;
+    Errorable error;
+    QSqlQuery* distinct = statement(QStringLiteral("WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM%2UNION ALL SELECT (SELECT "
+                                                   "MIN(%1) FROM%2WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL LIMIT %3) "
+                                                   "SELECT x FROM v WHERE x IS NOT NULL")
+                                        .arg(source, table)
+                                        .arg(most + 2));
+    QSqlQuery* nulls = statement(QStringLiteral("SELECT 1 FROM") + table + QStringLiteral("WHERE ") + source
+                                 + QStringLiteral(" IS NULL LIMIT 1"));
+    if (!distinct || !nulls
+        || !SqlSession::readRows(distinct, {}, [&values](const QVector<QVariant>& row) { values << row.at(0); }, &error)
+        || !SqlSession::readRows(nulls, {}, [&withNull](const QVector<QVariant>&) { withNull = true; }, &error)
+        || values.size() > most)
+        return false;
+    // One row of each value, sorted by the list's key: values whose keys are equal make one group.
+    QSqlQuery* one = statement(QStringLiteral("SELECT ") + id + QStringLiteral(" FROM") + table + QStringLiteral("WHERE ")
+                               + source + QStringLiteral(" = ? LIMIT 1"));
+    QSqlQuery* oneNull = statement(QStringLiteral("SELECT ") + id + QStringLiteral(" FROM") + table + QStringLiteral("WHERE ")
+                                   + source + QStringLiteral(" IS NULL LIMIT 1"));
+    if (!one || !oneNull)
+        return false;
+    QStringList rows;
+    for (int i = 0; i <= values.size(); ++i) {
+        if (i == values.size() && !withNull)
+            break;
+        const auto take = [&rows](const QVector<QVariant>& row) { rows << QString::number(row.at(0).toLongLong()); };
+        if (!SqlSession::readRows(i < values.size() ? one : oneNull, i < values.size() ? QVariantList {values.at(i)} : QVariantList(),
+                                  take, &error))
+            return false;
+    }
+    if (rows.isEmpty())
+        return true;
+    QSqlQuery* sorted = statement(QStringLiteral("SELECT ") + source + QStringLiteral(", ") + order + QStringLiteral(" FROM")
+                                  + table + QStringLiteral("WHERE ") + id + QStringLiteral(" IN (") + rows.join(QLatin1Char(','))
+                                  + QStringLiteral(") ORDER BY ") + order + QStringLiteral(", ") + id);
+    QVector<QPair<QVariant, QVariant>> keyed;
+    if (!sorted || !SqlSession::readRows(sorted, {}, [&keyed](const QVector<QVariant>& row) { keyed.append({row.at(0), row.at(1)}); }, &error))
+        return false;
+    QCollator collator(localeOfCollation());
+    collator.setNumericMode(true);
+    const auto sameKey = [&collator](const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && b.isNull();
+        if (a.userType() == QMetaType::QString && b.userType() == QMetaType::QString)
+            return collator.compare(a.toString(), b.toString()) == 0;
+        return a == b;
+    };
+    for (int i = 0; i < keyed.size(); ++i) {
+        const QVariant& value = keyed.at(i).first;
+        if (i == 0 || !sameKey(keyed.at(i).second, keyed.at(i - 1).second))
+            mKeyGroups.append(KeyGroup());
+        KeyGroup& group = mKeyGroups.last();
+        if (value.isNull()) {
+            group.condition += (group.condition.isEmpty() ? QString() : QStringLiteral(" OR ")) + source + QStringLiteral(" IS NULL");
+        } else {
+            group.condition += (group.condition.isEmpty() ? QString() : QStringLiteral(" OR ")) + source + QStringLiteral(" = ?");
+            group.values << value;
+        }
+    }
+    // Descending: the whole order reversed.
+    if (mSortOrder == Qt::DescendingOrder)
+        std::reverse(mKeyGroups.begin(), mKeyGroups.end());
+    return true;
+}
+
+bool DBViewModel::readGroupedIds(int limit, QVector<long long>& ids)
+{
+    const bool descending = mSortOrder == Qt::DescendingOrder;
+    const QString& id = mBase.mainIdColumn;
+    // The rows of the group of the last one read after it, then the next groups'.
+    bool after = !mIds.isEmpty();
+    while (mGroupAt < mKeyGroups.size() && (limit < 0 || ids.size() < limit)) {
+        const KeyGroup& group = mKeyGroups.at(mGroupAt);
+        const int wanted = limit < 0 ? -1 : limit - ids.size();
+        QString sql = QStringLiteral("SELECT ") + id + QStringLiteral(" FROM") + mBase.tablesAndMain + QStringLiteral("WHERE (")
+            + group.condition + QLatin1Char(')');
+        QVariantList values = group.values;
+        if (after) {
+            sql += QStringLiteral(" AND ") + id + (descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+            values << (ids.isEmpty() ? mIds.last() : ids.last());
+        }
+        sql += QStringLiteral(" ORDER BY ") + id + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+            + QStringLiteral(" LIMIT ?");
+        values << wanted;
+        QSqlQuery* query = statement(sql);
+        if (!query)
+            return false;
+        int read = 0;
+        Errorable error;
+        if (!SqlSession::readRows(query, values, [&ids, &read](const QVector<QVariant>& row) {
+                ids << row.at(0).toLongLong();
+                ++read;
+            }, &error))
+            return fail(error.errorMessage() + QStringLiteral(" in ") + sql);
+        if (wanted >= 0 && read >= wanted)
+            break;
+        ++mGroupAt;
+        after = false;
+    }
+    return true;
+}
+
+bool DBViewModel::isKeyPaged(const QString& order)
+{
+    const NetSqlTableLocalized* localized = mBase.definition ? mBase.definition->localizedTable() : nullptr;
+    const QString localizedDot = mBase.localizedTable + QLatin1Char('.');
+    if (!localized || mBase.localizedTable.isEmpty() || !order.startsWith(localizedDot)
+        || !order.endsWith(QLatin1String("_sortkey")) || order.contains(QLatin1Char(' '))
+        || order.contains(QLatin1Char('(')) || !mBase.keywordJoin.isEmpty() || mBase.hasAdditionalTables
+        || !mBase.where.trimmed().isEmpty())
+        return false;
+    // No row of the list without a key in its language (the rows not keyed yet count as such).
+    if (SortKeyGaps::count(SqliteQueryMultiThread::connection(mDatabase), order, effectiveLangId()) != 0)
+        return false;
+    // The key's index must give the order.
+    const QString row = localized->fieldMainId()->sqlNameWithTable();
+    const QString sql = QStringLiteral("SELECT ") + row + QStringLiteral(" FROM ") + mBase.localizedTable
+        + QStringLiteral(" INNER JOIN") + mBase.tablesAndMain + QStringLiteral("ON (") + mBase.mainIdColumn
+        + QStringLiteral(" = ") + row + QStringLiteral(" AND ") + localized->fieldLang()->sqlNameWithTable()
+        + QStringLiteral(" = ?) ORDER BY ") + order + QStringLiteral(", ") + row + QStringLiteral(" LIMIT 1");
+    bool inTree = true;
+    return planSays(sql, {effectiveLangId()}, TEMP_B_TREE, inTree) && !inTree;
 }
 
 bool DBViewModel::splitByKeyIndex(const QString& where, const QString& order, bool descending,

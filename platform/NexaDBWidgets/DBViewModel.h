@@ -246,6 +246,15 @@ private:
     // statement that no index sorts, so that each page by key would read and sort every row
     // again; COVERING INDEX for a read of one index alone). Asked once per statement and step.
     bool planSays(const QString& sql, const QVariantList& values, QLatin1String step, bool& says);
+    // A sort by a key made from one indexed column of few values (FieldRef::sortSource): the
+    // values grouped by key, in the list's order (mKeyGroups; false when it can't: a filtered
+    // list, too many values); then the next ids, each group's by the column's index.
+    bool findKeyGroups(const QString& order);
+    bool readGroupedIds(int limit, QVector<long long>& ids);
+    // Whether the sort by `order`, a kept key of the localized table, reads its pages in the
+    // order of the key's index alone: the list unfiltered, every row keyed in its language
+    // (SortKeyGaps), the index giving the order.
+    bool isKeyPaged(const QString& order);
     // The sort by a kept key of the localized table, read by that key's index: `withKey` reads
     // the ids having a key in the list's order, `every` the id of every row of the list (`where`
     // its filter). False when the index can't serve it.
@@ -337,6 +346,18 @@ private:
     // page; the next pages are taken from them.
     QVector<long long> mSortedIds;
     bool mSortedIdsRead = false;
+    // The pages read by isKeyPaged()'s statements.
+    bool mKeyPaged = false;
+    // The pages read by groups of the sort's source values (findKeyGroups): each group's
+    // condition and values, in the list's order; the group of the last id read.
+    struct KeyGroup
+    {
+        QString condition;
+        QVariantList values;
+    };
+    QVector<KeyGroup> mKeyGroups;
+    bool mGroupPaged = false;
+    int mGroupAt = 0;
     // What planSays found, by step and statement.
     QHash<QString, bool> mPlans;
     // The rows' values by page (row / PAGE_SIZE), the pages least recently shown let go; the

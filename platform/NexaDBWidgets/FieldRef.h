@@ -53,6 +53,11 @@ public:
     // them (Table::ComputedSortKey): a sort reads it, by its index.
     QString sortKey() const { return mSortKey; }
     void setSortKey(const QString& column) { mSortKey = column; }
+    // The indexed column (with its table) the sort key is made from alone, with few values (a
+    // code shown as words): the list then reads the rows of each value by that column's index,
+    // the values in the order of their keys.
+    QString sortSource() const { return mSortSource; }
+    void setSortSource(const QString& column) { mSortSource = column; }
     // A FormatingValueProperty::FormatingValueDisplay code (also sets the alignment).
     int valueKind() const { return mValueKind; }
     void setValueKind(int kind) { mValueKind = kind; }
@@ -73,6 +78,7 @@ private:
     QString mFieldName;
     QString mSql;
     QString mSortKey;
+    QString mSortSource;
     int mValueKind = FormatingValueProperty::DISPLAY_DEFAULT;
     Conversion mFirst;
     Conversion mSecond;

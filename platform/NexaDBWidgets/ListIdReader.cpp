@@ -3,6 +3,7 @@
 #include "GlobalNexaDBEventDispatcher.h"
 #include "LocalSqlDatabase.h"
 #include "SqlRowReader.h"
+#include "SqlSession.h"
 #include "SqliteQueryMultiThread.h"
 
 #include <QCollator>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <list>
 #include <iterator>
 #include <mutex>
@@ -24,35 +26,48 @@
 
 namespace {
 
+// A benchmark's hook on the reading connections, and the read started last.
+std::mutex gHookMutex;
+std::function<void(sqlite3*, bool)> gConnectionHook;
+std::shared_ptr<ListIdReader::Job> gLastStarted;
+
+// Forgets the setup this thread's kept connection holds (the connection closing).
+void forgetKeptSetup();
+
 // A part of fewer rows gains less than its thread and connection cost.
 std::atomic<long long> gRowsPerPart {ListIdReader::ROWS_PER_PART};
 
 // The reading threads: each job runs on a thread of its own, so that the reads of different
 // lists never wait for each other (a superseded read is cancelled by its list and stops at its
-// next check). Threads are joined once their job is done, when the next job starts, and when the
-// program's statics go.
+// next check). A thread done with its job waits for the next one with its connection open (a
+// new connection's opening and its first statements cost milliseconds of every read); it closes
+// it when the database closes (stop()), and ends after IDLE_SECONDS without a job. Ended threads
+// are joined when the next job starts, and when the program's statics go.
 class Reader
 {
 public:
+    static constexpr int IDLE_SECONDS = 60;
+
     ~Reader()
     {
-        std::list<std::thread> threads;
+        std::list<Worker> workers;
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mStopping = true;
             for (const ListIdReader::Handle& job : mRunning)
                 job->cancelled = true;
-            threads = std::move(mThreads);
-            threads.splice(threads.end(), mEnded);
+            mWake.notify_all();
+            workers = std::move(mWorkers);
+            workers.splice(workers.end(), mEnded);
         }
-        for (std::thread& thread : threads)
-            thread.join();
+        for (Worker& worker : workers)
+            worker.thread.join();
     }
 
     void queue(const ListIdReader::Handle& job, QPointer<QObject> receiver,
                std::function<void(const ListIdReader::Handle&)> done)
     {
-        std::list<std::thread> ended;
+        std::list<Worker> ended;
         {
             std::lock_guard<std::mutex> lock(mMutex);
             ended = std::move(mEnded);
@@ -61,20 +76,43 @@ public:
                 return;
             }
             mRunning.push_back(job);
-            mThreads.emplace_back();
-            const auto at = std::prev(mThreads.end());
-            *at = std::thread([this, job, at, delivery = Delivery {receiver, std::move(done)}]() { run(job, delivery, at); });
+            // An idle thread, the one whose connection to the same database read last preferred
+            // (it holds that read's setup).
+            auto chosen = mWorkers.end();
+            for (auto at = mWorkers.begin(); at != mWorkers.end(); ++at) {
+                if (!at->idle || !at->toClose.empty())
+                    continue;
+                const bool same = at->database == job->request.database;
+                const bool chosenSame = chosen != mWorkers.end() && chosen->database == job->request.database;
+                if (chosen == mWorkers.end() || (same && (!chosenSame || at->used > chosen->used)))
+                    chosen = at;
+            }
+            if (chosen == mWorkers.end()) {
+                mWorkers.emplace_back();
+                chosen = std::prev(mWorkers.end());
+                chosen->thread = std::thread([this, chosen]() { work(chosen); });
+            }
+            chosen->idle = false;
+            chosen->used = ++mUses;
+            chosen->job = job;
+            chosen->delivery = Delivery {receiver, std::move(done)};
+            mWake.notify_all();
         }
-        for (std::thread& thread : ended)
-            thread.join();
+        for (Worker& worker : ended)
+            worker.thread.join();
     }
 
     bool wait(const ListIdReader::Handle& job, int msec)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        return mDone.wait_for(lock, std::chrono::milliseconds(msec), [&job]() { return job->finished; });
+        const bool finished = mDone.wait_for(lock, std::chrono::milliseconds(msec), [&job]() { return job->finished; });
+        if (finished && !job->moments.waited)
+            job->moments.waited = ListIdReader::now();
+        return finished;
     }
 
+    // Cancels the jobs on `database`, waits until none runs, then until no thread keeps a
+    // connection to it.
     void stop(const LocalSqlDatabase* database)
     {
         std::unique_lock<std::mutex> lock(mMutex);
@@ -84,6 +122,16 @@ public:
                 job->cancelled = true;
         }
         mDone.wait(lock, [this, &onDatabase]() { return std::none_of(mRunning.begin(), mRunning.end(), onDatabase); });
+        for (Worker& worker : mWorkers) {
+            if (worker.database == database)
+                worker.toClose.push_back(database);
+        }
+        mWake.notify_all();
+        mDone.wait(lock, [this, database]() {
+            return std::none_of(mWorkers.begin(), mWorkers.end(), [database](const Worker& worker) {
+                return worker.database == database;
+            });
+        });
     }
 
 private:
@@ -92,38 +140,101 @@ private:
         QPointer<QObject> receiver;
         std::function<void(const ListIdReader::Handle&)> done;
     };
-
-    void run(const ListIdReader::Handle& job, const Delivery& delivery, std::list<std::thread>::iterator self)
+    struct Worker
     {
-        if (!job->cancelled)
-            ListIdReader::read(*job, true);
-        std::lock_guard<std::mutex> lock(mMutex);
-        job->finished = true;
-        mRunning.erase(std::find(mRunning.begin(), mRunning.end(), job));
-        // Joined by the next job's start or at the end (the destructor owns the list then).
-        if (!mStopping)
-            mEnded.splice(mEnded.end(), mThreads, self);
-        mDone.notify_all();
-        if (job->cancelled || mStopping || !QCoreApplication::instance() || !delivery.done)
-            return;
-        // Delivered in the main thread's event loop, to a receiver still there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [job, delivery]() {
-                if (delivery.receiver && !job->cancelled && !job->taken) {
-                    job->taken = true;
-                    delivery.done(job);
-                }
-            },
-            Qt::QueuedConnection);
+        std::thread thread;
+        // The job given to it, and where it goes once read.
+        ListIdReader::Handle job;
+        Delivery delivery;
+        bool idle = false;
+        // When it was given its last job (the count of jobs given).
+        unsigned long long used = 0;
+        // The database of the connection it keeps open (none: null), and those to close.
+        const LocalSqlDatabase* database = nullptr;
+        std::vector<const LocalSqlDatabase*> toClose;
+    };
+
+    void work(std::list<Worker>::iterator self)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            const bool woken = mWake.wait_for(lock, std::chrono::seconds(IDLE_SECONDS), [this, self]() {
+                return mStopping || self->job || !self->toClose.empty();
+            });
+            if (!self->toClose.empty() || (!woken && self->database)) {
+                // Closed on its own thread (Qt's connections belong to their thread).
+                const LocalSqlDatabase* database = self->database;
+                lock.unlock();
+                SqlSession::clearCurrentThread();
+                forgetKeptSetup();
+                SqliteQueryMultiThread::closeThreadConnexion(database);
+                lock.lock();
+                self->database = nullptr;
+                self->toClose.clear();
+                mDone.notify_all();
+                continue;
+            }
+            if (mStopping || !woken) {
+                // Joined by the next job's start or at the end (the destructor owns the list then).
+                if (!mStopping && !self->job)
+                    mEnded.splice(mEnded.end(), mWorkers, self);
+                if (!self->job)
+                    return;
+            }
+            ListIdReader::Handle job = std::move(self->job);
+            const Delivery delivery = std::move(self->delivery);
+            self->job.reset();
+            // Another database's connection let go first.
+            const LocalSqlDatabase* kept = self->database;
+            self->database = job->request.database;
+            lock.unlock();
+            if (kept && kept != job->request.database) {
+                SqlSession::clearCurrentThread();
+                forgetKeptSetup();
+                SqliteQueryMultiThread::closeThreadConnexion(kept);
+            }
+            run(job, delivery, self);
+            lock.lock();
+        }
+    }
+
+    // Runs `job` on the calling worker `self`, idle again (its connection to be chosen first for
+    // the next read of the database) as the job is seen finished.
+    void run(const ListIdReader::Handle& job, const Delivery& delivery, std::list<Worker>::iterator self)
+    {
+        job->moments.running = ListIdReader::now();
+        if (!job->cancelled && !mStopping)
+            ListIdReader::read(*job, false);
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            job->moments.finished = ListIdReader::now();
+            job->finished = true;
+            self->idle = true;
+            mRunning.erase(std::find(mRunning.begin(), mRunning.end(), job));
+            mDone.notify_all();
+            if (!job->cancelled && !mStopping && QCoreApplication::instance() && delivery.done) {
+                // Delivered in the main thread's event loop, to a receiver still there.
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [job, delivery]() {
+                        if (delivery.receiver && !job->cancelled && !job->taken) {
+                            job->taken = true;
+                            delivery.done(job);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
     }
 
     std::mutex mMutex;
     std::condition_variable mDone;
+    std::condition_variable mWake;
     std::vector<ListIdReader::Handle> mRunning;
-    // The threads of the jobs running, and those ended, to be joined.
-    std::list<std::thread> mThreads;
-    std::list<std::thread> mEnded;
+    // The threads, and those ended, to be joined.
+    std::list<Worker> mWorkers;
+    std::list<Worker> mEnded;
+    unsigned long long mUses = 0;
     bool mStopping = false;
 };
 
@@ -231,6 +342,21 @@ struct KeyedIds
         textRows.push_back({*found, id});
     }
 
+    // A text as SQLite holds it (UTF-8): the same as the row before's (rows read from an index on
+    // the key's column come grouped) takes its place at once, no text made.
+    void addUtf8(const char* text, int size, long long id)
+    {
+        if (lastText >= 0 && size == lastUtf8.size() && std::memcmp(text, lastUtf8.constData(), size_t(size)) == 0) {
+            textRows.push_back({lastText, id});
+            return;
+        }
+        addText(QString::fromUtf8(text, size), id);
+        lastText = textRows.back().first;
+        lastUtf8 = QByteArray(text, size);
+    }
+    QByteArray lastUtf8;
+    int lastText = -1;
+
     // Many rows share few texts: ranking the texts once sorts them faster than keying each row.
     bool fewTexts() const { return sharedTexts && distinct.size() * 8 < textRows.size(); }
 
@@ -256,6 +382,7 @@ struct KeyedIds
         textRows.clear();
         distinct.clear();
         textAt.clear();
+        lastText = -1;
     }
 
     // Sorts `rows` by parts of SORT_PART, each part a run added to `into` (nothing more once
@@ -356,6 +483,7 @@ struct KeyedIds
         // Rows added after keep to their own texts.
         textAt.clear();
         sharedTexts = false;
+        lastText = -1;
     }
 
     // Each distinct text's rank in `locale`'s collation (numbers by their value): their keys made
@@ -406,6 +534,35 @@ struct KeyedIds
         return rank;
     }
 
+    // `rows` by rank, then by id: each put in its rank's place (counted), then the ranks whose
+    // ids did not come in order sorted (the rows of one text, read from an index on it, come in
+    // order of id).
+    std::vector<std::pair<int, long long>> byRank(std::vector<std::pair<int, long long>>&& rows, int ranks) const
+    {
+        std::vector<size_t> first(size_t(ranks) + 1, 0);
+        for (const std::pair<int, long long>& row : rows)
+            ++first[size_t(row.first) + 1];
+        for (size_t i = 1; i < first.size(); ++i)
+            first[i] += first[i - 1];
+        std::vector<std::pair<int, long long>> out(rows.size());
+        std::vector<size_t> next(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i % SORT_PART == 0 && stopped())
+                return std::vector<std::pair<int, long long>>();
+            out[next[size_t(rows[i].first)]++] = rows[i];
+        }
+        for (int rank = 0; rank < ranks && !stopped(); ++rank) {
+            const auto from = out.begin() + long(first[size_t(rank)]);
+            const auto to = out.begin() + long(first[size_t(rank) + 1]);
+            if (!std::is_sorted(from, to)) {
+                std::vector<std::pair<int, long long>> part =
+                    sortedByParts(std::vector<std::pair<int, long long>>(from, to), std::less<std::pair<int, long long>>());
+                std::copy(part.begin(), part.end(), from);
+            }
+        }
+        return out;
+    }
+
     QVector<long long> sorted(const QLocale& locale, bool descending)
     {
         // Every sort below goes by parts, the cancel looked at between them: a list's cancel or
@@ -426,7 +583,7 @@ struct KeyedIds
             return QVector<long long>();
         for (std::pair<int, long long>& row : textRows)
             row.first = rank[size_t(row.first)];
-        textRows = sortedByParts(std::move(textRows), std::less<std::pair<int, long long>>());
+        textRows = byRank(std::move(textRows), rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end()) + 1);
         makeBlobRun();
         blobs = merged(std::move(blobRuns), blobBefore);
         if (stopped())
@@ -473,6 +630,11 @@ ListIdReader::Handle ListIdReader::start(const Request& request, QObject* receiv
     stopReadsOnClosing();
     auto job = std::make_shared<Job>();
     job->request = request;
+    job->moments.started = now();
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        gLastStarted = job;
+    }
     reader().queue(job, receiver, std::move(done));
     return job;
 }
@@ -503,6 +665,23 @@ void ListIdReader::setRowsPerPart(long long rows)
     gRowsPerPart = rows;
 }
 
+long long ListIdReader::now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+ListIdReader::Handle ListIdReader::lastStarted()
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    return gLastStarted;
+}
+
+void ListIdReader::setConnectionHook(std::function<void(sqlite3*, bool)> hook)
+{
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gConnectionHook = std::move(hook);
+}
+
 void ListIdReader::stopReading(const LocalSqlDatabase* database)
 {
     reader().stop(database);
@@ -510,6 +689,55 @@ void ListIdReader::stopReading(const LocalSqlDatabase* database)
 }
 
 namespace {
+
+// The calling reading thread takes or lets go of its connection's handle.
+void hookConnection(sqlite3* sqlite, bool taken)
+{
+    std::function<void(sqlite3*, bool)> hook;
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        hook = gConnectionHook;
+    }
+    if (hook && sqlite)
+        hook(sqlite, taken);
+}
+
+// The setup last run on this thread's kept connection, and the file's version then (SQLite's
+// data_version: it changes when another connection commits).
+struct KeptSetup
+{
+    const LocalSqlDatabase* database = nullptr;
+    QVector<ListIdReader::Statement> setup;
+    long long version = -1;
+};
+thread_local KeptSetup tKeptSetup;
+
+void forgetKeptSetup()
+{
+    tKeptSetup = KeptSetup();
+}
+
+long long dataVersion(sqlite3* sqlite)
+{
+    sqlite3_stmt* statement = nullptr;
+    long long version = -1;
+    if (sqlite3_prepare_v2(sqlite, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
+bool sameStatements(const QVector<ListIdReader::Statement>& a, const QVector<ListIdReader::Statement>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i).sql != b.at(i).sql || a.at(i).values != b.at(i).values)
+            return false;
+    }
+    return true;
+}
 
 // Runs `setup` on `db`; the failure, if any.
 QString setUp(const QSqlDatabase& db, const QVector<ListIdReader::Statement>& setup)
@@ -535,11 +763,23 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
     {
         QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
         sqlite3* sqlite = SqliteQueryMultiThread::handle(db);
+        long long unset = 0;
+        job.moments.connected.compare_exchange_strong(unset, ListIdReader::now());
+        hookConnection(sqlite, true);
         if (!sqlite) {
             error = QStringLiteral("no connection to read the list");
         } else {
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
-            error = setUp(db, request.setup);
+            // Run again unless this connection holds its effect, the file unchanged since.
+            const bool kept = !closeConnection && !request.setup.isEmpty() && tKeptSetup.database == request.database
+                && tKeptSetup.version >= 0 && sameStatements(tKeptSetup.setup, request.setup)
+                && dataVersion(sqlite) == tKeptSetup.version;
+            if (!kept) {
+                tKeptSetup = KeptSetup();
+                error = setUp(db, request.setup);
+                if (error.isEmpty() && !closeConnection && !request.setup.isEmpty())
+                    tKeptSetup = KeptSetup {request.database, request.setup, dataVersion(sqlite)};
+            }
             QSqlQuery query(db);
             query.setForwardOnly(true);
             if (error.isEmpty() && !query.prepare(sql)) {
@@ -557,9 +797,12 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
                         case SqlRowReader::Null:
                             keyed.nulls << id;
                             break;
-                        case SqlRowReader::Text:
-                            keyed.addText(rows.value(1).toString(), id);
+                        case SqlRowReader::Text: {
+                            int size = 0;
+                            const char* text = rows.utf8(1, &size);
+                            keyed.addUtf8(text, size, id);
                             break;
+                        }
                         case SqlRowReader::Blob:
                             keyed.blobs.push_back(KeyedIds::blob(rows.value(1).toByteArray(), id));
                             break;
@@ -577,9 +820,11 @@ bool readRows(ListIdReader::Job& job, const QString& sql, const QVariantList& va
             query = QSqlQuery();
             sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
         }
+        hookConnection(sqlite, false);
     }
-    // The reading threads keep no statement or connection between reads: the database may
-    // close meanwhile.
+    // A read cancelled or failed may have left its setup half made.
+    if (!error.isEmpty())
+        tKeptSetup = KeptSetup();
     if (closeConnection)
         SqliteQueryMultiThread::closeThreadConnexion(request.database);
     return error.isEmpty();
@@ -595,7 +840,13 @@ void warmRows(ListIdReader::Job& job, QVector<long long> ids, bool closeConnecti
     {
         QSqlDatabase db = SqliteQueryMultiThread::connection(request.database);
         sqlite3* sqlite = SqliteQueryMultiThread::handle(db);
+        // A warming of its own runs beside the list's reads, not for them.
+        sqlite3* hooked = job.warmOnly ? nullptr : sqlite;
+        hookConnection(hooked, true);
         if (sqlite && wanted > 0 && !request.warmStatements.isEmpty()) {
+            // The pages this kept connection holds let go: its reads bring them into the
+            // system's cache, where the list's connection finds them.
+            sqlite3_db_release_memory(sqlite);
             sqlite3_progress_handler(sqlite, 1000, stopWhenCancelled, &job);
             for (const ListIdReader::Statement& step : request.warmSteps) {
                 if (!ids.isEmpty() || job.cancelled)
@@ -637,6 +888,7 @@ void warmRows(ListIdReader::Job& job, QVector<long long> ids, bool closeConnecti
             }
             sqlite3_progress_handler(sqlite, 0, nullptr, nullptr);
         }
+        hookConnection(hooked, false);
     }
     if (closeConnection)
         SqliteQueryMultiThread::closeThreadConnexion(request.database);
@@ -805,6 +1057,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
             keyed.absorb(std::move(partKeys[part]));
         }
     }
+    job.moments.rows = now();
     if (job.cancelled) {
         job.error = QStringLiteral("cancelled");
     } else if (!error.isEmpty()) {
@@ -817,6 +1070,7 @@ void ListIdReader::read(Job& job, bool closeConnection)
             job.error = QStringLiteral("cancelled");
     }
 
+    job.moments.read = now();
     if (warmsAfter) {
         warmRows(job, job.ok ? job.ids.mid(0, request.warmRows) : QVector<long long>(), closeConnection);
         if (job.cancelled) {

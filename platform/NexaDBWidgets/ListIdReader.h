@@ -11,11 +11,13 @@
 #include <memory>
 
 class LocalSqlDatabase;
+struct sqlite3;
 
 // Reads the ids of a list's rows in the list's order on a thread of its own, through that
 // thread's connection (committed rows only), while the list stays on screen: the reads that
 // can take seconds on a large list (a whole sort, a reload keeping the merchant's place). Each
-// job has its thread, so that a list's read never waits behind another list's. A job cancelled
+// job has its thread, so that a list's read never waits behind another list's; a thread and
+// its connection are kept for the next job (until the database closes or a minute idle). A job cancelled
 // stops at once: in SQLite's steps (its progress handler) and between parts of the key work
 // (keys made, runs sorted and merged); the closing of a database cancels the jobs on it and
 // waits until none runs; the threads are joined by the end of the program.
@@ -45,6 +47,8 @@ public:
         QVariantList restValues;
         // Run first on each connection that reads (a keyword search's matches, made there as
         // on the list's connection: its match table is each connection's own).
+        // A connection kept from a read whose setup was the same, the file unchanged since,
+        // holds its effect already: not run again (a sort of a search's result).
         QVector<Statement> setup;
         bool byKey = false;
         bool descending = false;
@@ -76,6 +80,14 @@ public:
         bool finished = false;
         bool taken = false;
         bool warmOnly = false;
+        // When the job was started, began on its thread, had its first connection open, had
+        // its rows (their keys' work then begins), had its ids in order, finished, and was seen
+        // finished by a wait() (steady clock, ns; 0: not yet).
+        struct Moments
+        {
+            std::atomic<long long> started {0}, running {0}, connected {0}, rows {0}, read {0}, finished {0}, waited {0};
+        };
+        Moments moments;
     };
     using Handle = std::shared_ptr<Job>;
 
@@ -99,6 +111,14 @@ public:
     // list waits meanwhile, its own thread idle.
     static constexpr long long ROWS_PER_PART = 100000;
     static void setRowsPerPart(long long rows);
+
+    // Called on a reading thread with its connection's handle when it takes it for a read
+    // (`taken`) and when done with it (for a benchmark's trace of the statements).
+    static void setConnectionHook(std::function<void(sqlite3* handle, bool taken)> hook);
+    // The read of ids started last (not a warming).
+    static Handle lastStarted();
+    // Now on the steady clock, as Job::Moments are.
+    static long long now();
 
     // Reads `job`'s request on the calling thread's connection (what the reading thread runs),
     // closed after when `closeConnection`.

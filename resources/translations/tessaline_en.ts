@@ -2464,6 +2464,14 @@ The project has none yet: it is built once, then kept up to date.</translation>
         <source>The database %1 was written by a later version of the program, in file format %2. This version (%3) reads file formats up to %4: open the project with a later version.</source>
         <translation>The database %1 was written by a later version of the program, in file format %2. This version (%3) reads file formats up to %4: open the project with a later version.</translation>
     </message>
+    <message>
+        <source>Indexing the lists&apos; columns...</source>
+        <translation>Indexing the lists&apos; columns...</translation>
+    </message>
+    <message>
+        <source>The indexing of the lists&apos; columns was stopped.</source>
+        <translation>The indexing of the lists&apos; columns was stopped.</translation>
+    </message>
 </context>
 <context>
     <name>LocalisationTools</name>

@@ -129,9 +129,12 @@ void DBViewOrders::initViewColumns()
     // (the request's lookup of each order took seconds at a million).
     FieldRef payment(type, QString(), sqlRequestPayment(), FormatingValueProperty::DISPLAY_TEXT, nullptr,
                      [](const QVariant& text) -> QVariant { return text.toString(); });
-    if (const Field* code = orders ? orders->getField(TableOrder::F_TYPE_PAYMENT) : nullptr)
+    if (const Field* code = orders ? orders->getField(TableOrder::F_TYPE_PAYMENT) : nullptr) {
         payment.setSortKey(QStringLiteral("(") + paymentWords(code->sqlNameWithTable()) + QStringLiteral(") COLLATE ")
                            + QLatin1String(SqliteQueryMultiThread::LOCALE_COLLATION));
+        // Few codes: each one's orders read by the codes' index.
+        payment.setSortSource(code->sqlNameWithTable());
+    }
     addRef(label(TableOrder::F_TYPE_PAYMENT), payment);
     FieldRef status(type, TableOrder::F_STATUT_ORDER, QString(), FormatingValueProperty::DISPLAY_DEFAULT, nullptr,
                     [](const QVariant& value) -> QVariant {

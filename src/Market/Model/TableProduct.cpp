@@ -135,6 +135,8 @@ TableProduct::TableProduct(Database* db)
 
     addIndex(getField(TableProduct::F_PRODUCT_OFFLINE), false);
     addIndex(getField(F_VAL_STOCK_ENABLED), false);
+    // The products list sorts by it.
+    addIndex(getField(F_PRICE), false);
     getField(F_REFERENCE)->setSortKey(true);
 
     new Field(this, F_NEW_PRODUCT_DATETIME, FieldTypeDef::TypeDateTime, -1);

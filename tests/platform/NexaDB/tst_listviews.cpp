@@ -25,8 +25,10 @@
 #include "NetSqlRecord.h"
 #include "NetSqlTableLocalized.h"
 #include "NexaDBView.h"
+#include "SqlDialect.h"
 #include "SqlHelper.h"
 #include "SqlSession.h"
+#include "SortKeyGaps.h"
 #include "SortKeys.h"
 #include "SqliteQueryMultiThread.h"
 #include "SystemTables.h"
@@ -245,6 +247,10 @@ private slots:
     void headerSortPagesDownByIndex();
     void nameSortKeepsItemsWithoutAName_data();
     void nameSortKeepsItemsWithoutAName();
+    void unnamedItemsAreCountedThroughEveryWrite();
+    void indexNewToAFilledTableIsBuiltAtTheOpening();
+    void nameSortReadsTheKeysIndexWhenEveryItemIsNamed_data();
+    void nameSortReadsTheKeysIndexWhenEveryItemIsNamed();
     void computedTextSortsInUserLocale();
     void sortKeyOrderIsTheCollation_data();
     void sortKeyOrderIsTheCollation();
@@ -253,6 +259,7 @@ private slots:
     void nextPagesComeFromTheCache();
     void closedDatabaseIsNoFailure();
     void cancelInTheKeyWorkEndsTheRead();
+    void keptConnectionRunsItsSetupOnceUntilTheFileChanges();
 
 private:
     std::unique_ptr<ItemsView> makeView(bool show = true);
@@ -1424,6 +1431,120 @@ void TestListViews::nameSortKeepsItemsWithoutAName()
     QCOMPARE(listed, expected);
 }
 
+// The kept count of items without a name's key in a language follows every write that changes
+// it: an item added, its name's row removed, its key not made yet (NULL), its row written again,
+// the item removed, a language added; each step checked against a statement counting them.
+void TestListViews::unnamedItemsAreCountedThroughEveryWrite()
+{
+    const NetSqlTable* item = mModel.getNsTable("item");
+    const NetSqlTableLocalized* localized = mModel.getNsTableLocalized("item");
+    const QString keyColumn = SortKeys::keyColumnWithTable(localized->getField("loc_name"));
+    const QString key = SortKeys::keyColumn(localized->getField("loc_name"));
+    const QString mainRow = localized->foreignKeyOnTable("item")->sqlName();
+    const QString lang = localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlName();
+    const auto unnamed = [&](long long language) {
+        return scalar("SELECT COUNT(*) FROM " + item->sqlName() + " WHERE NOT EXISTS (SELECT 1 FROM " + localized->sqlName()
+                      + " WHERE " + mainRow + " = " + item->syncId()->sqlNameWithTable() + " AND " + lang + " = "
+                      + QString::number(language) + " AND " + key + " IS NOT NULL)");
+    };
+    const auto counted = [&](long long language) { return SortKeyGaps::count(mDb->database(), keyColumn, language); };
+    const auto run = [this](const QString& sql) {
+        QSqlQuery query(mDb->database());
+        return query.exec(sql);
+    };
+    QCOMPARE(counted(mLang1), (long long)unnamed(mLang1));
+    QCOMPARE(counted(mLang2), (long long)unnamed(mLang2));
+    const long long id = addItem("Counted", "Compte", "COUNTED", true, 1, {});
+    QVERIFY(id >= 0);
+    const QString ofItem = " WHERE " + mainRow + " = " + QString::number(id) + " AND " + lang + " = " + QString::number(mLang1);
+    const QList<QPair<QString, QString>> steps = {
+        {"its name's row removed", "DELETE FROM " + localized->sqlName() + ofItem},
+        {"its row written again", "INSERT INTO " + localized->sqlName() + " (" + mainRow + ", " + lang + ", " + localized->getField("loc_name")->sqlName() + ") VALUES ("
+                                      + QString::number(id) + ", " + QString::number(mLang1) + ", 'Counted')"},
+        {"its key not made yet", "UPDATE " + localized->sqlName() + " SET " + key + " = NULL" + ofItem},
+        {"its key made", "UPDATE " + localized->sqlName() + " SET " + key + " = x'01'" + ofItem},
+        {"its name's row removed again", "DELETE FROM " + localized->sqlName() + ofItem},
+        {"the item removed", "DELETE FROM " + item->sqlName() + " WHERE " + item->syncId()->sqlName() + " = " + QString::number(id)},
+        {"its other row removed after", "DELETE FROM " + localized->sqlName() + " WHERE " + mainRow + " = " + QString::number(id)},
+    };
+    for (const auto& step : steps) {
+        QVERIFY2(run(step.second), qPrintable(step.first));
+        QVERIFY2(counted(mLang1) == unnamed(mLang1), qPrintable(step.first));
+        QVERIFY2(counted(mLang2) == unnamed(mLang2), qPrintable(step.first));
+    }
+    // A language added: every item unnamed in it.
+    NetSqlRecord added(mModel.getNsTable(TableLang::TABLE_NAME), mDb.get());
+    added.setValue(TableLang::F_LANG_CODE, QString("de-de"));
+    QVERIFY(added.saveAndMarkAsUpdated());
+    QCOMPARE(counted(added.sqlId()), (long long)scalar("SELECT COUNT(*) FROM " + item->sqlName()));
+    QVERIFY(run("DELETE FROM " + TableLang::TABLE_NAME + " WHERE rowid = " + QString::number(added.sqlId())));
+}
+
+// An index the file lacks on a table holding rows (a project from before it) is built by the
+// opening's check, as long work of its own, after the schema's transaction.
+void TestListViews::indexNewToAFilledTableIsBuiltAtTheOpening()
+{
+    const NetSqlTable* stock = mModel.getNsTable("item_stock");
+    QVERIFY(scalar("SELECT COUNT(*) FROM " + stock->sqlName()) > 0);
+    QString name;
+    for (const Table::Index& index : SqlDialect::indexesOf(stock)) {
+        if (!SqlDialect::isUnidIndex(index))
+            name = SqlDialect::fullIndexName(stock, index);
+    }
+    QVERIFY(!name.isEmpty());
+    const QString exists = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '" + name + "'";
+    QSqlQuery query(mDb->database());
+    QVERIFY(query.exec("DROP INDEX \"" + name + "\""));
+    QCOMPARE(scalar(exists), 0);
+    const QString mark = QStringLiteral("opening again without the index");
+    LOG_STREAM(1) << mark;
+    Errorable error;
+    QVERIFY2(mDb->updateSchema(&error), qPrintable(error.errorMessage()));
+    QCOMPARE(scalar(exists), 1);
+    const QStringList lines = LogUtils::recentLines();
+    const int marked = lines.indexOf(QRegularExpression(".*" + QRegularExpression::escape(mark)));
+    QVERIFY(marked >= 0);
+    QVERIFY(!lines.mid(marked).filter("1 new indexes built").isEmpty());
+}
+
+void TestListViews::nameSortReadsTheKeysIndexWhenEveryItemIsNamed_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addRow("ascending") << Qt::AscendingOrder;
+    QTest::addRow("descending") << Qt::DescendingOrder;
+}
+
+// Every item named in the list's language: sorted by name, the list reads its pages in the order
+// of the name's key index (no read of every id), in the order of one statement sorting them all.
+void TestListViews::nameSortReadsTheKeysIndexWhenEveryItemIsNamed()
+{
+    QFETCH(Qt::SortOrder, order);
+    const NetSqlTableLocalized* localized = mModel.getNsTableLocalized("item");
+    const QString keyColumn = SortKeys::keyColumnWithTable(localized->getField("loc_name"));
+    const QString mainRow = localized->foreignKeyOnTable("item")->sqlName();
+    const QString lang = localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlName();
+    // The items left without a name by other cases are named for this one.
+    QSqlQuery query(mDb->database());
+    QVERIFY(query.exec("INSERT INTO " + localized->sqlName() + " (" + mainRow + ", " + lang + ", " + localized->getField("loc_name")->sqlName() + ") SELECT "
+                       + mModel.getNsTable("item")->syncId()->sqlName() + ", " + QString::number(mLang1)
+                       + ", 'Named late' FROM item WHERE NOT EXISTS (SELECT 1 FROM " + localized->sqlName() + " WHERE "
+                       + mainRow + " = item." + mModel.getNsTable("item")->syncId()->sqlName() + " AND " + lang + " = "
+                       + QString::number(mLang1) + ")"));
+    QCOMPARE(SortKeyGaps::count(mDb->database(), keyColumn, mLang1), 0LL);
+    const QList<long long> expected = idsSortedBy(COL_NAME, order);
+    auto view = makeView();
+    DBViewModel* model = view->dbView()->model();
+    model->sort(COL_NAME, order);
+    QVERIFY(!model->isReading());
+    QCOMPARE(model->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+    QVERIFY(!model->isAllIdsRead());
+    QVERIFY(model->ensureRowFetched(model->totalRowCount() - 1));
+    QList<long long> listed;
+    for (int row = 0; row < model->rowCount(); ++row)
+        listed << model->documentId(row).sqlId();
+    QCOMPARE(listed, expected);
+}
+
 // A column computed by a request that gives texts sorts them in the user's locale too: digits
 // by their number.
 void TestListViews::computedTextSortsInUserLocale()
@@ -1603,8 +1724,8 @@ void TestListViews::closedDatabaseIsNoFailure()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
-// A sort cancelled once its rows are read (the reading thread's connection closed), while the
-// collation keys of its texts are made, sorted and merged, ends at once, not after that work.
+// A sort cancelled once its rows are read, while the collation keys of its texts are made,
+// sorted and merged, ends at once, not after that work.
 void TestListViews::cancelInTheKeyWorkEndsTheRead()
 {
     ListIdReader::Request request;
@@ -1622,16 +1743,9 @@ void TestListViews::cancelInTheKeyWorkEndsTheRead()
     QVERIFY2(job->ok, qPrintable(job->error));
     QCOMPARE(job->ids.size(), 250000);
 
-    const int connections = QSqlDatabase::connectionNames().size();
     job = ListIdReader::start(request, nullptr, nullptr);
-    bool opened = false;
-    while (!ListIdReader::wait(job, 0)) {
-        const bool open = QSqlDatabase::connectionNames().size() > connections;
-        if (opened && !open)
-            break;
-        opened = opened || open;
+    while (!ListIdReader::wait(job, 0) && !job->moments.rows)
         std::this_thread::yield();
-    }
     QVERIFY2(!ListIdReader::wait(job, 0), "the key work ended before it could be cancelled");
     QElapsedTimer stopping;
     stopping.start();
@@ -1641,6 +1755,28 @@ void TestListViews::cancelInTheKeyWorkEndsTheRead()
     qInfo("the whole read %lld ms; cancelled in its key work, ended in %lld ms", wholeMs, stopMs);
     QVERIFY(!job->ok);
     QVERIFY2(stopMs < wholeMs / 4, qPrintable(QString::number(stopMs)));
+}
+
+// A reading thread keeps its connection: a read whose setup is the one it ran last (a sort of a
+// search's result) finds its effect there and does not run it again, until another connection
+// commits a change (the search's matches would be out of date).
+void TestListViews::keptConnectionRunsItsSetupOnceUntilTheFileChanges()
+{
+    ListIdReader::Request request;
+    request.database = mDb.get();
+    request.setup = {{"CREATE TEMP TABLE IF NOT EXISTS setup_runs (n INTEGER)", {}},
+                     {"INSERT INTO setup_runs VALUES (1)", {}}};
+    request.sql = "SELECT COUNT(*) FROM setup_runs";
+    const auto runs = [&request]() {
+        const ListIdReader::Handle job = ListIdReader::start(request, nullptr, nullptr);
+        return ListIdReader::wait(job, 60000) && job->ok && job->ids.size() == 1 ? job->ids.first() : -1LL;
+    };
+    const long long first = runs();
+    QVERIFY(first >= 1);
+    QCOMPARE(runs(), first);
+    QVERIFY(addItem("Changed meanwhile", "Change", "SETUP-AGAIN", true, 1, {}) >= 0);
+    QCOMPARE(runs(), first + 1);
+    QCOMPARE(runs(), first + 1);
 }
 
 TM_REGISTER_TEST(TestListViews);

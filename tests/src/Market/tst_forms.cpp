@@ -585,7 +585,7 @@ void TestForms::columns_data()
                                                  "fk_category_id -> category delete 2 update 3",
                                                  "fk_system_gencode_id -> system_gencode delete 2 update 3",
                                                  "new_flag_datetime 7 -1"}
-                                  << QStringList{"product_offline", "stock_enabled"};
+                                  << QStringList{"product_offline", "stock_enabled", "price"};
     QTest::newRow("TableProductLocalized") << "TableProductLocalized" << NetSqlDatabase::localizedTableName("product")
                                            << QStringList{"loc_name 8 128",
                                                           "alt_label_null_price 8 64",

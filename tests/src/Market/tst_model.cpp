@@ -26,6 +26,7 @@
 #include "ModulePayment.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "SortKeyGaps.h"
 #include "SortKeys.h"
 #include "SqliteQueryMultiThread.h"
 #include "StockDataRecord.h"
@@ -360,8 +361,9 @@ void TstModel::tableOrderAndDocumentTypes()
     QStringList fileTables;
     while (query.next())
         fileTables << query.value(0).toString();
-    // And the collation the lists' kept sort keys were made in.
+    // And the collation the lists' kept sort keys were made in, and the counts of rows without one.
     QVERIFY(fileTables.removeOne(QLatin1String(SortKeys::STATE_TABLE)));
+    QVERIFY(fileTables.removeOne(QLatin1String(SortKeyGaps::TABLE)));
     fileTables.sort();
     modelSqlNames.sort();
     QCOMPARE(fileTables, modelSqlNames);

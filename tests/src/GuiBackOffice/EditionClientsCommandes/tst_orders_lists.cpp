@@ -28,6 +28,7 @@
 #include "DocumentOrdersRequester.h"
 #include "EditionAddressDialog.h"
 #include "FrameEditionClientsCommandes.h"
+#include "ModelViewIndexDef.h"
 #include "ModuleShop.h"
 #include "ModuleShopManager.h"
 #include "WidgetEditionCustomer.h"
@@ -43,6 +44,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 #include <QTranslator>
@@ -96,6 +100,7 @@ private slots:
     void orderColumns();
     void paymentSortsByItsWords_data();
     void paymentSortsByItsWords();
+    void paymentSortReadsEachCodeByItsIndex();
     void creationDates_data();
     void creationDates();
     void customerColumns_data();
@@ -313,6 +318,50 @@ void TestOrdersLists::paymentSortsByItsWords()
             return order == Qt::AscendingOrder ? before(a, b) : before(b, a);
         });
         QCOMPARE(shown, sorted);
+    }
+}
+
+// Sorted by payment, the orders of each code are read by the codes' index, a page at a time
+// (no read of every id), the codes in the order of their words (no code, an unknown code shown
+// as it is): every order once, as one statement sorting them all orders them.
+void TestOrdersLists::paymentSortReadsEachCodeByItsIndex()
+{
+    const NetSqlTable* orders = db()->base_modele()->getNsTable(TableOrder::TABLE_NAME);
+    const QString code = orders->getField(TableOrder::F_TYPE_PAYMENT)->sqlName();
+    const QString identifier = orders->getField(TableOrder::F_ORDER_IDENTIFIER)->sqlName();
+    QSqlQuery query(db()->database());
+    QVERIFY2(query.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 340) "
+                                       "INSERT INTO %1 (%2, %3) SELECT CASE i %% 5 WHEN 0 THEN 'check' WHEN 1 THEN 'wire' "
+                                       "WHEN 2 THEN 'paymentwhendelivery' WHEN 3 THEN NULL ELSE 'zz-own-code' END, "
+                                       "'PAGED-' || i FROM n")
+                             .replace(QStringLiteral("%%"), QStringLiteral("%"))
+                             .arg(orders->sqlName(), code, identifier)),
+             qPrintable(query.lastError().text()));
+    const auto removeThem = qScopeGuard([&] {
+        QSqlQuery(db()->database()).exec(QStringLiteral("DELETE FROM %1 WHERE %2 LIKE 'PAGED-%'").arg(orders->sqlName(), identifier));
+        mOrders->reload();
+    });
+    mOrders->setSearchText(QString());
+    mOrders->reload();
+    DBViewModel* rows = mOrders->dbView()->model();
+    QTRY_VERIFY(!rows->isReading());
+    const QString key = rows->modelViewIndexDef()->columns().at(1)->fieldDefs().first()->fieldRefs().first().sortKey();
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        const QString direction = order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        QList<long long> expected;
+        QVERIFY(query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3%4, %1%4")
+                               .arg(orders->syncId()->sqlNameWithTable(), orders->sqlName(), key, direction)));
+        while (query.next())
+            expected << query.value(0).toLongLong();
+        rows->sort(1, order);
+        QVERIFY(!rows->isReading());
+        QCOMPARE(rows->fetchedRowCount(), DBViewModel::PAGE_SIZE);
+        QVERIFY(!rows->isAllIdsRead());
+        QVERIFY(rows->ensureRowFetched(rows->totalRowCount() - 1));
+        QList<long long> listed;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            listed << rows->documentId(row).sqlId();
+        QCOMPARE(listed, expected);
     }
 }
 

@@ -37,6 +37,7 @@
 #include "NetSqlDatabase.h"
 #include "NetSqlTableLocalized.h"
 #include "ProjectShop.h"
+#include "SortKeys.h"
 #include "TableCustomer.h"
 #include "TableOrder.h"
 #include "TableProduct.h"
@@ -430,6 +431,27 @@ void TestListPlace::merchantWinsOverTheRead()
     const DocumentID neighbour = mRows->documentId(changedRow + 1);
     const int listed = mRows->totalRowCount();
     QSignalSpy finished(mView->dbView(), &DBView::threadFinished);
+    // A product whose name's key is not made yet: the sort by name reads every id (every one
+    // keyed, it reads its pages by the key's index at once).
+    const NetSqlTableLocalized* localized = db()->base_modele()->getNsTableLocalized(TableProduct::TABLE_NAME);
+    const QString keyColumn = SortKeys::keyColumn(localized->getField(FormProduct::F_LOC_NAME));
+    const long long unkeyed = nameRowsOf({neighbour.sqlId()}).value(0, -1);
+    QVariant keptKey;
+    const auto keyBack = qScopeGuard([&] {
+        QSqlQuery back(db()->database());
+        back.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(localized->sqlName(), keyColumn, localized->fieldId()->sqlName()));
+        back.addBindValue(keptKey);
+        back.addBindValue(unkeyed);
+        if (change == SORT)
+            back.exec();
+    });
+    if (change == SORT) {
+        QSqlQuery unkey(db()->database());
+        QVERIFY(unkey.exec(QStringLiteral("SELECT %2 FROM %1 WHERE %3 = %4").arg(localized->sqlName(), keyColumn, localized->fieldId()->sqlName()).arg(unkeyed))
+                && unkey.next());
+        keptKey = unkey.value(0);
+        QVERIFY(unkey.exec(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = %4").arg(localized->sqlName(), keyColumn, localized->fieldId()->sqlName()).arg(unkeyed)));
+    }
     if (change == SORT) {
         QVERIFY(merchantClick(mTable->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
                               headerCentre(PLACE_NAME_COLUMN)));
