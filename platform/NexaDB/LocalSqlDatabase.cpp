@@ -481,42 +481,64 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     QList<const Table*> tables;
     for (const Table* table : mModel->tables())
         tables << table;
-    const std::unique_ptr<QCollator> collator(SqliteQueryMultiThread::newLocaleCollator(database()));
-    const QLocale locale = collator->locale();
+    setKeyTriggers(QStringList());
     bool needed = false;
     QString problem;
-    if (!SortKeys::needsUpdate(database(), tables, locale, needed, &problem)) {
+    if (!SortKeys::needsUpdate(database(), tables, needed, &problem)) {
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;
     }
-    if (!needed)
-        return true;
-    // A large project's keys are made once (or again in another locale): long work.
+    // A large project's keys are made once (and those of the rows another program wrote): long work.
     const QThread* caller = QThread::currentThread();
-    const auto makeKeys = [this, caller, &tables, &locale, &problem](const LongWork::Progress& progress) {
-        bool made = false;
+    long long made = 0;
+    const auto makeKeys = [this, caller, &tables, &made, &problem](const LongWork::Progress& progress) {
+        bool done = false;
         {
             const QSqlDatabase db = database();
             SqliteQueryMultiThread::stopWithLongWork(db, true);
-            made = SortKeys::update(db, tables, locale, progress, &problem);
+            done = SortKeys::update(db, tables, progress, &made, &problem);
             SqliteQueryMultiThread::stopWithLongWork(db, false);
         }
         if (QThread::currentThread() != caller) {
             SqlSession::clearCurrentThread();
             SqliteQueryMultiThread::closeThreadConnexion(this);
         }
-        return made;
+        return done;
     };
-    if (LongWork::run(tr("Opening the project"), tr("Preparing the lists' sort order..."), makeKeys)) {
-        LOG_STREAM(1) << "sort keys of " << mFilePath << " made in " << SortKeys::collationName(locale);
-        return true;
-    }
-    if (LongWork::stopRequested()) {
-        report(error, ERROR_STOPPED, tr("The preparing of the lists' sort order was stopped."));
+    if (needed && !LongWork::run(tr("Opening the project"), tr("Preparing the lists' sort order..."), makeKeys)) {
+        if (LongWork::stopRequested()) {
+            LOG_STREAM(1) << "sort keys of " << mFilePath << " stopped: left to make at the next opening";
+            report(error, ERROR_STOPPED, tr("The preparing of the lists' sort order was stopped."));
+            return false;
+        }
+        report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;
     }
-    report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
-    return false;
+    if (needed)
+        LOG_STREAM(1) << "sort keys of " << mFilePath << " up to date: " << made << " keys made";
+    // This program's own writes make their keys at once, on every connection from now on.
+    const QStringList triggers = SortKeys::connectionTriggers(tables);
+    QSqlQuery query(database());
+    for (const QString& trigger : triggers) {
+        if (!query.exec(trigger)) {
+            report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(query.lastError().text()));
+            return false;
+        }
+    }
+    setKeyTriggers(triggers);
+    return true;
+}
+
+void LocalSqlDatabase::setKeyTriggers(const QStringList& triggers)
+{
+    QMutexLocker lock(&mKeyTriggersMutex);
+    mKeyTriggers = triggers;
+}
+
+QStringList LocalSqlDatabase::keyTriggers() const
+{
+    QMutexLocker lock(&mKeyTriggersMutex);
+    return mKeyTriggers;
 }
 
 bool LocalSqlDatabase::giveUnids(const Table* table, const Field* unidField, QString* problem)

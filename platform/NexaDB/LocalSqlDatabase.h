@@ -1,7 +1,9 @@
 #pragma once
 #include <QCoreApplication>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class Errorable;
 class Field;
@@ -90,6 +92,9 @@ public:
     QString currentProjectName() const { return mProjectName; }
     // Unique key of this database in connection names.
     QString connectionPrefix() const { return mConnectionPrefix; }
+    // The statements each new connection runs to make the sort keys of its writes at once
+    // (SortKeys::connectionTriggers); none until updateSchema() brought the keys up to date.
+    QStringList keyTriggers() const;
 
     // "CREATE TABLE ..." of a table of the model (local SQL names).
     static QString createTableSql(const Table* table);
@@ -115,8 +120,10 @@ private:
     void keepCleanState() const;
     // Within updateSchema()'s transaction.
     bool giveUnids(const Table* table, const Field* unidField, QString* problem);
-    // The keyed texts' collation keys (SortKeys) in step with the model and the locale.
+    // The keyed texts' collation keys (SortKeys) in step with the model and the project's
+    // languages, the rows another program wrote keyed.
     bool updateSortKeys(Errorable* error);
+    void setKeyTriggers(const QStringList& triggers);
     void removeCreatedFiles() const;
 
     QString mFilePath;
@@ -124,4 +131,6 @@ private:
     QString mProjectName;
     QString mConnectionPrefix;
     bool mOpen = false;
+    mutable QMutex mKeyTriggersMutex;
+    QStringList mKeyTriggers;
 };

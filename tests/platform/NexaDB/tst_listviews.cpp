@@ -236,8 +236,8 @@ private slots:
     void addDocumentSavesAndSelects();
     void sqlLiterals_data();
     void sqlLiterals();
-    void textSortsInUserLocale_data();
-    void textSortsInUserLocale();
+    void textSortsInItsLanguage_data();
+    void textSortsInItsLanguage();
     void pagesAreReadOnceUnderModelTester();
     void nextListTakesTheTableMadeAhead();
     void headerSortPagesDownByIndex_data();
@@ -1040,31 +1040,36 @@ void TestListViews::sqlLiterals()
         QCOMPARE(query.value(0).toString(), value.userType() == QMetaType::Bool ? QString("1") : value.toString());
 }
 
-void TestListViews::textSortsInUserLocale_data()
+void TestListViews::textSortsInItsLanguage_data()
 {
-    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("ascending");
     const QStringList common {"abricot", "Abricot", "echarpe", "Écharpe", "Eclair", "éclat", "Item 2", "Item 10"};
-    QTest::newRow("French") << "fr_FR" << common + QStringList {"Öl", "Ost", "zèbre", "Zoo"};
-    QTest::newRow("Swedish: Ö after Z") << "sv_SE" << common + QStringList {"Ost", "zèbre", "Zoo", "Öl"};
-    QTest::newRow("C: the languages' common order") << "C" << common + QStringList {"Öl", "Ost", "zèbre", "Zoo"};
+    // é with e, œ as oe.
+    const QStringList french = common + QStringList {"oeil", "œuf", "Œuvre", "Öl", "Ost", "zèbre", "Zoo"};
+    QTest::newRow("French on a French desktop") << "fr_FR" << "fr-fr" << french;
+    QTest::newRow("French on a Swedish desktop") << "sv_SE" << "fr-fr" << french;
+    QTest::newRow("French on a C desktop") << "C" << "fr-fr" << french;
+    QTest::newRow("Swedish on a French desktop: Ö after Z") << "fr_FR" << "sv-se"
+                                                            << common + QStringList {"Ost", "zèbre", "Zoo", "Öl"};
 }
 
-// Names sort as the user's language orders them, whatever their accents, case and numbers.
-void TestListViews::textSortsInUserLocale()
+// Names sort as their language orders them, whatever their accents, case and numbers, and
+// whatever the desktop's language.
+void TestListViews::textSortsInItsLanguage()
 {
-    QFETCH(QString, locale);
+    QFETCH(QString, desktop);
+    QFETCH(QString, language);
     QFETCH(QStringList, ascending);
-    // The collation takes the locale of the moment its connection opens.
     const QLocale previous;
-    QLocale::setDefault(QLocale(locale));
+    QLocale::setDefault(QLocale(desktop));
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
     QTemporaryDir dir;
     ListModel model;
     std::unique_ptr<LocalSqlDatabase> db;
-    const bool opened = openModelDatabase(model, dir.filePath("names.db"), db);
-    QLocale::setDefault(previous);
-    QVERIFY(opened);
-    const long long lang = addModelLang(model, db.get(), "fr-fr");
+    QVERIFY(openModelDatabase(model, dir.filePath("names.db"), db));
+    const long long lang = addModelLang(model, db.get(), language);
     QVERIFY(lang >= 0);
     GlobalNexaDBEventDispatcher::setCurrentIdLang(lang);
     // Stored in code point order, which is not the expected one.
@@ -1645,8 +1650,8 @@ void TestListViews::sortKeyOrderIsTheCollation()
 
 // Every write keeps a text's key in step (a new row, a changed text, a text emptied); a project
 // made before the keys gets them at its opening, its texts untouched; keys made in another
-// collation are made again; a connection without the program's functions reads and checks the
-// file, and can't write a keyed text (its key would go out of step).
+// collation are made again; a connection without the program's functions reads, checks and
+// writes the file, and the rows it wrote, and only those, are keyed at the next opening.
 void TestListViews::sortKeysFollowEveryWrite()
 {
     QTemporaryDir dir;
@@ -1705,7 +1710,8 @@ void TestListViews::sortKeysFollowEveryWrite()
     std::unique_ptr<LocalSqlDatabase> db;
     QVERIFY(openModelDatabase(model, file, db));
     QCOMPARE(texts(db->database()), textsBefore);
-    const QLocale locale = std::unique_ptr<QCollator>(SqliteQueryMultiThread::newLocaleCollator(db->database()))->locale();
+    // The project's one language: the names' and, as the default one, the other texts'.
+    const QLocale locale = SortKeys::localeOfLanguage("fr-fr");
     // Every key is its text's, NULL for a NULL text.
     const auto keysInStep = [&]() {
         QSqlQuery query(db->database());
@@ -1796,22 +1802,27 @@ void TestListViews::sortKeysFollowEveryWrite()
     QCOMPARE(keysInStep(), QString());
     QCOMPARE(texts(db->database()), textsNow);
 
-    // The list sorted by name reads its ids in the keys' order, which is the collation's.
-    {
+    // The list sorted by name reads its ids in the keys' order, which is the language's collation's.
+    const auto sortedByKey = [&]() {
         QSqlQuery query(db->database());
         QStringList byKey, byCollation;
-        QVERIFY(query.exec("SELECT " + name + " FROM " + langTable + " ORDER BY " + nameKey + ", rowid"));
+        query.exec("SELECT " + name + " FROM " + langTable + " ORDER BY " + nameKey + ", rowid");
         while (query.next())
             byKey << query.value(0).toString();
-        QVERIFY(query.exec("SELECT " + name + " FROM " + langTable + " ORDER BY " + name + " COLLATE LOCALE, rowid"));
-        while (query.next())
-            byCollation << query.value(0).toString();
-        QCOMPARE(byKey, byCollation);
-        QCOMPARE(byKey.first(), QString("echarpe"));
-    }
+        byCollation = byKey;
+        QCollator collator(locale);
+        collator.setNumericMode(true);
+        std::stable_sort(byCollation.begin(), byCollation.end(),
+                         [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        return byKey == byCollation ? QString() : byKey.join(", ");
+    };
+    QCOMPARE(sortedByKey(), QString());
     db->close();
 
-    // Another tool: reads, checks, writes what has no key; a keyed text's write fails whole.
+    // Another tool, without this program's functions: reads, checks, and writes the keyed texts
+    // (a reference changed, an item added with its name, a stock behind a computed text); the
+    // program keys the rows it wrote at the next opening, and only them.
+    QByteArray untouchedKey;
     {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherTool");
         other.setDatabaseName(file);
@@ -1819,14 +1830,41 @@ void TestListViews::sortKeysFollowEveryWrite()
         QSqlQuery query(other);
         QVERIFY(query.exec("PRAGMA integrity_check") && query.next());
         QCOMPARE(query.value(0).toString(), QString("ok"));
-        QVERIFY(query.exec("SELECT COUNT(*) FROM " + itemTable + " WHERE " + referenceKey + " IS NOT NULL") && query.next());
         QVERIFY(query.exec("UPDATE " + itemTable + " SET " + note + " = 'seen'"));
-        QVERIFY(!query.exec("UPDATE " + itemTable + " SET " + reference + " = 'R-0'"));
-        QVERIFY(query.lastError().text().contains(SortKeys::KEY_FUNCTION));
-        QVERIFY(query.exec("SELECT COUNT(*) FROM " + itemTable + " WHERE " + reference + " = 'R-0'") && query.next());
-        QCOMPARE(query.value(0).toInt(), 0);
+        QVERIFY2(query.exec("UPDATE " + itemTable + " SET " + reference + " = 'R-0' WHERE " + id + " = (SELECT MIN(" + id
+                            + ") FROM " + itemTable + ")"),
+                 qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec("INSERT INTO " + itemTable + " (" + reference + ") VALUES ('R-œuf')"),
+                 qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec("INSERT INTO " + langTable + " (" + localized->foreignKeyOnTable("item")->sqlName() + ", "
+                            + localized->foreignKeyOnTable(TableLang::TABLE_NAME)->sqlName() + ", " + name
+                            + ") VALUES (last_insert_rowid(), " + QString::number(lang) + ", 'œuf')"),
+                 qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec("UPDATE item_stock SET int_stock_physical = 55 WHERE rowid = (SELECT MAX(rowid) FROM item_stock)"),
+                 qPrintable(query.lastError().text()));
+        QVERIFY(query.exec("SELECT COUNT(*) FROM " + QLatin1String(SortKeys::TO_MAKE_TABLE)) && query.next());
+        // Its own text's key for the new item too (its stock's text, NULL).
+        QCOMPARE(query.value(0).toInt(), 5);
+        // A key no write touched, made wrong here: a key made again would mend it.
+        QVERIFY(query.exec("UPDATE " + itemTable + " SET " + referenceKey + " = x'01' WHERE " + id + " = (SELECT MAX(" + id
+                           + ") FROM " + itemTable + " WHERE " + reference + " <> 'R-œuf')"));
         query = QSqlQuery();
         other.close();
     }
     QSqlDatabase::removeDatabase("otherTool");
+    QVERIFY(openModelDatabase(model, file, db));
+    QCOMPARE(modelScalar(db.get(), "SELECT COUNT(*) FROM " + QLatin1String(SortKeys::TO_MAKE_TABLE)).toInt(), 0);
+    QCOMPARE(modelScalar(db.get(), "SELECT COUNT(*) FROM " + itemTable + " WHERE " + referenceKey + " = x'01'").toInt(), 1);
+    {
+        const QString wrong = modelScalar(db.get(), "SELECT " + reference + " FROM " + itemTable + " WHERE " + referenceKey
+                                                        + " = x'01'")
+                                  .toString();
+        QSqlQuery query(db->database());
+        query.prepare("UPDATE " + itemTable + " SET " + referenceKey + " = ? WHERE " + referenceKey + " = x'01'");
+        query.addBindValue(SortKeys::key(wrong, locale));
+        QVERIFY(query.exec());
+    }
+    QCOMPARE(keysInStep(), QString());
+    QCOMPARE(sortedByKey(), QString());
+    db->close();
 }
