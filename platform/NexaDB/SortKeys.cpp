@@ -60,6 +60,7 @@ QByteArray keyOf(const UCollator* collator, const UChar* text, int32_t length)
 struct Collators
 {
     QHash<QString, UCollator*> byCode;
+    QHash<QString, QString> names;
     ~Collators()
     {
         for (UCollator* collator : qAsConst(byCode))
@@ -76,14 +77,19 @@ struct Collators
     }
 };
 
+QString languageOf(sqlite3_value* value)
+{
+    const auto* code = static_cast<const QChar*>(sqlite3_value_text16(value));
+    return code ? QString(code, sqlite3_value_bytes16(value) / 2) : QString();
+}
+
 void sortKey(sqlite3_context* context, int, sqlite3_value** values)
 {
     if (sqlite3_value_type(values[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const auto* code = static_cast<const QChar*>(sqlite3_value_text16(values[0]));
-    const QString language = code ? QString(code, sqlite3_value_bytes16(values[0]) / 2) : QString();
+    const QString language = languageOf(values[0]);
     const UCollator* collator = static_cast<Collators*>(sqlite3_user_data(context))->of(language);
     if (!collator) {
         sqlite3_result_error(context, "no collator for this language", -1);
@@ -93,6 +99,17 @@ void sortKey(sqlite3_context* context, int, sqlite3_value** values)
     const int bytes = sqlite3_value_bytes16(values[1]);
     const QByteArray key = keyOf(collator, text ? text : u"", bytes / 2);
     sqlite3_result_blob(context, key.constData(), key.size(), SQLITE_TRANSIENT);
+}
+
+// SORT_COLLATION(language code): the collation SORT_KEY keys that language's texts in.
+void collationOf(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const QString language = languageOf(values[0]);
+    QHash<QString, QString>& names = static_cast<Collators*>(sqlite3_user_data(context))->names;
+    auto known = names.constFind(language);
+    if (known == names.constEnd())
+        known = names.insert(language, SortKeys::collationName(SortKeys::localeOfLanguage(language)));
+    sqlite3_result_text16(context, known->utf16(), known->size() * 2, SQLITE_TRANSIENT);
 }
 
 void deleteCollators(void* collators)
@@ -500,8 +517,11 @@ QString SortKeys::keyColumnWithTable(const Field* field)
 bool SortKeys::registerFunction(sqlite3* sqlite)
 {
     // SQLite deletes the collators with the connection, and when the registration fails.
-    return sqlite3_create_function_v2(sqlite, KEY_FUNCTION, 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, new Collators, sortKey,
-                                      nullptr, nullptr, deleteCollators)
+    const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function_v2(sqlite, KEY_FUNCTION, 2, flags, new Collators, sortKey, nullptr, nullptr, deleteCollators)
+            == SQLITE_OK
+        && sqlite3_create_function_v2(sqlite, COLLATION_FUNCTION, 1, flags, new Collators, collationOf, nullptr, nullptr,
+                                      deleteCollators)
         == SQLITE_OK;
 }
 
@@ -614,6 +634,10 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
                 return false;
             const QString state = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(STATE_TABLE)
                 + QStringLiteral(" (name, collation) VALUES (?, ?)");
+            // Without a language yet, the first key this program makes records the default
+            // language's collation (connectionTriggers()).
+            if (!keyed.numeric && file.languages.isEmpty())
+                continue;
             query.prepare(state);
             query.addBindValue(part.name);
             query.addBindValue(part.state);
@@ -650,13 +674,24 @@ QStringList SortKeys::connectionTriggers(const QList<const Table*>& tables)
     for (const Keyed& keyed : keyedColumns(tables)) {
         if (keyed.numeric)
             continue;
+        const QString table = dialect.quoted(keyed.table->sqlName());
+        const QString ofRow = QStringLiteral(" WHERE ") + keyed.row + QStringLiteral(" = NEW.row; ");
+        const QString version = keyed.textVersion.isEmpty() ? QString() : QStringLiteral(", text ") + keyed.textVersion;
+        // The collation of a language keyed for the first time (a language added since the opening).
+        const QString collation = QLatin1String(COLLATION_FUNCTION) + QLatin1Char('(') + keyed.languageCode
+            + QStringLiteral(") || '") + version + QStringLiteral("'");
+        const QString state = QStringLiteral("INSERT OR IGNORE INTO ") + QLatin1String(STATE_TABLE)
+            + QStringLiteral(" (name, collation) ")
+            + (keyed.language.isEmpty() ? QStringLiteral("VALUES ('") + keyed.stateName
+                       + QStringLiteral(" default language', ") + collation + QStringLiteral("); ")
+                                        : QStringLiteral("SELECT '") + keyed.stateName + QStringLiteral(" language ' || ")
+                       + keyed.language + QStringLiteral(", ") + collation + QStringLiteral(" FROM ") + table + ofRow);
         // Fired by the file's own trigger naming the row: its key made, the row no longer named.
         statements << QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ")
                 + dialect.quoted(QStringLiteral("make_") + keyed.table->sqlName() + QLatin1Char('_') + keyed.column)
                 + QStringLiteral(" AFTER INSERT ON main.") + toMake() + QStringLiteral(" WHEN NEW.name = '")
-                + keyed.stateName + QStringLiteral("' BEGIN UPDATE ") + dialect.quoted(keyed.table->sqlName())
-                + setKey(keyed, keyed.text) + QStringLiteral(" WHERE ") + keyed.row + QStringLiteral(" = NEW.row; DELETE FROM ")
-                + toMake() + QStringLiteral(" WHERE name = NEW.name AND row = NEW.row; END");
+                + keyed.stateName + QStringLiteral("' BEGIN UPDATE ") + table + setKey(keyed, keyed.text) + ofRow + state
+                + QStringLiteral("DELETE FROM ") + toMake() + QStringLiteral(" WHERE name = NEW.name AND row = NEW.row; END");
     }
     return statements;
 }

@@ -36,6 +36,8 @@ class SortKeys
 public:
     // SORT_KEY(language code, text): the key of `text` in that language's collation, NULL for NULL.
     static constexpr const char* KEY_FUNCTION = "SORT_KEY";
+    // SORT_COLLATION(language code): the collation (collationName()) SORT_KEY keys it in.
+    static constexpr const char* COLLATION_FUNCTION = "SORT_COLLATION";
     static constexpr const char* STATE_TABLE = "sort_keys";
     // The rows whose key is to be made: (key's name, row).
     static constexpr const char* TO_MAKE_TABLE = "sort_keys_to_make";
@@ -44,7 +46,8 @@ public:
     static QString keyColumn(const Field* field);
     static QString keyColumnWithTable(const Field* field);
 
-    // Registers SORT_KEY on `sqlite`: each language's collator opened once per connection.
+    // Registers SORT_KEY and SORT_COLLATION on `sqlite`: each language's collator opened once per
+    // connection.
     static bool registerFunction(sqlite3* sqlite);
     // The locale whose collation keys the texts of language `code` ("fr-fr"); an unknown or empty
     // code gives en_US.

@@ -32,6 +32,7 @@
 #include "TransactionSqlToken.h"
 
 #include <QAbstractItemModelTester>
+#include <QProcess>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QLabel>
@@ -47,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -248,6 +250,7 @@ private slots:
     void sortKeyOrderIsTheCollation_data();
     void sortKeyOrderIsTheCollation();
     void sortKeysFollowEveryWrite();
+    void keysStayUnderAnotherDesktopLocale();
     void nextPagesComeFromTheCache_data();
     void nextPagesComeFromTheCache();
     void closedDatabaseIsNoFailure();
@@ -1607,6 +1610,41 @@ void TestListViews::cancelInTheKeyWorkEndsTheRead()
     QVERIFY2(stopMs < wholeMs / 4, qPrintable(QString::number(stopMs)));
 }
 
+// A program of its own opening the project file TM_SORT_FILE under the locale of its environment
+// (LANG): prints the desktop's locale, whether the opening had keys to make, and the names of the
+// items as the list sorted by name shows them, one a line.
+int listNamesUnderTheDesktopLocale(int, char**)
+{
+    ListModel model;
+    model.initializeDocuments();
+    LocalSqlDatabase db(qEnvironmentVariable("TM_SORT_FILE"), &model);
+    Errorable error;
+    if (!db.open(false, &error))
+        return 3;
+    QList<const Table*> tables;
+    for (const Table* table : model.tables())
+        tables << table;
+    bool needed = true;
+    if (!SortKeys::needsUpdate(db.database(), tables, needed, nullptr) || !db.updateSchema(&error))
+        return 4;
+    GlobalNexaDBEventDispatcher::setCurrentIdLang(
+        modelScalar(&db, "SELECT MIN(sqlid_reserved_id) FROM " + TableLang::TABLE_NAME).toLongLong());
+    std::cout << "locale " << qPrintable(QLocale().name()) << "\nkeys to make " << needed << "\n";
+    {
+        ItemsView view(&db);
+        view.initializeDocView();
+        DBViewModel* rows = view.dbView()->model();
+        view.dbView()->tableView()->sortByColumn(COL_NAME, Qt::AscendingOrder);
+        if (!QTest::qWaitFor([rows] { return !rows->isReading(); }, 60000))
+            return 5;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            std::cout << rows->index(row, COL_NAME).data().toString().toUtf8().constData() << "\n";
+    }
+    db.close();
+    return 0;
+}
+TM_REGISTER_CHILD(listNamesUnderTheDesktopLocale, listNamesUnderTheDesktopLocale);
+
 TM_REGISTER_TEST(TestListViews);
 #include "tst_listviews.moc"
 
@@ -1867,4 +1905,96 @@ void TestListViews::sortKeysFollowEveryWrite()
     QCOMPARE(keysInStep(), QString());
     QCOMPARE(sortedByKey(), QString());
     db->close();
+
+    // A file whose triggers call the function of an earlier version (as that version left it):
+    // another tool can't add an item; the opening makes the triggers and every key of their
+    // column again, and then it can.
+    const QString insertTrigger = itemTable + "_" + referenceKey + "_insert";
+    const auto otherTool = [&](const QStringList& statements) {
+        QString failed;
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherTool");
+            other.setDatabaseName(file);
+            QSqlQuery query(other.open() ? other : QSqlDatabase());
+            for (const QString& sql : statements) {
+                if (failed.isEmpty() && !query.exec(sql))
+                    failed = query.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase("otherTool");
+        return failed;
+    };
+    QCOMPARE(otherTool({"DROP TRIGGER \"" + insertTrigger + "\"",
+                        "CREATE TRIGGER \"" + insertTrigger + "\" AFTER INSERT ON \"" + itemTable + "\" BEGIN UPDATE \""
+                            + itemTable + "\" SET \"" + referenceKey + "\" = LOCALE_KEY(NEW.\"" + reference
+                            + "\") WHERE rowid = NEW.rowid; END",
+                        "UPDATE " + itemTable + " SET " + referenceKey + " = x'01'"}),
+             QString());
+    QVERIFY(otherTool({"INSERT INTO " + itemTable + " (" + reference + ") VALUES ('R-old')"}).contains("LOCALE_KEY"));
+    QVERIFY(openModelDatabase(model, file, db));
+    QVERIFY(!modelScalar(db.get(), "SELECT sql FROM sqlite_master WHERE name = '" + insertTrigger + "'").toString().contains("LOCALE_KEY"));
+    QCOMPARE(keysInStep(), QString());
+    db->close();
+    QCOMPARE(otherTool({"INSERT INTO " + itemTable + " (" + reference + ") VALUES ('R-new')"}), QString());
+    QVERIFY(openModelDatabase(model, file, db));
+    QCOMPARE(keysInStep(), QString());
+    db->close();
+}
+
+// The same project opened on desktops of other languages (LANG=C, fr_FR, and back): no key is made
+// again, and the list sorts the French names as French does in each (é with e, œ as oe).
+void TestListViews::keysStayUnderAnotherDesktopLocale()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("desktops.db");
+    const QStringList french {"abricot", "echarpe", "Écharpe", "Eclair", "éclat", "Oeil", "œuf", "Ours", "Zoo"};
+    {
+        ListModel model;
+        std::unique_ptr<LocalSqlDatabase> db;
+        QVERIFY(openModelDatabase(model, file, db));
+        const long long lang = addModelLang(model, db.get(), "fr-fr");
+        QVERIFY(lang >= 0);
+        QStringList stored = french;
+        std::sort(stored.begin(), stored.end());
+        for (const QString& name : stored) {
+            Document doc(db.get(), DOC_LISTED_ITEM, lang);
+            doc.setValue("loc_name", name);
+            doc.setValue("reference", "R-" + name);
+            QVERIFY(doc.saveAndMarkAsUpdated());
+        }
+        // A key made wrong here: made again, it would be mended.
+        QVERIFY(modelExec(db.get(), "UPDATE item SET vc_32_reference_sortkey = x'01' WHERE vc_32_reference = 'R-Zoo'"));
+        db->close();
+    }
+    for (const QString& lang : {QString("C"), QString("fr_FR.UTF-8"), QString("C")}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {"LC_ALL", "LC_COLLATE", "LANGUAGE", "TM_TEST_CLASS"})
+            environment.remove(name);
+        environment.insert("LANG", lang);
+        environment.insert("TM_TEST_CHILD", "listNamesUnderTheDesktopLocale");
+        environment.insert("TM_SORT_FILE", file);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitCode(), 0);
+        QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 2);
+        QCOMPARE(lines.takeFirst(), "locale " + QString(lang == "C" ? "C" : "fr_FR"));
+        QCOMPARE(lines.takeFirst(), QString("keys to make 0"));
+        QCOMPARE(lines, french);
+    }
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "desktops");
+    other.setDatabaseName(file);
+    QVERIFY(other.open());
+    {
+        QSqlQuery query(other);
+        QVERIFY(query.exec("SELECT hex(vc_32_reference_sortkey) FROM item WHERE vc_32_reference = 'R-Zoo'") && query.next());
+        QCOMPARE(query.value(0).toString(), QString("01"));
+    }
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("desktops");
 }
