@@ -482,6 +482,7 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     for (const Table* table : mModel->tables())
         tables << table;
     setKeyTriggers(QStringList());
+    mMarkedKeys.reset();
     bool needed = false;
     QString problem;
     if (!SortKeys::needsUpdate(database(), tables, needed, &problem)) {
@@ -526,6 +527,8 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
         }
     }
     setKeyTriggers(triggers);
+    if (!triggers.isEmpty())
+        mMarkedKeys.reset(new MarkedKeysWorker(this, tables));
     return true;
 }
 
@@ -828,6 +831,7 @@ void LocalSqlDatabase::close()
     GlobalNexaDBEventDispatcher* events = GlobalNexaDBEventDispatcher::instance();
     if (mOpen && QThread::currentThread() == events->thread())
         events->emit_databaseClosing(this);
+    mMarkedKeys.reset();
     if (mOpen)
         checkpointOnAWorker();
     SqliteQueryMultiThread::closeAllConnexions(this);

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class Errorable;
 class Field;
+class MarkedKeysWorker;
 class NetSqlDatabase;
 class Table;
 
@@ -133,4 +136,5 @@ private:
     bool mOpen = false;
     mutable QMutex mKeyTriggersMutex;
     QStringList mKeyTriggers;
+    std::unique_ptr<MarkedKeysWorker> mMarkedKeys;
 };

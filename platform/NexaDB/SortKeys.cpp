@@ -1,13 +1,18 @@
 #include "SortKeys.h"
 
 #include "Field.h"
+#include "LocalSqlDatabase.h"
+#include "LogUtils.h"
 #include "NetSqlTableLocalized.h"
+#include "SqlSession.h"
+#include "SqliteQueryMultiThread.h"
 #include "SqliteDialect.h"
 #include "SystemTables.h"
 #include "Table.h"
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -18,6 +23,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uvernum.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -694,4 +700,105 @@ QStringList SortKeys::connectionTriggers(const QList<const Table*>& tables)
                 + QStringLiteral("DELETE FROM ") + toMake() + QStringLiteral(" WHERE name = NEW.name AND row = NEW.row; END");
     }
     return statements;
+}
+
+bool SortKeys::makeMarked(const QSqlDatabase& db, const QList<const Table*>& tables, int rows, long long& made,
+                          QString* problem)
+{
+    made = 0;
+    QSqlQuery query(db);
+    const auto fail = [&](const QString& sql, bool inTransaction) {
+        if (problem)
+            *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
+        if (inTransaction) {
+            QSqlQuery rollback(db);
+            rollback.exec(QStringLiteral("ROLLBACK"));
+        }
+        return false;
+    };
+    // Looked at without the write lock: most of the time, nothing.
+    const QString any = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + toMake() + QLatin1Char(')');
+    if (!query.exec(any) || !query.next())
+        return fail(any, false);
+    const bool marked = query.value(0).toBool();
+    query.finish();
+    if (!marked)
+        return true;
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(QStringLiteral("BEGIN IMMEDIATE"), false);
+    const QString read = QStringLiteral("SELECT name, row FROM ") + toMake() + QStringLiteral(" LIMIT ") + QString::number(rows);
+    if (!query.exec(read))
+        return fail(read, true);
+    // The rows by key; ids read from the file, written back as numbers.
+    QMap<QString, QStringList> byKey;
+    while (query.next())
+        byKey[query.value(0).toString()] << QString::number(query.value(1).toLongLong());
+    const SqliteDialect dialect;
+    for (const Keyed& keyed : keyedColumns(tables)) {
+        const auto marks = byKey.constFind(keyed.stateName);
+        if (keyed.numeric || marks == byKey.constEnd())
+            continue;
+        const QString update = QStringLiteral("UPDATE ") + dialect.quoted(keyed.table->sqlName()) + setKey(keyed, keyed.text)
+            + QStringLiteral(" WHERE ") + keyed.row + QStringLiteral(" IN (") + marks->join(QLatin1Char(',')) + QLatin1Char(')');
+        if (!query.exec(update))
+            return fail(update, true);
+        made += qMax(0, query.numRowsAffected());
+    }
+    // Every row read, a key's or not (a key the model no longer has).
+    for (auto marks = byKey.constBegin(); marks != byKey.constEnd(); ++marks) {
+        const QString remove = QStringLiteral("DELETE FROM ") + toMake() + QStringLiteral(" WHERE name = ? AND row IN (")
+            + marks->join(QLatin1Char(',')) + QLatin1Char(')');
+        query.prepare(remove);
+        query.addBindValue(marks.key());
+        if (!query.exec())
+            return fail(remove, true);
+    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(QStringLiteral("COMMIT"), true);
+    return true;
+}
+
+MarkedKeysWorker::MarkedKeysWorker(const LocalSqlDatabase* database, const QList<const Table*>& tables)
+    : mDatabase(database)
+    , mTables(tables)
+    , mThread([this] { run(); })
+{
+}
+
+MarkedKeysWorker::~MarkedKeysWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStop = true;
+    }
+    mWake.notify_all();
+    mThread.join();
+}
+
+void MarkedKeysWorker::run()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (!mWake.wait_for(lock, std::chrono::milliseconds(LOOK_EVERY_MS), [this] { return mStop; })) {
+        lock.unlock();
+        long long made = 0;
+        long long all = 0;
+        QString problem;
+        bool more = true;
+        while (more && mDatabase->isOpen()) {
+            const QSqlDatabase db = SqliteQueryMultiThread::connection(mDatabase);
+            if (!db.isOpen() || !SortKeys::makeMarked(db, mTables, ROWS_PER_PART, made, &problem)) {
+                LOG_STREAM(2) << "sort keys of the rows another program wrote not made: " << problem;
+                break;
+            }
+            all += made;
+            std::lock_guard<std::mutex> stopping(mMutex);
+            more = made > 0 && !mStop;
+        }
+        if (all > 0)
+            LOG_STREAM(1) << "sort keys of " << all << " rows another program wrote made";
+        lock.lock();
+    }
+    lock.unlock();
+    SqlSession::clearCurrentThread();
+    SqliteQueryMultiThread::closeThreadConnexion(mDatabase);
 }

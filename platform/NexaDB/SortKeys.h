@@ -6,9 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 class Field;
+class LocalSqlDatabase;
 class Table;
 struct sqlite3;
 
@@ -25,8 +29,9 @@ struct sqlite3;
 // texts: a write of a keyed text (or of a row a computed text comes from) clears the key and
 // names the row in the table "sort_keys_to_make". This program's connections make those keys at
 // once, in the writing statement (temporary triggers of their own, connectionTriggers()); the rows
-// another program wrote are keyed at the next opening (update()). Until then their key is NULL:
-// a list sorts them as rows without a key. Numbers kept for sorts are plain SQL, made by the file's
+// another program wrote are keyed at the next opening (update()), and, while the project is open,
+// by a worker (MarkedKeysWorker). Until then their key is NULL: a list sorts them as rows without
+// a key. Numbers kept for sorts are plain SQL, made by the file's
 // triggers themselves.
 //
 // The table "sort_keys" names, per key column and language, the collation its keys were made in
@@ -68,4 +73,33 @@ public:
     // The statements giving a connection of this program the temporary triggers that make the keys
     // of its own writes at once; run once the file is up to date (update()).
     static QStringList connectionTriggers(const QList<const Table*>& tables);
+    // Makes the keys of at most `rows` rows another program marked, in a transaction of its own
+    // (none when no row is marked); `made` counts them. False with `problem` on a failure.
+    static bool makeMarked(const QSqlDatabase& db, const QList<const Table*>& tables, int rows, long long& made,
+                           QString* problem);
+};
+
+// Makes, on a thread and a connection of its own, the keys of the rows another program marks while
+// the project is open: it looks every few seconds, and keys them by parts, each a short
+// transaction, so that the program's own writes never wait long. Stopped and joined when deleted.
+class MarkedKeysWorker
+{
+public:
+    MarkedKeysWorker(const LocalSqlDatabase* database, const QList<const Table*>& tables);
+    ~MarkedKeysWorker();
+    MarkedKeysWorker(const MarkedKeysWorker&) = delete;
+    MarkedKeysWorker& operator=(const MarkedKeysWorker&) = delete;
+
+    static constexpr int LOOK_EVERY_MS = 2000;
+    static constexpr int ROWS_PER_PART = 2000;
+
+private:
+    void run();
+
+    const LocalSqlDatabase* mDatabase;
+    QList<const Table*> mTables;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mStop = false;
+    std::thread mThread;
 };

@@ -1938,6 +1938,16 @@ void TestListViews::sortKeysFollowEveryWrite()
     QCOMPARE(otherTool({"INSERT INTO " + itemTable + " (" + reference + ") VALUES ('R-new')"}), QString());
     QVERIFY(openModelDatabase(model, file, db));
     QCOMPARE(keysInStep(), QString());
+
+    // Written by another program while the project is open: keyed meanwhile, without an opening.
+    QCOMPARE(otherTool({"UPDATE " + langTable + " SET " + name + " = 'Œillet' WHERE rowid = (SELECT MIN(rowid) FROM "
+                            + langTable + ")",
+                        "INSERT INTO " + itemTable + " (" + reference + ") VALUES ('R-meanwhile')"}),
+             QString());
+    QTRY_COMPARE_WITH_TIMEOUT(modelScalar(db.get(), "SELECT COUNT(*) FROM " + QLatin1String(SortKeys::TO_MAKE_TABLE)).toInt(),
+                              0, 60000);
+    QCOMPARE(keysInStep(), QString());
+    QCOMPARE(sortedByKey(), QString());
     db->close();
 }
 
