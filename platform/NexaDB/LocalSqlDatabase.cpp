@@ -96,6 +96,10 @@ const int KEPT_CLEAN_STATES = 100;
 // the last connection's close writes what is left of it, and removes it, on the closing thread.
 const qint64 CHECKPOINT_ON_A_WORKER_BYTES = 4 * 1024 * 1024;
 
+// Fewer rows to key or index at an opening are keyed at once (a few tens of milliseconds), without
+// the long work's box.
+const long long LONG_SORT_KEYS_ROWS = 20000;
+
 // Where the state of a file checked and cleanly closed is kept: the user's cache, never the
 // project's folder.
 QString checkedStatePath(const QString& filePath)
@@ -484,20 +488,21 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
     setKeyTriggers(QStringList());
     mMarkedKeys.reset();
     bool needed = false;
+    long long rows = 0;
     QString problem;
-    if (!SortKeys::needsUpdate(database(), tables, needed, &problem)) {
+    if (!SortKeys::needsUpdate(database(), tables, needed, &problem, &rows)) {
         report(error, ERROR_SQL, tr("The database structure can't be updated: %1").arg(problem));
         return false;
     }
     // A large project's keys are made once (and those of the rows another program wrote): long work.
     const QThread* caller = QThread::currentThread();
-    long long made = 0;
-    const auto makeKeys = [this, caller, &tables, &made, &problem](const LongWork::Progress& progress) {
+    long long keyed = 0;
+    const auto makeKeys = [this, caller, &tables, &keyed, &problem](const LongWork::Progress& progress) {
         bool done = false;
         {
             const QSqlDatabase db = database();
             SqliteQueryMultiThread::stopWithLongWork(db, true);
-            done = SortKeys::update(db, tables, progress, &made, &problem);
+            done = SortKeys::update(db, tables, progress, &keyed, &problem);
             SqliteQueryMultiThread::stopWithLongWork(db, false);
         }
         if (QThread::currentThread() != caller) {
@@ -506,7 +511,11 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
         }
         return done;
     };
-    if (needed && !LongWork::run(tr("Opening the project"), tr("Preparing the lists' sort order..."), makeKeys)) {
+    // A few rows (a new project's empty tables, a few rows another program wrote) at once.
+    const bool made = !needed
+        || (rows < LONG_SORT_KEYS_ROWS ? makeKeys(LongWork::Progress())
+                                       : LongWork::run(tr("Opening the project"), tr("Preparing the lists' sort order..."), makeKeys));
+    if (!made) {
         if (LongWork::stopRequested()) {
             LOG_STREAM(1) << "sort keys of " << mFilePath << " stopped: left to make at the next opening";
             report(error, ERROR_STOPPED, tr("The preparing of the lists' sort order was stopped."));
@@ -516,7 +525,7 @@ bool LocalSqlDatabase::updateSortKeys(Errorable* error)
         return false;
     }
     if (needed)
-        LOG_STREAM(1) << "sort keys of " << mFilePath << " up to date: " << made << " keys made";
+        LOG_STREAM(1) << "sort keys of " << mFilePath << " up to date: " << keyed << " keys made";
     // This program's own writes make their keys at once, on every connection from now on.
     const QStringList triggers = SortKeys::connectionTriggers(tables);
     QSqlQuery query(database());

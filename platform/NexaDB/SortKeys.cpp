@@ -190,8 +190,8 @@ const QString& toMake()
     return name;
 }
 
-// The statements of a trigger marking the rows of `keyed` whose id is `row` (or in the statement
-// `rows`): their key cleared, their names in the table of keys to make.
+// The statements of a trigger marking the rows of `keyed` that `where` selects: their key cleared,
+// their ids in the table of keys to make.
 QString markRows(const Keyed& keyed, const QString& where)
 {
     const SqliteDialect dialect;
@@ -506,6 +506,33 @@ Missing findMissing(const Keyed& keyed, const FileState& file)
     return missing;
 }
 
+// A part never keyed whose rows are none (a new project's empty table, a language without texts)
+// is no work: the first key this program makes records its collation (connectionTriggers()).
+bool dropEmptyParts(QSqlQuery& query, const Keyed& keyed, const FileState& file, Missing& missing, QString* problem)
+{
+    if (missing.column || missing.triggersChanged)
+        return true;
+    const SqliteDialect dialect;
+    for (auto part = missing.parts.begin(); part != missing.parts.end();) {
+        if (file.states.contains(part->name)) {
+            ++part;
+            continue;
+        }
+        const QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + dialect.quoted(keyed.table->sqlName())
+            + (part->language < 0 ? QString() : QStringLiteral(" WHERE ") + keyed.language + QStringLiteral(" = ")
+                                                     + QString::number(part->language))
+            + QLatin1Char(')');
+        if (!query.exec(sql) || !query.next()) {
+            if (problem)
+                *problem = query.lastError().text() + QStringLiteral(" in ") + sql;
+            return false;
+        }
+        part = query.value(0).toBool() ? std::next(part) : missing.parts.erase(part);
+    }
+    query.finish();
+    return true;
+}
+
 } // namespace sortkeys
 
 using namespace sortkeys;
@@ -564,9 +591,12 @@ QString SortKeys::collationName(const QLocale& locale)
         + QStringLiteral(", ICU " U_ICU_VERSION);
 }
 
-bool SortKeys::needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, bool& needed, QString* problem)
+bool SortKeys::needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, bool& needed, QString* problem,
+                           long long* rows)
 {
     needed = false;
+    if (rows)
+        *rows = 0;
     QSqlQuery query(db);
     FileState file;
     if (!readFile(query, tables, file, problem))
@@ -575,8 +605,31 @@ bool SortKeys::needsUpdate(const QSqlDatabase& db, const QList<const Table*>& ta
     if (all.isEmpty())
         return true;
     needed = !file.toMakeTable || file.rowsToMake;
-    for (const Keyed& keyed : all)
-        needed = needed || findMissing(keyed, file).any();
+    // The rows to key or index, counted only when asked.
+    QStringList counts;
+    if (file.rowsToMake)
+        counts << QStringLiteral("SELECT COUNT(*) FROM ") + toMake();
+    const SqliteDialect dialect;
+    for (const Keyed& keyed : all) {
+        Missing missing = findMissing(keyed, file);
+        if (!dropEmptyParts(query, keyed, file, missing, problem))
+            return false;
+        needed = needed || missing.any();
+        const QString table = QStringLiteral("SELECT COUNT(*) FROM ") + dialect.quoted(keyed.table->sqlName());
+        if (missing.index)
+            counts << table;
+        for (const Part& part : missing.parts)
+            counts << table + (part.language < 0 ? QString() : QStringLiteral(" WHERE ") + keyed.language + QStringLiteral(" = ")
+                                   + QString::number(part.language));
+    }
+    for (const QString& count : (rows ? counts : QStringList())) {
+        if (!query.exec(count) || !query.next()) {
+            if (problem)
+                *problem = query.lastError().text() + QStringLiteral(" in ") + count;
+            return false;
+        }
+        *rows += query.value(0).toLongLong();
+    }
     return true;
 }
 
@@ -617,9 +670,11 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
         return fail(QString());
     long long done = 0;
     for (const Keyed& keyed : all) {
-        const Missing missing = findMissing(keyed, file);
+        Missing missing = findMissing(keyed, file);
         if (!missing.table)
             continue;
+        if (!dropEmptyParts(query, keyed, file, missing, problem))
+            return fail(QString());
         const QString table = dialect.quoted(keyed.table->sqlName());
         if (missing.column && !run(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ")
                                    + dialect.quoted(keyed.column)
@@ -638,12 +693,12 @@ bool SortKeys::update(const QSqlDatabase& db, const QList<const Table*>& tables,
                     + QString::number(part.language);
             if (!count(QStringLiteral("UPDATE ") + table + setKey(keyed, keyed.text) + where))
                 return false;
-            const QString state = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(STATE_TABLE)
-                + QStringLiteral(" (name, collation) VALUES (?, ?)");
             // Without a language yet, the first key this program makes records the default
             // language's collation (connectionTriggers()).
             if (!keyed.numeric && file.languages.isEmpty())
                 continue;
+            const QString state = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(STATE_TABLE)
+                + QStringLiteral(" (name, collation) VALUES (?, ?)");
             query.prepare(state);
             query.addBindValue(part.name);
             query.addBindValue(part.state);

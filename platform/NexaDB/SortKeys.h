@@ -63,8 +63,10 @@ public:
     static QString collationName(const QLocale& locale);
 
     // Whether the keyed fields of `tables` need their column, triggers, index or keys made
-    // (`needed`); false with `problem` on a failure.
-    static bool needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, bool& needed, QString* problem);
+    // (`needed`), and, when asked, how many rows that keys or indexes (`rows`); false with
+    // `problem` on a failure.
+    static bool needsUpdate(const QSqlDatabase& db, const QList<const Table*>& tables, bool& needed, QString* problem,
+                            long long* rows = nullptr);
     // Makes what needsUpdate() found missing, and the keys of the rows written by another program,
     // in a transaction of its own on `db`; `progress` is told of each step (done, total); `made`
     // counts the rows keyed. False with `problem` on a failure or a stop (the file then as before).
