@@ -15,7 +15,6 @@
 #include "Table.h"
 
 #include <QAtomicInteger>
-#include <QCollator>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QCoreApplication>
@@ -841,6 +840,8 @@ void LocalSqlDatabase::close()
     if (mOpen && QThread::currentThread() == events->thread())
         events->emit_databaseClosing(this);
     mMarkedKeys.reset();
+    // The file opened next may be another one: its keys are checked again by updateSchema().
+    setKeyTriggers(QStringList());
     if (mOpen)
         checkpointOnAWorker();
     SqliteQueryMultiThread::closeAllConnexions(this);
